@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Runs one test executable offscreen inside a throw-away HOME and XDG tree.
+set -euo pipefail
+root=$(mktemp -d "${TMPDIR:-/tmp}/kairu-test.XXXXXX")
+trap 'rm -rf "$root"' EXIT
+mkdir -p "$root/home" "$root/config" "$root/data" "$root/cache" "$root/state" "$root/runtime"
+chmod 700 "$root/runtime"
+export HOME="$root/home" XDG_CONFIG_HOME="$root/config" XDG_DATA_HOME="$root/data"
+export XDG_CACHE_HOME="$root/cache" XDG_STATE_HOME="$root/state" XDG_RUNTIME_DIR="$root/runtime"
+export QT_QPA_PLATFORM=offscreen TZ="${TZ:-UTC}" LANG=C.UTF-8 LC_ALL=C.UTF-8
+here=$(cd "$(dirname "$0")" && pwd)
+export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+"$@"
