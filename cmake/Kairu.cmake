@@ -55,6 +55,9 @@ function(kairu_add_glob_library name)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
          "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+    if(NOT sources)
+        return() # a module whose first class has not been written yet
+    endif()
     kairu_add_library(${name} SOURCES ${sources} DEPS ${ARG_DEPS})
 endfunction()
 
