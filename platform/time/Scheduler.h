@@ -47,8 +47,10 @@ public:
 class QtScheduler final : public Scheduler
 {
 public:
-    Cancellable after(Duration delay, std::function<void()> callback, TimerPrecision precision) override;
-    Cancellable every(Duration interval, std::function<void()> callback, TimerPrecision precision) override;
+    Cancellable after(Duration delay, std::function<void()> callback,
+                      TimerPrecision precision = TimerPrecision::Coarse) override;
+    Cancellable every(Duration interval, std::function<void()> callback,
+                      TimerPrecision precision = TimerPrecision::Coarse) override;
 
 private:
     Cancellable start(Duration interval, bool repeat, std::function<void()> callback, TimerPrecision precision);

@@ -1,0 +1,102 @@
+#include "platform/time/Clock.h"
+#include "platform/time/Scheduler.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace kairu;
+using namespace std::chrono_literals;
+
+class TestScheduler : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void firesInDeadlineOrderWithClockAtDeadline();
+    void everyRepeatsUntilCancelled();
+    void destroyingHandleCancels();
+    void callbackMaySchedule();
+    void qtSchedulerFiresOnEventLoop();
+};
+
+void TestScheduler::firesInDeadlineOrderWithClockAtDeadline()
+{
+    ManualClock clock;
+    ManualScheduler scheduler(clock);
+    const QDateTime start = clock.now();
+    QList<QPair<QString, qint64>> fired;
+    auto record = [&](QString name) { return [&, name] { fired.append({name, start.msecsTo(clock.now())}); }; };
+    auto b = scheduler.after(2000ms, record("b"));
+    auto a = scheduler.after(1000ms, record("a"));
+    auto a2 = scheduler.after(1000ms, record("a2"));
+    scheduler.advance(999ms);
+    QVERIFY(fired.isEmpty());
+    scheduler.advance(5000ms);
+    const QList<QPair<QString, qint64>> expected{{"a", 1000}, {"a2", 1000}, {"b", 2000}};
+    QCOMPARE(fired, expected);
+    QCOMPARE(start.msecsTo(clock.now()), 5999);
+    QCOMPARE(scheduler.pendingCount(), 0);
+}
+
+void TestScheduler::everyRepeatsUntilCancelled()
+{
+    ManualClock clock;
+    ManualScheduler scheduler(clock);
+    int ticks = 0;
+    auto handle = scheduler.every(1000ms, [&] { ++ticks; });
+    scheduler.advance(3500ms);
+    QCOMPARE(ticks, 3);
+    handle.cancel();
+    QVERIFY(!handle.isActive());
+    scheduler.advance(5000ms);
+    QCOMPARE(ticks, 3);
+}
+
+void TestScheduler::destroyingHandleCancels()
+{
+    ManualClock clock;
+    ManualScheduler scheduler(clock);
+    bool fired = false;
+    {
+        auto handle = scheduler.after(10ms, [&] { fired = true; });
+    }
+    scheduler.advance(1s);
+    QVERIFY(!fired);
+
+    Cancellable moved;
+    {
+        auto handle = scheduler.after(10ms, [&] { fired = true; });
+        moved = std::move(handle);
+    }
+    scheduler.advance(1s);
+    QVERIFY(fired);
+}
+
+void TestScheduler::callbackMaySchedule()
+{
+    ManualClock clock;
+    ManualScheduler scheduler(clock);
+    QList<int> order;
+    Cancellable inner;
+    auto outer = scheduler.after(100ms, [&] {
+        order << 1;
+        inner = scheduler.after(100ms, [&] { order << 2; });
+    });
+    scheduler.advance(250ms);
+    QCOMPARE(order, (QList<int>{1, 2}));
+}
+
+void TestScheduler::qtSchedulerFiresOnEventLoop()
+{
+    QtScheduler scheduler;
+    int count = 0;
+    auto once = scheduler.after(1ms, [&] { ++count; }, TimerPrecision::Precise);
+    auto cancelled = scheduler.after(1ms, [&] { count += 100; });
+    cancelled.cancel();
+    QTRY_COMPARE(count, 1);
+    QTest::qWait(20);
+    QCOMPARE(count, 1);
+}
+
+QTEST_GUILESS_MAIN(TestScheduler)
+#include "test_scheduler.moc"
