@@ -63,8 +63,38 @@ void BM_PlainParse(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 10'000);
 }
 
+// The same document built by hand and written: the floor that any encoder pays.
+void BM_PlainWrite(benchmark::State& state)
+{
+    const QList<Row> list = rows();
+    for (auto _ : state) {
+        QJsonArray array;
+        for (const Row& r : list)
+            array.append(QJsonObject{{"id", r.id},
+                                     {"name", r.name},
+                                     {"notes", r.notes},
+                                     {"start_date", json::encodeDate(r.startDate)},
+                                     {"end_date", json::encodeDate(r.endDate)},
+                                     {"type", toString(r.type)},
+                                     {"project_id", r.projectId},
+                                     {"pause_second", r.pauseSecond}});
+        benchmark::DoNotOptimize(QJsonDocument(array).toJson(QJsonDocument::Compact));
+    }
+    state.SetItemsProcessed(state.iterations() * list.size());
+}
+
+void BM_EncodeToValue(benchmark::State& state)
+{
+    const QList<Row> list = rows();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(encoder().encodeValue(list));
+    state.SetItemsProcessed(state.iterations() * list.size());
+}
+
 } // namespace
 
+BENCHMARK(BM_PlainWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeToValue)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodeRecords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeRecords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainParse)->Unit(benchmark::kMillisecond);
