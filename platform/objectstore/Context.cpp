@@ -1,0 +1,203 @@
+#include "platform/objectstore/Context.h"
+
+#include "platform/objectstore/ObjectStore.h"
+
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <sqlite3.h>
+
+namespace kairu {
+
+Context::Context(std::shared_ptr<ObjectStore> store, QObject* parent)
+    : QObject(parent), m_store(std::move(store))
+{
+    m_store->attach(this);
+}
+
+Context::~Context()
+{
+    m_store->detach(this);
+    if (m_ticket)
+        rollback();
+    closeConnection();
+}
+
+tl::expected<void, StoreError> Context::ensureOpen()
+{
+    Q_ASSERT_X(QThread::currentThread() == thread(), "Context", "used outside the thread that owns it");
+    if (m_open)
+        return {};
+    m_connectionName = uniqueConnectionName(QStringLiteral("kairu-context"));
+    auto db = m_store->openConnection(m_connectionName);
+    if (!db) {
+        QSqlDatabase::removeDatabase(m_connectionName);
+        return tl::unexpected(db.error());
+    }
+    const QVariant handle = db->driver()->handle();
+    m_handle = *static_cast<void* const*>(handle.constData());
+    m_open = true;
+    return {};
+}
+
+void Context::closeConnection()
+{
+    if (!m_open)
+        return;
+    m_statements.clear();
+    QSqlDatabase::database(m_connectionName, false).close();
+    QSqlDatabase::removeDatabase(m_connectionName);
+    m_open = false;
+    m_handle = nullptr;
+}
+
+tl::expected<QSqlQuery*, StoreError> Context::prepared(const QString& sql)
+{
+    if (auto opened = ensureOpen(); !opened)
+        return tl::unexpected(opened.error());
+    auto found = m_statements.constFind(sql);
+    if (found != m_statements.constEnd())
+        return found.value().get();
+    auto query = std::make_shared<QSqlQuery>(QSqlDatabase::database(m_connectionName, false));
+    query->setForwardOnly(true);
+    if (!query->prepare(sql))
+        return tl::unexpected(storeError(query->lastError()));
+    m_statements.insert(sql, query);
+    return query.get();
+}
+
+tl::expected<QSqlQuery*, StoreError> Context::execute(const QString& sql, const QVariantList& arguments)
+{
+    auto query = prepared(sql);
+    if (!query)
+        return query;
+    for (int i = 0; i < arguments.size(); ++i)
+        (*query)->bindValue(i, arguments.at(i));
+    if (!(*query)->exec()) {
+        StoreError error = storeError((*query)->lastError());
+        (*query)->finish();
+        return tl::unexpected(error);
+    }
+    return query;
+}
+
+tl::expected<void, StoreError> Context::select(const QString& sql, const QVariantList& arguments,
+                                               const RowHandler& row)
+{
+    auto query = execute(sql, arguments);
+    if (!query)
+        return tl::unexpected(query.error());
+    while ((*query)->next())
+        row(**query);
+    const QSqlError error = (*query)->lastError();
+    // A statement left open would pin its snapshot of the store.
+    (*query)->finish();
+    if (error.isValid())
+        return tl::unexpected(storeError(error));
+    return {};
+}
+
+tl::expected<void, StoreError> Context::fetch(const FetchRequest& request, const QStringList& columns,
+                                              const RowHandler& row)
+{
+    return select(request.sql(columns), request.arguments(), row);
+}
+
+tl::expected<int, StoreError> Context::change(const QString& entity, const QString& sql,
+                                              const QVariantList& arguments)
+{
+    if (!m_ticket) {
+        if (auto begun = begin(); !begun)
+            return tl::unexpected(begun.error());
+    }
+    auto query = execute(sql, arguments);
+    if (!query) {
+        StoreError error = query.error();
+        if (transactionLost()) {
+            endTransaction();
+            error.message += QLatin1StringView(" (the pending changes were rolled back)");
+        }
+        return tl::unexpected(error);
+    }
+    const int rows = (*query)->numRowsAffected();
+    (*query)->finish();
+    if (rows > 0 && !m_changedEntities.contains(entity))
+        m_changedEntities << entity;
+    return rows;
+}
+
+tl::expected<void, StoreError> Context::begin()
+{
+    if (auto opened = ensureOpen(); !opened)
+        return tl::unexpected(opened.error());
+    m_ticket = m_store->writeGate().acquire(m_store->busyTimeout());
+    if (!m_ticket) {
+        return tl::unexpected(StoreError{
+            StoreError::Kind::busy, QStringLiteral("another context kept the store locked"), SQLITE_BUSY});
+    }
+    // IMMEDIATE takes the write lock now, so a later statement never fails for a lock held by another
+    // process.
+    auto begun = execute(QStringLiteral("BEGIN IMMEDIATE"), {});
+    if (!begun) {
+        m_store->writeGate().release(*m_ticket);
+        m_ticket.reset();
+        return tl::unexpected(begun.error());
+    }
+    (*begun)->finish();
+    return {};
+}
+
+tl::expected<void, StoreError> Context::save()
+{
+    if (!m_ticket)
+        return {};
+    auto committed = execute(QStringLiteral("COMMIT"), {});
+    if (!committed) {
+        StoreError error = committed.error();
+        if (transactionLost()) {
+            endTransaction();
+            error.message += QLatin1StringView(" (the pending changes were rolled back)");
+        }
+        return tl::unexpected(error);
+    }
+    (*committed)->finish();
+    const QStringList entities = m_changedEntities;
+    endTransaction();
+    if (!entities.isEmpty()) {
+        m_store->didSave(this, entities);
+        Q_EMIT objectsDidChange(entities);
+    }
+    return {};
+}
+
+void Context::rollback()
+{
+    if (!m_ticket)
+        return;
+    if (!transactionLost()) {
+        if (auto rolledBack = execute(QStringLiteral("ROLLBACK"), {}))
+            (*rolledBack)->finish();
+    }
+    endTransaction();
+}
+
+void Context::endTransaction()
+{
+    if (m_ticket)
+        m_store->writeGate().release(*m_ticket);
+    m_ticket.reset();
+    m_changedEntities.clear();
+}
+
+bool Context::transactionLost() const
+{
+    return m_handle && sqlite3_get_autocommit(static_cast<sqlite3*>(m_handle)) != 0;
+}
+
+void Context::mergeChanges(const QStringList& entities)
+{
+    Q_EMIT objectsDidChange(entities);
+}
+
+} // namespace kairu

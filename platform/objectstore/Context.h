@@ -1,0 +1,110 @@
+#pragma once
+
+#include "platform/objectstore/FetchRequest.h"
+#include "platform/objectstore/StoreError.h"
+#include "platform/objectstore/WriteGate.h"
+
+#include <QFuture>
+#include <QHash>
+#include <QObject>
+#include <QPromise>
+#include <QStringList>
+#include <QThread>
+#include <QVariantList>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <tl/expected.hpp>
+#include <type_traits>
+
+class QSqlQuery;
+
+namespace kairu {
+
+class ObjectStore;
+
+// One connection to the store, owned by the thread the object lives on; use it only there, or hand work
+// to it with `perform`. The first change opens a write transaction; `save` commits it and `rollback`
+// drops it. Reads on this context see its own pending changes; other contexts see them only after the
+// save. After a save that changed rows, `objectsDidChange` is emitted on this context at once and on
+// every other context of the store through its own event queue.
+class Context : public QObject
+{
+    Q_OBJECT
+
+public:
+    using RowHandler = std::function<void(const QSqlQuery&)>;
+
+    explicit Context(std::shared_ptr<ObjectStore> store, QObject* parent = nullptr);
+    ~Context() override; // unsaved changes are dropped
+
+    ObjectStore& store() const { return *m_store; }
+
+    // Runs a read; `row` is called once per result row, with the query positioned on it.
+    tl::expected<void, StoreError> select(const QString& sql, const QVariantList& arguments,
+                                          const RowHandler& row);
+    tl::expected<void, StoreError> fetch(const FetchRequest& request, const QStringList& columns,
+                                         const RowHandler& row);
+    // Runs an INSERT, UPDATE or DELETE on `entity` inside this context's write transaction (opened now if
+    // needed) and gives the number of rows it changed. A failing statement leaves the rest of the
+    // transaction as it was, unless SQLite itself had to roll the transaction back (then every pending
+    // change is gone, and the error says so).
+    tl::expected<int, StoreError> change(const QString& entity, const QString& sql,
+                                         const QVariantList& arguments);
+    // Commits the pending changes; with none, does nothing. On failure the changes stay pending.
+    tl::expected<void, StoreError> save();
+    void rollback();
+    // True while a write transaction is open, even when its statements changed no row.
+    bool hasChanges() const { return m_ticket.has_value(); }
+    QStringList changedEntities() const { return m_changedEntities; }
+
+    // Runs `block` on this context's thread: at once when called there, otherwise queued behind the
+    // blocks handed over before it. The future carries what the block returns.
+    template <class F> auto perform(F&& block) -> QFuture<std::invoke_result_t<std::decay_t<F>&>>;
+
+Q_SIGNALS:
+    void objectsDidChange(const QStringList& entities);
+
+private:
+    friend class ObjectStore;
+    void mergeChanges(const QStringList& entities);
+
+    tl::expected<void, StoreError> ensureOpen();
+    tl::expected<QSqlQuery*, StoreError> prepared(const QString& sql);
+    tl::expected<QSqlQuery*, StoreError> execute(const QString& sql, const QVariantList& arguments);
+    tl::expected<void, StoreError> begin();
+    void endTransaction();
+    bool transactionLost() const;
+    void closeConnection();
+
+    std::shared_ptr<ObjectStore> m_store;
+    QString m_connectionName;
+    bool m_open = false;
+    void* m_handle = nullptr; // the connection's sqlite3*
+    QHash<QString, std::shared_ptr<QSqlQuery>> m_statements;
+    std::optional<WriteGate::Ticket> m_ticket;
+    QStringList m_changedEntities;
+};
+
+template <class F> auto Context::perform(F&& block) -> QFuture<std::invoke_result_t<std::decay_t<F>&>>
+{
+    using Result = std::invoke_result_t<std::decay_t<F>&>;
+    auto promise = std::make_shared<QPromise<Result>>();
+    QFuture<Result> future = promise->future();
+    auto job = [promise, block = std::forward<F>(block)]() mutable {
+        promise->start();
+        if constexpr (std::is_void_v<Result>) {
+            block();
+        } else {
+            promise->addResult(block());
+        }
+        promise->finish();
+    };
+    if (QThread::currentThread() == thread())
+        job();
+    else
+        QMetaObject::invokeMethod(this, std::move(job), Qt::QueuedConnection);
+    return future;
+}
+
+} // namespace kairu
