@@ -53,6 +53,7 @@ using JsonResult = tl::expected<T, CodingError>;
 enum class FieldRule {
     required,    // the read fails (std::optional fields are simply empty)
     keepDefault, // the record's default value stays
+    keyRequired, // a missing key fails; a null value goes to the field's own coder, which may accept it
 };
 
 template <typename T, typename M>
@@ -181,7 +182,7 @@ struct JsonCoder<T> {
                         auto& member = value.*(f.member);
                         using M = std::remove_cvref_t<decltype(member)>;
                         const QJsonValue& raw = found[i];
-                        if (raw.isUndefined() || raw.isNull()) {
+                        if (raw.isUndefined() || (raw.isNull() && f.rule != FieldRule::keyRequired)) {
                             if constexpr (json::detail::IsOptional<M>::value) {
                                 member = std::nullopt;
                                 return;

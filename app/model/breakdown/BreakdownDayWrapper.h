@@ -1,0 +1,78 @@
+#pragma once
+
+#include "app/model/breakdown/HasStartDateAndEndDate.h"
+#include "app/model/session/SessionMeta.h"
+
+#include <QDateTime>
+#include <QList>
+#include <utility>
+
+namespace kairu {
+
+// One piece of an item that lies within one local day; `data` is the whole item it was cut from.
+template <typename T> struct BreakdownDayWrapper
+{
+    QDateTime startDate;
+    QDateTime endDate;
+    T data;
+
+    double totalSecond() const { return secondsBetween(startDate, endDate); }
+    friend bool operator==(const BreakdownDayWrapper&, const BreakdownDayWrapper&) = default;
+};
+
+namespace breakdown::detail {
+
+// The day pieces of [start, end] on the local calendar: the first from the start, later ones from their
+// midnight, every piece but the last ending at 23:59:59 of its day. None when the end precedes the start.
+QList<std::pair<QDateTime, QDateTime>> splitIntoDays(const QDateTime& start, const QDateTime& end);
+
+// Lower and upper bound of a window, as whole local days when `byStartOfDay` is set.
+std::pair<QDateTime, QDateTime> window(const QDateTime& startDate, const QDateTime& endDate,
+                                       bool byStartOfDay);
+
+// Seconds of [start, end] that lie inside [pieceStart, pieceEnd]; 0 when they do not meet or are inverted.
+double overlapSeconds(const QDateTime& start, const QDateTime& end, const QDateTime& pieceStart,
+                      const QDateTime& pieceEnd);
+
+} // namespace breakdown::detail
+
+// Splits every item into day pieces (item after item, day after day) and keeps the pieces that start at or
+// after the window's lower bound and end strictly before its upper bound; a piece crossing a bound is
+// dropped.
+template <HasStartDateAndEndDate T>
+QList<BreakdownDayWrapper<T>> toBreakdownDayWrapper(const QList<T>& items, const QDateTime& startDate,
+                                                    const QDateTime& endDate, bool byStartOfDay)
+{
+    const auto [lower, upper] = breakdown::detail::window(startDate, endDate, byStartOfDay);
+    QList<BreakdownDayWrapper<T>> out;
+    for (const T& item : items) {
+        for (const auto& [s, e] : breakdown::detail::splitIntoDays(item.startDate, item.endDate))
+            if (s >= lower && e < upper)
+                out.append(BreakdownDayWrapper<T>{s, e, item});
+    }
+    return out;
+}
+
+// A session piece's length minus the part of each of the session's pauses that lies inside the piece. Every
+// pause is subtracted by its overlap, so one that ends with the session or crosses midnight still counts.
+// Overlapping pauses are each subtracted; the result is not clamped.
+template <typename Task> double totalBreakdownDurationMinusPauseSecond(const BreakdownDayWrapper<Task>& piece)
+{
+    double pause = 0;
+    for (const SessionMeta& m : piece.data.meta)
+        if (m.type == SessionMetaType::PAUSE)
+            pause +=
+                breakdown::detail::overlapSeconds(m.startDate, m.endDate, piece.startDate, piece.endDate);
+    return piece.totalSecond() - pause;
+}
+
+template <typename Task>
+double cumulativetotalBreakdownDurationMinusPauseSecond(const QList<BreakdownDayWrapper<Task>>& pieces)
+{
+    double total = 0;
+    for (const auto& piece : pieces)
+        total += totalBreakdownDurationMinusPauseSecond(piece);
+    return total;
+}
+
+} // namespace kairu

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/codable/Json.h"
+
+#include <QList>
+#include <QString>
+
+namespace kairu {
+
+// A category colour: one of nine numbered colours, `unknown`, or a named palette colour (`colorTheme`).
+// Two values are equal exactly when their raw texts are.
+class ColorHash
+{
+public:
+    enum Case { colorTheme_, one, two, three, four, five, six, seven, eight, nine, unknown };
+
+    ColorHash(Case c = unknown) : m_case(c == colorTheme_ ? unknown : c) {} // NOLINT: a case is a colour
+    static ColorHash colorTheme(const QString& name);
+    // Never fails: "one" … "nine", a palette name, and `unknown` for anything else (letter case counts).
+    static ColorHash fromRawValue(QStringView text);
+    // The nine numbered colours, in order; never `unknown` or a palette colour.
+    static const QList<ColorHash>& allCases();
+
+    Case kind() const { return m_case; }
+    QString rawValue() const;
+    // "#D84343" … for the numbered colours, "#444" for `unknown`, the palette's text for a named colour.
+    QString hex() const;
+
+    friend bool operator==(const ColorHash& a, const ColorHash& b) { return a.rawValue() == b.rawValue(); }
+    friend size_t qHash(const ColorHash& c, size_t seed = 0) { return qHash(c.rawValue(), seed); }
+
+private:
+    Case m_case = unknown;
+    QString m_name; // the palette name of `colorTheme_`
+};
+
+// One JSON string, the raw text; a value that is not a string reads as `unknown`.
+template <> struct JsonCoder<ColorHash>
+{
+    static JsonResult<QJsonValue> encode(const ColorHash& v, const CodingContext&)
+    {
+        return QJsonValue(v.rawValue());
+    }
+    static JsonResult<ColorHash> decode(const QJsonValue& json, const CodingContext&)
+    {
+        return ColorHash::fromRawValue(json.isString() ? json.toString() : QString());
+    }
+};
+
+} // namespace kairu

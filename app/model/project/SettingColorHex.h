@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <optional>
+
+namespace kairu {
+
+// The hex text ("#0694a2") of a named palette colour ("teal500"): ten families in ten weights. Nothing for
+// any other name.
+std::optional<QString> settingColorHex(QStringView name);
+
+} // namespace kairu
