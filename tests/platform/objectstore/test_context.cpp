@@ -1,0 +1,307 @@
+#include "StoreFixture.h"
+
+#include "platform/objectstore/ObservableFetchRequest.h"
+#include "platform/objectstore/StoreWorker.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <atomic>
+
+using namespace kairu;
+using namespace kairu::test;
+
+namespace {
+
+struct Item
+{
+    QString id;
+    QString name;
+
+    static QStringList fetchColumns() { return {QStringLiteral("id"), QStringLiteral("name")}; }
+    static Item fromRow(const QSqlQuery& row) { return {row.value(0).toString(), row.value(1).toString()}; }
+    friend bool operator==(const Item&, const Item&) = default;
+};
+
+template <class T> T waitFor(QFuture<T> future)
+{
+    future.waitForFinished();
+    return future.result();
+}
+
+} // namespace
+
+class TestContext : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        m_temporary = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_temporary->isValid());
+        m_store = openStore(m_temporary->filePath(QStringLiteral("Kairu.sqlite")));
+    }
+
+    void cleanup() { m_store.reset(); }
+
+    void pendingChangesStayInTheirContextUntilSaved()
+    {
+        Context writer(m_store);
+        Context reader(m_store);
+        QVERIFY(!writer.hasChanges());
+        QVERIFY(insertItem(writer, QStringLiteral("a")));
+        QVERIFY(writer.hasChanges());
+        QCOMPARE(itemIds(writer), QStringList{QStringLiteral("a")});
+        QCOMPARE(itemIds(reader), QStringList{});
+        QVERIFY(writer.save());
+        QVERIFY(!writer.hasChanges());
+        QCOMPARE(itemIds(reader), QStringList{QStringLiteral("a")});
+    }
+
+    void rollbackDropsPendingChanges()
+    {
+        Context context(m_store);
+        QVERIFY(insertItem(context, QStringLiteral("kept")));
+        QVERIFY(context.save());
+        QVERIFY(insertItem(context, QStringLiteral("dropped")));
+        QVERIFY(context.change(QStringLiteral("Item"), QStringLiteral("DELETE FROM Item WHERE id = ?"),
+                               {QStringLiteral("kept")}));
+        context.rollback();
+        QVERIFY(!context.hasChanges());
+        QCOMPARE(itemIds(context), QStringList{QStringLiteral("kept")});
+    }
+
+    void destroyedContextDropsChangesAndFreesTheStore()
+    {
+        {
+            Context abandoned(m_store);
+            QVERIFY(insertItem(abandoned, QStringLiteral("never saved")));
+        }
+        Context context(m_store);
+        QVERIFY(insertItem(context, QStringLiteral("saved")));
+        QVERIFY(context.save());
+        QCOMPARE(itemIds(context), QStringList{QStringLiteral("saved")});
+    }
+
+    void brokenConstraintKeepsTheOtherChanges()
+    {
+        Context context(m_store);
+        QVERIFY(insertItem(context, QStringLiteral("a")));
+        auto duplicate = insertItem(context, QStringLiteral("a"));
+        QVERIFY(!duplicate);
+        QCOMPARE(duplicate.error().kind, StoreError::Kind::constraint);
+        QVERIFY(context.hasChanges());
+        QVERIFY(insertItem(context, QStringLiteral("b")));
+        QVERIFY(context.save());
+        Context other(m_store);
+        QCOMPARE(itemIds(other), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    }
+
+    void writerWaitingTooLongGetsBusy()
+    {
+        auto store = ObjectStore::open(m_store->path(), itemSchema(), {std::chrono::milliseconds(50)});
+        QVERIFY(store);
+        Context holder(*store);
+        Context waiter(*store);
+        QVERIFY(insertItem(holder, QStringLiteral("a")));
+        auto refused = insertItem(waiter, QStringLiteral("b"));
+        QVERIFY(!refused);
+        QCOMPARE(refused.error().kind, StoreError::Kind::busy);
+        QVERIFY(!waiter.hasChanges());
+        QVERIFY(holder.save());
+        QVERIFY(insertItem(waiter, QStringLiteral("b")));
+        QVERIFY(waiter.save());
+    }
+
+    void observersAreToldOncePerSave_data()
+    {
+        QTest::addColumn<QStringList>("statements");
+        QTest::addColumn<QStringList>("expectedEntities"); // empty: no notification
+        QTest::newRow("two inserts") << QStringList{u"INSERT INTO Item (id) VALUES ('a')"_qs,
+                                                    u"INSERT INTO Item (id) VALUES ('b')"_qs}
+                                     << QStringList{u"Item"_qs};
+        QTest::newRow("two entities")
+            << QStringList{u"INSERT INTO Tag VALUES ('x')"_qs, u"INSERT INTO Item (id) VALUES ('a')"_qs}
+            << QStringList{u"Tag"_qs, u"Item"_qs};
+        QTest::newRow("nothing pending") << QStringList{} << QStringList{};
+        QTest::newRow("change of no row")
+            << QStringList{u"DELETE FROM Item WHERE id = 'none'"_qs} << QStringList{};
+    }
+
+    void observersAreToldOncePerSave()
+    {
+        QFETCH(QStringList, statements);
+        QFETCH(QStringList, expectedEntities);
+        StoreWorker worker(m_store);
+        Context main(m_store);
+        QSignalSpy mainSpy(&main, &Context::objectsDidChange);
+        std::atomic<int> backgroundCount{0};
+        QObject::connect(
+            &worker.context(), &Context::objectsDidChange, worker.context().thread(),
+            [&] { ++backgroundCount; }, Qt::DirectConnection);
+
+        for (const QString& sql : statements) {
+            const QString entity = sql.contains(u"Tag"_qs) ? u"Tag"_qs : u"Item"_qs;
+            QVERIFY(main.change(entity, sql, {}));
+        }
+        QVERIFY(main.save());
+        const int expected = expectedEntities.isEmpty() ? 0 : 1;
+        // The saving context is told at once, the other one through its own queue.
+        QCOMPARE(mainSpy.count(), expected);
+        if (expected)
+            QCOMPARE(mainSpy.at(0).at(0).toStringList(), expectedEntities);
+        waitFor(worker.run([] { return 0; })); // the notification was queued before this job
+        QCOMPARE(backgroundCount.load(), expected);
+        QTest::qWait(0);
+        QCOMPARE(mainSpy.count(), expected);
+    }
+
+    void backgroundWriteIsSeenByMainOnlyAfterSave()
+    {
+        StoreWorker worker(m_store);
+        Context main(m_store);
+        QSignalSpy spy(&main, &Context::objectsDidChange);
+        auto added = waitFor(worker.run([&] { return insertItem(worker.context(), QStringLiteral("bg")); }));
+        QVERIFY(added);
+        QCOMPARE(waitFor(worker.run([&] { return itemIds(worker.context()); })), QStringList{u"bg"_qs});
+        QCOMPARE(itemIds(main), QStringList{});
+        QVERIFY(waitFor(worker.run([&] { return worker.context().save(); })));
+        QCOMPARE(itemIds(main), QStringList{u"bg"_qs});
+        QTRY_COMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(0).toStringList(), QStringList{u"Item"_qs});
+    }
+
+    void workerRunsJobsInOrderAndNestedJobsInline()
+    {
+        StoreWorker worker(m_store);
+        QList<int> order;
+        QList<QFuture<int>> futures;
+        for (int i = 0; i < 20; ++i)
+            futures << worker.run([&order, i] {
+                order << i;
+                return i;
+            });
+        auto nested = worker.run([&] {
+            // Already on the worker: runs at once instead of waiting behind itself.
+            auto inner = worker.context().perform([] { return 42; });
+            return inner.isFinished() ? inner.result() : -1;
+        });
+        QCOMPARE(waitFor(nested), 42);
+        QList<int> expected;
+        for (int i = 0; i < 20; ++i) {
+            expected << i;
+            QCOMPARE(futures.at(i).result(), i);
+        }
+        QCOMPARE(order, expected);
+    }
+
+    void continuationRunsOnTheCallersThread()
+    {
+        StoreWorker worker(m_store);
+        QObject receiver;
+        QThread* ranOn = nullptr;
+        bool done = false;
+        worker.run([&] { return itemCount(worker.context()); }).then(&receiver, [&](int count) {
+            ranOn = QThread::currentThread();
+            done = count == 0;
+        });
+        QTRY_VERIFY(done);
+        QCOMPARE(ranOn, QThread::currentThread());
+    }
+
+    void guiSaveDuringLongBatchWaitsForOneChunk()
+    {
+        constexpr int chunks = 400;
+        constexpr int rowsPerChunk = 50;
+        StoreWorker worker(m_store);
+        std::atomic<int> committed{0};
+        std::atomic<bool> failed{false};
+        auto batch = worker.run([&] {
+            Context& context = worker.context();
+            for (int chunk = 0; chunk < chunks; ++chunk) {
+                for (int row = 0; row < rowsPerChunk; ++row) {
+                    if (!insertItem(context, QStringLiteral("bg-%1-%2").arg(chunk).arg(row)))
+                        failed = true;
+                }
+                if (!context.save())
+                    failed = true;
+                ++committed;
+            }
+        });
+        while (committed.load() < 2)
+            QThread::yieldCurrentThread();
+
+        Context main(m_store);
+        const int before = committed.load();
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(insertItem(main, QStringLiteral("gui")));
+        QVERIFY(main.save());
+        const qint64 waited = timer.elapsed();
+        const int after = committed.load();
+        batch.waitForFinished();
+
+        QVERIFY(!failed);
+        qInfo("GUI save waited %lld ms while the worker committed %d of %d chunks", waited, after - before,
+              chunks);
+        // The GUI thread got the store between two chunks, not after the whole batch.
+        QVERIFY2(after - before <= 2,
+                 qPrintable(QStringLiteral("%1 chunks passed first").arg(after - before)));
+        QCOMPARE(itemCount(main), chunks * rowsPerChunk + 1);
+    }
+
+    void observedFetchFollowsSaves()
+    {
+        Context main(m_store);
+        QVERIFY(insertItem(main, u"1"_qs, u"Deep work"_qs));
+        QVERIFY(insertItem(main, u"2"_qs, u"email"_qs));
+        QVERIFY(main.save());
+        ObservableFetchRequest<Item> request(main, u"Item"_qs, {SortDescriptor{u"id"_qs, true}},
+                                             Predicate{u"unicode_contains(name, ?)"_qs, {u"WORK"_qs}});
+        QCOMPARE(request.fetchedResults(), (QList<Item>{{u"1"_qs, u"Deep work"_qs}}));
+        QSignalSpy spy(&request, &FetchObserver::fetchedResultsChanged);
+
+        StoreWorker worker(m_store);
+        auto save = [&](const QString& entity, const QString& sql, const QVariantList& arguments) {
+            return waitFor(worker.run([&] {
+                Context& context = worker.context();
+                return context.change(entity, sql, arguments).and_then([&](int) { return context.save(); });
+            }));
+        };
+        QVERIFY(save(u"Item"_qs, u"INSERT INTO Item (id, name) VALUES (?, ?)"_qs, {u"3"_qs, u"Homework"_qs}));
+        QTRY_COMPARE(spy.count(), 1);
+        QCOMPARE(request.fetchedResults(),
+                 (QList<Item>{{u"1"_qs, u"Deep work"_qs}, {u"3"_qs, u"Homework"_qs}}));
+
+        // Saves that leave the fetched rows as they were publish nothing.
+        QVERIFY(save(u"Item"_qs, u"INSERT INTO Item (id, name) VALUES (?, ?)"_qs, {u"4"_qs, u"reading"_qs}));
+        QVERIFY(save(u"Tag"_qs, u"INSERT INTO Tag VALUES (?)"_qs, {u"x"_qs}));
+        waitFor(worker.run([] { return 0; }));
+        QTest::qWait(0);
+        QCOMPARE(spy.count(), 1);
+
+        QVERIFY(main.change(u"Item"_qs, u"DELETE FROM Item"_qs, {}));
+        QVERIFY(main.save());
+        QCOMPARE(spy.count(), 2);
+        QCOMPARE(request.fetchedResults(), QList<Item>{});
+    }
+
+    void failingObservedFetchStartsEmpty()
+    {
+        Context main(m_store);
+        QVERIFY(insertItem(main, u"1"_qs));
+        QVERIFY(main.save());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^Failed to fetch data: "_qs));
+        ObservableFetchRequest<Item> request(main, u"NoSuchEntity"_qs, {});
+        QCOMPARE(request.fetchedResults(), QList<Item>{});
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_temporary;
+    std::shared_ptr<ObjectStore> m_store;
+};
+
+QTEST_GUILESS_MAIN(TestContext)
+#include "test_context.moc"
