@@ -63,7 +63,9 @@ bool isOnboarding(SessionState state)
            state == SessionState::onboarding_reminder;
 }
 
-QString localizedStringResource(SessionState state)
+namespace {
+
+QString rawStringKey(SessionState state)
 {
     switch (state) {
     case SessionState::onboarding:
@@ -89,9 +91,16 @@ QString localizedStringResource(SessionState state)
     return {};
 }
 
+} // namespace
+
+LocalizedKey localizedStringResource(SessionState state)
+{
+    return LocalizedKey{rawStringKey(state), {}};
+}
+
 QString localizedString(SessionState state)
 {
-    return localizedString(localizedStringResource(state));
+    return localizedStringResource(state).text();
 }
 
 std::optional<BackgroundNoise> toBackgroundNoise(SessionState state)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/model/LocalizedKey.h"
 #include "app/notify/BackgroundNoise.h"
 #include "platform/codable/EnumText.h"
 
@@ -31,11 +32,6 @@ KAIRU_ENUM_TEXT(SessionState, {SessionState::onboarding, "onboarding"}, {Session
                 {SessionState::rest_end, "rest_end"},
                 {SessionState::onboarding_notification, "onboarding_notification"},
                 {SessionState::onboarding_reminder, "onboarding_reminder"})
-
-inline size_t qHash(SessionState state, size_t seed = 0)
-{
-    return qHash(toString(state), seed);
-}
 
 // The states in which a focus countdown exists, and those in which a break countdown exists.
 const QList<SessionState>& sessionPossibleStates();
@@ -76,7 +72,7 @@ inline bool isIdle(SessionState state)
 bool isOnboarding(SessionState state);
 
 // The translation key of a state; the command layer builds its refusal text from the same key.
-QString localizedStringResource(SessionState state);
+LocalizedKey localizedStringResource(SessionState state);
 QString localizedString(SessionState state);
 
 std::optional<BackgroundNoise> toBackgroundNoise(SessionState state);

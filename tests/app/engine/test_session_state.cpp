@@ -114,7 +114,7 @@ void TestSessionState::keysAndSounds()
     QFETCH(SessionState, state);
     QFETCH(QString, key);
     QFETCH(std::optional<BackgroundNoise>, noise);
-    QCOMPARE(localizedStringResource(state), key);
+    QCOMPARE(localizedStringResource(state).key, key);
     QVERIFY(toBackgroundNoise(state) == noise);
 }
 
