@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QLoggingCategory>
+#include <QString>
+
+Q_DECLARE_LOGGING_CATEGORY(lcLinkOpener)
+
+namespace kairu {
+
+// Opens a link given as text in the desktop's handler for it. Only web and mail links open; a caller that
+// must open one other scheme (a callback into another app, say) names it for that call. Text that is no
+// URL, or a scheme not allowed, opens nothing and only writes a debug line. Never fails towards the caller.
+void openURL(const QString& text, const QString& allowedScheme = {});
+
+} // namespace kairu
