@@ -1,0 +1,27 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en">
+<context>
+    <name></name>
+    <message id="$undo_action">
+        <source>Undo</source>
+        <translation>Undo</translation>
+    </message>
+    <message id="$no_timer_running">
+        <source>No timer running</source>
+        <translation>No timer running</translation>
+    </message>
+    <message id="$session_paused">
+        <source>Session paused</source>
+        <translation>Session paused</translation>
+    </message>
+    <message id="$break_started">
+        <source>Break started</source>
+        <translation>Break started</translation>
+    </message>
+    <message id="$acceptable_range_is_between %lld %lld">
+        <source>Acceptable range is between %1 and %2</source>
+        <translation>Acceptable range is between %1 and %2</translation>
+    </message>
+</context>
+</TS>
