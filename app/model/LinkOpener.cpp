@@ -3,9 +3,9 @@
 #include <QDesktopServices>
 #include <QUrl>
 
-Q_LOGGING_CATEGORY(lcLinkOpener, "kairu.link")
-
 namespace kairu {
+
+Q_LOGGING_CATEGORY(lcLinkOpener, "kairu.link")
 
 namespace {
 

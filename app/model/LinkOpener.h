@@ -3,9 +3,9 @@
 #include <QLoggingCategory>
 #include <QString>
 
-Q_DECLARE_LOGGING_CATEGORY(lcLinkOpener)
-
 namespace kairu {
+
+Q_DECLARE_LOGGING_CATEGORY(lcLinkOpener)
 
 // Opens a link given as text in the desktop's handler for it. Only web and mail links open; a caller that
 // must open one other scheme (a callback into another app, say) names it for that call. Text that is no

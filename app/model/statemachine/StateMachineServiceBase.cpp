@@ -5,9 +5,9 @@
 #include <QThread>
 #include <memory>
 
-Q_LOGGING_CATEGORY(lcStateMachine, "kairu.statemachine")
-
 namespace kairu {
+
+Q_LOGGING_CATEGORY(lcStateMachine, "kairu.statemachine")
 
 StateMachineServiceBase::StateMachineServiceBase(QObject* parent) : QObject(parent) {}
 

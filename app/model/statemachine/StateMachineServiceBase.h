@@ -7,9 +7,9 @@
 #include <QObject>
 #include <functional>
 
-Q_DECLARE_LOGGING_CATEGORY(lcStateMachine)
-
 namespace kairu {
+
+Q_DECLARE_LOGGING_CATEGORY(lcStateMachine)
 
 // The part of every machine runner that does not depend on the machine's type: the state-change
 // announcement, the effect tasks and the runner's own subscriptions. Lives on the main thread.
