@@ -8,10 +8,10 @@ namespace kairu {
 struct OptionalProject
 {
     QString id;
-    std::optional<QString> title;
-    std::optional<double> order;
-    std::optional<ProjectStatus> status;
-    std::optional<ColorHash> hexColor;
+    std::optional<QString> title{};
+    std::optional<double> order{};
+    std::optional<ProjectStatus> status{};
+    std::optional<ColorHash> hexColor{};
 
     static constexpr auto jsonFields()
     {

@@ -8,13 +8,13 @@ namespace kairu {
 // A new session before the command service gives it an id.
 struct AddSessionTaskPayload
 {
-    QString name;
-    QString notes;
-    QDateTime startDate;
-    QDateTime endDate;
+    QString name{};
+    QString notes{};
+    QDateTime startDate{};
+    QDateTime endDate{};
     SessionTaskType type = SessionTaskType::fullFocus;
-    QString projectId;
-    QList<SessionMeta> meta;
+    QString projectId{};
+    QList<SessionMeta> meta{};
 };
 
 } // namespace kairu

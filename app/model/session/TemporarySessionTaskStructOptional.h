@@ -8,13 +8,13 @@ namespace kairu {
 struct TemporarySessionTaskStructOptional
 {
     QString id;
-    std::optional<QString> name;
-    std::optional<QString> notes;
-    std::optional<QDateTime> startDate;
-    std::optional<QDateTime> endDate;
-    std::optional<SessionTaskType> type;
-    std::optional<QString> projectId;
-    std::optional<QList<SessionMeta>> meta;
+    std::optional<QString> name{};
+    std::optional<QString> notes{};
+    std::optional<QDateTime> startDate{};
+    std::optional<QDateTime> endDate{};
+    std::optional<SessionTaskType> type{};
+    std::optional<QString> projectId{};
+    std::optional<QList<SessionMeta>> meta{};
 
     static constexpr auto fields()
     {

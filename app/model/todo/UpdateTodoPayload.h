@@ -10,13 +10,13 @@ namespace kairu {
 struct UpdateTodoPayload
 {
     QString id;
-    std::optional<QString> title;
-    std::optional<QString> projectId;
-    std::optional<bool> isCompleted;
-    std::optional<Todo::Status> status;
-    std::optional<int> goalDuration;
-    std::optional<int> durationSpent;
-    std::optional<double> order;
+    std::optional<QString> title{};
+    std::optional<QString> projectId{};
+    std::optional<bool> isCompleted{};
+    std::optional<Todo::Status> status{};
+    std::optional<int> goalDuration{};
+    std::optional<int> durationSpent{};
+    std::optional<double> order{};
 
     static constexpr auto fields()
     {

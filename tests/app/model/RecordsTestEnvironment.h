@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QLocale>
+#include <QTest>
+#include <ctime>
+
+// Record, date and formatter tests run in Berlin (with its daylight-saving changes) and in US English, so
+// they pass the same on every machine.
+#define KAIRU_BERLIN_TEST_MAIN(TestClass)                                                                    \
+    int main(int argc, char** argv)                                                                          \
+    {                                                                                                        \
+        qputenv("TZ", "Europe/Berlin");                                                                      \
+        tzset();                                                                                             \
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));                               \
+        QCoreApplication app(argc, argv);                                                                    \
+        TestClass test;                                                                                      \
+        return QTest::qExec(&test, argc, argv);                                                              \
+    }
+
+namespace kairu::testing {
+
+inline QDateTime local(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
+{
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::LocalTime);
+}
+
+inline QDateTime utc(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
+{
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC);
+}
+
+} // namespace kairu::testing
