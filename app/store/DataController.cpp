@@ -1,0 +1,137 @@
+#include "app/store/DataController.h"
+
+#include "app/store/AppGroup.h"
+#include "app/store/StoreSchema.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace kairu {
+namespace {
+
+const QString kStoreFileName = QStringLiteral("Kairu.sqlite");
+
+std::shared_ptr<ObjectStore> openOrStop(const QString& path)
+{
+    auto store = ObjectStore::open(path, kairuStoreSchema());
+    if (!store) {
+        // Running on without the store would lose sessions; the file stays as it is for the user to recover.
+        qFatal("Unresolved error %s", qPrintable(store.error().localizedDescription()));
+    }
+    return *store;
+}
+
+} // namespace
+
+bool DataController::moveOldStore(const QString& oldPath, const QString& newPath)
+{
+    auto copied = ObjectStore::copyStoreFile(oldPath, newPath);
+    if (!copied) {
+        qWarning().noquote() << "Moving the store failed; the old store stays in use:"
+                             << copied.error().localizedDescription();
+        return false;
+    }
+    if (!ObjectStore::removeStoreFiles(oldPath))
+        qWarning().noquote() << "The old store could not be removed from" << oldPath;
+    return true;
+}
+
+DataController::DataController(const QString& storePath, const QString& oldStorePath)
+{
+    QString path = storePath;
+    if (QFileInfo::exists(oldStorePath) && !QFileInfo::exists(storePath) &&
+        !moveOldStore(oldStorePath, storePath))
+        path = oldStorePath;
+    m_store = openOrStop(path);
+    m_context = std::make_unique<Context>(m_store);
+    m_worker = std::make_unique<StoreWorker>(m_store);
+}
+
+DataController::~DataController() = default;
+
+DataController& DataController::shared()
+{
+    static DataController instance(appGroupURL(), oldStoreURL());
+    return instance;
+}
+
+QString DataController::appGroupURL()
+{
+    static const QString url = QDir(AppGroup::groupURL()).filePath(kStoreFileName);
+    return url;
+}
+
+QString DataController::oldStoreURL()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(kStoreFileName);
+}
+
+const QList<int>& DataController::emptyDayArray()
+{
+    static const QList<int> hours(24, 0);
+    return hours;
+}
+
+const QString& DataController::initialRowHighlightString()
+{
+    static const QString text = QStringList(24, QStringLiteral("0")).join(u'|');
+    return text;
+}
+
+void DataController::synchronize()
+{
+    Context* main = m_context.get();
+    m_worker->run([&background = m_worker->context(), main] {
+        if (auto saved = background.save(); !saved) {
+            qWarning().noquote() << saved.error().localizedDescription();
+            return;
+        }
+        // Handed to the GUI thread without waiting for it: the worker never blocks on another queue.
+        main->perform([main] {
+            if (auto saved = main->save(); !saved)
+                qWarning().noquote() << saved.error().localizedDescription();
+        });
+    });
+}
+
+tl::expected<void, StoreError> DataController::saveContext()
+{
+    if (!m_context->hasChanges())
+        return {};
+    return m_context->save();
+}
+
+QFuture<tl::expected<void, StoreError>> DataController::resetBaseEntity()
+{
+    return resetEntities({QStringLiteral("SessionTask")});
+}
+
+QFuture<tl::expected<void, StoreError>> DataController::resetAllEntity()
+{
+    return resetEntities(
+        {QStringLiteral("SessionTask"), QStringLiteral("EventStore"), QStringLiteral("EventSourceDB")});
+}
+
+QFuture<tl::expected<void, StoreError>> DataController::resetEntities(QStringList entityNames)
+{
+    return m_worker->run([&background = m_worker->context(),
+                          entityNames]() -> tl::expected<void, StoreError> {
+        for (const QString& entity : entityNames) {
+            // The names are ours; table names cannot be bound.
+            auto deleted = background.change(entity, QStringLiteral("DELETE FROM \"%1\"").arg(entity), {});
+            if (!deleted) {
+                // All or nothing: a reset that stops half-way would leave sessions without their events.
+                background.rollback();
+                return tl::unexpected(deleted.error());
+            }
+        }
+        auto saved = background.save();
+        if (!saved)
+            background.rollback();
+        return saved;
+    });
+}
+
+} // namespace kairu

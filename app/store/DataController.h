@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/objectstore/Context.h"
+#include "platform/objectstore/ObjectStore.h"
+#include "platform/objectstore/StoreError.h"
+#include "platform/objectstore/StoreWorker.h"
+
+#include <QFuture>
+#include <QList>
+#include <QString>
+#include <memory>
+#include <tl/expected.hpp>
+
+namespace kairu {
+
+// The store of the process: "Kairu.sqlite" in the app-group container, shared with the extensions, with
+// its main context (GUI thread) and its one background context (on the store's worker thread). Build it on
+// the GUI thread. A store that cannot be opened stops the process; the file is never deleted or replaced.
+class DataController
+{
+public:
+    // Opens the store at `storePath`. When only `oldStorePath` holds a store, it is first copied into place
+    // and then removed; if the copy fails, the old store is opened instead and the move is tried again on the
+    // next start.
+    DataController(const QString& storePath, const QString& oldStorePath);
+    ~DataController();
+    DataController(const DataController&) = delete;
+    DataController& operator=(const DataController&) = delete;
+
+    // The process's instance over appGroupURL(), made on first use (on the GUI thread).
+    static DataController& shared();
+    // "Kairu.sqlite" in the app-group container.
+    static QString appGroupURL();
+    // Where the store lived before it moved into the app group: the app's own data folder.
+    static QString oldStoreURL();
+    static const QList<int>& emptyDayArray();
+    static const QString& initialRowHighlightString();
+
+    // The path actually opened (the old store while a move is pending).
+    QString storePath() const { return m_store->path(); }
+    Context& context() const { return *m_context; }
+    // Lives on the worker thread: use it only inside `worker().run(…)` or its `perform`.
+    Context& backgroundContext() const { return m_worker->context(); }
+    StoreWorker& worker() const { return *m_worker; }
+
+    // Saves the background context, then (queued, without waiting) the main context. Failures are logged.
+    void synchronize();
+    // Saves the main context when it has changes.
+    tl::expected<void, StoreError> saveContext();
+    // Deletes every session ("SessionTask"), in one transaction on the background context.
+    QFuture<tl::expected<void, StoreError>> resetBaseEntity();
+    // Deletes every session and every event row ("EventStore", "EventSourceDB") in one transaction.
+    QFuture<tl::expected<void, StoreError>> resetAllEntity();
+
+    // Copies the store at `oldPath` to the absent `newPath`; true when `newPath` now holds it.
+    static bool moveOldStore(const QString& oldPath, const QString& newPath);
+
+private:
+    QFuture<tl::expected<void, StoreError>> resetEntities(QStringList entityNames);
+
+    std::shared_ptr<ObjectStore> m_store;
+    std::unique_ptr<Context> m_context;
+    std::unique_ptr<StoreWorker> m_worker;
+};
+
+} // namespace kairu

@@ -1,0 +1,89 @@
+#include "app/store/SessionTask.h"
+
+#include "platform/codable/Json.h"
+#include "platform/objectstore/StoredValue.h"
+
+#include <QSqlQuery>
+
+namespace kairu {
+
+QStringList SessionTask::fetchColumns()
+{
+    return {QStringLiteral("id"),        QStringLiteral("name"),      QStringLiteral("notes"),
+            QStringLiteral("startDate"), QStringLiteral("endDate"),   QStringLiteral("type"),
+            QStringLiteral("version"),   QStringLiteral("projectId"), QStringLiteral("meta")};
+}
+
+SessionTask SessionTask::fromRow(const QSqlQuery& row)
+{
+    SessionTask task;
+    task.id = storedText(row.value(0));
+    task.name = storedText(row.value(1));
+    task.notes = storedText(row.value(2));
+    task.startDate = storedDate(row.value(3));
+    task.endDate = storedDate(row.value(4));
+    task.type = storedText(row.value(5));
+    task.version = storedText(row.value(6));
+    task.projectId = storedText(row.value(7));
+    const QVariant meta = row.value(8);
+    if (!meta.isNull())
+        task.meta = meta.toByteArray();
+    return task;
+}
+
+SessionTaskType SessionTask::wrappedType() const
+{
+    if (!type)
+        return SessionTaskType::fullFocus;
+    return SessionTaskTypeFromString(*type).value_or(SessionTaskType::fullFocus);
+}
+
+QList<SessionMeta> SessionTask::metaPauses() const
+{
+    if (!meta)
+        return {};
+    auto decoded = decoder().decode<QList<SessionMeta>>(*meta);
+    if (!decoded)
+        return {};
+    return pauses(*decoded);
+}
+
+double SessionTask::totalPausesSecond() const
+{
+    return kairu::totalPausesSecond(metaPauses());
+}
+
+double SessionTask::totalDurationSecond(const Clock& clock) const
+{
+    return secondsBetween(unwrappedStartDate(clock), unwrappedEndDate(clock)) - totalPausesSecond();
+}
+
+SessionTaskStruct SessionTask::toSessionTaskStruct(const Clock& clock) const
+{
+    SessionTaskStruct record;
+    record.id = id.value_or(QString());
+    record.name = wrappedName();
+    record.notes = wrappedNotes();
+    record.startDate = unwrappedStartDate(clock);
+    record.endDate = unwrappedEndDate(clock);
+    record.type = wrappedType();
+    record.projectId = projectId.value_or(QString());
+    record.meta = metaPauses();
+    return record;
+}
+
+QList<SessionTaskStruct> toSessionTaskStructs(const QList<SessionTask>& tasks, const Clock& clock)
+{
+    QList<SessionTaskStruct> records;
+    records.reserve(tasks.size());
+    for (const SessionTask& task : tasks)
+        records.append(task.toSessionTaskStruct(clock));
+    return records;
+}
+
+QByteArray encodeSessionMeta(const QList<SessionMeta>& meta)
+{
+    return encoder().encode(meta).value_or(QByteArray());
+}
+
+} // namespace kairu

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "app/model/session/SessionMeta.h"
+#include "app/model/session/SessionTaskStruct.h"
+#include "app/model/session/SessionTaskType.h"
+#include "platform/objectstore/FetchRequest.h"
+#include "platform/time/Clock.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <optional>
+
+class QSqlQuery;
+
+namespace kairu {
+
+// One stored row of the entity "SessionTask": a finished focus session, pause record or break. Every
+// attribute may be absent; the accessors supply the fallbacks. A missing date reads as the clock's now.
+struct SessionTask
+{
+    std::optional<QString> id;
+    std::optional<QString> name;
+    std::optional<QString> notes;
+    std::optional<QDateTime> startDate;
+    std::optional<QDateTime> endDate;
+    std::optional<QString> type;
+    std::optional<QString> version;
+    std::optional<QString> projectId;
+    std::optional<QByteArray> meta;
+
+    static QString entityName() { return QStringLiteral("SessionTask"); }
+    static FetchRequest fetchRequest() { return FetchRequest{entityName(), {}, {}, {}}; }
+    // The columns `fromRow` reads, in its order.
+    static QStringList fetchColumns();
+    static SessionTask fromRow(const QSqlQuery& row);
+
+    QString wrappedName() const { return name.value_or(QString()); }
+    QString wrappedNotes() const { return notes.value_or(QString()); }
+    SessionTaskType wrappedType() const;
+    QDateTime unwrappedStartDate(const Clock& clock) const { return startDate.value_or(clock.now()); }
+    QDateTime unwrappedEndDate(const Clock& clock) const { return endDate.value_or(clock.now()); }
+    // The pause entries of `meta`; none when it is absent or does not decode.
+    QList<SessionMeta> metaPauses() const;
+    double totalPausesSecond() const;
+    double totalDurationSecond(const Clock& clock) const;
+
+    SessionTaskStruct toSessionTaskStruct(const Clock& clock) const;
+
+    friend bool operator==(const SessionTask&, const SessionTask&) = default;
+};
+
+QList<SessionTaskStruct> toSessionTaskStructs(const QList<SessionTask>& tasks, const Clock& clock);
+
+// The stored form of a pause list: JSON with snake-case keys and ISO-8601 dates. Empty bytes when a date
+// cannot be written.
+QByteArray encodeSessionMeta(const QList<SessionMeta>& meta);
+
+} // namespace kairu

@@ -1,0 +1,27 @@
+#include "app/store/StoreSchema.h"
+
+namespace kairu {
+
+Schema kairuStoreSchema()
+{
+    return Schema{{
+        {
+            QStringLiteral("CREATE TABLE SessionTask (id TEXT, name TEXT, notes TEXT, startDate INTEGER, "
+                           "endDate INTEGER, type TEXT, version TEXT, projectId TEXT, meta BLOB)"),
+            // One row per id: a second add of the same session would count its focus time twice.
+            QStringLiteral("CREATE UNIQUE INDEX SessionTask_id ON SessionTask (id)"),
+            QStringLiteral("CREATE INDEX SessionTask_startDate ON SessionTask (startDate)"),
+            QStringLiteral("CREATE INDEX SessionTask_endDate ON SessionTask (endDate)"),
+            // Gives the longest session at once, which bounds the range query's "covers the range" case.
+            QStringLiteral("CREATE INDEX SessionTask_span ON SessionTask (endDate - startDate)"),
+            QStringLiteral("CREATE INDEX SessionTask_projectId ON SessionTask (projectId)"),
+            QStringLiteral(
+                "CREATE TABLE EventSourceDB (localEventId TEXT, objectId TEXT, originEventId TEXT, "
+                "rawData BLOB)"),
+            QStringLiteral("CREATE TABLE EventStore (localEventId TEXT, objectId TEXT, originEventId TEXT, "
+                           "payload TEXT, type TEXT)"),
+        },
+    }};
+}
+
+} // namespace kairu

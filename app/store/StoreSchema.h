@@ -1,0 +1,11 @@
+#pragma once
+
+#include "platform/objectstore/Schema.h"
+
+namespace kairu {
+
+// The tables of "Kairu.sqlite": "SessionTask", "EventSourceDB" and "EventStore", with the indexes the
+// session queries need. Columns carry the attribute names; dates are integer milliseconds.
+Schema kairuStoreSchema();
+
+} // namespace kairu
