@@ -138,6 +138,7 @@ template <Diffable T> QJsonObject toDifferencePayload(const T& record)
 }
 
 // A copy with the changes merged into its JSON form; the record unchanged when the result does not decode.
+// Call it qualified (`kairu::apply`): the dictionary's std::optional values make std::apply a candidate too.
 template <Diffable T> T apply(const T& record, const ChangeDictionary& changes)
 {
     auto encoded = encoder().encodeValue(record);

@@ -1,0 +1,170 @@
+#include "RecordsTestEnvironment.h"
+#include "app/model/breakdown/BreakdownDayWrapper.h"
+#include "app/model/session/SessionTaskStruct.h"
+
+using namespace kairu;
+using kairu::testing::local;
+
+namespace {
+
+struct Item
+{
+    QDateTime startDate;
+    QDateTime endDate;
+    friend bool operator==(const Item&, const Item&) = default;
+};
+
+using Bounds = QList<QPair<QDateTime, QDateTime>>;
+
+Bounds bounds(const QList<BreakdownDayWrapper<Item>>& pieces)
+{
+    Bounds out;
+    for (const auto& p : pieces)
+        out.append({p.startDate, p.endDate});
+    return out;
+}
+
+SessionTaskStruct makeSession(QDateTime start, QDateTime end, QList<QPair<QDateTime, QDateTime>> pauses = {},
+                              SessionTaskType type = SessionTaskType::fullFocus)
+{
+    SessionTaskStruct task{"S", "", "", start, end, type, "", {}};
+    for (const auto& [s, e] : pauses)
+        task.meta.append(SessionMeta{SessionMetaType::PAUSE, s, e});
+    return task;
+}
+
+// Every piece of the item, whatever its days.
+const QDateTime farPast = local(2000, 1, 1);
+const QDateTime farFuture = local(2100, 1, 1);
+
+} // namespace
+
+class TestBreakdown : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void daySplit_data()
+    {
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<QDateTime>("end");
+        QTest::addColumn<Bounds>("expected");
+        QTest::newRow("across midnight") << local(2024, 5, 1, 23, 30) << local(2024, 5, 2, 0, 30)
+                                         << Bounds{{local(2024, 5, 1, 23, 30), local(2024, 5, 1, 23, 59, 59)},
+                                                   {local(2024, 5, 2), local(2024, 5, 2, 0, 30)}};
+        QTest::newRow("three days") << local(2024, 5, 1, 22) << local(2024, 5, 3, 2)
+                                    << Bounds{{local(2024, 5, 1, 22), local(2024, 5, 1, 23, 59, 59)},
+                                              {local(2024, 5, 2), local(2024, 5, 2, 23, 59, 59)},
+                                              {local(2024, 5, 3), local(2024, 5, 3, 2)}};
+        QTest::newRow("ends at midnight") << local(2024, 5, 1, 23) << local(2024, 5, 2)
+                                          << Bounds{{local(2024, 5, 1, 23), local(2024, 5, 1, 23, 59, 59)},
+                                                    {local(2024, 5, 2), local(2024, 5, 2)}};
+        QTest::newRow("one day") << local(2024, 5, 1, 9) << local(2024, 5, 1, 10)
+                                 << Bounds{{local(2024, 5, 1, 9), local(2024, 5, 1, 10)}};
+        QTest::newRow("zero length") << local(2024, 5, 1, 9) << local(2024, 5, 1, 9)
+                                     << Bounds{{local(2024, 5, 1, 9), local(2024, 5, 1, 9)}};
+        QTest::newRow("inverted") << local(2024, 5, 1, 10) << local(2024, 5, 1, 9) << Bounds{};
+        // 31 March 2024 has 23 hours in Berlin; its piece still runs from midnight to 23:59:59.
+        QTest::newRow("spring forward") << local(2024, 3, 30, 22) << local(2024, 4, 1, 1)
+                                        << Bounds{{local(2024, 3, 30, 22), local(2024, 3, 30, 23, 59, 59)},
+                                                  {local(2024, 3, 31), local(2024, 3, 31, 23, 59, 59)},
+                                                  {local(2024, 4, 1), local(2024, 4, 1, 1)}};
+        // UTC instants are cut at local midnight.
+        QTest::newRow("utc input") << testing::utc(2024, 5, 1, 21, 30) << testing::utc(2024, 5, 1, 22, 30)
+                                   << Bounds{{local(2024, 5, 1, 23, 30), local(2024, 5, 1, 23, 59, 59)},
+                                             {local(2024, 5, 2), local(2024, 5, 2, 0, 30)}};
+    }
+    void daySplit()
+    {
+        QFETCH(QDateTime, start);
+        QFETCH(QDateTime, end);
+        QFETCH(Bounds, expected);
+        const auto pieces = toBreakdownDayWrapper(QList<Item>{{start, end}}, farPast, farFuture, false);
+        QCOMPARE(bounds(pieces), expected);
+        for (const auto& piece : pieces)
+            QCOMPARE(piece.data, (Item{start, end}));
+    }
+
+    void pieceLengths()
+    {
+        const auto pieces = toBreakdownDayWrapper(
+            QList<Item>{{local(2024, 5, 1, 23, 30), local(2024, 5, 2, 0, 30)}}, farPast, farFuture, false);
+        QCOMPARE(pieces[0].totalSecond() + pieces[1].totalSecond(), 3599.0);
+        const auto dst = toBreakdownDayWrapper(QList<Item>{{local(2024, 3, 30, 22), local(2024, 4, 1, 1)}},
+                                               farPast, farFuture, false);
+        QCOMPARE(dst[1].totalSecond(), 23.0 * 3600 - 1);
+        QVERIFY(toBreakdownDayWrapper(QList<Item>{}, farPast, farFuture, true).isEmpty());
+    }
+
+    void wholeDayWindow()
+    {
+        const QList<Item> items{
+            {local(2024, 5, 1, 23), local(2024, 5, 2, 1)}, // starts before the first day
+            {local(2024, 5, 2, 9), local(2024, 5, 2, 10)},
+            {local(2024, 5, 3, 23), local(2024, 5, 4, 1)}}; // second piece on the end's day
+        const auto pieces = toBreakdownDayWrapper(items, local(2024, 5, 2, 15), local(2024, 5, 4, 8), true);
+        QCOMPARE(bounds(pieces), (Bounds{{local(2024, 5, 2), local(2024, 5, 2, 1)},
+                                         {local(2024, 5, 2, 9), local(2024, 5, 2, 10)},
+                                         {local(2024, 5, 3, 23), local(2024, 5, 3, 23, 59, 59)}}));
+        // Without whole days, a piece that crosses a bound is dropped, never clipped.
+        QCOMPARE(toBreakdownDayWrapper(items, local(2024, 5, 2, 9, 30), local(2024, 5, 2, 12), false).size(),
+                 0);
+    }
+
+    void focusMinusPause_data()
+    {
+        QTest::addColumn<SessionTaskStruct>("task");
+        QTest::addColumn<QList<double>>("perPiece");
+        const auto at = [](int h, int m) { return local(2024, 5, 1, h, m); };
+        QTest::newRow("pause inside")
+            << makeSession(at(10, 0), at(11, 0), {{at(10, 20), at(10, 30)}}) << QList<double>{3000};
+        // Counted by overlap: a pause that ends with the session is still a pause.
+        QTest::newRow("pause ends with the session")
+            << makeSession(at(10, 0), at(11, 0), {{at(10, 50), at(11, 0)}}) << QList<double>{3000};
+        QTest::newRow("pause a second before the end")
+            << makeSession(at(10, 0), at(11, 0), {{at(10, 50), at(10, 59)}}) << QList<double>{3060};
+        QTest::newRow("pause across midnight")
+            << makeSession(at(23, 0), local(2024, 5, 2, 1, 0), {{at(23, 50), local(2024, 5, 2, 0, 10)}})
+            << QList<double>{3000, 3000};
+        QTest::newRow("overlapping pauses each count")
+            << makeSession(at(10, 0), at(11, 0), {{at(10, 0), at(10, 40)}, {at(10, 20), at(11, 0)}})
+            << QList<double>{-1200};
+        QTest::newRow("pause outside or inverted")
+            << makeSession(at(10, 0), at(11, 0), {{at(11, 30), at(11, 40)}, {at(10, 30), at(10, 20)}})
+            << QList<double>{3600};
+        QTest::newRow("pause partly before")
+            << makeSession(at(10, 0), at(11, 0), {{at(9, 50), at(10, 10)}}) << QList<double>{3000};
+    }
+    void focusMinusPause()
+    {
+        QFETCH(SessionTaskStruct, task);
+        QFETCH(QList<double>, perPiece);
+        const auto pieces = toBreakdownDayWrapper(QList<SessionTaskStruct>{task}, farPast, farFuture, false);
+        QCOMPARE(pieces.size(), perPiece.size());
+        double total = 0;
+        for (qsizetype i = 0; i < pieces.size(); ++i) {
+            QCOMPARE(totalBreakdownDurationMinusPauseSecond(pieces[i]), perPiece[i]);
+            total += perPiece[i];
+        }
+        QCOMPARE(cumulativetotalBreakdownDurationMinusPauseSecond(pieces), total);
+    }
+
+    void focusTotalOfADay()
+    {
+        // The stores' daily focus total: focus records only, whole days, pauses subtracted.
+        const QList<SessionTaskStruct> tasks{
+            makeSession(local(2024, 5, 1, 23), local(2024, 5, 2, 0, 30),
+                        {{local(2024, 5, 2, 0, 10), local(2024, 5, 2, 0, 20)}}),
+            makeSession(local(2024, 5, 2, 9), local(2024, 5, 2, 9, 25)),
+            makeSession(local(2024, 5, 2, 10), local(2024, 5, 2, 10, 5), {}, SessionTaskType::rest)};
+        const auto pieces = toBreakdownDayWrapper(toFocusSessionOnly(tasks), local(2024, 5, 2, 12),
+                                                  local(2024, 5, 3, 12), true);
+        QCOMPARE(cumulativetotalBreakdownDurationMinusPauseSecond(pieces), 20.0 * 60 + 25 * 60);
+        QCOMPARE(
+            cumulativetotalBreakdownDurationMinusPauseSecond(QList<BreakdownDayWrapper<SessionTaskStruct>>{}),
+            0.0);
+    }
+};
+
+KAIRU_BERLIN_TEST_MAIN(TestBreakdown)
+#include "test_breakdown.moc"
