@@ -1,0 +1,157 @@
+#include "SessionStoreFixture.h"
+
+#include "app/store/DataController.h"
+#include "app/store/SessionTask.h"
+#include "app/store/SessionTaskError.h"
+#include "app/store/StringArraySerializer.h"
+
+#include <QTest>
+
+using namespace kairu;
+using namespace kairu::test;
+
+class TestSessionTask : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void emptyRowConvertsToFallbacks()
+    {
+        ManualClock clock(at("2024-03-01T10:00:00Z"));
+        const SessionTaskStruct record = SessionTask{}.toSessionTaskStruct(clock);
+        QCOMPARE(record.id, QString());
+        QCOMPARE(record.name, QString());
+        QCOMPARE(record.notes, QString());
+        QCOMPARE(record.projectId, QString());
+        QCOMPARE(record.startDate, clock.now());
+        QCOMPARE(record.endDate, clock.now());
+        QCOMPARE(toString(record.type), toString(SessionTaskType::fullFocus));
+        QVERIFY(record.meta.isEmpty());
+    }
+
+    void storedType_data()
+    {
+        QTest::addColumn<std::optional<QString>>("stored");
+        QTest::addColumn<SessionTaskType>("expected");
+        QTest::newRow("rest") << std::optional<QString>(u"rest"_qs) << SessionTaskType::rest;
+        QTest::newRow("endEarly") << std::optional<QString>(u"endEarly"_qs) << SessionTaskType::endEarly;
+        QTest::newRow("unknown") << std::optional<QString>(u"nap"_qs) << SessionTaskType::fullFocus;
+        QTest::newRow("absent") << std::optional<QString>() << SessionTaskType::fullFocus;
+    }
+
+    void storedType()
+    {
+        QFETCH(std::optional<QString>, stored);
+        QFETCH(SessionTaskType, expected);
+        SessionTask task;
+        task.type = stored;
+        QCOMPARE(toString(task.wrappedType()), toString(expected));
+    }
+
+    void pausesFromStoredMeta_data()
+    {
+        QTest::addColumn<std::optional<QByteArray>>("meta");
+        QTest::addColumn<double>("expectedPauses");
+        QTest::newRow("absent") << std::optional<QByteArray>() << 0.0;
+        QTest::newRow("empty array") << std::optional<QByteArray>("[]") << 0.0;
+        QTest::newRow("empty bytes") << std::optional<QByteArray>("") << 0.0;
+        QTest::newRow("not JSON") << std::optional<QByteArray>("pauses?") << 0.0;
+        QTest::newRow("written by the store") << std::optional<QByteArray>(encodeSessionMeta(
+                                                     {pause("2024-03-01T09:05:00Z", "2024-03-01T09:06:00Z"),
+                                                      pause("2024-03-01T09:10:00Z", "2024-03-01T09:12:00Z")}))
+                                              << 180.0;
+        QTest::newRow("outside the session counts in full")
+            << std::optional<QByteArray>(
+                   encodeSessionMeta({pause("2024-03-02T09:00:00Z", "2024-03-02T09:01:00Z")}))
+            << 60.0;
+    }
+
+    void pausesFromStoredMeta()
+    {
+        QFETCH(std::optional<QByteArray>, meta);
+        QFETCH(double, expectedPauses);
+        ManualClock clock;
+        SessionTask task;
+        task.startDate = at("2024-03-01T09:00:00Z");
+        task.endDate = at("2024-03-01T09:25:00Z");
+        task.meta = meta;
+        QCOMPARE(task.totalPausesSecond(), expectedPauses);
+        QCOMPARE(task.totalDurationSecond(clock), 1500.0 - expectedPauses);
+    }
+
+    void storedMetaUsesSnakeCaseKeys()
+    {
+        const QByteArray meta = encodeSessionMeta({pause("2024-03-01T09:05:00Z", "2024-03-01T09:06:00Z")});
+        QVERIFY(meta.contains("\"start_date\""));
+        QVERIFY(meta.contains("\"PAUSE\""));
+    }
+
+    void serializer_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("list");
+        QTest::addColumn<bool>("roundTrips");
+        QTest::newRow("empty") << QString() << QStringList{} << true;
+        QTest::newRow("two") << u"a,b"_qs << QStringList{u"a"_qs, u"b"_qs} << true;
+        QTest::newRow("spaces and empty parts") << u" a , ,b\n"_qs << QStringList{u"a"_qs, u"b"_qs} << false;
+    }
+
+    void serializer()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, list);
+        QFETCH(bool, roundTrips);
+        QCOMPARE(StringArraySerializer::deserialize(text), list);
+        if (roundTrips)
+            QCOMPARE(StringArraySerializer::serialize(list), text);
+    }
+
+    void valueWithCommaComesBackAsTwo()
+    {
+        const QString text = StringArraySerializer::serialize({u"x,y"_qs});
+        QCOMPARE(StringArraySerializer::deserialize(text), (QStringList{u"x"_qs, u"y"_qs}));
+    }
+
+    void emptyDayValues()
+    {
+        QCOMPARE(DataController::emptyDayArray(), QList<int>(24, 0));
+        const QString& highlight = DataController::initialRowHighlightString();
+        QCOMPARE(highlight.count(u'0'), 24);
+        QCOMPARE(highlight.count(u'|'), 23);
+        QCOMPARE(highlight.size(), 47);
+    }
+
+    void errorTexts_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("semantic");
+        QTest::newRow("notFound") << int(SessionTaskError::notFound) << u"Session not found"_qs << true;
+        QTest::newRow("staleVersion")
+            << int(SessionTaskError::staleVersion)
+            << u"Can't update Session as the current version is earlier than specified"_qs << true;
+        QTest::newRow("duplicateId") << int(SessionTaskError::duplicateId)
+                                     << u"A session with this id is already stored"_qs << true;
+    }
+
+    void errorTexts()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, text);
+        QFETCH(bool, semantic);
+        const SessionTaskError error(static_cast<SessionTaskError::Kind>(kind));
+        QCOMPARE(error.localizedDescription(), text);
+        QCOMPARE(error.isSemantic(), semantic);
+    }
+
+    void storeFailureIsNotSemantic()
+    {
+        const auto error = SessionTaskError::fromStore(StoreError{StoreError::Kind::busy, u"locked"_qs, 5});
+        QCOMPARE(error, SessionTaskError(SessionTaskError::storeFailed));
+        QVERIFY(!error.isSemantic());
+        QVERIFY(error.localizedDescription().contains(u"locked"_qs));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSessionTask)
+#include "test_session_task.moc"
