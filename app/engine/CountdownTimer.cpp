@@ -1,5 +1,6 @@
 #include "app/engine/CountdownTimer.h"
 
+#include "app/model/date/DurationText.h"
 #include "platform/time/Clock.h"
 
 #include <cmath>
@@ -73,6 +74,12 @@ double CountdownTimer::secondRemaining() const
 {
     const double remaining = std::min(m_totalSecond - relativeSecondElapsed(), m_totalSecond);
     return atLeastZero(remaining);
+}
+
+QString CountdownTimer::secondRemainingDisplay() const
+{
+    // Nearest whole second, halves away from zero: 59.5 s left shows as a full minute.
+    return clockString(std::round(secondRemaining()));
 }
 
 double CountdownTimer::normalizedProgress() const

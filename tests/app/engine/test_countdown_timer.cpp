@@ -1,5 +1,6 @@
 #include "RecordingScheduler.h"
 #include "app/engine/CountdownTimer.h"
+#include "app/model/date/DurationText.h"
 #include "platform/time/Clock.h"
 
 #include <QSignalSpy>
@@ -61,6 +62,8 @@ private Q_SLOTS:
     void derivedValuesFollowTheClockNotTheTicks();
     void progress_data();
     void progress();
+    void remainingTimeShowsToTheNearestSecond_data();
+    void remainingTimeShowsToTheNearestSecond();
 };
 
 void TestCountdownTimer::freshInstanceIsIdle()
@@ -321,6 +324,26 @@ void TestCountdownTimer::progress()
     f.clock.advance(qint64(elapsedSecond) * 1000);
     QCOMPARE(f.timer.normalizedProgress(), normalized);
     QCOMPARE(f.timer.relativeProgress(), relative);
+}
+
+void TestCountdownTimer::remainingTimeShowsToTheNearestSecond_data()
+{
+    QTest::addColumn<qint64>("elapsedMs");
+    QTest::addColumn<qint64>("shownSeconds");
+    QTest::newRow("59.5 s left") << qint64(1'440'500) << qint64(60);
+    QTest::newRow("59.4 s left") << qint64(1'440'600) << qint64(59);
+    QTest::newRow("all left") << qint64(0) << qint64(1500);
+    QTest::newRow("overflowed") << qint64(2'000'000) << qint64(0);
+}
+
+void TestCountdownTimer::remainingTimeShowsToTheNearestSecond()
+{
+    QFETCH(qint64, elapsedMs);
+    QFETCH(qint64, shownSeconds);
+    Fixture f;
+    f.timer.overrideTimer(f.t0, std::nullopt, 1500.0);
+    f.clock.advance(elapsedMs);
+    QCOMPARE(f.timer.secondRemainingDisplay(), clockString(shownSeconds));
 }
 
 QTEST_GUILESS_MAIN(TestCountdownTimer)
