@@ -1,0 +1,256 @@
+#include "SessionStoreFixture.h"
+
+#include "app/store/BaseSessionTaskCoreDataRepository.h"
+#include "app/store/DataController.h"
+#include "app/store/LegacySessionTaskRepository.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QTest>
+
+using namespace kairu;
+using namespace kairu::test;
+
+namespace {
+
+QByteArray fileDigest(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+template <class T> T waitFor(QFuture<T> future)
+{
+    future.waitForFinished();
+    return future.result();
+}
+
+int rowCount(Context& context, const QString& entity)
+{
+    int count = -1;
+    auto done = context.select(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(entity), {},
+                               [&](const QSqlQuery& row) { count = row.value(0).toInt(); });
+    return done ? count : -1;
+}
+
+// A store written by an earlier run, holding one session.
+void writeStore(const QString& path, const QString& id)
+{
+    auto store = ObjectStore::open(path, kairuStoreSchema());
+    QVERIFY(store);
+    Context context(*store);
+    ManualClock clock;
+    BaseSessionTaskCoreDataRepository repo(context, clock);
+    QVERIFY(repo.add(sessionTask(id, "2024-01-01T09:00:00Z", "2024-01-01T09:25:00Z"), u"1"_qs));
+    QVERIFY(context.save());
+}
+
+QStringList storedIds(DataController& controller)
+{
+    ManualClock clock;
+    QStringList ids;
+    for (const auto& task : BaseSessionTaskCoreDataRepository(controller.context(), clock).getAll())
+        ids << task.id;
+    return ids;
+}
+
+} // namespace
+
+class TestDataController : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString groupPath() const { return m_dir->filePath(u"group/Kairu.sqlite"_qs); }
+    QString oldPath() const { return m_dir->filePath(u"app/Kairu.sqlite"_qs); }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+    }
+
+    void firstStartCreatesTheGroupStore()
+    {
+        DataController controller(groupPath(), oldPath());
+        QCOMPARE(controller.storePath(), groupPath());
+        QVERIFY(QFile::exists(groupPath()));
+        QVERIFY(!QFile::exists(oldPath()));
+        QVERIFY(controller.saveContext()); // nothing pending
+    }
+
+    void oldStoreMovesIntoTheGroup()
+    {
+        writeStore(oldPath(), u"old"_qs);
+        DataController controller(groupPath(), oldPath());
+        QCOMPARE(controller.storePath(), groupPath());
+        QCOMPARE(storedIds(controller), QStringList{u"old"_qs});
+        QVERIFY(!QFile::exists(oldPath()));
+        QCOMPARE(QDir(m_dir->filePath(u"app"_qs)).entryList(QDir::Files), QStringList{});
+    }
+
+    void storesAtBothPlacesLeaveTheOldOneAlone()
+    {
+        writeStore(oldPath(), u"old"_qs);
+        writeStore(groupPath(), u"group"_qs);
+        const QByteArray before = fileDigest(oldPath());
+        DataController controller(groupPath(), oldPath());
+        QCOMPARE(storedIds(controller), QStringList{u"group"_qs});
+        QCOMPARE(fileDigest(oldPath()), before);
+    }
+
+    void failedMoveKeepsUsingTheOldStore()
+    {
+        writeStore(oldPath(), u"old"_qs);
+        // The group folder cannot be made: a file stands where it should be.
+        QFile blocker(m_dir->filePath(u"group"_qs));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        {
+            DataController controller(groupPath(), oldPath());
+            QCOMPARE(controller.storePath(), oldPath());
+            QCOMPARE(storedIds(controller), QStringList{u"old"_qs});
+        }
+        // Next start, with the way clear, the move happens.
+        QVERIFY(QFile::remove(m_dir->filePath(u"group"_qs)));
+        DataController controller(groupPath(), oldPath());
+        QCOMPARE(controller.storePath(), groupPath());
+        QCOMPARE(storedIds(controller), QStringList{u"old"_qs});
+    }
+
+    void unopenableStoreStopsAndIsLeftAsItWas()
+    {
+        QVERIFY(QDir().mkpath(m_dir->filePath(u"group"_qs)));
+        QFile file(groupPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'k'));
+        file.close();
+        const QByteArray before = fileDigest(groupPath());
+
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {u"--open-store"_qs, groupPath(), oldPath()});
+        QVERIFY(child.waitForFinished(60'000));
+        QVERIFY(child.exitStatus() == QProcess::CrashExit || child.exitCode() != 0);
+        QVERIFY2(child.readAllStandardError().contains("Unresolved error"), "no clear message");
+        QCOMPARE(fileDigest(groupPath()), before);
+        QVERIFY(!QFile::exists(oldPath()));
+    }
+
+    void resetsDeleteEverythingInOneTransaction_data()
+    {
+        QTest::addColumn<bool>("all");
+        QTest::addColumn<bool>("eventDeleteFails");
+        QTest::addColumn<QList<int>>("expectedCounts"); // SessionTask, EventStore, EventSourceDB
+        QTest::newRow("base") << false << false << QList<int>{0, 1, 1};
+        QTest::newRow("all") << true << false << QList<int>{0, 0, 0};
+        QTest::newRow("all, failing half-way") << true << true << QList<int>{1, 1, 1};
+    }
+
+    void resetsDeleteEverythingInOneTransaction()
+    {
+        QFETCH(bool, all);
+        QFETCH(bool, eventDeleteFails);
+        QFETCH(QList<int>, expectedCounts);
+        writeStore(groupPath(), u"a"_qs);
+        DataController controller(groupPath(), oldPath());
+        Context& main = controller.context();
+        QVERIFY(main.change(u"EventStore"_qs, u"INSERT INTO EventStore (localEventId) VALUES ('e')"_qs, {}));
+        QVERIFY(main.change(u"EventSourceDB"_qs, u"INSERT INTO EventSourceDB (localEventId) VALUES ('e')"_qs,
+                            {}));
+        if (eventDeleteFails) {
+            QVERIFY(main.change(u"EventStore"_qs,
+                                u"CREATE TRIGGER refuse BEFORE DELETE ON EventStore "
+                                "BEGIN SELECT RAISE(ABORT, 'refused'); END"_qs,
+                                {}));
+        }
+        QVERIFY(main.save());
+
+        auto reset = waitFor(all ? controller.resetAllEntity() : controller.resetBaseEntity());
+        QCOMPARE(bool(reset), !eventDeleteFails);
+        QCOMPARE((QList<int>{rowCount(main, u"SessionTask"_qs), rowCount(main, u"EventStore"_qs),
+                             rowCount(main, u"EventSourceDB"_qs)}),
+                 expectedCounts);
+        QVERIFY(
+            !waitFor(controller.worker().run([&] { return controller.backgroundContext().hasChanges(); })));
+    }
+
+    void synchronizeSavesBothContextsWithoutBlocking()
+    {
+        DataController controller(groupPath(), oldPath());
+        ManualClock clock;
+        QVERIFY(waitFor(controller.worker().run([&] {
+            BaseSessionTaskCoreDataRepository repo(controller.backgroundContext(), clock);
+            return repo.add(sessionTask(u"bg"_qs, "2024-01-01T09:00:00Z", "2024-01-01T09:25:00Z"), u"1"_qs)
+                .has_value();
+        })));
+        QSignalSpy spy(&controller.context(), &Context::objectsDidChange);
+        controller.synchronize();
+        QTRY_COMPARE(spy.count(), 1);
+        QCOMPARE(storedIds(controller), QStringList{u"bg"_qs});
+
+        QVERIFY(BaseSessionTaskCoreDataRepository(controller.context(), clock)
+                    .add(sessionTask(u"main"_qs, "2024-01-02T09:00:00Z", "2024-01-02T09:25:00Z"), u"1"_qs));
+        controller.synchronize();
+        QTRY_VERIFY(!controller.context().hasChanges());
+        QCOMPARE(rowCount(controller.context(), u"SessionTask"_qs), 2);
+    }
+
+    void legacyQueries_data()
+    {
+        QTest::addColumn<QDateTime>("date");
+        QTest::addColumn<int>("hoursBefore");
+        QTest::addColumn<bool>("skipRest");
+        QTest::addColumn<QString>("expected"); // empty: none
+        QTest::newRow("02:00 looks back only to midnight")
+            << at("2024-01-02T02:00:00Z") << 8 << true << QString();
+        QTest::newRow("20:00 looks back to 12:00") << at("2024-01-02T20:00:00Z") << 8 << true << u"noon"_qs;
+        QTest::newRow("short look-back") << at("2024-01-02T20:00:00Z") << 7 << true << QString();
+        QTest::newRow("break skipped by default") << at("2024-01-02T23:00:00Z") << 2 << true << QString();
+        QTest::newRow("break found when asked") << at("2024-01-02T23:00:00Z") << 2 << false << u"rest"_qs;
+    }
+
+    void legacyQueries()
+    {
+        QFETCH(QDateTime, date);
+        QFETCH(int, hoursBefore);
+        QFETCH(bool, skipRest);
+        QFETCH(QString, expected);
+        DataController controller(groupPath(), oldPath());
+        ManualClock clock(at("2024-01-03T12:00:00Z"));
+        BaseSessionTaskCoreDataRepository base(controller.context(), clock);
+        QVERIFY(base.add(sessionTask(u"late"_qs, "2024-01-01T23:00:00Z", "2024-01-01T23:59:00Z"), u"1"_qs));
+        QVERIFY(base.add(sessionTask(u"noon"_qs, "2024-01-02T11:30:00Z", "2024-01-02T12:00:00Z"), u"1"_qs));
+        QVERIFY(base.add(
+            sessionTask(u"rest"_qs, "2024-01-02T21:00:00Z", "2024-01-02T21:05:00Z", SessionTaskType::rest),
+            u"1"_qs));
+        LegacySessionTaskRepository legacy(controller, nullptr, clock);
+        const auto found = legacy.getNearestEndSessionFromDate(date, hoursBefore, skipRest);
+        QCOMPARE(found ? found->id : QString(), expected);
+        QCOMPARE(
+            legacy.getTotalFocusSecondTimeBetween(at("2024-01-01T00:00:00Z"), at("2024-01-03T00:00:00Z")),
+            base.getTotalFocusSecondTimeBetween(at("2024-01-01T00:00:00Z"), at("2024-01-03T00:00:00Z")));
+        QCOMPARE(legacy.findOneSession(u"noon"_qs)->version, std::optional(u"1"_qs));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 4 && qstrcmp(argv[1], "--open-store") == 0) {
+        DataController controller(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+        return 0;
+    }
+    TestDataController test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_data_controller.moc"
