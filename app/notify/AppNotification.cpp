@@ -8,7 +8,7 @@ void RecordingAppNotification::register_(const localNotificationType& type, cons
                                          double endingSoonDurationSecond)
 {
     calls.append(Call{Call::Op::register_, type, taskName, projectName, secondRemaining,
-                      relativeSecondElapsed, overflowSecondInterval, endingSoonDurationSecond});
+                      relativeSecondElapsed, overflowSecondInterval, endingSoonDurationSecond, std::nullopt});
 }
 
 void RecordingAppNotification::clear(const localNotificationType& type)
@@ -23,6 +23,14 @@ void RecordingAppNotification::clearTimerNotifications()
 {
     Call call;
     call.op = Call::Op::clearTimerNotifications;
+    calls.append(call);
+}
+
+void RecordingAppNotification::registerDailyReminder(const DailyReminder& reminder)
+{
+    Call call;
+    call.op = Call::Op::registerDailyReminder;
+    call.reminder = reminder;
     calls.append(call);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/notify/DailyReminder.h"
 #include "app/notify/LocalNotificationType.h"
 
 #include <QList>
@@ -22,6 +23,9 @@ public:
     // Removes the pending and delivered notifications of one kind.
     virtual void clear(const localNotificationType& type) = 0;
     virtual void clearTimerNotifications() = 0;
+    // Replaces every daily-reminder notification by one weekly notification per weekday that is on, at the
+    // reminder's hour and minute.
+    virtual void registerDailyReminder(const DailyReminder& reminder) = 0;
 };
 
 class NullAppNotification final : public AppNotification
@@ -33,6 +37,7 @@ public:
     }
     void clear(const localNotificationType&) override {}
     void clearTimerNotifications() override {}
+    void registerDailyReminder(const DailyReminder&) override {}
 };
 
 // Keeps every call in order, for tests of the callers.
@@ -41,7 +46,7 @@ class RecordingAppNotification final : public AppNotification
 public:
     struct Call
     {
-        enum class Op { register_, clear, clearTimerNotifications };
+        enum class Op { register_, clear, clearTimerNotifications, registerDailyReminder };
         Op op = Op::register_;
         std::optional<localNotificationType> type;
         QString taskName;
@@ -50,6 +55,7 @@ public:
         double relativeSecondElapsed = 0;
         double overflowSecondInterval = 0;
         double endingSoonDurationSecond = 0;
+        std::optional<DailyReminder> reminder;
         friend bool operator==(const Call&, const Call&) = default;
     };
 
@@ -58,6 +64,7 @@ public:
                    double endingSoonDurationSecond) override;
     void clear(const localNotificationType& type) override;
     void clearTimerNotifications() override;
+    void registerDailyReminder(const DailyReminder& reminder) override;
 
     QList<Call> calls;
 };
