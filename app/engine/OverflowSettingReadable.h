@@ -2,6 +2,8 @@
 
 #include "app/engine/OverflowTimerVariant.h"
 
+#include <QtGlobal>
+
 namespace kairu {
 
 // The synced settings the overflow reminders read, as the active settings profile resolves them.
@@ -13,9 +15,9 @@ public:
     virtual bool overflowEnabled(OverflowTimerVariant variant) const = 0;
     // The variant's interval in whole minutes; a profile's own interval counts only while the profile
     // switches the variant on.
-    virtual int overflowIntervalMinute(OverflowTimerVariant variant) const = 0;
+    virtual qint64 overflowIntervalMinute(OverflowTimerVariant variant) const = 0;
     // The lead of the ending-soon notification, in whole minutes.
-    virtual int endingSoonDurationMinute() const = 0;
+    virtual qint64 endingSoonDurationMinute() const = 0;
 };
 
 } // namespace kairu

@@ -44,7 +44,7 @@ bool OverflowTimer::overflowDurationEnabled(Variant variant) const
     return m_settings.overflowEnabled(variant);
 }
 
-int OverflowTimer::overflowDurationMinute(Variant variant) const
+qint64 OverflowTimer::overflowDurationMinute(Variant variant) const
 {
     return m_settings.overflowIntervalMinute(variant);
 }

@@ -41,7 +41,7 @@ public:
     bool hasRepeatTimer() const { return m_repeatTimer.isActive(); }
 
     virtual bool overflowDurationEnabled(Variant variant) const;
-    virtual int overflowDurationMinute(Variant variant) const;
+    virtual qint64 overflowDurationMinute(Variant variant) const;
     virtual double overflowDurationSecond(Variant variant) const;
 
     virtual void setOverflowTimer(Variant variant, const TEMPORARY_APP_NOTIF_PARAMS& params);

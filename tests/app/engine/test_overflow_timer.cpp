@@ -18,12 +18,12 @@ class FakeOverflowSettings final : public OverflowSettingReadable
 {
 public:
     bool overflowEnabled(Variant variant) const override { return enabled.value(int(variant), true); }
-    int overflowIntervalMinute(Variant variant) const override { return minutes.value(int(variant), 10); }
-    int endingSoonDurationMinute() const override { return endingSoon; }
+    qint64 overflowIntervalMinute(Variant variant) const override { return minutes.value(int(variant), 10); }
+    qint64 endingSoonDurationMinute() const override { return endingSoon; }
 
     QHash<int, bool> enabled;
-    QHash<int, int> minutes;
-    int endingSoon = 2;
+    QHash<int, qint64> minutes;
+    qint64 endingSoon = 2;
 };
 
 struct Fixture
@@ -80,26 +80,27 @@ private Q_SLOTS:
 void TestOverflowTimer::firstSoundOneIntervalAfterTheTwelfthReminder_data()
 {
     QTest::addColumn<Variant>("variant");
-    QTest::addColumn<int>("minutes");
+    QTest::addColumn<qint64>("minutes");
     QTest::addColumn<double>("secondRemaining");
     QTest::addColumn<qint64>("initialDelay");
     QTest::addColumn<qint64>("repeat");
     QTest::newRow("session end, 10 min, 300 s left")
-        << Variant::session_end << 10 << 300.0 << qint64(7500) << qint64(600);
+        << Variant::session_end << qint64(10) << 300.0 << qint64(7500) << qint64(600);
     QTest::newRow("rest end counts from the planned end")
-        << Variant::rest_end << 5 << 60.0 << qint64(3660) << qint64(300);
+        << Variant::rest_end << qint64(5) << 60.0 << qint64(3660) << qint64(300);
     QTest::newRow("pause ignores the time left")
-        << Variant::session_paused << 10 << 300.0 << qint64(7200) << qint64(600);
-    QTest::newRow("zero interval") << Variant::session_end << 0 << 300.0 << qint64(300) << qint64(1);
+        << Variant::session_paused << qint64(10) << 300.0 << qint64(7200) << qint64(600);
+    QTest::newRow("zero interval") << Variant::session_end << qint64(0) << 300.0 << qint64(300) << qint64(1);
     QTest::newRow("zero interval while paused")
-        << Variant::session_paused << 0 << 300.0 << qint64(0) << qint64(1);
-    QTest::newRow("already overrun") << Variant::session_end << 1 << -1000.0 << qint64(0) << qint64(60);
+        << Variant::session_paused << qint64(0) << 300.0 << qint64(0) << qint64(1);
+    QTest::newRow("already overrun") << Variant::session_end << qint64(1) << -1000.0 << qint64(0)
+                                     << qint64(60);
 }
 
 void TestOverflowTimer::firstSoundOneIntervalAfterTheTwelfthReminder()
 {
     QFETCH(Variant, variant);
-    QFETCH(int, minutes);
+    QFETCH(qint64, minutes);
     QFETCH(double, secondRemaining);
     QFETCH(qint64, initialDelay);
     QFETCH(qint64, repeat);
