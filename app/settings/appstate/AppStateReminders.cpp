@@ -1,0 +1,101 @@
+#include "app/settings/appstate/AppState.h"
+
+#include "app/notify/AppNotification.h"
+#include "app/notify/DailyReminderRepository.h"
+#include "app/settings/SessionNotification.h"
+#include "platform/time/Clock.h"
+
+#include <QPointer>
+
+namespace kairu {
+
+namespace {
+
+// Reminders from storage may be short; an edit first gives a reminder its full week (new days off).
+void padToFullWeek(DailyReminder& reminder)
+{
+    while (reminder.weekdays.size() < DailyReminder::kWeekdayCount)
+        reminder.weekdays.append(false);
+}
+
+} // namespace
+
+void AppState::loadDailyReminders()
+{
+    const auto repository = DailyReminderRepository::dailyReminderRepository();
+    m_dailyReminders = repository->get();
+    if (m_dailyReminders.isEmpty()) {
+        (void)repository->save(repository->defaultValue());
+        m_dailyReminders = repository->get();
+    }
+}
+
+void AppState::editDailyReminders(const std::function<void(DailyReminder&)>& edit)
+{
+    QList<DailyReminder> reminders = m_dailyReminders;
+    for (DailyReminder& reminder : reminders)
+        edit(reminder);
+    m_dailyReminders = reminders;
+    Q_EMIT dailyRemindersChanged(m_dailyReminders);
+    (void)DailyReminderRepository::dailyReminderRepository()->save(m_dailyReminders);
+    scheduleDailyReminders();
+}
+
+void AppState::setDailyRemindersDate(const QDateTime& date)
+{
+    editDailyReminders([&](DailyReminder& reminder) { reminder.date = date; });
+}
+
+void AppState::turnOffAllDailyReminders()
+{
+    editDailyReminders([](DailyReminder& reminder) {
+        padToFullWeek(reminder);
+        for (int day = 0; day < DailyReminder::kWeekdayCount; ++day)
+            reminder.weekdays[day] = false;
+    });
+}
+
+void AppState::toggleDailyReminderByWeekday(int weekday, bool enabled)
+{
+    // No such weekday: nothing to change, and nothing stored or registered again.
+    if (weekday < 0 || weekday >= DailyReminder::kWeekdayCount)
+        return;
+    editDailyReminders([&](DailyReminder& reminder) {
+        padToFullWeek(reminder);
+        reminder.weekdays[weekday] = enabled;
+    });
+}
+
+void AppState::scheduleDailyReminders()
+{
+    if (m_dailyReminders.isEmpty())
+        return;
+    // Today is left out: a reminder to start focusing is no use on a day the app is already in use.
+    DailyReminder reminder = m_dailyReminders.first();
+    const int today = m_clock.now().toLocalTime().date().dayOfWeek() % 7; // 0 Sunday .. 6 Saturday
+    if (today < reminder.weekdays.size())
+        reminder.weekdays[today] = false;
+    m_appNotification->registerDailyReminder(reminder);
+}
+
+void AppState::checkIfDayChanged()
+{
+    armDayChangeTimer();
+    const QDateTime now = m_clock.now();
+    if (m_lastOpenTimestamp.toLocalTime().date() == now.toLocalTime().date())
+        return;
+    setLastOpenTimestamp(now);
+    SessionNotification::shared().post(SessionNotificationName::OnDayChange);
+}
+
+void AppState::armDayChangeTimer()
+{
+    // The first moment of the next local day, which is not midnight where a clock change skips it.
+    const QDateTime now = m_clock.now();
+    const QDateTime nextDay = now.toLocalTime().date().addDays(1).startOfDay();
+    const qint64 delay = std::max<qint64>(now.msecsTo(nextDay), 1);
+    m_dayChangeTimer = m_scheduler.after(
+        std::chrono::milliseconds(delay), [this] { checkIfDayChanged(); }, TimerPrecision::Precise);
+}
+
+} // namespace kairu
