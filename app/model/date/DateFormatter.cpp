@@ -91,7 +91,7 @@ std::unique_ptr<icu::DateFormat> styled(icu::DateFormat::EStyle date, icu::DateF
 #define KAIRU_FORMATTER(name, ...)                                                                           \
     DateFormatter& DateFormatter::name()                                                                     \
     {                                                                                                        \
-        static DateFormatter* formatter = __VA_ARGS__;                                                       \
+        static const std::unique_ptr<DateFormatter> formatter(__VA_ARGS__);                                  \
         return *formatter;                                                                                   \
     }
 

@@ -26,25 +26,25 @@ DurationFormatter::~DurationFormatter() = default;
 
 DurationFormatter& DurationFormatter::readableFormatter()
 {
-    static auto* f = new DurationFormatter(UnitsStyle::full, false); // NOLINT: lives for the whole process
+    static const std::unique_ptr<DurationFormatter> f(new DurationFormatter(UnitsStyle::full, false));
     return *f;
 }
 
 DurationFormatter& DurationFormatter::abbreviatedFormatter()
 {
-    static auto* f = new DurationFormatter(UnitsStyle::abbreviated, false); // NOLINT
+    static const std::unique_ptr<DurationFormatter> f(new DurationFormatter(UnitsStyle::abbreviated, false));
     return *f;
 }
 
 DurationFormatter& DurationFormatter::remainingTimeFormatter()
 {
-    static auto* f = new DurationFormatter(UnitsStyle::full, true); // NOLINT
+    static const std::unique_ptr<DurationFormatter> f(new DurationFormatter(UnitsStyle::full, true));
     return *f;
 }
 
 DurationFormatter& DurationFormatter::clockFormatter()
 {
-    static auto* f = new DurationFormatter(UnitsStyle::positional, false); // NOLINT
+    static const std::unique_ptr<DurationFormatter> f(new DurationFormatter(UnitsStyle::positional, false));
     return *f;
 }
 

@@ -78,13 +78,13 @@ QString formatUsingAbbrevation(qint64 number)
     }
 
     static QMutex mutex;
-    static QHash<QString, icu::NumberFormat*> formats; // one per locale, kept for the process
+    static QHash<QString, std::shared_ptr<icu::NumberFormat>> formats; // one per locale
     const QLocale current;
     QMutexLocker lock(&mutex);
-    icu::NumberFormat*& format = formats[current.name()];
+    std::shared_ptr<icu::NumberFormat>& format = formats[current.name()];
     if (!format) {
         UErrorCode status = U_ZERO_ERROR;
-        format = icu::NumberFormat::createInstance(icu_support::locale(current), status);
+        format.reset(icu::NumberFormat::createInstance(icu_support::locale(current), status));
         if (U_FAILURE(status) || !format)
             return QString::number(double(number) / row->divisor) + QLatin1StringView(row->suffix);
         format->setGroupingUsed(false);

@@ -22,7 +22,7 @@ QString NumberFormatter::string(double value) const
 
 NumberFormatter& NumberFormatter::toPercentage()
 {
-    static auto* formatter = [] {
+    static const std::unique_ptr<NumberFormatter> formatter = [] {
         UErrorCode status = U_ZERO_ERROR;
         std::unique_ptr<icu::NumberFormat> format(
             icu::NumberFormat::createPercentInstance(icu_support::locale(), status));
@@ -34,7 +34,7 @@ NumberFormatter& NumberFormatter::toPercentage()
             format->setMinimumFractionDigits(0);
             format->setMaximumFractionDigits(0);
         }
-        return new NumberFormatter(std::move(format)); // NOLINT: lives for the whole process
+        return std::unique_ptr<NumberFormatter>(new NumberFormatter(std::move(format)));
     }();
     return *formatter;
 }

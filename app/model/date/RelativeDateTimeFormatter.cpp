@@ -18,7 +18,7 @@ RelativeDateTimeFormatter::~RelativeDateTimeFormatter() = default;
 
 RelativeDateTimeFormatter& RelativeDateTimeFormatter::shared()
 {
-    static auto* formatter = new RelativeDateTimeFormatter(); // NOLINT: lives for the whole process
+    static const std::unique_ptr<RelativeDateTimeFormatter> formatter(new RelativeDateTimeFormatter());
     return *formatter;
 }
 
