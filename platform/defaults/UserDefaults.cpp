@@ -12,9 +12,12 @@
 #include <cmath>
 #include <limits>
 
+#include <atomic>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcDefaults, "kairu.defaults")
@@ -58,6 +61,15 @@ struct UserDefaults::FileState
 namespace {
 
 constexpr qint64 kLargestFile = 64 * 1024 * 1024;
+// A file changed by something other than this class is still noticed after this long.
+constexpr qint64 kLookAtFileAtLeastEveryMs = 1000;
+
+qint64 coarseMonotonicMs()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+}
 
 // Holds the cross-process lock for one write; released on every path out.
 class FileLock
@@ -110,6 +122,8 @@ UserDefaults::UserDefaults(QString filePath)
 
 UserDefaults::~UserDefaults()
 {
+    if (m_generation)
+        ::munmap(m_generation, sizeof(quint64));
     if (m_lockFd >= 0)
         ::close(m_lockFd);
 }
@@ -141,11 +155,14 @@ std::shared_ptr<UserDefaults> UserDefaults::suite(const QString& suiteName, cons
     return std::make_shared<UserDefaults>(folder + u'/' + suiteName + QStringLiteral(".json"));
 }
 
-bool UserDefaults::openLockFileLocked() const
+bool UserDefaults::openLockFileLocked(bool makeFolder) const
 {
     if (m_lockFd >= 0)
         return true;
-    if (!privatefile::makeFolder(QFileInfo(m_path).absolutePath())) {
+    const QString folder = QFileInfo(m_path).absolutePath();
+    if (!makeFolder && !QFileInfo(folder).isDir())
+        return false; // a read does not make folders; the first write will
+    if (!privatefile::makeFolder(folder)) {
         qCWarning(lcDefaults).noquote() << "Cannot make the folder of" << m_path;
         return false;
     }
@@ -157,8 +174,36 @@ bool UserDefaults::openLockFileLocked() const
     return true;
 }
 
+void UserDefaults::mapGenerationLocked() const
+{
+    if (m_generation || !openLockFileLocked(false))
+        return;
+    struct stat info
+    {
+    };
+    // Growing the file is safe against a concurrent grower: both make it the same size, nobody shrinks it.
+    if (::fstat(m_lockFd, &info) != 0 ||
+        (info.st_size < off_t(sizeof(quint64)) && ::ftruncate(m_lockFd, off_t(sizeof(quint64))) != 0))
+        return;
+    void* mapped = ::mmap(nullptr, sizeof(quint64), PROT_READ | PROT_WRITE, MAP_SHARED, m_lockFd, 0);
+    if (mapped != MAP_FAILED)
+        m_generation = static_cast<quint64*>(mapped);
+}
+
 void UserDefaults::refreshLocked(bool writeLockHeld) const
 {
+    const qint64 nowMs = coarseMonotonicMs();
+    if (!writeLockHeld && m_generation && m_loaded) {
+        const quint64 generation = std::atomic_ref<quint64>(*m_generation).load(std::memory_order_acquire);
+        if (generation == m_seenGeneration && nowMs - m_lastLookMs < kLookAtFileAtLeastEveryMs)
+            return;
+    }
+    mapGenerationLocked();
+    // Taken before looking at the file: a write that lands meanwhile moves it again, and the next read
+    // reloads.
+    m_seenGeneration =
+        m_generation ? std::atomic_ref<quint64>(*m_generation).load(std::memory_order_acquire) : 0;
+    m_lastLookMs = nowMs;
     const FileState now = FileState::of(QFile::encodeName(m_path));
     if (m_loaded && m_loaded->sameFile(now))
         return;
@@ -194,7 +239,7 @@ void UserDefaults::loadLocked(const FileState& state, bool writeLockHeld) const
 bool UserDefaults::moveUnreadableAsideLocked(const QString& why, bool writeLockHeld) const
 {
     std::optional<FileLock> lock;
-    if (!writeLockHeld && openLockFileLocked())
+    if (!writeLockHeld && openLockFileLocked(false))
         lock.emplace(m_lockFd);
     const FileState now = FileState::of(QFile::encodeName(m_path));
     if (!now.sameFile(*m_loaded)) {
@@ -210,6 +255,9 @@ bool UserDefaults::moveUnreadableAsideLocked(const QString& why, bool writeLockH
     qCWarning(lcDefaults).noquote() << "Settings file" << m_path << "cannot be read (" + why + "); kept as"
                                     << *aside << "and starting empty";
     *m_loaded = FileState::of(QFile::encodeName(m_path));
+    if (m_generation) // other processes drop their copy of the unreadable file too
+        m_seenGeneration =
+            std::atomic_ref<quint64>(*m_generation).fetch_add(1, std::memory_order_acq_rel) + 1;
     return true;
 }
 
@@ -238,7 +286,7 @@ bool UserDefaults::set(const QString& key, const QVariant& value)
     }
 
     QMutexLocker locker(&m_mutex);
-    if (!openLockFileLocked())
+    if (!openLockFileLocked(true))
         return false;
     FileLock lock(m_lockFd);
     refreshLocked(true);
@@ -260,6 +308,10 @@ bool UserDefaults::set(const QString& key, const QVariant& value)
     }
     m_values = std::move(next);
     m_loaded = std::make_unique<FileState>(FileState::of(QFile::encodeName(m_path)));
+    mapGenerationLocked();
+    if (m_generation)
+        m_seenGeneration =
+            std::atomic_ref<quint64>(*m_generation).fetch_add(1, std::memory_order_acq_rel) + 1;
     return true;
 }
 

@@ -12,10 +12,12 @@ namespace kairu {
 // One defaults domain kept in one file: the standard domain of the process or a suite shared with other
 // processes. Values keep their type (bool, integer, double, text, data, date, array, dictionary).
 //
-// Reads are served from memory; each read first compares the file's inode, size and modification time with
-// the loaded ones (one stat), so a write by another process is seen by the next read. Each write takes an
-// exclusive lock on "<file>.lock", loads the file again if it changed, applies the one change and replaces
-// the file atomically, so processes writing different keys at once never drop each other's keys.
+// Reads are served from memory. Every write takes an exclusive lock on "<file>.lock", loads the file again
+// if it changed, applies the one change, replaces the file atomically and then counts up a generation number
+// kept in the lock file, which every process maps into memory. A read compares that number with the one its
+// copy was loaded at (no system call) and looks at the file again only when it moved, so a write by another
+// process is seen by the next read; a file changed by other means is noticed within a second. Processes
+// writing different keys at once never drop each other's keys.
 //
 // A file that cannot be read is renamed aside ("<file>.corrupt", never replacing an earlier one), reported
 // once, and the domain starts empty. Safe to use from several threads.
@@ -74,7 +76,8 @@ private:
     void refreshLocked(bool writeLockHeld) const;
     void loadLocked(const FileState& state, bool writeLockHeld) const;
     bool moveUnreadableAsideLocked(const QString& why, bool writeLockHeld) const;
-    bool openLockFileLocked() const;
+    bool openLockFileLocked(bool makeFolder) const;
+    void mapGenerationLocked() const;
 
     const QString m_path;
     const QString m_lockPath;
@@ -82,6 +85,9 @@ private:
     mutable QVariantMap m_values;
     mutable std::unique_ptr<FileState> m_loaded;
     mutable int m_lockFd = -1;
+    mutable quint64* m_generation = nullptr; // shared with the other processes through the lock file
+    mutable quint64 m_seenGeneration = 0;
+    mutable qint64 m_lastLookMs = 0;
 };
 
 } // namespace kairu

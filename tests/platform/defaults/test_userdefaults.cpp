@@ -242,8 +242,6 @@ private Q_SLOTS:
         second.setBool(QStringLiteral("b"), true); // second's write keeps first's key
         QCOMPARE(first.integerForKey(QStringLiteral("a")), 49);
         QVERIFY(first.boolForKey(QStringLiteral("b")));
-        QFile::remove(path());
-        QVERIFY(!first.object(QStringLiteral("a")).isValid());
     }
 
     void twoProcessesLoseNoKeys()
