@@ -1,0 +1,194 @@
+// Session store figures on a store of 100,000 sessions over five years: a day's range query, a year's focus
+// total, the latest 50, and 10,000 inserts in one save against a plain SQLite loop of the same rows.
+#include "app/store/BaseSessionTaskCoreDataRepository.h"
+#include "app/store/SessionTask.h"
+#include "app/store/StoreSchema.h"
+#include "platform/objectstore/Context.h"
+#include "platform/objectstore/ObjectStore.h"
+#include "platform/objectstore/StoredValue.h"
+#include "platform/time/Clock.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+using namespace kairu;
+
+namespace {
+
+const QDateTime kFirstDay = QDateTime(QDate(2019, 1, 1), QTime(0, 0), Qt::UTC);
+constexpr int kStoredSessions = 100'000;
+constexpr qint64 kSpacingSecs = 5 * 365 * 86'400LL / kStoredSessions;
+
+QList<SessionTaskStruct> makeSessions(int count, const QString& prefix)
+{
+    QList<SessionTaskStruct> sessions;
+    sessions.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        SessionTaskStruct task;
+        task.id = prefix + QString::number(i);
+        task.name = QStringLiteral("Session %1").arg(i % 97);
+        task.projectId = QStringLiteral("P%1").arg(i % 7);
+        task.startDate = kFirstDay.addSecs(i * kSpacingSecs);
+        task.endDate = task.startDate.addSecs(1500);
+        task.type = i % 5 == 0 ? SessionTaskType::rest : SessionTaskType::fullFocus;
+        if (i % 3 == 0)
+            task.meta = {SessionMeta{SessionMetaType::PAUSE, task.startDate.addSecs(300),
+                                     task.startDate.addSecs(360)}};
+        sessions.append(task);
+    }
+    return sessions;
+}
+
+struct Store
+{
+    QTemporaryDir dir;
+    std::shared_ptr<ObjectStore> store;
+    std::unique_ptr<Context> context;
+    ManualClock clock{kFirstDay.addYears(5)};
+
+    explicit Store(const QString& name)
+    {
+        store = *ObjectStore::open(dir.filePath(name), kairuStoreSchema());
+        context = std::make_unique<Context>(store);
+    }
+};
+
+Store& filledStore()
+{
+    static Store* store = [] {
+        auto* s = new Store(QStringLiteral("Kairu.sqlite"));
+        BaseSessionTaskCoreDataRepository repo(*s->context, s->clock);
+        for (const SessionTaskStruct& task : makeSessions(kStoredSessions, QStringLiteral("s")))
+            (void)repo.add(task, QStringLiteral("1"));
+        (void)s->context->save();
+        return s;
+    }();
+    return *store;
+}
+
+void BM_DayQuery(benchmark::State& state)
+{
+    Store& s = filledStore();
+    BaseSessionTaskCoreDataRepository repo(*s.context, s.clock);
+    int day = 0;
+    qsizetype found = 0;
+    for (auto _ : state) {
+        const QDateTime start = kFirstDay.addDays(100 + (day++ % 1500));
+        const auto sessions = repo.getSessionTaskIntersectingRange(start, start.addDays(1));
+        found += sessions.size();
+        benchmark::DoNotOptimize(sessions);
+    }
+    state.counters["sessions/day"] = double(found) / double(state.iterations());
+}
+BENCHMARK(BM_DayQuery)->Unit(benchmark::kMicrosecond);
+
+void BM_YearFocusTotal(benchmark::State& state)
+{
+    Store& s = filledStore();
+    BaseSessionTaskCoreDataRepository repo(*s.context, s.clock);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            repo.getTotalFocusSecondTimeBetween(kFirstDay.addYears(2), kFirstDay.addYears(3)));
+}
+BENCHMARK(BM_YearFocusTotal)->Unit(benchmark::kMillisecond);
+
+void BM_GetAllLimit50(benchmark::State& state)
+{
+    Store& s = filledStore();
+    BaseSessionTaskCoreDataRepository repo(*s.context, s.clock);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(repo.getAll(50));
+}
+BENCHMARK(BM_GetAllLimit50)->Unit(benchmark::kMicrosecond);
+
+constexpr int kInserted = 10'000;
+
+void BM_Insert10kOneSave(benchmark::State& state)
+{
+    const auto sessions = makeSessions(kInserted, QStringLiteral("n"));
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto store = std::make_unique<Store>(QStringLiteral("insert-%1.sqlite").arg(round++));
+        BaseSessionTaskCoreDataRepository repo(*store->context, store->clock);
+        state.ResumeTiming();
+        for (const SessionTaskStruct& task : sessions)
+            (void)repo.add(task, QStringLiteral("1"));
+        (void)store->context->save();
+        state.PauseTiming();
+        store.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Insert10kOneSave)->Unit(benchmark::kMillisecond);
+
+// The same rows (pauses already encoded) through the C API: one prepared statement, one transaction, on a
+// store with the same tables, indexes and settings.
+void BM_PlainSqliteInsert10k(benchmark::State& state)
+{
+    struct Row
+    {
+        QByteArray id, name, projectId, type, notes, version, meta;
+        qint64 start, end;
+    };
+    QList<Row> rows;
+    for (const SessionTaskStruct& task : makeSessions(kInserted, QStringLiteral("n"))) {
+        rows.append(Row{task.id.toUtf8(), task.name.toUtf8(), task.projectId.toUtf8(),
+                        toString(task.type).toUtf8(), QByteArray(""), QByteArray("1"),
+                        encodeSessionMeta(task.meta), task.startDate.toMSecsSinceEpoch(),
+                        task.endDate.toMSecsSinceEpoch()});
+    }
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto store = std::make_unique<Store>(QStringLiteral("plain-%1.sqlite").arg(round++));
+        const QByteArray path = store->store->path().toUtf8();
+        sqlite3* db = nullptr;
+        sqlite3_open(path.constData(), &db);
+        sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+        state.ResumeTiming();
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_stmt* insert = nullptr;
+        sqlite3_prepare_v2(
+            db,
+            "INSERT INTO SessionTask (id, name, projectId, type, startDate, endDate, notes, version, "
+            "meta) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            -1, &insert, nullptr);
+        for (const Row& row : rows) {
+            sqlite3_bind_text(insert, 1, row.id.constData(), int(row.id.size()), SQLITE_STATIC);
+            sqlite3_bind_text(insert, 2, row.name.constData(), int(row.name.size()), SQLITE_STATIC);
+            sqlite3_bind_text(insert, 3, row.projectId.constData(), int(row.projectId.size()), SQLITE_STATIC);
+            sqlite3_bind_text(insert, 4, row.type.constData(), int(row.type.size()), SQLITE_STATIC);
+            sqlite3_bind_int64(insert, 5, row.start);
+            sqlite3_bind_int64(insert, 6, row.end);
+            sqlite3_bind_text(insert, 7, row.notes.constData(), int(row.notes.size()), SQLITE_STATIC);
+            sqlite3_bind_text(insert, 8, row.version.constData(), int(row.version.size()), SQLITE_STATIC);
+            if (row.meta.isEmpty())
+                sqlite3_bind_null(insert, 9);
+            else
+                sqlite3_bind_blob(insert, 9, row.meta.constData(), int(row.meta.size()), SQLITE_STATIC);
+            sqlite3_step(insert);
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        state.PauseTiming();
+        sqlite3_close(db);
+        store.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PlainSqliteInsert10k)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
