@@ -1,0 +1,43 @@
+#pragma once
+
+#include "app/settings/LocalSetting.h"
+#include "app/settings/profile/UserSettingOptional.h"
+
+namespace kairu {
+
+class EventControllerRepository;
+
+// A settings preset: every device-local setting, and overrides of the synced settings.
+struct AppSettingTemplate
+{
+    LocalSetting localSetting{};
+    UserSettingOptional syncedSetting{};
+
+    static constexpr auto jsonFields()
+    {
+        return std::tuple{field("localSetting", &AppSettingTemplate::localSetting),
+                          field("syncedSetting", &AppSettingTemplate::syncedSetting)};
+    }
+    friend bool operator==(const AppSettingTemplate&, const AppSettingTemplate&) = default;
+
+    // The three presets, made on first use; each can be replaced by assigning to it.
+    static AppSettingTemplate& default_();
+    static AppSettingTemplate& adhd();
+    static AppSettingTemplate& timerOnly();
+};
+
+const AppSettingTemplate& defaultAppSetting();
+const LocalSetting& adhdLocalSetting();
+const UserSettingOptional& adhdSyncedSetting();
+const AppSettingTemplate& adhdAppSetting();
+const LocalSetting& timerOnlyLocalSetting();
+const UserSettingOptional& timerOnlySyncedSetting();
+const AppSettingTemplate& timerOnlyAppSetting();
+
+// Records a preset's synced part as one edit of the default profile, taken against the built-in default
+// profile: only the fields in which the preset departs from the built-in values change, every other field of
+// the user's default profile keeps its value.
+void replaceSyncedSetting(const UserSettingOptional& userSetting,
+                          EventControllerRepository& eventControllerRepository);
+
+} // namespace kairu

@@ -1,0 +1,204 @@
+#include "app/settings/profile/SettingModelContainer.h"
+
+#include "app/design/ToastQueue.h"
+#include "app/model/Localization.h"
+#include "app/model/project/StringId.h"
+#include "app/settings/Defaults.h"
+#include "app/settings/profile/ProfileList.h"
+
+#include <QLoggingCategory>
+
+namespace kairu {
+
+Q_LOGGING_CATEGORY(lcProfiles, "kairu.profiles")
+
+namespace {
+
+constexpr UserSettingKeyPath<qint64> durationFields[] = {
+    &UserSettingOptional::sessionDuration,
+    &UserSettingOptional::shortRestDuration,
+    &UserSettingOptional::longRestDuration,
+    &UserSettingOptional::longRestIfFocusDurationMoreThan,
+    &UserSettingOptional::endingSoonDuration,
+    &UserSettingOptional::sessionPresenceDuration,
+    &UserSettingOptional::sessionEndOverflowDuration,
+    &UserSettingOptional::sessionPauseOverflowDuration,
+    &UserSettingOptional::breakEndOverflowDuration,
+};
+
+// Adds the unreadable profiles to those kept aside earlier, so nothing kept is ever replaced.
+void keepAside(UserDefaults& defaults, const QJsonArray& unreadable)
+{
+    QJsonArray kept;
+    if (const auto earlier = defaults.dataForKey(SettingModelContainer::BACKUP_KEY)) {
+        if (const auto parsed = JSONDecoder::parse(*earlier); parsed && parsed->isArray())
+            kept = parsed->toArray();
+    }
+    for (const QJsonValue& value : unreadable)
+        if (!kept.contains(value))
+            kept.append(value);
+    defaults.setData(SettingModelContainer::BACKUP_KEY, JSONEncoder::serialize(kept));
+}
+
+} // namespace
+
+qint64 clampedSettingValue(UserSettingKeyPath<qint64> keyPath, qint64 value)
+{
+    for (const auto duration : durationFields)
+        if (duration == keyPath)
+            return std::clamp<qint64>(value, 0, SettingModelContainer::MAX_DURATION_MINUTES);
+    return value;
+}
+
+const Profile& SettingModelContainer::DEFAULT_PROFILE()
+{
+    static const Profile profile{.id = Profile::DEFAULT_KEY,
+                                 .name = QStringLiteral("Default"),
+                                 .condition = std::nullopt,
+                                 .setting = userDefaultSettingOptional()};
+    return profile;
+}
+
+SettingModelContainer::SettingModelContainer(std::shared_ptr<UserDefaults> defaults, ToastQueue* toastQueue,
+                                             QObject* parent)
+    : QObject(parent), m_defaults(defaults ? std::move(defaults) : Defaults::standard()),
+      m_toastQueue(toastQueue ? *toastQueue : ToastQueue::MainToastQueue())
+{
+    load();
+}
+
+void SettingModelContainer::load()
+{
+    m_profiles = {DEFAULT_PROFILE()};
+    const QVariant stored = m_defaults->object(STORAGE_KEY);
+    if (stored.isValid()) {
+        const std::optional<QByteArray> data = m_defaults->dataForKey(STORAGE_KEY);
+        ProfileListDecoding decoded = data ? decodeProfileList(*data) : ProfileListDecoding{{}, {}, true};
+        if (decoded.corrupt) {
+            // Not a list at all: keep the stored value aside whole before it is ever overwritten.
+            if (!m_defaults->object(BACKUP_KEY).isValid())
+                m_defaults->set(BACKUP_KEY, stored);
+            qCWarning(lcProfiles).noquote()
+                << "The stored profiles do not read; they are kept under" << BACKUP_KEY;
+        } else {
+            if (!decoded.unreadable.isEmpty()) {
+                keepAside(*m_defaults, decoded.unreadable);
+                qCWarning(lcProfiles).noquote()
+                    << decoded.unreadable.size() << "stored profiles do not read; they are kept under"
+                    << BACKUP_KEY;
+            }
+            const bool hasDefault = std::any_of(decoded.profiles.begin(), decoded.profiles.end(),
+                                                [](const Profile& p) { return p.isDefault(); });
+            if (!hasDefault)
+                decoded.profiles.prepend(DEFAULT_PROFILE());
+            m_profiles = std::move(decoded.profiles);
+        }
+    }
+    m_byProfileId = keyById(m_profiles);
+}
+
+void SettingModelContainer::save()
+{
+    const auto data = encoder().encode(m_profiles);
+    if (!data) {
+        qCWarning(lcProfiles).noquote() << "Profiles not saved:" << data.error().localizedDescription();
+        return;
+    }
+    m_defaults->setData(STORAGE_KEY, *data);
+}
+
+void SettingModelContainer::setProfiles(const QList<Profile>& profiles)
+{
+    m_profiles = profiles;
+    m_byProfileId = keyById(m_profiles);
+    Q_EMIT profilesChanged(m_profiles);
+    save();
+}
+
+void SettingModelContainer::setCurrentProfileId(const QString& id)
+{
+    const bool changed = id != m_currentProfileId;
+    m_currentProfileId = id;
+    Q_EMIT currentProfileIdChanged(m_currentProfileId);
+    if (changed)
+        m_toastQueue.add(ToastMessage{
+            .title = std::nullopt,
+            .message = localized(QStringLiteral("Profile changed to %1"), selectedProfile().name),
+            .action = {}});
+}
+
+const Profile& SettingModelContainer::defaultProfile() const
+{
+    const auto it = m_byProfileId.constFind(Profile::DEFAULT_KEY);
+    return it != m_byProfileId.constEnd() ? *it : DEFAULT_PROFILE();
+}
+
+const Profile& SettingModelContainer::selectedProfile() const
+{
+    const auto it = m_byProfileId.constFind(m_currentProfileId);
+    return it != m_byProfileId.constEnd() ? *it : defaultProfile();
+}
+
+qint64 SettingModelContainer::sessionDurationSecond() const
+{
+    return value(&UserSettingOptional::sessionDuration) * 60;
+}
+
+qint64 SettingModelContainer::endingSoonDurationSecond() const
+{
+    return value(&UserSettingOptional::endingSoonDuration) * 60;
+}
+
+qint64 SettingModelContainer::value(UserSettingKeyPath<qint64> keyPath) const
+{
+    return resolve(keyPath);
+}
+bool SettingModelContainer::value(UserSettingKeyPath<bool> keyPath) const
+{
+    return resolve(keyPath);
+}
+QString SettingModelContainer::value(UserSettingKeyPath<QString> keyPath) const
+{
+    return resolve(keyPath);
+}
+QStringList SettingModelContainer::value(UserSettingKeyPath<QStringList> keyPath) const
+{
+    return resolve(keyPath);
+}
+WebsiteBlockerType SettingModelContainer::value(UserSettingKeyPath<WebsiteBlockerType> keyPath) const
+{
+    return resolve(keyPath);
+}
+QJsonObject SettingModelContainer::value(UserSettingKeyPath<QJsonObject> keyPath) const
+{
+    return resolve(keyPath);
+}
+
+Profile SettingModelContainer::getProfileByIntention(const QString& intention, const Project& project) const
+{
+    for (const Profile& profile : m_profiles)
+        if (profile.condition && profile.matches(intention, project))
+            return profile;
+    return defaultProfile();
+}
+
+void SettingModelContainer::reset()
+{
+    m_defaults->removeObject(STORAGE_KEY);
+    setProfiles({DEFAULT_PROFILE()});
+    m_byProfileId = {{Profile::DEFAULT_KEY, DEFAULT_PROFILE()}};
+    setCurrentProfileId(Profile::DEFAULT_KEY);
+}
+
+std::optional<Profile>
+UpdateSettingModelHandler::updateAndReturnNextProfileIfChanged(const QString& intention,
+                                                               const Project& project)
+{
+    Profile next = m_settingModelContainer.getProfileByIntention(intention, project);
+    if (m_settingModelContainer.isSameWithActiveProfile(next))
+        return std::nullopt;
+    m_settingModelContainer.updateProfile(next);
+    return next;
+}
+
+} // namespace kairu
