@@ -1,6 +1,8 @@
 #include "app/design/ToastQueue.h"
 #include "app/model/project/Project.h"
+#include "app/settings/profile/MockSettingContainer.h"
 #include "app/settings/profile/SettingModelContainer.h"
+#include "app/settings/profile/SettingModelContainerRepository.h"
 #include "platform/defaults/UserDefaults.h"
 
 #include <QSignalSpy>
@@ -393,6 +395,38 @@ private Q_SLOTS:
         QVERIFY(container->isDefault());
         QCOMPARE(m_toasts.messages().size(), 1);
         QCOMPARE(m_toasts.messages().first().message, QString("Profile changed to Default"));
+    }
+
+    void gettersReadThroughTheContainer()
+    {
+        auto container = makeContainer();
+        container->setProfiles(
+            {profile("__DEFAULT__", std::nullopt,
+                     UserSettingOptional{.breakWebsiteToDeny = "default.example"}),
+             profile("A", std::nullopt,
+                     UserSettingOptional{.longRestDuration = 40, .breakWebsiteToDeny = "profile.example"})});
+        container->setCurrentProfileId("A");
+        const SettingModelContainerRepository<qint64> longRest(*container,
+                                                               &UserSettingOptional::longRestDuration);
+        QCOMPARE(longRest.get(), 40);
+        const SettingModelContainerFallbackRepository<QString> denyList(
+            *container, &UserSettingOptional::breakWebsiteToDeny,
+            &UserSettingOptional::enableBreakWebsiteBlocker);
+        QCOMPARE(denyList.get(), QString("default.example")); // the profile does not switch the group on
+    }
+
+    void mockAnswersAndCounts()
+    {
+        MockSettingContainer mock;
+        const SettingModelContainable& settings = mock;
+        QCOMPARE(settings[&UserSettingOptional::sessionDuration], 0);
+        QCOMPARE(settings[&UserSettingOptional::playEndingSoon], false);
+        mock.setMockValue<qint64>(50, &UserSettingOptional::sessionDuration);
+        QCOMPARE(settings[&UserSettingOptional::sessionDuration], 50);
+        QCOMPARE(mock.getAccessCount(&UserSettingOptional::sessionDuration), 2);
+        QCOMPARE(mock.getAccessCount(&UserSettingOptional::shortRestDuration), 0);
+        mock.reset();
+        QVERIFY(mock.mockValues().isEmpty() && mock.accessCounts().isEmpty());
     }
 };
 
