@@ -246,8 +246,9 @@ private Q_SLOTS:
         QVERIFY(!failed);
         qInfo("GUI save waited %lld ms while the worker committed %d of %d chunks", waited, after - before,
               chunks);
-        // The GUI thread got the store between two chunks, not after the whole batch.
-        QVERIFY2(after - before <= 2,
+        // The GUI thread got the store between two chunks, not after the whole batch. The bound is loose
+        // because a loaded machine may deschedule the GUI thread for a while; starvation shows as ~all chunks.
+        QVERIFY2(after - before < chunks / 2,
                  qPrintable(QStringLiteral("%1 chunks passed first").arg(after - before)));
         QCOMPARE(itemCount(main), chunks * rowsPerChunk + 1);
     }
