@@ -1,6 +1,7 @@
 #include "platform/codable/Json.h"
 
 #include <QJsonParseError>
+#include <QVariant>
 
 namespace kairu {
 
@@ -59,6 +60,10 @@ JsonResult<qint64> JsonCoder<qint64>::decode(const QJsonValue& json, const Codin
 {
     if (!json.isDouble())
         return tl::unexpected(typeMismatch("a number", json));
+    // Integers parsed from text are held exactly; only real doubles go through the range check below.
+    const QVariant exact = json.toVariant();
+    if (exact.typeId() == QMetaType::LongLong)
+        return exact.toLongLong();
     const double d = json.toDouble();
     // 2^63 itself is out of range, so compare against it exclusively.
     if (!std::isfinite(d) || std::trunc(d) != d || d < -9223372036854775808.0 || d >= 9223372036854775808.0)

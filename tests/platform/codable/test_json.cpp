@@ -262,6 +262,13 @@ void TestJson::scalarsAndToJson()
     QCOMPARE(*decoder().decode<QByteArray>("\"AP8=\""), QByteArray("\x00\xff", 2));
     QVERIFY(!decoder().decode<QByteArray>("\"**\""));
     QCOMPARE(toJSON(QByteArray("\x0a\xff", 2)), "\"Cv8=\"");
+    // The extremes of 64-bit integers survive a round trip; a double past them does not read.
+    const qint64 big = std::numeric_limits<qint64>::max();
+    QCOMPARE(*decoder().decode<qint64>(toData(big)), big);
+    QCOMPARE(*decoder().decode<qint64>(toData(std::numeric_limits<qint64>::min())),
+             std::numeric_limits<qint64>::min());
+    QVERIFY(!decoder().decode<qint64>("1e19"));
+    QVERIFY(!decoder().decode<int>("2147483648"));
 }
 
 QTEST_GUILESS_MAIN(TestJson)
