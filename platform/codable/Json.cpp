@@ -2,6 +2,7 @@
 
 #include <QJsonParseError>
 #include <QVariant>
+#include <charconv>
 
 namespace kairu {
 
@@ -47,6 +48,19 @@ JsonResult<QJsonValue> JsonCoder<double>::encode(double v, const CodingContext&)
     if (!std::isfinite(v))
         return tl::unexpected(CodingError{CodingError::Kind::invalidValue, QStringLiteral("number is not finite"), {}});
     return QJsonValue(v);
+}
+
+// A float is written with the shortest digits that read back as the same float, so 0.3f is "0.3" and not
+// the digits of its widened double.
+JsonResult<QJsonValue> JsonCoder<float>::encode(float v, const CodingContext& c)
+{
+    if (!std::isfinite(v))
+        return JsonCoder<double>::encode(v, c);
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
+    double widened = 0;
+    std::from_chars(buffer, end, widened);
+    return JsonCoder<double>::encode(widened, c);
 }
 
 JsonResult<double> JsonCoder<double>::decode(const QJsonValue& json, const CodingContext&)

@@ -223,7 +223,7 @@ struct JsonCoder<double> {
 
 template <>
 struct JsonCoder<float> {
-    static JsonResult<QJsonValue> encode(float v, const CodingContext& c) { return JsonCoder<double>::encode(v, c); }
+    static JsonResult<QJsonValue> encode(float v, const CodingContext& c);
     static JsonResult<float> decode(const QJsonValue& json, const CodingContext& c)
     {
         return JsonCoder<double>::decode(json, c).map([](double d) { return float(d); });

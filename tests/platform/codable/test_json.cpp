@@ -269,6 +269,8 @@ void TestJson::scalarsAndToJson()
              std::numeric_limits<qint64>::min());
     QVERIFY(!decoder().decode<qint64>("1e19"));
     QVERIFY(!decoder().decode<int>("2147483648"));
+    QCOMPARE(toJSON(0.3f), "0.3");
+    QCOMPARE(*decoder().decode<float>(toData(0.3f)), 0.3f);
 }
 
 QTEST_GUILESS_MAIN(TestJson)
