@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/main/AddSessionFormSource.h"
 #include "app/main/MainModalType.h"
+#include "app/model/session/SessionTaskStruct.h"
 
 #include <QString>
 #include <optional>
@@ -12,7 +14,13 @@ namespace kairu {
 class SheetType
 {
 public:
-    enum class Kind { temporaryPopUp, whatsNew, analyticsDatePicker };
+    enum class Kind { addSessionManually, editSession, temporaryPopUp, whatsNew, analyticsDatePicker };
+
+    // The add-session form, prefilled from `initialData` when there is one.
+    static SheetType addSessionManually(std::optional<SessionTaskStruct> initialData,
+                                        AddSessionFormSource formSource);
+    // The edit form of a stored session.
+    static SheetType editSession(SessionTaskStruct task);
 
     // A small modal shown as a sheet.
     static SheetType temporaryPopUp(MainModalType type) { return SheetType(Kind::temporaryPopUp, type); }
@@ -21,6 +29,9 @@ public:
 
     Kind kind() const { return m_kind; }
     const std::optional<MainModalType>& modalType() const { return m_modal; }
+    // The prefill of `addSessionManually`, the record of `editSession`.
+    const std::optional<SessionTaskStruct>& task() const { return m_task; }
+    const std::optional<AddSessionFormSource>& formSource() const { return m_formSource; }
     QString id() const;
 
     friend bool operator==(const SheetType& a, const SheetType& b) { return a.id() == b.id(); }
@@ -30,6 +41,8 @@ private:
 
     Kind m_kind;
     std::optional<MainModalType> m_modal;
+    std::optional<SessionTaskStruct> m_task;
+    std::optional<AddSessionFormSource> m_formSource;
 };
 
 } // namespace kairu

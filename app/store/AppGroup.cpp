@@ -2,6 +2,7 @@
 
 #include "Environment/AppConstant.h"
 #include "Environment/ProcessEnvironment.h"
+#include "app/store/ProjectListSuiteRepository.h"
 #include "platform/defaults/PrivateFile.h"
 #include "platform/defaults/Replaceable.h"
 
@@ -48,6 +49,16 @@ Replaceable<Repository<bool>>& shortcutRepository()
         return std::make_shared<UserDefaultsRepository<bool>>(
             toString(AppGroup::DefaultKey::hasShortcutEnabled), false, AppGroup::groupUserDefault());
     });
+    return repository;
+}
+
+Replaceable<Repository<QList<Project>>>& projectListRepository()
+{
+    static Replaceable<Repository<QList<Project>>> repository(
+        []() -> std::shared_ptr<Repository<QList<Project>>> {
+            return std::make_shared<ProjectListSuiteRepository>(toString(AppGroup::DefaultKey::KairuProjects),
+                                                                AppGroup::groupUserDefault());
+        });
     return repository;
 }
 
@@ -129,6 +140,16 @@ QString AppGroup::groupURL()
 void AppGroup::setGroupURL(const QString& folder)
 {
     groupFolder().set(std::make_shared<QString>(folder));
+}
+
+std::shared_ptr<Repository<QList<Project>>> AppGroup::projectsRepository()
+{
+    return projectListRepository().get();
+}
+
+void AppGroup::setProjectsRepository(std::shared_ptr<Repository<QList<Project>>> repository)
+{
+    projectListRepository().set(std::move(repository));
 }
 
 std::shared_ptr<Repository<bool>> AppGroup::hasShortcutEnabledRepository()

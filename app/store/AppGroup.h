@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/model/project/Project.h"
 #include "platform/codable/EnumText.h"
 #include "platform/defaults/Repository.h"
 #include "platform/defaults/UserDefaults.h"
@@ -35,6 +36,10 @@ public:
     // The shared container folder; stops the process when it cannot be made.
     static QString groupURL();
     static void setGroupURL(const QString& folder);
+
+    // The copy of the category list under "KairuProjects" that the extensions read; empty by default.
+    static std::shared_ptr<Repository<QList<Project>>> projectsRepository();
+    static void setProjectsRepository(std::shared_ptr<Repository<QList<Project>>> repository);
 
     static std::shared_ptr<Repository<bool>> hasShortcutEnabledRepository();
     static void setHasShortcutEnabledRepository(std::shared_ptr<Repository<bool>> repository);

@@ -1,0 +1,20 @@
+#pragma once
+
+namespace kairu {
+
+// Asks the widget host to read the shared data again and redraw every widget. The widget extension's issue
+// gives the real one.
+class WidgetTimelineReloadable
+{
+public:
+    virtual ~WidgetTimelineReloadable() = default;
+    virtual void reloadAllTimelines() = 0;
+};
+
+class NullWidgetTimelineReloader final : public WidgetTimelineReloadable
+{
+public:
+    void reloadAllTimelines() override {}
+};
+
+} // namespace kairu

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/codable/EnumText.h"
+
+#include <QList>
+#include <QPair>
+#include <QVariantMap>
+
+namespace kairu {
+
+namespace UsageInstrumentation {
+
+// The usage events raised so far; the catalogue grows with the screens that raise them.
+enum class EventName { DeleteSession, AddCategory };
+KAIRU_ENUM_TEXT(EventName, {EventName::DeleteSession, "DeleteSession"},
+                {EventName::AddCategory, "AddCategory"})
+
+} // namespace UsageInstrumentation
+
+// Receives usage events. The sink that sends them joins with the onboarding and experiments issue.
+class Instrumentable
+{
+public:
+    virtual ~Instrumentable() = default;
+    virtual void track(UsageInstrumentation::EventName name, const QVariantMap& properties) = 0;
+    // The event without properties.
+    void track(UsageInstrumentation::EventName name) { track(name, QVariantMap()); }
+};
+
+// Sends nothing.
+class NullInstrumentation final : public Instrumentable
+{
+public:
+    using Instrumentable::track;
+    void track(UsageInstrumentation::EventName, const QVariantMap&) override {}
+};
+
+// Keeps every event in order, for tests.
+class RecordingInstrumentation final : public Instrumentable
+{
+public:
+    using Instrumentable::track;
+    void track(UsageInstrumentation::EventName name, const QVariantMap& properties) override
+    {
+        events.append({name, properties});
+    }
+    QList<QPair<UsageInstrumentation::EventName, QVariantMap>> events;
+};
+
+} // namespace kairu

@@ -1,0 +1,64 @@
+#include "app/store/ProjectListSuiteRepository.h"
+
+#include "app/store/ProjectListDecoding.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcProjectSuite, "kairu.store.projects")
+
+namespace kairu {
+
+namespace {
+
+// The stored value is worth keeping when it is there but does not read completely.
+bool needsKeepingAside(const QVariant& stored)
+{
+    if (!stored.isValid())
+        return false;
+    if (stored.typeId() != QMetaType::QByteArray)
+        return true;
+    return !decodeProjectList(stored.toByteArray()).isComplete();
+}
+
+} // namespace
+
+ProjectListSuiteRepository::ProjectListSuiteRepository(QString key,
+                                                       std::shared_ptr<UserDefaults> userDefaults,
+                                                       QList<Project> defaultValue)
+    : m_key(std::move(key)), m_userDefaults(std::move(userDefaults)), m_defaultValue(std::move(defaultValue))
+{
+}
+
+QList<Project> ProjectListSuiteRepository::get() const
+{
+    const std::optional<QByteArray> data = m_userDefaults->dataForKey(m_key);
+    if (!data)
+        return m_defaultValue;
+    ProjectListDecoding decoded = decodeProjectList(*data);
+    if (!decoded.readable)
+        return m_defaultValue;
+    return std::move(decoded.projects);
+}
+
+SaveResult ProjectListSuiteRepository::save(const QList<Project>& value)
+{
+    const auto encoded = encoder().encode(value);
+    if (!encoded)
+        return tl::unexpected(StorageError{encoded.error().localizedDescription()});
+    const QVariant stored = m_userDefaults->object(m_key);
+    if (needsKeepingAside(stored)) {
+        QString backupKey = m_key + QStringLiteral(".bak");
+        for (int n = 1; m_userDefaults->object(backupKey).isValid(); ++n)
+            backupKey = m_key + QStringLiteral(".bak.") + QString::number(n);
+        if (!m_userDefaults->set(backupKey, stored))
+            return tl::unexpected(
+                StorageError{QStringLiteral("cannot keep the unreadable categories aside")});
+        qCWarning(lcProjectSuite).noquote()
+            << "The stored categories under" << m_key << "do not read completely; kept under" << backupKey;
+    }
+    if (!m_userDefaults->setData(m_key, *encoded))
+        return tl::unexpected(StorageError{QStringLiteral("cannot store the categories")});
+    return {};
+}
+
+} // namespace kairu

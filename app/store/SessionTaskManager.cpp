@@ -1,0 +1,44 @@
+#include "app/store/SessionTaskManager.h"
+
+#include "app/analytics/GenerateTaskName.h"
+#include "app/design/AlertSummonable.h"
+#include "app/design/AlertType.h"
+#include "app/growth/Instrumentable.h"
+#include "app/main/SheetNavigatable.h"
+#include "app/main/SheetType.h"
+#include "app/sync/EventDispatchable.h"
+
+namespace kairu {
+
+SessionTaskManager::SessionTaskManager(EventDispatchable& eventControllerRepository,
+                                       SheetNavigatable& sheetNavigatable, Instrumentable& instr,
+                                       const ProjectServicable& projectService,
+                                       AlertSummonable& alertSummonable)
+    : m_eventControllerRepository(eventControllerRepository), m_sheetNavigatable(sheetNavigatable),
+      m_instr(instr), m_projectService(projectService), m_alertSummonable(alertSummonable)
+{
+}
+
+void SessionTaskManager::addSessionManually(const std::optional<SessionTaskStruct>& initialData,
+                                            AddSessionFormSource formSource)
+{
+    m_sheetNavigatable.navigateToSheet(SheetType::addSessionManually(initialData, formSource));
+}
+
+void SessionTaskManager::editSession(const SessionTaskStruct& task)
+{
+    m_sheetNavigatable.navigateToSheet(SheetType::editSession(task));
+}
+
+void SessionTaskManager::deleteSession(const SessionTaskStruct& task)
+{
+    const QString id = task.id;
+    m_alertSummonable.displayAlert(
+        AlertType::deleteItem(generateTaskName(task, m_projectService), [this, id] {
+            m_instr.track(UsageInstrumentation::EventName::DeleteSession);
+            m_eventControllerRepository.dispatch(
+                EventObject::Session(SessionType::DeleteSession{DeleteSessionPayload{id}}));
+        }));
+}
+
+} // namespace kairu
