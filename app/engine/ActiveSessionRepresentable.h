@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/model/project/NamedColors.h"
 #include "app/model/project/Project.h"
 #include "app/model/todo/TodoStruct.h"
 
@@ -14,6 +15,14 @@ class ActiveSessionRepresentable
 public:
     virtual ~ActiveSessionRepresentable() = default;
     virtual QString mainTask() const = 0;
+    // Breaks and sessions without a category are grey; otherwise the category's colour.
+    virtual ui::NamedColor color() const = 0;
+
+protected:
+    static ui::NamedColor colorOf(const Project* project)
+    {
+        return !project || project->id == REST_KEY ? DSGray() : project->hexColor.color();
+    }
 };
 
 // A session typed freely, with or without a category.
@@ -25,6 +34,7 @@ public:
     {
     }
     QString mainTask() const override { return m_mainTask; }
+    ui::NamedColor color() const override { return colorOf(project ? &*project : nullptr); }
     void setMainTask(QString mainTask) { m_mainTask = std::move(mainTask); }
 
     std::optional<Project> project;
@@ -39,6 +49,7 @@ class TodoActiveSession final : public ActiveSessionRepresentable
 public:
     explicit TodoActiveSession(TodoStruct todo) : todo(std::move(todo)) {}
     QString mainTask() const override { return todo.title; }
+    ui::NamedColor color() const override { return colorOf(&todo.project); }
 
     TodoStruct todo;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/codable/Json.h"
+#include "platform/ui/NamedColor.h"
 
 #include <QList>
 #include <QString>
@@ -25,6 +26,8 @@ public:
     QString rawValue() const;
     // "#D84343" … for the numbered colours, "#444" for `unknown`, the palette's text for a named colour.
     QString hex() const;
+    // The UI colour of the hex text, the same in light and dark appearance.
+    ui::NamedColor color() const { return ui::NamedColor::fixed(QColor::fromString(hex())); }
 
     friend bool operator==(const ColorHash& a, const ColorHash& b) { return a.rawValue() == b.rawValue(); }
     friend size_t qHash(const ColorHash& c, size_t seed = 0) { return qHash(c.rawValue(), seed); }
