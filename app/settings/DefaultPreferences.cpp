@@ -1,5 +1,6 @@
 #include "app/settings/DefaultPreferences.h"
 
+#include "app/notify/DailyReminderRepository.h"
 #include "app/settings/PrefKey.h"
 
 namespace kairu {
@@ -35,7 +36,9 @@ void DefaultPreferences::resetUserPreferences(UserDefaults& d, const Clock& cloc
     d.setString(PrefKey::websiteBlockerType, QStringLiteral("DenyList"));
     d.setBool(PrefKey::showWindowOnTopWhenTimerEnds, true);
     d.setBool(PrefKey::playBackgroundNoiseOnSession, true);
-    // The daily-reminder default is saved here, in this place of the order, by the reminders' repository.
+    // Same form as the reminders' repository writes; a failed encoding is ignored, as the save's would be.
+    if (auto reminders = encoder().encode(DailyReminderRepository::defaultReminders(clock)))
+        d.setData(PrefKey::dailyReminders, *reminders);
     // Tokens are kept out of settings: any left by an older build are removed instead of blanked.
     d.removeObject(PrefKey::accessToken);
     d.removeObject(PrefKey::refreshToken);

@@ -1,3 +1,4 @@
+#include "app/notify/DailyReminderRepository.h"
 #include "app/settings/DefaultPreferences.h"
 #include "app/settings/PrefKey.h"
 #include "app/settings/PreferenceReader.h"
@@ -93,7 +94,15 @@ private Q_SLOTS:
         QCOMPARE(stored, expected);
     }
 
-    void resetWritesNothingElse() { QCOMPARE(m_reset->dictionaryRepresentation().size(), 35); }
+    void resetWritesNothingElse() { QCOMPARE(m_reset->dictionaryRepresentation().size(), 36); }
+
+    void resetSavesWeekdayReminderAtTen()
+    {
+        const auto reminders = parseDefaultsData<QList<DailyReminder>>(*m_reset, PrefKey::dailyReminders);
+        QVERIFY(reminders);
+        QCOMPARE(reminders->size(), 1);
+        QCOMPARE(toJSON(reminders->first()), toJSON(DailyReminderRepository::defaultReminders(m_clock).first()));
+    }
 
     void firstStartUpRunsResetOnce()
     {
