@@ -20,7 +20,7 @@ QList<Project> ProjectListDiskStorage::get() const
     if (!bytes)
         return m_defaultValue;
     ProjectListDecoding decoded = decodeProjectList(*bytes);
-    if (!decoded.readable) {
+    if (!decoded.readable || (decoded.projects.isEmpty() && decoded.skipped > 0)) {
         qCWarning(lcProjectFile) << "The category file does not read; it is kept aside at the next save";
         return m_defaultValue;
     }

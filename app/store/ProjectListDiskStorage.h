@@ -14,7 +14,7 @@ class ProjectListDiskStorage final : public Repository<QList<Project>>
 public:
     explicit ProjectListDiskStorage(QString folder, QList<Project> defaultValue = DEFAULT_PROJECT());
 
-    // The stored list; the default when there is no file or it is no JSON list.
+    // The stored list; the default when there is no file, it is no JSON list, or no category in it decodes.
     QList<Project> get() const override;
     // A failure prints "storage failed" and is not passed on.
     SaveResult save(const QList<Project>& value) override;

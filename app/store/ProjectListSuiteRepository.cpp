@@ -35,7 +35,7 @@ QList<Project> ProjectListSuiteRepository::get() const
     if (!data)
         return m_defaultValue;
     ProjectListDecoding decoded = decodeProjectList(*data);
-    if (!decoded.readable)
+    if (!decoded.readable || (decoded.projects.isEmpty() && decoded.skipped > 0))
         return m_defaultValue;
     return std::move(decoded.projects);
 }

@@ -18,7 +18,8 @@ public:
     ProjectListSuiteRepository(QString key, std::shared_ptr<UserDefaults> userDefaults,
                                QList<Project> defaultValue = {});
 
-    // The stored list; the default when the key is absent, holds no data, or the data is no JSON list.
+    // The stored list; the default when the key is absent, holds no data, the data is no JSON list, or no
+    // category in it decodes.
     QList<Project> get() const override;
     SaveResult save(const QList<Project>& value) override;
     QList<Project> defaultValue() const override { return m_defaultValue; }
