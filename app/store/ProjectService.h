@@ -2,7 +2,7 @@
 
 #include "app/model/project/ProjectServicable.h"
 #include "app/shell/MainActorResettable.h"
-#include "app/store/Debouncer.h"
+#include "platform/time/Debouncer.h"
 #include "app/store/LegacyHasActiveProject.h"
 #include "app/store/ProjectRepositable.h"
 #include "platform/defaults/Repository.h"

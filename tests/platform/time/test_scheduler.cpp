@@ -1,4 +1,5 @@
 #include "platform/time/Clock.h"
+#include "platform/time/Debouncer.h"
 #include "platform/time/Scheduler.h"
 
 #include <QSignalSpy>
@@ -17,6 +18,7 @@ private Q_SLOTS:
     void destroyingHandleCancels();
     void callbackMaySchedule();
     void qtSchedulerFiresOnEventLoop();
+    void debouncerDeliversLastOfBurst();
 };
 
 void TestScheduler::firesInDeadlineOrderWithClockAtDeadline()
@@ -96,6 +98,25 @@ void TestScheduler::qtSchedulerFiresOnEventLoop()
     QTRY_COMPARE(count, 1);
     QTest::qWait(20);
     QCOMPARE(count, 1);
+}
+
+void TestScheduler::debouncerDeliversLastOfBurst()
+{
+    ManualClock clock;
+    ManualScheduler scheduler(clock);
+    QList<int> delivered;
+    Debouncer<int> debouncer(scheduler, 50ms, [&](const int& v) { delivered << v; });
+    debouncer.send(1);
+    scheduler.advance(30ms);
+    debouncer.send(2); // restarts the quiet period
+    scheduler.advance(49ms);
+    QVERIFY(delivered.isEmpty());
+    QVERIFY(debouncer.isPending());
+    scheduler.advance(1ms);
+    QCOMPARE(delivered, (QList<int>{2}));
+    QVERIFY(!debouncer.isPending());
+    scheduler.advance(1s);
+    QCOMPARE(delivered.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestScheduler)
