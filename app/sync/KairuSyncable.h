@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QFuture>
-#include <QtFuture>
 #include <functional>
 
 namespace kairu {
