@@ -11,9 +11,12 @@ namespace kairu {
 namespace UsageInstrumentation {
 
 // The usage events raised so far; the catalogue grows with the screens that raise them.
-enum class EventName { DeleteSession, AddCategory };
+enum class EventName { DeleteSession, AddCategory, FinishedHeroOnboarding, AddSession, AddBreak, TakeABreak };
 KAIRU_ENUM_TEXT(EventName, {EventName::DeleteSession, "DeleteSession"},
-                {EventName::AddCategory, "AddCategory"})
+                {EventName::AddCategory, "AddCategory"},
+                {EventName::FinishedHeroOnboarding, "FinishedHeroOnboarding"},
+                {EventName::AddSession, "AddSession"}, {EventName::AddBreak, "AddBreak"},
+                {EventName::TakeABreak, "TakeABreak"})
 
 } // namespace UsageInstrumentation
 

@@ -19,6 +19,8 @@ QString localNotificationType::id() const
         return QStringLiteral("com.kairuhq.notification_rest_ending_soon");
     case Kind::restEnded:
         return QStringLiteral("com.kairuhq.notification_rest_ended");
+    case Kind::appBlock:
+        return QStringLiteral("com.kairuhq.notification_app_block");
     }
     return {};
 }

@@ -4,8 +4,8 @@
 
 namespace kairu {
 
-// The kinds of local notification the timer posts. The kinds that carry a payload (app block, window
-// tracker) join when the notification service is built.
+// The kinds of local notification the timer posts. The window-tracker kind joins when the notification
+// service is built.
 class localNotificationType
 {
 public:
@@ -16,7 +16,8 @@ public:
         sessionPaused,
         rest,
         restEndingSoon,
-        restEnded
+        restEnded,
+        appBlock
     };
 
     static localNotificationType session() { return localNotificationType(Kind::session); }
@@ -29,8 +30,17 @@ public:
     static localNotificationType rest() { return localNotificationType(Kind::rest); }
     static localNotificationType restEndingSoon() { return localNotificationType(Kind::restEndingSoon); }
     static localNotificationType restEnded() { return localNotificationType(Kind::restEnded); }
+    // An app was hidden because it is on the block list; `appName` is what the notification names.
+    static localNotificationType appBlock(QString appName)
+    {
+        localNotificationType type(Kind::appBlock);
+        type.m_appName = std::move(appName);
+        return type;
+    }
 
     Kind kind() const { return m_kind; }
+    // The hidden app's name for `appBlock`; empty for the other kinds.
+    const QString& appName() const { return m_appName; }
     // The request identifier of the kind.
     QString id() const;
 
@@ -39,6 +49,7 @@ public:
 private:
     explicit localNotificationType(Kind kind) : m_kind(kind) {}
     Kind m_kind;
+    QString m_appName;
 };
 
 } // namespace kairu

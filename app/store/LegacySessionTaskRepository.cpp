@@ -3,7 +3,13 @@
 #include "app/store/DataController.h"
 #include "platform/objectstore/StoredValue.h"
 
+#include <QLoggingCategory>
+
 namespace kairu {
+
+namespace {
+Q_LOGGING_CATEGORY(lcLegacySessions, "kairu.store.legacysessions")
+} // namespace
 
 LegacySessionTaskRepository::LegacySessionTaskRepository(DataController& dataController,
                                                          std::shared_ptr<ProjectServicable> projectService,
@@ -58,7 +64,15 @@ double LegacySessionTaskRepository::getTodayTotalFocusSecond()
 QList<SessionTaskStruct>
 LegacySessionTaskRepository::getLast8HourSessions(const std::optional<QDateTime>& startDate)
 {
-    return on(nullptr).getLast8HourSessions(startDate).value_or(QList<SessionTaskStruct>());
+    auto sessions = on(nullptr).getLast8HourSessions(startDate);
+    if (!sessions) {
+        // The long-break rule then sees no recent focus; say why, since the empty list looks like a quiet
+        // day.
+        qCWarning(lcLegacySessions) << "The sessions of the last 8 hours could not be read:"
+                                    << sessions.error().localizedDescription();
+        return {};
+    }
+    return *sessions;
 }
 
 NearestStartAndEndSessions

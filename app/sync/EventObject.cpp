@@ -27,13 +27,16 @@ QString ProjectType::type() const
 
 QString EventObject::type() const
 {
-    return std::visit([](const auto& payload) { return payload.type(); }, m_value);
+    return std::visit(Overloaded{[](const SessionStatusEvent& status) { return status.type; },
+                                 [](const auto& payload) { return payload.type(); }},
+                      m_value);
 }
 
 QString EventObject::objectId() const
 {
     return std::visit(Overloaded{[](const SessionType&) { return QStringLiteral("SESSION"); },
-                                 [](const ProjectType&) { return QStringLiteral("PROJECT"); }},
+                                 [](const ProjectType&) { return QStringLiteral("PROJECT"); },
+                                 [](const SessionStatusEvent&) { return QStringLiteral("SESSION_STATUS"); }},
                       m_value);
 }
 

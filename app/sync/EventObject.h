@@ -4,6 +4,7 @@
 #include "app/model/session/SessionTaskStruct.h"
 #include "app/model/session/SessionTaskStructOptional.h"
 
+#include <QJsonObject>
 #include <QString>
 #include <type_traits>
 #include <variant>
@@ -81,22 +82,33 @@ private:
     Value m_value;
 };
 
-// The payload of one event of the log. The other kinds (running session, profiles, account setting) join
-// with the event log.
+// The running timer's status as the log keeps it: the kind text ("SESSION", "REST", "ENDED",
+// "PAUSE_SESSION") and the status payload in its JSON form (snake-case keys, ISO-8601 dates). The timer
+// builds the typed status; the log only stores and sends it.
+struct SessionStatusEvent
+{
+    QString type;
+    QJsonObject payload;
+    friend bool operator==(const SessionStatusEvent&, const SessionStatusEvent&) = default;
+};
+
+// The payload of one event of the log. The other kinds (profiles, account setting) join with the event log.
 class EventObject
 {
 public:
-    using Value = std::variant<SessionType, ProjectType>;
+    using Value = std::variant<SessionType, ProjectType, SessionStatusEvent>;
 
     static EventObject Session(SessionType session) { return EventObject(std::move(session)); }
     static EventObject Project(ProjectType project) { return EventObject(std::move(project)); }
+    static EventObject SessionStatus(SessionStatusEvent status) { return EventObject(std::move(status)); }
 
     const Value& value() const { return m_value; }
     const SessionType* session() const { return std::get_if<SessionType>(&m_value); }
     const ProjectType* project() const { return std::get_if<ProjectType>(&m_value); }
-    // The log's event type text, such as "ADD_SESSION".
+    const SessionStatusEvent* sessionStatus() const { return std::get_if<SessionStatusEvent>(&m_value); }
+    // The log's event type text, such as "ADD_SESSION", or the status's kind text.
     QString type() const;
-    // The object kind text: "SESSION" or "PROJECT".
+    // The object kind text: "SESSION", "PROJECT" or "SESSION_STATUS".
     QString objectId() const;
 
     friend bool operator==(const EventObject&, const EventObject&) = default;
