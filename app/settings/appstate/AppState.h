@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/analytics/AnalyticsDateRange.h"
+#include "app/calendar/CalendarContextMenuModel.h"
+#include "app/calendar/SessionContextMenuModel.h"
 #include "app/design/AlertSummonable.h"
 #include "app/design/AlertType.h"
 #include "app/growth/TutorialItemKey.h"
@@ -94,6 +96,10 @@ class AppState : public QObject,
                    setShownTutorialItem NOTIFY shownTutorialItemChanged)
     Q_PROPERTY(kairu::MainMenuSelector doublePaneWorking READ doublePaneWorking WRITE setDoublePaneWorking
                    NOTIFY doublePaneWorkingChanged)
+    Q_PROPERTY(std::optional<kairu::SessionContextMenuModel> sessionContextModel READ sessionContextModel
+                   WRITE setSessionContextModel NOTIFY sessionContextModelChanged)
+    Q_PROPERTY(std::optional<kairu::CalendarContextMenuModel> calendarContextModel READ calendarContextModel
+                   WRITE setCalendarContextModel NOTIFY calendarContextModelChanged)
     Q_PROPERTY(bool showFloatingContext READ showFloatingContext WRITE setShowFloatingContext NOTIFY
                    showFloatingContextChanged)
     Q_PROPERTY(std::optional<kairu::ExportDataParameter> exportDataParams READ exportDataParams WRITE
@@ -255,6 +261,14 @@ public:
     QDateTime lastLongBreakDate() const { return m_lastLongBreakDate; }
     const std::optional<kairu::TutorialItemKey>& shownTutorialItem() const { return m_shownTutorialItem; }
     const kairu::MainMenuSelector& doublePaneWorking() const { return m_doublePaneWorking; }
+    const std::optional<kairu::SessionContextMenuModel>& sessionContextModel() const
+    {
+        return m_sessionContextModel;
+    }
+    const std::optional<kairu::CalendarContextMenuModel>& calendarContextModel() const
+    {
+        return m_calendarContextModel;
+    }
     bool showFloatingContext() const { return m_showFloatingContext; }
     const std::optional<kairu::ExportDataParameter>& exportDataParams() const { return m_exportDataParams; }
     bool confirmDeleteSession() const { return m_confirmDeleteSession; }
@@ -338,6 +352,8 @@ public:
     void setLastLongBreakDate(QDateTime value);
     void setShownTutorialItem(const std::optional<kairu::TutorialItemKey>& value);
     void setDoublePaneWorking(const kairu::MainMenuSelector& value);
+    void setSessionContextModel(const std::optional<kairu::SessionContextMenuModel>& value);
+    void setCalendarContextModel(const std::optional<kairu::CalendarContextMenuModel>& value);
     void setShowFloatingContext(bool value);
     void setExportDataParams(const std::optional<kairu::ExportDataParameter>& value);
     void setConfirmDeleteSession(bool value);
@@ -475,6 +491,8 @@ Q_SIGNALS:
     void lastLongBreakDateChanged(QDateTime value);
     void shownTutorialItemChanged(const std::optional<kairu::TutorialItemKey>& value);
     void doublePaneWorkingChanged(const kairu::MainMenuSelector& value);
+    void sessionContextModelChanged(const std::optional<kairu::SessionContextMenuModel>& value);
+    void calendarContextModelChanged(const std::optional<kairu::CalendarContextMenuModel>& value);
     void showFloatingContextChanged(bool value);
     void exportDataParamsChanged(const std::optional<kairu::ExportDataParameter>& value);
     void confirmDeleteSessionChanged(bool value);
@@ -571,6 +589,8 @@ private:
     QDateTime m_lastLongBreakDate;
     std::optional<kairu::TutorialItemKey> m_shownTutorialItem;
     kairu::MainMenuSelector m_doublePaneWorking = MainMenuSelector::Main();
+    std::optional<kairu::SessionContextMenuModel> m_sessionContextModel;
+    std::optional<kairu::CalendarContextMenuModel> m_calendarContextModel;
     bool m_showFloatingContext = false;
     std::optional<kairu::ExportDataParameter> m_exportDataParams;
     bool m_confirmDeleteSession = false;

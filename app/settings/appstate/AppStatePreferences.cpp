@@ -1,9 +1,9 @@
 #include "app/settings/appstate/AppState.h"
 
+#include "app/account/ShowiOSDownloadPopupRepository.h"
 #include "app/notify/BackgroundNoiseRepositories.h"
 #include "app/settings/DefaultsRepositories.h"
 #include "app/settings/PrefKey.h"
-#include "app/settings/appstate/ShowiOSDownloadPopupRepository.h"
 #include "app/settings/appstate/TutorialItemsCoding.h"
 #include "platform/codable/Json.h"
 #include "platform/defaults/UserDefaults.h"

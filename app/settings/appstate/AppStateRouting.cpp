@@ -165,6 +165,18 @@ void AppState::setDoublePaneWorking(const kairu::MainMenuSelector& value)
     Q_EMIT doublePaneWorkingChanged(m_doublePaneWorking);
 }
 
+void AppState::setSessionContextModel(const std::optional<kairu::SessionContextMenuModel>& value)
+{
+    m_sessionContextModel = value;
+    Q_EMIT sessionContextModelChanged(m_sessionContextModel);
+}
+
+void AppState::setCalendarContextModel(const std::optional<kairu::CalendarContextMenuModel>& value)
+{
+    m_calendarContextModel = value;
+    Q_EMIT calendarContextModelChanged(m_calendarContextModel);
+}
+
 void AppState::setShowFloatingContext(bool value)
 {
     m_showFloatingContext = value;

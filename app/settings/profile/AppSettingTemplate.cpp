@@ -1,7 +1,10 @@
 #include "app/settings/profile/AppSettingTemplate.h"
 
+#include "app/notify/BackgroundNoiseAudioManager.h"
 #include "app/notify/BackgroundNoiseRepositories.h"
+#include "app/settings/appstate/AppState.h"
 #include "app/settings/profile/SettingModelContainer.h"
+#include "app/shell/AppSettingApplicable.h"
 #include "app/sync/EventControllerRepository.h"
 
 namespace kairu {
@@ -119,6 +122,41 @@ AppSettingTemplate& AppSettingTemplate::timerOnly()
 {
     static AppSettingTemplate preset = timerOnlyAppSetting();
     return preset;
+}
+
+void setAppSettings(const AppSettingTemplate& appSetting, AppSettingApplicable& app)
+{
+    if (AppState* appState = app.appState())
+        replaceAppStateSetting(appSetting.localSetting, *appState);
+    if (EventControllerRepository* eventController = app.eventControllerRepository())
+        replaceSyncedSetting(appSetting.syncedSetting, *eventController);
+}
+
+void replaceAppStateSetting(const LocalSetting& localSetting, AppState& appState)
+{
+    // Only the app's own sounds can be chosen; a name it does not ship keeps the current sound.
+    const auto setSound = [](const QString& fileName, const auto& assign) {
+        if (const std::optional<QUrl> url =
+                BackgroundNoiseAudioManager::buildWhiteNoiseURLFromFileName(fileName))
+            assign(*url);
+    };
+    appState.setPlayBackgroundNoiseOnSession(localSetting.playBackgroundNoiseOnSession);
+    setSound(localSetting.sessionWhiteNoise, [&](const QUrl& url) { appState.setSessionWhiteNoise(url); });
+    appState.setSessionWhiteNoiseVolume(localSetting.sessionWhiteNoiseVolume);
+    setSound(localSetting.sessionEndWhiteNoise,
+             [&](const QUrl& url) { appState.setSessionEndWhiteNoise(url); });
+    appState.setSessionEndWhiteNoiseVolume(localSetting.sessionEndWhiteNoiseVolume);
+    setSound(localSetting.breakWhiteNoise, [&](const QUrl& url) { appState.setRestWhiteNoise(url); });
+    appState.setBreakWhiteNoiseVolume(localSetting.breakWhiteNoiseVolume);
+    setSound(localSetting.breakEndWhiteNoise, [&](const QUrl& url) { appState.setRestEndWhiteNoise(url); });
+    appState.setBreakEndWhiteNoiseVolume(localSetting.breakEndWhiteNoiseVolume);
+    appState.setDisableAnimation(localSetting.disableAnimation);
+    appState.setShowSuggestionVariant(localSetting.showSuggestionVariant);
+    appState.setShowReflectionOnTaskEnd(localSetting.showReflectionOnTaskEnd);
+    appState.setAutoBreakMode(localSetting.autoBreakMode);
+    appState.setWhenMacGoesToSleepVariant(localSetting.whenMacGoesToSleepVariant);
+    appState.setShowWindowOnTopWhenTimerEnds(localSetting.showWindowOnTopWhenTimerEnds);
+    appState.setKeepWindowFloatingOnRest(localSetting.keepWindowFloatingOnRest);
 }
 
 void replaceSyncedSetting(const UserSettingOptional& userSetting,

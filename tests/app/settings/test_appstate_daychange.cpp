@@ -3,6 +3,7 @@
 #include "app/notify/DailyReminderRepository.h"
 #include "app/settings/SessionNotification.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 #include <ctime>
@@ -126,6 +127,48 @@ private Q_SLOTS:
         QCOMPARE(spy.count(), 1);
         f.scheduler.advance(std::chrono::milliseconds(1)); // 2018-11-07 00:00 local
         QCOMPARE(spy.count(), 2);
+    }
+
+    // The shell calls the check when the time zone changes: the new zone's day may already have begun, and
+    // the timer moves to the start of the next day there. Last seen at 14:00Z, now 16:00Z: 11:00 and 13:00 in
+    // São Paulo, whose next day begins at 03:00Z.
+    void timeZoneChangeRearmsForTheNewZone_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<int>("postsAtOnce");
+        QTest::addColumn<QDateTime>("nextDayStart");
+        // 16:00 and 18:00 there; its next day begins at 22:00Z, before São Paulo's.
+        QTest::newRow("east, same day") << QByteArray("Europe/Berlin") << 0 << utc("2018-06-10T22:00:00Z");
+        // 23:00 and 01:00 of the next day there.
+        QTest::newRow("far east, new day") << QByteArray("Asia/Tokyo") << 1 << utc("2018-06-11T15:00:00Z");
+    }
+
+    void timeZoneChangeRearmsForTheNewZone()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(int, postsAtOnce);
+        QFETCH(QDateTime, nextDayStart);
+        const QDateTime start = utc("2018-06-10T16:00:00Z");
+        Defaults::standard()->setDouble("lastOpenTimestamp",
+                                        double(utc("2018-06-10T14:00:00Z").toSecsSinceEpoch()));
+        AppStateFixture f(start);
+        AppState& state = f.make();
+        QSignalSpy spy(&SessionNotification::shared(), &SessionNotification::onDayChange);
+        const auto restoreZone = qScopeGuard([] {
+            qputenv("TZ", "America/Sao_Paulo");
+            tzset();
+        });
+        qputenv("TZ", zone);
+        tzset();
+
+        state.checkIfDayChanged();
+        QCOMPARE(spy.count(), postsAtOnce);
+        QCOMPARE(f.scheduler.pendingCount(), 1);
+        f.scheduler.advance(std::chrono::milliseconds(start.msecsTo(nextDayStart) - 1));
+        QCOMPARE(spy.count(), postsAtOnce);
+        f.scheduler.advance(std::chrono::milliseconds(1));
+        QCOMPARE(spy.count(), postsAtOnce + 1);
+        QCOMPARE(state.lastOpenTimestamp(), nextDayStart);
     }
 
     void firstLaunchStoresTheDefaultReminder_data()

@@ -32,6 +32,26 @@ private Q_SLOTS:
         QVERIFY(!state.sheet());
     }
 
+    // A context menu is open while its model is set; every launch starts with none open.
+    void contextMenusArePerLaunch()
+    {
+        AppStateFixture f;
+        AppState& state = f.make();
+        QSignalSpy sessionSpy(&state, &AppState::sessionContextModelChanged);
+        SessionTaskStruct task;
+        task.id = QStringLiteral("S1");
+        state.setSessionContextModel(SessionContextMenuModel{task});
+        state.setCalendarContextModel(CalendarContextMenuModel{EventCalendarDomain{QStringLiteral("E1")}});
+        QCOMPARE(sessionSpy.count(), 1);
+        QCOMPARE(sessionSpy.first().first().value<std::optional<SessionContextMenuModel>>()->id(),
+                 QString("S1"));
+        QCOMPARE(state.calendarContextModel()->id(), QString("E1"));
+
+        AppState& next = f.make();
+        QVERIFY(!next.sessionContextModel());
+        QVERIFY(!next.calendarContextModel());
+    }
+
     void closingASheetGivesShortcutsBack_data()
     {
         QTest::addColumn<int>("how");

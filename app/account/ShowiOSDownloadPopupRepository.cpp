@@ -1,7 +1,7 @@
-#include "app/settings/appstate/ShowiOSDownloadPopupRepository.h"
+#include "app/account/ShowiOSDownloadPopupRepository.h"
 
-#include "app/settings/Defaults.h"
 #include "platform/defaults/Replaceable.h"
+#include "platform/defaults/UserDefaultsRepository.h"
 
 namespace kairu {
 
@@ -10,7 +10,8 @@ namespace {
 Replaceable<Repository<bool>>& holder()
 {
     static Replaceable<Repository<bool>> shared([]() -> std::shared_ptr<Repository<bool>> {
-        return userDefaultsRepository(UserDefaultPrefKey::showiOSDownloadPopup, true);
+        return std::make_shared<UserDefaultsRepository<bool>>(QStringLiteral("showiOSDownloadPopup"), true,
+                                                              UserDefaults::standard());
     });
     return shared;
 }
