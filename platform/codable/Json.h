@@ -56,17 +56,21 @@ enum class FieldRule {
     keyRequired, // a missing key fails; a null value goes to the field's own coder, which may accept it
 };
 
+// `alias` is an older or other name under which the field is also read (never written) when nothing stands
+// under its own name.
 template <typename T, typename M>
 struct JsonField {
     const char* name;
     M T::*member;
     FieldRule rule = FieldRule::required;
+    const char* alias = nullptr;
 };
 
 template <typename T, typename M>
-constexpr JsonField<T, M> field(const char* name, M T::*member, FieldRule rule = FieldRule::required)
+constexpr JsonField<T, M> field(const char* name, M T::*member, FieldRule rule = FieldRule::required,
+                                const char* alias = nullptr)
 {
-    return {name, member, rule};
+    return {name, member, rule, alias};
 }
 
 template <typename T>
@@ -102,6 +106,7 @@ struct IsOptional<std::optional<T>> : std::true_type {};
 struct FieldNames {
     QStringList camel;
     QStringList snake;
+    QStringList aliases; // empty where a field has none
 };
 
 template <JsonRecord T>
@@ -109,9 +114,18 @@ const FieldNames& fieldNames()
 {
     static const FieldNames names = [] {
         FieldNames n;
-        std::apply([&](const auto&... f) { ((n.camel << QString::fromLatin1(f.name)), ...); }, T::jsonFields());
-        for (const QString& name : n.camel)
-            n.snake << toSnakeCase(name);
+        std::apply(
+            [&](const auto&... f) {
+                ((n.camel << QString::fromLatin1(f.name),
+                  n.aliases << (f.alias ? QString::fromLatin1(f.alias) : QString())),
+                 ...);
+            },
+            T::jsonFields());
+        for (qsizetype i = 0; i < n.camel.size(); ++i) {
+            n.snake << toSnakeCase(n.camel[i]);
+            if (n.aliases[i] == n.camel[i])
+                n.aliases[i].clear();
+        }
         return n;
     }();
     return names;
@@ -163,11 +177,15 @@ struct JsonCoder<T> {
         const auto& names = json::detail::fieldNames<T>();
         constexpr std::size_t count = std::tuple_size_v<decltype(T::jsonFields())>;
         std::array<QJsonValue, count> found;
+        std::array<QJsonValue, count> foundByAlias;
         found.fill(QJsonValue(QJsonValue::Undefined));
+        foundByAlias.fill(QJsonValue(QJsonValue::Undefined));
         for (auto it = object.begin(); it != object.end(); ++it) {
-            const qsizetype i = names.camel.indexOf(json::detail::convertedKey(it.key(), context.keys));
-            if (i >= 0)
+            const QString key = json::detail::convertedKey(it.key(), context.keys);
+            if (const qsizetype i = names.camel.indexOf(key); i >= 0)
                 found[std::size_t(i)] = it.value();
+            else if (const qsizetype j = key.isEmpty() ? -1 : names.aliases.indexOf(key); j >= 0)
+                foundByAlias[std::size_t(j)] = it.value();
         }
         T value{};
         std::optional<CodingError> error;
@@ -181,7 +199,10 @@ struct JsonCoder<T> {
                             return;
                         auto& member = value.*(f.member);
                         using M = std::remove_cvref_t<decltype(member)>;
-                        const QJsonValue& raw = found[i];
+                        // The field's own name wins; its alias is read only when nothing stands under it.
+                        const bool own = !found[i].isUndefined() && !found[i].isNull();
+                        const bool byAlias = !own && !foundByAlias[i].isUndefined() && !foundByAlias[i].isNull();
+                        const QJsonValue& raw = byAlias ? foundByAlias[i] : found[i];
                         if (raw.isUndefined() || (raw.isNull() && f.rule != FieldRule::keyRequired)) {
                             if constexpr (json::detail::IsOptional<M>::value) {
                                 member = std::nullopt;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/model/diff/DiffHasChanged.h"
-#include "app/settings/profile/UserSettingCoding.h"
 #include "app/settings/profile/UserSettingFields.h"
+#include "platform/codable/Json.h"
 
 #include <tuple>
 
@@ -23,7 +23,7 @@ struct UserSetting
     static constexpr auto jsonFields()
     {
         return std::tuple{
-#define KAIRU_X(name, key, type, fallback) ::kairu::field(key, &UserSetting::name),
+#define KAIRU_X(name, key, type, fallback) ::kairu::field(key, &UserSetting::name, ::kairu::FieldRule::required, #name),
             KAIRU_USER_SETTING_FIELDS(KAIRU_X)
 #undef KAIRU_X
         };
@@ -37,9 +37,5 @@ struct UserSetting
 
 // The built-in settings, made once.
 const UserSetting& userDefaultSetting();
-
-template <> struct JsonCoder<UserSetting> : usersetting::Coder<UserSetting>
-{
-};
 
 } // namespace kairu

@@ -2,8 +2,8 @@
 
 #include "app/model/diff/DiffHasChanged.h"
 #include "app/model/record/RecordFields.h"
-#include "app/settings/profile/UserSettingCoding.h"
 #include "app/settings/profile/UserSettingFields.h"
+#include "platform/codable/Json.h"
 
 #include <optional>
 #include <tuple>
@@ -27,7 +27,7 @@ struct UserSettingOptional
     static constexpr auto jsonFields()
     {
         return std::tuple{
-#define KAIRU_X(name, key, type, fallback) ::kairu::field(key, &UserSettingOptional::name),
+#define KAIRU_X(name, key, type, fallback) ::kairu::field(key, &UserSettingOptional::name, ::kairu::FieldRule::required, #name),
             KAIRU_USER_SETTING_FIELDS(KAIRU_X)
 #undef KAIRU_X
         };
@@ -48,10 +48,6 @@ const UserSettingOptional& userDefaultSettingOptional();
 
 // The field name of a key path ("sessionDuration"), for logs and test doubles; empty for a null path.
 template <typename T> QString fieldName(UserSettingKeyPath<T> keyPath);
-
-template <> struct JsonCoder<UserSettingOptional> : usersetting::Coder<UserSettingOptional>
-{
-};
 
 template <typename T>
 T UserSettingOptional::fallbackToSystemDefaultValueIfNotExist(UserSettingKeyPath<T> keyPath) const

@@ -41,6 +41,14 @@ struct Session {
     }
 };
 
+struct Renamed {
+    bool enabled = false;
+    static constexpr auto jsonFields()
+    {
+        return std::tuple{field("oldEnabled", &Renamed::enabled, FieldRule::required, "enabled")};
+    }
+};
+
 QDateTime utc(int h, int m, int s, int ms = 0)
 {
     return QDateTime(QDate(2024, 5, 1), QTime(h, m, s, ms), Qt::UTC);
@@ -84,6 +92,8 @@ private Q_SLOTS:
     void ignoreFailureSkipsBadElements();
     void coderSettingsAreNotShared();
     void scalarsAndToJson();
+    void aliasIsReadOnlyWhenOwnNameIsAbsent_data();
+    void aliasIsReadOnlyWhenOwnNameIsAbsent();
 };
 
 void TestJson::snakeCase_data()
@@ -271,6 +281,28 @@ void TestJson::scalarsAndToJson()
     QVERIFY(!decoder().decode<int>("2147483648"));
     QCOMPARE(toJSON(0.3f), "0.3");
     QCOMPARE(*decoder().decode<float>(toData(0.3f)), 0.3f);
+}
+
+void TestJson::aliasIsReadOnlyWhenOwnNameIsAbsent_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<int>("expected"); // -1: the read fails
+    QTest::newRow("own name") << QByteArray(R"({"old_enabled":true})") << 1;
+    QTest::newRow("alias") << QByteArray(R"({"enabled":true})") << 1;
+    QTest::newRow("own name wins") << QByteArray(R"({"old_enabled":false,"enabled":true})") << 0;
+    QTest::newRow("null own name falls to alias") << QByteArray(R"({"old_enabled":null,"enabled":true})") << 1;
+    QTest::newRow("neither") << QByteArray(R"({"other":true})") << -1;
+}
+
+void TestJson::aliasIsReadOnlyWhenOwnNameIsAbsent()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(int, expected);
+    const auto value = decoder().decode<Renamed>(json);
+    QCOMPARE(value.has_value(), expected >= 0);
+    if (value)
+        QCOMPARE(int(value->enabled), expected);
+    QCOMPARE(toJSON(Renamed{true}), R"({"old_enabled":true})"); // written only under its own name
 }
 
 QTEST_GUILESS_MAIN(TestJson)
