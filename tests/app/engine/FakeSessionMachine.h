@@ -6,6 +6,7 @@
 #include "app/engine/SessionStateProvidable.h"
 
 #include <QList>
+#include <functional>
 
 namespace kairu::test {
 
@@ -33,11 +34,16 @@ public:
     QString displayedMainTaskName() const override { return mainTaskName; }
     const CountdownTimer& countdownTimer() const override { return m_countdown; }
     CountdownTimer& countdown() { return m_countdown; }
-    qint64 sessionDuration() const override { return sessionDurationMinutes; }
+    qint64 sessionDuration() const override
+    {
+        return sessionDurationReader ? sessionDurationReader() : sessionDurationMinutes;
+    }
 
     QList<SessionEvent> events;
     QString mainTaskName = QStringLiteral("—");
     qint64 sessionDurationMinutes = 25;
+    // When set, the focus length is read through it (from a real settings container, say).
+    std::function<qint64()> sessionDurationReader;
 
 private:
     CountdownTimer m_countdown;
