@@ -3,6 +3,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
+#include <limits>
 
 using namespace kairu;
 using kairu::test::RunningStateFixture;
@@ -17,6 +18,7 @@ private Q_SLOTS:
     void burstGivesOneWriteWithTheLatestValues();
     void snapshotReadsTheCollaboratorsAtWriteTime();
     void invalidateWritesAtOnce();
+    void unencodableSnapshotLeavesTheEmptyOne();
     void managerGoneDropsThePendingWrite();
 };
 
@@ -118,6 +120,22 @@ void TestRunningStateManager::invalidateWritesAtOnce()
     QCOMPARE(f.stored().title, "Quiet change");
     f.manager->invalidateSessionRunningState();
     QCOMPARE(f.widgets->reloadCount, 3);
+}
+
+void TestRunningStateManager::unencodableSnapshotLeavesTheEmptyOne()
+{
+    RunningStateFixture f;
+    f.machine.setState(SessionState::session);
+    f.manager->invalidateSessionRunningState();
+    QVERIFY(f.suite->dataForKey(QStringLiteral("RunningSession")).has_value());
+
+    // A countdown that lost its numbers must not leave a stale running timer on the widgets.
+    f.machine.countdown().setPauseBuffer(std::numeric_limits<double>::quiet_NaN());
+    f.manager->invalidateSessionRunningState();
+
+    QVERIFY(!f.suite->dataForKey(QStringLiteral("RunningSession")).has_value());
+    QVERIFY(f.stored().state == RunningSessionModelState::idle);
+    QCOMPARE(f.widgets->reloadCount, 2);
 }
 
 void TestRunningStateManager::managerGoneDropsThePendingWrite()
