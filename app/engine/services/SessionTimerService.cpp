@@ -122,7 +122,7 @@ SessionTransitionError SessionTimerService::invalidActionError(SessionState stat
 
 SessionCommandResult SessionTimerService::validate(SessionEventKind probe) const
 {
-    // Only the case takes part in the check, so a neutral probe stands for the caller's event.
+    // Only the case counts in the check, so a neutral probe stands for the caller's event.
     const SessionState state = m_stateProvider->state();
     if (m_stateProvider->isValidTransition(state, SessionEvent(probe)) && !machineIgnores(state, probe))
         return {};
