@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/settings/UserDefaultPrefKey.h"
+#include "platform/defaults/Replaceable.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/defaults/UserDefaultsRepository.h"
 
@@ -33,6 +34,14 @@ std::shared_ptr<UserDefaultsRepository<T>> userDefaultsRepository(UserDefaultPre
 {
     return std::make_shared<UserDefaultsRepository<T>>(toString(key), std::move(defaultValue),
                                                        Defaults::standard());
+}
+
+// The holder of a process-wide, replaceable repository of one preference key, made on first use.
+template <typename T> Replaceable<Repository<T>> sharedPreference(UserDefaultPrefKey key, T defaultValue)
+{
+    return Replaceable<Repository<T>>([key, defaultValue]() -> std::shared_ptr<Repository<T>> {
+        return userDefaultsRepository(key, defaultValue);
+    });
 }
 
 } // namespace kairu

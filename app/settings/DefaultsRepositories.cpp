@@ -1,76 +1,69 @@
 #include "app/settings/DefaultsRepositories.h"
 
 #include "app/settings/Defaults.h"
-#include "platform/defaults/Replaceable.h"
 
 namespace kairu {
 
 namespace {
 
-template <typename T> Replaceable<Repository<T>> preference(UserDefaultPrefKey key, T defaultValue)
-{
-    return Replaceable<Repository<T>>([key, defaultValue]() -> std::shared_ptr<Repository<T>> {
-        return userDefaultsRepository(key, defaultValue);
-    });
-}
-
 Replaceable<Repository<bool>>& onboardingRepositoryHolder()
 {
-    static Replaceable<Repository<bool>> holder = preference(UserDefaultPrefKey::onboarded, false);
+    static Replaceable<Repository<bool>> holder = sharedPreference(UserDefaultPrefKey::onboarded, false);
     return holder;
 }
 
 Replaceable<Repository<ShowSuggestionVariant>>& showSuggestionVariantRepositoryHolder()
 {
     static Replaceable<Repository<ShowSuggestionVariant>> holder =
-        preference(UserDefaultPrefKey::showSuggestionVariant, ShowSuggestionVariant::All);
+        sharedPreference(UserDefaultPrefKey::showSuggestionVariant, ShowSuggestionVariant::All);
     return holder;
 }
 
 Replaceable<Repository<bool>>& showReflectionOnTaskEndRepositoryHolder()
 {
     static Replaceable<Repository<bool>> holder =
-        preference(UserDefaultPrefKey::showReflectionOnTaskEnd, false);
+        sharedPreference(UserDefaultPrefKey::showReflectionOnTaskEnd, false);
     return holder;
 }
 
 Replaceable<Repository<bool>>& autoBreakModeRepositoryHolder()
 {
-    static Replaceable<Repository<bool>> holder = preference(UserDefaultPrefKey::autoBreakMode, false);
+    static Replaceable<Repository<bool>> holder = sharedPreference(UserDefaultPrefKey::autoBreakMode, false);
     return holder;
 }
 
 Replaceable<Repository<WhenMacGoesToSleepVariant>>& whenMacGoesToSleepVariantRepositoryHolder()
 {
     static Replaceable<Repository<WhenMacGoesToSleepVariant>> holder =
-        preference(UserDefaultPrefKey::whenMacGoesToSleepVariant, WhenMacGoesToSleepVariant::DoNothing);
+        sharedPreference(UserDefaultPrefKey::whenMacGoesToSleepVariant, WhenMacGoesToSleepVariant::DoNothing);
     return holder;
 }
 
 Replaceable<Repository<bool>>& showWindowOnTopWhenTimerEndsRepositoryHolder()
 {
     static Replaceable<Repository<bool>> holder =
-        preference(UserDefaultPrefKey::showWindowOnTopWhenTimerEnds, true);
+        sharedPreference(UserDefaultPrefKey::showWindowOnTopWhenTimerEnds, true);
     return holder;
 }
 
 Replaceable<Repository<bool>>& keepWindowFloatingOnRestRepositoryHolder()
 {
     static Replaceable<Repository<bool>> holder =
-        preference(UserDefaultPrefKey::keepWindowFloatingOnRest, false);
+        sharedPreference(UserDefaultPrefKey::keepWindowFloatingOnRest, false);
     return holder;
 }
 
 Replaceable<Repository<bool>>& disableAnimationRepositoryHolder()
 {
-    static Replaceable<Repository<bool>> holder = preference(UserDefaultPrefKey::disableAnimation, false);
+    static Replaceable<Repository<bool>> holder =
+        sharedPreference(UserDefaultPrefKey::disableAnimation, false);
     return holder;
 }
 
 Replaceable<Repository<bool>>& minimizeWindowWhenSessionStartsRepositoryHolder()
 {
     static Replaceable<Repository<bool>> holder =
-        preference(UserDefaultPrefKey::minimizeWindowAfterSessionStarts, false);
+        sharedPreference(UserDefaultPrefKey::minimizeWindowAfterSessionStarts, false);
     return holder;
 }
 
