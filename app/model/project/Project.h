@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/model/project/ColorHash.h"
+#include "app/model/project/NamedColors.h"
 #include "app/model/project/ProjectStatus.h"
 #include "app/model/record/RecordFields.h"
 
@@ -45,6 +46,8 @@ struct Project
     static Project create(const QString& title, std::optional<ColorHash> color = std::nullopt);
 
     bool isDefault() const { return id.isEmpty(); }
+    // Breaks are grey whatever colour their category stores.
+    ui::NamedColor color() const { return id == REST_KEY ? DSGray() : hexColor.color(); }
     // Every field the overlay holds; the id always stays this category's.
     Project merge(const OptionalProject& overlay) const;
     OptionalProject toOptionalProj() const;

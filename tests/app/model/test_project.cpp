@@ -175,6 +175,28 @@ private Q_SLOTS:
         QCOMPARE(Project::DEFAULT_PROJECT_KEY(), QStringLiteral("__DEFAULT_PROJECT__"));
     }
 
+    void colorOfCategory_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("raw");
+        QTest::addColumn<bool>("grey");
+        QTest::newRow("break id, stored colour ignored") << REST_KEY << "three" << true;
+        QTest::newRow("break id, unknown colour") << REST_KEY << "unknown" << true;
+        QTest::newRow("other id") << "A1"
+                                  << "three" << false;
+        QTest::newRow("default category") << ""
+                                          << "one" << false;
+    }
+    void colorOfCategory()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, raw);
+        QFETCH(bool, grey);
+        const Project p{id, "Any", std::nullopt, ProjectStatus::active, ColorHash::fromRawValue(raw)};
+        QCOMPARE(p.color(), grey ? DSGray() : p.hexColor.color());
+        QCOMPARE(p.color() == DSGray(), grey);
+    }
+
     void mergeOverlay()
     {
         OptionalProject titleOnly{.id = "OTHER", .title = "Deep work"};
