@@ -21,7 +21,7 @@ public:
 protected:
     static ui::NamedColor colorOf(const Project* project)
     {
-        return !project || project->id == REST_KEY ? DSGray() : project->hexColor.color();
+        return project ? project->color() : DSGray();
     }
 };
 
