@@ -211,6 +211,24 @@ private Q_SLOTS:
         QVERIFY(!f.m().abandonSessionUndoModel());
     }
 
+    // Two abandons keep only the second record, yet the first toast still carries and restores its own focus.
+    void undoFromAnOlderToastRestoresItsFocus()
+    {
+        MachineFixture f;
+        f.startFocus(u"Write"_qs);
+        f.advance(600);
+        f.m().event(SessionEvent(K::abandonSession));
+        const auto first = f.toasts.messages().first().action;
+        f.startFocus(u"Read"_qs);
+        f.advance(300);
+        f.m().event(SessionEvent(K::abandonSession));
+        QCOMPARE(f.m().abandonSessionUndoModel()->sessionStatus.name, u"Read"_qs);
+        first();
+        QVERIFY(f.state() == S::session);
+        QCOMPARE(f.m().mainTask(), u"Write"_qs);
+        QVERIFY(!f.m().abandonSessionUndoModel());
+    }
+
     void toastWindow_data()
     {
         QTest::addColumn<int>("after");

@@ -240,22 +240,44 @@ private Q_SLOTS:
         QVERIFY(f.m().sessionTaskType() == f.app.appState->userSelectedDefaultMood());
     }
 
+    // Besides the default profile (25 minutes), "reading" (intention contains "read", 50 minutes).
     void initFocusDuration_data()
     {
+        QTest::addColumn<QString>("title");
         QTest::addColumn<std::optional<qint64>>("total");
         QTest::addColumn<qint64>("expected");
-        QTest::newRow("absent") << std::optional<qint64>() << qint64(1500);
-        QTest::newRow("zero") << std::optional<qint64>(0) << qint64(1500);
-        QTest::newRow("negative") << std::optional<qint64>(-5) << qint64(1500);
-        QTest::newRow("given") << std::optional<qint64>(600) << qint64(600);
+        QTest::newRow("absent") << u"Write"_qs << std::optional<qint64>() << qint64(1500);
+        QTest::newRow("zero") << u"Write"_qs << std::optional<qint64>(0) << qint64(1500);
+        QTest::newRow("negative") << u"Write"_qs << std::optional<qint64>(-5) << qint64(1500);
+        QTest::newRow("given") << u"Write"_qs << std::optional<qint64>(600) << qint64(600);
+        QTest::newRow("given, the intention switches the profile")
+            << u"Read a paper"_qs << std::optional<qint64>(600) << qint64(3000);
     }
 
     void initFocusDuration()
     {
+        QFETCH(QString, title);
         QFETCH(std::optional<qint64>, total);
         QFETCH(qint64, expected);
         MachineFixture f;
-        f.startFocus(u"Write"_qs, true, total);
+        UserSettingOptional reading;
+        reading.sessionDuration = 50;
+        f.container->setProfiles(
+            {SettingModelContainer::DEFAULT_PROFILE(),
+             Profile{.id = u"reading"_qs,
+                     .name = u"reading"_qs,
+                     .condition = LogicalConditionPayload{.id = u"reading-root"_qs,
+                                                          .type = LOGICAL_CONDITION_TYPE,
+                                                          .logicalOperator = LogicalOperator::and_,
+                                                          .conditions = {StringConditionPayload{
+                                                              .id = u"reading-rule"_qs,
+                                                              .type = STRING_CONDITION_TYPE,
+                                                              .property = SessionQueryProperty::intention,
+                                                              .matchType = MatchType::contains,
+                                                              .query = u"read"_qs,
+                                                              .caseSensitive = false}}},
+                     .setting = reading}});
+        f.startFocus(title, true, total);
         QCOMPARE(f.m().countdownTimer().totalSecond(), double(expected));
         QCOMPARE(f.log.statuses.last().durationSecond, expected);
     }
@@ -323,6 +345,72 @@ private Q_SLOTS:
         QCOMPARE(f.log.records.size(), 1);
         QCOMPARE(f.log.records[0].meta.size(), 1);
         QCOMPARE(f.log.records[0].meta[0].startDate, inside);
+    }
+
+    // Ending a pause, by the pause key or by changing the length while paused, keeps exactly one pause and
+    // first re-sends the paused focus with the pause's start and the time spent paused.
+    void resumingRecordsThePauseOnce_data()
+    {
+        QTest::addColumn<SessionEvent>("event");
+        QTest::addColumn<int>("statuses");
+        QTest::newRow("unpause") << SessionEvent(K::togglePauseTimer) << 1;
+        QTest::newRow("+5 while paused") << SessionEvent(K::incrementTimerByFive) << 2;
+    }
+
+    void resumingRecordsThePauseOnce()
+    {
+        QFETCH(SessionEvent, event);
+        QFETCH(int, statuses);
+        MachineFixture f;
+        f.startFocus();
+        f.advance(60);
+        const QDateTime pausedAt = f.app.clock.now();
+        f.m().event(SessionEvent(K::togglePauseTimer));
+        f.advance(30);
+        f.log.clear();
+        f.m().event(event);
+        QVERIFY(f.state() == S::session);
+        QCOMPARE(f.m().meta().size(), 1);
+        QCOMPARE(f.m().meta()[0].startDate, pausedAt);
+        QCOMPARE(f.m().meta()[0].endDate, f.app.clock.now());
+        QCOMPARE(f.log.statuses.size(), statuses);
+        QCOMPARE(f.log.statuses[0].pauseDate, std::optional<QDateTime>(pausedAt));
+        QCOMPARE(f.log.statuses[0].pauseBuffer, 30.0);
+        QCOMPARE(f.log.statuses.last().meta.size(), 1);
+    }
+
+    // The status each state re-sends; a paused focus is re-sent only while paused, reminders are cleared only
+    // once idle.
+    void statusOfTheCurrentState_data()
+    {
+        QTest::addColumn<SessionState>("from");
+        QTest::addColumn<QString>("type");
+        QTest::newRow("idle") << S::idle << QString();
+        QTest::newRow("onboarding") << S::onboarding << QString();
+        QTest::newRow("breathe") << S::breathe << u"SESSION"_qs;
+        QTest::newRow("session") << S::session << u"SESSION"_qs;
+        QTest::newRow("session_paused") << S::session_paused << u"PAUSE_SESSION"_qs;
+        QTest::newRow("session_end") << S::session_end << u"SESSION"_qs;
+        QTest::newRow("session_reflect") << S::session_reflect << u"SESSION"_qs;
+        QTest::newRow("rest") << S::rest << u"REST"_qs;
+        QTest::newRow("rest_end") << S::rest_end << u"REST"_qs;
+    }
+
+    void statusOfTheCurrentState()
+    {
+        QFETCH(SessionState, from);
+        QFETCH(QString, type);
+        MachineFixture f(false, from != S::onboarding);
+        f.reach(from);
+        f.log.clear();
+        const auto status = f.m().convertCurrentSessionStateToSessionStatusType(false);
+        QCOMPARE(status ? status->stringifiedType() : QString(), type);
+        f.m().invalidatePausedSessionStatus(f.app.clock.now(), 5);
+        f.m().clearAllScheduledSoundNotifications();
+        QCOMPARE(f.log.effects,
+                 from == S::session_paused ? QStringList{u"status:SESSION"_qs} : QStringList());
+        QCOMPARE(f.log.side.contains(u"clearTimerNotifications"_qs), from == S::idle);
+        QVERIFY(f.state() == from);
     }
 
     void breakRecords_data()
