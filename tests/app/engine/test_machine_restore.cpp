@@ -90,6 +90,7 @@ private Q_SLOTS:
         QVERIFY(f.log.side.filter(u"register:"_qs).isEmpty());
         QVERIFY(f.log.side.contains(u"presence:clear"_qs));
         QVERIFY(f.log.side.contains(u"overflow:clear"_qs));
+        QVERIFY(f.log.side.contains(u"menubar:items:session"_qs));
         QCOMPARE(qRound(f.m().countdownTimer().secondRemaining()), 1200);
     }
 

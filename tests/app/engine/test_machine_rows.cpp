@@ -241,6 +241,21 @@ private Q_SLOTS:
     }
 
     // Besides the default profile (25 minutes), "reading" (intention contains "read", 50 minutes).
+    // With the reflection off and the reflection skipped, the ending is replayed twice; the second replay
+    // finds the machine idle and records nothing more.
+    void endingReplayedTwiceRecordsOnce()
+    {
+        MachineFixture f;
+        f.app.appState->setShowReflectionOnTaskEnd(false);
+        f.startFocus();
+        f.advance(600);
+        f.log.clear();
+        f.m().event(SessionEvent::stopWorking({true}));
+        QVERIFY(f.state() == S::idle);
+        QCOMPARE(f.log.effects.join(u' '),
+                 u"hook:session_end track:AddSession record:partialFocus status:ENDED"_qs);
+    }
+
     void initFocusDuration_data()
     {
         QTest::addColumn<QString>("title");
