@@ -13,17 +13,31 @@ namespace {
 
 const QString kStoreFileName = QStringLiteral("Kairu.sqlite");
 
+DataController::UsageEventSink& loadFailureReporter()
+{
+    static DataController::UsageEventSink sink;
+    return sink;
+}
+
 std::shared_ptr<ObjectStore> openOrStop(const QString& path)
 {
     auto store = ObjectStore::open(path, kairuStoreSchema());
     if (!store) {
+        const QString description = store.error().localizedDescription();
+        if (const auto& report = loadFailureReporter())
+            report(QStringLiteral("DataController crash"), {{QStringLiteral("error"), description}});
         // Running on without the store would lose sessions; the file stays as it is for the user to recover.
-        qFatal("Unresolved error %s", qPrintable(store.error().localizedDescription()));
+        qFatal("Unresolved error %s, {sqliteCode = %d}", qPrintable(description), store.error().sqliteCode);
     }
     return *store;
 }
 
 } // namespace
+
+void DataController::setLoadFailureReporter(UsageEventSink sink)
+{
+    loadFailureReporter() = std::move(sink);
+}
 
 bool DataController::moveOldStore(const QString& oldPath, const QString& newPath)
 {

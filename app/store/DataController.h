@@ -8,6 +8,8 @@
 #include <QFuture>
 #include <QList>
 #include <QString>
+#include <QVariantMap>
+#include <functional>
 #include <memory>
 #include <tl/expected.hpp>
 
@@ -51,6 +53,11 @@ public:
     QFuture<tl::expected<void, StoreError>> resetBaseEntity();
     // Deletes every session and every event row ("EventStore", "EventSourceDB") in one transaction.
     QFuture<tl::expected<void, StoreError>> resetAllEntity();
+
+    // Receives the "DataController crash" usage event (property "error") just before a store that cannot be
+    // opened stops the process; the composition root points it at the crash and usage reporter.
+    using UsageEventSink = std::function<void(const QString& name, const QVariantMap& properties)>;
+    static void setLoadFailureReporter(UsageEventSink sink);
 
     // Copies the store at `oldPath` to the absent `newPath`; true when `newPath` now holds it.
     static bool moveOldStore(const QString& oldPath, const QString& newPath);

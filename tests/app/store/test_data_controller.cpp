@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTest>
+#include <cstdio>
 
 using namespace kairu;
 using namespace kairu::test;
@@ -140,7 +141,12 @@ private Q_SLOTS:
         child.start(QCoreApplication::applicationFilePath(), {u"--open-store"_qs, groupPath(), oldPath()});
         QVERIFY(child.waitForFinished(60'000));
         QVERIFY(child.exitStatus() == QProcess::CrashExit || child.exitCode() != 0);
-        QVERIFY2(child.readAllStandardError().contains("Unresolved error"), "no clear message");
+        const QByteArray output = child.readAllStandardError();
+        const qsizetype event =
+            output.indexOf("usage event: DataController crash error=The store cannot be opened");
+        const qsizetype fatal = output.indexOf("Unresolved error The store cannot be opened");
+        QVERIFY2(event >= 0 && fatal > event, output.constData()); // reported first, then the stop
+        QVERIFY2(output.indexOf(", {sqliteCode = ", fatal) > fatal, output.constData());
         QCOMPARE(fileDigest(groupPath()), before);
         QVERIFY(!QFile::exists(oldPath()));
     }
@@ -246,6 +252,11 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (argc == 4 && qstrcmp(argv[1], "--open-store") == 0) {
+        DataController::setLoadFailureReporter([](const QString& name, const QVariantMap& properties) {
+            std::fprintf(stderr, "usage event: %s error=%s\n", qPrintable(name),
+                         qPrintable(properties.value(u"error"_qs).toString()));
+            std::fflush(stderr);
+        });
         DataController controller(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
         return 0;
     }
