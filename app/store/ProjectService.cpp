@@ -155,6 +155,18 @@ Project ProjectService::defaultProject() const
     return Project::makeDefault();
 }
 
+ui::NamedColor ProjectService::mutedPrimaryColor() const
+{
+    constexpr double whiteOpacity = 0.15;
+    const auto whitened = [](const QColor& color) {
+        const auto over = [](double channel) { return channel * (1 - whiteOpacity) + whiteOpacity; };
+        return QColor::fromRgbF(float(over(color.redF())), float(over(color.greenF())),
+                                float(over(color.blueF())), color.alphaF());
+    };
+    const ui::NamedColor base = primaryColor();
+    return {whitened(base.light), whitened(base.dark)};
+}
+
 QHash<QString, Project> ProjectService::projectsToDict(const QList<Project>& projects)
 {
     QHash<QString, Project> map;

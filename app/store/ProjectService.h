@@ -2,10 +2,11 @@
 
 #include "app/model/project/ProjectServicable.h"
 #include "app/shell/MainActorResettable.h"
-#include "platform/time/Debouncer.h"
 #include "app/store/LegacyHasActiveProject.h"
 #include "app/store/ProjectRepositable.h"
 #include "platform/defaults/Repository.h"
+#include "platform/time/Debouncer.h"
+#include "platform/ui/NamedColor.h"
 
 #include <QHash>
 #include <QObject>
@@ -81,6 +82,13 @@ public:
                                                  const std::optional<QString>& projectName) const;
     // The stored default category, or a new one titled "General".
     Project defaultProject() const;
+
+    // The selected category's colour; grey while the break category is selected.
+    ui::NamedColor primaryColor() const { return m_activeProject.color(); }
+    // Text on the category colour is white, whatever the category.
+    ui::NamedColor primaryTextColor() const { return ui::NamedColor::fixed(Qt::white); }
+    // `primaryColor` under a layer of white at 15 % opacity.
+    ui::NamedColor mutedPrimaryColor() const;
 
     static QHash<QString, Project> projectsToDict(const QList<Project>& projects);
     static QList<Project> sortedActiveProjects(const QList<Project>& projects);

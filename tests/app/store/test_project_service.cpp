@@ -1,5 +1,6 @@
 #include "ProjectFixture.h"
 
+#include "app/model/project/NamedColors.h"
 #include "app/store/ProjectCommandService.h"
 #include "app/store/ProjectRepository.h"
 #include "app/store/ProjectService.h"
@@ -252,6 +253,37 @@ private Q_SLOTS:
     {
         Harness h({project(u"R"_qs, u"Read"_qs)});
         QCOMPARE(h.service->defaultProject(), Project::makeDefault());
+    }
+
+    void selectedCategoryColours_data()
+    {
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<ui::NamedColor>("primary");
+        QTest::addColumn<QColor>("mutedLight");
+        const ui::NamedColor work = project(u"W"_qs, u"Work"_qs).hexColor.color();
+        QTest::newRow("category colour") << u"W"_qs << work
+                                         << QColor::fromRgbF(float(work.light.redF() * 0.85 + 0.15),
+                                                             float(work.light.greenF() * 0.85 + 0.15),
+                                                             float(work.light.blueF() * 0.85 + 0.15));
+        // 15 % white over DSGray's 0x84 (132) gives 150.
+        QTest::newRow("break is grey") << REST_KEY << DSGray() << QColor(150, 150, 150);
+    }
+
+    void selectedCategoryColours()
+    {
+        QFETCH(QString, selected);
+        QFETCH(ui::NamedColor, primary);
+        QFETCH(QColor, mutedLight);
+        Project rest = project(REST_KEY, u"Break"_qs);
+        rest.hexColor = ColorHash::one;
+        Harness h(sample() << rest, selected);
+        QCOMPARE(h.service->activeProject().id, selected);
+        QVERIFY(h.service->primaryColor() == primary);
+        QVERIFY(h.service->primaryTextColor() == ui::NamedColor::fixed(Qt::white));
+        const QColor muted = h.service->mutedPrimaryColor().light;
+        QVERIFY2(qAbs(muted.red() - mutedLight.red()) <= 1 && qAbs(muted.green() - mutedLight.green()) <= 1 &&
+                     qAbs(muted.blue() - mutedLight.blue()) <= 1,
+                 qPrintable(muted.name()));
     }
 
     void appGroupFailureSkipsWidgetReloadOnly()
