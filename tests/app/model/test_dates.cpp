@@ -7,6 +7,7 @@
 
 using namespace kairu;
 using kairu::testing::local;
+using kairu::testing::LocaleScope;
 using Period = StartAndEndDate::Period;
 using Dates = QList<QDateTime>;
 
@@ -19,16 +20,6 @@ Dates days(QDate first, int count)
         out.append(first.addDays(i).startOfDay());
     return out;
 }
-
-class LocaleScope
-{
-public:
-    explicit LocaleScope(const QLocale& locale) { QLocale::setDefault(locale); }
-    ~LocaleScope() { QLocale::setDefault(m_saved); }
-
-private:
-    QLocale m_saved;
-};
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include <limits>
 
 using namespace kairu;
+using kairu::testing::LocaleScope;
 using kairu::testing::local;
 
 namespace {
@@ -18,16 +19,6 @@ QString plain(QString text)
 {
     return text.replace(QChar(0x202F), u' ').replace(QChar(0x00A0), u' ');
 }
-
-class LocaleScope
-{
-public:
-    explicit LocaleScope(const QLocale& locale) { QLocale::setDefault(locale); }
-    ~LocaleScope() { QLocale::setDefault(m_saved); }
-
-private:
-    QLocale m_saved;
-};
 
 } // namespace
 
