@@ -2,6 +2,7 @@
 
 #include "app/automation/UserActivityPaginator.h"
 #include "app/notify/AppNotification.h"
+#include "app/notify/BackgroundNoiseAudioManager.h"
 #include "app/settings/Defaults.h"
 #include "app/settings/appstate/AppState.h"
 #include "app/shell/DockPresence.h"
@@ -11,7 +12,9 @@
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
 
+#include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <memory>
 
 namespace kairu::test {
@@ -106,6 +109,19 @@ struct AppStateFixture
     explicit AppStateFixture(QDateTime start = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC))
         : clock(std::move(start)), scheduler(clock)
     {
+    }
+
+    // Fills `folder` with the sounds the app ships (the four defaults and one more) and points the app at it.
+    static bool installShippedSounds(const QTemporaryDir& folder)
+    {
+        for (const char* name :
+             {"Clock Ticking.wav", "Kitchen Timer.wav", "Ocean Waves.mp3", "Gong.mp3", "Rain.mp3"}) {
+            QFile file(folder.filePath(QString::fromUtf8(name)));
+            if (!file.open(QIODevice::WriteOnly))
+                return false;
+        }
+        BackgroundNoiseAudioManager::setWhiteNoiseDirectory(folder.path());
+        return true;
     }
 
     // Empties the standard domain, so every test starts from a first launch.

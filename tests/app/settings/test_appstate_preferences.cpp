@@ -20,16 +20,7 @@ private:
     QTemporaryDir m_sounds;
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        // The shipped sounds: the four defaults and one more.
-        for (const char* name :
-             {"Clock Ticking.wav", "Kitchen Timer.wav", "Ocean Waves.mp3", "Gong.mp3", "Rain.mp3"}) {
-            QFile file(m_sounds.filePath(QString::fromUtf8(name)));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-        }
-        BackgroundNoiseAudioManager::setWhiteNoiseDirectory(m_sounds.path());
-    }
+    void initTestCase() { QVERIFY(AppStateFixture::installShippedSounds(m_sounds)); }
 
     void init() { AppStateFixture::clearDefaults(); }
 

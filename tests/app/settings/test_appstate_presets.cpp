@@ -60,15 +60,7 @@ class TestAppStatePresets : public QObject
     QUrl shipped(const QString& name) const { return QUrl::fromLocalFile(m_sounds.filePath(name)); }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        for (const char* name :
-             {"Clock Ticking.wav", "Kitchen Timer.wav", "Ocean Waves.mp3", "Gong.mp3", "Rain.mp3"}) {
-            QFile file(m_sounds.filePath(QString::fromUtf8(name)));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-        }
-        BackgroundNoiseAudioManager::setWhiteNoiseDirectory(m_sounds.path());
-    }
+    void initTestCase() { QVERIFY(AppStateFixture::installShippedSounds(m_sounds)); }
 
     void init() { AppStateFixture::clearDefaults(); }
 
