@@ -15,7 +15,7 @@
 #include "app/main/RunningTimerPopupType.h"
 #include "app/main/SheetNavigatable.h"
 #include "app/main/SheetType.h"
-#include "app/main/ViewSpecificPopupType.h"
+#include "app/main/ViewPopupType.h"
 #include "app/model/session/SessionTaskType.h"
 #include "app/notify/BackgroundNoiseToggleable.h"
 #include "app/notify/DailyReminder.h"
