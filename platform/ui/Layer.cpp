@@ -6,6 +6,7 @@
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QWidget>
+#include <functional>
 
 Q_LOGGING_CATEGORY(lcLayer, "kairu.ui.layer")
 
@@ -22,46 +23,46 @@ void Layer::setState(const LayerState& state)
     update();
 }
 
+namespace {
+
+// The layer's state with one change made, set as a whole so bounds and repaint follow.
+void change(Layer& layer, const std::function<void(LayerState&)>& edit)
+{
+    LayerState state = layer.state();
+    edit(state);
+    layer.setState(state);
+}
+
+} // namespace
+
 void Layer::setOpacity(double opacity)
 {
-    auto state = m_state;
-    state.opacity = opacity;
-    setState(state);
+    change(*this, [&](LayerState& s) { s.opacity = opacity; });
 }
 
 void Layer::setSaturation(double saturation)
 {
-    auto state = m_state;
-    state.saturation = saturation;
-    setState(state);
+    change(*this, [&](LayerState& s) { s.saturation = saturation; });
 }
 
 void Layer::setScale(double scale)
 {
-    auto state = m_state;
-    state.scale = scale;
-    setState(state);
+    change(*this, [&](LayerState& s) { s.scale = scale; });
 }
 
 void Layer::setBlurRadius(double radius)
 {
-    auto state = m_state;
-    state.blurRadius = std::max(0.0, radius);
-    setState(state);
+    change(*this, [&](LayerState& s) { s.blurRadius = std::max(0.0, radius); });
 }
 
 void Layer::setOffset(const QPointF& offset)
 {
-    auto state = m_state;
-    state.offset = offset;
-    setState(state);
+    change(*this, [&](LayerState& s) { s.offset = offset; });
 }
 
 void Layer::setMask(const LayerMask& mask)
 {
-    auto state = m_state;
-    state.mask = mask;
-    setState(state);
+    change(*this, [&](LayerState& s) { s.mask = mask; });
 }
 
 QTransform layerTransform(const QRectF& sourceRect, double scale, const QPointF& offset)

@@ -131,6 +131,14 @@ void TransitionSlot::finishLeaving(QWidget* picture)
     delete picture;
 }
 
+QList<QWidget*> TransitionSlot::leaving() const
+{
+    QList<QWidget*> pictures;
+    for (const auto& leaving : m_leaving)
+        pictures.append(leaving->picture);
+    return pictures;
+}
+
 QSize TransitionSlot::sizeHint() const
 {
     return m_current ? m_current->sizeHint() : QSize();

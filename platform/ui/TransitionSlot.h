@@ -48,8 +48,8 @@ public:
 
     const QString& key() const { return m_key; }
     QWidget* currentWidget() const { return m_current; }
-    // Pictures of removed children still on their way out.
-    int leavingCount() const { return int(m_leaving.size()); }
+    // Pictures of removed children still on their way out, oldest first.
+    QList<QWidget*> leaving() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

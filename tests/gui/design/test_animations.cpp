@@ -61,13 +61,7 @@ struct Fixture
         return layer ? layer->state() : LayerState{};
     }
     LayerState inserted() const { return layerOf(slot->currentWidget()); }
-    LayerState leaving() const
-    {
-        for (QWidget* child : slot->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (child->objectName().isEmpty())
-                return layerOf(child);
-        return {};
-    }
+    LayerState leaving() const { return layerOf(slot->leaving().value(0)); }
 
     ManualClock clock;
     ManualScheduler scheduler{clock};
@@ -177,12 +171,12 @@ void TestAnimations::opacityBlurTransition()
     QCOMPARE(f.inserted().opacity, 0.0);
 
     f.scheduler.advance(176ms); // 0.192 s
-    QCOMPARE(f.slot->leavingCount(), 1);
+    QCOMPARE(f.slot->leaving().size(), 1);
     QVERIFY(near(f.leaving().opacity, 0.0, 0.01));
     QVERIFY(near(f.leaving().blurRadius, 4, 0.05)); // one blur layer only on the way out
     QCOMPARE(f.inserted().opacity, 0.0);            // transparent for the first 0.2 s
     f.scheduler.advance(16ms);                      // 0.208 s
-    QCOMPARE(f.slot->leavingCount(), 0);
+    QCOMPARE(f.slot->leaving().size(), 0);
     QVERIFY(near(f.inserted().opacity, 0.003078, 1e-5)); // ease-in-out 0.2 s, 8 ms in
     QCOMPARE(f.inserted().blurRadius, 0.0);
     QCOMPARE(f.inserted().scale, 1.0);
@@ -224,8 +218,8 @@ void TestAnimations::fadeTimings()
     f.slot->setContent(Fixture::content("b"));
     const std::vector<std::pair<double, std::function<void()>>> checks = {
         {0, [&] { QCOMPARE(f.inserted().opacity, 0.0); }},
-        {removal - 0.016, [&] { QCOMPARE(f.slot->leavingCount(), 1); }},
-        {removal + 0.016, [&] { QCOMPARE(f.slot->leavingCount(), 0); }},
+        {removal - 0.016, [&] { QCOMPARE(f.slot->leaving().size(), 1); }},
+        {removal + 0.016, [&] { QCOMPARE(f.slot->leaving().size(), 0); }},
         {delay, [&] { QCOMPARE(f.inserted().opacity, 0.0); }},
         {delay + insertion / 2,
          [&] {
@@ -262,9 +256,9 @@ void TestAnimations::settingOnSwapsDefaultButFadeTransitionFades()
         f.slot->setContent(Fixture::content("b"));
         fading->setContent(Fixture::content("b"));
     });
-    QCOMPARE(f.slot->leavingCount(), 0);
+    QCOMPARE(f.slot->leaving().size(), 0);
     QVERIFY(f.inserted().isIdentity());
-    QCOMPARE(fading->leavingCount(), 1);
+    QCOMPARE(fading->leaving().size(), 1);
     QCOMPARE(Fixture::layerOf(fading->currentWidget()).opacity, 0.0);
     f.scheduler.advance(400ms);
     QVERIFY(Fixture::layerOf(fading->currentWidget()).opacity > 0);
@@ -273,7 +267,7 @@ void TestAnimations::settingOnSwapsDefaultButFadeTransitionFades()
     // Switching the setting back takes effect at the next change.
     f.settings.setDisableAnimation(false);
     newWithAnimation(f.settings, [&] { f.slot->setContent(Fixture::content("c")); });
-    QCOMPARE(f.slot->leavingCount(), 1);
+    QCOMPARE(f.slot->leaving().size(), 1);
     QCOMPARE(f.inserted().opacity, 0.0);
 }
 
@@ -303,7 +297,7 @@ void TestAnimations::bareTransitionsMoveOnlyInAnimatedChanges()
         change();
     QCOMPARE(f.inserted().blurRadius, moves ? 4.0 : 0.0);
     QCOMPARE(f.inserted().scale, moves ? 0.99 : 1.0);
-    QCOMPARE(f.slot->leavingCount(), moves ? 1 : 0);
+    QCOMPARE(f.slot->leaving().size(), moves ? 1 : 0);
     f.scheduler.advance(160ms); // the default change animation lasts 0.15 s
     QVERIFY(f.inserted().isIdentity());
     QCOMPARE(f.scheduler.pendingCount(), 0);

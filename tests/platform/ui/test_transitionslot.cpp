@@ -55,15 +55,6 @@ struct Fixture
         return names;
     }
 
-    // The first picture of a leaving child (children built here all have names).
-    QWidget* picture()
-    {
-        for (QWidget* child : slot->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (child->objectName().isEmpty())
-                return child;
-        return nullptr;
-    }
-
     double layerOpacity(QWidget* widget)
     {
         auto* layer = qobject_cast<Layer*>(widget->graphicsEffect());
@@ -107,13 +98,13 @@ void TestTransitionSlot::keyChangingTwiceWithinOneTransition()
     f.slot->setContent(f.content("b"));
     f.scheduler.advance(96ms);
     f.slot->setContent(f.content("c"));
-    QCOMPARE(f.slot->leavingCount(), 2);
+    QCOMPARE(f.slot->leaving().size(), 2);
     f.scheduler.advance(1000ms);
 
     QCOMPARE(f.log, QStringList({"remove a", "build b", "insert b", "remove b", "build c", "insert c"}));
     QCOMPARE(f.children(), QStringList{"c"});
     QCOMPARE(f.slot->currentWidget()->objectName(), "c");
-    QCOMPARE(f.slot->leavingCount(), 0);
+    QCOMPARE(f.slot->leaving().size(), 0);
     QCOMPARE(f.scheduler.pendingCount(), 0);
     QCOMPARE(f.transitionsAsked, 3);
 }
@@ -140,7 +131,7 @@ void TestTransitionSlot::leavingWidgetGoesAtOnceItsPictureFades()
     QVERIFY(!a->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(a.isNull());
-    QCOMPARE(f.slot->leavingCount(), 1);
+    QCOMPARE(f.slot->leaving().size(), 1);
     QCOMPARE(f.children(), QStringList({"picture", "b"}));
     f.scheduler.advance(400ms);
     QCOMPARE(f.children(), QStringList{"b"});
@@ -155,7 +146,7 @@ void TestTransitionSlot::removalGoesOnFromWhereInsertionStopped()
     f.scheduler.advance(192ms);
     QCOMPARE(f.layerOpacity(f.slot->currentWidget()), 0.48);
     f.slot->setContent(f.content("b"));
-    QWidget* picture = f.picture();
+    QWidget* picture = f.slot->leaving().constFirst();
     QCOMPARE(f.layerOpacity(picture), 0.48);
     f.scheduler.advance(192ms);
     QCOMPARE(f.layerOpacity(picture), 0.48 * (1 - 0.48));
@@ -179,7 +170,7 @@ void TestTransitionSlot::hiddenSlotSwapsAtOnce()
     Fixture f;
     f.slot->setContent(f.content("a"));
     f.slot->setContent(f.content("b"));
-    QCOMPARE(f.slot->leavingCount(), 0);
+    QCOMPARE(f.slot->leaving().size(), 0);
     QCOMPARE(f.scheduler.pendingCount(), 0);
     QCOMPARE(f.children(), QStringList{"b"});
     QCOMPARE(f.log, QStringList({"build a", "insert a", "remove a", "build b", "insert b"}));
@@ -194,7 +185,7 @@ void TestTransitionSlot::defaultTransitionMovesOnlyInAnimatedChanges()
     QCOMPARE(f.scheduler.pendingCount(), 0);
     QCOMPARE(f.children(), QStringList{"a"});
     Transaction::withAnimation(Anim::linear(0.4), [&] { f.slot->setContent(f.content("b")); });
-    QCOMPARE(f.slot->leavingCount(), 1);
+    QCOMPARE(f.slot->leaving().size(), 1);
     QCOMPARE(f.layerOpacity(f.slot->currentWidget()), 0.0);
     f.scheduler.advance(400ms);
     QCOMPARE(f.layerOpacity(f.slot->currentWidget()), 1.0);
