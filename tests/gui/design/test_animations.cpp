@@ -1,12 +1,8 @@
 #include "app/settings/AppStateFixture.h"
 #include "gui/design/Animations.h"
 #include "gui/design/AppStateAnimationSettings.h"
-#include "platform/time/Clock.h"
-#include "platform/time/Scheduler.h"
 #include "platform/ui/Animated.h"
-#include "platform/ui/AnimationSettings.h"
-#include "platform/ui/Animator.h"
-#include "platform/ui/TransitionSlot.h"
+#include "platform/ui/SlotFixture.h"
 
 #include <QTest>
 #include <algorithm>
@@ -20,33 +16,9 @@ namespace {
 
 using Source = TransitionSlot::TransitionSource;
 
-// A shown window with one slot on virtual time; the user's switch at hand.
-struct Fixture
+struct Fixture : test::SlotFixture
 {
-    explicit Fixture(bool disableAnimation = false) : settings(disableAnimation)
-    {
-        window.resize(160, 100);
-        slot = new TransitionSlot(animator, &window);
-        slot->resize(window.size());
-    }
-
-    bool show()
-    {
-        window.show();
-        return QTest::qWaitForWindowExposed(&window);
-    }
-
-    static TransitionSlot::Content content(const QString& key)
-    {
-        return {key,
-                [key] {
-                    auto widget = std::make_unique<QWidget>();
-                    widget->setObjectName(key);
-                    return widget;
-                },
-                {},
-                {}};
-    }
+    using SlotFixture::SlotFixture;
 
     // Shows `key` with the transition settled, as the screen was before the change under test.
     void settleOn(const QString& key)
@@ -54,21 +26,6 @@ struct Fixture
         slot->setContent(content(key));
         scheduler.advance(2000ms);
     }
-
-    static LayerState layerOf(QWidget* widget)
-    {
-        auto* layer = widget ? qobject_cast<Layer*>(widget->graphicsEffect()) : nullptr;
-        return layer ? layer->state() : LayerState{};
-    }
-    LayerState inserted() const { return layerOf(slot->currentWidget()); }
-    LayerState leaving() const { return layerOf(slot->leaving().value(0)); }
-
-    ManualClock clock;
-    ManualScheduler scheduler{clock};
-    FixedAnimationSettings settings;
-    Animator animator{clock, scheduler, settings};
-    QWidget window;
-    TransitionSlot* slot;
 };
 
 bool near(double actual, double expected, double tolerance = 1e-3)
@@ -157,7 +114,7 @@ void TestAnimations::opacityBlurTransition()
     f.slot->setTransition(kairu::opacityBlurTransition());
     QVERIFY(f.show());
     f.settleOn("a");
-    f.slot->setContent(Fixture::content("b"));
+    f.slot->setContent(f.content("b"));
 
     // Two blurs of radius 4 make one of radius 4√2.
     QCOMPARE(f.inserted().opacity, 0.0);
@@ -215,7 +172,7 @@ void TestAnimations::fadeTimings()
         f.scheduler.advance(
             std::chrono::milliseconds(qint64(std::llround(seconds * 1000)) - start.msecsTo(f.clock.now())));
     };
-    f.slot->setContent(Fixture::content("b"));
+    f.slot->setContent(f.content("b"));
     const std::vector<std::pair<double, std::function<void()>>> checks = {
         {0, [&] { QCOMPARE(f.inserted().opacity, 0.0); }},
         {removal - 0.016, [&] { QCOMPARE(f.slot->leaving().size(), 1); }},
@@ -249,12 +206,12 @@ void TestAnimations::settingOnSwapsDefaultButFadeTransitionFades()
     fading->setTransition(fadeTransition(0.5, 0.2));
     QVERIFY(f.show());
     f.settleOn("a");
-    fading->setContent(Fixture::content("a"));
+    fading->setContent(f.content("a"));
     f.scheduler.advance(2000ms);
 
     newWithAnimation(f.settings, [&] {
-        f.slot->setContent(Fixture::content("b"));
-        fading->setContent(Fixture::content("b"));
+        f.slot->setContent(f.content("b"));
+        fading->setContent(f.content("b"));
     });
     QCOMPARE(f.slot->leaving().size(), 0);
     QVERIFY(f.inserted().isIdentity());
@@ -266,7 +223,7 @@ void TestAnimations::settingOnSwapsDefaultButFadeTransitionFades()
 
     // Switching the setting back takes effect at the next change.
     f.settings.setDisableAnimation(false);
-    newWithAnimation(f.settings, [&] { f.slot->setContent(Fixture::content("c")); });
+    newWithAnimation(f.settings, [&] { f.slot->setContent(f.content("c")); });
     QCOMPARE(f.slot->leaving().size(), 1);
     QCOMPARE(f.inserted().opacity, 0.0);
 }
@@ -290,7 +247,7 @@ void TestAnimations::bareTransitionsMoveOnlyInAnimatedChanges()
     f.slot->setTransition([] { return AnyTransition::blur().combined(AnyTransition::scaleDim()); });
     QVERIFY(f.show());
     f.settleOn("a");
-    const auto change = [&] { f.slot->setContent(Fixture::content("b")); };
+    const auto change = [&] { f.slot->setContent(f.content("b")); };
     if (throughNewWithAnimation)
         newWithAnimation(f.settings, change);
     else

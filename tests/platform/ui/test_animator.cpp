@@ -1,8 +1,5 @@
-#include "platform/time/Clock.h"
-#include "platform/time/Scheduler.h"
 #include "platform/ui/Animated.h"
-#include "platform/ui/AnimationSettings.h"
-#include "platform/ui/Animator.h"
+#include "platform/ui/SlotFixture.h"
 #include "platform/ui/Transaction.h"
 
 #include <QColor>
@@ -16,14 +13,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// An animator on virtual time with the user's switch at hand.
-struct Fixture
-{
-    ManualClock clock;
-    ManualScheduler scheduler{clock};
-    FixedAnimationSettings settings;
-    Animator animator{clock, scheduler, settings};
-};
+using Fixture = test::VirtualAnimator;
 
 } // namespace
 

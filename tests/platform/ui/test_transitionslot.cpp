@@ -1,8 +1,4 @@
-#include "platform/time/Clock.h"
-#include "platform/time/Scheduler.h"
-#include "platform/ui/AnimationSettings.h"
-#include "platform/ui/Animator.h"
-#include "platform/ui/TransitionSlot.h"
+#include "platform/ui/SlotFixture.h"
 
 #include <QPointer>
 #include <QTest>
@@ -13,36 +9,15 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// A shown window holding a slot, on virtual time; hooks and builds are logged.
-struct Fixture
+// The slot with a 0.4 s fade, hooks and builds logged.
+struct Fixture : test::SlotFixture
 {
     Fixture()
     {
-        window.resize(120, 80);
-        slot = new TransitionSlot(animator, &window);
-        slot->resize(window.size());
         slot->setTransition([this] {
             ++transitionsAsked;
             return Transition::opacity().animation(Anim::linear(0.4));
         });
-    }
-
-    bool show()
-    {
-        window.show();
-        return QTest::qWaitForWindowExposed(&window);
-    }
-
-    TransitionSlot::Content content(const QString& key)
-    {
-        return {key,
-                [this, key] {
-                    log << "build " + key;
-                    auto widget = std::make_unique<QWidget>();
-                    widget->setObjectName(key);
-                    return widget;
-                },
-                [this, key] { log << "insert " + key; }, [this, key] { log << "remove " + key; }};
     }
 
     // The slot's children that are still there once deferred deletions ran, pictures included.
@@ -55,19 +30,8 @@ struct Fixture
         return names;
     }
 
-    double layerOpacity(QWidget* widget)
-    {
-        auto* layer = qobject_cast<Layer*>(widget->graphicsEffect());
-        return layer ? layer->state().opacity : 1.0;
-    }
+    static double layerOpacity(QWidget* widget) { return layerOf(widget).opacity; }
 
-    ManualClock clock;
-    ManualScheduler scheduler{clock};
-    FixedAnimationSettings settings;
-    Animator animator{clock, scheduler, settings};
-    QWidget window;
-    TransitionSlot* slot;
-    QStringList log;
     int transitionsAsked = 0;
 };
 
