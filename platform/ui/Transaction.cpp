@@ -3,7 +3,8 @@
 namespace kairu::ui {
 
 namespace {
-const Transaction* innermost = nullptr;
+// Per thread, so a worker can never see the GUI thread's open transaction.
+thread_local const Transaction* innermost = nullptr;
 } // namespace
 
 void Transaction::withAnimation(std::optional<Anim> animation, const std::function<void()>& body)
