@@ -4,9 +4,9 @@
 #include "app/shell/MainActorResettable.h"
 #include "app/store/LegacyHasActiveProject.h"
 #include "app/store/ProjectRepositable.h"
+#include "platform/color/NamedColor.h"
 #include "platform/defaults/Repository.h"
 #include "platform/time/Debouncer.h"
-#include "platform/ui/NamedColor.h"
 
 #include <QHash>
 #include <QObject>

@@ -5,7 +5,8 @@
 namespace kairu::ui {
 
 // A colour with a light and a dark appearance, resolved when it is painted.
-struct NamedColor {
+struct NamedColor
+{
     QColor light;
     QColor dark;
 
