@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/model/project/ProjectServicable.h"
-#include "app/shell/MainActorResettable.h"
+#include "app/shell/types/MainActorResettable.h"
 #include "app/store/LegacyHasActiveProject.h"
 #include "app/store/ProjectRepositable.h"
 #include "platform/color/NamedColor.h"
