@@ -54,9 +54,9 @@ endfunction()
 # own (the subsystem's vocabulary) and is left out.
 function(kairu_add_glob_library name)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+    file(GLOB_RECURSE sources RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" CONFIGURE_DEPENDS
          "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
-    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/types/")
+    list(FILTER sources EXCLUDE REGEX "^types/")
     if(NOT sources)
         return() # a module whose first class has not been written yet
     endif()
