@@ -1,4 +1,5 @@
 #include "platform/ui/Layer.h"
+#include "viewtest/ViewTest.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
@@ -6,6 +7,7 @@
 #include <QTest>
 #include <QWidget>
 
+using namespace kairu;
 using namespace kairu::ui;
 
 Q_DECLARE_METATYPE(kairu::ui::LayerState)
@@ -118,10 +120,7 @@ void TestLayer::pixels()
     QFETCH(QPoint, point);
     QFETCH(QColor, expected);
     const QColor actual = render(state, leftHalfOnly).pixelColor(point);
-    const auto close = [](int a, int b) { return std::abs(a - b) <= 12; };
-    QVERIFY2(close(actual.red(), expected.red()) && close(actual.green(), expected.green()) &&
-                 close(actual.blue(), expected.blue()),
-             qPrintable(actual.name() + " instead of " + expected.name()));
+    QVERIFY2(colorsMatch(actual, expected, 12), qPrintable(actual.name() + " instead of " + expected.name()));
 }
 
 void TestLayer::oneLayerPerWidget()

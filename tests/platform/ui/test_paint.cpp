@@ -1,4 +1,5 @@
 #include "platform/ui/Paint.h"
+#include "viewtest/ViewTest.h"
 
 #include <QImage>
 #include <QPainter>
@@ -6,6 +7,7 @@
 #include <QTest>
 #include <cmath>
 
+using namespace kairu;
 using namespace kairu::ui;
 
 Q_DECLARE_METATYPE(kairu::ui::StrokeAlignment)
@@ -86,10 +88,7 @@ void TestPaint::colourMaths()
     const QColor actual = operation == "brightness"   ? addingBrightness(input, amount)
                           : operation == "saturation" ? multiplyingSaturation(input, amount)
                                                       : underWhiteLayer(input, amount);
-    const auto close = [](int a, int b) { return std::abs(a - b) <= 1; };
-    QVERIFY2(close(actual.red(), expected.red()) && close(actual.green(), expected.green()) &&
-                 close(actual.blue(), expected.blue()) && actual.alpha() == expected.alpha(),
-             qPrintable(actual.name(QColor::HexArgb)));
+    QVERIFY2(colorsMatch(actual, expected, 1), qPrintable(actual.name(QColor::HexArgb)));
 }
 
 void TestPaint::arcsRunClockwiseFromTwelve_data()
