@@ -121,39 +121,44 @@ QStringList groupPart(const QStringList& image)
 const auto prepareStore = [](Fixture& f) { f.prepareStore(); };
 const auto groupImage = [](Fixture& f) { return f.groupImage(); };
 
+bool addB(Fixture& f)
+{
+    return worked(f.repo().add(session(u"b"_qs), u"1"_qs));
+}
+
+bool renameA(Fixture& f)
+{
+    return worked(f.repo().update({.id = u"a"_qs, .name = u"Renamed"_qs}, u"2"_qs));
+}
+
+bool deleteA(Fixture& f)
+{
+    return worked(f.repo().delete_(u"a"_qs));
+}
+
+// Changes on the main context, then its save.
+WritePath<Fixture> savedChanges(const char* name, std::initializer_list<bool (*)(Fixture&)> changes)
+{
+    const QList<bool (*)(Fixture&)> steps(changes);
+    return {name,
+            prepareStore,
+            [steps](Fixture& f) {
+                for (const auto step : steps)
+                    if (!step(f))
+                        return false;
+                return f.save();
+            },
+            groupImage,
+            addAnother,
+            {}};
+}
+
 const WritePath<Fixture> kPaths[] = {
-    {"add",
-     prepareStore,
-     [](Fixture& f) { return worked(f.repo().add(session(u"b"_qs), u"1"_qs)) && f.save(); },
-     groupImage,
-     addAnother,
-     {}},
-    {"versioned update",
-     prepareStore,
-     [](Fixture& f) {
-         TemporarySessionTaskStructOptional renamed{.id = u"a"_qs, .name = u"Renamed"_qs};
-         return worked(f.repo().update(renamed, u"2"_qs)) && f.save();
-     },
-     groupImage,
-     addAnother,
-     {}},
-    {"delete",
-     prepareStore,
-     [](Fixture& f) { return worked(f.repo().delete_(u"a"_qs)) && f.save(); },
-     groupImage,
-     addAnother,
-     {}},
+    savedChanges("add", {addB}),
+    savedChanges("versioned update", {renameA}),
+    savedChanges("delete", {deleteA}),
     // Several changes in one transaction, a read among them, as the event log applies a batch.
-    {"add and update in one save",
-     prepareStore,
-     [](Fixture& f) {
-         TemporarySessionTaskStructOptional renamed{.id = u"a"_qs, .name = u"Renamed"_qs};
-         return worked(f.repo().add(session(u"b"_qs), u"1"_qs)) &&
-                worked(f.repo().update(renamed, u"2"_qs)) && f.save();
-     },
-     groupImage,
-     addAnother,
-     {}},
+    savedChanges("add and update in one save", {addB, renameA}),
     {"reset of the sessions", prepareStore, resetBase, groupImage, resetBase, {}},
     {"reset of everything", prepareStore, resetAll, groupImage, resetAll, {}},
     {"old-store move", [](Fixture& f) { f.prepareOldStore(); },
