@@ -54,7 +54,7 @@ SaveResult ProjectListSuiteRepository::save(const QList<Project>& value)
             return tl::unexpected(
                 StorageError{QStringLiteral("cannot keep the unreadable categories aside")});
         qCWarning(lcProjectSuite).noquote()
-            << "The stored categories under" << m_key << "do not read; kept under" << backupKey;
+            << "The stored categories under" << m_key << "do not read completely; kept under" << backupKey;
         return {};
     });
 }
