@@ -15,9 +15,12 @@ namespace {
 
 QImage render(QWidget& view)
 {
-    if (QLayout* layout = view.layout())
-        layout->activate();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    // A size change inside a nested layout reaches the window one posted event at a time.
+    for (int round = 0; round < 8; ++round) {
+        if (QLayout* layout = view.layout())
+            layout->activate();
+        QCoreApplication::sendPostedEvents();
+    }
     // Grabbed into an image of ratio 1 whatever the screen's, so points are pixels in every check.
     QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(1);

@@ -203,7 +203,9 @@ void TestText::textViewSizesFromMeasuring()
     const QSizeF measured = ui::measureText(longText, style);
     QCOMPARE(text.sizeHint(), QSize(int(std::ceil(measured.width())), int(std::ceil(measured.height()))));
     QCOMPARE(text.heightForWidth(140), int(std::ceil(ui::measureText(longText, style, 140).height())));
-    QVERIFY(text.minimumSizeHint().width() < text.sizeHint().width());
+    // Never narrower than its widest word, which a layout must not break.
+    QCOMPARE(text.minimumSizeHint().width(),
+             int(std::ceil(ui::measureText(QStringLiteral("session"), style).width())));
     text.setText(QStringLiteral("Short"));
     QCOMPARE(text.sizeHint().width(),
              int(std::ceil(ui::measureText(QStringLiteral("Short"), style).width())));
@@ -223,10 +225,11 @@ void TestText::fixedSizeTextIsNeverCutOffInANarrowBox()
     box.setFixedWidth(160);
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
+    // The layouts settle on the event loop; then the text has every line it needs.
+    QTRY_VERIFY(text->height() >= TextLayout(longText, style, text->width()).size().height());
     const TextLayout shown(longText, style, text->width(), text->height());
     QVERIFY(shown.lineCount() >= 3);
     QVERIFY(!shown.isTruncated());
-    QVERIFY(text->height() >= shown.size().height());
     saveScreenshot(box, QStringLiteral("narrow-fixed-size"));
 }
 
