@@ -2,7 +2,7 @@
 
 #include "app/design/ColorResource.h"
 #include "app/design/ImageResource.h"
-#include "platform/ui/NamedColor.h"
+#include "platform/color/NamedColor.h"
 
 #include <QList>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/color/NamedColor.h"
 #include "platform/ui/Fonts.h"
-#include "platform/ui/NamedColor.h"
 
 #include <QFont>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "app/engine/services/SessionRunningStateManager.h"
 
-#include "app/automation/WidgetTimelineReloadable.h"
+#include "app/automation/types/WidgetTimelineReloadable.h"
 #include "app/engine/CountdownTimer.h"
 #include "app/engine/SessionMachineObservable.h"
 #include "app/settings/appstate/AppState.h"

@@ -1,7 +1,7 @@
 #include "app/settings/appstate/AppState.h"
 
-#include "app/account/ShowiOSDownloadPopupRepository.h"
-#include "app/notify/BackgroundNoiseRepositories.h"
+#include "app/account/types/ShowiOSDownloadPopupRepository.h"
+#include "app/notify/types/BackgroundNoiseRepositories.h"
 #include "app/settings/DefaultsRepositories.h"
 #include "app/settings/PrefKey.h"
 #include "app/settings/appstate/TutorialItemsCoding.h"

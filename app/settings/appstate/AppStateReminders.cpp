@@ -1,7 +1,7 @@
 #include "app/settings/appstate/AppState.h"
 
-#include "app/notify/AppNotification.h"
-#include "app/notify/DailyReminderRepository.h"
+#include "app/notify/types/AppNotification.h"
+#include "app/notify/types/DailyReminderRepository.h"
 #include "app/settings/SessionNotification.h"
 #include "platform/time/Clock.h"
 

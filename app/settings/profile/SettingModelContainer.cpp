@@ -1,6 +1,6 @@
 #include "app/settings/profile/SettingModelContainer.h"
 
-#include "app/design/ToastQueue.h"
+#include "app/design/types/ToastQueue.h"
 #include "app/model/Localization.h"
 #include "app/model/project/StringId.h"
 #include "app/settings/Defaults.h"

@@ -2,7 +2,7 @@
 
 #include "app/settings/profile/Profile.h"
 #include "app/settings/profile/SettingModelContainable.h"
-#include "app/shell/MainActorResettable.h"
+#include "app/shell/types/MainActorResettable.h"
 
 #include <QHash>
 #include <QObject>

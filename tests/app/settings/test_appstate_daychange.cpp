@@ -1,6 +1,6 @@
 #include "AppStateFixture.h"
 
-#include "app/notify/DailyReminderRepository.h"
+#include "app/notify/types/DailyReminderRepository.h"
 #include "app/settings/SessionNotification.h"
 
 #include <QScopeGuard>

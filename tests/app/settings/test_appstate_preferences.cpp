@@ -1,6 +1,6 @@
 #include "AppStateFixture.h"
 
-#include "app/notify/BackgroundNoiseAudioManager.h"
+#include "app/notify/types/BackgroundNoiseAudioManager.h"
 
 #include <QFile>
 #include <QSignalSpy>

@@ -1,4 +1,4 @@
-#include "app/design/ToastQueue.h"
+#include "app/design/types/ToastQueue.h"
 #include "app/model/project/Project.h"
 #include "app/settings/profile/MockSettingContainer.h"
 #include "app/settings/profile/SettingModelContainer.h"
