@@ -81,6 +81,15 @@ QString checkPixels(const QImage& image, const QList<PixelCheck>& checks, int to
     return failures.join(u'\n');
 }
 
+int coveredPixels(const QImage& image)
+{
+    int covered = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            covered += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
+    return covered;
+}
+
 std::optional<QPoint> findColor(const QImage& image, const QRect& area, const QColor& color, int tolerance)
 {
     const QRect inside = area.intersected(image.rect());

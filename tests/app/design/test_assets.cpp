@@ -1,5 +1,7 @@
 #include "app/design/AssetCatalogue.h"
 
+#include "support/WarningCounter.h"
+
 #include <QFile>
 #include <QSet>
 #include <QTest>
@@ -67,16 +69,6 @@ const QStringList expectedImages{"Bolt",
                                  "volume-2",
                                  "volume-x",
                                  "x"};
-
-int colourWarnings = 0;
-QtMessageHandler previousHandler = nullptr;
-
-void countColourWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (type == QtWarningMsg && qstrcmp(context.category, "kairu.design.assets") == 0)
-        ++colourWarnings;
-    previousHandler(type, context, message);
-}
 
 } // namespace
 
@@ -169,19 +161,17 @@ void TestAssets::hourMarkColour()
 
 void TestAssets::missingColourIsClearAndLoggedOnce()
 {
-    colourWarnings = 0;
-    previousHandler = qInstallMessageHandler(countColourWarnings);
+    const WarningCounter warnings("kairu.design.assets");
     const ColorResource missing{QStringLiteral("NoSuchColour"), resourceBundle()};
     const ui::NamedColor first = namedColor(missing);
     const ui::NamedColor second = namedColor(missing);
     const ui::NamedColor otherBundle =
         namedColor(ColorResource{QStringLiteral("HourMark"), ResourceBundle{":/x"}});
-    qInstallMessageHandler(previousHandler);
     QCOMPARE(first.light.alpha(), 0);
     QCOMPARE(first.dark.alpha(), 0);
     QCOMPARE(second, first);
     QCOMPARE(otherBundle.light.alpha(), 0);
-    QCOMPARE(colourWarnings, 2);
+    QCOMPARE(warnings.count(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestAssets)

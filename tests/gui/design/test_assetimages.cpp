@@ -9,15 +9,6 @@ using namespace kairu;
 
 namespace {
 
-int coveredPixels(const QImage& image)
-{
-    int covered = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            covered += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
-    return covered;
-}
-
 // The colours of the fully covered pixels.
 QSet<QRgb> opaqueColours(const QImage& image)
 {

@@ -21,6 +21,15 @@ Q_DECLARE_METATYPE(StyleMaker)
 namespace {
 
 const ui::NamedColor red{QColor(0xCC, 0x41, 0x54), QColor(0xC8, 0x2D, 0x42)};
+// No colour gives the style's own; a given colour is taken as it is.
+void colourRows(const ui::NamedColor& fallback)
+{
+    QTest::addColumn<std::optional<ui::NamedColor>>("given");
+    QTest::addColumn<ui::NamedColor>("expected");
+    QTest::newRow("no colour") << std::optional<ui::NamedColor>() << fallback;
+    QTest::newRow("red") << std::optional(red) << red;
+}
+
 const QString longTitle = QStringLiteral("Make every focus session count, one calm block at a time");
 
 } // namespace
@@ -43,10 +52,7 @@ private Q_SLOTS:
 
 void TestTextStyles::titleStyle_data()
 {
-    QTest::addColumn<std::optional<ui::NamedColor>>("given");
-    QTest::addColumn<ui::NamedColor>("expected");
-    QTest::newRow("no colour") << std::optional<ui::NamedColor>() << DSBlack();
-    QTest::newRow("red") << std::optional(red) << red;
+    colourRows(DSBlack());
 }
 
 void TestTextStyles::titleStyle()
@@ -73,10 +79,7 @@ void TestTextStyles::titleStyle()
 
 void TestTextStyles::descriptionHasTwoPixelsBetweenLines_data()
 {
-    QTest::addColumn<std::optional<ui::NamedColor>>("given");
-    QTest::addColumn<ui::NamedColor>("expected");
-    QTest::newRow("no colour") << std::optional<ui::NamedColor>() << DSGray();
-    QTest::newRow("red") << std::optional(red) << red;
+    colourRows(DSGray());
 }
 
 void TestTextStyles::descriptionHasTwoPixelsBetweenLines()

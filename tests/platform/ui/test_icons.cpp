@@ -1,5 +1,6 @@
 #include "platform/ui/Icons.h"
 #include "platform/ui/Symbol.h"
+#include "support/WarningCounter.h"
 #include "viewtest/ViewTest.h"
 
 #include <QPainter>
@@ -8,29 +9,6 @@
 
 using namespace kairu;
 using ui::Icons;
-
-namespace {
-
-int coveredPixels(const QImage& image)
-{
-    int covered = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            covered += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
-    return covered;
-}
-
-int warnings = 0;
-QtMessageHandler previousHandler = nullptr;
-
-void countIconWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (type == QtWarningMsg && qstrcmp(context.category, "kairu.ui.icons") == 0)
-        ++warnings;
-    previousHandler(type, context, message);
-}
-
-} // namespace
 
 class TestIcons : public QObject
 {
@@ -124,8 +102,7 @@ void TestIcons::drawnPicturesAreCached()
 
 void TestIcons::missingSymbolDrawsNothingAndLogsOnce()
 {
-    warnings = 0;
-    previousHandler = qInstallMessageHandler(countIconWarnings);
+    const WarningCounter warnings("kairu.ui.icons");
     QImage image(30, 30, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
@@ -134,9 +111,8 @@ void TestIcons::missingSymbolDrawsNothingAndLogsOnce()
     Icons::paint(painter, QRectF(0, 0, 30, 30), QStringLiteral(":/kairu/symbols/missing.svg"), Qt::black);
     Icons::paint(painter, QRectF(0, 0, 30, 30), QStringLiteral(":/kairu/symbols/missing.svg"), Qt::black);
     painter.end();
-    qInstallMessageHandler(previousHandler);
     QCOMPARE(coveredPixels(image), 0);
-    QCOMPARE(warnings, 2);
+    QCOMPARE(warnings.count(), 2);
     QVERIFY(Icons::symbol(QStringLiteral("no.such.symbol"), 20, 1, Qt::black).isNull());
 }
 

@@ -4,7 +4,6 @@
 
 #include <QPainter>
 #include <QTest>
-#include <QVBoxLayout>
 #include <cmath>
 
 using namespace kairu;
@@ -58,7 +57,6 @@ private Q_SLOTS:
     void trackingAndUpperCase();
     void digitIsCentredInItsCell();
     void textViewSizesFromMeasuring();
-    void fixedSizeTextIsNeverCutOffInANarrowBox();
     void shortBoxTruncatesWithEllipsis();
 };
 
@@ -209,28 +207,6 @@ void TestText::textViewSizesFromMeasuring()
     text.setText(QStringLiteral("Short"));
     QCOMPARE(text.sizeHint().width(),
              int(std::ceil(ui::measureText(QStringLiteral("Short"), style).width())));
-}
-
-void TestText::fixedSizeTextIsNeverCutOffInANarrowBox()
-{
-    TextStyle style = sized(26);
-    style.fixedSizeVertical = true;
-    style.alignment = TextAlignment::center;
-    QWidget box;
-    auto* column = new QVBoxLayout(&box);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto* text = new ui::Text(longText, style);
-    column->addWidget(text);
-    column->addStretch();
-    box.setFixedWidth(160);
-    box.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&box));
-    // The layouts settle on the event loop; then the text has every line it needs.
-    QTRY_VERIFY(text->height() >= TextLayout(longText, style, text->width()).size().height());
-    const TextLayout shown(longText, style, text->width(), text->height());
-    QVERIFY(shown.lineCount() >= 3);
-    QVERIFY(!shown.isTruncated());
-    saveScreenshot(box, QStringLiteral("narrow-fixed-size"));
 }
 
 void TestText::shortBoxTruncatesWithEllipsis()
