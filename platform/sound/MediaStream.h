@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QMediaPlayer>
+#include <QUrl>
+#include <functional>
+
+namespace kairu {
+
+// Helpers the real players share; used on the audio thread only.
+
+// A media player for `url`, a child of `parent`, with its own audio output at `volume`, playing `loops` times
+// once started. Its errors are logged once per file; `onFailed` then runs with it (it must not be deleted
+// there, only later).
+QMediaPlayer* openMediaStream(const QUrl& url, float volume, int loops, QObject* parent,
+                              std::function<void(QMediaPlayer*)> onFailed);
+
+// Whether the desktop has somewhere to play sound; when it has not, that is logged once and players stay
+// silent without opening anything.
+bool hasAudioOutput();
+
+// A level the audio output takes: one that is not a finite number is silence.
+float playableVolume(float volume);
+
+} // namespace kairu
