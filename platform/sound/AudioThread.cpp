@@ -47,7 +47,7 @@ bool AudioThread::waitForIdle(std::chrono::milliseconds timeout)
 {
     auto done = std::make_shared<QSemaphore>();
     submit([done] { done->release(); });
-    return done->tryAcquire(1, QDeadlineTimer(timeout));
+    return done->tryAcquire(1, int(timeout.count()));
 }
 
 } // namespace kairu

@@ -4,12 +4,61 @@
 #include "platform/sound/MediaStream.h"
 #include "platform/sound/VolumeFade.h"
 
+#include <QAudioDecoder>
+#include <QAudioDevice>
+#include <QAudioSink>
 #include <QFileInfo>
+#include <QIODevice>
+#include <QMediaDevices>
 #include <QPointer>
+#include <cstring>
 
 namespace kairu {
 
-// The player's state on the audio thread. The media objects exist only between play and stop.
+namespace {
+
+// Reads a sound's samples round and round without end, from where the last read stopped.
+class LoopDevice final : public QIODevice
+{
+public:
+    explicit LoopDevice(QByteArray samples) : m_samples(std::move(samples)) { open(QIODevice::ReadOnly); }
+
+    void rewind() { m_position = 0; }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return m_samples.isEmpty() ? 0 : m_samples.size(); }
+
+protected:
+    qint64 readData(char* data, qint64 size) override
+    {
+        qint64 done = 0;
+        while (done < size && !m_samples.isEmpty()) {
+            const qint64 chunk = std::min(size - done, qint64(m_samples.size()) - m_position);
+            std::memcpy(data + done, m_samples.constData() + m_position, size_t(chunk));
+            done += chunk;
+            m_position = (m_position + chunk) % m_samples.size();
+        }
+        return done;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_samples;
+    qint64 m_position = 0;
+};
+
+QAudioFormat loopFormat()
+{
+    QAudioFormat format;
+    format.setSampleRate(44100);
+    format.setChannelCount(2);
+    format.setSampleFormat(QAudioFormat::Int16);
+    return format;
+}
+
+} // namespace
+
+// The player's state on the audio thread: the decoded sound (kept until another file is set), the sink while
+// it plays, and the level.
 class MediaLoopPlayer::Engine
 {
 public:
@@ -17,19 +66,37 @@ public:
         : m_thread(thread), m_fade(thread.scheduler(), [this](float volume) { apply(volume); })
     {
     }
-    ~Engine() { release(); }
+    ~Engine()
+    {
+        release();
+        dropDecoder();
+    }
 
     void setSource(const QUrl& url)
     {
         release();
+        dropDecoder();
+        m_loop.reset();
         m_source = url;
         m_failed = false;
     }
 
     void prepare()
     {
-        if (!m_source.isEmpty() && !m_failed && hasAudioOutput())
-            open();
+        if (m_loop || m_decoder || m_failed || m_source.isEmpty())
+            return;
+        m_decoded.clear();
+        m_decoder = new QAudioDecoder(m_thread.context());
+        m_decoder->setAudioFormat(loopFormat());
+        m_decoder->setSource(m_source);
+        QObject::connect(m_decoder, &QAudioDecoder::bufferReady, m_decoder, [this] {
+            const QAudioBuffer buffer = m_decoder->read();
+            m_decoded.append(buffer.constData<char>(), buffer.byteCount());
+        });
+        QObject::connect(m_decoder, &QAudioDecoder::finished, m_decoder, [this] { decoded(); });
+        QObject::connect(m_decoder, qOverload<QAudioDecoder::Error>(&QAudioDecoder::error), m_decoder,
+                         [this] { failed(m_decoder->errorString()); });
+        m_decoder->start();
     }
 
     void setVolume(float volume)
@@ -42,53 +109,93 @@ public:
 
     void play()
     {
+        m_playing = true;
         prepare();
-        if (m_player)
-            m_player->play();
+        startSink();
     }
 
     void stop()
     {
+        m_playing = false;
         m_fade.cancel();
         release();
+        if (m_loop)
+            m_loop->rewind();
     }
 
 private:
     void apply(float volume)
     {
         m_volume = playableVolume(volume);
-        if (m_player)
-            m_player->audioOutput()->setVolume(m_volume);
+        if (m_sink)
+            m_sink->setVolume(m_volume);
     }
 
-    void open()
+    void decoded()
     {
-        if (m_player)
+        dropDecoder();
+        if (m_decoded.isEmpty()) {
+            failed(QStringLiteral("no sound in it"));
             return;
-        m_player = openMediaStream(m_source, m_volume, QMediaPlayer::Infinite, m_thread.context(), [this](auto) {
-            // A file that does not play stays silent until another one is chosen.
-            m_failed = true;
-            release();
-        });
+        }
+        m_loop = std::make_unique<LoopDevice>(std::exchange(m_decoded, {}));
+        startSink();
     }
 
-    // Silenced at once and deleted later: this may run inside one of the player's own signals. Its error
-    // handler points at this engine, so it is cut first.
+    void failed(const QString& why)
+    {
+        reportUnplayable(m_source, why);
+        m_failed = true;
+        dropDecoder();
+        release();
+    }
+
+    // Deleted later, as this may run inside one of its signals; the signals that point here are cut first.
+    void dropDecoder()
+    {
+        if (!m_decoder)
+            return;
+        QObject::disconnect(m_decoder, nullptr, nullptr, nullptr);
+        m_decoder->deleteLater();
+        m_decoder = nullptr;
+    }
+
+    void startSink()
+    {
+        if (!m_playing || !m_loop || m_sink || !hasAudioOutput())
+            return;
+        m_sink = new QAudioSink(QMediaDevices::defaultAudioOutput(), loopFormat(), m_thread.context());
+        m_sink->setVolume(m_volume);
+        // A sound server that goes away stops the sink with an error: silent until the next play.
+        QObject::connect(m_sink, &QAudioSink::stateChanged, m_sink, [this](QAudio::State state) {
+            if (state == QAudio::StoppedState && m_sink->error() != QAudio::NoError) {
+                reportUnplayable(m_source, QStringLiteral("the sound output stopped"));
+                release();
+            }
+        });
+        m_sink->start(m_loop.get());
+    }
+
+    // Deleted later, as this may run inside one of its signals.
     void release()
     {
-        if (!m_player)
+        if (!m_sink)
             return;
-        QObject::disconnect(m_player, &QMediaPlayer::errorOccurred, nullptr, nullptr);
-        m_player->stop();
-        m_player->deleteLater();
-        m_player = nullptr;
+        QObject::disconnect(m_sink, nullptr, nullptr, nullptr);
+        m_sink->stop();
+        m_sink->deleteLater();
+        m_sink = nullptr;
     }
 
     AudioThread& m_thread;
     QUrl m_source;
     bool m_failed = false;
+    bool m_playing = false;
     float m_volume = 1.0f;
-    QPointer<QMediaPlayer> m_player;
+    QPointer<QAudioDecoder> m_decoder;
+    QByteArray m_decoded;
+    std::unique_ptr<LoopDevice> m_loop;
+    QPointer<QAudioSink> m_sink;
     VolumeFade m_fade;
 };
 

@@ -22,8 +22,8 @@ void MediaSoundSystem::playOnce(const QUrl& url)
         if (!hasAudioOutput())
             return;
         // The stream goes as soon as the sound has played out or failed; any left go with the thread.
-        QMediaPlayer* player = openMediaStream(url, 1.0f, 1, m_thread.context(),
-                                               [](QMediaPlayer* failed) { failed->deleteLater(); });
+        QMediaPlayer* player =
+            openMediaStream(url, m_thread.context(), [](QMediaPlayer* failed) { failed->deleteLater(); });
         QObject::connect(player, &QMediaPlayer::mediaStatusChanged, player,
                          [player](QMediaPlayer::MediaStatus status) {
                              if (status == QMediaPlayer::EndOfMedia)

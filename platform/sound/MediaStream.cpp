@@ -2,6 +2,7 @@
 
 #include <QAudioOutput>
 #include <QLoggingCategory>
+#include <QAudioDevice>
 #include <QMediaDevices>
 #include <QSet>
 #include <cmath>
@@ -29,23 +30,23 @@ bool firstTime(const QString& key)
 
 } // namespace
 
-QMediaPlayer* openMediaStream(const QUrl& url, float volume, int loops, QObject* parent,
-                              std::function<void(QMediaPlayer*)> onFailed)
+QMediaPlayer* openMediaStream(const QUrl& url, QObject* parent, std::function<void(QMediaPlayer*)> onFailed)
 {
     auto* player = new QMediaPlayer(parent);
-    auto* output = new QAudioOutput(player);
-    output->setVolume(playableVolume(volume));
-    player->setAudioOutput(output);
-    player->setLoops(loops);
+    player->setAudioOutput(new QAudioOutput(player));
     QObject::connect(player, &QMediaPlayer::errorOccurred, player,
                      [url, player, onFailed](QMediaPlayer::Error, const QString& text) {
-                         if (firstTime(url.toString()))
-                             qCWarning(lcSound).noquote()
-                                 << "Cannot play" << url.fileName() << "(" + text + "); it stays silent";
+                         reportUnplayable(url, text);
                          onFailed(player);
                      });
     player->setSource(url);
     return player;
+}
+
+void reportUnplayable(const QUrl& url, const QString& why)
+{
+    if (firstTime(url.toString()))
+        qCWarning(lcSound).noquote() << "Cannot play" << url.fileName() << "(" + why + "); it stays silent";
 }
 
 bool hasAudioOutput()

@@ -8,11 +8,12 @@ namespace kairu {
 
 // Helpers the real players share; used on the audio thread only.
 
-// A media player for `url`, a child of `parent`, with its own audio output at `volume`, playing `loops` times
-// once started. Its errors are logged once per file; `onFailed` then runs with it (it must not be deleted
-// there, only later).
-QMediaPlayer* openMediaStream(const QUrl& url, float volume, int loops, QObject* parent,
-                              std::function<void(QMediaPlayer*)> onFailed);
+// A media player for `url`, a child of `parent`, with its own audio output at full level. Its errors are
+// logged once per file; `onFailed` then runs with it (it must not be deleted there, only later).
+QMediaPlayer* openMediaStream(const QUrl& url, QObject* parent, std::function<void(QMediaPlayer*)> onFailed);
+
+// Logs once per file that it cannot be played and why.
+void reportUnplayable(const QUrl& url, const QString& why);
 
 // Whether the desktop has somewhere to play sound; when it has not, that is logged once and players stay
 // silent without opening anything.

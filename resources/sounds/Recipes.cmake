@@ -27,7 +27,7 @@ function(kairu_recipe_clock_ticking out target work)
                 gain -3 pad 0 0.488
         COMMAND "${KAIRU_SOX}" -R -n -r 44100 -c 1 "${work}/tock.wav" ${click} band 2200 900 fade q 0.001 0.012 0.010
                 gain -5 pad 0 0.488
-        COMMAND "${KAIRU_SOX}" -R "${work}/tick.wav" "${work}/tock.wav" -c 2 "${target}"
+        COMMAND "${KAIRU_SOX}" -R "${work}/tick.wav" "${work}/tock.wav" -b 16 -c 2 "${target}"
         PARENT_SCOPE)
 endfunction()
 

@@ -28,8 +28,8 @@ private:
     float m_volume = 0.3f;
 };
 
-constexpr float nan = std::numeric_limits<float>::quiet_NaN();
-constexpr float inf = std::numeric_limits<float>::infinity();
+constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
+constexpr float infinite = std::numeric_limits<float>::infinity();
 
 } // namespace
 
@@ -66,9 +66,9 @@ private Q_SLOTS:
         QTest::newRow("negative is raised to zero") << 0.3f << -1.0f << 0.0f;
         QTest::newRow("negative slot level") << -0.5f << 1.0f << 0.0f;
         QTest::newRow("slot above one is kept") << 1.5f << 2.0f << 1.5f;
-        QTest::newRow("asked NaN is silent") << 0.3f << nan << 0.0f;
-        QTest::newRow("slot NaN is silent") << nan << 1.0f << 0.0f;
-        QTest::newRow("slot infinite is silent") << inf << 1.0f << 0.0f;
+        QTest::newRow("asked NaN is silent") << 0.3f << notANumber << 0.0f;
+        QTest::newRow("slot NaN is silent") << notANumber << 1.0f << 0.0f;
+        QTest::newRow("slot infinite is silent") << infinite << 1.0f << 0.0f;
     }
 
     void normalizeVolume()

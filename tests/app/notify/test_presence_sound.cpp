@@ -13,8 +13,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// The loop over a presence duration of `minutes`, on virtual time; `played` lists the seconds since the start
-// at which the sound played.
+// The loop over a presence duration of `minutes`, on virtual time.
 struct PresenceFixture
 {
     explicit PresenceFixture(qint64 minutes)
@@ -26,28 +25,37 @@ struct PresenceFixture
         profile.setting.sessionPresenceDuration = minutes;
         container->setProfiles({profile});
         app.make(container);
+        loop = std::make_unique<PresenceSoundLoopAndNotification>(*app.appState, player, app.scheduler);
     }
 
-    QList<qint64> playedWithin(std::chrono::seconds span)
+    // Each entry is "<seconds>: <file>".
+    QStringList playedWithin(std::chrono::seconds span)
     {
-        QList<qint64> seconds;
+        QStringList played;
         const QDateTime start = app.clock.now();
         for (auto at = 0s; at < span; at += 1s) {
             app.scheduler.advance(1s);
-            for (const QString& file : std::exchange(player.played, {})) {
-                QCOMPARE(file, QStringLiteral("light.wav"));
-                seconds << start.secsTo(app.clock.now());
-            }
+            for (const QString& file : std::exchange(player.played, {}))
+                played << QStringLiteral("%1: %2").arg(start.secsTo(app.clock.now())).arg(file);
         }
-        return seconds;
+        return played;
     }
 
     ToastQueue toasts;
     AppStateFixture app;
     std::shared_ptr<SettingModelContainer> container;
     RecordingSoundPlayer player;
-    PresenceSoundLoopAndNotification loop{*app.appState, player, app.scheduler};
+    std::unique_ptr<PresenceSoundLoopAndNotification> loop;
 };
+
+// The presence sound played at each of `seconds`.
+QStringList light(const QList<int>& seconds)
+{
+    QStringList played;
+    for (int second : seconds)
+        played << QStringLiteral("%1: light.wav").arg(second);
+    return played;
+}
 
 } // namespace
 
@@ -60,58 +68,58 @@ private Q_SLOTS:
     {
         QTest::addColumn<qint64>("minutes");
         QTest::addColumn<int>("spanSeconds");
-        QTest::addColumn<QList<qint64>>("played");
-        QTest::newRow("zero minutes: every second") << qint64(0) << 3 << QList<qint64>{1, 2, 3};
-        QTest::newRow("negative: every second") << qint64(-4) << 2 << QList<qint64>{1, 2};
-        QTest::newRow("five minutes, first after five") << qint64(5) << 900 << QList<qint64>{300, 600, 900};
-        QTest::newRow("one minute") << qint64(1) << 150 << QList<qint64>{60, 120};
+        QTest::addColumn<QList<int>>("played");
+        QTest::newRow("zero minutes: every second") << qint64(0) << 3 << QList<int>{1, 2, 3};
+        QTest::newRow("negative: every second") << qint64(-4) << 2 << QList<int>{1, 2};
+        QTest::newRow("five minutes, first after five") << qint64(5) << 900 << QList<int>{300, 600, 900};
+        QTest::newRow("one minute") << qint64(1) << 150 << QList<int>{60, 120};
     }
 
     void intervals()
     {
         QFETCH(qint64, minutes);
         QFETCH(int, spanSeconds);
-        QFETCH(QList<qint64>, played);
+        QFETCH(QList<int>, played);
         PresenceFixture f(minutes);
-        f.loop.setPresenceTimer();
-        QCOMPARE(f.playedWithin(std::chrono::seconds(spanSeconds)), played);
+        f.loop->setPresenceTimer();
+        QCOMPARE(f.playedWithin(std::chrono::seconds(spanSeconds)), light(played));
     }
 
     // A second start restarts the interval; one loop runs, never two.
     void restartLeavesOneLoop()
     {
         PresenceFixture f(5);
-        f.loop.setPresenceTimer();
+        f.loop->setPresenceTimer();
         f.app.scheduler.advance(200s);
-        f.loop.setPresenceTimer();
-        QCOMPARE(f.playedWithin(600s), (QList<qint64>{300, 600}));
+        f.loop->setPresenceTimer();
+        QCOMPARE(f.playedWithin(600s), light({300, 600}));
     }
 
     // A changed duration counts from the next start.
     void durationIsReadAtStart()
     {
         PresenceFixture f(5);
-        f.loop.setPresenceTimer();
+        f.loop->setPresenceTimer();
         Profile profile = SettingModelContainer::DEFAULT_PROFILE();
         profile.setting.enableSessionPresence = true;
         profile.setting.sessionPresenceDuration = 1;
         f.container->setProfiles({profile});
-        QCOMPARE(f.playedWithin(300s), QList<qint64>{300});
-        f.loop.setPresenceTimer();
-        QCOMPARE(f.playedWithin(60s), QList<qint64>{60});
+        QCOMPARE(f.playedWithin(300s), light({300}));
+        f.loop->setPresenceTimer();
+        QCOMPARE(f.playedWithin(60s), light({60}));
     }
 
     void clearStopsAndIsHarmlessWhenIdle()
     {
         PresenceFixture f(0);
-        f.loop.clearPresenceTimer();
-        QVERIFY(!f.loop.isLooping());
-        f.loop.setPresenceTimer();
+        f.loop->clearPresenceTimer();
+        QVERIFY(!f.loop->isLooping());
+        f.loop->setPresenceTimer();
         f.app.scheduler.advance(2s);
         f.player.played.clear();
-        f.loop.clearPresenceTimer();
-        QVERIFY(!f.loop.isLooping());
-        QCOMPARE(f.playedWithin(10s), QList<qint64>{});
+        f.loop->clearPresenceTimer();
+        QVERIFY(!f.loop->isLooping());
+        QCOMPARE(f.playedWithin(10s), QStringList());
     }
 };
 

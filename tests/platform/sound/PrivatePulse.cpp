@@ -17,12 +17,18 @@ constexpr int waitMs = 5000;
 
 PrivatePulse::~PrivatePulse()
 {
-    if (m_daemon.state() == QProcess::NotRunning)
+    stop(m_recorder);
+    stop(m_daemon);
+}
+
+void PrivatePulse::stop(QProcess& process)
+{
+    if (process.state() == QProcess::NotRunning)
         return;
-    m_daemon.terminate();
-    if (!m_daemon.waitForFinished(waitMs)) {
-        m_daemon.kill();
-        m_daemon.waitForFinished(waitMs);
+    process.terminate();
+    if (!process.waitForFinished(waitMs)) {
+        process.kill();
+        process.waitForFinished(waitMs);
     }
 }
 
@@ -62,16 +68,29 @@ std::optional<QString> PrivatePulse::start()
         return QStringLiteral("pulseaudio did not start: ") + m_daemon.errorString();
     qputenv("PULSE_SERVER", ("unix:" + socket).toLocal8Bit());
     const QDeadlineTimer deadline(waitMs);
-    while (!deadline.hasExpired()) {
-        bool ok = false;
-        pactl({QStringLiteral("info")}, &ok);
-        if (ok)
-            return std::nullopt;
+    bool answered = false;
+    while (!answered && !deadline.hasExpired()) {
+        pactl({QStringLiteral("info")}, &answered);
         if (m_daemon.state() == QProcess::NotRunning)
             return QStringLiteral("pulseaudio stopped at once (exit code %1)").arg(m_daemon.exitCode());
-        QTest::qWait(100);
+        if (!answered)
+            QTest::qWait(100);
     }
-    return QStringLiteral("pulseaudio did not answer within %1 ms").arg(waitMs);
+    if (!answered)
+        return QStringLiteral("pulseaudio did not answer within %1 ms").arg(waitMs);
+
+    m_recorder.start(QStringLiteral("parec"),
+                     {QStringLiteral("--device=%1.monitor").arg(sinkName), QStringLiteral("--format=s16le"),
+                      QStringLiteral("--rate=%1").arg(rate), QStringLiteral("--channels=2"), QStringLiteral("--raw"),
+                      QStringLiteral("--latency-msec=20")});
+    if (!m_recorder.waitForStarted(waitMs))
+        return QStringLiteral("parec did not start: ") + m_recorder.errorString();
+    const QDeadlineTimer firstSample(waitMs);
+    while (m_recorder.bytesAvailable() == 0 && !firstSample.hasExpired())
+        QTest::qWait(50);
+    if (m_recorder.bytesAvailable() == 0)
+        return QStringLiteral("the sink's monitor gave no sound within %1 ms").arg(waitMs);
+    return std::nullopt;
 }
 
 int PrivatePulse::streamCount()
@@ -82,18 +101,9 @@ int PrivatePulse::streamCount()
 
 QList<double> PrivatePulse::record(std::chrono::milliseconds span, std::chrono::milliseconds slice)
 {
-    QProcess parec;
-    parec.start(QStringLiteral("parec"),
-                {QStringLiteral("--device=%1.monitor").arg(sinkName), QStringLiteral("--format=s16le"),
-                 QStringLiteral("--rate=%1").arg(rate), QStringLiteral("--channels=2"), QStringLiteral("--raw"),
-                 QStringLiteral("--latency-msec=20")});
-    if (!parec.waitForStarted(waitMs))
-        return {};
+    m_recorder.readAllStandardOutput();
     QTest::qWait(int(span.count()));
-    parec.terminate();
-    if (!parec.waitForFinished(waitMs))
-        parec.kill();
-    const QByteArray raw = parec.readAllStandardOutput();
+    const QByteArray raw = m_recorder.readAllStandardOutput();
     const auto* samples = reinterpret_cast<const qint16*>(raw.constData());
     const qsizetype frames = raw.size() / 4;
     const qsizetype perSlice = rate * slice.count() / 1000;

@@ -9,7 +9,8 @@
 namespace kairu::test {
 
 // A PulseAudio daemon of the test's own with one null sink, reached through PULSE_SERVER, so real playback
-// can be recorded from the sink's monitor. Every wait is bounded.
+// can be recorded from the sink's monitor. One parec records the monitor from the start (a new one takes a
+// varying while before its first sample). Every wait is bounded.
 class PrivatePulse
 {
 public:
@@ -17,7 +18,7 @@ public:
 
     ~PrivatePulse();
 
-    // Starts the daemon and points this process at it; the reason when it cannot.
+    // Starts the daemon and the recorder and points this process at the daemon; the reason when it cannot.
     std::optional<QString> start();
 
     // What the sink played during the next `span`, while the event loop runs: the RMS level of the loudest
@@ -28,9 +29,11 @@ public:
 
 private:
     QString pactl(const QStringList& arguments, bool* ok = nullptr);
+    static void stop(QProcess& process);
 
     QTemporaryDir m_dir;
     QProcess m_daemon;
+    QProcess m_recorder;
 };
 
 // A 16-bit stereo WAV file at 44.1 kHz made of parts, each a sine of `hertz` (0: silence) at `level` for

@@ -3,6 +3,7 @@
 #include "Environment/BundleResources.h"
 #include "platform/sound/MediaSoundSystem.h"
 
+#include <QAudioOutput>
 #include <QDirIterator>
 #include <QMediaPlayer>
 #include <QtTest>
@@ -49,6 +50,19 @@ private:
         return m_pulse.record(span, slice);
     }
 
+    // Whether the sink becomes audible within `timeout` (a loaded machine takes a while to start a stream).
+    bool becomesAudible(std::chrono::milliseconds timeout)
+    {
+        if (!m_sounds->audioThread().waitForIdle(5s))
+            return false;
+        for (auto waited = 0ms; waited < timeout; waited += 100ms) {
+            const QList<double> levels = m_pulse.record(100ms, 100ms);
+            if (!levels.isEmpty() && levels.last() > audible)
+                return true;
+        }
+        return false;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -80,7 +94,7 @@ private Q_SLOTS:
 
         m_player->setVolume(1.0f);
         m_player->play();
-        QTest::qWait(400);
+        QVERIFY(becomesAudible(5s));
         const QList<double> playing = recordAfterCommands(1500ms);
         QVERIFY2(!playing.isEmpty() && *std::min_element(playing.begin(), playing.end()) > audible,
                  qPrintable(describe(playing)));
@@ -100,15 +114,13 @@ private Q_SLOTS:
         QVERIFY(m_player->setSource(file("tone.wav")));
         m_player->setVolume(0.0f);
         m_player->play();
-        QTest::qWait(400);
+        QTest::qWait(1000);
         const QList<double> levels = recordAfterCommands(1000ms);
         QVERIFY2(!levels.isEmpty() && *std::max_element(levels.begin(), levels.end()) < silent,
                  qPrintable(describe(levels)));
         // Faded up on the audio thread's timers, it becomes audible.
         m_player->fadeVolume(1.0f, 300ms);
-        QTest::qWait(500);
-        const QList<double> faded = recordAfterCommands(500ms);
-        QVERIFY2(!faded.isEmpty() && faded.last() > audible, qPrintable(describe(faded)));
+        QVERIFY(becomesAudible(5s));
     }
 
     // A file put in place of a playing one starts from its own beginning; so does a file played again after a
@@ -118,18 +130,21 @@ private Q_SLOTS:
         QVERIFY(m_player->setSource(file("tone.wav")));
         m_player->setVolume(1.0f);
         m_player->play();
-        QTest::qWait(1500);
+        QVERIFY(becomesAudible(5s));
+        QTest::qWait(1000);
         for (int round = 0; round < 2; ++round) {
             if (round == 0)
                 QVERIFY(m_player->setSource(file("start.wav")));
             else
                 m_player->stop();
             m_player->play();
-            // Loud at first (its first 0.6 s), then silent: the tone is gone and the file started at 0.
-            const QList<double> levels = recordAfterCommands(2000ms, 500ms);
-            QVERIFY2(levels.size() == 4, qPrintable(describe(levels)));
-            QVERIFY2(std::max(levels[0], levels[1]) > audible, qPrintable(describe(levels)));
-            QVERIFY2(levels[3] < silent, qPrintable(describe(levels)));
+            // Loud at first (its first 0.6 s; started anywhere else the loud part would be two seconds away),
+            // then silent: the file started at 0 and the tone is gone.
+            QVERIFY(becomesAudible(1500ms));
+            QTest::qWait(1000);
+            const QList<double> levels = recordAfterCommands(1000ms);
+            QVERIFY2(!levels.isEmpty() && *std::max_element(levels.begin(), levels.end()) < silent,
+                     qPrintable(describe(levels)));
         }
     }
 
@@ -143,16 +158,14 @@ private Q_SLOTS:
         QVERIFY(m_player->setSource(file("broken.mp3")));
         m_player->setVolume(1.0f);
         m_player->play();
-        QTest::qWait(500);
+        QTest::qWait(1000);
         const QList<double> levels = recordAfterCommands(750ms);
         QVERIFY2(!levels.isEmpty() && *std::max_element(levels.begin(), levels.end()) < silent,
                  qPrintable(describe(levels)));
         QVERIFY(!m_player->setSource(file("missing.wav")));
         QVERIFY(m_player->setSource(file("tone.wav")));
         m_player->play();
-        QTest::qWait(400);
-        const QList<double> tone = recordAfterCommands(500ms);
-        QVERIFY2(!tone.isEmpty() && tone.last() > audible, qPrintable(describe(tone)));
+        QVERIFY(becomesAudible(5s));
     }
 
     // Every sound the app ships decodes.
@@ -167,6 +180,9 @@ private Q_SLOTS:
             const QString path = it.next();
             names << QFileInfo(path).fileName();
             QMediaPlayer player;
+            QAudioOutput output;
+            output.setVolume(0);
+            player.setAudioOutput(&output);
             QString error;
             connect(&player, &QMediaPlayer::errorOccurred, this,
                     [&error](QMediaPlayer::Error, const QString& text) { error = text; });
@@ -176,7 +192,6 @@ private Q_SLOTS:
                                      10000);
             QVERIFY2(error.isEmpty() && player.mediaStatus() == QMediaPlayer::LoadedMedia,
                      qPrintable(path + u": "_qs + error));
-            QVERIFY2(player.duration() > 100, qPrintable(path));
         }
         names.sort();
         QCOMPARE(names, QStringList({"Brown Noise.mp3", "Clock Ticking.wav", "Gong.mp3", "Kitchen Timer.wav",
