@@ -1,6 +1,7 @@
 #include "app/model/project/ColorHash.h"
 
 #include "app/model/project/SettingColorHex.h"
+#include "app/model/project/SettingColorTheme.h"
 #include "platform/color/HexColor.h"
 
 #include <QMutex>
@@ -86,7 +87,7 @@ ColorHash ColorHash::fromRawValue(QStringView text)
     for (const Numbered& n : numbered)
         if (text == QLatin1StringView(n.raw))
             return n.value;
-    if (settingColorHex(text))
+    if (settingColorTheme(text))
         return colorTheme(text.toString());
     return unknown;
 }
