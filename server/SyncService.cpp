@@ -1,0 +1,145 @@
+#include "server/SyncService.h"
+
+#include "server/ServerDatabase.h"
+#include "server/StatusRecord.h"
+#include "server/SyncRequest.h"
+
+#include <QJsonDocument>
+
+namespace kairu::server {
+namespace {
+
+QByteArray compact(const QJsonObject& object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+} // namespace
+
+SyncService::SyncService(ServerDatabase& database, SyncTokenCodec codec, int maxEventsPerReply)
+    : m_database(database), m_codec(std::move(codec)), m_maxEventsPerReply(maxEventsPerReply)
+{
+}
+
+tl::expected<int, ApiError> SyncService::append(const Caller& caller, const QList<QJsonObject>& events)
+{
+    auto current = m_database.run(QStringLiteral("SELECT status_origin_id FROM accounts WHERE id = ?"),
+                                  {caller.accountId});
+    if (!current)
+        return tl::unexpected(current.error());
+    QString statusOrigin = current->next() ? current->value(0).toString() : QString();
+    current->finish();
+
+    int stored = 0;
+    for (const QJsonObject& event : events) {
+        const QString origin = event.value(u"origin_event_id").toString();
+        auto inserted =
+            m_database.run(QStringLiteral("INSERT OR IGNORE INTO events(account_id, device_id,"
+                                          " origin_event_id, record) VALUES(?, ?, ?, ?)"),
+                           {caller.accountId, caller.deviceId, origin, QString::fromUtf8(compact(event))});
+        if (!inserted)
+            return tl::unexpected(inserted.error());
+        if (inserted->numRowsAffected() != 1)
+            continue; // a repeat: the first copy stays
+        ++stored;
+        const std::optional<QJsonObject> status = statusFromEvent(event);
+        if (!status || origin <= statusOrigin)
+            continue;
+        if (auto taken = m_database.run(
+                QStringLiteral("UPDATE accounts SET status_origin_id = ?, status = ? WHERE id = ?"),
+                {origin, QString::fromUtf8(compact(*status)), caller.accountId});
+            !taken)
+            return tl::unexpected(taken.error());
+        statusOrigin = origin;
+    }
+    return stored;
+}
+
+tl::expected<QJsonObject, ApiError> SyncService::status(const QString& accountId) const
+{
+    auto row = m_database.run(QStringLiteral("SELECT status FROM accounts WHERE id = ?"), {accountId});
+    if (!row)
+        return tl::unexpected(row.error());
+    if (!row->next() || row->value(0).isNull())
+        return placeholderStatus();
+    return QJsonDocument::fromJson(row->value(0).toString().toUtf8()).object();
+}
+
+tl::expected<SyncOutcome, ApiError> SyncService::exchange(const Caller& caller, const SyncRequest& request)
+{
+    auto position = m_codec.position(request.syncToken, caller.accountId);
+    if (!position)
+        return tl::unexpected(position.error());
+
+    return m_database.transaction([&]() -> tl::expected<SyncOutcome, ApiError> {
+        SyncOutcome outcome;
+        auto stored = append(caller, request.eventSources);
+        if (!stored)
+            return tl::unexpected(stored.error());
+        outcome.storedEvents = *stored;
+
+        auto rows =
+            m_database.run(QStringLiteral("SELECT seq, record FROM events WHERE account_id = ? AND seq > ?"
+                                          " AND device_id != ? ORDER BY seq LIMIT ?"),
+                           {caller.accountId, *position, caller.deviceId, m_maxEventsPerReply + 1});
+        if (!rows)
+            return tl::unexpected(rows.error());
+        QByteArray newEvents;
+        qint64 lastIncluded = *position;
+        int count = 0;
+        while (rows->next()) {
+            if (count == m_maxEventsPerReply) {
+                outcome.moreWaiting = true;
+                break;
+            }
+            if (count++ > 0)
+                newEvents += ',';
+            newEvents += rows->value(1).toString().toUtf8();
+            lastIncluded = rows->value(0).toLongLong();
+        }
+        rows->finish();
+
+        qint64 newPosition = lastIncluded;
+        if (!outcome.moreWaiting) {
+            // Past this device's own events too, so the next exchange starts after everything seen now.
+            auto last = m_database.run(QStringLiteral("SELECT MAX(seq) FROM events WHERE account_id = ?"),
+                                       {caller.accountId});
+            if (!last)
+                return tl::unexpected(last.error());
+            if (last->next() && !last->value(0).isNull())
+                newPosition = std::max(newPosition, last->value(0).toLongLong());
+        }
+
+        auto current = status(caller.accountId);
+        if (!current)
+            return tl::unexpected(current.error());
+        QByteArray reply =
+            compact(QJsonObject{{QStringLiteral("client_last_sync_id"), request.clientLastSyncId},
+                                {QStringLiteral("sync_token"), m_codec.encode(caller.accountId, newPosition)},
+                                {QStringLiteral("status"), *current}});
+        // The events go in as they were stored, byte for byte.
+        reply.chop(1);
+        reply += ",\"new_events\":[" + newEvents + "]}";
+        outcome.reply = std::move(reply);
+        return outcome;
+    });
+}
+
+tl::expected<void, ApiError> SyncService::keepLegacy(const Caller& caller, const QList<QJsonObject>& entries)
+{
+    return m_database.transaction([&]() -> tl::expected<void, ApiError> {
+        for (const QJsonObject& entry : entries) {
+            const QJsonValue origin = entry.value(u"origin_event_id");
+            if (auto kept = m_database.run(QStringLiteral("INSERT OR IGNORE INTO legacy_events(account_id,"
+                                                          " origin_event_id, record) VALUES(?, ?, ?)"),
+                                           {caller.accountId,
+                                            origin.isString() ? QVariant(origin.toString()) : QVariant(),
+                                            QString::fromUtf8(compact(entry))});
+                !kept)
+                return tl::unexpected(kept.error());
+        }
+        return {};
+    });
+}
+
+} // namespace kairu::server
