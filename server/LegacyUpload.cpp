@@ -8,7 +8,7 @@ namespace kairu::server {
 
 tl::expected<QList<QJsonObject>, ApiError> legacyEntriesFromBody(const QByteArray& body)
 {
-    auto json = parseJson(body);
+    auto json = parseJson(body, QStringLiteral("The legacy upload"));
     if (!json)
         return tl::unexpected(json.error());
     if (!json->isArray())

@@ -79,13 +79,13 @@ bool hasKind(const QJsonValue& value, JsonKind kind)
     return false;
 }
 
-tl::expected<QJsonValue, ApiError> parseJson(const QByteArray& bytes)
+tl::expected<QJsonValue, ApiError> parseJson(const QByteArray& bytes, const QString& what)
 {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError)
         return tl::unexpected(
-            ApiError::badRequest(QStringLiteral("The body is not valid JSON"),
+            ApiError::badRequest(QStringLiteral("%1 is not valid JSON").arg(what),
                                  QStringLiteral("%1 at byte %2").arg(error.errorString()).arg(error.offset)));
     if (document.isObject())
         return document.object();
@@ -94,7 +94,7 @@ tl::expected<QJsonValue, ApiError> parseJson(const QByteArray& bytes)
 
 tl::expected<QJsonObject, ApiError> parseJsonObject(const QByteArray& bytes, const QString& what)
 {
-    auto value = parseJson(bytes);
+    auto value = parseJson(bytes, what);
     if (!value)
         return tl::unexpected(value.error());
     if (!value->isObject())

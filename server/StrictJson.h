@@ -20,7 +20,8 @@ struct MemberRule
     JsonKind kind;
 };
 
-tl::expected<QJsonValue, ApiError> parseJson(const QByteArray& bytes);
+// `what` names the bytes in messages ("The body").
+tl::expected<QJsonValue, ApiError> parseJson(const QByteArray& bytes, const QString& what);
 tl::expected<QJsonObject, ApiError> parseJsonObject(const QByteArray& bytes, const QString& what);
 
 // `object` has exactly the members of `rules`, each of its kind. `where` names the object in the message

@@ -127,7 +127,8 @@ tl::expected<Caller, ApiError> WebsocketListener::admit(const HttpHead& head) co
     if (head.method != "GET")
         return tl::unexpected(ApiError::methodNotAllowed());
     const QUrl url = QUrl::fromEncoded(head.target);
-    if (!url.isValid() || url.path() != u"/")
+    // "ws://host:port?token=…" asks for "?token=…": an empty path is the root too.
+    if (!url.isValid() || !(url.path().isEmpty() || url.path() == u"/"))
         return tl::unexpected(ApiError::notFound(QStringLiteral("The websocket is at /")));
     const QString token = QUrlQuery(url).queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded);
     auto caller = m_accounts.authenticate(token);

@@ -86,7 +86,8 @@ private Q_SLOTS:
             QTest::newRow(name) << compact(body) << message << detail;
         };
 
-        QTest::newRow("not JSON") << QByteArray("{\"client_last_sync_id\":") << "The body is not valid JSON"
+        QTest::newRow("not JSON") << QByteArray("{\"client_last_sync_id\":")
+                                  << "The sync request is not valid JSON"
                                   << "unterminated object at byte 23";
         QTest::newRow("an array") << QByteArray("[]") << "The sync request must be a JSON object"
                                   << QString();
