@@ -11,7 +11,7 @@ QString kindText(DeviceTokenStore::LiveActivity kind)
                                                           : QStringLiteral("start");
 }
 
-QJsonObject pushTokenJson(const QSqlQuery& row)
+QJsonObject pushTokenJson(const Rows& row)
 {
     return QJsonObject{{QStringLiteral("device_name"), row.value(1).toString()},
                        {QStringLiteral("token"), row.value(0).toString()},
@@ -79,7 +79,7 @@ DeviceTokenStore::registerLiveActivityToken(const QString& accountId, LiveActivi
         .run(QStringLiteral(
                  "INSERT OR IGNORE INTO live_activity_tokens(account_id, kind, token) VALUES(?, ?, ?)"),
              {accountId, kindText(kind), token})
-        .map([](const QSqlQuery&) {});
+        .map([](const Rows&) {});
 }
 
 tl::expected<void, ApiError>
@@ -89,7 +89,7 @@ DeviceTokenStore::deleteLiveActivityToken(const QString& accountId, LiveActivity
         .run(QStringLiteral(
                  "DELETE FROM live_activity_tokens WHERE account_id = ? AND kind = ? AND token = ?"),
              {accountId, kindText(kind), token})
-        .map([](const QSqlQuery&) {});
+        .map([](const Rows&) {});
 }
 
 } // namespace kairu::server

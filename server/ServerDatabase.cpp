@@ -56,6 +56,7 @@ ServerDatabase::ServerDatabase(QString connectionName, QString path)
 
 ServerDatabase::~ServerDatabase()
 {
+    m_statements.clear();
     {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         if (db.isOpen())
@@ -121,21 +122,27 @@ tl::expected<std::unique_ptr<ServerDatabase>, QString> ServerDatabase::open(cons
     return database;
 }
 
-tl::expected<QSqlQuery, ApiError> ServerDatabase::run(const QString& sql, const QVariantList& values) const
+tl::expected<Rows, ApiError> ServerDatabase::run(const QString& sql, const QVariantList& values) const
 {
-    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
-    query.setForwardOnly(true);
-    if (!query.prepare(sql)) {
-        qCWarning(lcServer).noquote() << "storage error:" << query.lastError().text();
-        return tl::unexpected(ApiError::internal());
+    auto statement = m_statements.find(sql);
+    if (statement == m_statements.end()) {
+        auto query = std::make_unique<QSqlQuery>(QSqlDatabase::database(m_connectionName, false));
+        query->setForwardOnly(true);
+        if (!query->prepare(sql)) {
+            qCWarning(lcServer).noquote() << "storage error:" << query->lastError().text();
+            return tl::unexpected(ApiError::internal());
+        }
+        statement = m_statements.emplace(sql, std::move(query)).first;
     }
+    QSqlQuery& query = *statement->second;
     for (int i = 0; i < values.size(); ++i)
         query.bindValue(i, values.at(i));
     if (!query.exec()) {
         qCWarning(lcServer).noquote() << "storage error:" << query.lastError().text();
+        query.finish();
         return tl::unexpected(ApiError::internal());
     }
-    return query;
+    return Rows(query);
 }
 
 tl::expected<QByteArray, ApiError> ServerDatabase::state(const QString& key) const
@@ -152,7 +159,7 @@ tl::expected<void, ApiError> ServerDatabase::setState(const QString& key, const 
                    "INSERT INTO state(key, value) VALUES(?, ?) ON CONFLICT(key) DO UPDATE SET value ="
                    " excluded.value"),
                {key, value})
-        .map([](const QSqlQuery&) {});
+        .map([](const Rows&) {});
 }
 
 } // namespace kairu::server

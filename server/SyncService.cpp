@@ -21,15 +21,20 @@ SyncService::SyncService(ServerDatabase& database, SyncTokenCodec codec, int max
 {
 }
 
-tl::expected<int, ApiError> SyncService::append(const Caller& caller, const QList<QJsonObject>& events)
+tl::expected<SyncService::Status, ApiError> SyncService::status(const QString& accountId) const
 {
-    auto current = m_database.run(QStringLiteral("SELECT status_origin_id FROM accounts WHERE id = ?"),
-                                  {caller.accountId});
-    if (!current)
-        return tl::unexpected(current.error());
-    QString statusOrigin = current->next() ? current->value(0).toString() : QString();
-    current->finish();
+    auto row = m_database.run(QStringLiteral("SELECT status_origin_id, status FROM accounts WHERE id = ?"),
+                              {accountId});
+    if (!row)
+        return tl::unexpected(row.error());
+    if (!row->next() || row->value(1).isNull())
+        return Status{QString(), compact(placeholderStatus())};
+    return Status{row->value(0).toString(), row->value(1).toString().toUtf8()};
+}
 
+tl::expected<int, ApiError> SyncService::append(const Caller& caller, const QList<QJsonObject>& events,
+                                                Status& status)
+{
     int stored = 0;
     for (const QJsonObject& event : events) {
         const QString origin = event.value(u"origin_event_id").toString();
@@ -42,27 +47,17 @@ tl::expected<int, ApiError> SyncService::append(const Caller& caller, const QLis
         if (inserted->numRowsAffected() != 1)
             continue; // a repeat: the first copy stays
         ++stored;
-        const std::optional<QJsonObject> status = statusFromEvent(event);
-        if (!status || origin <= statusOrigin)
+        const std::optional<QJsonObject> newer = statusFromEvent(event);
+        if (!newer || origin <= status.originId)
             continue;
+        status = Status{origin, compact(*newer)};
         if (auto taken = m_database.run(
                 QStringLiteral("UPDATE accounts SET status_origin_id = ?, status = ? WHERE id = ?"),
-                {origin, QString::fromUtf8(compact(*status)), caller.accountId});
+                {origin, QString::fromUtf8(status.json), caller.accountId});
             !taken)
             return tl::unexpected(taken.error());
-        statusOrigin = origin;
     }
     return stored;
-}
-
-tl::expected<QJsonObject, ApiError> SyncService::status(const QString& accountId) const
-{
-    auto row = m_database.run(QStringLiteral("SELECT status FROM accounts WHERE id = ?"), {accountId});
-    if (!row)
-        return tl::unexpected(row.error());
-    if (!row->next() || row->value(0).isNull())
-        return placeholderStatus();
-    return QJsonDocument::fromJson(row->value(0).toString().toUtf8()).object();
 }
 
 tl::expected<SyncOutcome, ApiError> SyncService::exchange(const Caller& caller, const SyncRequest& request)
@@ -73,7 +68,10 @@ tl::expected<SyncOutcome, ApiError> SyncService::exchange(const Caller& caller, 
 
     return m_database.transaction([&]() -> tl::expected<SyncOutcome, ApiError> {
         SyncOutcome outcome;
-        auto stored = append(caller, request.eventSources);
+        auto current = status(caller.accountId);
+        if (!current)
+            return tl::unexpected(current.error());
+        auto stored = append(caller, request.eventSources, *current);
         if (!stored)
             return tl::unexpected(stored.error());
         outcome.storedEvents = *stored;
@@ -108,18 +106,15 @@ tl::expected<SyncOutcome, ApiError> SyncService::exchange(const Caller& caller, 
                 return tl::unexpected(last.error());
             if (last->next() && !last->value(0).isNull())
                 newPosition = std::max(newPosition, last->value(0).toLongLong());
+            last->finish();
         }
 
-        auto current = status(caller.accountId);
-        if (!current)
-            return tl::unexpected(current.error());
-        QByteArray reply =
-            compact(QJsonObject{{QStringLiteral("client_last_sync_id"), request.clientLastSyncId},
-                                {QStringLiteral("sync_token"), m_codec.encode(caller.accountId, newPosition)},
-                                {QStringLiteral("status"), *current}});
-        // The events go in as they were stored, byte for byte.
+        QByteArray reply = compact(
+            QJsonObject{{QStringLiteral("client_last_sync_id"), request.clientLastSyncId},
+                        {QStringLiteral("sync_token"), m_codec.encode(caller.accountId, newPosition)}});
+        // The status and the events go in as they were stored, byte for byte.
         reply.chop(1);
-        reply += ",\"new_events\":[" + newEvents + "]}";
+        reply += ",\"status\":" + current->json + ",\"new_events\":[" + newEvents + "]}";
         outcome.reply = std::move(reply);
         return outcome;
     });

@@ -35,8 +35,15 @@ public:
     tl::expected<void, ApiError> keepLegacy(const Caller& caller, const QList<QJsonObject>& entries);
 
 private:
-    tl::expected<int, ApiError> append(const Caller& caller, const QList<QJsonObject>& events);
-    tl::expected<QJsonObject, ApiError> status(const QString& accountId) const;
+    // The account's status event with the greatest origin id, as the reply's "status" JSON.
+    struct Status
+    {
+        QString originId;
+        QByteArray json;
+    };
+    tl::expected<Status, ApiError> status(const QString& accountId) const;
+    tl::expected<int, ApiError> append(const Caller& caller, const QList<QJsonObject>& events,
+                                       Status& status);
 
     ServerDatabase& m_database;
     SyncTokenCodec m_codec;
