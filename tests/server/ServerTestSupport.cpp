@@ -127,6 +127,17 @@ std::optional<Device> signIn(HttpClient& client, const QString& outboxPath, cons
                   user.value(u"access_token").toString(), user.value(u"refresh_token").toString()};
 }
 
+Fixture::Fixture(const QStringList& emails, const ServerSettings& settings)
+    : harness(settings), client(harness.httpPort()), m_expected(emails.size())
+{
+    for (const QString& email : emails) {
+        const auto device = signIn(client, harness.outboxPath(), email);
+        if (!device)
+            return;
+        devices.append(*device);
+    }
+}
+
 QString eventId(int second, int counter, const QString& actor)
 {
     const QDateTime stamp = QDateTime(QDate(2024, 5, 1), QTime(10, 0), Qt::UTC).addSecs(second);

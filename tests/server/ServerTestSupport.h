@@ -88,6 +88,10 @@ QString lastCode(const QString& outboxPath, const QString& email);
 // Asks for a code, reads it from the outbox and logs in: one new device of the account.
 std::optional<Device> signIn(HttpClient& client, const QString& outboxPath, const QString& email);
 
+// Actor ids of two devices, for the event ids they make.
+inline const QString actorA = QStringLiteral("AAAA-1111");
+inline const QString actorB = QStringLiteral("BBBB-2222");
+
 // An event id of the app's clock: second `second` after a fixed stamp, counter `counter`, actor `actor`.
 QString eventId(int second, int counter, const QString& actor);
 // Records as the app writes them.
@@ -99,6 +103,21 @@ QJsonObject syncRequest(const QList<QJsonObject>& events, const QString& syncTok
 QByteArray compact(const QJsonValue& value);
 // One number read from the server's database, through a connection of the test's own.
 qint64 countRows(const QString& databasePath, const QString& sql, const QVariantList& values = {});
+
+// The usual start of a test: a server, a client of its HTTP API and one signed-in device per address.
+class Fixture
+{
+public:
+    explicit Fixture(const QStringList& emails = {}, const ServerSettings& settings = {});
+    bool ready() const { return harness.started() && devices.size() == m_expected; }
+
+    ServerHarness harness;
+    HttpClient client;
+    QList<Device> devices;
+
+private:
+    qsizetype m_expected;
+};
 
 // A websocket client of one device, driven synchronously.
 class SocketClient

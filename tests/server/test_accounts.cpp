@@ -98,26 +98,26 @@ private Q_SLOTS:
 
     void codeReachesOnlyTheOutbox()
     {
-        ServerHarness harness;
-        HttpClient client(harness.httpPort());
+        Fixture f;
+        QVERIFY(f.ready());
         g_log.clear();
         QLoggingCategory::setFilterRules(QStringLiteral("kairu.server.debug=true"));
         const QtMessageHandler previous = qInstallMessageHandler(captureLog);
-        const auto device = signIn(client, harness.outboxPath(), "ann@example.com");
+        const auto device = signIn(f.client, f.harness.outboxPath(), "ann@example.com");
         qInstallMessageHandler(previous);
         QLoggingCategory::setFilterRules(QString());
         QVERIFY(device);
         QVERIFY(!g_log.isEmpty()); // the requests were logged, without their secrets
-        const QString code = lastCode(harness.outboxPath(), "ann@example.com");
+        const QString code = lastCode(f.harness.outboxPath(), "ann@example.com");
         for (const QString& line : std::as_const(g_log)) {
             QVERIFY2(!line.contains(code), qPrintable(line));
             QVERIFY2(!line.contains(device->accessToken) && !line.contains(device->refreshToken),
                      qPrintable(line));
         }
-        QCOMPARE(fileMode(harness.outboxPath()), 0600);
-        QCOMPARE(fileMode(QFileInfo(harness.outboxPath()).absolutePath()), 0700);
-        QCOMPARE(fileMode(harness.databasePath()), 0600);
-        QFile outbox(harness.outboxPath());
+        QCOMPARE(fileMode(f.harness.outboxPath()), 0600);
+        QCOMPARE(fileMode(QFileInfo(f.harness.outboxPath()).absolutePath()), 0700);
+        QCOMPARE(fileMode(f.harness.databasePath()), 0600);
+        QFile outbox(f.harness.outboxPath());
         QVERIFY(outbox.open(QIODevice::ReadOnly));
         const QJsonObject letter = QJsonDocument::fromJson(outbox.readLine()).object();
         QCOMPARE(letter.value(u"to").toString(), "ann@example.com");
@@ -127,16 +127,16 @@ private Q_SLOTS:
 
     void secretsAreStoredOnlyAsHashes()
     {
-        ServerHarness harness;
-        HttpClient client(harness.httpPort());
-        QVERIFY(client.post("/auth/request-password", emailBody("ann@example.com")).status == 200);
-        const QString code = lastCode(harness.outboxPath(), "ann@example.com");
-        const Response login = client.post("/auth/login", codeBody(code));
+        Fixture f;
+        QVERIFY(f.ready());
+        QVERIFY(f.client.post("/auth/request-password", emailBody("ann@example.com")).status == 200);
+        const QString code = lastCode(f.harness.outboxPath(), "ann@example.com");
+        const Response login = f.client.post("/auth/login", codeBody(code));
         QCOMPARE(login.status, 200);
         const QString refresh = login.json().toObject().value(u"refresh_token").toString();
-        const Response refreshed = client.post("/token/refresh", QJsonObject{{"refresh_token", refresh}});
+        const Response refreshed = f.client.post("/token/refresh", QJsonObject{{"refresh_token", refresh}});
         QCOMPARE(refreshed.status, 200);
-        const QByteArray stored = everythingStored(harness.databasePath());
+        const QByteArray stored = everythingStored(f.harness.databasePath());
         QVERIFY(stored.contains("ann@example.com")); // the search itself works
         for (const QString& secret :
              {code, login.json().toObject().value(u"access_token").toString(), refresh,
@@ -163,27 +163,27 @@ private Q_SLOTS:
     {
         QFETCH(QString, scenario);
         QFETCH(int, status);
-        ServerHarness harness;
-        HttpClient client(harness.httpPort());
-        QCOMPARE(client.post("/auth/request-password", emailBody("ann@example.com")).status, 200);
-        QString code = lastCode(harness.outboxPath(), "ann@example.com");
+        Fixture f;
+        QVERIFY(f.ready());
+        QCOMPARE(f.client.post("/auth/request-password", emailBody("ann@example.com")).status, 200);
+        QString code = lastCode(f.harness.outboxPath(), "ann@example.com");
         QJsonValue typed = code;
         if (scenario == "lower")
             typed = QString("  " + code.toLower() + " ");
         if (scenario == "wrong")
             typed = QString(code.left(9) + (code.endsWith(u'0') ? u'1' : u'0'));
         if (scenario == "used")
-            QCOMPARE(client.post("/auth/login", codeBody(code)).status, 200);
+            QCOMPARE(f.client.post("/auth/login", codeBody(code)).status, 200);
         if (scenario == "expired")
-            harness.clock.advance(qint64(harness.settings.codeLifetime.count()) * 1000 + 1000);
+            f.harness.clock.advance(qint64(f.harness.settings.codeLifetime.count()) * 1000 + 1000);
         if (scenario == "replaced")
-            QCOMPARE(client.post("/auth/request-password", emailBody("ann@example.com")).status, 200);
+            QCOMPARE(f.client.post("/auth/request-password", emailBody("ann@example.com")).status, 200);
         if (scenario == "short")
             typed = code.left(9);
         if (scenario == "number")
             typed = 12345;
 
-        const Response response = client.post("/auth/login", QJsonObject{{"verification_token", typed}});
+        const Response response = f.client.post("/auth/login", QJsonObject{{"verification_token", typed}});
         QCOMPARE(response.status, status);
         const QJsonObject body = response.json().toObject();
         if (status != 200) {
@@ -196,41 +196,43 @@ private Q_SLOTS:
                  (QSet<QString>{"id", "email", "access_token", "refresh_token", "created_at"}));
         QCOMPARE(body.value(u"email").toString(), "ann@example.com");
         QCOMPARE(body.value(u"created_at").toString(), "2023-11-14T22:13:20Z");
-        QCOMPARE(
-            client.get("/user/detail", body.value(u"access_token").toString()).json().toObject().value(u"id"),
-            body.value(u"id"));
+        QCOMPARE(f.client.get("/user/detail", body.value(u"access_token").toString())
+                     .json()
+                     .toObject()
+                     .value(u"id"),
+                 body.value(u"id"));
     }
 
     void wrongCodesLockTheAddressOut()
     {
-        ServerHarness harness;
-        HttpClient client(harness.httpPort());
-        QCOMPARE(client.post("/auth/request-password", emailBody("ann@example.com")).status, 200);
-        const QString code = lastCode(harness.outboxPath(), "ann@example.com");
-        for (int i = 0; i < harness.settings.maxWrongCodes; ++i)
-            QCOMPARE(client.post("/auth/login", codeBody("0000000000")).status, 400);
+        Fixture f;
+        QVERIFY(f.ready());
+        QCOMPARE(f.client.post("/auth/request-password", emailBody("ann@example.com")).status, 200);
+        const QString code = lastCode(f.harness.outboxPath(), "ann@example.com");
+        for (int i = 0; i < f.harness.settings.maxWrongCodes; ++i)
+            QCOMPARE(f.client.post("/auth/login", codeBody("0000000000")).status, 400);
         // Even the right code is refused while the address is locked out.
-        const Response locked = client.post("/auth/login", codeBody(code));
+        const Response locked = f.client.post("/auth/login", codeBody(code));
         QCOMPARE(locked.status, 429);
         QCOMPARE(locked.message(), "Too many wrong codes");
         QCOMPARE(locked.detail(), "Try again after 2023-11-14T22:28:20Z");
 
-        harness.clock.advance(qint64(harness.settings.lockoutDuration.count()) * 1000);
-        QCOMPARE(client.post("/auth/request-password", emailBody("ann@example.com")).status, 200);
-        QCOMPARE(
-            client.post("/auth/login", codeBody(lastCode(harness.outboxPath(), "ann@example.com"))).status,
-            200);
+        f.harness.clock.advance(qint64(f.harness.settings.lockoutDuration.count()) * 1000);
+        QCOMPARE(f.client.post("/auth/request-password", emailBody("ann@example.com")).status, 200);
+        QCOMPARE(f.client.post("/auth/login", codeBody(lastCode(f.harness.outboxPath(), "ann@example.com")))
+                     .status,
+                 200);
     }
 
     void wrongCodesBelowTheLimitAreForgotten()
     {
-        ServerHarness harness;
-        HttpClient client(harness.httpPort());
-        for (int i = 0; i < harness.settings.maxWrongCodes - 1; ++i)
-            QCOMPARE(client.post("/auth/login", codeBody("0000000000")).status, 400);
-        harness.clock.advance(qint64(harness.settings.lockoutDuration.count()) * 1000 + 1000);
-        QCOMPARE(client.post("/auth/login", codeBody("0000000000")).status, 400);
-        QVERIFY(signIn(client, harness.outboxPath(), "ann@example.com"));
+        Fixture f;
+        QVERIFY(f.ready());
+        for (int i = 0; i < f.harness.settings.maxWrongCodes - 1; ++i)
+            QCOMPARE(f.client.post("/auth/login", codeBody("0000000000")).status, 400);
+        f.harness.clock.advance(qint64(f.harness.settings.lockoutDuration.count()) * 1000 + 1000);
+        QCOMPARE(f.client.post("/auth/login", codeBody("0000000000")).status, 400);
+        QVERIFY(signIn(f.client, f.harness.outboxPath(), "ann@example.com"));
     }
 
     void userDetail_data()
@@ -251,30 +253,29 @@ private Q_SLOTS:
         QFETCH(QString, scenario);
         QFETCH(int, status);
         QFETCH(QString, message);
-        ServerHarness harness;
-        HttpClient client(harness.httpPort());
-        const auto device = signIn(client, harness.outboxPath(), "ann@example.com");
-        QVERIFY(device);
-        QString token = device->accessToken;
+        Fixture f({"ann@example.com"});
+        QVERIFY(f.ready());
+        const Device& device = f.devices[0];
+        QString token = device.accessToken;
         if (scenario == "none")
             token.clear();
         if (scenario == "unknown")
             token = "not-a-token";
         if (scenario == "refresh")
-            token = device->refreshToken;
+            token = device.refreshToken;
         if (scenario == "expired")
-            harness.clock.advance(qint64(harness.settings.accessTokenLifetime.count()) * 1000);
+            f.harness.clock.advance(qint64(f.harness.settings.accessTokenLifetime.count()) * 1000);
         if (scenario == "replaced")
             QCOMPARE(
-                client.post("/token/refresh", QJsonObject{{"refresh_token", device->refreshToken}}).status,
+                f.client.post("/token/refresh", QJsonObject{{"refresh_token", device.refreshToken}}).status,
                 200);
         if (scenario == "deleted")
-            QCOMPARE(client.get("/v1/user/delete", token).status, 200);
+            QCOMPARE(f.client.get("/v1/user/delete", token).status, 200);
 
-        const Response response = client.get("/user/detail", token);
+        const Response response = f.client.get("/user/detail", token);
         QCOMPARE(response.status, status);
         if (status == 200) {
-            QCOMPARE(response.json().toObject(), (QJsonObject{{"id", device->userId},
+            QCOMPARE(response.json().toObject(), (QJsonObject{{"id", device.userId},
                                                               {"email", "ann@example.com"},
                                                               {"created_at", "2023-11-14T22:13:20Z"}}));
         } else {
@@ -302,26 +303,25 @@ private Q_SLOTS:
         QFETCH(QString, scenario);
         QFETCH(int, status);
         QFETCH(QString, message);
-        ServerHarness harness;
-        HttpClient client(harness.httpPort());
-        const auto device = signIn(client, harness.outboxPath(), "ann@example.com");
-        QVERIFY(device);
-        QString token = device->refreshToken;
+        Fixture f({"ann@example.com"});
+        QVERIFY(f.ready());
+        const Device& device = f.devices[0];
+        QString token = device.refreshToken;
         QString key = "refresh_token";
         if (scenario == "accessExpired")
-            harness.clock.advance(qint64(harness.settings.accessTokenLifetime.count()) * 1000 + 1000);
+            f.harness.clock.advance(qint64(f.harness.settings.accessTokenLifetime.count()) * 1000 + 1000);
         if (scenario == "unknown")
             token = "not-a-token";
         if (scenario == "access")
-            token = device->accessToken;
+            token = device.accessToken;
         if (scenario == "expired")
-            harness.clock.advance(qint64(harness.settings.refreshTokenLifetime.count()) * 1000);
+            f.harness.clock.advance(qint64(f.harness.settings.refreshTokenLifetime.count()) * 1000);
         if (scenario == "deleted")
-            QCOMPARE(client.get("/v1/user/delete", device->accessToken).status, 200);
+            QCOMPARE(f.client.get("/v1/user/delete", device.accessToken).status, 200);
         if (scenario == "camel")
             key = "refreshToken";
 
-        const Response response = client.post("/token/refresh", QJsonObject{{key, token}});
+        const Response response = f.client.post("/token/refresh", QJsonObject{{key, token}});
         QCOMPARE(response.status, status);
         if (status != 200) {
             QCOMPARE(response.message(), message);
@@ -329,64 +329,62 @@ private Q_SLOTS:
         }
         const QString fresh = response.json().toObject().value(u"access_token").toString();
         QCOMPARE(response.json().toObject().keys(), QStringList{"access_token"});
-        QVERIFY(fresh != device->accessToken);
-        QCOMPARE(client.get("/user/detail", fresh).status, 200);
+        QVERIFY(fresh != device.accessToken);
+        QCOMPARE(f.client.get("/user/detail", fresh).status, 200);
     }
 
     void deletingWipesTheAccountAndFreesTheAddress()
     {
-        ServerHarness harness;
-        HttpClient client(harness.httpPort());
-        const auto first = signIn(client, harness.outboxPath(), "ann@example.com");
-        const auto second = signIn(client, harness.outboxPath(), "ann@example.com");
-        QVERIFY(first && second);
-        QCOMPARE(client.post("/v1/sync", syncRequest({sessionEvent(eventId(0, 0, "A"))}), first->accessToken)
+        Fixture f({"ann@example.com", "ann@example.com"});
+        QVERIFY(f.ready());
+        const Device& first = f.devices[0];
+        const Device& second = f.devices[1];
+        QCOMPARE(f.client.post("/v1/sync", syncRequest({sessionEvent(eventId(0, 0, "A"))}), first.accessToken)
                      .status,
                  200);
-        QCOMPARE(client
+        QCOMPARE(f.client
                      .post("/v1/push-notification-token",
-                           QJsonObject{{"token", "abc"}, {"device_name", "Mac"}}, first->accessToken)
+                           QJsonObject{{"token", "abc"}, {"device_name", "Mac"}}, first.accessToken)
                      .status,
                  200);
 
-        const Response deleted = client.get("/v1/user/delete", first->accessToken);
+        const Response deleted = f.client.get("/v1/user/delete", first.accessToken);
         QCOMPARE(deleted.status, 200);
         // Every device of the account hears it, also for its other requests.
-        QCOMPARE(client.get("/user/detail", second->accessToken).status, 410);
-        QCOMPARE(client.post("/v1/sync", syncRequest({}), second->accessToken).status, 410);
-        QCOMPARE(client.post("/token/refresh", QJsonObject{{"refresh_token", second->refreshToken}}).status,
+        QCOMPARE(f.client.get("/user/detail", second.accessToken).status, 410);
+        QCOMPARE(f.client.post("/v1/sync", syncRequest({}), second.accessToken).status, 410);
+        QCOMPARE(f.client.post("/token/refresh", QJsonObject{{"refresh_token", second.refreshToken}}).status,
                  410);
 
-        const auto again = signIn(client, harness.outboxPath(), "Ann@example.com");
+        const auto again = signIn(f.client, f.harness.outboxPath(), "Ann@example.com");
         QVERIFY(again);
-        QVERIFY(again->userId != first->userId);
+        QVERIFY(again->userId != first.userId);
         QCOMPARE(again->email, "Ann@example.com");
         const QJsonObject reply =
-            client.post("/v1/sync", syncRequest({}), again->accessToken).json().toObject();
+            f.client.post("/v1/sync", syncRequest({}), again->accessToken).json().toObject();
         QCOMPARE(reply.value(u"new_events").toArray().size(), 0);
-        QCOMPARE(client.get("/v1/push-notification-token", again->accessToken).json().toArray().size(), 0);
+        QCOMPARE(f.client.get("/v1/push-notification-token", again->accessToken).json().toArray().size(), 0);
         for (const char* table : {"events", "push_tokens", "login_codes"})
-            QCOMPARE(countRows(harness.databasePath(),
+            QCOMPARE(countRows(f.harness.databasePath(),
                                QStringLiteral("SELECT COUNT(*) FROM %1 WHERE account_id = ?").arg(table),
-                               {first->userId}),
+                               {first.userId}),
                      0);
-        QCOMPARE(countRows(harness.databasePath(),
+        QCOMPARE(countRows(f.harness.databasePath(),
                            "SELECT COUNT(*) FROM accounts WHERE email IS NOT NULL AND id = ?",
-                           {first->userId}),
+                           {first.userId}),
                  0);
     }
 
     void oneAddressIsOneAccount()
     {
-        ServerHarness harness;
-        HttpClient client(harness.httpPort());
-        const auto mac = signIn(client, harness.outboxPath(), "ann@example.com");
-        const auto laptop = signIn(client, harness.outboxPath(), "ANN@example.com");
-        const auto other = signIn(client, harness.outboxPath(), "bob@example.com");
-        QVERIFY(mac && laptop && other);
-        QCOMPARE(laptop->userId, mac->userId);
-        QCOMPARE(laptop->email, "ann@example.com"); // as first given
-        QVERIFY(other->userId != mac->userId);
+        Fixture f({"ann@example.com", "ANN@example.com", "bob@example.com"});
+        QVERIFY(f.ready());
+        const Device& mac = f.devices[0];
+        const Device& laptop = f.devices[1];
+        const Device& other = f.devices[2];
+        QCOMPARE(laptop.userId, mac.userId);
+        QCOMPARE(laptop.email, "ann@example.com"); // as first given
+        QVERIFY(other.userId != mac.userId);
     }
 };
 

@@ -28,34 +28,33 @@ class TestDeviceTokens : public QObject
 private Q_SLOTS:
     void pushTokensFollowTheirSwitch()
     {
-        ServerHarness harness;
-        HttpClient client(harness.httpPort());
-        const auto device = signIn(client, harness.outboxPath(), "ann@example.com");
-        QVERIFY(device);
-        const QString token = device->accessToken;
+        Fixture f({"ann@example.com"});
+        QVERIFY(f.ready());
+        const Device& device = f.devices[0];
+        const QString token = device.accessToken;
 
         const Response registered =
-            client.post("/v1/push-notification-token",
-                        QJsonObject{{"token", "a1b2"}, {"device_name", "Ann's Mac"}}, token);
+            f.client.post("/v1/push-notification-token",
+                          QJsonObject{{"token", "a1b2"}, {"device_name", "Ann's Mac"}}, token);
         QCOMPARE(registered.status, 200);
         QCOMPARE(registered.json().toObject(), pushToken("a1b2", "Ann's Mac", true));
-        QCOMPARE(client
+        QCOMPARE(f.client
                      .post("/v1/push-notification-token",
                            QJsonObject{{"token", "c3d4"}, {"device_name", "Phone"}}, token)
                      .status,
                  200);
 
         const Response switched =
-            client.send("PUT", "/v1/push-notification-token/a1b2", "{\"enabled\":false}", token);
+            f.client.send("PUT", "/v1/push-notification-token/a1b2", "{\"enabled\":false}", token);
         QCOMPARE(switched.status, 200);
         QCOMPARE(switched.json().toObject(), pushToken("a1b2", "Ann's Mac", false));
         // Registered again at the next start: renamed, still switched off.
-        QCOMPARE(client
+        QCOMPARE(f.client
                      .post("/v1/push-notification-token",
                            QJsonObject{{"token", "a1b2"}, {"device_name", "Mac Studio"}}, token)
                      .status,
                  200);
-        QCOMPARE(client.get("/v1/push-notification-token", token).json().toArray(),
+        QCOMPARE(f.client.get("/v1/push-notification-token", token).json().toArray(),
                  (QJsonArray{pushToken("a1b2", "Mac Studio", false), pushToken("c3d4", "Phone", true)}));
     }
 
@@ -105,41 +104,40 @@ private Q_SLOTS:
         QFETCH(bool, signedIn);
         QFETCH(int, status);
         QFETCH(QString, message);
-        ServerHarness harness;
-        HttpClient client(harness.httpPort());
-        const auto device = signIn(client, harness.outboxPath(), "ann@example.com");
-        QVERIFY(device);
-        QCOMPARE(client
+        Fixture f({"ann@example.com"});
+        QVERIFY(f.ready());
+        const Device& device = f.devices[0];
+        QCOMPARE(f.client
                      .post("/v1/push-notification-token",
-                           QJsonObject{{"token", "a1b2"}, {"device_name", "Mac"}}, device->accessToken)
+                           QJsonObject{{"token", "a1b2"}, {"device_name", "Mac"}}, device.accessToken)
                      .status,
                  200);
-        const Response response = client.send(method, path, body, signedIn ? device->accessToken : QString());
+        const Response response =
+            f.client.send(method, path, body, signedIn ? device.accessToken : QString());
         QCOMPARE(response.status, status);
         QCOMPARE(response.message(), message);
-        QCOMPARE(client.get("/v1/push-notification-token", device->accessToken).json().toArray(),
+        QCOMPARE(f.client.get("/v1/push-notification-token", device.accessToken).json().toArray(),
                  QJsonArray{pushToken("a1b2", "Mac", true)});
     }
 
     void liveActivityTokens()
     {
-        ServerHarness harness;
-        HttpClient client(harness.httpPort());
-        const auto device = signIn(client, harness.outboxPath(), "ann@example.com");
-        QVERIFY(device);
-        const QString token = device->accessToken;
+        Fixture f({"ann@example.com"});
+        QVERIFY(f.ready());
+        const Device& device = f.devices[0];
+        const QString token = device.accessToken;
         for (const QString kind : {"update", "start"}) {
             const QString base = "/v1/apple/live-activities-token/" + kind;
-            QCOMPARE(client.post(base, QJsonObject{{"token", "first"}}, token).status, 200);
-            QCOMPARE(client.post(base, QJsonObject{{"token", "second"}}, token).status, 200);
-            QCOMPARE(storedActivityTokens(harness, kind), 2);
-            QCOMPARE(client.send("DELETE", base + "/first", {}, token).status, 200);
+            QCOMPARE(f.client.post(base, QJsonObject{{"token", "first"}}, token).status, 200);
+            QCOMPARE(f.client.post(base, QJsonObject{{"token", "second"}}, token).status, 200);
+            QCOMPARE(storedActivityTokens(f.harness, kind), 2);
+            QCOMPARE(f.client.send("DELETE", base + "/first", {}, token).status, 200);
             // The app deletes its empty first token too; that is no error.
-            QCOMPARE(client.send("DELETE", base + "/", {}, token).status, 200);
-            QCOMPARE(client.send("DELETE", base + "/never-registered", {}, token).status, 200);
-            QCOMPARE(storedActivityTokens(harness, kind), 1);
-            QCOMPARE(client.post(base, QJsonObject{{"token", ""}}, token).status, 400);
-            QCOMPARE(client.post(base, QJsonObject{{"token", "x"}}).status, 401);
+            QCOMPARE(f.client.send("DELETE", base + "/", {}, token).status, 200);
+            QCOMPARE(f.client.send("DELETE", base + "/never-registered", {}, token).status, 200);
+            QCOMPARE(storedActivityTokens(f.harness, kind), 1);
+            QCOMPARE(f.client.post(base, QJsonObject{{"token", ""}}, token).status, 400);
+            QCOMPARE(f.client.post(base, QJsonObject{{"token", "x"}}).status, 401);
         }
     }
 
@@ -147,13 +145,12 @@ private Q_SLOTS:
     {
         ServerSettings settings;
         settings.newsletterVariants = {"weekly", "tips"};
-        ServerHarness harness(settings);
-        HttpClient client(harness.httpPort());
-        const auto ann = signIn(client, harness.outboxPath(), "ann@example.com");
-        const auto bob = signIn(client, harness.outboxPath(), "bob@example.com");
-        QVERIFY(ann && bob);
+        Fixture f({"ann@example.com", "bob@example.com"}, settings);
+        QVERIFY(f.ready());
+        const Device& ann = f.devices[0];
+        const Device& bob = f.devices[1];
 
-        const QJsonArray list = client.get("/newsletters", ann->accessToken).json().toArray();
+        const QJsonArray list = f.client.get("/newsletters", ann.accessToken).json().toArray();
         QCOMPARE(list.size(), 2);
         QCOMPARE(list[0].toObject().value(u"variant").toString(), "weekly");
         QCOMPARE(list[1].toObject().value(u"variant").toString(), "tips");
@@ -166,35 +163,35 @@ private Q_SLOTS:
             QCOMPARE(newsletter.toObject().value(u"subscribed"), QJsonValue(false));
         }
         // The same tokens every time.
-        QCOMPARE(client.get("/newsletters", ann->accessToken).json().toArray(), list);
+        QCOMPARE(f.client.get("/newsletters", ann.accessToken).json().toArray(), list);
 
         const Response subscribed =
-            client.send("POST", "/newsletter/subscribe/" + weekly, {}, ann->accessToken);
+            f.client.send("POST", "/newsletter/subscribe/" + weekly, {}, ann.accessToken);
         QCOMPARE(subscribed.status, 200);
         QCOMPARE(subscribed.json().toObject(),
                  (QJsonObject{{"variant", "weekly"}, {"token", weekly}, {"subscribed", true}}));
         QCOMPARE(
-            client.get("/newsletters", ann->accessToken).json().toArray()[0].toObject().value(u"subscribed"),
+            f.client.get("/newsletters", ann.accessToken).json().toArray()[0].toObject().value(u"subscribed"),
             QJsonValue(true));
-        QCOMPARE(client.send("POST", "/newsletter/unsubscribe/" + weekly, {}, ann->accessToken).status, 200);
-        QCOMPARE(client.get("/newsletters", ann->accessToken).json().toArray(), list);
+        QCOMPARE(f.client.send("POST", "/newsletter/unsubscribe/" + weekly, {}, ann.accessToken).status, 200);
+        QCOMPARE(f.client.get("/newsletters", ann.accessToken).json().toArray(), list);
 
         // Another account cannot switch Ann's newsletters, nor does it see her switches.
-        QCOMPARE(client.send("POST", "/newsletter/subscribe/" + tips, {}, bob->accessToken).status, 404);
-        QCOMPARE(client.send("POST", "/newsletter/subscribe/" + tips, "{}", ann->accessToken).status, 400);
-        QCOMPARE(client.send("POST", "/newsletter/subscribe/", {}, ann->accessToken).status, 404);
-        QCOMPARE(client.send("POST", "/newsletter/subscribe/" + tips, {}, ann->accessToken).status, 200);
-        const QJsonArray bobs = client.get("/newsletters", bob->accessToken).json().toArray();
+        QCOMPARE(f.client.send("POST", "/newsletter/subscribe/" + tips, {}, bob.accessToken).status, 404);
+        QCOMPARE(f.client.send("POST", "/newsletter/subscribe/" + tips, "{}", ann.accessToken).status, 400);
+        QCOMPARE(f.client.send("POST", "/newsletter/subscribe/", {}, ann.accessToken).status, 404);
+        QCOMPARE(f.client.send("POST", "/newsletter/subscribe/" + tips, {}, ann.accessToken).status, 200);
+        const QJsonArray bobs = f.client.get("/newsletters", bob.accessToken).json().toArray();
         QCOMPARE(bobs[1].toObject().value(u"subscribed"), QJsonValue(false));
         QVERIFY(bobs[1].toObject().value(u"token").toString() != tips);
 
         // Another choice of variants on the next run.
-        harness.settings.newsletterVariants = {"tips"};
-        QVERIFY(harness.restart());
-        HttpClient after(harness.httpPort());
-        const QJsonArray now = after.get("/newsletters", ann->accessToken).json().toArray();
+        f.harness.settings.newsletterVariants = {"tips"};
+        QVERIFY(f.harness.restart());
+        HttpClient after(f.harness.httpPort());
+        const QJsonArray now = after.get("/newsletters", ann.accessToken).json().toArray();
         QCOMPARE(now, (QJsonArray{QJsonObject{{"variant", "tips"}, {"token", tips}, {"subscribed", true}}}));
-        QCOMPARE(after.send("POST", "/newsletter/subscribe/" + weekly, {}, ann->accessToken).status, 404);
+        QCOMPARE(after.send("POST", "/newsletter/subscribe/" + weekly, {}, ann.accessToken).status, 404);
     }
 };
 

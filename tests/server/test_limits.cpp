@@ -65,22 +65,21 @@ private Q_SLOTS:
         QFETCH(int, status);
         ServerSettings settings;
         settings.maxMessageBytes = smallLimit;
-        ServerHarness harness(settings);
-        HttpClient client(harness.httpPort());
-        const auto a = signIn(client, harness.outboxPath(), "ann@example.com");
-        const auto b = signIn(client, harness.outboxPath(), "ann@example.com");
-        QVERIFY(a && b);
+        Fixture f({"ann@example.com", "ann@example.com"}, settings);
+        QVERIFY(f.ready());
+        const Device& a = f.devices[0];
+        const Device& b = f.devices[1];
         const QByteArray body = paddedTo(compact(syncRequest({sessionEvent(eventId(0, 0, "A"))})), size);
         QCOMPARE(body.size(), size);
 
-        const Response response = client.send("POST", "/v1/sync", body, a->accessToken);
+        const Response response = f.client.send("POST", "/v1/sync", body, a.accessToken);
         QCOMPARE(response.status, status);
         const int kept = status == 200 ? 1 : 0;
         if (status == 413) {
             QCOMPARE(response.message(), "Body too large");
             QCOMPARE(response.detail(), "At most 4096 bytes");
         }
-        QCOMPARE(client.post("/v1/sync", syncRequest({}), b->accessToken)
+        QCOMPARE(f.client.post("/v1/sync", syncRequest({}), b.accessToken)
                      .json()
                      .toObject()
                      .value(u"new_events")
@@ -135,18 +134,17 @@ private Q_SLOTS:
     {
         ServerSettings settings;
         settings.maxMessageBytes = smallLimit;
-        ServerHarness harness(settings);
-        HttpClient client(harness.httpPort());
-        const auto a = signIn(client, harness.outboxPath(), "ann@example.com");
-        QVERIFY(a);
-        const QByteArray token = "Authorization: Bearer " + a->accessToken.toUtf8() + "\r\n";
+        Fixture f({"ann@example.com"}, settings);
+        QVERIFY(f.ready());
+        const Device& a = f.devices[0];
+        const QByteArray token = "Authorization: Bearer " + a.accessToken.toUtf8() + "\r\n";
         const QByteArray small = compact(syncRequest({}));
         const QByteArray pipelined =
             head("POST /v1/sync HTTP/1.1",
                  token + "Content-Length: " + QByteArray::number(small.size()) + "\r\n") +
             small + head("GET /user/detail HTTP/1.1", token) +
             head("POST /v1/sync HTTP/1.1", token + "Content-Length: 4097\r\n");
-        const QByteArray answer = raw(harness.httpPort(), pipelined);
+        const QByteArray answer = raw(f.harness.httpPort(), pipelined);
         QCOMPARE(answer.count("HTTP/1.1 200 OK\r\n"), 2);
         QVERIFY2(answer.contains("HTTP/1.1 413 Payload Too Large\r\n"), answer.constData());
         QVERIFY(answer.indexOf("413") > answer.lastIndexOf("200 OK"));
@@ -165,12 +163,11 @@ private Q_SLOTS:
         QFETCH(bool, answered);
         ServerSettings settings;
         settings.maxMessageBytes = smallLimit;
-        ServerHarness harness(settings);
-        HttpClient client(harness.httpPort());
-        const auto a = signIn(client, harness.outboxPath(), "ann@example.com");
-        QVERIFY(a);
+        Fixture f({"ann@example.com"}, settings);
+        QVERIFY(f.ready());
+        const Device& a = f.devices[0];
         SocketClient socket;
-        QVERIFY(socket.open(harness.websocketPort(), a->accessToken));
+        QVERIFY(socket.open(f.harness.websocketPort(), a.accessToken));
         socket.sendBinary(paddedTo(clientSync(syncRequest({sessionEvent(eventId(0, 0, "A"))})), size));
         if (answered) {
             const auto reply = socket.next();
@@ -180,7 +177,7 @@ private Q_SLOTS:
         }
         QVERIFY(socket.waitClosed());
         QCOMPARE(int(socket.closeCode()), 1009);
-        QCOMPARE(countRows(harness.databasePath(), "SELECT COUNT(*) FROM events"), 0);
+        QCOMPARE(countRows(f.harness.databasePath(), "SELECT COUNT(*) FROM events"), 0);
     }
 };
 

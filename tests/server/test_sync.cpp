@@ -8,9 +8,6 @@ using namespace kairu::server::test;
 
 namespace {
 
-const QString actorA = QStringLiteral("AAAA-1111");
-const QString actorB = QStringLiteral("BBBB-2222");
-
 // One device's side of the HTTP sync: it keeps the token of the last reply, as the app does.
 struct SyncingDevice
 {
@@ -154,30 +151,28 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(QString, message);
         QFETCH(QString, detail);
-        ServerHarness harness;
-        HttpClient client(harness.httpPort());
-        const auto a = signIn(client, harness.outboxPath(), "ann@example.com");
-        const auto b = signIn(client, harness.outboxPath(), "ann@example.com");
-        QVERIFY(a && b);
+        Fixture f({"ann@example.com", "ann@example.com"});
+        QVERIFY(f.ready());
+        const Device& a = f.devices[0];
+        const Device& b = f.devices[1];
 
-        const Response refused = client.send("POST", "/v1/sync", body, a->accessToken);
+        const Response refused = f.client.send("POST", "/v1/sync", body, a.accessToken);
         QCOMPARE(refused.status, 400);
         QCOMPARE(refused.message(), message);
         QCOMPARE(refused.detail(), detail);
         // Not even the good event before the fault was kept.
-        SyncingDevice other{client, *b, {}};
+        SyncingDevice other{f.client, b, {}};
         QCOMPARE(newEvents(other.sync()).size(), 0);
     }
 
     void twoDevicesExchangeEvents()
     {
-        ServerHarness harness;
-        HttpClient client(harness.httpPort());
-        const auto a = signIn(client, harness.outboxPath(), "ann@example.com");
-        const auto b = signIn(client, harness.outboxPath(), "ann@example.com");
-        QVERIFY(a && b);
-        SyncingDevice mac{client, *a, {}};
-        SyncingDevice laptop{client, *b, {}};
+        Fixture f({"ann@example.com", "ann@example.com"});
+        QVERIFY(f.ready());
+        const Device& a = f.devices[0];
+        const Device& b = f.devices[1];
+        SyncingDevice mac{f.client, a, {}};
+        SyncingDevice laptop{f.client, b, {}};
 
         // An event of a type this server has never heard of, with an array payload, travels as well.
         QJsonObject future = sessionEvent(eventId(0, 1, actorA));
@@ -205,21 +200,20 @@ private Q_SLOTS:
         QCOMPARE(newEvents(laptop.sync()).size(), 0);
 
         // A reply that was lost: the device sends its older token and gets the same events again.
-        SyncingDevice replay{client, *b, {}};
+        SyncingDevice replay{f.client, b, {}};
         QCOMPARE(newEvents(replay.sync()), sent);
     }
 
     void newEventsKeepArrivalOrder()
     {
-        ServerHarness harness;
-        HttpClient client(harness.httpPort());
-        const auto a = signIn(client, harness.outboxPath(), "ann@example.com");
-        const auto b = signIn(client, harness.outboxPath(), "ann@example.com");
-        const auto c = signIn(client, harness.outboxPath(), "ann@example.com");
-        QVERIFY(a && b && c);
-        SyncingDevice first{client, *a, {}};
-        SyncingDevice second{client, *b, {}};
-        SyncingDevice third{client, *c, {}};
+        Fixture f({"ann@example.com", "ann@example.com", "ann@example.com"});
+        QVERIFY(f.ready());
+        const Device& a = f.devices[0];
+        const Device& b = f.devices[1];
+        const Device& c = f.devices[2];
+        SyncingDevice first{f.client, a, {}};
+        SyncingDevice second{f.client, b, {}};
+        SyncingDevice third{f.client, c, {}};
         const QJsonObject later = sessionEvent(eventId(60, 0, actorA));
         const QJsonObject earlier = sessionEvent(eventId(0, 0, actorB)); // an older id that arrives second
         first.sync({later});
@@ -229,18 +223,17 @@ private Q_SLOTS:
 
     void repeatsAreKeptOnce()
     {
-        ServerHarness harness;
-        HttpClient client(harness.httpPort());
-        const auto a = signIn(client, harness.outboxPath(), "ann@example.com");
-        const auto b = signIn(client, harness.outboxPath(), "ann@example.com");
-        QVERIFY(a && b);
-        SyncingDevice mac{client, *a, {}};
-        SyncingDevice laptop{client, *b, {}};
+        Fixture f({"ann@example.com", "ann@example.com"});
+        QVERIFY(f.ready());
+        const Device& a = f.devices[0];
+        const Device& b = f.devices[1];
+        SyncingDevice mac{f.client, a, {}};
+        SyncingDevice laptop{f.client, b, {}};
         const QJsonObject event = sessionEvent(eventId(0, 0, actorA));
         QJsonObject changed = sessionEvent(eventId(0, 0, actorA), "Another name");
         mac.sync({event});
         // The app offers unacknowledged events again; another copy under the same origin id is dropped too.
-        SyncingDevice again{client, *a, {}};
+        SyncingDevice again{f.client, a, {}};
         QCOMPARE(
             again.sync({event, sessionEvent(eventId(1, 0, actorA))}).value(u"client_last_sync_id").toString(),
             eventId(1, 0, actorA));
@@ -250,13 +243,12 @@ private Q_SLOTS:
 
     void statusIsTheNewestStatusEvent()
     {
-        ServerHarness harness;
-        HttpClient client(harness.httpPort());
-        const auto a = signIn(client, harness.outboxPath(), "ann@example.com");
-        const auto b = signIn(client, harness.outboxPath(), "ann@example.com");
-        QVERIFY(a && b);
-        SyncingDevice mac{client, *a, {}};
-        SyncingDevice laptop{client, *b, {}};
+        Fixture f({"ann@example.com", "ann@example.com"});
+        QVERIFY(f.ready());
+        const Device& a = f.devices[0];
+        const Device& b = f.devices[1];
+        SyncingDevice mac{f.client, a, {}};
+        SyncingDevice laptop{f.client, b, {}};
 
         // Before any: a well-formed status without an actor, which the app skips.
         const QJsonObject placeholder = mac.sync().value(u"status").toObject();
@@ -292,11 +284,10 @@ private Q_SLOTS:
 
     void finalStatusEventMayBeOlder()
     {
-        ServerHarness harness;
-        HttpClient client(harness.httpPort());
-        const auto a = signIn(client, harness.outboxPath(), "ann@example.com");
-        QVERIFY(a);
-        SyncingDevice mac{client, *a, {}};
+        Fixture f({"ann@example.com"});
+        QVERIFY(f.ready());
+        const Device& a = f.devices[0];
+        SyncingDevice mac{f.client, a, {}};
         const QList<QJsonObject> events{sessionEvent(eventId(1, 0, actorA)),
                                         sessionEvent(eventId(2, 0, actorA)),
                                         statusEvent(eventId(0, 5, actorA))};
@@ -308,13 +299,12 @@ private Q_SLOTS:
     {
         ServerSettings settings;
         settings.maxEventsPerReply = 3;
-        ServerHarness harness(settings);
-        HttpClient client(harness.httpPort());
-        const auto a = signIn(client, harness.outboxPath(), "ann@example.com");
-        const auto b = signIn(client, harness.outboxPath(), "ann@example.com");
-        QVERIFY(a && b);
-        SyncingDevice mac{client, *a, {}};
-        SyncingDevice laptop{client, *b, {}};
+        Fixture f({"ann@example.com", "ann@example.com"}, settings);
+        QVERIFY(f.ready());
+        const Device& a = f.devices[0];
+        const Device& b = f.devices[1];
+        SyncingDevice mac{f.client, a, {}};
+        SyncingDevice laptop{f.client, b, {}};
         QList<QJsonObject> sent;
         for (int i = 0; i < 7; ++i)
             sent.append(sessionEvent(eventId(i, 0, actorA)));
@@ -334,20 +324,19 @@ private Q_SLOTS:
 
     void syncTokensBelongToOneAccount()
     {
-        ServerHarness harness;
-        HttpClient client(harness.httpPort());
-        const auto ann = signIn(client, harness.outboxPath(), "ann@example.com");
-        const auto bob = signIn(client, harness.outboxPath(), "bob@example.com");
-        QVERIFY(ann && bob);
-        SyncingDevice annsMac{client, *ann, {}};
+        Fixture f({"ann@example.com", "bob@example.com"});
+        QVERIFY(f.ready());
+        const Device& ann = f.devices[0];
+        const Device& bob = f.devices[1];
+        SyncingDevice annsMac{f.client, ann, {}};
         annsMac.sync({sessionEvent(eventId(0, 0, actorA))});
         const QString token = annsMac.syncToken;
         QVERIFY(!token.isEmpty());
 
-        const Response stolen = client.post("/v1/sync", syncRequest({}, token), bob->accessToken);
+        const Response stolen = f.client.post("/v1/sync", syncRequest({}, token), bob.accessToken);
         QCOMPARE(stolen.status, 400);
         QCOMPARE(stolen.message(), "sync_token was not issued to this account");
-        SyncingDevice bobsMac{client, *bob, {}};
+        SyncingDevice bobsMac{f.client, bob, {}};
         QCOMPARE(newEvents(bobsMac.sync()).size(), 0); // Ann's events stay Ann's
     }
 
@@ -382,17 +371,16 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QString, message);
         QFETCH(int, kept);
-        ServerHarness harness;
-        HttpClient client(harness.httpPort());
-        const auto a = signIn(client, harness.outboxPath(), "ann@example.com");
-        QVERIFY(a);
-        const Response response = client.send("POST", "/v0/sync", body, a->accessToken);
+        Fixture f({"ann@example.com"});
+        QVERIFY(f.ready());
+        const Device& a = f.devices[0];
+        const Response response = f.client.send("POST", "/v0/sync", body, a.accessToken);
         QCOMPARE(response.status, status);
         QCOMPARE(response.message(), message);
-        QCOMPARE(countRows(harness.databasePath(), "SELECT COUNT(*) FROM legacy_events WHERE account_id = ?",
-                           {a->userId}),
+        QCOMPARE(countRows(f.harness.databasePath(),
+                           "SELECT COUNT(*) FROM legacy_events WHERE account_id = ?", {a.userId}),
                  kept);
-        QCOMPARE(client.send("POST", "/v0/sync", body).status, 401);
+        QCOMPARE(f.client.send("POST", "/v0/sync", body).status, 401);
     }
 };
 

@@ -10,9 +10,6 @@ using namespace kairu::server::test;
 
 namespace {
 
-const QString actorA = QStringLiteral("AAAA-1111");
-const QString actorB = QStringLiteral("BBBB-2222");
-
 // Writes `request` on a plain TCP connection and reads until the server closes it (or a little while).
 QByteArray rawExchange(quint16 port, const QByteArray& request)
 {
@@ -111,18 +108,17 @@ private Q_SLOTS:
         QFETCH(QByteArray, request);
         QFETCH(int, status);
         QFETCH(QString, message);
-        ServerHarness harness;
-        HttpClient client(harness.httpPort());
-        const auto device = signIn(client, harness.outboxPath(), "ann@example.com");
-        QVERIFY(device);
+        Fixture f({"ann@example.com"});
+        QVERIFY(f.ready());
+        const Device& device = f.devices[0];
         if (scenario == "expired")
-            harness.clock.advance(qint64(harness.settings.accessTokenLifetime.count()) * 1000);
+            f.harness.clock.advance(qint64(f.harness.settings.accessTokenLifetime.count()) * 1000);
         if (scenario == "deleted")
-            QCOMPARE(client.get("/v1/user/delete", device->accessToken).status, 200);
-        request.replace("REFRESH", device->refreshToken.toUtf8())
-            .replace("TOKEN", device->accessToken.toUtf8());
+            QCOMPARE(f.client.get("/v1/user/delete", device.accessToken).status, 200);
+        request.replace("REFRESH", device.refreshToken.toUtf8())
+            .replace("TOKEN", device.accessToken.toUtf8());
 
-        const QByteArray answer = rawExchange(harness.websocketPort(), request);
+        const QByteArray answer = rawExchange(f.harness.websocketPort(), request);
         QCOMPARE(statusOf(answer), status);
         if (status != 101) {
             QCOMPARE(bodyOf(answer).value(u"message").toString(), message);
@@ -142,16 +138,15 @@ private Q_SLOTS:
 
     void devicesExchangeEvents()
     {
-        ServerHarness harness;
-        HttpClient client(harness.httpPort());
-        const auto a = signIn(client, harness.outboxPath(), "ann@example.com");
-        const auto b = signIn(client, harness.outboxPath(), "ann@example.com");
-        const auto stranger = signIn(client, harness.outboxPath(), "bob@example.com");
-        QVERIFY(a && b && stranger);
+        Fixture f({"ann@example.com", "ann@example.com", "bob@example.com"});
+        QVERIFY(f.ready());
+        const Device& a = f.devices[0];
+        const Device& b = f.devices[1];
+        const Device& stranger = f.devices[2];
         SocketClient mac, laptop, bobs;
-        QVERIFY(mac.open(harness.websocketPort(), a->accessToken));
-        QVERIFY(laptop.open(harness.websocketPort(), b->accessToken));
-        QVERIFY(bobs.open(harness.websocketPort(), stranger->accessToken));
+        QVERIFY(mac.open(f.harness.websocketPort(), a.accessToken));
+        QVERIFY(laptop.open(f.harness.websocketPort(), b.accessToken));
+        QVERIFY(bobs.open(f.harness.websocketPort(), stranger.accessToken));
 
         const QList<QJsonObject> sent{sessionEvent(eventId(0, 0, actorA)),
                                       statusEvent(eventId(0, 1, actorA))};
@@ -184,12 +179,11 @@ private Q_SLOTS:
 
     void everyRequestIsAnsweredInOrder()
     {
-        ServerHarness harness;
-        HttpClient client(harness.httpPort());
-        const auto a = signIn(client, harness.outboxPath(), "ann@example.com");
-        QVERIFY(a);
+        Fixture f({"ann@example.com"});
+        QVERIFY(f.ready());
+        const Device& a = f.devices[0];
         SocketClient mac;
-        QVERIFY(mac.open(harness.websocketPort(), a->accessToken));
+        QVERIFY(mac.open(f.harness.websocketPort(), a.accessToken));
         for (int i = 0; i < 5; ++i)
             mac.sendSync(syncRequest({sessionEvent(eventId(i, 0, actorA))}));
         for (int i = 0; i < 5; ++i) {
@@ -202,17 +196,16 @@ private Q_SLOTS:
 
     void httpAndWebsocketMeet()
     {
-        ServerHarness harness;
-        HttpClient client(harness.httpPort());
-        const auto a = signIn(client, harness.outboxPath(), "ann@example.com");
-        const auto b = signIn(client, harness.outboxPath(), "ann@example.com");
-        QVERIFY(a && b);
+        Fixture f({"ann@example.com", "ann@example.com"});
+        QVERIFY(f.ready());
+        const Device& a = f.devices[0];
+        const Device& b = f.devices[1];
         SocketClient macSocket, laptop;
-        QVERIFY(macSocket.open(harness.websocketPort(), a->accessToken));
-        QVERIFY(laptop.open(harness.websocketPort(), b->accessToken));
+        QVERIFY(macSocket.open(f.harness.websocketPort(), a.accessToken));
+        QVERIFY(laptop.open(f.harness.websocketPort(), b.accessToken));
 
         const QJsonObject event = sessionEvent(eventId(0, 0, actorA));
-        QCOMPARE(client.post("/v1/sync", syncRequest({event}), a->accessToken).status, 200);
+        QCOMPARE(f.client.post("/v1/sync", syncRequest({event}), a.accessToken).status, 200);
         QCOMPARE(laptop.next(), (QJsonObject{{"type", "V1/INITIALIZE_SYNC"}}));
         QVERIFY(!macSocket.hasFrameWithin(300)); // the sender's own socket has nothing to fetch
 
@@ -220,7 +213,7 @@ private Q_SLOTS:
         QCOMPARE(newEvents(laptop.next()), QList<QJsonObject>{event});
         QCOMPARE(macSocket.next(), (QJsonObject{{"type", "V1/INITIALIZE_SYNC"}}));
         const QJsonObject overHttp =
-            client.post("/v1/sync", syncRequest({}), a->accessToken).json().toObject();
+            f.client.post("/v1/sync", syncRequest({}), a.accessToken).json().toObject();
         QCOMPARE(overHttp.value(u"new_events").toArray(), QJsonArray{sessionEvent(eventId(1, 0, actorB))});
     }
 
@@ -266,14 +259,13 @@ private Q_SLOTS:
         QFETCH(QByteArray, frame);
         QFETCH(int, closeCode);
         QFETCH(QString, reason);
-        ServerHarness harness;
-        HttpClient client(harness.httpPort());
-        const auto a = signIn(client, harness.outboxPath(), "ann@example.com");
-        const auto b = signIn(client, harness.outboxPath(), "ann@example.com");
-        QVERIFY(a && b);
+        Fixture f({"ann@example.com", "ann@example.com"});
+        QVERIFY(f.ready());
+        const Device& a = f.devices[0];
+        const Device& b = f.devices[1];
         SocketClient mac, laptop;
-        QVERIFY(mac.open(harness.websocketPort(), a->accessToken));
-        QVERIFY(laptop.open(harness.websocketPort(), b->accessToken));
+        QVERIFY(mac.open(f.harness.websocketPort(), a.accessToken));
+        QVERIFY(laptop.open(f.harness.websocketPort(), b.accessToken));
 
         if (asText)
             mac.sendText(QString::fromUtf8(frame));
@@ -284,28 +276,27 @@ private Q_SLOTS:
         QCOMPARE(mac.closeReason(), reason);
         QVERIFY(!laptop.hasFrameWithin(200));
         QCOMPARE(
-            client.post("/v1/sync", syncRequest({}), b->accessToken).json().toObject().value(u"new_events"),
+            f.client.post("/v1/sync", syncRequest({}), b.accessToken).json().toObject().value(u"new_events"),
             QJsonArray());
         // The device reconnects and goes on.
         SocketClient again;
-        QVERIFY(again.open(harness.websocketPort(), a->accessToken));
+        QVERIFY(again.open(f.harness.websocketPort(), a.accessToken));
         again.sendSync(syncRequest({}));
         QCOMPARE(typeOf(again.next()), "V1/SERVER_SYNC");
     }
 
     void deletedAccountLosesItsSockets()
     {
-        ServerHarness harness;
-        HttpClient client(harness.httpPort());
-        const auto a = signIn(client, harness.outboxPath(), "ann@example.com");
-        const auto b = signIn(client, harness.outboxPath(), "ann@example.com");
-        const auto bob = signIn(client, harness.outboxPath(), "bob@example.com");
-        QVERIFY(a && b && bob);
+        Fixture f({"ann@example.com", "ann@example.com", "bob@example.com"});
+        QVERIFY(f.ready());
+        const Device& a = f.devices[0];
+        const Device& b = f.devices[1];
+        const Device& bob = f.devices[2];
         SocketClient mac, laptop, bobs;
-        QVERIFY(mac.open(harness.websocketPort(), a->accessToken));
-        QVERIFY(laptop.open(harness.websocketPort(), b->accessToken));
-        QVERIFY(bobs.open(harness.websocketPort(), bob->accessToken));
-        QCOMPARE(client.get("/v1/user/delete", a->accessToken).status, 200);
+        QVERIFY(mac.open(f.harness.websocketPort(), a.accessToken));
+        QVERIFY(laptop.open(f.harness.websocketPort(), b.accessToken));
+        QVERIFY(bobs.open(f.harness.websocketPort(), bob.accessToken));
+        QCOMPARE(f.client.get("/v1/user/delete", a.accessToken).status, 200);
         QVERIFY(mac.waitClosed());
         QVERIFY(laptop.waitClosed());
         QCOMPARE(int(laptop.closeCode()), 1008);
