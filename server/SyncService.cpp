@@ -41,7 +41,7 @@ tl::expected<int, ApiError> SyncService::append(const Caller& caller, const QLis
         auto inserted =
             m_database.run(QStringLiteral("INSERT OR IGNORE INTO events(account_id, device_id,"
                                           " origin_event_id, record) VALUES(?, ?, ?, ?)"),
-                           {caller.accountId, caller.deviceId, origin, QString::fromUtf8(compact(event))});
+                           {caller.accountId, caller.deviceId, origin, compact(event)});
         if (!inserted)
             return tl::unexpected(inserted.error());
         if (inserted->numRowsAffected() != 1)
@@ -92,7 +92,7 @@ tl::expected<SyncOutcome, ApiError> SyncService::exchange(const Caller& caller, 
             }
             if (count++ > 0)
                 newEvents += ',';
-            newEvents += rows->value(1).toString().toUtf8();
+            newEvents += rows->value(1).toByteArray();
             lastIncluded = rows->value(0).toLongLong();
         }
         rows->finish();
