@@ -14,6 +14,32 @@ QByteArray compact(const QJsonObject& object)
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
+// A JSON string literal of `text`.
+QByteArray quoted(QStringView text)
+{
+    QByteArray out;
+    out.reserve(text.size() + 2);
+    out += '"';
+    for (const char c : text.toUtf8()) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (uchar(c) < 0x20) {
+            out += "\\u00" + QByteArray::number(uchar(c), 16).rightJustified(2, '0');
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+    return out;
+}
+
+const QByteArray& placeholderStatusJson()
+{
+    static const QByteArray json = compact(placeholderStatus());
+    return json;
+}
+
 } // namespace
 
 SyncService::SyncService(ServerDatabase& database, SyncTokenCodec codec, int maxEventsPerReply)
@@ -28,7 +54,7 @@ tl::expected<SyncService::Status, ApiError> SyncService::status(const QString& a
     if (!row)
         return tl::unexpected(row.error());
     if (!row->next() || row->value(1).isNull())
-        return Status{QString(), compact(placeholderStatus())};
+        return Status{QString(), placeholderStatusJson()};
     return Status{row->value(0).toString(), row->value(1).toString().toUtf8()};
 }
 
@@ -38,10 +64,9 @@ tl::expected<int, ApiError> SyncService::append(const Caller& caller, const QLis
     int stored = 0;
     for (const QJsonObject& event : events) {
         const QString origin = event.value(u"origin_event_id").toString();
-        auto inserted =
-            m_database.run(QStringLiteral("INSERT OR IGNORE INTO events(account_id, device_id,"
-                                          " origin_event_id, record) VALUES(?, ?, ?, ?)"),
-                           {caller.accountId, caller.deviceId, origin, compact(event)});
+        auto inserted = m_database.run(QStringLiteral("INSERT OR IGNORE INTO events(account_id, device_id,"
+                                                      " origin_event_id, record) VALUES(?, ?, ?, ?)"),
+                                       {caller.accountId, caller.deviceId, origin, compact(event)});
         if (!inserted)
             return tl::unexpected(inserted.error());
         if (inserted->numRowsAffected() != 1)
@@ -109,13 +134,10 @@ tl::expected<SyncOutcome, ApiError> SyncService::exchange(const Caller& caller, 
             last->finish();
         }
 
-        QByteArray reply = compact(
-            QJsonObject{{QStringLiteral("client_last_sync_id"), request.clientLastSyncId},
-                        {QStringLiteral("sync_token"), m_codec.encode(caller.accountId, newPosition)}});
         // The status and the events go in as they were stored, byte for byte.
-        reply.chop(1);
-        reply += ",\"status\":" + current->json + ",\"new_events\":[" + newEvents + "]}";
-        outcome.reply = std::move(reply);
+        outcome.reply = "{\"client_last_sync_id\":" + quoted(request.clientLastSyncId) +
+                        ",\"sync_token\":" + quoted(m_codec.encode(caller.accountId, newPosition)) +
+                        ",\"status\":" + current->json + ",\"new_events\":[" + newEvents + "]}";
         return outcome;
     });
 }
