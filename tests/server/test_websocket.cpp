@@ -126,6 +126,19 @@ private Q_SLOTS:
         }
     }
 
+    void silentConnectionIsDropped()
+    {
+        ServerSettings settings;
+        settings.handshakeTimeout = std::chrono::seconds(1);
+        ServerHarness harness(settings);
+        QTcpSocket socket;
+        socket.setProxy(QNetworkProxy::NoProxy);
+        socket.connectToHost(QHostAddress::LocalHost, harness.websocketPort());
+        QVERIFY(socket.waitForConnected(5000));
+        socket.write("GET /?token=");
+        QTRY_COMPARE_WITH_TIMEOUT(socket.state(), QAbstractSocket::UnconnectedState, 5000);
+    }
+
     void refusedSocketNeverOpens()
     {
         ServerHarness harness;
