@@ -72,7 +72,8 @@ inline const ui::NamedColor& DSBorder()
     return DSExtraLightGray();
 }
 
-// The hour ticks of the timer dial when its background is not red; the asset catalogue's colour "HourMark".
+// The hour ticks of the timer dial when its background is not red, a step stronger than the minute ticks in
+// either appearance; the asset catalogue's colour "HourMark".
 const ui::NamedColor& HourMark();
 
 } // namespace kairu
