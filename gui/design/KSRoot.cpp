@@ -10,26 +10,20 @@ namespace kairu {
 
 KSRoot::KSRoot(const AppState& appState, QWidget* content, ui::KeyChord keyboardShortcut,
                bool showOnViewHierarchy, KSDisableList disableKSWhen, std::function<void()> action)
-    : QObject(content),
-      m_appState(appState),
-      m_UIDebug(DebugFlagManager::shared()),
-      m_content(content),
-      m_keyboardShortcut(keyboardShortcut),
-      m_disableVariant(std::move(disableKSWhen)),
-      m_showOnViewHierarchy(showOnViewHierarchy),
-      m_router(&ui::ShortcutRouter::shared())
+    : QObject(content), m_appState(appState), m_UIDebug(DebugFlagManager::shared()), m_content(content),
+      m_keyboardShortcut(keyboardShortcut), m_disableVariant(std::move(disableKSWhen)),
+      m_showOnViewHierarchy(showOnViewHierarchy), m_router(&ui::ShortcutRouter::shared())
 {
     if (!action)
         action = [content] { ui::activate(content); };
-    m_binding = m_router->add({content, keyboardShortcut, std::move(action),
-                               [this] {
-                                   return !m_UIDebug.isOn(DebugFlagManager::Variant::showKeyboardShortcuts) ||
-                                          isDisabled();
-                               },
-                               showOnViewHierarchy});
+    m_binding = m_router->add(
+        {content, keyboardShortcut, std::move(action),
+         [this] { return !m_UIDebug.isOn(DebugFlagManager::Variant::showKeyboardShortcuts) || isDisabled(); },
+         showOnViewHierarchy});
 
     connect(&m_UIDebug, &DebugFlagManager::stateChanged, this, &KSRoot::followDebugFlag);
-    connect(&appState, &AppState::temporarilyDisableKeyboardShortcutChanged, this, &KSRoot::followDisabledLook);
+    connect(&appState, &AppState::temporarilyDisableKeyboardShortcutChanged, this,
+            &KSRoot::followDisabledLook);
     connect(&appState, &AppState::anyOverlayViewisShownChanged, this, &KSRoot::followDisabledLook);
     followDebugFlag();
     followDisabledLook();

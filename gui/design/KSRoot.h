@@ -17,17 +17,18 @@ class DebugFlagManager;
 
 // Gives a widget (normally a button whose action does the work) a key equivalent, keeps it visible or present
 // but invisible, and switches the key off while any of its disable conditions holds; the conditions are read
-// at key time, so the key follows the app state's two flags without rebuilding the owner. While the debug flag
-// `showKeyboardShortcuts` is off the widget is hidden and the key does nothing. Lives as long as the widget
-// (it is its child); an owner changes an `override_` value by replacing the root.
+// at key time, so the key follows the app state's two flags without rebuilding the owner. While the debug
+// flag `showKeyboardShortcuts` is off the widget is hidden and the key does nothing. Lives as long as the
+// widget (it is its child); an owner changes an `override_` value by replacing the root.
 class KSRoot final : public QObject
 {
     Q_OBJECT
 
 public:
     // `action` is what the key runs; by default it clicks the widget (see ui::activate).
-    KSRoot(const AppState& appState, QWidget* content, ui::KeyChord keyboardShortcut, bool showOnViewHierarchy,
-           KSDisableList disableKSWhen = {KSDisableVariant::inputIsFocused()}, std::function<void()> action = {});
+    KSRoot(const AppState& appState, QWidget* content, ui::KeyChord keyboardShortcut,
+           bool showOnViewHierarchy, KSDisableList disableKSWhen = {KSDisableVariant::inputIsFocused()},
+           std::function<void()> action = {});
     ~KSRoot() override;
 
     QWidget* content() const { return m_content; }

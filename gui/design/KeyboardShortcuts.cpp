@@ -21,7 +21,8 @@ constexpr ui::EventModifiers commandOption = EventModifier::command | EventModif
 constexpr ui::EventModifiers commandShift = EventModifier::command | EventModifier::shift;
 
 const KSDisableList typing{KSDisableVariant::inputIsFocused()};
-const KSDisableList typingOrOverlay{KSDisableVariant::inputIsFocused(), KSDisableVariant::overlayViewIsShown()};
+const KSDisableList typingOrOverlay{KSDisableVariant::inputIsFocused(),
+                                    KSDisableVariant::overlayViewIsShown()};
 const KSDisableList never{};
 
 } // namespace

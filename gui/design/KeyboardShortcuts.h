@@ -77,8 +77,8 @@ struct KSRow
 const QList<KSRow>& ksTable();
 const KSRow& ksRow(KSModifier modifier);
 
-// Puts the combination on `view`: a KSRoot with the row's key, visibility and disable list (or `disableKSWhen`
-// where the row takes one). `action` is what the key runs; by default it clicks the view.
+// Puts the combination on `view`: a KSRoot with the row's key, visibility and disable list (or
+// `disableKSWhen` where the row takes one). `action` is what the key runs; by default it clicks the view.
 KSRoot* applyKS(KSModifier modifier, QWidget* view, const AppState& appState,
                 std::optional<KSDisableList> disableKSWhen = std::nullopt, std::function<void()> action = {});
 

@@ -11,8 +11,7 @@ namespace kairu::ui {
 // seen before, the action is called with the new value one event-loop turn later (never inside the update
 // that saw it), once per change and in order. The first value is the starting point and calls nothing.
 // Pending calls are dropped with the observer or with the context object.
-template <typename T>
-class DataChangeObserver
+template <typename T> class DataChangeObserver
 {
 public:
     DataChangeObserver(QObject* context, T value, std::function<void(const T&)> action)
@@ -53,7 +52,8 @@ template <typename Source, typename Signal, typename Read, typename Action>
 void onDataChange(QObject* context, const Source* source, Signal notify, Read read, Action action)
 {
     using T = std::decay_t<decltype(read())>;
-    auto observer = std::make_shared<DataChangeObserver<T>>(context, read(), std::function<void(const T&)>(action));
+    auto observer =
+        std::make_shared<DataChangeObserver<T>>(context, read(), std::function<void(const T&)>(action));
     QObject::connect(source, notify, context, [observer, read] { observer->see(read()); });
 }
 

@@ -15,7 +15,8 @@ void newFocusable(QWidget* widget, bool focusable)
         widget->setFocusPolicy(Qt::StrongFocus);
         return;
     }
-    if (QWidget* focused = QApplication::focusWidget(); focused && (focused == widget || widget->isAncestorOf(focused)))
+    if (QWidget* focused = QApplication::focusWidget();
+        focused && (focused == widget || widget->isAncestorOf(focused)))
         focused->clearFocus();
     widget->setFocusPolicy(Qt::NoFocus);
     for (QWidget* child : widget->findChildren<QWidget*>())

@@ -34,8 +34,8 @@ KeyChord keyChord(Qt::Key key, EventModifiers modifiers = {});
 Qt::KeyboardModifiers shortcutModifiers(Qt::KeyboardModifiers modifiers);
 
 // Whether a key press (its key and modifiers as the event carries them) is the chord. Return also answers to
-// the keypad's Enter, Backspace also to Delete, and with Shift held a punctuation key is matched by the key it
-// produces (Shift+comma arrives as "<").
+// the keypad's Enter, Backspace also to Delete, and with Shift held a punctuation key is matched by the key
+// it produces (Shift+comma arrives as "<").
 bool matches(const KeyChord& chord, int pressedKey, Qt::KeyboardModifiers pressedModifiers);
 
 // The chord as users read it on this desktop: "Ctrl+Alt+Shift+Super+Up".

@@ -8,8 +8,8 @@ class QWidget;
 namespace kairu::ui {
 
 // Makes a widget clickable like a plain button: while the left button is held over it the widget (with
-// everything in it) shrinks to 98 % about its centre through its layer, and releasing over it runs the action.
-// Released elsewhere, nothing runs. Lives as long as the widget.
+// everything in it) shrinks to 98 % about its centre through its layer, and releasing over it runs the
+// action. Released elsewhere, nothing runs. Lives as long as the widget.
 class Pressable final : public QObject
 {
     Q_OBJECT

@@ -30,10 +30,10 @@ public:
     struct Binding
     {
         QWidget* owner = nullptr;
-        KeyChord chord;
-        std::function<void()> action;
+        KeyChord chord = {};
+        std::function<void()> action = {};
         // Asked at key time; none means never off.
-        std::function<bool()> disabled;
+        std::function<bool()> disabled = {};
         // False: the owner is kept in place but cannot be seen, clicked or focused (see showOnViewHierarchy).
         bool shown = true;
     };
