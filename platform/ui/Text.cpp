@@ -4,6 +4,7 @@
 #include "platform/ui/Theme.h"
 
 #include <QPainter>
+#include <QResizeEvent>
 #include <cmath>
 
 namespace kairu::ui {
@@ -55,17 +56,36 @@ QSize Text::sizeHint() const
 
 QSize Text::minimumSizeHint() const
 {
-    // Narrowest: the longest word alone on a line. Shortest: everything when fixed-size, else one line.
-    const TextLayout narrowest(m_text, m_style, 0);
-    const int width = ceiled(narrowest.size()).width();
-    const int height =
-        m_style.fixedSizeVertical ? heightForWidth(width) : ceiled({0, narrowest.lineHeight()}).height();
-    return QSize(width, height);
+    // Narrowest: the longest word alone on a line. A fixed-size text is never shorter than every line it
+    // needs at the width it has been given (before any, at its ideal width): layouts size windows from
+    // minimum sizes and do not ask heightForWidth for them.
+    const qreal lineHeight = TextLayout(QString(), m_style).lineHeight();
+    const QSize size = ceiled(QSizeF(TextLayout::narrowestWidth(m_text, m_style), lineHeight));
+    if (!m_style.fixedSizeVertical)
+        return size;
+    const int width = testAttribute(Qt::WA_Resized) ? this->width() : sizeHint().width();
+    return QSize(size.width(), heightForWidth(qMax(width, size.width())));
 }
 
 int Text::heightForWidth(int width) const
 {
     return ceiled(measureText(m_text, m_style, width)).height();
+}
+
+void Text::resizeEvent(QResizeEvent* event)
+{
+    // The lines it needs, and so its minimum height, follow the width. Told after the layout that resized it
+    // has finished: a layout in the middle of its work drops the news.
+    if (m_style.fixedSizeVertical && event->size().width() != event->oldSize().width() && !m_geometryQueued) {
+        m_geometryQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_geometryQueued = false;
+                updateGeometry();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void Text::paintEvent(QPaintEvent*)

@@ -26,6 +26,7 @@ public:
     int heightForWidth(int width) const override;
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -33,6 +34,7 @@ private:
 
     QString m_text;
     TextStyle m_style;
+    bool m_geometryQueued = false;
 };
 
 } // namespace kairu::ui

@@ -34,7 +34,18 @@ QFont plainFont(const TextStyle& style)
 } // namespace
 
 TextLayout::TextLayout(const QString& text, const TextStyle& style, qreal width, qreal height)
-    : m_style(style), m_font(style.font()), m_width(std::isfinite(width) ? qMax<qreal>(0, width) : unbounded)
+    : TextLayout(text, style, width, height, Breaks::wordsOrAnywhere)
+{
+}
+
+qreal TextLayout::narrowestWidth(const QString& text, const TextStyle& style)
+{
+    return TextLayout(text, style, 0, unbounded, Breaks::wordsOnly).size().width();
+}
+
+TextLayout::TextLayout(const QString& text, const TextStyle& style, qreal width, qreal height, Breaks breaks)
+    : m_style(style), m_font(style.font()), m_width(std::isfinite(width) ? qMax<qreal>(0, width) : unbounded),
+      m_breaks(breaks)
 {
     if (style.monospacedDigits) {
         const QFontMetricsF metrics(plainFont(style));
@@ -82,8 +93,13 @@ void TextLayout::layOut(const QString& text)
 {
     m_layout = std::make_unique<QTextLayout>(text, m_font);
     QTextOption option;
-    option.setWrapMode(std::isfinite(m_width) ? QTextOption::WrapAtWordBoundaryOrAnywhere
-                                              : QTextOption::NoWrap);
+    // A word wider than the box breaks inside rather than running out of it.
+    if (!std::isfinite(m_width))
+        option.setWrapMode(QTextOption::NoWrap);
+    else if (m_breaks == Breaks::wordsOnly)
+        option.setWrapMode(QTextOption::WordWrap);
+    else
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     m_layout->setTextOption(option);
     m_layout->setCacheEnabled(true);
     if (m_digitCell > 0) {

@@ -23,6 +23,8 @@ public:
     // and the last line shown ends in an ellipsis.
     TextLayout(const QString& text, const TextStyle& style, qreal width = unbounded,
                qreal height = unbounded);
+    // The narrowest box the text fits without breaking a word: its widest word.
+    static qreal narrowestWidth(const QString& text, const TextStyle& style);
     ~TextLayout();
     TextLayout(TextLayout&&) noexcept;
     TextLayout& operator=(TextLayout&&) noexcept;
@@ -39,6 +41,9 @@ public:
     void draw(QPainter& painter, const QPointF& topLeft, const QColor& color) const;
 
 private:
+    enum class Breaks { wordsOrAnywhere, wordsOnly };
+    TextLayout(const QString& text, const TextStyle& style, qreal width, qreal height, Breaks breaks);
+
     void layOut(const QString& text);
     void position();
     QString elided(const QString& rest, qreal width) const;
@@ -46,6 +51,7 @@ private:
     TextStyle m_style;
     QFont m_font;
     qreal m_width;
+    Breaks m_breaks;
     qreal m_digitCell = 0; // width of a digit's cell when digits are monospaced
     std::unique_ptr<QTextLayout> m_layout;
     int m_lineCount = 0;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ui/Fonts.h"
 #include "platform/color/NamedColor.h"
+#include "platform/ui/Fonts.h"
 
 #include <QFont>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ui/Appearance.h"
 #include "platform/color/NamedColor.h"
+#include "platform/ui/Appearance.h"
 #include "platform/ui/SystemAppearance.h"
 
 #include <QObject>

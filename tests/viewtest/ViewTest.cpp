@@ -15,9 +15,12 @@ namespace {
 
 QImage render(QWidget& view)
 {
-    if (QLayout* layout = view.layout())
-        layout->activate();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    // A size change inside a nested layout reaches the window one posted event at a time.
+    for (int round = 0; round < 8; ++round) {
+        if (QLayout* layout = view.layout())
+            layout->activate();
+        QCoreApplication::sendPostedEvents();
+    }
     // Grabbed into an image of ratio 1 whatever the screen's, so points are pixels in every check.
     QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(1);
@@ -76,6 +79,15 @@ QString checkPixels(const QImage& image, const QList<PixelCheck>& checks, int to
                                 .arg(tolerance));
     }
     return failures.join(u'\n');
+}
+
+int coveredPixels(const QImage& image)
+{
+    int covered = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            covered += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
+    return covered;
 }
 
 std::optional<QPoint> findColor(const QImage& image, const QRect& area, const QColor& color, int tolerance)

@@ -31,6 +31,8 @@ struct PixelCheck
 bool colorsMatch(const QColor& actual, const QColor& expected, int tolerance);
 // Empty when every named point has its colour within `tolerance`; otherwise one line per point that does not.
 QString checkPixels(const QImage& image, const QList<PixelCheck>& checks, int tolerance = 6);
+// How many pixels of the image are not fully transparent.
+int coveredPixels(const QImage& image);
 // The first pixel of `area` whose colour is within `tolerance` of `color`.
 std::optional<QPoint> findColor(const QImage& image, const QRect& area, const QColor& color,
                                 int tolerance = 6);

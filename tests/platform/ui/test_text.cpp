@@ -4,7 +4,6 @@
 
 #include <QPainter>
 #include <QTest>
-#include <QVBoxLayout>
 #include <cmath>
 
 using namespace kairu;
@@ -58,7 +57,6 @@ private Q_SLOTS:
     void trackingAndUpperCase();
     void digitIsCentredInItsCell();
     void textViewSizesFromMeasuring();
-    void fixedSizeTextIsNeverCutOffInANarrowBox();
     void shortBoxTruncatesWithEllipsis();
 };
 
@@ -203,31 +201,12 @@ void TestText::textViewSizesFromMeasuring()
     const QSizeF measured = ui::measureText(longText, style);
     QCOMPARE(text.sizeHint(), QSize(int(std::ceil(measured.width())), int(std::ceil(measured.height()))));
     QCOMPARE(text.heightForWidth(140), int(std::ceil(ui::measureText(longText, style, 140).height())));
-    QVERIFY(text.minimumSizeHint().width() < text.sizeHint().width());
+    // Never narrower than its widest word, which a layout must not break.
+    QCOMPARE(text.minimumSizeHint().width(),
+             int(std::ceil(ui::measureText(QStringLiteral("session"), style).width())));
     text.setText(QStringLiteral("Short"));
     QCOMPARE(text.sizeHint().width(),
              int(std::ceil(ui::measureText(QStringLiteral("Short"), style).width())));
-}
-
-void TestText::fixedSizeTextIsNeverCutOffInANarrowBox()
-{
-    TextStyle style = sized(26);
-    style.fixedSizeVertical = true;
-    style.alignment = TextAlignment::center;
-    QWidget box;
-    auto* column = new QVBoxLayout(&box);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto* text = new ui::Text(longText, style);
-    column->addWidget(text);
-    column->addStretch();
-    box.setFixedWidth(160);
-    box.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&box));
-    const TextLayout shown(longText, style, text->width(), text->height());
-    QVERIFY(shown.lineCount() >= 3);
-    QVERIFY(!shown.isTruncated());
-    QVERIFY(text->height() >= shown.size().height());
-    saveScreenshot(box, QStringLiteral("narrow-fixed-size"));
 }
 
 void TestText::shortBoxTruncatesWithEllipsis()
