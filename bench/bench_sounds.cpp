@@ -53,8 +53,10 @@ void BM_StateChangeOnGuiThread(benchmark::State& state)
 {
     SoundsFixture f;
     using S = SessionState;
-    const std::array<std::pair<S, S>, 4> changes{
-        {{S::idle, S::session}, {S::session, S::session_end}, {S::session_end, S::rest}, {S::rest, S::rest_end}}};
+    const std::array<std::pair<S, S>, 4> changes{{{S::idle, S::session},
+                                                  {S::session, S::session_end},
+                                                  {S::session_end, S::rest},
+                                                  {S::rest, S::rest_end}}};
     size_t i = 0;
     QElapsedTimer timer;
     for (auto _ : state) {

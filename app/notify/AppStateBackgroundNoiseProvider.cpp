@@ -12,9 +12,9 @@ AppStateBackgroundNoiseProvider::Properties AppStateBackgroundNoiseProvider::pro
 {
     switch (type) {
     case BackgroundNoise::session:
-        return {&AppState::sessionWhiteNoise,           &AppState::setSessionWhiteNoise,
-                &AppState::sessionWhiteNoiseChanged,    &AppState::sessionWhiteNoiseVolume,
-                &AppState::setSessionWhiteNoiseVolume,  &AppState::sessionWhiteNoiseVolumeChanged};
+        return {&AppState::sessionWhiteNoise,          &AppState::setSessionWhiteNoise,
+                &AppState::sessionWhiteNoiseChanged,   &AppState::sessionWhiteNoiseVolume,
+                &AppState::setSessionWhiteNoiseVolume, &AppState::sessionWhiteNoiseVolumeChanged};
     case BackgroundNoise::session_end:
         return {&AppState::sessionEndWhiteNoise,          &AppState::setSessionEndWhiteNoise,
                 &AppState::sessionEndWhiteNoiseChanged,   &AppState::sessionEndWhiteNoiseVolume,

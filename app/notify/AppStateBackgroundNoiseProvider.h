@@ -7,8 +7,8 @@ namespace kairu {
 
 class AppState;
 
-// One slot's sound file and volume in the app-wide preferences. Writing the file stores its name and makes the
-// background-sound controller reload that slot's player.
+// One slot's sound file and volume in the app-wide preferences. Writing the file stores its name and makes
+// the background-sound controller reload that slot's player.
 class AppStateBackgroundNoiseProvider final : public BackgroundNoiseProvider
 {
     Q_OBJECT

@@ -43,8 +43,8 @@ public:
     void handlePlayBackgroundSound(SessionState prevState, SessionState newState, bool isActor);
 
     // What the composition root does after `setup()`: every state the machine publishes, and the current one
-    // once, is handled on the GUI thread's queue with the machine's states read then; a change made as another
-    // device's actor than `eventController`'s silences this device.
+    // once, is handled on the GUI thread's queue with the machine's states read then; a change made as
+    // another device's actor than `eventController`'s silences this device.
     void followSessionMachine(const EventController& eventController);
 
     BackgroundNoisePlayer& player(BackgroundNoise slot) const;

@@ -9,8 +9,8 @@ namespace kairu {
 
 class SoundSystem;
 
-// Plays the sounds shipped at the top of the app's data folder ("light.wav", the design system's effects) once
-// each time they are asked for. A name that is not shipped plays nothing and is logged once.
+// Plays the sounds shipped at the top of the app's data folder ("light.wav", the design system's effects)
+// once each time they are asked for. A name that is not shipped plays nothing and is logged once.
 class BundledSoundPlayer final : public SoundPlayable
 {
 public:

@@ -8,7 +8,8 @@
 
 namespace kairu {
 
-PresenceSoundLoopAndNotification::PresenceSoundLoopAndNotification(AppState& appState, SoundPlayable& soundPlayer,
+PresenceSoundLoopAndNotification::PresenceSoundLoopAndNotification(AppState& appState,
+                                                                   SoundPlayable& soundPlayer,
                                                                    Scheduler& scheduler)
     : m_appState(appState), m_soundPlayer(soundPlayer), m_scheduler(scheduler)
 {
@@ -19,7 +20,8 @@ void PresenceSoundLoopAndNotification::setPresenceTimer()
     clearPresenceTimer();
     const auto interval = std::max<Scheduler::Duration>(std::chrono::minutes(m_appState.presenceDuration()),
                                                         std::chrono::seconds(1));
-    m_presenceNotificationTimer = m_scheduler.every(interval, [this] { m_soundPlayer.playOnce(presenceSound); });
+    m_presenceNotificationTimer =
+        m_scheduler.every(interval, [this] { m_soundPlayer.playOnce(presenceSound); });
 }
 
 void PresenceSoundLoopAndNotification::clearPresenceTimer()

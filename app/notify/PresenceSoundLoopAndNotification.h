@@ -10,8 +10,8 @@ namespace kairu {
 class AppState;
 class SoundPlayable;
 
-// Plays a short sound at a fixed interval during a focus, so the user notices the session still runs. Posts no
-// notification despite its name. GUI thread only.
+// Plays a short sound at a fixed interval during a focus, so the user notices the session still runs. Posts
+// no notification despite its name. GUI thread only.
 class PresenceSoundLoopAndNotification final : public PresenceSoundLoopable
 {
 public:

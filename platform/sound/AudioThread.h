@@ -8,8 +8,9 @@
 
 namespace kairu {
 
-// One thread with its own event loop for all audio work. Tasks run there one at a time, in the order they were
-// submitted, so one player's commands never overtake each other; the submitting thread never waits for them.
+// One thread with its own event loop for all audio work. Tasks run there one at a time, in the order they
+// were submitted, so one player's commands never overtake each other; the submitting thread never waits for
+// them.
 class AudioThread
 {
 public:
@@ -27,8 +28,8 @@ public:
     Scheduler& scheduler() { return m_scheduler; }
     // True when called from a task.
     bool isCurrent() const;
-    // Waits until every task submitted so far has run, at most `timeout`; false when it ran out. For tests and
-    // benchmarks only: the app never waits for audio.
+    // Waits until every task submitted so far has run, at most `timeout`; false when it ran out. For tests
+    // and benchmarks only: the app never waits for audio.
     bool waitForIdle(std::chrono::milliseconds timeout);
 
 private:

@@ -199,7 +199,7 @@ private:
     VolumeFade m_fade;
 };
 
-MediaLoopPlayer::MediaLoopPlayer(AudioThread& thread, QString)
+MediaLoopPlayer::MediaLoopPlayer(AudioThread& thread)
     : m_thread(thread), m_engine(std::make_shared<Engine>(thread))
 {
 }

@@ -2,21 +2,20 @@
 
 #include "platform/sound/LoopPlayable.h"
 
-#include <QString>
 #include <memory>
 
 namespace kairu {
 
 class AudioThread;
 
-// A looping player over Qt Multimedia: the file is decoded once (QAudioDecoder) and its samples are played round
-// and round by a QAudioSink, so the loop has no seam. Commands are queued to the audio thread; there the sink
-// exists only while the sound plays, so a stopped player holds no audio stream and wakes nothing. (A
+// A looping player over Qt Multimedia: the file is decoded once (QAudioDecoder) and its samples are played
+// round and round by a QAudioSink, so the loop has no seam. Commands are queued to the audio thread; there
+// the sink exists only while the sound plays, so a stopped player holds no audio stream and wakes nothing. (A
 // QMediaPlayer looping off the GUI thread goes silent after its first pass on Qt 6.4's GStreamer backend.)
 class MediaLoopPlayer final : public LoopPlayable
 {
 public:
-    MediaLoopPlayer(AudioThread& thread, QString name);
+    explicit MediaLoopPlayer(AudioThread& thread);
     // The engine goes on the audio thread, after every command given before.
     ~MediaLoopPlayer() override;
 

@@ -9,9 +9,9 @@ MediaSoundSystem::MediaSoundSystem() = default;
 
 MediaSoundSystem::~MediaSoundSystem() = default;
 
-std::unique_ptr<LoopPlayable> MediaSoundSystem::makeLoopPlayer(const QString& name)
+std::unique_ptr<LoopPlayable> MediaSoundSystem::makeLoopPlayer(const QString&)
 {
-    return std::make_unique<MediaLoopPlayer>(m_thread, name);
+    return std::make_unique<MediaLoopPlayer>(m_thread);
 }
 
 void MediaSoundSystem::playOnce(const QUrl& url)

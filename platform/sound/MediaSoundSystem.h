@@ -5,9 +5,9 @@
 
 namespace kairu {
 
-// The real sound output: Qt Multimedia players on one audio thread of their own. A player opens an audio stream
-// only while it plays; trouble (no sound server, a file that does not decode) is logged once and leaves the
-// sound silent.
+// The real sound output: Qt Multimedia players on one audio thread of their own. A player opens an audio
+// stream only while it plays; trouble (no sound server, a file that does not decode) is logged once and
+// leaves the sound silent.
 class MediaSoundSystem final : public SoundSystem
 {
 public:

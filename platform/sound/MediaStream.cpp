@@ -1,8 +1,8 @@
 #include "platform/sound/MediaStream.h"
 
+#include <QAudioDevice>
 #include <QAudioOutput>
 #include <QLoggingCategory>
-#include <QAudioDevice>
 #include <QMediaDevices>
 #include <QSet>
 #include <cmath>

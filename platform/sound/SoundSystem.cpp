@@ -18,7 +18,10 @@ public:
 class RecordingLoopPlayer final : public LoopPlayable
 {
 public:
-    RecordingLoopPlayer(QString name, RecordingSoundSystem& system) : m_name(std::move(name)), m_system(system) {}
+    RecordingLoopPlayer(QString name, RecordingSoundSystem& system)
+        : m_name(std::move(name)), m_system(system)
+    {
+    }
 
     bool setSource(const QUrl& url) override
     {

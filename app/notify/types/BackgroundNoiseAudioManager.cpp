@@ -22,7 +22,6 @@ QString& directory()
     return folder;
 }
 
-
 } // namespace
 
 QString BackgroundNoiseAudioManager::whiteNoiseDirectory()
@@ -77,7 +76,8 @@ QList<QUrl> BackgroundNoiseAudioManager::getAllAudioPaths()
         return urls;
     const QDir dir(folder);
     for (const char* extension : {"*.wav", "*.mp3"}) {
-        for (const QString& name : dir.entryList({QString::fromLatin1(extension)}, QDir::Files, QDir::Name | QDir::IgnoreCase))
+        for (const QString& name :
+             dir.entryList({QString::fromLatin1(extension)}, QDir::Files, QDir::Name | QDir::IgnoreCase))
             urls.append(QUrl::fromLocalFile(dir.filePath(name)));
     }
     return urls;

@@ -14,12 +14,10 @@ class TestAppStateProvider : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_sounds;
-
-    QUrl shipped(const char* name) const { return QUrl::fromLocalFile(m_sounds.filePath(QString::fromUtf8(name))); }
+    ShippedSoundsFolder m_sounds;
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(AppStateFixture::installShippedSounds(m_sounds)); }
+    void initTestCase() { QVERIFY(m_sounds.installed); }
     void init() { AppStateFixture::clearDefaults(); }
 
     void slots_data()
@@ -31,18 +29,26 @@ private Q_SLOTS:
         QTest::addColumn<float>("defaultVolume");
         QTest::addColumn<QString>("fileKey");
         QTest::addColumn<QString>("volumeKey");
-        QTest::newRow("session") << BackgroundNoise::session << "session" << "$session_sound" << "Clock Ticking"
-                                 << 0.3f << "sessionWhiteNoise" << "sessionWhiteNoiseVolume";
-        QTest::newRow("session_end") << BackgroundNoise::session_end << "session_end" << "$session_end_sound"
+        QTest::newRow("session") << BackgroundNoise::session << "session"
+                                 << "$session_sound"
+                                 << "Clock Ticking" << 0.3f << "sessionWhiteNoise"
+                                 << "sessionWhiteNoiseVolume";
+        QTest::newRow("session_end") << BackgroundNoise::session_end << "session_end"
+                                     << "$session_end_sound"
                                      << "Kitchen Timer" << 0.5f << "sessionEndWhiteNoise"
                                      << "sessionEndWhiteNoiseVolume";
-        QTest::newRow("rest") << BackgroundNoise::rest << "rest" << "$break_sound" << "Ocean Waves" << 0.5f
-                              << "restWhiteNoise" << "breakWhiteNoiseVolume";
-        QTest::newRow("rest_end") << BackgroundNoise::rest_end << "rest_end" << "$break_end_sound" << "Gong"
-                                  << 0.5f << "restEndWhiteNoise" << "breakEndWhiteNoiseVolume";
+        QTest::newRow("rest") << BackgroundNoise::rest << "rest"
+                              << "$break_sound"
+                              << "Ocean Waves" << 0.5f << "restWhiteNoise"
+                              << "breakWhiteNoiseVolume";
+        QTest::newRow("rest_end") << BackgroundNoise::rest_end << "rest_end"
+                                  << "$break_end_sound"
+                                  << "Gong" << 0.5f << "restEndWhiteNoise"
+                                  << "breakEndWhiteNoiseVolume";
     }
 
-    // Each slot reads its own preferences and writes the file by name, the volume as a number, under its keys.
+    // Each slot reads its own preferences and writes the file by name, the volume as a number, under its
+    // keys.
     void slots()
     {
         QFETCH(BackgroundNoise, slot);
@@ -62,7 +68,7 @@ private Q_SLOTS:
         QCOMPARE(provider.volume(), defaultVolume);
 
         QSignalSpy volumes(&provider, &BackgroundNoiseProvider::volumeChanged);
-        provider.setUrl(shipped("Rain.mp3"));
+        provider.setUrl(m_sounds.url("Rain.mp3"));
         provider.setVolume(0.25f);
         QCOMPARE(Defaults::standard()->object(fileKey), QVariant(QByteArray("\"Rain.mp3\"")));
         QCOMPARE(Defaults::standard()->object(volumeKey), QVariant(QByteArray("0.25")));
@@ -71,7 +77,8 @@ private Q_SLOTS:
         QCOMPARE(volumes.first().first().toFloat(), 0.25f);
 
         // Another slot's volume is not this slot's.
-        const BackgroundNoise other = slot == BackgroundNoise::session ? BackgroundNoise::rest : BackgroundNoise::session;
+        const BackgroundNoise other =
+            slot == BackgroundNoise::session ? BackgroundNoise::rest : BackgroundNoise::session;
         AppStateBackgroundNoiseProvider(other, *f.appState).setVolume(0.9f);
         QCOMPARE(volumes.count(), 1);
         QCOMPARE(provider.volume(), 0.25f);
@@ -86,7 +93,7 @@ private Q_SLOTS:
         AppStateBackgroundNoiseProvider provider(BackgroundNoise::rest, f.make());
         QSignalSpy changed(&provider, &AppStateBackgroundNoiseProvider::changed);
         f.appState->setShowTaskOnMenuBar(true);
-        f.appState->setRestWhiteNoise(shipped("Gong.mp3"));
+        f.appState->setRestWhiteNoise(m_sounds.url("Gong.mp3"));
         QCOMPARE(changed.count(), 2);
     }
 
@@ -106,7 +113,8 @@ private Q_SLOTS:
         QFETCH(QString, name);
         AppStateFixture f;
         f.make().setSessionWhiteNoise(url);
-        QCOMPARE(AppStateBackgroundNoiseProvider(BackgroundNoise::session, *f.appState).displayedName(), name);
+        QCOMPARE(AppStateBackgroundNoiseProvider(BackgroundNoise::session, *f.appState).displayedName(),
+                 name);
     }
 
     // Every wav before any mp3, each group by name whatever its case; other files are not sounds.
@@ -121,7 +129,7 @@ private Q_SLOTS:
         QStringList names;
         for (const QUrl& url : BackgroundNoiseAudioManager::getAllAudioPaths())
             names << url.fileName();
-        BackgroundNoiseAudioManager::setWhiteNoiseDirectory(m_sounds.path());
+        BackgroundNoiseAudioManager::setWhiteNoiseDirectory(m_sounds.folder.path());
         QCOMPARE(names, QStringList({"a.wav", "c.wav", "Z.wav", "a.mp3", "b.mp3"}));
     }
 };

@@ -18,8 +18,8 @@ namespace {
 const QStringList allSlots{"session", "session_end", "rest", "rest_end"};
 
 // What a stretch of the players' log leaves heard: "<slot> at <level>[, fade to <level>]" for the one sound
-// playing at its end while every other slot was stopped, "silent" when all four were stopped, "nothing" when no
-// command went out; anything else is spelled out so a failure shows it.
+// playing at its end while every other slot was stopped, "silent" when all four were stopped, "nothing" when
+// no command went out; anything else is spelled out so a failure shows it.
 QString heardFrom(const QStringList& log)
 {
     if (log.isEmpty())
@@ -88,12 +88,10 @@ class TestBackgroundNoiseController : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_sounds;
-
-    QUrl shipped(const char* name) const { return QUrl::fromLocalFile(m_sounds.filePath(QString::fromUtf8(name))); }
+    ShippedSoundsFolder m_sounds;
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(AppStateFixture::installShippedSounds(m_sounds)); }
+    void initTestCase() { QVERIFY(m_sounds.installed); }
 
     // Made, the players open their slots' files at their levels; nothing plays.
     void creationOpensEverySlotSilently()
@@ -115,11 +113,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("heard");
         QTest::newRow("idle to breathe") << S::idle << S::breathe << "session at 0";
         QTest::newRow("breathe to session") << S::breathe << S::session << "session at 0, fade to 0.3";
-        QTest::newRow("session end to session") << S::session_end << S::session << "session at 0, fade to 0.3";
+        QTest::newRow("session end to session")
+            << S::session_end << S::session << "session at 0, fade to 0.3";
         QTest::newRow("idle to session") << S::idle << S::session << "session at 0.3";
         QTest::newRow("paused to session") << S::session_paused << S::session << "session at 0.3";
         QTest::newRow("rest to session") << S::rest << S::session << "session at 0.3";
-        QTest::newRow("session to session end") << S::session << S::session_end << "session_end at 0, fade to 0.5";
+        QTest::newRow("session to session end")
+            << S::session << S::session_end << "session_end at 0, fade to 0.5";
         QTest::newRow("paused to session end") << S::session_paused << S::session_end << "session_end at 0.5";
         QTest::newRow("break end to break") << S::rest_end << S::rest << "rest at 0, fade to 0.5";
         QTest::newRow("idle to break") << S::idle << S::rest << "rest at 0.5";
@@ -130,7 +130,8 @@ private Q_SLOTS:
         QTest::newRow("to paused") << S::session << S::session_paused << "silent";
         QTest::newRow("to reflection") << S::session << S::session_reflect << "silent";
         QTest::newRow("to onboarding") << S::idle << S::onboarding << "silent";
-        QTest::newRow("to notification onboarding") << S::onboarding << S::onboarding_notification << "silent";
+        QTest::newRow("to notification onboarding")
+            << S::onboarding << S::onboarding_notification << "silent";
         QTest::newRow("to reminder onboarding") << S::onboarding << S::onboarding_reminder << "silent";
         QTest::newRow("to idle") << S::rest << S::idle << "silent";
         QTest::newRow("session again") << S::session << S::session << "session at 0.3";
@@ -230,12 +231,14 @@ private Q_SLOTS:
         QTest::addColumn<SessionState>("state");
         QTest::addColumn<BackgroundNoise>("slot");
         QTest::addColumn<QString>("heard");
-        QTest::newRow("focus sound during a focus") << S::session << BackgroundNoise::session << "session at 0.3";
+        QTest::newRow("focus sound during a focus")
+            << S::session << BackgroundNoise::session << "session at 0.3";
         QTest::newRow("focus sound during a break") << S::rest << BackgroundNoise::session << "nothing";
         QTest::newRow("break sound during a break") << S::rest << BackgroundNoise::rest << "rest at 0.5";
-        QTest::newRow("break end sound during a focus") << S::session << BackgroundNoise::rest_end << "nothing";
-        QTest::newRow("session end sound after a focus") << S::session_end << BackgroundNoise::session_end
-                                                         << "session_end at 0.5";
+        QTest::newRow("break end sound during a focus")
+            << S::session << BackgroundNoise::rest_end << "nothing";
+        QTest::newRow("session end sound after a focus")
+            << S::session_end << BackgroundNoise::session_end << "session_end at 0.5";
     }
 
     // Another file for a slot replaces its player's sound; in the slot's own state it plays at once.
@@ -249,7 +252,7 @@ private Q_SLOTS:
         QVERIFY(f.machine.state() == state);
         f.heard();
         const auto setUrl = AppStateBackgroundNoiseProvider::properties(slot).setUrl;
-        (f.machine.app.appState.get()->*setUrl)(shipped("Rain.mp3"));
+        (f.machine.app.appState.get()->*setUrl)(m_sounds.url("Rain.mp3"));
         f.deliver();
         QCOMPARE(f.sounds.log.value(0), toString(slot) + u": source Rain.mp3"_qs);
         f.sounds.log.removeFirst();

@@ -44,7 +44,8 @@ private:
     std::unique_ptr<BackgroundNoisePlayer> make()
     {
         m_provider = std::make_shared<FakeProvider>();
-        return std::make_unique<BackgroundNoisePlayer>(m_provider, m_sounds.makeLoopPlayer(QStringLiteral("p")));
+        return std::make_unique<BackgroundNoisePlayer>(m_provider,
+                                                       m_sounds.makeLoopPlayer(QStringLiteral("p")));
     }
 
 private Q_SLOTS:

@@ -58,10 +58,11 @@ std::optional<QString> PrivatePulse::start()
     m_daemon.setProcessEnvironment(environment);
     m_daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_daemon.start(QStringLiteral("pulseaudio"),
-                   {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
-                    QStringLiteral("--disable-shm=yes"), QStringLiteral("--use-pid-file=no"),
-                    QStringLiteral("--log-target=stderr"), QStringLiteral("--log-level=error"),
-                    QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=%1 rate=%2").arg(sinkName).arg(rate),
+                   {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
+                    QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--disable-shm=yes"),
+                    QStringLiteral("--use-pid-file=no"), QStringLiteral("--log-target=stderr"),
+                    QStringLiteral("--log-level=error"), QStringLiteral("-L"),
+                    QStringLiteral("module-null-sink sink_name=%1 rate=%2").arg(sinkName).arg(rate),
                     QStringLiteral("-L"),
                     QStringLiteral("module-native-protocol-unix socket=%1 auth-anonymous=1").arg(socket)});
     if (!m_daemon.waitForStarted(waitMs))
@@ -81,8 +82,8 @@ std::optional<QString> PrivatePulse::start()
 
     m_recorder.start(QStringLiteral("parec"),
                      {QStringLiteral("--device=%1.monitor").arg(sinkName), QStringLiteral("--format=s16le"),
-                      QStringLiteral("--rate=%1").arg(rate), QStringLiteral("--channels=2"), QStringLiteral("--raw"),
-                      QStringLiteral("--latency-msec=20")});
+                      QStringLiteral("--rate=%1").arg(rate), QStringLiteral("--channels=2"),
+                      QStringLiteral("--raw"), QStringLiteral("--latency-msec=20")});
     if (!m_recorder.waitForStarted(waitMs))
         return QStringLiteral("parec did not start: ") + m_recorder.errorString();
     const QDeadlineTimer firstSample(waitMs);
@@ -95,7 +96,8 @@ std::optional<QString> PrivatePulse::start()
 
 int PrivatePulse::streamCount()
 {
-    const QString streams = pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")});
+    const QString streams =
+        pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")});
     return int(streams.split(u'\n', Qt::SkipEmptyParts).size());
 }
 

@@ -13,7 +13,8 @@ class TestAudioThread : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    // Tasks from several submitters run one at a time, off the submitting thread, each submitter's in its order.
+    // Tasks from several submitters run one at a time, off the submitting thread, each submitter's in its
+    // order.
     void tasksRunInSubmissionOrder()
     {
         AudioThread audio;
@@ -35,7 +36,8 @@ private Q_SLOTS:
         QVERIFY(offThread);
         QCOMPARE(ran.size(), 100);
         for (int i = 0; i < 50; ++i)
-            QCOMPARE(ran.mid(2 * i, 2), QStringList({QStringLiteral("a%1").arg(i), QStringLiteral("b%1").arg(i)}));
+            QCOMPARE(ran.mid(2 * i, 2),
+                     QStringList({QStringLiteral("a%1").arg(i), QStringLiteral("b%1").arg(i)}));
     }
 
     // A task that hangs holds up the audio thread only: submitting goes on at once.

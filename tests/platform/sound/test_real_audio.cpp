@@ -26,10 +26,18 @@ QString describe(const QList<double>& levels)
     return texts.join(u' ');
 }
 
+// Empty when there are levels and all are silence; else what was heard, for the failure message.
+QString notSilent(const QList<double>& levels)
+{
+    if (!levels.isEmpty() && *std::max_element(levels.begin(), levels.end()) < silent)
+        return {};
+    return u"heard: "_qs + describe(levels);
+}
+
 } // namespace
 
-// Real playback through Qt Multimedia and GStreamer into a private PulseAudio daemon's null sink, recorded from
-// its monitor. Skipped with the reason when the daemon cannot start.
+// Real playback through Qt Multimedia and GStreamer into a private PulseAudio daemon's null sink, recorded
+// from its monitor. Skipped with the reason when the daemon cannot start.
 class TestRealAudio : public QObject
 {
     Q_OBJECT
@@ -40,7 +48,10 @@ private:
     std::unique_ptr<MediaSoundSystem> m_sounds;
     std::unique_ptr<LoopPlayable> m_player;
 
-    QUrl file(const char* name) const { return QUrl::fromLocalFile(m_files.filePath(QString::fromUtf8(name))); }
+    QUrl file(const char* name) const
+    {
+        return QUrl::fromLocalFile(m_files.filePath(QString::fromUtf8(name)));
+    }
 
     // Waits (bounded) until the audio thread has carried out what was asked, then records.
     QList<double> recordAfterCommands(std::chrono::milliseconds span, std::chrono::milliseconds slice = 250ms)
@@ -104,8 +115,7 @@ private Q_SLOTS:
         QVERIFY(m_sounds->audioThread().waitForIdle(5s));
         QTest::qWait(300);
         const QList<double> stopped = m_pulse.record(1000ms, 250ms);
-        QVERIFY2(!stopped.isEmpty() && *std::max_element(stopped.begin(), stopped.end()) < silent,
-                 qPrintable(describe(stopped)));
+        QVERIFY2(notSilent(stopped).isEmpty(), qPrintable(notSilent(stopped)));
         QTRY_COMPARE_WITH_TIMEOUT(m_pulse.streamCount(), 0, 5000);
     }
 
@@ -116,8 +126,7 @@ private Q_SLOTS:
         m_player->play();
         QTest::qWait(1000);
         const QList<double> levels = recordAfterCommands(1000ms);
-        QVERIFY2(!levels.isEmpty() && *std::max_element(levels.begin(), levels.end()) < silent,
-                 qPrintable(describe(levels)));
+        QVERIFY2(notSilent(levels).isEmpty(), qPrintable(notSilent(levels)));
         // Faded up on the audio thread's timers, it becomes audible.
         m_player->fadeVolume(1.0f, 300ms);
         QVERIFY(becomesAudible(5s));
@@ -143,8 +152,7 @@ private Q_SLOTS:
             QVERIFY(becomesAudible(1500ms));
             QTest::qWait(1000);
             const QList<double> levels = recordAfterCommands(1000ms);
-            QVERIFY2(!levels.isEmpty() && *std::max_element(levels.begin(), levels.end()) < silent,
-                     qPrintable(describe(levels)));
+            QVERIFY2(notSilent(levels).isEmpty(), qPrintable(notSilent(levels)));
         }
     }
 
@@ -160,12 +168,21 @@ private Q_SLOTS:
         m_player->play();
         QTest::qWait(1000);
         const QList<double> levels = recordAfterCommands(750ms);
-        QVERIFY2(!levels.isEmpty() && *std::max_element(levels.begin(), levels.end()) < silent,
-                 qPrintable(describe(levels)));
+        QVERIFY2(notSilent(levels).isEmpty(), qPrintable(notSilent(levels)));
         QVERIFY(!m_player->setSource(file("missing.wav")));
         QVERIFY(m_player->setSource(file("tone.wav")));
         m_player->play();
         QVERIFY(becomesAudible(5s));
+    }
+
+    // A one-shot sound plays once and then holds no stream.
+    void oneShotPlaysOnce()
+    {
+        m_sounds->playOnce(file("tone.wav"));
+        QVERIFY(becomesAudible(5s));
+        QTRY_COMPARE_WITH_TIMEOUT(m_pulse.streamCount(), 0, 5000);
+        const QList<double> after = m_pulse.record(500ms, 250ms);
+        QVERIFY2(notSilent(after).isEmpty(), qPrintable(notSilent(after)));
     }
 
     // Every sound the app ships decodes.
