@@ -3,24 +3,29 @@
 #include "platform/objectstore/Context.h"
 #include "platform/objectstore/UnicodeFunctions.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
 #include <atomic>
 #include <cstdio>
+#include <functional>
 #include <unistd.h>
 
 namespace kairu {
 namespace {
 
 // Runs one statement on `db`; the error, when there is one, as a StoreError.
-tl::expected<QSqlQuery, StoreError> run(QSqlDatabase& db, const QString& sql,
+tl::expected<QSqlQuery, StoreError> run(QSqlDatabase& db, FaultInjector* faults, const QString& sql,
                                         const QVariantList& arguments = {})
 {
+    if (auto fault = injectedFault(faults, sqliteHandle(db)))
+        return tl::unexpected(*fault);
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.prepare(sql))
@@ -32,16 +37,23 @@ tl::expected<QSqlQuery, StoreError> run(QSqlDatabase& db, const QString& sql,
     return query;
 }
 
-tl::expected<void, StoreError> migrate(QSqlDatabase& db, const Schema& schema)
+// A file operation, unless an injected fault stands in for its failure.
+bool fileStep(FaultInjector* faults, const std::function<bool()>& step)
+{
+    return !injectedFault(faults) && step();
+}
+
+tl::expected<void, StoreError> migrate(QSqlDatabase& db, const Schema& schema, FaultInjector* faults)
 {
     // IMMEDIATE: two processes opening a new store at once must not both create the tables.
-    if (auto begun = run(db, QStringLiteral("BEGIN IMMEDIATE")); !begun)
+    if (auto begun = run(db, faults, QStringLiteral("BEGIN IMMEDIATE")); !begun)
         return tl::unexpected(begun.error());
     auto fail = [&](StoreError error) -> tl::expected<void, StoreError> {
-        run(db, QStringLiteral("ROLLBACK"));
+        // When even the rollback fails, closing the connection drops the transaction.
+        run(db, faults, QStringLiteral("ROLLBACK"));
         return tl::unexpected(std::move(error));
     };
-    auto versionQuery = run(db, QStringLiteral("PRAGMA user_version"));
+    auto versionQuery = run(db, faults, QStringLiteral("PRAGMA user_version"));
     if (!versionQuery)
         return fail(versionQuery.error());
     const int stored = versionQuery->next() ? versionQuery->value(0).toInt() : 0;
@@ -53,16 +65,17 @@ tl::expected<void, StoreError> migrate(QSqlDatabase& db, const Schema& schema)
     }
     for (int step = stored; step < schema.version(); ++step) {
         for (const QString& statement : schema.steps.at(step)) {
-            if (auto done = run(db, statement); !done)
+            if (auto done = run(db, faults, statement); !done)
                 return fail(done.error());
         }
     }
     if (stored < schema.version()) {
         // PRAGMA takes no bound value; the number is ours.
-        if (auto set = run(db, QStringLiteral("PRAGMA user_version = %1").arg(schema.version())); !set)
+        if (auto set = run(db, faults, QStringLiteral("PRAGMA user_version = %1").arg(schema.version()));
+            !set)
             return fail(set.error());
     }
-    if (auto committed = run(db, QStringLiteral("COMMIT")); !committed)
+    if (auto committed = run(db, faults, QStringLiteral("COMMIT")); !committed)
         return fail(committed.error());
     return {};
 }
@@ -75,11 +88,17 @@ QString uniqueConnectionName(const QString& prefix)
     return QStringLiteral("%1-%2").arg(prefix).arg(++counter);
 }
 
+void* sqliteHandle(const QSqlDatabase& db)
+{
+    const QVariant handle = db.driver()->handle();
+    return handle.isValid() ? *static_cast<void* const*>(handle.constData()) : nullptr;
+}
+
 tl::expected<std::shared_ptr<ObjectStore>, StoreError>
 ObjectStore::open(const QString& path, const Schema& schema, Options options)
 {
     const QFileInfo info(path);
-    if (!QDir().mkpath(info.absolutePath())) {
+    if (!fileStep(options.faults.get(), [&] { return QDir().mkpath(info.absolutePath()); })) {
         return tl::unexpected(
             StoreError{StoreError::Kind::cannotOpen,
                        QStringLiteral("cannot create the folder %1").arg(info.absolutePath()), 0});
@@ -92,7 +111,7 @@ ObjectStore::open(const QString& path, const Schema& schema, Options options)
         if (!db) {
             result = tl::unexpected(db.error());
         } else {
-            auto mode = run(*db, QStringLiteral("PRAGMA journal_mode=WAL"));
+            auto mode = run(*db, options.faults.get(), QStringLiteral("PRAGMA journal_mode=WAL"));
             if (!mode) {
                 result = tl::unexpected(mode.error());
             } else if (!mode->next() || mode->value(0).toString().compare(QLatin1StringView("wal"),
@@ -101,7 +120,7 @@ ObjectStore::open(const QString& path, const Schema& schema, Options options)
                                                    QStringLiteral("the store cannot use WAL journaling"), 0});
             } else {
                 mode->finish();
-                result = migrate(*db, schema);
+                result = migrate(*db, schema, options.faults.get());
             }
             db->close();
         }
@@ -135,7 +154,7 @@ tl::expected<QSqlDatabase, StoreError> ObjectStore::openConnection(const QString
         QStringLiteral("PRAGMA foreign_keys = ON"),
     };
     for (const QString& pragma : pragmas) {
-        if (auto done = run(db, pragma); !done) {
+        if (auto done = run(db, faults(), pragma); !done) {
             db.close();
             StoreError error = done.error();
             error.kind = StoreError::Kind::cannotOpen;
@@ -145,7 +164,8 @@ tl::expected<QSqlDatabase, StoreError> ObjectStore::openConnection(const QString
     return db;
 }
 
-tl::expected<void, StoreError> ObjectStore::copyStoreFile(const QString& from, const QString& to)
+tl::expected<void, StoreError> ObjectStore::copyStoreFile(const QString& from, const QString& to,
+                                                          FaultInjector* faults)
 {
     if (QFileInfo::exists(to))
         return tl::unexpected(
@@ -154,7 +174,7 @@ tl::expected<void, StoreError> ObjectStore::copyStoreFile(const QString& from, c
         return tl::unexpected(
             StoreError{StoreError::Kind::cannotOpen, QStringLiteral("%1 is missing").arg(from), 0});
     const QFileInfo target(to);
-    if (!QDir().mkpath(target.absolutePath())) {
+    if (!fileStep(faults, [&] { return QDir().mkpath(target.absolutePath()); })) {
         return tl::unexpected(
             StoreError{StoreError::Kind::failed,
                        QStringLiteral("cannot create the folder %1").arg(target.absolutePath()), 0});
@@ -172,7 +192,7 @@ tl::expected<void, StoreError> ObjectStore::copyStoreFile(const QString& from, c
             result = tl::unexpected(storeError(db.lastError(), StoreError::Kind::cannotOpen));
         } else {
             // A consistent snapshot of the store with its WAL content folded in.
-            auto copied = run(db, QStringLiteral("VACUUM INTO ?"), {temporary});
+            auto copied = run(db, faults, QStringLiteral("VACUUM INTO ?"), {temporary});
             if (!copied)
                 result = tl::unexpected(copied.error());
             db.close();
@@ -181,31 +201,34 @@ tl::expected<void, StoreError> ObjectStore::copyStoreFile(const QString& from, c
     QSqlDatabase::removeDatabase(name);
     if (result) {
         // VACUUM INTO does not flush its output; the rename must only ever expose a complete file.
-        QFile file(temporary);
-        const bool flushed = file.open(QIODevice::ReadWrite) && ::fsync(file.handle()) == 0;
-        file.close();
+        const bool flushed = fileStep(faults, [&] {
+            QFile file(temporary);
+            return file.open(QIODevice::ReadWrite) && ::fsync(file.handle()) == 0;
+        });
         if (!flushed)
             result = tl::unexpected(
                 StoreError{StoreError::Kind::failed, QStringLiteral("cannot flush the copy"), 0});
-        else if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(to).constData()) !=
-                 0)
+        else if (!fileStep(faults, [&] {
+                     return std::rename(QFile::encodeName(temporary).constData(),
+                                        QFile::encodeName(to).constData()) == 0;
+                 }))
             result = tl::unexpected(
                 StoreError{StoreError::Kind::failed, QStringLiteral("cannot rename the copy"), 0});
     }
-    if (!result)
-        QFile::remove(temporary);
+    if (!result && QFileInfo::exists(temporary) &&
+        !fileStep(faults, [&] { return QFile::remove(temporary); }))
+        qWarning().noquote() << "The unfinished copy" << temporary << "could not be removed";
     return result;
 }
 
-bool ObjectStore::removeStoreFiles(const QString& path)
+bool ObjectStore::removeStoreFiles(const QString& path, FaultInjector* faults)
 {
-    bool removed = true;
     for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
         const QString file = path + suffix;
-        if (QFileInfo::exists(file) && !QFile::remove(file))
-            removed = false;
+        if (QFileInfo::exists(file) && !fileStep(faults, [&] { return QFile::remove(file); }))
+            return false;
     }
-    return removed;
+    return true;
 }
 
 void ObjectStore::attach(Context* context)
