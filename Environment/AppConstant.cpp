@@ -16,7 +16,8 @@ const QString& unknown()
 
 QString AppConstant::bundleIdentifier()
 {
-    static const QString value = ProcessEnv::infoValue(QStringLiteral("CFBundleIdentifier")).value_or(unknown());
+    static const QString value =
+        ProcessEnv::infoValue(QStringLiteral("CFBundleIdentifier")).value_or(unknown());
     return value;
 }
 

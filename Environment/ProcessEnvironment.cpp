@@ -44,7 +44,8 @@ QString ProcessEnv::URL_SCHEME()
 
 bool ProcessEnv::hasServerAddresses()
 {
-    return infoValue(QStringLiteral("BASE_API_URL")).has_value() && infoValue(QStringLiteral("WS_URL")).has_value();
+    return infoValue(QStringLiteral("BASE_API_URL")).has_value() &&
+           infoValue(QStringLiteral("WS_URL")).has_value();
 }
 
 QHash<QString, QString> ProcessEnv::resolve(const QList<QPair<QString, QString>>& builtIn,

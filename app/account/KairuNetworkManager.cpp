@@ -6,7 +6,8 @@ Q_LOGGING_CATEGORY(lcNetwork, "kairu.network")
 
 namespace kairu {
 
-QFuture<tl::expected<QByteArray, RequestError>> KairuNetworkManager::request(const KairuEndpoint& endpoint) const
+QFuture<tl::expected<QByteArray, RequestError>>
+KairuNetworkManager::request(const KairuEndpoint& endpoint) const
 {
     using Result = tl::expected<QByteArray, RequestError>;
     if (!hasServer())

@@ -12,7 +12,8 @@ namespace kairu {
 class StandInAppTheme : public QObject, public MainActorResettable
 {
     Q_OBJECT
-    Q_PROPERTY(kairu::KairuTheme currentTheme READ currentTheme WRITE setCurrentTheme NOTIFY currentThemeChanged)
+    Q_PROPERTY(
+        kairu::KairuTheme currentTheme READ currentTheme WRITE setCurrentTheme NOTIFY currentThemeChanged)
 
 public:
     explicit StandInAppTheme(QObject* parent = nullptr) : QObject(parent) {}

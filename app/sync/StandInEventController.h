@@ -13,8 +13,8 @@ class Clock;
 
 // This device's identity in the event log until the log's own controller (with its hybrid clock and sync
 // position) lands: ids are the UTC second "yyyyMMddHHmmss", ".", a four-digit base-36 counter within that
-// second and "@" with the actor id, so they sort in the order they were made within a run. The actor id is kept under "actorId"; a
-// device without one gets a new UUID.
+// second and "@" with the actor id, so they sort in the order they were made within a run. The actor id is
+// kept under "actorId"; a device without one gets a new UUID.
 class StandInEventController final : public EventController, public MainActorResettable
 {
 public:

@@ -13,7 +13,9 @@ void StandInEventControllerRepository::updateProfile(const Profile&, const Profi
 QFuture<EventControllerRepository::EventLogRead>
 StandInEventControllerRepository::getEventSources(const QString& fromLocalEventId)
 {
-    return read(Predicate{QStringLiteral("localEventId > ?"), {fromLocalEventId}});
+    // A null text would be bound as NULL, which no id is greater than; the empty text is below every id.
+    const QString from = fromLocalEventId.isNull() ? QStringLiteral("") : fromLocalEventId;
+    return read(Predicate{QStringLiteral("localEventId > ?"), {from}});
 }
 
 QFuture<EventControllerRepository::EventLogRead>
@@ -31,11 +33,14 @@ QFuture<EventControllerRepository::EventLogRead> StandInEventControllerRepositor
 {
     Context& background = m_dataController.backgroundContext();
     return m_dataController.worker().run([&background, predicate = std::move(predicate)]() -> EventLogRead {
-        const FetchRequest request{QStringLiteral("EventSourceDB"), predicate,
-                                   {SortDescriptor{QStringLiteral("localEventId"), true}}, std::nullopt};
+        const FetchRequest request{QStringLiteral("EventSourceDB"),
+                                   predicate,
+                                   {SortDescriptor{QStringLiteral("localEventId"), true}},
+                                   std::nullopt};
         QList<EventSource> events;
         const auto fetched = background.fetch(
-            request, {QStringLiteral("localEventId"), QStringLiteral("originEventId"), QStringLiteral("objectId")},
+            request,
+            {QStringLiteral("localEventId"), QStringLiteral("originEventId"), QStringLiteral("objectId")},
             [&events](const QSqlQuery& row) {
                 events.append({row.value(0).toString(), row.value(1).toString(), row.value(2).toString()});
             });

@@ -9,7 +9,8 @@ void WebsocketManager::send(const WebsocketEvent& event)
             setStatus(WebsocketStatus::disconnected);
         return;
     }
-    if (std::holds_alternative<WebsocketEvent::Disconnect>(event.value) && m_status != WebsocketStatus::initializing)
+    if (std::holds_alternative<WebsocketEvent::Disconnect>(event.value) &&
+        m_status != WebsocketStatus::initializing)
         setStatus(WebsocketStatus::disconnected);
 }
 

@@ -10,8 +10,8 @@
 #include "app/automation/URLSchemeHandlers.h"
 #include "app/automation/UserActivityHandler.h"
 #include "app/automation/UserActivityStore.h"
-#include "app/automation/types/AppleScriptHook.h"
 #include "app/automation/types/AppShortcutsUpdatable.h"
+#include "app/automation/types/AppleScriptHook.h"
 #include "app/automation/types/UserActivityPaginator.h"
 #include "app/calendar/CalendarManager.h"
 #include "app/calendar/CalendarStateManager.h"
@@ -119,12 +119,11 @@ Done startedPromise()
 App::App(AppPlatform platform)
     : m_platform(std::move(platform)), m_clock(*m_platform.clock), m_scheduler(*m_platform.scheduler)
 {
-    QObject* context = m_context.get();
-
     // 1
     m_defaults = Defaults::standard();
     // 2
-    m_todoSortableList = std::make_shared<TodoSortableList>(QList<TodoStruct>(), [](const QList<TodoStruct>&) {});
+    m_todoSortableList =
+        std::make_shared<TodoSortableList>(QList<TodoStruct>(), [](const QList<TodoStruct>&) {});
     // 3
     m_notificationManager = std::make_shared<NotificationManager>(m_platform.notificationCenter);
     // 4
@@ -133,11 +132,12 @@ App::App(AppPlatform platform)
     m_userActivityStore = std::make_shared<UserActivityStore>();
     m_userActivityPaginator = std::make_shared<UserActivityPaginator>();
     m_globalManager = std::make_shared<NullMainActorResettable>();
-    // 6
+    // 6: the category file first, then the suite's copy.
+    auto categoryStorage = std::make_shared<ProjectListDiskStorage>(makeCategoryStorageFolder());
     m_projectService = std::make_shared<ProjectService>(
-        std::make_shared<ProjectRepository>(std::make_shared<ProjectListDiskStorage>(makeCategoryStorageFolder())),
-        AppGroup::projectsRepository(), activeProjectIdRepository(), m_scheduler, m_defaults,
-        m_platform.widgetCenter, std::make_shared<NullAppShortcutsUpdater>());
+        std::make_shared<ProjectRepository>(std::move(categoryStorage)), AppGroup::projectsRepository(),
+        activeProjectIdRepository(), m_scheduler, m_defaults, m_platform.widgetCenter,
+        std::make_shared<NullAppShortcutsUpdater>());
     // 7
     m_appNotification = m_platform.appNotification;
     // 8
@@ -146,7 +146,8 @@ App::App(AppPlatform platform)
     m_experimentManager = std::make_shared<ExperimentManager>();
     // 10: the pointer can only be hidden once there is a window ("App shell, part 2").
     m_idleViewModel = std::make_shared<IdleViewModel>();
-    m_settingModelContainer = std::make_shared<SettingModelContainer>(m_defaults, &ToastQueue::MainToastQueue());
+    m_settingModelContainer =
+        std::make_shared<SettingModelContainer>(m_defaults, &ToastQueue::MainToastQueue());
     m_cursorManager = std::make_shared<NullCursorManager>();
     // 11
     m_featureFlagManager =
@@ -159,8 +160,9 @@ App::App(AppPlatform platform)
     // 13
     m_updateManager = std::make_shared<NullUpdateManager>();
     // 14: the HTTP client and the push-token store are made with the account service, their first user.
-    m_networkManager = m_platform.serverAddress ? std::make_shared<KairuNetworkManager>(*m_platform.serverAddress)
-                                                : std::make_shared<KairuNetworkManager>();
+    m_networkManager = m_platform.serverAddress
+                           ? std::make_shared<KairuNetworkManager>(*m_platform.serverAddress)
+                           : std::make_shared<KairuNetworkManager>();
     m_pushTokenStore = std::make_shared<PushTokenStore>();
     m_authMachineService = std::make_shared<AuthMachineService>(*m_instr, m_clock, m_defaults);
     // 15
@@ -176,8 +178,8 @@ App::App(AppPlatform platform)
     // 17
     m_mainActorSessionTaskRepository =
         std::make_shared<MainActorSessionTaskCoreDataRepository>(m_dataController->context(), m_clock);
-    m_asyncSessionTaskRepository =
-        std::make_shared<BackgroundSessionTaskCoreDataRepository>(m_dataController->backgroundContext(), m_clock);
+    m_asyncSessionTaskRepository = std::make_shared<BackgroundSessionTaskCoreDataRepository>(
+        m_dataController->backgroundContext(), m_clock);
     // 18
     m_liveActivitiesManager = std::make_shared<NullLiveActivityManager>();
     m_settingModelCommandHandler = std::make_shared<UpdateSettingModelHandler>(*m_settingModelContainer);
@@ -208,8 +210,8 @@ App::App(AppPlatform platform)
     // 28
     m_presenceTimer = std::make_shared<NullPresenceSoundLoop>();
     m_overflowSettings = std::make_shared<SettingModelContainerOverflowSettings>(*m_settingModelContainer);
-    m_overflowTimer =
-        std::make_shared<OverflowTimer>(*m_overflowSettings, *m_appNotification, *m_platform.soundPlayer, m_scheduler);
+    m_overflowTimer = std::make_shared<OverflowTimer>(*m_overflowSettings, *m_appNotification,
+                                                      *m_platform.soundPlayer, m_scheduler);
     m_websiteBlocker = std::make_shared<NullWebsiteBlocker>();
     m_storeReviewManager = std::make_shared<NullStoreReviewManager>();
     m_sessionMachine = std::make_shared<SessionMachineService>(
@@ -284,7 +286,7 @@ App::App(AppPlatform platform)
     m_backgroundNoiseController = std::make_shared<BackgroundNoiseController>(*m_appState, *m_sessionMachine);
     // 46
     m_sessionNotificationManager = std::make_shared<SessionNotificationManager>(*m_asyncSessionTimerService,
-                                                                                 *m_instr, *m_sessionMachine);
+                                                                                *m_instr, *m_sessionMachine);
     // 47
     m_breatheManager = std::make_shared<BreatheManager>();
     // 48
@@ -304,7 +306,6 @@ App::App(AppPlatform platform)
     subscribeToDayChange();
     refreshNotificationPermission();
     m_authMachineService->setAppResetHook([this] { return resetAppData(); });
-    Q_UNUSED(context);
 }
 
 App::~App() = default;
@@ -337,8 +338,8 @@ void App::subscribeToTodoList()
             m_sessionMachine->updateTodoActiveSession(items.first());
     };
     bindFirstTodo(); // the current value first, as a published value delivers it
-    m_cancellables.push_back(
-        QObject::connect(m_todoSortableList.get(), &SortableListSignals::itemsChanged, m_context.get(), bindFirstTodo));
+    m_cancellables.push_back(QObject::connect(m_todoSortableList.get(), &SortableListSignals::itemsChanged,
+                                              m_context.get(), bindFirstTodo));
 }
 
 void App::subscribeToSessionState()
@@ -347,7 +348,8 @@ void App::subscribeToSessionState()
         if (state != SessionState::idle)
             return;
         m_idleViewModel->setTaskName(QString());
-        m_idleViewModel->updateTotalSecond(m_settingModelContainer->sessionDurationSecond(), BaseType::session);
+        m_idleViewModel->updateTotalSecond(m_settingModelContainer->sessionDurationSecond(),
+                                           BaseType::session);
     };
     resetIdleDial(m_sessionMachine->state());
     m_cancellables.push_back(QObject::connect(m_sessionMachine.get(), &SessionMachineObservable::stateChanged,
@@ -375,7 +377,9 @@ void App::clearTimerNotifications()
 
 void App::subscribeToLoggedInState()
 {
-    const auto gate = [this](AuthState state) { m_networkManager->setIsLoggedIn(state == AuthState::loggedIn); };
+    const auto gate = [this](AuthState state) {
+        m_networkManager->setIsLoggedIn(state == AuthState::loggedIn);
+    };
     gate(m_authMachineService->state());
     m_cancellables.push_back(QObject::connect(m_authMachineService.get(), &AuthMachineService::stateChanged,
                                               m_context.get(), gate));
@@ -395,23 +399,24 @@ void App::startMigrationThenConnect()
 QFuture<void> App::startMigration()
 {
     m_migration = std::make_unique<AppMigration>(
-        m_defaults, *m_appState,
-        AppMigration::Operations{*m_appState, *this, *m_sessionMachine, [this] {
-                                     const auto reminders = DailyReminderRepository::make(m_defaults, m_clock);
-                                     reminders->save(reminders->defaultValue());
-                                 }});
+        m_defaults, *m_appState, AppMigration::Operations{*m_appState, *this, *m_sessionMachine, [this] {
+                                                              const auto reminders =
+                                                                  DailyReminderRepository::make(m_defaults,
+                                                                                                m_clock);
+                                                              reminders->save(reminders->defaultValue());
+                                                          }});
     return m_migration->startMigration();
 }
 
 void App::subscribeToDayChange()
 {
     const auto checkDay = [this] { m_appState->checkIfDayChanged(); };
-    QObject::connect(&SessionNotification::shared(), &SessionNotification::onScreenFocus, m_context.get(), checkDay,
-                     Qt::QueuedConnection);
+    QObject::connect(&SessionNotification::shared(), &SessionNotification::onScreenFocus, m_context.get(),
+                     checkDay, Qt::QueuedConnection);
     QObject::connect(m_platform.workspaceEvents.get(), &WorkspaceEvents::didWake, m_context.get(), checkDay,
                      Qt::QueuedConnection);
-    QObject::connect(m_platform.workspaceEvents.get(), &WorkspaceEvents::timeZoneChanged, m_context.get(), checkDay,
-                     Qt::QueuedConnection);
+    QObject::connect(m_platform.workspaceEvents.get(), &WorkspaceEvents::timeZoneChanged, m_context.get(),
+                     checkDay, Qt::QueuedConnection);
 }
 
 void App::refreshNotificationPermission()
@@ -496,8 +501,8 @@ QFuture<void> App::rebuildAllData()
                              finish();
                              return;
                          }
-                         whenFinished(m_eventControllerRepository->commitEvents(*read.result(), true), context,
-                                      finish);
+                         whenFinished(m_eventControllerRepository->commitEvents(*read.result(), true),
+                                      context, finish);
                      });
     });
     return done->future();
@@ -529,7 +534,8 @@ QString App::deviceTokenText(const QByteArray& deviceToken)
 void App::maybePostDeviceToken(const QByteArray& deviceToken)
 {
     const QString token = deviceTokenText(deviceToken);
-    runQueued([this, token] { m_pushTokenStore->uploadPushToken(token, m_authMachineService->isLoggedIn()); });
+    runQueued(
+        [this, token] { m_pushTokenStore->uploadPushToken(token, m_authMachineService->isLoggedIn()); });
 }
 
 QString App::getCurrentVersion()

@@ -152,11 +152,18 @@ public:
     PushTokenStore& pushTokenStore() const { return *m_pushTokenStore; }
     AuthMachineService& authMachineService() const { return *m_authMachineService; }
     DataController& dataController() const { return *m_dataController; }
+    MainActorSessionTaskCoreDataRepository& mainActorSessionTaskRepository() const
+    {
+        return *m_mainActorSessionTaskRepository;
+    }
     LiveActivityManagable& liveActivitiesManager() const { return *m_liveActivitiesManager; }
     UpdateSettingModelHandler& settingModelCommandHandler() const { return *m_settingModelCommandHandler; }
     TutorialManager& tutorialManager() const { return *m_tutorialManager; }
     CalendarManager& calendarManager() const { return *m_calendarManager; }
-    LegacySessionTaskRepository& legacySessionTaskRepository() const { return *m_legacySessionTaskRepository; }
+    LegacySessionTaskRepository& legacySessionTaskRepository() const
+    {
+        return *m_legacySessionTaskRepository;
+    }
     StandInEventController& eventController() const { return *m_eventController; }
     AccountSettingManager& accountSettingManager() const { return *m_accountSettingManager; }
     SessionTaskCommandService& sessionTaskCommandService() const { return *m_sessionTaskCommandService; }

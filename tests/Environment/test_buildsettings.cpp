@@ -48,9 +48,9 @@ private Q_SLOTS:
         // The usage events count the debug build as the store edition; the server is told apart.
         QTest::newRow("debug") << "com.quorvel.kairu-debug" << Variant::AppStore << "AppStore"
                                << "debug";
-        QTest::newRow("store prefix, other suffix") << "com.quorvel.kairu.widget" << Variant::AppStore
-                                                    << "AppStore"
-                                                    << "Unknown";
+        QTest::newRow("store prefix, other suffix")
+            << "com.quorvel.kairu.widget" << Variant::AppStore << "AppStore"
+            << "Unknown";
         QTest::newRow("direct extension") << "com.quorvel.kairu-direct.widget" << Variant::Direct << "Direct"
                                           << "Unknown";
         QTest::newRow("missing") << "Unknown" << Variant::Unknown << "Unknown"
@@ -92,10 +92,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("stopMessage");
 
         const QStringList server{u"BASE_API_URL=http://127.0.0.1:9"_qs, u"WS_URL=ws://127.0.0.1:9"_qs};
-        QTest::newRow("base address") << "baseAPIURL" << server << "http://127.0.0.1:9" << "";
-        QTest::newRow("base address missing")
-            << "baseAPIURL" << QStringList{u"BASE_API_URL="_qs} << ""
-            << "Base URL API not set on this environment";
+        QTest::newRow("base address") << "baseAPIURL" << server << "http://127.0.0.1:9"
+                                      << "";
+        QTest::newRow("base address missing") << "baseAPIURL" << QStringList{u"BASE_API_URL="_qs} << ""
+                                              << "Base URL API not set on this environment";
         QTest::newRow("websocket missing") << "wsUrl" << QStringList{u"WS_URL="_qs} << ""
                                            << "WebSocket URL not set on this environment";
         QTest::newRow("scheme") << "URL_SCHEME" << QStringList{} << "kairu"
@@ -110,9 +110,9 @@ private Q_SLOTS:
         QTest::newRow("no websocket address")
             << "hasServerAddresses" << QStringList{server.first(), u"WS_URL="_qs} << "no"
             << "";
-        QTest::newRow("no addresses") << "hasServerAddresses"
-                                      << QStringList{u"BASE_API_URL="_qs, u"WS_URL="_qs} << "no"
-                                      << "";
+        QTest::newRow("no addresses")
+            << "hasServerAddresses" << QStringList{u"BASE_API_URL="_qs, u"WS_URL="_qs} << "no"
+            << "";
         QTest::newRow("version") << "versionNumber" << QStringList{u"CFBundleShortVersionString=2.4"_qs}
                                  << "v2.4"
                                  << "";

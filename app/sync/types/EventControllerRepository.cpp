@@ -4,7 +4,8 @@ namespace kairu {
 
 void NullEventControllerRepository::updateProfile(const Profile&, const Profile&) {}
 
-QFuture<EventControllerRepository::EventLogRead> NullEventControllerRepository::getEventSources(const QString&)
+QFuture<EventControllerRepository::EventLogRead>
+NullEventControllerRepository::getEventSources(const QString&)
 {
     return QtFuture::makeReadyFuture(EventLogRead(QList<EventSource>()));
 }
