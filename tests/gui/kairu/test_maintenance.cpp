@@ -89,6 +89,11 @@ private:
     bool m_broken = false;
 };
 
+Project workCategory()
+{
+    return Project{u"W"_qs, u"Work"_qs, 1.0, ProjectStatus::active, ColorHash::two};
+}
+
 QStringList projectIds(const QList<Project>& projects)
 {
     QStringList ids;
@@ -142,8 +147,7 @@ private Q_SLOTS:
             QVERIFY(domain->boolForKey(u"askTwiceBeforeClosingApp"_qs)); // not on the first-run list
         });
         QTest::newRow("categories") << Step([](AppFixture& f) {
-            f.app->projectService().setProjects(
-                {Project{u"W"_qs, u"Work"_qs, 1.0, ProjectStatus::active, ColorHash::two}});
+            f.app->projectService().setProjects({workCategory()});
         }) << Step([](AppFixture& f) {
             QCOMPARE(projectIds(f.app->projectService().projects()), projectIds(DEFAULT_PROJECT()));
             QCOMPARE(f.app->projectService().activeProject().id, DEFAULT_PROJECT().first().id);
@@ -233,8 +237,7 @@ private Q_SLOTS:
         App& app = f.start();
         f.settle();
         addSession(app, u"s1"_qs);
-        app.projectService().setProjects(
-            {Project{u"W"_qs, u"Work"_qs, 1.0, ProjectStatus::active, ColorHash::two}});
+        app.projectService().setProjects({workCategory()});
         app.settingModelContainer().setProfiles(
             {SettingModelContainer::DEFAULT_PROFILE(), Profile{u"p1"_qs, u"Evening"_qs, {}, {}}});
         std::optional<BrokenEventLog> broken;
@@ -266,8 +269,7 @@ private Q_SLOTS:
         App& app = f.start();
         f.settle();
         addLogRows(app, {{u"1"_qs, u"1"_qs, u"SESSION"_qs}});
-        app.projectService().setProjects(
-            {Project{u"W"_qs, u"Work"_qs, 1.0, ProjectStatus::active, ColorHash::two}});
+        app.projectService().setProjects({workCategory()});
         std::optional<BrokenEventLog> broken;
         if (!logReads)
             broken.emplace(app);
