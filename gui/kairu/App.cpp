@@ -17,7 +17,7 @@
 #include "app/calendar/CalendarStateManager.h"
 #include "app/calendar/ProjectedTodoModel.h"
 #include "app/design/SortableList.h"
-#include "app/design/StandInAppTheme.h"
+#include "app/design/AppTheme.h"
 #include "app/design/types/ToastQueue.h"
 #include "app/engine/ActiveSessionRepresentable.h"
 #include "app/engine/CountdownTimer.h"
@@ -240,7 +240,7 @@ App::App(AppPlatform platform)
                                              m_scheduler},
         activeSession);
     // 29
-    m_appTheme = std::make_shared<StandInAppTheme>();
+    m_appTheme = std::make_shared<AppTheme>(*m_sessionMachine, *m_projectService, m_defaults);
     // 30, 31: the session manager has no other user than the calendar state, which keeps it.
     m_calendarStateManager = std::make_shared<CalendarStateManager>(std::make_unique<SessionTaskManager>(
         *m_eventControllerRepository, *m_appState, *m_instr, *m_projectService, *m_appState));

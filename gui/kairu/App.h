@@ -61,7 +61,7 @@ class SessionTimerService;
 class SessionTimerServiceWithRESTApi;
 class SettingModelContainer;
 class SettingModelContainerOverflowSettings;
-class StandInAppTheme;
+class AppTheme;
 class StandInEventController;
 class StandInEventControllerRepository;
 class StoreReviewManagable;
@@ -171,7 +171,7 @@ public:
     SessionTaskQueryService& sessionTaskQueryService() const { return *m_sessionTaskQueryService; }
     CountdownTimer& countdownTimer() const { return *m_countdownTimer; }
     SessionMachineService& sessionMachine() const { return *m_sessionMachine; }
-    StandInAppTheme& appTheme() const { return *m_appTheme; }
+    AppTheme& appTheme() const { return *m_appTheme; }
     CalendarStateManager& calendarStateManager() const { return *m_calendarStateManager; }
     ProjectedTodoModel& projectedTodoModel() const { return *m_projectedTodoModel; }
     SessionRunningStateManager& sessionRunningStateManager() const { return *m_sessionRunningStateManager; }
@@ -250,7 +250,7 @@ private:
     std::shared_ptr<WebsiteBlockable> m_websiteBlocker;
     std::shared_ptr<StoreReviewManagable> m_storeReviewManager;
     std::shared_ptr<SessionMachineService> m_sessionMachine;
-    std::shared_ptr<StandInAppTheme> m_appTheme;
+    std::shared_ptr<AppTheme> m_appTheme;
     std::shared_ptr<CalendarStateManager> m_calendarStateManager;
     std::shared_ptr<ProjectedTodoModel> m_projectedTodoModel;
     std::shared_ptr<SessionRunningStateManager> m_sessionRunningStateManager;

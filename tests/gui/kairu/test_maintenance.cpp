@@ -2,7 +2,7 @@
 
 #include "app/account/AuthMachineService.h"
 #include "app/account/KairuNetworkManager.h"
-#include "app/design/StandInAppTheme.h"
+#include "app/design/AppTheme.h"
 #include "app/engine/machine/SessionMachineService.h"
 #include "app/settings/appstate/AppState.h"
 #include "app/settings/profile/SettingModelContainer.h"
