@@ -85,7 +85,8 @@ tl::expected<std::optional<QString>, StoreError> quickCheck(QSqlDatabase& db)
     query->finish();
     if (first == u"ok")
         return std::optional<QString>();
-    return std::optional<QString>(first.isEmpty() ? QStringLiteral("the check gave no answer") : first);
+    return std::optional<QString>(first.isEmpty() ? QStringLiteral("the check gave no answer")
+                                                  : first.simplified());
 }
 
 tl::expected<QSqlDatabase, StoreError> openPlain(const QString& name, const QString& path, bool readOnly)
