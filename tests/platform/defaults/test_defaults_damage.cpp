@@ -1,7 +1,7 @@
 // A defaults domain under damage: values the file cannot hold, a domain grown past what a reader accepts,
 // and a lock file emptied, shortened or replaced by something else. Nothing may crash, and no setting that
 // was stored before may be lost.
-#include "platform/defaults/DefaultsFileFormat.h"
+#include "DomainFiles.h"
 #include "platform/defaults/UserDefaults.h"
 
 #include <QCoreApplication>
@@ -12,31 +12,13 @@
 #include <QtTest>
 
 using namespace kairu;
+using namespace kairu::test;
 
 namespace {
 
 const QVariantMap kStored{{QStringLiteral("soundName"), QStringLiteral("Clock Ticking.wav")},
                           {QStringLiteral("focusMinutes"), qint64(25)},
                           {QStringLiteral("initialized"), true}};
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QVariantMap readValues(const QString& path)
-{
-    auto parsed = defaultsfile::parse(readAll(path));
-    return parsed ? *parsed : QVariantMap{{QStringLiteral("unreadable"), parsed.error()}};
-}
-
-void writeRaw(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 QVariant nested(int depth)
 {

@@ -2,7 +2,7 @@
 // write that fails at any step leaves the old or the new file and is reported; a killed process keeps every
 // write it flushed; one that ends any other way writes what was pending first. The processes are this
 // executable started again in a child mode.
-#include "platform/defaults/DefaultsFileFormat.h"
+#include "DomainFiles.h"
 #include "platform/defaults/UserDefaults.h"
 
 #include <QCoreApplication>
@@ -16,23 +16,12 @@
 #include <unistd.h>
 
 using namespace kairu;
+using namespace kairu::test;
 using privatefile::Step;
 
 namespace {
 
 constexpr int kPendingKeys = 50;
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QVariantMap readValues(const QString& path)
-{
-    auto parsed = defaultsfile::parse(readAll(path));
-    return parsed ? *parsed : QVariantMap{{QStringLiteral("unreadable"), parsed.error()}};
-}
 
 QString key(int i)
 {

@@ -1,4 +1,4 @@
-#include "platform/defaults/DefaultsFileFormat.h"
+#include "DomainFiles.h"
 #include "platform/defaults/UserDefaults.h"
 
 #include <QDir>
@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 
 using namespace kairu;
+using namespace kairu::test;
 
 namespace {
 
@@ -27,19 +28,6 @@ int writeKeys(const QString& path, const QString& prefix, int count, bool flushE
             return 1;
     }
     return defaults.flush() ? 0 : 1;
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// The values in the file itself, as a new process would read them.
-QVariantMap readValues(const QString& path)
-{
-    auto parsed = defaultsfile::parse(readAll(path));
-    return parsed ? *parsed : QVariantMap{{QStringLiteral("unreadable"), parsed.error()}};
 }
 
 // Child mode: sets "a" to 1, 2, ... 20, flushing and printing each, and waits for a line before the next.
@@ -66,14 +54,6 @@ int mode(const QString& path)
     {
     };
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
-}
-
-void writeRaw(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
 }
 
 } // namespace
