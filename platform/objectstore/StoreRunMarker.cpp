@@ -48,6 +48,8 @@ StoreRunMarker::StoreRunMarker(const QString& path)
     char byte = '0';
     if (::pread(m_fd, &byte, 1, 0) == 1)
         m_previous = byte == 'D' ? State::damaged : byte == '1' ? State::running : State::clean;
+    if (!m_first && m_previous == State::running)
+        m_previous = State::clean; // the processes that have it open say so; it says nothing about a crash
     m_state = m_previous == State::damaged ? State::damaged : State::running;
     if (m_first)
         set(m_state);

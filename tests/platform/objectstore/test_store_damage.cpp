@@ -187,6 +187,8 @@ private Q_SLOTS:
     {
         writeItems(storePath());
         auto store = openStore(storePath());
+        auto alsoOpen = openStore(storePath()); // as another process would: no reason to check at opening
+        QCOMPARE(alsoOpen->integrity().state, StoreIntegrity::State::unchecked);
         QCOMPARE(store->checkIntegrity().state, StoreIntegrity::State::sound);
         QVERIFY(!store->writeRefusal());
         Context context(store);
