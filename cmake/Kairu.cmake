@@ -50,11 +50,13 @@ function(kairu_add_test name)
 endfunction()
 
 # kairu_add_glob_library(name DEPS lib ...): a module library made of every source file under the
-# calling folder, so adding a class never means editing the list.
+# calling folder, so adding a class never means editing the list. A `types/` subfolder is a library of its
+# own (the subsystem's vocabulary) and is left out.
 function(kairu_add_glob_library name)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+    file(GLOB_RECURSE sources RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" CONFIGURE_DEPENDS
          "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+    list(FILTER sources EXCLUDE REGEX "^types/")
     if(NOT sources)
         return() # a module whose first class has not been written yet
     endif()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/model/LocalizedKey.h"
-#include "app/notify/BackgroundNoise.h"
+#include "app/notify/types/BackgroundNoise.h"
 #include "platform/codable/EnumText.h"
 
 #include <QList>

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/main/BaseType.h"
+#include "app/main/types/BaseType.h"
+#include "app/main/types/IdleDurationIncrementable.h"
 
 #include <QObject>
 #include <QString>
@@ -9,7 +10,7 @@ namespace kairu {
 
 // The idle screen's model: the intention being typed and the duration dial. The screen itself joins with the
 // timer screens' issue; until then only what the session engine and the profile switch use is here.
-class IdleViewModel : public QObject
+class IdleViewModel : public QObject, public IdleDurationIncrementable
 {
     Q_OBJECT
     Q_PROPERTY(QString taskName READ taskName WRITE setTaskName NOTIFY taskNameChanged)
@@ -27,7 +28,7 @@ public:
     // Sets the dial's total seconds for a focus or a break.
     void updateTotalSecond(qint64 totalSecond, BaseType variant);
     // Moves the dial by `seconds` (may be negative).
-    void incrementBySecond(qint64 seconds);
+    void incrementBySecond(qint64 seconds) override;
 
 Q_SIGNALS:
     void taskNameChanged(const QString& taskName);

@@ -1,6 +1,6 @@
 #include "app/settings/DefaultPreferences.h"
 
-#include "app/notify/DailyReminderRepository.h"
+#include "app/notify/types/DailyReminderRepository.h"
 #include "app/settings/PrefKey.h"
 
 namespace kairu {

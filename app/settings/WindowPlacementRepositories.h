@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/shell/CodableFrame.h"
-#include "app/shell/SessionWindowState.h"
+#include "app/shell/types/CodableFrame.h"
+#include "app/shell/types/SessionWindowState.h"
 #include "platform/defaults/Repository.h"
 
 #include <memory>

@@ -1,8 +1,8 @@
 #include "app/store/AppMigration.h"
 
 #include "Environment/ProcessEnvironment.h"
-#include "app/main/SheetNavigatable.h"
-#include "app/main/SheetType.h"
+#include "app/main/types/SheetNavigatable.h"
+#include "app/main/types/SheetType.h"
 #include "app/store/MigrationOperations.h"
 #include "platform/defaults/UserDefaults.h"
 

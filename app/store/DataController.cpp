@@ -19,9 +19,9 @@ DataController::UsageEventSink& loadFailureReporter()
     return sink;
 }
 
-std::shared_ptr<ObjectStore> openOrStop(const QString& path)
+std::shared_ptr<ObjectStore> openOrStop(const QString& path, const ObjectStore::Options& options)
 {
-    auto store = ObjectStore::open(path, kairuStoreSchema());
+    auto store = ObjectStore::open(path, kairuStoreSchema(), options);
     if (!store) {
         const QString description = store.error().localizedDescription();
         if (const auto& report = loadFailureReporter())
@@ -58,26 +58,27 @@ void DataController::setLoadFailureReporter(UsageEventSink sink)
     loadFailureReporter() = std::move(sink);
 }
 
-bool DataController::moveOldStore(const QString& oldPath, const QString& newPath)
+bool DataController::moveOldStore(const QString& oldPath, const QString& newPath, FaultInjector* faults)
 {
-    auto copied = ObjectStore::copyStoreFile(oldPath, newPath);
+    auto copied = ObjectStore::copyStoreFile(oldPath, newPath, faults);
     if (!copied) {
         qWarning().noquote() << "Moving the store failed; the old store stays in use:"
                              << copied.error().localizedDescription();
         return false;
     }
-    if (!ObjectStore::removeStoreFiles(oldPath))
+    if (!ObjectStore::removeStoreFiles(oldPath, faults))
         qWarning().noquote() << "The old store could not be removed from" << oldPath;
     return true;
 }
 
-DataController::DataController(const QString& storePath, const QString& oldStorePath)
+DataController::DataController(const QString& storePath, const QString& oldStorePath,
+                               ObjectStore::Options options)
 {
     QString path = storePath;
     if (QFileInfo::exists(oldStorePath) && !QFileInfo::exists(storePath) &&
-        !moveOldStore(oldStorePath, storePath))
+        !moveOldStore(oldStorePath, storePath, options.faults.get()))
         path = oldStorePath;
-    m_store = openOrStop(path);
+    m_store = openOrStop(path, options);
     m_context = std::make_unique<Context>(m_store);
     m_worker = std::make_unique<StoreWorker>(m_store);
 

@@ -29,7 +29,7 @@ public:
     // Opens the store at `storePath`. When only `oldStorePath` holds a store, it is first copied into place
     // and then removed; if the copy fails, the old store is opened instead and the move is tried again on the
     // next start.
-    DataController(const QString& storePath, const QString& oldStorePath);
+    DataController(const QString& storePath, const QString& oldStorePath, ObjectStore::Options options = {});
     ~DataController();
     DataController(const DataController&) = delete;
     DataController& operator=(const DataController&) = delete;
@@ -68,8 +68,9 @@ public:
     using UsageEventSink = std::function<void(const QString& name, const QVariantMap& properties)>;
     static void setLoadFailureReporter(UsageEventSink sink);
 
-    // Copies the store at `oldPath` to the absent `newPath`; true when `newPath` now holds it.
-    static bool moveOldStore(const QString& oldPath, const QString& newPath);
+    // Copies the store at `oldPath` to the absent `newPath`, then removes the old one; true when `newPath`
+    // now holds it. An old store that cannot be removed stays whole and is logged.
+    static bool moveOldStore(const QString& oldPath, const QString& newPath, FaultInjector* faults = nullptr);
 
 private:
     QFuture<tl::expected<void, StoreError>> resetEntities(QStringList entityNames);

@@ -1,6 +1,6 @@
 #include "app/store/ProjectCommandService.h"
 
-#include "app/sync/EventDispatchable.h"
+#include "app/sync/types/EventDispatchable.h"
 
 namespace kairu {
 

@@ -1,7 +1,7 @@
 #include "app/store/ProjectService.h"
 
-#include "app/automation/AppShortcutsUpdatable.h"
-#include "app/automation/WidgetTimelineReloadable.h"
+#include "app/automation/types/AppShortcutsUpdatable.h"
+#include "app/automation/types/WidgetTimelineReloadable.h"
 #include "app/store/ProjectLookup.h"
 #include "app/store/ProjectRepository.h"
 #include "platform/defaults/DiskValueStorage.h"

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "app/model/project/ProjectServicable.h"
-#include "app/shell/MainActorResettable.h"
+#include "app/shell/types/MainActorResettable.h"
 #include "app/store/LegacyHasActiveProject.h"
 #include "app/store/ProjectRepositable.h"
+#include "platform/color/NamedColor.h"
 #include "platform/defaults/Repository.h"
 #include "platform/time/Debouncer.h"
-#include "platform/ui/NamedColor.h"
 
 #include <QHash>
 #include <QObject>

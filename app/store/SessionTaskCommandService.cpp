@@ -1,7 +1,7 @@
 #include "app/store/SessionTaskCommandService.h"
 
-#include "app/sync/EventDispatchable.h"
-#include "app/sync/IdGeneretable.h"
+#include "app/sync/types/EventDispatchable.h"
+#include "app/sync/types/IdGeneretable.h"
 
 namespace kairu {
 

@@ -1,12 +1,12 @@
 #include "app/store/SessionTaskManager.h"
 
-#include "app/analytics/GenerateTaskName.h"
-#include "app/design/AlertSummonable.h"
-#include "app/design/AlertType.h"
-#include "app/growth/Instrumentable.h"
-#include "app/main/SheetNavigatable.h"
-#include "app/main/SheetType.h"
-#include "app/sync/EventDispatchable.h"
+#include "app/analytics/types/GenerateTaskName.h"
+#include "app/design/types/AlertSummonable.h"
+#include "app/design/types/AlertType.h"
+#include "app/growth/types/Instrumentable.h"
+#include "app/main/types/SheetNavigatable.h"
+#include "app/main/types/SheetType.h"
+#include "app/sync/types/EventDispatchable.h"
 
 namespace kairu {
 

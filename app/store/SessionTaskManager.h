@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/main/AddSessionFormSource.h"
+#include "app/main/types/AddSessionFormSource.h"
 #include "app/model/session/SessionTaskStruct.h"
 
 #include <optional>

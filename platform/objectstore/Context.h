@@ -40,7 +40,8 @@ public:
 
     ObjectStore& store() const { return *m_store; }
 
-    // Runs a read; `row` is called once per result row, with the query positioned on it.
+    // Runs a read; `row` is called once per result row, with the query positioned on it. A read that fails
+    // in a way that costs the open write transaction ends it, and the error says so.
     tl::expected<void, StoreError> select(const QString& sql, const QVariantList& arguments,
                                           const RowHandler& row);
     tl::expected<void, StoreError> fetch(const FetchRequest& request, const QStringList& columns,
@@ -74,6 +75,7 @@ private:
     tl::expected<QSqlQuery*, StoreError> prepared(const QString& sql);
     tl::expected<QSqlQuery*, StoreError> execute(const QString& sql, const QVariantList& arguments);
     tl::expected<void, StoreError> begin();
+    StoreError afterFailure(StoreError error);
     void endTransaction();
     bool transactionLost() const;
     void closeConnection();

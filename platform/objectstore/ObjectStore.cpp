@@ -7,16 +7,19 @@
 #include "platform/objectstore/StoreSql.h"
 #include "platform/objectstore/UnicodeFunctions.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
 #include <atomic>
 #include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <sqlite3.h>
 #include <stdio.h>
 #include <unistd.h>
@@ -105,6 +108,12 @@ tl::expected<Probe, StoreError> probe(const QString& path, bool check)
     return tl::unexpected(StoreError{StoreError::Kind::cannotOpen, QStringLiteral("cannot be read"), 0});
 }
 
+// A file operation, unless an injected fault stands in for its failure.
+bool fileStep(FaultInjector* faults, const std::function<bool()>& step)
+{
+    return !injectedFault(faults) && step();
+}
+
 // Moves `from` to the absent `to`; false when `to` exists or the move failed.
 bool renameNoReplace(const QString& from, const QString& to)
 {
@@ -120,7 +129,16 @@ QString uniqueConnectionName(const QString& prefix)
     return QStringLiteral("%1-%2").arg(prefix).arg(++counter);
 }
 
-ObjectStore::ObjectStore(QString path, Options options) : m_path(std::move(path)), m_options(options) {}
+void* sqliteHandle(const QSqlDatabase& db)
+{
+    const QVariant handle = db.driver()->handle();
+    return handle.isValid() ? *static_cast<void* const*>(handle.constData()) : nullptr;
+}
+
+ObjectStore::ObjectStore(QString path, Options options)
+    : m_path(std::move(path)), m_options(std::move(options))
+{
+}
 
 ObjectStore::~ObjectStore() = default;
 
@@ -128,12 +146,12 @@ tl::expected<std::shared_ptr<ObjectStore>, StoreError>
 ObjectStore::open(const QString& path, const Schema& schema, Options options)
 {
     const QFileInfo info(path);
-    if (!privatefile::makeFolder(info.absolutePath())) {
+    if (!fileStep(options.faults.get(), [&] { return privatefile::makeFolder(info.absolutePath()); })) {
         return tl::unexpected(
             StoreError{StoreError::Kind::cannotOpen,
                        QStringLiteral("cannot create the folder %1").arg(info.absolutePath()), 0});
     }
-    std::shared_ptr<ObjectStore> store(new ObjectStore(info.absoluteFilePath(), options));
+    std::shared_ptr<ObjectStore> store(new ObjectStore(info.absoluteFilePath(), std::move(options)));
     store->m_marker = std::make_unique<StoreRunMarker>(lockPathOf(store->m_path));
     auto prepared = store->prepare(schema);
     store->m_marker->share();
@@ -198,7 +216,7 @@ tl::expected<void, StoreError> ObjectStore::prepare(const Schema& schema)
     ScopedConnection connection(m_path, false);
     if (!connection)
         return tl::unexpected(connection.error());
-    auto mode = run(connection.db(), QStringLiteral("PRAGMA journal_mode=WAL"));
+    auto mode = run(connection.db(), faults(), QStringLiteral("PRAGMA journal_mode=WAL"));
     if (!mode)
         return tl::unexpected(mode.error());
     if (!mode->next() ||
@@ -207,7 +225,7 @@ tl::expected<void, StoreError> ObjectStore::prepare(const Schema& schema)
                                          QStringLiteral("the store cannot use WAL journaling"), 0});
     }
     mode->finish();
-    return storesql::migrate(connection.db(), schema);
+    return storesql::migrate(connection.db(), schema, faults());
 }
 
 // Builds a new store beside the path and moves it into place only when complete, so that an empty or
@@ -216,7 +234,7 @@ tl::expected<bool, StoreError> ObjectStore::createNew(const Schema& schema)
 {
     const QString temporary =
         m_path + QStringLiteral(".new-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    if (!privatefile::createEmpty(temporary)) {
+    if (!fileStep(faults(), [&] { return privatefile::createEmpty(temporary); })) {
         return tl::unexpected(
             StoreError{StoreError::Kind::cannotOpen, QStringLiteral("cannot create %1").arg(temporary), 0});
     }
@@ -226,13 +244,18 @@ tl::expected<bool, StoreError> ObjectStore::createNew(const Schema& schema)
         if (!connection) {
             built = tl::unexpected(connection.error());
         } else {
-            auto mode = run(connection.db(), QStringLiteral("PRAGMA journal_mode=WAL"));
+            auto mode = run(connection.db(), faults(), QStringLiteral("PRAGMA journal_mode=WAL"));
             if (mode)
                 mode->finish();
-            built = mode ? storesql::migrate(connection.db(), schema) : tl::unexpected(mode.error());
+            built =
+                mode ? storesql::migrate(connection.db(), schema, faults()) : tl::unexpected(mode.error());
         }
     }
-    const bool placed = built && renameNoReplace(temporary, m_path);
+    if (built &&
+        !fileStep(faults(), [&] { return renameNoReplace(temporary, m_path) || QFileInfo::exists(m_path); }))
+        built = tl::unexpected(StoreError{StoreError::Kind::cannotOpen,
+                                          QStringLiteral("cannot move the new store into place"), 0});
+    const bool placed = built && !QFileInfo::exists(temporary);
     if (!placed)
         removeStoreFiles(temporary);
     for (const QString& suffix : kCompanions) // closed cleanly: anything left holds nothing
@@ -348,7 +371,7 @@ tl::expected<QSqlDatabase, StoreError> ObjectStore::openConnection(const QString
         QStringLiteral("PRAGMA foreign_keys = ON"),
     };
     for (const QString& pragma : pragmas) {
-        if (auto done = run(db, pragma); !done) {
+        if (auto done = run(db, faults(), pragma); !done) {
             db.close();
             StoreError error = done.error();
             error.kind = StoreError::Kind::cannotOpen;
@@ -358,7 +381,8 @@ tl::expected<QSqlDatabase, StoreError> ObjectStore::openConnection(const QString
     return db;
 }
 
-tl::expected<void, StoreError> ObjectStore::copyStoreFile(const QString& from, const QString& to)
+tl::expected<void, StoreError> ObjectStore::copyStoreFile(const QString& from, const QString& to,
+                                                          FaultInjector* faults)
 {
     if (QFileInfo::exists(to))
         return tl::unexpected(
@@ -367,7 +391,7 @@ tl::expected<void, StoreError> ObjectStore::copyStoreFile(const QString& from, c
         return tl::unexpected(
             StoreError{StoreError::Kind::cannotOpen, QStringLiteral("%1 is missing").arg(from), 0});
     const QFileInfo target(to);
-    if (!privatefile::makeFolder(target.absolutePath())) {
+    if (!fileStep(faults, [&] { return privatefile::makeFolder(target.absolutePath()); })) {
         return tl::unexpected(
             StoreError{StoreError::Kind::failed,
                        QStringLiteral("cannot create the folder %1").arg(target.absolutePath()), 0});
@@ -375,7 +399,7 @@ tl::expected<void, StoreError> ObjectStore::copyStoreFile(const QString& from, c
     const QString temporary = target.absoluteFilePath() + QLatin1StringView(".copy-") +
                               QUuid::createUuid().toString(QUuid::WithoutBraces);
     // VACUUM INTO takes an empty file: made here, it is private before a byte is written.
-    if (!privatefile::createEmpty(temporary)) {
+    if (!fileStep(faults, [&] { return privatefile::createEmpty(temporary); })) {
         return tl::unexpected(
             StoreError{StoreError::Kind::failed, QStringLiteral("cannot create %1").arg(temporary), 0});
     }
@@ -390,7 +414,7 @@ tl::expected<void, StoreError> ObjectStore::copyStoreFile(const QString& from, c
             result = tl::unexpected(storeError(db.lastError(), StoreError::Kind::cannotOpen));
         } else {
             // A consistent snapshot of the store with its WAL content folded in.
-            auto copied = run(db, QStringLiteral("VACUUM INTO ?"), {temporary});
+            auto copied = run(db, faults, QStringLiteral("VACUUM INTO ?"), {temporary});
             if (!copied)
                 result = tl::unexpected(copied.error());
             db.close();
@@ -399,32 +423,35 @@ tl::expected<void, StoreError> ObjectStore::copyStoreFile(const QString& from, c
     QSqlDatabase::removeDatabase(name);
     if (result) {
         // VACUUM INTO does not flush its output; the rename must only ever expose a complete file.
-        QFile file(temporary);
-        const bool flushed = file.open(QIODevice::ReadWrite) && ::fsync(file.handle()) == 0;
-        file.close();
+        const bool flushed = fileStep(faults, [&] {
+            QFile file(temporary);
+            return file.open(QIODevice::ReadWrite) && ::fsync(file.handle()) == 0;
+        });
         if (!flushed)
             result = tl::unexpected(
                 StoreError{StoreError::Kind::failed, QStringLiteral("cannot flush the copy"), 0});
-        else if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(to).constData()) !=
-                 0)
+        else if (!fileStep(faults, [&] {
+                     return std::rename(QFile::encodeName(temporary).constData(),
+                                        QFile::encodeName(to).constData()) == 0;
+                 }))
             result = tl::unexpected(
                 StoreError{StoreError::Kind::failed, QStringLiteral("cannot rename the copy"), 0});
     }
-    if (!result)
-        QFile::remove(temporary);
+    if (!result && QFileInfo::exists(temporary) &&
+        !fileStep(faults, [&] { return QFile::remove(temporary); }))
+        qWarning().noquote() << "The unfinished copy" << temporary << "could not be removed";
     return result;
 }
 
-bool ObjectStore::removeStoreFiles(const QString& path)
+bool ObjectStore::removeStoreFiles(const QString& path, FaultInjector* faults)
 {
-    bool removed = true;
     for (const QString& suffix :
          {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-lock")}) {
         const QString file = path + suffix;
-        if (QFileInfo::exists(file) && !QFile::remove(file))
-            removed = false;
+        if (QFileInfo::exists(file) && !fileStep(faults, [&] { return QFile::remove(file); }))
+            return false;
     }
-    return removed;
+    return true;
 }
 
 void ObjectStore::attach(Context* context)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/objectstore/FaultInjector.h"
 #include "platform/objectstore/Schema.h"
 #include "platform/objectstore/StoreError.h"
 #include "platform/objectstore/StoreIntegrity.h"
@@ -41,6 +42,8 @@ public:
     struct Options
     {
         std::chrono::milliseconds busyTimeout{5000};
+        // Tests only: makes chosen statements, commits and file operations of this store fail.
+        std::shared_ptr<FaultInjector> faults{};
     };
 
     static tl::expected<std::shared_ptr<ObjectStore>, StoreError> open(const QString& path,
@@ -54,9 +57,11 @@ public:
     // Copies the store at `from` to the absent file `to` as one consistent snapshot (pending WAL
     // content included): written to a temporary file beside `to`, flushed, then renamed into place, so
     // `to` is either complete or absent. `from` is not changed.
-    static tl::expected<void, StoreError> copyStoreFile(const QString& from, const QString& to);
-    // Removes a store file and its WAL, shared-memory and lock files; false when one could not be removed.
-    static bool removeStoreFiles(const QString& path);
+    static tl::expected<void, StoreError> copyStoreFile(const QString& from, const QString& to,
+                                                        FaultInjector* faults = nullptr);
+    // Removes a store file, then its WAL, shared-memory and lock files; false when one could not be removed.
+    // Stops at the first failure, so a store file that stays keeps its WAL (and with it its latest commits).
+    static bool removeStoreFiles(const QString& path, FaultInjector* faults = nullptr);
 
     ~ObjectStore();
     ObjectStore(const ObjectStore&) = delete;
@@ -65,6 +70,7 @@ public:
     QString path() const { return m_path; }
     std::chrono::milliseconds busyTimeout() const { return m_options.busyTimeout; }
     WriteGate& writeGate() { return m_gate; }
+    FaultInjector* faults() const { return m_options.faults.get(); }
 
     // A new connection to the store for the calling thread, under `name` (Qt Sql keeps connections by name).
     tl::expected<QSqlDatabase, StoreError> openConnection(const QString& name) const;
@@ -102,5 +108,7 @@ private:
 
 // Qt Sql needs a name per connection; this makes one that no other connection of the process uses.
 QString uniqueConnectionName(const QString& prefix);
+// The open connection's sqlite3*.
+void* sqliteHandle(const QSqlDatabase& db);
 
 } // namespace kairu

@@ -1,13 +1,18 @@
 #include "platform/objectstore/StoreSql.h"
 
+#include "platform/objectstore/ObjectStore.h"
+
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <sqlite3.h>
 
 namespace kairu::storesql {
 
-tl::expected<QSqlQuery, StoreError> run(QSqlDatabase& db, const QString& sql, const QVariantList& arguments)
+tl::expected<QSqlQuery, StoreError> run(QSqlDatabase& db, FaultInjector* faults, const QString& sql,
+                                        const QVariantList& arguments)
 {
+    if (auto fault = injectedFault(faults, sqliteHandle(db)))
+        return tl::unexpected(*fault);
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.prepare(sql))
@@ -19,9 +24,9 @@ tl::expected<QSqlQuery, StoreError> run(QSqlDatabase& db, const QString& sql, co
     return query;
 }
 
-tl::expected<int, StoreError> userVersion(QSqlDatabase& db)
+tl::expected<int, StoreError> userVersion(QSqlDatabase& db, FaultInjector* faults)
 {
-    auto query = run(db, QStringLiteral("PRAGMA user_version"));
+    auto query = run(db, faults, QStringLiteral("PRAGMA user_version"));
     if (!query)
         return tl::unexpected(query.error());
     const int version = query->next() ? query->value(0).toInt() : 0;
@@ -31,15 +36,16 @@ tl::expected<int, StoreError> userVersion(QSqlDatabase& db)
     return version;
 }
 
-tl::expected<void, StoreError> migrate(QSqlDatabase& db, const Schema& schema)
+tl::expected<void, StoreError> migrate(QSqlDatabase& db, const Schema& schema, FaultInjector* faults)
 {
-    if (auto begun = run(db, QStringLiteral("BEGIN IMMEDIATE")); !begun)
+    if (auto begun = run(db, faults, QStringLiteral("BEGIN IMMEDIATE")); !begun)
         return tl::unexpected(begun.error());
     auto fail = [&](StoreError error) -> tl::expected<void, StoreError> {
-        run(db, QStringLiteral("ROLLBACK"));
+        // When even the rollback fails, closing the connection drops the transaction.
+        run(db, faults, QStringLiteral("ROLLBACK"));
         return tl::unexpected(std::move(error));
     };
-    const auto stored = userVersion(db);
+    const auto stored = userVersion(db, faults);
     if (!stored)
         return fail(stored.error());
     if (*stored > schema.version()) {
@@ -49,16 +55,17 @@ tl::expected<void, StoreError> migrate(QSqlDatabase& db, const Schema& schema)
     }
     for (int step = *stored; step < schema.version(); ++step) {
         for (const QString& statement : schema.steps.at(step)) {
-            if (auto done = run(db, statement); !done)
+            if (auto done = run(db, faults, statement); !done)
                 return fail(done.error());
         }
     }
     if (*stored < schema.version()) {
         // PRAGMA takes no bound value; the number is ours.
-        if (auto set = run(db, QStringLiteral("PRAGMA user_version = %1").arg(schema.version())); !set)
+        if (auto set = run(db, faults, QStringLiteral("PRAGMA user_version = %1").arg(schema.version()));
+            !set)
             return fail(set.error());
     }
-    if (auto committed = run(db, QStringLiteral("COMMIT")); !committed)
+    if (auto committed = run(db, faults, QStringLiteral("COMMIT")); !committed)
         return fail(committed.error());
     return {};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/objectstore/FaultInjector.h"
 #include "platform/objectstore/Schema.h"
 #include "platform/objectstore/StoreError.h"
 
@@ -13,16 +14,23 @@ class QSqlDatabase;
 
 namespace kairu::storesql {
 
-// Runs one statement on `db`; the error, when there is one, as a StoreError.
-tl::expected<QSqlQuery, StoreError> run(QSqlDatabase& db, const QString& sql,
+// Runs one statement on `db`; the error, when there is one, as a StoreError. `faults` (tests only) may stand
+// in for a failure of the statement.
+tl::expected<QSqlQuery, StoreError> run(QSqlDatabase& db, FaultInjector* faults, const QString& sql,
                                         const QVariantList& arguments = {});
+inline tl::expected<QSqlQuery, StoreError> run(QSqlDatabase& db, const QString& sql,
+                                               const QVariantList& arguments = {})
+{
+    return run(db, nullptr, sql, arguments);
+}
 
 // Brings the tables of `db` from the version it records up to `schema`, in one IMMEDIATE transaction (two
 // processes opening a new store at once must not both create the tables). A newer store is refused.
-tl::expected<void, StoreError> migrate(QSqlDatabase& db, const Schema& schema);
+tl::expected<void, StoreError> migrate(QSqlDatabase& db, const Schema& schema,
+                                       FaultInjector* faults = nullptr);
 
 // SQLite's user_version of `db`: the schema step it has reached.
-tl::expected<int, StoreError> userVersion(QSqlDatabase& db);
+tl::expected<int, StoreError> userVersion(QSqlDatabase& db, FaultInjector* faults = nullptr);
 
 // SQLite's quick check: nothing when the file is sound, else the first problem it names. A file too damaged
 // for the check to run counts as damaged; an error that says nothing about the file (busy, out of memory) is

@@ -1,11 +1,11 @@
 // Abandon and undo, and the restoration of a status that came from outside the running countdown.
-#include "app/design/ToastQueue.h"
+#include "app/design/types/ToastQueue.h"
 #include "app/engine/EngineLog.h"
 #include "app/engine/machine/SessionMachineService.h"
 #include "app/settings/Defaults.h"
 #include "app/settings/appstate/AppState.h"
 #include "app/store/ProjectService.h"
-#include "app/sync/EventController.h"
+#include "app/sync/types/EventController.h"
 #include "platform/codable/Json.h"
 #include "platform/time/Clock.h"
 

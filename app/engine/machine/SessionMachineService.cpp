@@ -2,22 +2,22 @@
 
 #include "app/engine/EngineLog.h"
 #include "app/engine/OverflowTimer.h"
-#include "app/growth/Instrumentable.h"
-#include "app/guards/ApplicationWorkspace.h"
-#include "app/guards/WebsiteBlockable.h"
-#include "app/main/IdleViewModel.h"
-#include "app/notify/AppNotification.h"
-#include "app/notify/PresenceSoundLoopable.h"
+#include "app/growth/types/Instrumentable.h"
+#include "app/guards/types/ApplicationWorkspace.h"
+#include "app/guards/types/WebsiteBlockable.h"
+#include "app/main/types/IdleDurationIncrementable.h"
+#include "app/notify/types/AppNotification.h"
+#include "app/notify/types/PresenceSoundLoopable.h"
 #include "app/settings/Defaults.h"
 #include "app/settings/DefaultsRepositories.h"
 #include "app/settings/SessionNotification.h"
 #include "app/settings/appstate/AppState.h"
 #include "app/settings/profile/SettingModelContainer.h"
-#include "app/shell/MacStatusBarUpdatable.h"
-#include "app/shell/StoreReviewManagable.h"
+#include "app/shell/types/MacStatusBarUpdatable.h"
+#include "app/shell/types/StoreReviewManagable.h"
 #include "app/store/ProjectService.h"
-#include "app/sync/DataControllerPublisher.h"
-#include "app/sync/EventController.h"
+#include "app/sync/types/DataControllerPublisher.h"
+#include "app/sync/types/EventController.h"
 #include "platform/time/Clock.h"
 
 #include <chrono>
@@ -81,6 +81,11 @@ SessionMachineService::SessionMachineService(const Collaborators& c,
     // Taken over as is: nothing is stored or announced at start.
     m_originActorId = m_eventController.actorId();
     m_activeSession = std::move(activeSession);
+    // A focus ended without a reflection is recorded with the user's default kind, the first one after
+    // launch included; a change of the default applies to the focus under way.
+    m_sessionTaskType = m_appState.userSelectedDefaultMood();
+    connect(&m_appState, &AppState::userSelectedDefaultMoodChanged, this,
+            [this](SessionTaskType mood) { m_sessionTaskType = mood; });
     qCInfo(lcEngine) << "STORE INSTANCE INIT";
 
     m_countdownTimer.setOnTick([this](CountdownTimer::State state, double, double, const QDateTime&,

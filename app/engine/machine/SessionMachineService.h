@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/automation/AppleScriptHook.h"
+#include "app/automation/types/AppleScriptHook.h"
 #include "app/engine/ActiveSessionRepresentable.h"
 #include "app/engine/CountdownTimer.h"
 #include "app/engine/SessionEvent.h"
@@ -10,7 +10,7 @@
 #include "app/engine/SessionStatusType.h"
 #include "app/engine/machine/AbandonSessionStatusUndoModel.h"
 #include "app/engine/machine/SessionMetadataShortcutPayload.h"
-#include "app/guards/RunningApplication.h"
+#include "app/guards/types/RunningApplication.h"
 #include "app/model/session/SessionMeta.h"
 #include "app/model/session/SessionTaskType.h"
 #include "app/settings/profile/WebsiteBlockerType.h"
@@ -34,7 +34,7 @@ class EventController;
 class EventDispatchable;
 class FeatureFlagManagable;
 class GetSessionForLastLast8Hour;
-class IdleViewModel;
+class IdleDurationIncrementable;
 class Instrumentable;
 class MacStatusBarUpdatable;
 class OverflowTimer;
@@ -85,7 +85,7 @@ public:
         SettingModelContainer& settingModelContainer;
         UpdateSettingModelHandler& settingModelCommandHandler;
         AppleScriptHook& applescriptHook;
-        IdleViewModel& idleViewModel;
+        IdleDurationIncrementable& idleViewModel;
         Instrumentable& instr;
         FeatureFlagManagable& featureFlagManager;
         AppNotification& appNotification;
@@ -254,7 +254,7 @@ private:
     PresenceSoundLoopable& m_presenceTimer;
     OverflowTimer& m_overflowTimer;
     AppNotification& m_appNotification;
-    IdleViewModel& m_idleViewModel;
+    IdleDurationIncrementable& m_idleViewModel;
     AppleScriptHook& m_applescriptHook;
     EventController& m_eventController;
     EventDispatchable& m_eventControllerRepository;

@@ -1,13 +1,13 @@
 #include "app/engine/services/SessionTimerService.h"
 
 #include "app/engine/services/MainThreadCommand.h"
-#include "app/growth/FeatureFlagManagable.h"
+#include "app/growth/types/FeatureFlagManagable.h"
 #include "app/model/project/ProjectServicable.h"
 #include "app/settings/appstate/AppStateable.h"
 #include "app/settings/profile/SettingModelContainable.h"
-#include "app/shell/WindowManagable.h"
+#include "app/shell/types/WindowManagable.h"
 #include "app/store/MainActorSessionTaskRepositable.h"
-#include "app/todo/TodoProvidable.h"
+#include "app/todo/types/TodoProvidable.h"
 
 namespace kairu {
 

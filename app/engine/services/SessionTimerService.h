@@ -3,7 +3,7 @@
 #include "app/engine/SessionMachineServiceable.h"
 #include "app/engine/SessionStateProvidable.h"
 #include "app/engine/SessionTimerServicable.h"
-#include "app/shell/WindowManagerSettable.h"
+#include "app/shell/types/WindowManagerSettable.h"
 #include "platform/time/Scheduler.h"
 
 #include <chrono>

@@ -2,7 +2,7 @@
 
 #include "app/engine/services/MainThreadCommand.h"
 #include "app/engine/services/SessionRunningStateManager.h"
-#include "app/sync/KairuSyncable.h"
+#include "app/sync/types/KairuSyncable.h"
 
 #include <QFutureWatcher>
 #include <QPromise>

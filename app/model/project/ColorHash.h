@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/codable/Json.h"
-#include "platform/ui/NamedColor.h"
+#include "platform/color/NamedColor.h"
 
 #include <QList>
 #include <QString>

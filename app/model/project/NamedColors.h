@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/NamedColor.h"
+#include "platform/color/NamedColor.h"
 
 namespace kairu {
 

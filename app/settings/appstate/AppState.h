@@ -1,32 +1,33 @@
 #pragma once
 
-#include "app/analytics/AnalyticsDateRange.h"
-#include "app/calendar/CalendarContextMenuModel.h"
-#include "app/calendar/SessionContextMenuModel.h"
-#include "app/design/AlertSummonable.h"
-#include "app/design/AlertType.h"
-#include "app/growth/TutorialItemKey.h"
-#include "app/guards/WindowTrackerCombination.h"
-#include "app/main/ExpandableTimerPresentable.h"
-#include "app/main/MainMenuSelector.h"
-#include "app/main/MainModalType.h"
-#include "app/main/ModalManager.h"
-#include "app/main/NavigationManagable.h"
-#include "app/main/RunningTimerPopupType.h"
-#include "app/main/SheetNavigatable.h"
-#include "app/main/SheetType.h"
-#include "app/main/ViewPopupType.h"
+#include "app/analytics/types/AnalyticsDateRange.h"
+#include "app/calendar/types/CalendarContextMenuModel.h"
+#include "app/calendar/types/SessionContextMenuModel.h"
+#include "app/design/types/AlertSummonable.h"
+#include "app/design/types/AlertType.h"
+#include "app/growth/types/TutorialItemKey.h"
+#include "app/guards/types/WindowTrackerCombination.h"
+#include "app/main/types/ExpandableTimerPresentable.h"
+#include "app/main/types/MainMenuSelector.h"
+#include "app/main/types/MainModalType.h"
+#include "app/main/types/ModalManager.h"
+#include "app/main/types/NavigationManagable.h"
+#include "app/main/types/RunningTimerPopupType.h"
+#include "app/main/types/SheetNavigatable.h"
+#include "app/main/types/SheetType.h"
+#include "app/main/types/ViewPopupType.h"
 #include "app/model/session/SessionTaskType.h"
-#include "app/notify/BackgroundNoiseToggleable.h"
-#include "app/notify/DailyReminder.h"
-#include "app/preferences/ExportDataParameter.h"
-#include "app/preferences/PreferenceMenu.h"
+#include "app/notify/types/BackgroundNoiseToggleable.h"
+#include "app/notify/types/DailyReminder.h"
+#include "app/preferences/types/ExportDataParameter.h"
+#include "app/preferences/types/PreferenceMenu.h"
 #include "app/settings/ShowSuggestionVariant.h"
 #include "app/settings/WhenMacGoesToSleepVariant.h"
 #include "app/settings/appstate/AppStateable.h"
-#include "app/shell/HasMenubarSettings.h"
-#include "app/shell/SessionWindowState.h"
-#include "app/shell/WindowManagerSettable.h"
+#include "app/shell/types/HasMenubarSettings.h"
+#include "app/shell/types/SessionWindowState.h"
+#include "app/shell/types/WindowManagerSettable.h"
+#include "platform/defaults/Repository.h"
 #include "platform/time/Scheduler.h"
 
 #include <QDateTime>
@@ -562,6 +563,15 @@ private:
     void armDayChangeTimer();
     void storeTutorialItem();
     template <typename T> void storeJson(QLatin1StringView key, const T& value);
+    // Saves the member through `repository`. A failed save is logged and the stored value is put back and
+    // published again, so memory never shows what a restart would not. True when stored.
+    template <typename T, typename Signal>
+    bool storeThrough(Repository<T>& repository, T AppState::*member, Signal changed);
+    // The same for a sound kept by its file name.
+    void storeSoundThrough(Repository<QString>& repository, QUrl AppState::*member,
+                           void (AppState::*changed)(const QUrl&));
+    // True when saved; otherwise logs why.
+    static bool savedOrLogged(const SaveResult& saved);
 
     std::shared_ptr<SettingModelContainer> m_settingModelContainer;
     std::shared_ptr<MainActorResettable> m_undoResettable;
@@ -652,5 +662,15 @@ private:
     bool m_keepWindowFloatingOnRest = false;
     bool m_keepWindowFloating = false;
 };
+
+template <typename T, typename Signal>
+bool AppState::storeThrough(Repository<T>& repository, T AppState::*member, Signal changed)
+{
+    if (savedOrLogged(repository.save(this->*member)))
+        return true;
+    this->*member = repository.get();
+    Q_EMIT(this->*changed)(this->*member);
+    return false;
+}
 
 } // namespace kairu

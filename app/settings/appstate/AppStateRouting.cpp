@@ -1,9 +1,9 @@
 #include "app/settings/appstate/AppState.h"
 
-#include "app/analytics/AnalyticsMenu.h"
-#include "app/automation/UserActivityPaginator.h"
-#include "app/shell/MainActorResettable.h"
-#include "app/shell/SessionWindowManagable.h"
+#include "app/analytics/types/AnalyticsMenu.h"
+#include "app/automation/types/UserActivityPaginator.h"
+#include "app/shell/types/MainActorResettable.h"
+#include "app/shell/types/SessionWindowManagable.h"
 
 #include <QPointer>
 

@@ -1,8 +1,8 @@
 #include "app/settings/appstate/AppState.h"
 
-#include "app/shell/DockPresence.h"
-#include "app/shell/SessionWindowManagable.h"
-#include "app/shell/WindowManagable.h"
+#include "app/shell/types/DockPresence.h"
+#include "app/shell/types/SessionWindowManagable.h"
+#include "app/shell/types/WindowManagable.h"
 
 namespace kairu {
 

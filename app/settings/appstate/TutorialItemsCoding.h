@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/growth/TutorialItemKey.h"
+#include "app/growth/types/TutorialItemKey.h"
 
 #include <QByteArray>
 #include <QMap>

@@ -3,7 +3,7 @@
 #include "FakeSessionMachine.h"
 #include "app/settings/AppStateFixture.h"
 
-#include "app/automation/WidgetTimelineReloadable.h"
+#include "app/automation/types/WidgetTimelineReloadable.h"
 #include "app/engine/RunningSessionModelRepository.h"
 #include "app/engine/services/SessionRunningStateManager.h"
 #include "app/store/ProjectService.h"

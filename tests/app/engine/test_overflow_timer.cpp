@@ -1,8 +1,8 @@
 #include "RecordingScheduler.h"
 #include "app/engine/OverflowSettingReadable.h"
 #include "app/engine/OverflowTimer.h"
-#include "app/notify/AppNotification.h"
-#include "app/notify/SoundPlayable.h"
+#include "app/notify/types/AppNotification.h"
+#include "app/notify/types/SoundPlayable.h"
 #include "platform/time/Clock.h"
 
 #include <QTest>

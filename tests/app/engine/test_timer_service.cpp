@@ -1,13 +1,13 @@
 #include "FakeSessionMachine.h"
 
 #include "app/engine/services/SessionTimerService.h"
-#include "app/growth/FeatureFlagManagable.h"
+#include "app/growth/types/FeatureFlagManagable.h"
 #include "app/settings/appstate/AppStateable.h"
 #include "app/settings/profile/MockSettingContainer.h"
-#include "app/shell/WindowManagable.h"
+#include "app/shell/types/WindowManagable.h"
 #include "app/store/MockMainActorSessionTaskCoreDataRepository.h"
 #include "app/store/ProjectService.h"
-#include "app/todo/TodoProvidable.h"
+#include "app/todo/types/TodoProvidable.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/time/Clock.h"
 

@@ -1,11 +1,11 @@
 #include "MachineFixture.h"
 
-#include "app/automation/WidgetTimelineReloadable.h"
+#include "app/automation/types/WidgetTimelineReloadable.h"
 #include "app/engine/RunningSessionModelRepository.h"
 #include "app/engine/services/SessionRunningStateManager.h"
 #include "app/engine/services/SessionTimerService.h"
 #include "app/store/MockMainActorSessionTaskCoreDataRepository.h"
-#include "app/todo/TodoProvidable.h"
+#include "app/todo/types/TodoProvidable.h"
 
 #include <QTest>
 

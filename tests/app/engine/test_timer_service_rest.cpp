@@ -1,7 +1,7 @@
 #include "RunningStateFixture.h"
 
 #include "app/engine/services/SessionTimerServiceWithRESTApi.h"
-#include "app/sync/KairuSyncable.h"
+#include "app/sync/types/KairuSyncable.h"
 
 #include <QCoreApplication>
 #include <QPromise>

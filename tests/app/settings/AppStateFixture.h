@@ -1,14 +1,14 @@
 #pragma once
 
-#include "app/automation/UserActivityPaginator.h"
-#include "app/notify/AppNotification.h"
-#include "app/notify/BackgroundNoiseAudioManager.h"
+#include "app/automation/types/UserActivityPaginator.h"
+#include "app/notify/types/AppNotification.h"
+#include "app/notify/types/BackgroundNoiseAudioManager.h"
 #include "app/settings/Defaults.h"
 #include "app/settings/appstate/AppState.h"
-#include "app/shell/DockPresence.h"
-#include "app/shell/MainActorResettable.h"
-#include "app/shell/SessionWindowManagable.h"
-#include "app/shell/WindowManagable.h"
+#include "app/shell/types/DockPresence.h"
+#include "app/shell/types/MainActorResettable.h"
+#include "app/shell/types/SessionWindowManagable.h"
+#include "app/shell/types/WindowManagable.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
 

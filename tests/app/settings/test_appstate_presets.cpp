@@ -1,12 +1,12 @@
 #include "AppStateFixture.h"
 
 #include "app/model/diff/Diffable.h"
-#include "app/notify/BackgroundNoiseAudioManager.h"
-#include "app/notify/BackgroundNoiseRepositories.h"
+#include "app/notify/types/BackgroundNoiseAudioManager.h"
+#include "app/notify/types/BackgroundNoiseRepositories.h"
 #include "app/settings/profile/AppSettingTemplate.h"
 #include "app/settings/profile/SettingModelContainer.h"
-#include "app/shell/AppSettingApplicable.h"
-#include "app/sync/EventControllerRepository.h"
+#include "app/shell/types/AppSettingApplicable.h"
+#include "app/sync/types/EventControllerRepository.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #include "AppStateFixture.h"
 
-#include "app/design/ToastQueue.h"
+#include "app/design/types/ToastQueue.h"
 #include "app/settings/profile/SettingModelContainer.h"
 
 #include <QtTest>

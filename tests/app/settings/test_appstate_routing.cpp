@@ -1,6 +1,6 @@
 #include "AppStateFixture.h"
 
-#include "app/analytics/AnalyticsMenu.h"
+#include "app/analytics/types/AnalyticsMenu.h"
 #include "app/settings/appstate/TutorialItemsCoding.h"
 
 #include <QSignalSpy>

@@ -1,4 +1,4 @@
-#include "app/notify/DailyReminderRepository.h"
+#include "app/notify/types/DailyReminderRepository.h"
 #include "app/settings/DefaultPreferences.h"
 #include "app/settings/PrefKey.h"
 #include "app/settings/PreferenceReader.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/automation/AppShortcutsUpdatable.h"
-#include "app/automation/WidgetTimelineReloadable.h"
+#include "app/automation/types/AppShortcutsUpdatable.h"
+#include "app/automation/types/WidgetTimelineReloadable.h"
 #include "app/model/project/Project.h"
 #include "platform/defaults/Repository.h"
 #include "platform/defaults/UserDefaults.h"

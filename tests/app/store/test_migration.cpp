@@ -1,9 +1,9 @@
 #include "ProjectFixture.h"
 
 #include "Environment/ProcessEnvironment.h"
-#include "app/main/SheetNavigatable.h"
-#include "app/main/SheetType.h"
-#include "app/notify/DailyReminderRepository.h"
+#include "app/main/types/SheetNavigatable.h"
+#include "app/main/types/SheetType.h"
+#include "app/notify/types/DailyReminderRepository.h"
 #include "app/settings/DefaultPreferences.h"
 #include "app/store/AppMigration.h"
 #include "app/store/MigrationOperations.h"

@@ -5,7 +5,7 @@
 #include "app/store/ProjectRepository.h"
 #include "app/store/ProjectService.h"
 #include "app/store/ProjectSuggestionBoxVariant.h"
-#include "app/sync/EventDispatchable.h"
+#include "app/sync/types/EventDispatchable.h"
 #include "platform/defaults/InMemoryRepository.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"

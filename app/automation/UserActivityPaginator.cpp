@@ -1,7 +1,0 @@
-#include "app/automation/UserActivityPaginator.h"
-
-namespace kairu {
-
-void UserActivityPaginator::setPagination(const MainMenuSelector&) {}
-
-} // namespace kairu

@@ -1,3 +1,0 @@
-// The context-menu models are header-only so far; this unit gives the library something to build.
-#include "app/calendar/CalendarContextMenuModel.h"
-#include "app/calendar/SessionContextMenuModel.h"

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "app/notify/types/DailyReminder.h"
+#include "app/notify/types/LocalNotificationType.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace kairu {
+
+// The notification service. Calls return at once: the service queues its own work, and the timer never
+// waits for it or hears of its failures.
+class AppNotification
+{
+public:
+    virtual ~AppNotification() = default;
+
+    // Schedules the notifications of one kind; all numbers are seconds.
+    virtual void register_(const localNotificationType& type, const QString& taskName,
+                           const QString& projectName, double secondRemaining, double relativeSecondElapsed,
+                           double overflowSecondInterval, double endingSoonDurationSecond) = 0;
+    // Removes the pending and delivered notifications of one kind.
+    virtual void clear(const localNotificationType& type) = 0;
+    virtual void clearTimerNotifications() = 0;
+    // Replaces every daily-reminder notification by one weekly notification per weekday that is on, at the
+    // reminder's hour and minute.
+    virtual void registerDailyReminder(const DailyReminder& reminder) = 0;
+};
+
+class NullAppNotification final : public AppNotification
+{
+public:
+    void register_(const localNotificationType&, const QString&, const QString&, double, double, double,
+                   double) override
+    {
+    }
+    void clear(const localNotificationType&) override {}
+    void clearTimerNotifications() override {}
+    void registerDailyReminder(const DailyReminder&) override {}
+};
+
+// Keeps every call in order, for tests of the callers.
+class RecordingAppNotification final : public AppNotification
+{
+public:
+    struct Call
+    {
+        enum class Op { register_, clear, clearTimerNotifications, registerDailyReminder };
+        Op op = Op::register_;
+        std::optional<localNotificationType> type;
+        QString taskName;
+        QString projectName;
+        double secondRemaining = 0;
+        double relativeSecondElapsed = 0;
+        double overflowSecondInterval = 0;
+        double endingSoonDurationSecond = 0;
+        std::optional<DailyReminder> reminder;
+        friend bool operator==(const Call&, const Call&) = default;
+    };
+
+    void register_(const localNotificationType& type, const QString& taskName, const QString& projectName,
+                   double secondRemaining, double relativeSecondElapsed, double overflowSecondInterval,
+                   double endingSoonDurationSecond) override;
+    void clear(const localNotificationType& type) override;
+    void clearTimerNotifications() override;
+    void registerDailyReminder(const DailyReminder& reminder) override;
+
+    QList<Call> calls;
+};
+
+} // namespace kairu

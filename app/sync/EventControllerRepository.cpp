@@ -1,7 +1,0 @@
-#include "app/sync/EventControllerRepository.h"
-
-namespace kairu {
-
-void NullEventControllerRepository::updateProfile(const Profile&, const Profile&) {}
-
-} // namespace kairu

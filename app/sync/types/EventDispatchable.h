@@ -1,0 +1,33 @@
+#pragma once
+
+#include "app/sync/types/EventObject.h"
+
+#include <QList>
+
+namespace kairu {
+
+// Records a change as a new event of this device: stored, applied to the local data and saved, on the GUI
+// thread. Failures are handled inside the event log.
+class EventDispatchable
+{
+public:
+    virtual ~EventDispatchable() = default;
+    virtual void dispatch(const EventObject& eventObject) = 0;
+};
+
+// Drops every event; for previews and for tests that do not look at events.
+class NullEventDispatcher final : public EventDispatchable
+{
+public:
+    void dispatch(const EventObject&) override {}
+};
+
+// Keeps every event in order, for tests.
+class RecordingEventDispatcher final : public EventDispatchable
+{
+public:
+    void dispatch(const EventObject& eventObject) override { events.append(eventObject); }
+    QList<EventObject> events;
+};
+
+} // namespace kairu

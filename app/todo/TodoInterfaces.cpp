@@ -1,2 +1,0 @@
-// The todo interfaces are declared in headers; this unit gives the library its object file.
-#include "app/todo/TodoProvidable.h"
