@@ -3,6 +3,7 @@
 // Damaging a closed store file on purpose, the way disks and tools do: a page overwritten, the file cut in
 // the middle of a page.
 #include "platform/objectstore/ObjectStore.h"
+#include "platform/objectstore/StoreSql.h"
 
 #include <QFile>
 #include <QSqlDatabase>
@@ -40,11 +41,10 @@ inline Pages pagesOf(const QString& path, const QString& name)
     Pages pages;
     const QString connection = uniqueConnectionName(QStringLiteral("damage"));
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (!db.open())
+        auto opened = storesql::openPlain(connection, path, true);
+        if (!opened)
             qFatal("cannot read %s", qPrintable(path));
+        QSqlDatabase& db = *opened;
         QSqlQuery query(db);
         query.exec(QStringLiteral("PRAGMA page_size"));
         if (query.next())
