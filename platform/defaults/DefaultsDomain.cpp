@@ -16,14 +16,17 @@ namespace kairu {
 namespace {
 
 // A file changed by something other than a domain's writer is still noticed after this long.
-constexpr qint64 kLookAtFileAtLeastEveryMs = 1000;
+constexpr qint64 kLookAtFileAtLeastEveryNs = 1'000'000'000;
+// Reads close together (a view painting reads many preferences) share one look at the generation number, a
+// system call; another process's write is seen by every read that starts this long after it.
+constexpr qint64 kGenerationHoldsForNs = 100'000;
 constexpr std::chrono::seconds kLongestRetryDelay{60};
 
-qint64 coarseMonotonicMs()
+qint64 monotonicNs()
 {
     timespec now{};
-    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
-    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
 tl::expected<QVariantMap, QString> readDomainFile(const QString& path, const DefaultsDomain::FileState& state)
@@ -82,15 +85,18 @@ DefaultsDomain::~DefaultsDomain()
 
 void DefaultsDomain::refreshLocked()
 {
-    const qint64 nowMs = coarseMonotonicMs();
+    const qint64 nowNs = monotonicNs();
+    if (m_disk.state && nowNs - m_lastGenerationNs < kGenerationHoldsForNs)
+        return;
+    m_lastGenerationNs = nowNs;
     const std::optional<quint64> generation = m_lock.generation();
     if (m_disk.state && generation && generation == m_seenGeneration &&
-        nowMs - m_lastLookMs < kLookAtFileAtLeastEveryMs)
+        nowNs - m_lastLookNs < kLookAtFileAtLeastEveryNs)
         return;
     // Taken before looking at the file: a write that lands meanwhile moves it again, and the next read
     // reloads. No usable number (a missing, emptied or foreign lock file) means "look at the file".
     m_seenGeneration = generation;
-    m_lastLookMs = nowMs;
+    m_lastLookNs = nowNs;
     const FileState now = FileState::of(m_path);
     if (m_disk.state && m_disk.state->sameFile(now))
         return;
@@ -422,7 +428,7 @@ void DefaultsDomain::publishLocked(WriteOutcome outcome, quint64 batchSequence)
         m_firstPendingAt = {};
     if (outcome.generation) {
         m_seenGeneration = outcome.generation;
-        m_lastLookMs = coarseMonotonicMs();
+        m_lastLookNs = monotonicNs();
     }
     if (outcome.disk)
         setDiskLocked(std::move(*outcome.disk));

@@ -99,7 +99,8 @@ private:
     Changes m_pending;                       // waiting for the next write
     qint64 m_projectedBytes = 0;             // the size of the domain with every change applied
     std::optional<quint64> m_seenGeneration;
-    qint64 m_lastLookMs = 0;
+    qint64 m_lastLookNs = 0;       // when the file was last looked at
+    qint64 m_lastGenerationNs = 0; // when the generation number was last read
 
     QWaitCondition m_wake; // the writer: something to do
     QWaitCondition m_done; // flush(): a write ended

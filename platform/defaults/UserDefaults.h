@@ -22,7 +22,8 @@ class DefaultsDomain;
 // again if another process changed it, applies this process's changes, replaces the file atomically and
 // syncs it, then counts up the generation number kept in the lock file. A reader compares that number with
 // the one its copy was loaded at and looks at the file again only when it moved, so another process sees a
-// change once it is written; a file changed by other means is noticed within a second. Processes writing
+// change once it is written (reads within 0.1 ms of each other share one look at the number); a file changed
+// by other means is noticed within a second. Processes writing
 // different keys at once never drop each other's keys. Pending assignments are written on flush(), when the
 // last UserDefaults of the domain goes, when the application quits, at exit and on SIGTERM.
 //
