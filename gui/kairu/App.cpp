@@ -82,7 +82,7 @@
 #include "app/sync/types/KairuSyncable.h"
 #include "app/todo/TodoMemory.h"
 #include "platform/defaults/DiskValueStorage.h"
-#include "platform/defaults/PrivateFile.h"
+#include "platform/files/PrivateFile.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
 #include "platform/time/WhenFinished.h"
