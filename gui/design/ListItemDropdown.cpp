@@ -59,7 +59,7 @@ void ListItemDropdown::setHovered(bool hovered)
                      [this, hovered] { m_highlight.set(hovered ? 1 : 0); });
 }
 
-ListItemDropdownGeometry ListItemDropdown::geometry() const
+ListItemDropdownGeometry ListItemDropdown::parts() const
 {
     const ui::TextLayout layout(m_label, labelStyle(), width(), BUTTON_HEIGHT);
     return listItemDropdownGeometry(QSizeF(size()), layout.size());
@@ -75,7 +75,7 @@ void ListItemDropdown::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const ListItemDropdownGeometry g = geometry();
+    const ListItemDropdownGeometry g = parts();
     if (m_highlight.value() > 0) {
         QColor highlight = ui::color(DSHighlight(), this);
         highlight.setAlphaF(float(highlight.alphaF() * m_highlight.value()));

@@ -45,7 +45,7 @@ protected:
 
 private:
     void setHovered(bool hovered);
-    ListItemDropdownGeometry geometry() const;
+    ListItemDropdownGeometry parts() const;
 
     ui::Animator& m_animator;
     QString m_label;

@@ -37,9 +37,9 @@ PillGeometry pillGeometry(const QSizeF& box, const QSizeF& content, bool isActiv
 PillStyle::PillStyle(QWidget* content, bool isActive, QWidget* parent)
     : ContentWrapper(content, parent), m_active(isActive)
 {
+    // Takes every bit of the width and centres its frame in it, as layouts leave a narrower widget at
+    // their leading edge.
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    // Wider than the frame allows, the layout around centres the pill's frame.
-    setMaximumWidth(int(maxWidth));
 }
 
 void PillStyle::setActive(bool active)
@@ -57,7 +57,7 @@ qreal PillStyle::horizontalInset() const
     return horizontalPaddings(m_active);
 }
 
-PillGeometry PillStyle::geometry(const QSizeF& box) const
+PillGeometry PillStyle::layoutIn(const QSizeF& box) const
 {
     // The content is offered what is left of the frame's width and takes the height it needs.
     const qreal frameWidth = std::min<qreal>(box.width(), maxWidth);
@@ -67,7 +67,7 @@ PillGeometry PillStyle::geometry(const QSizeF& box) const
 
 QRectF PillStyle::contentRect(const QSizeF& size) const
 {
-    return geometry(size).content;
+    return layoutIn(size).content;
 }
 
 QSize PillStyle::sizeHint() const
@@ -86,14 +86,14 @@ QSize PillStyle::minimumSizeHint() const
 
 int PillStyle::heightForWidth(int width) const
 {
-    return int(std::ceil(geometry(QSizeF(width, 0)).frame.height()));
+    return int(std::ceil(layoutIn(QSizeF(width, 0)).frame.height()));
 }
 
 void PillStyle::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    ui::fillRoundedRect(painter, geometry(QSizeF(size())).pill, cornerRadius, ui::color(DSPureWhite(), this));
+    ui::fillRoundedRect(painter, layoutIn(QSizeF(size())).pill, cornerRadius, ui::color(DSPureWhite(), this));
 }
 
 PillStyle* pillStyle(QWidget* content, bool isActive)

@@ -45,7 +45,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    PillGeometry geometry(const QSizeF& box) const;
+    PillGeometry layoutIn(const QSizeF& box) const;
     qreal horizontalInset() const;
 
     bool m_active;

@@ -47,7 +47,7 @@ void SuggestionItem::setActive(bool active)
     update();
 }
 
-SuggestionItemGeometry SuggestionItem::geometry(const QSizeF& box) const
+SuggestionItemGeometry SuggestionItem::layoutIn(const QSizeF& box) const
 {
     const QSizeF offered(box.width() - 2 * horizontalPadding, rowHeight - 2 * verticalPadding);
     return suggestionItemGeometry(box, contentSize(offered));
@@ -55,7 +55,7 @@ SuggestionItemGeometry SuggestionItem::geometry(const QSizeF& box) const
 
 QRectF SuggestionItem::contentRect(const QSizeF& size) const
 {
-    return geometry(size).content;
+    return layoutIn(size).content;
 }
 
 QSize SuggestionItem::sizeHint() const
@@ -76,7 +76,7 @@ void SuggestionItem::paintEvent(QPaintEvent*)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    ui::fillRoundedRect(painter, geometry(QSizeF(size())).row, CONSTANT::CORNER_RADIUS::MD,
+    ui::fillRoundedRect(painter, layoutIn(QSizeF(size())).row, CONSTANT::CORNER_RADIUS::MD,
                         ui::color(DSAccent(), this));
 }
 

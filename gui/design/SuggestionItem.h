@@ -41,7 +41,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    SuggestionItemGeometry geometry(const QSizeF& box) const;
+    SuggestionItemGeometry layoutIn(const QSizeF& box) const;
 
     bool m_active;
 };

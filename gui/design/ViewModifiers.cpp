@@ -18,6 +18,8 @@ namespace {
 // Lays the shape of a mask out in the widget's rectangle again at every size change.
 class ShapeMask final : public QObject
 {
+    Q_OBJECT
+
 public:
     ShapeMask(QWidget* widget, AnyShape shape) : QObject(widget), m_widget(widget), m_shape(std::move(shape))
     {
@@ -135,3 +137,5 @@ void maybeShowHelpTooltip(QWidget* widget, const QString& key)
 }
 
 } // namespace kairu
+
+#include "ViewModifiers.moc"

@@ -15,6 +15,8 @@ namespace {
 // another subtree.
 class PaletteColors final : public QObject
 {
+    Q_OBJECT
+
 public:
     explicit PaletteColors(QWidget* widget) : QObject(widget), m_widget(widget)
     {
@@ -81,3 +83,5 @@ void setPaletteColor(QWidget* widget, QPalette::ColorRole role, const NamedColor
 }
 
 } // namespace kairu::ui
+
+#include "PaletteColor.moc"
