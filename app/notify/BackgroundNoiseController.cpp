@@ -4,7 +4,6 @@
 #include "app/notify/AppStateBackgroundNoiseProvider.h"
 #include "app/notify/BackgroundNoisePlayer.h"
 #include "app/settings/appstate/AppState.h"
-#include "app/sync/types/EventController.h"
 #include "platform/sound/SoundSystem.h"
 
 #include <algorithm>
@@ -83,21 +82,6 @@ void BackgroundNoiseController::setup()
             },
             Qt::QueuedConnection);
     }
-}
-
-void BackgroundNoiseController::followSessionMachine(const EventController& eventController)
-{
-    connect(
-        &m_store, &SessionMachineObservable::stateChanged, this,
-        [this, &eventController] { handleMachineState(eventController); }, Qt::QueuedConnection);
-    QMetaObject::invokeMethod(
-        this, [this, &eventController] { handleMachineState(eventController); }, Qt::QueuedConnection);
-}
-
-void BackgroundNoiseController::handleMachineState(const EventController& eventController)
-{
-    handlePlayBackgroundSound(m_store.prevState(), m_store.state(),
-                              m_store.originActorId() == eventController.actorId());
 }
 
 void BackgroundNoiseController::handlePlayBackgroundSound(SessionState prevState, SessionState newState,

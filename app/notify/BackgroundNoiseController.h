@@ -12,7 +12,6 @@ namespace kairu {
 
 class AppState;
 class BackgroundNoisePlayer;
-class EventController;
 class SessionMachineService;
 class SoundSystem;
 
@@ -42,17 +41,11 @@ public:
     // stays silent.
     void handlePlayBackgroundSound(SessionState prevState, SessionState newState, bool isActor);
 
-    // What the composition root does after `setup()`: every state the machine publishes, and the current one
-    // once, is handled on the GUI thread's queue with the machine's states read then; a change made as
-    // another device's actor than `eventController`'s silences this device.
-    void followSessionMachine(const EventController& eventController);
-
     BackgroundNoisePlayer& player(BackgroundNoise slot) const;
 
 private:
     void playAudioAndStopAll(std::optional<BackgroundNoise> slot, bool fade);
     void stopAllAudio();
-    void handleMachineState(const EventController& eventController);
 
     AppState& m_appState;
     SessionMachineService& m_store;

@@ -11,7 +11,10 @@ namespace {
 Q_LOGGING_CATEGORY(lcSounds, "kairu.notify.sound")
 } // namespace
 
-BundledSoundPlayer::BundledSoundPlayer(SoundSystem& soundSystem) : m_soundSystem(soundSystem) {}
+BundledSoundPlayer::BundledSoundPlayer(std::shared_ptr<SoundSystem> soundSystem)
+    : m_soundSystem(std::move(soundSystem))
+{
+}
 
 void BundledSoundPlayer::playOnce(const QString& fileName)
 {
@@ -23,7 +26,7 @@ void BundledSoundPlayer::playOnce(const QString& fileName)
         it = m_files.insert(fileName, path ? QUrl::fromLocalFile(*path) : QUrl());
     }
     if (!it->isEmpty())
-        m_soundSystem.playOnce(*it);
+        m_soundSystem->playOnce(*it);
 }
 
 } // namespace kairu

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QUrl>
+#include <memory>
 
 namespace kairu {
 
@@ -14,11 +15,11 @@ class SoundSystem;
 class BundledSoundPlayer final : public SoundPlayable
 {
 public:
-    explicit BundledSoundPlayer(SoundSystem& soundSystem);
+    explicit BundledSoundPlayer(std::shared_ptr<SoundSystem> soundSystem);
     void playOnce(const QString& fileName) override;
 
 private:
-    SoundSystem& m_soundSystem;
+    std::shared_ptr<SoundSystem> m_soundSystem;
     // Each name's file, found on first use and then kept; an empty address for a name that is not shipped.
     QHash<QString, QUrl> m_files;
 };

@@ -50,13 +50,22 @@ QString heardFrom(const QStringList& log)
     return playing.isEmpty() ? u"silent"_qs : playing.first();
 }
 
-// The controller over recording players, fed by the real machine as the composition root feeds it.
+// The controller over recording players, fed by the real machine as the composition root feeds it: every
+// published state, and the current one once, handled later on the GUI thread with the machine's values then;
+// a change whose origin is another device's actor is not this device's.
 struct ControllerFixture
 {
     ControllerFixture()
     {
         controller.setup();
-        controller.followSessionMachine(machine.eventController);
+        const auto feed = [this] {
+            SessionMachineService& m = machine.m();
+            controller.handlePlayBackgroundSound(m.prevState(), m.state(),
+                                                 m.originActorId() == machine.eventController.actorId());
+        };
+        QObject::connect(&machine.m(), &SessionMachineObservable::stateChanged, &controller, feed,
+                         Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&controller, feed, Qt::QueuedConnection);
         deliver();
         sounds.log.clear();
     }

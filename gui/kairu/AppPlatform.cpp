@@ -1,0 +1,44 @@
+#include "gui/kairu/AppPlatform.h"
+
+#include "Environment/ProcessEnvironment.h"
+#include "app/automation/types/WidgetTimelineReloadable.h"
+#include "app/growth/types/UsageAnalyticsClient.h"
+#include "app/guards/types/ApplicationWorkspace.h"
+#include "app/notify/BundledSoundPlayer.h"
+#include "app/notify/types/AppNotification.h"
+#include "app/notify/types/SoundPlayable.h"
+#include "app/notify/types/UserNotificationCenter.h"
+#include "app/shell/types/CrashReportable.h"
+#include "app/shell/types/DockPresence.h"
+#include "app/shell/types/WorkspaceEvents.h"
+#include "platform/sound/MediaSoundSystem.h"
+#include "platform/time/Clock.h"
+#include "platform/time/Scheduler.h"
+
+namespace kairu {
+
+AppPlatform AppPlatform::system()
+{
+    auto sounds = std::make_shared<MediaSoundSystem>();
+    AppPlatform platform{
+        std::make_shared<SystemClock>(),
+        std::make_shared<QtScheduler>(),
+        std::make_shared<NullUsageAnalyticsClient>(),
+        std::make_shared<NullCrashReporter>(),
+        std::make_shared<NullUserNotificationCenter>(),
+        std::make_shared<NullAppNotification>(),
+        std::make_shared<NullWidgetTimelineReloader>(),
+        std::make_shared<NullDockPresence>(),
+        std::make_shared<NullApplicationWorkspace>(),
+        sounds,
+        std::make_shared<BundledSoundPlayer>(sounds),
+        std::make_shared<WorkspaceEvents>(),
+        std::nullopt,
+    };
+    // Neither address is read unless both are set, so a build without a server never stops on them.
+    if (ProcessEnv::hasServerAddresses())
+        platform.serverAddress = QUrl(ProcessEnv::baseAPIURL());
+    return platform;
+}
+
+} // namespace kairu
