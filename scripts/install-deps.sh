@@ -7,6 +7,8 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-svg-dev
     qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev
     libexpected-dev libicu-dev libbenchmark-dev
+    qt6-httpserver-dev qt6-websockets-dev # the stand-in account and sync server
+    clang libclang-rt-14-dev # make fuzz: libFuzzer
     fonts-inter fonts-jetbrains-mono
     dbus-daemon # the appearance tests talk to a stand-in settings portal on a private session bus
 )

@@ -1,16 +1,11 @@
 #include "gui/design/TextStyles.h"
 
+#include "app/design/Constant.h"
 #include "app/design/Palette.h"
 
 namespace kairu {
 
 namespace {
-
-// The font-size scale's steps these styles use.
-constexpr qreal fontSizeBase = 12;
-constexpr qreal fontSizeXL = 16;
-constexpr qreal fontSizeXXXL = 21;
-constexpr qreal fontSizeXXXXL = 26;
 
 // Onboarding titles are drawn slightly tighter than other text.
 constexpr qreal onboardingTitleTracking = -0.6;
@@ -35,34 +30,36 @@ ui::TextStyle wrapping(ui::TextStyle style, qreal tracking, ui::TextAlignment al
 
 ui::TextStyle titleStyle(const std::optional<ui::NamedColor>& color)
 {
-    return style(color.value_or(DSBlack()), fontSizeXXXL);
+    return style(color.value_or(DSBlack()), CONSTANT::FONT_SIZE::XXXL);
 }
 
 ui::TextStyle descriptionStyle(const std::optional<ui::NamedColor>& color)
 {
-    ui::TextStyle result = style(color.value_or(DSGray()), fontSizeBase);
+    ui::TextStyle result = style(color.value_or(DSGray()), CONSTANT::FONT_SIZE::BASE);
     result.lineSpacing = 2;
     return result;
 }
 
 ui::TextStyle onboardingTitleStyle()
 {
-    return wrapping(style(DSBlack(), fontSizeXXXXL), onboardingTitleTracking, ui::TextAlignment::center);
+    return wrapping(style(DSBlack(), CONSTANT::FONT_SIZE::XXXXL), onboardingTitleTracking,
+                    ui::TextAlignment::center);
 }
 
 ui::TextStyle onboardingSubtitleStyle()
 {
-    return wrapping(style(DSDarkGray(), fontSizeXL), 0, ui::TextAlignment::center);
+    return wrapping(style(DSDarkGray(), CONSTANT::FONT_SIZE::XL), 0, ui::TextAlignment::center);
 }
 
 ui::TextStyle onboardingSurveyTitleStyle()
 {
-    return wrapping(style(DSBlack(), fontSizeXXXXL), onboardingTitleTracking, ui::TextAlignment::leading);
+    return wrapping(style(DSBlack(), CONSTANT::FONT_SIZE::XXXXL), onboardingTitleTracking,
+                    ui::TextAlignment::leading);
 }
 
 ui::TextStyle onboardingSurveySubtitleStyle()
 {
-    return wrapping(style(DSDarkGray(), fontSizeXL), 0, ui::TextAlignment::leading);
+    return wrapping(style(DSDarkGray(), CONSTANT::FONT_SIZE::XL), 0, ui::TextAlignment::leading);
 }
 
 } // namespace kairu

@@ -1,4 +1,5 @@
 #include "app/design/AssetCatalogue.h"
+#include "app/design/Palette.h"
 
 #include "support/WarningCounter.h"
 
@@ -157,6 +158,7 @@ void TestAssets::hourMarkColour()
     QVERIFY(hourMark.light.isValid() && hourMark.dark.isValid());
     QCOMPARE(hourMark.light.alpha(), 255);
     QVERIFY(hourMark.light != hourMark.dark);
+    QCOMPARE(hourMark, HourMark()); // one definition, the palette's
 }
 
 void TestAssets::missingColourIsClearAndLoggedOnce()
