@@ -1,5 +1,8 @@
 #include "app/main/MiniPlayerViewModel.h"
 
+#include "app/design/AppTheme.h"
+#include "app/design/Constant.h"
+#include "app/design/Palette.h"
 #include "app/engine/CountdownTimer.h"
 #include "app/engine/machine/SessionMachineService.h"
 #include "app/growth/types/FeatureFlagManagable.h"
@@ -17,6 +20,7 @@
 #include <QMetaMethod>
 #include <QPointer>
 #include <cmath>
+#include <limits>
 
 namespace kairu {
 
@@ -38,7 +42,7 @@ QString orDash(const QString& text)
 MiniPlayerViewModel::MiniPlayerViewModel(const Collaborators& c,
                                          std::shared_ptr<WindowManagable> windowManager, QObject* parent)
     : QObject(parent), m_sessionTimerService(c.sessionTimerService), m_instr(c.instr), m_appState(c.appState),
-      m_projectService(c.projectService), m_store(c.store), m_todoList(c.todoList),
+      m_projectService(c.projectService), m_store(c.store), m_appTheme(c.appTheme), m_todoList(c.todoList),
       m_featureFlagManager(c.featureFlagManager), m_idleViewModel(c.idleViewModel),
       m_eventController(c.eventController), m_countdownTimer(c.countdownTimer),
       m_reflectionModel(c.reflectionModel), m_clock(c.clock), m_scheduler(c.scheduler),
@@ -53,8 +57,9 @@ MiniPlayerViewModel::MiniPlayerViewModel(const Collaborators& c,
     followState(m_store.state());
 
     relayChanges(*this);
-    for (QObject* source : std::initializer_list<QObject*>{&m_countdownTimer, &m_appState, &m_store,
-                                                           &m_projectService, &m_todoList, &m_idleViewModel})
+    for (QObject* source :
+         std::initializer_list<QObject*>{&m_countdownTimer, &m_appState, &m_store, &m_projectService,
+                                         &m_appTheme, &m_todoList, &m_idleViewModel})
         relayChanges(*source);
 }
 
@@ -230,6 +235,11 @@ bool MiniPlayerViewModel::isMiniPlayerWindow() const
 bool MiniPlayerViewModel::isBackgroundSoundPlayed() const
 {
     return m_appState.playBackgroundNoiseOnSession();
+}
+
+ui::NamedColor MiniPlayerViewModel::activeColor() const
+{
+    return m_appTheme.activeColor();
 }
 
 Project MiniPlayerViewModel::getActiveProject() const
@@ -498,6 +508,17 @@ void MiniPlayerViewModel::deinitReflectionModel()
 std::optional<TodoStruct> MiniPlayerViewModel::getActiveTodo() const
 {
     return m_todoList.getActiveTodo();
+}
+
+TypeaheadInputStyling MiniPlayerViewModel::getInputStyling() const
+{
+    const bool rounded = isSessionEnd() || isRest() || isRestEnd();
+    return TypeaheadInputStyling{2,
+                                 2,
+                                 DSWhite(),
+                                 DSInput(),
+                                 std::numeric_limits<qreal>::infinity(),
+                                 rounded ? CONSTANT::CORNER_RADIUS::SM : 0};
 }
 
 void MiniPlayerViewModel::handleSubmitTaskName(const QString& name)

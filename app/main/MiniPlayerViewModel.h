@@ -6,6 +6,7 @@
 #include "app/engine/SessionTimerServicable.h"
 #include "app/growth/types/Instrumentable.h"
 #include "app/input/TaskSuggestionInput.h"
+#include "app/input/TypeaheadInputStyling.h"
 #include "app/model/LocalizedKey.h"
 #include "app/shell/types/WindowManagerSettable.h"
 #include "platform/time/Scheduler.h"
@@ -20,6 +21,7 @@
 namespace kairu {
 
 class ActiveSessionRepresentable;
+class AppTheme;
 class AppState;
 class Clock;
 class CountdownTimer;
@@ -68,6 +70,7 @@ public:
         AppState& appState;
         ProjectService& projectService;
         SessionMachineService& store;
+        AppTheme& appTheme;
         TodoSortableList& todoList;
         FeatureFlagManagable& featureFlagManager;
         IdleViewModel& idleViewModel;
@@ -129,6 +132,7 @@ public:
     // Stores the other window form and switches the window to it.
     void toggleMiniPlayerWindow();
     bool isBackgroundSoundPlayed() const;
+    ui::NamedColor activeColor() const;
     Project getActiveProject() const;
     // The intention as plain text: the idle intention (or "—" when there is none) while idle, else the
     // running session's; trimmed either way.
@@ -172,6 +176,8 @@ public:
     void deinitReflectionModel();
 
     std::optional<TodoStruct> getActiveTodo() const;
+    // The look of the mini player's inputs: rounded in the states that show them on a card.
+    TypeaheadInputStyling getInputStyling() const;
 
     // Intention and category editing from the mini player.
     void handleSubmitTaskName(const QString& name);
@@ -219,6 +225,7 @@ private:
     AppState& m_appState;
     ProjectService& m_projectService;
     SessionMachineService& m_store;
+    AppTheme& m_appTheme;
     TodoSortableList& m_todoList;
     FeatureFlagManagable& m_featureFlagManager;
     IdleViewModel& m_idleViewModel;

@@ -2,6 +2,7 @@
 
 #include "app/engine/MachineFixture.h"
 
+#include "app/design/AppTheme.h"
 #include "app/design/TodoSortableList.h"
 #include "app/main/MiniPlayerViewModel.h"
 #include "app/todo/ReflectionViewModel.h"
@@ -93,7 +94,7 @@ struct MiniPlayerFixture
         timer.machine = machine.machine.get();
         model = std::make_unique<MiniPlayerViewModel>(
             MiniPlayerViewModel::Collaborators{timer, instr, *machine.app.appState, *machine.projects,
-                                               machine.m(), todoList, machine.flags, machine.dial,
+                                               machine.m(), theme, todoList, machine.flags, machine.dial,
                                                machine.eventController, *machine.countdown, reflection,
                                                machine.app.clock, machine.app.scheduler},
             titles);
@@ -121,6 +122,7 @@ struct MiniPlayerFixture
     MachineFixture machine;
     RecordingTimerService timer;
     RecordingInstrumentation instr;
+    AppTheme theme{*machine.machine, *machine.projects, Defaults::standard()};
     TodoSortableList todoList{{{}, std::nullopt, nullptr}, {}};
     ReflectionViewModel reflection{machine.app.clock, machine.app.scheduler};
     std::shared_ptr<TitleRecorder> titles = std::make_shared<TitleRecorder>();

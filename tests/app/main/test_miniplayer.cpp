@@ -1,5 +1,6 @@
 #include "MiniPlayerFixture.h"
 
+#include "app/design/Palette.h"
 #include "app/main/RenderPauses.h"
 #include "app/model/Localization.h"
 #include "app/model/date/DurationText.h"
@@ -590,6 +591,42 @@ private Q_SLOTS:
         f.m().handleProjectSuggestionClick(true)(work);
         QCOMPARE(f.machine.projects->activeProject().id, u"W"_qs);
         QVERIFY(!f.m().activePopover());
+    }
+
+    void inputStylingByState_data()
+    {
+        QTest::addColumn<SessionState>("state");
+        QTest::addColumn<double>("cornerRadius");
+        QTest::newRow("idle") << S::idle << 0.0;
+        QTest::newRow("session") << S::session << 0.0;
+        QTest::newRow("session_end") << S::session_end << 3.0;
+        QTest::newRow("rest") << S::rest << 3.0;
+        QTest::newRow("rest_end") << S::rest_end << 3.0;
+    }
+
+    void inputStylingByState()
+    {
+        QFETCH(SessionState, state);
+        QFETCH(double, cornerRadius);
+        MiniPlayerFixture f;
+        f.store().transition(state);
+        const TypeaheadInputStyling styling = f.m().getInputStyling();
+        QCOMPARE(styling.cornerRadius, cornerRadius);
+        QCOMPARE(styling.paddingHorizontal, 2.0);
+        QCOMPARE(styling.paddingVertical, 2.0);
+        QVERIFY(styling.backgroundColor == DSWhite());
+        QVERIFY(styling.borderColor == DSInput());
+        QVERIFY(std::isinf(styling.maxWidth));
+    }
+
+    void activeColorIsTheThemes()
+    {
+        MiniPlayerFixture f;
+        const Project work = f.machine.projects->getProjectFromProjectId(u"W"_qs).value();
+        f.machine.projects->setActiveProject(work);
+        QVERIFY(f.m().activeColor() == f.theme.activeColor());
+        QVERIFY(f.m().activeColor() == work.color());
+        QCOMPARE(f.m().getActiveProject().id, u"W"_qs);
     }
 
     // Any published change of the model or of the services it mirrors reaches its observers.
