@@ -72,20 +72,6 @@ private:
     }
 };
 
-// Keeps every title it is given.
-class TitleRecorder final : public WindowManagable
-{
-public:
-    void setWindowLevelToFloat() override {}
-    void setWindowLevelToNormal() override {}
-    void activateWindow() override {}
-    void miniaturizeWindow() override {}
-    void toggleWindowVisibility() override {}
-    void setWindowTitle(const QString& title) override { titles << title; }
-
-    QStringList titles;
-};
-
 // The mini player over the real machine and app state, on virtual time, with a recording timer service.
 struct MiniPlayerFixture
 {
@@ -97,7 +83,7 @@ struct MiniPlayerFixture
                                                machine.m(), theme, todoList, machine.flags, machine.dial,
                                                machine.eventController, *machine.countdown, reflection,
                                                machine.app.clock, machine.app.scheduler},
-            titles);
+            windowManager);
     }
 
     MiniPlayerViewModel& m() { return *model; }
@@ -125,7 +111,8 @@ struct MiniPlayerFixture
     AppTheme theme{*machine.machine, *machine.projects, Defaults::standard()};
     TodoSortableList todoList{{{}, std::nullopt, nullptr}, {}};
     ReflectionViewModel reflection{machine.app.clock, machine.app.scheduler};
-    std::shared_ptr<TitleRecorder> titles = std::make_shared<TitleRecorder>();
+    // The mini player's own window manager, apart from the app state's.
+    std::shared_ptr<FakeWindowManager> windowManager = std::make_shared<FakeWindowManager>(machine.app.log);
     std::unique_ptr<MiniPlayerViewModel> model;
 };
 

@@ -257,7 +257,7 @@ private Q_SLOTS:
         MiniPlayerFixture f;
         f.machine.startFocus();
         f.store().transition(S::session_paused);
-        QVERIFY(f.titles->titles.isEmpty());
+        QVERIFY(f.windowManager->titles.isEmpty());
 
         f.m().toggleMiniPlayerWindow();
         QVERIFY(f.windowForm() == SessionWindowState::minimized);
@@ -265,18 +265,19 @@ private Q_SLOTS:
         f.store().transition(S::session);
         f.store().transition(S::breathe);
         f.store().transition(S::session_reflect);
-        QCOMPARE(f.titles->titles, (QStringList{localizedString(u"$session_paused"_qs),
-                                                localizedString(u"$session"_qs), QString(), QString()}));
+        QCOMPARE(f.windowManager->titles,
+                 (QStringList{localizedString(u"$session_paused"_qs), localizedString(u"$session"_qs),
+                              QString(), QString()}));
 
-        f.titles->titles.clear();
+        f.windowManager->titles.clear();
         f.appState().setTemporarilyDisableKeyboardShortcut(true);
         f.m().toggleMiniPlayerWindow();
         QVERIFY(f.windowForm() == SessionWindowState::standard);
-        QCOMPARE(f.titles->titles, QStringList{standardMainWindowTitle()});
+        QCOMPARE(f.windowManager->titles, QStringList{standardMainWindowTitle()});
         QCOMPARE(f.machine.app.log.count(u"activate"_qs), 2);
         QCOMPARE(f.appState().temporarilyDisableKeyboardShortcut(), false);
         f.store().transition(S::session);
-        QCOMPARE(f.titles->titles.size(), 1);
+        QCOMPARE(f.windowManager->titles.size(), 1);
     }
 
     // Six ticks of a sixth of a second after the switch into the mini player, ending hidden at opacity 0.
