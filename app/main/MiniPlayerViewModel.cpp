@@ -3,6 +3,7 @@
 #include "app/design/AppTheme.h"
 #include "app/design/Constant.h"
 #include "app/design/Palette.h"
+#include "app/design/TodoSortableList.h"
 #include "app/engine/CountdownTimer.h"
 #include "app/engine/machine/SessionMachineService.h"
 #include "app/growth/types/FeatureFlagManagable.h"

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/design/TodoSortableList.h"
 #include "app/engine/SessionEventParams.h"
 #include "app/engine/SessionState.h"
 #include "app/engine/SessionTimerServicable.h"
@@ -8,6 +7,7 @@
 #include "app/input/TaskSuggestionInput.h"
 #include "app/input/TypeaheadInputStyling.h"
 #include "app/model/LocalizedKey.h"
+#include "app/model/todo/TodoStruct.h"
 #include "app/shell/types/WindowManagerSettable.h"
 #include "platform/time/Scheduler.h"
 
@@ -31,6 +31,7 @@ class IdleViewModel;
 class ProjectService;
 class ReflectionViewModel;
 class SessionMachineService;
+class TodoSortableList;
 class WindowManagable;
 
 // The mini player's model: the compact form of the main window that mirrors and drives the running session.
