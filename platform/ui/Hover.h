@@ -8,13 +8,14 @@ class QWidget;
 namespace kairu::ui {
 
 // Tells when the pointer enters and leaves a widget (the toolkit's hover events), and that it left when the
-// widget is hidden under it. Lives as long as the widget.
+// widget is hidden under it. Lives as long as the widget. A widget made under the pointer starts hovered, so
+// the pointer leaving it is told.
 class Hover final : public QObject
 {
     Q_OBJECT
 
 public:
-    Hover(QWidget* widget, std::function<void(bool hovered)> changed);
+    Hover(QWidget* widget, std::function<void(bool hovered)> changed, bool hovered = false);
 
     bool isHovered() const { return m_hovered; }
 

@@ -28,7 +28,10 @@ enum class EventName {
     IncrementBreakBy,
     DecrementBreakBy,
     SetBackgroundSound,
-    InAppOnboarding
+    InAppOnboarding,
+    FirstInstall,
+    LogOut,
+    DataControllerCrash
 };
 KAIRU_ENUM_TEXT(
     EventName, {EventName::DeleteSession, "DeleteSession"}, {EventName::AddCategory, "AddCategory"},
@@ -39,7 +42,8 @@ KAIRU_ENUM_TEXT(
     {EventName::RepeatSession, "RepeatSession"}, {EventName::IncrementSessionBy, "IncrementSessionBy"},
     {EventName::DecrementSessionBy, "DecrementSessionBy"}, {EventName::IncrementBreakBy, "IncrementBreakBy"},
     {EventName::DecrementBreakBy, "DecrementBreakBy"}, {EventName::SetBackgroundSound, "SetBackgroundSound"},
-    {EventName::InAppOnboarding, "InAppOnboarding"})
+    {EventName::InAppOnboarding, "InAppOnboarding"}, {EventName::FirstInstall, "FirstInstall"},
+    {EventName::LogOut, "LogOut"}, {EventName::DataControllerCrash, "DataController crash"})
 
 // Where an event was raised, sent as its "source" property; the catalogue grows with the screens.
 enum class Source {
@@ -69,6 +73,8 @@ public:
     virtual void track(UsageInstrumentation::EventName name, const QVariantMap& properties) = 0;
     // The event without properties.
     void track(UsageInstrumentation::EventName name) { track(name, QVariantMap()); }
+    // Forgets the identity the events were sent under; a sink that keeps none has nothing to forget.
+    virtual void reset() {}
 };
 
 // Sends nothing.
