@@ -39,5 +39,25 @@
         <source>Break end sound</source>
         <translation>Break end sound</translation>
     </message>
+    <message id="$whats_your_focus">
+        <source>What&apos;s your focus?</source>
+        <translation>What&apos;s your focus?</translation>
+    </message>
+    <message id="$session">
+        <source>Session</source>
+        <translation>Session</translation>
+    </message>
+    <message id="$session_ended">
+        <source>Session ended</source>
+        <translation>Session ended</translation>
+    </message>
+    <message id="$taking_a_break">
+        <source>Taking a break</source>
+        <translation>Taking a break</translation>
+    </message>
+    <message id="$break_ended">
+        <source>Break ended</source>
+        <translation>Break ended</translation>
+    </message>
 </context>
 </TS>
