@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/ui/Symbol.h"
+
+class QPainter;
+
+namespace kairu {
+
+// A symbol of the kit's table, sized and tinted by the text style around it; a name the table lacks draws
+// nothing. Every supported desktop has the symbols, so there is no fallback view.
+class MaybeSystemImage : public ui::Symbol
+{
+    Q_OBJECT
+
+public:
+    explicit MaybeSystemImage(const QString& systemImage, const ui::TextStyle& style = {},
+                              QWidget* parent = nullptr);
+
+    const QString& systemImage() const { return name(); }
+    void setSystemImage(const QString& systemImage) { setName(systemImage); }
+};
+
+// The square a symbol takes beside text of `fontSize`, centred in `frame`.
+QRectF symbolBox(const QRectF& frame, qreal fontSize);
+// Paints the symbol `name` as it would stand in text of `fontSize`, centred in `frame`.
+void paintSystemImage(QPainter& painter, const QRectF& frame, const QString& name, qreal fontSize,
+                      const QColor& color);
+
+} // namespace kairu
