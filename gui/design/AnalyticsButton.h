@@ -24,10 +24,10 @@ public:
 
     struct Props
     {
-        QString title; // a localisation key
-        std::optional<qreal> width; // fixed when present, else from the content
+        QString title{}; // a localisation key
+        std::optional<qreal> width{}; // fixed when present, else from the content
         bool renderChevron = false;
-        std::function<void()> action;
+        std::function<void()> action{};
     };
 
     AnalyticsButton(ui::Animator& animator, Props props, QWidget* parent = nullptr);

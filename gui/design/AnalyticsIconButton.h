@@ -33,7 +33,7 @@ public:
     {
         Variant variant = Variant::Custom;
         bool isWhite = false;
-        std::function<void()> action;
+        std::function<void()> action{};
     };
 
     struct Colors

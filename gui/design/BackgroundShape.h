@@ -12,7 +12,7 @@ namespace kairu {
 
 struct BorderStroke
 {
-    ui::NamedColor color;
+    ui::NamedColor color{};
     qreal lineWidth = 0;
 
     friend bool operator==(const BorderStroke&, const BorderStroke&) = default;

@@ -32,8 +32,8 @@ public:
     struct Props
     {
         BasePillTextVariant variant = BasePillTextVariant::Normal;
-        QString text; // a localisation key
-        std::optional<std::function<void()>> action;
+        QString text{}; // a localisation key
+        std::optional<std::function<void()>> action{};
         // Builds the leading view once, in the style it should take (the accent colour, 11 points); null or
         // nothing built: no leading view and no spacing for it.
         std::function<QWidget*(const ui::TextStyle& style)> leftView;

@@ -46,10 +46,10 @@ public:
 
     struct Payload
     {
-        Variant variant;
-        ui::NamedColor color;
+        Variant variant{};
+        ui::NamedColor color{};
         qreal radius = 0;
-        std::function<void()> action;
+        std::function<void()> action{};
     };
 
     CircularButton(ui::Animator& animator, Payload payload, QWidget* parent = nullptr);

@@ -19,8 +19,8 @@ public:
 
     struct Payload
     {
-        QString imageName;
-        ui::NamedColor color;
+        QString imageName{};
+        ui::NamedColor color{};
         qreal radius = defaultRadius; // the full width and height
     };
 

@@ -26,18 +26,18 @@ public:
 
     struct Props
     {
-        QString text; // a localisation key, looked up once
-        std::optional<QString> rawText; // shown instead of the key's text, never looked up
+        QString text{}; // a localisation key, looked up once
+        std::optional<QString> rawText{}; // shown instead of the key's text, never looked up
         ButtonType type = ButtonType::main;
         bool isLoading = false;
         bool isDisabled = false;
-        std::function<void()> action;
+        std::function<void()> action{};
         bool extended = true;
         bool isWhite = false;
         bool isSecondaryWhite = false;
         bool renderShadow = false;
-        std::optional<ui::NamedColor> customBackground;
-        std::optional<ui::NamedColor> textColor;
+        std::optional<ui::NamedColor> customBackground{};
+        std::optional<ui::NamedColor> textColor{};
     };
 
     // `theme` gives the accent colour of main buttons and outlives the button.

@@ -18,8 +18,8 @@ struct DSButtonFlags
     bool isSecondaryWhite = false;
     bool renderShadow = false;
     bool isDisabled = false;
-    std::optional<ui::NamedColor> customBackground;
-    std::optional<ui::NamedColor> textColor;
+    std::optional<ui::NamedColor> customBackground{};
+    std::optional<ui::NamedColor> textColor{};
 };
 
 // Everything a design-system button paints in colour, for one accent colour and appearance.

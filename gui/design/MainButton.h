@@ -13,9 +13,9 @@ class MainButton : public DSButton
 public:
     struct Props
     {
-        QString text; // a localisation key
+        QString text{}; // a localisation key
         bool isLoading = false;
-        std::function<void()> action;
+        std::function<void()> action{};
         bool extended = true;
         bool renderShadow = true;
     };

@@ -27,7 +27,7 @@ public:
     struct Props
     {
         bool withCaret = false;
-        Project project;
+        Project project{};
         ui::NamedColor color = DSCardForeground(); // the title, chevron and outline
     };
 

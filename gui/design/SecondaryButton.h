@@ -13,8 +13,8 @@ class SecondaryButton : public DSButton
 public:
     struct Props
     {
-        QString text; // a localisation key
-        std::function<void()> action;
+        QString text{}; // a localisation key
+        std::function<void()> action{};
         bool extended = true;
     };
 

@@ -25,8 +25,8 @@ public:
     {
         SmallButtonType type = SmallButtonType::Primary;
         SizeVariant size = SizeVariant::base;
-        QString text; // a localisation key, looked up when painted
-        std::function<void()> action;
+        QString text{}; // a localisation key, looked up when painted
+        std::function<void()> action{};
     };
 
     static qreal padding(SizeVariant size);

@@ -16,8 +16,8 @@ public:
 
     struct Payload
     {
-        QString systemName;
-        ui::NamedColor color;
+        QString systemName{};
+        ui::NamedColor color{};
         qreal radius = 0; // the full width and height
     };
 

@@ -16,9 +16,9 @@ public:
 
     struct Payload
     {
-        QString imageName;
-        ui::NamedColor color;
-        std::function<void()> action;
+        QString imageName{};
+        ui::NamedColor color{};
+        std::function<void()> action{};
     };
 
     WorkingOrRestButton(ui::Animator& animator, Payload payload, QWidget* parent = nullptr);

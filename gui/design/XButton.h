@@ -18,7 +18,7 @@ public:
         qreal radius = 32; // the full width and height, as for every round button
         ui::NamedColor foregroundColor = DSMutedForeground();
         ui::NamedColor backgroundColor = DSMuted();
-        std::function<void()> action;
+        std::function<void()> action{};
     };
 
     XButton(ui::Animator& animator, Props props, QWidget* parent = nullptr);
