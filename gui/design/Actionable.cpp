@@ -9,11 +9,8 @@ namespace kairu {
 Actionable::Actionable(ui::Animator& animator, std::function<void()> action,
                        const BackgroundShapeParams& background, Variant variant, QWidget* content,
                        QWidget* parent)
-    : ItemWrapper(background, false, content, parent),
-      m_animator(animator),
-      m_action(std::move(action)),
-      m_variant(variant),
-      m_hover(animator, 0.0, [this] { setHoverLevel(m_hover.value()); })
+    : ItemWrapper(background, false, content, parent), m_animator(animator), m_action(std::move(action)),
+      m_variant(variant), m_hover(animator, 0.0, [this] { setHoverLevel(m_hover.value()); })
 {
     const auto inShape = [this](const QPointF& at) { return shape().contains(at); };
     m_hoverTracker = new ui::Hover(this, [this](bool hovered) { hoverChanged(hovered); });
@@ -49,7 +46,8 @@ void Actionable::trigger()
 void Actionable::hoverChanged(bool hovered)
 {
     // The darkening fades over 0.15 s, or switches at once while the user has animation off.
-    newWithAnimation(m_animator.settings(), defaultChangeAnimation(), [&] { m_hover.set(hovered ? 1.0 : 0.0); });
+    newWithAnimation(m_animator.settings(), defaultChangeAnimation(),
+                     [&] { m_hover.set(hovered ? 1.0 : 0.0); });
 }
 
 } // namespace kairu

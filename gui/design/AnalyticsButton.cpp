@@ -56,7 +56,8 @@ AnalyticsButton::AnalyticsButton(ui::Animator& animator, Props props, QWidget* p
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     } else {
         // With the chevron and no width the button spreads over all it is offered.
-        setSizePolicy(m_props.renderChevron ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
+        setSizePolicy(m_props.renderChevron ? QSizePolicy::Expanding : QSizePolicy::Fixed,
+                      QSizePolicy::Fixed);
     }
 }
 
@@ -76,8 +77,8 @@ QString AnalyticsButton::titleText() const
 
 QSize AnalyticsButton::sizeHint() const
 {
-    const qreal width = m_props.width.value_or(
-        analyticsButtonContentWidth(ui::measureText(titleText(), titleStyle()).width(), m_props.renderChevron));
+    const qreal width = m_props.width.value_or(analyticsButtonContentWidth(
+        ui::measureText(titleText(), titleStyle()).width(), m_props.renderChevron));
     return QSize(int(std::ceil(width)), int(BUTTON_HEIGHT));
 }
 

@@ -8,8 +8,8 @@
 
 namespace kairu {
 
-// The outlined text button of compact toolbars, `BUTTON_HEIGHT` high on the card colour; with a chevron at its
-// right end it opens a menu and spreads over the width it is offered, its caption kept centred.
+// The outlined text button of compact toolbars, `BUTTON_HEIGHT` high on the card colour; with a chevron at
+// its right end it opens a menu and spreads over the width it is offered, its caption kept centred.
 class AnalyticsButton : public Actionable
 {
     Q_OBJECT
@@ -24,7 +24,7 @@ public:
 
     struct Props
     {
-        QString title{}; // a localisation key
+        QString title{};              // a localisation key
         std::optional<qreal> width{}; // fixed when present, else from the content
         bool renderChevron = false;
         std::function<void()> action{};
@@ -48,7 +48,7 @@ private:
 
 struct AnalyticsButtonGeometry
 {
-    QRectF titleBox; // what the caption may take; a wider caption is truncated to it
+    QRectF titleBox;   // what the caption may take; a wider caption is truncated to it
     QRectF chevronBox; // empty without the chevron
 };
 // Where the parts of a button `size` large go, for a caption `titleWidth` wide.

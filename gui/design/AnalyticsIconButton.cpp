@@ -55,8 +55,8 @@ AnalyticsIconButton::Colors AnalyticsIconButton::colors(bool isWhite)
 }
 
 AnalyticsIconButton::AnalyticsIconButton(ui::Animator& animator, Props props, QWidget* parent)
-    : Actionable(animator, props.action, squareBackground(props.isWhite), Actionable::Variant::Button, nullptr,
-                 parent),
+    : Actionable(animator, props.action, squareBackground(props.isWhite), Actionable::Variant::Button,
+                 nullptr, parent),
       m_props(std::move(props))
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

@@ -99,7 +99,8 @@ void BackgroundShape::paintUnderlay(QPainter& painter)
     if (!m_params.stroke)
         return;
     const BackgroundShapeGeometry g = currentGeometry();
-    painter.strokePath(g.shape, QPen(g.strokeColor, g.strokeWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    painter.strokePath(g.shape,
+                       QPen(g.strokeColor, g.strokeWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
 }
 
 void BackgroundShape::refreshUnderlay()

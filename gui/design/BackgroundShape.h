@@ -92,7 +92,6 @@ protected:
     void refreshUnderlay();
 
 private:
-
     BackgroundShapeParams m_params;
     double m_hoverLevel = 0;
 };

@@ -89,7 +89,8 @@ void BasePillText::paintEvent(QPaintEvent*)
     if (!m_props.action)
         return;
     const QRect label = m_label->geometry();
-    const QPointF centre(label.right() + 1 + caretSpacing + caretSize.width() / 2, QRectF(rect()).center().y());
+    const QPointF centre(label.right() + 1 + caretSpacing + caretSize.width() / 2,
+                         QRectF(rect()).center().y());
     strokeCaret(painter, centre, caretSize, 90, ui::color(accentColor(m_props.variant), this), outlineWidth);
 }
 

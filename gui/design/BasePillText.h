@@ -36,7 +36,7 @@ public:
         std::optional<std::function<void()>> action{};
         // Builds the leading view once, in the style it should take (the accent colour, 11 points); null or
         // nothing built: no leading view and no spacing for it.
-        std::function<QWidget*(const ui::TextStyle& style)> leftView;
+        std::function<QWidget*(const ui::TextStyle& style)> leftView{};
     };
 
     static ui::NamedColor textColor(BasePillTextVariant variant);

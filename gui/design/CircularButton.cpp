@@ -53,7 +53,8 @@ CircularGlyphGeometry circularGlyphGeometry(const CircularButton::Variant& varia
 }
 
 CircularButton::CircularButton(ui::Animator& animator, Payload payload, QWidget* parent)
-    : Actionable(animator, payload.action, discBackground(payload), Actionable::Variant::Button, nullptr, parent),
+    : Actionable(animator, payload.action, discBackground(payload), Actionable::Variant::Button, nullptr,
+                 parent),
       m_payload(std::move(payload))
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

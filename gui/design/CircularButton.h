@@ -68,7 +68,7 @@ private:
 struct CircularGlyphGeometry
 {
     QRectF disc;
-    QRectF glyphBox;   // the image or symbol's square; the text's measured box
+    QRectF glyphBox;    // the image or symbol's square; the text's measured box
     qreal fontSize = 0; // the text's, or the symbol's as if it stood in text of that size
 };
 CircularGlyphGeometry circularGlyphGeometry(const CircularButton::Variant& variant, qreal radius);

@@ -42,11 +42,10 @@ QString dsButtonCaption(const QString& key, const std::optional<QString>& rawTex
 }
 
 DSButton::DSButton(ui::Animator& animator, const AppTheme& theme, Props props, QWidget* parent)
-    : Actionable(animator, [this] { handleAction(); }, capsule(theme.activeColor()), Variant::Button, nullptr,
-                 parent),
-      m_theme(theme),
-      m_props(std::move(props)),
-      m_caption(dsButtonCaption(m_props.text, m_props.rawText))
+    : Actionable(
+          animator, [this] { handleAction(); }, capsule(theme.activeColor()), Variant::Button, nullptr,
+          parent),
+      m_theme(theme), m_props(std::move(props)), m_caption(dsButtonCaption(m_props.text, m_props.rawText))
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setFixedHeight(int(CONSTANT::BUTTON::HEIGHT));
@@ -68,9 +67,8 @@ void DSButton::handleAction()
 
 DSButtonFlags DSButton::flags() const
 {
-    return {m_props.type,        m_props.isWhite,    m_props.isSecondaryWhite,
-            m_props.renderShadow, m_props.isDisabled, m_props.customBackground,
-            m_props.textColor};
+    return {m_props.type,       m_props.isWhite,          m_props.isSecondaryWhite, m_props.renderShadow,
+            m_props.isDisabled, m_props.customBackground, m_props.textColor};
 }
 
 DSButtonLook DSButton::look() const
@@ -159,8 +157,9 @@ void DSButton::paintContent(QPainter& painter)
     const QRectF box = centredIn(rect(), caption.size());
     if (const auto& shadow = current.captionStyle.shadow) {
         paintSilhouette(painter, blurredSilhouette(box, shadow->radius, painter.device()->devicePixelRatioF(),
-                                                   shadow->color,
-                                                   [&](QPainter& p) { caption.draw(p, box.topLeft(), Qt::black); }));
+                                                   shadow->color, [&](QPainter& p) {
+                                                       caption.draw(p, box.topLeft(), Qt::black);
+                                                   }));
     }
     caption.draw(painter, box.topLeft(), current.caption.resolved(dark));
 }
@@ -189,8 +188,8 @@ void DSButton::paintUnderlay(QPainter& painter)
                                      : ui::TextLayout(m_caption, current.captionStyle.text).size();
         const QRectF box = centredIn(rect(), labelSize);
         paintSilhouette(painter,
-                        blurredSilhouette(box, dsButtonGlowRadius, painter.device()->devicePixelRatioF(), current.glow,
-                                          [&](QPainter& p) { paintLabel(p, box, Qt::white); }));
+                        blurredSilhouette(box, dsButtonGlowRadius, painter.device()->devicePixelRatioF(),
+                                          current.glow, [&](QPainter& p) { paintLabel(p, box, Qt::white); }));
     }
     if (m_outline) {
         const bool dark = ui::Theme::appearanceOf(this) == ui::Appearance::dark;

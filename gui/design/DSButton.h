@@ -26,7 +26,7 @@ public:
 
     struct Props
     {
-        QString text{}; // a localisation key, looked up once
+        QString text{};                   // a localisation key, looked up once
         std::optional<QString> rawText{}; // shown instead of the key's text, never looked up
         ButtonType type = ButtonType::main;
         bool isLoading = false;

@@ -17,7 +17,8 @@ bool dsButtonGlows(const DSButtonFlags& flags, ui::Appearance appearance)
     return flags.renderShadow && appearance == ui::Appearance::dark && flags.type == ButtonType::main;
 }
 
-DSButtonLook dsButtonLook(const DSButtonFlags& flags, const ui::NamedColor& activeColor, ui::Appearance appearance)
+DSButtonLook dsButtonLook(const DSButtonFlags& flags, const ui::NamedColor& activeColor,
+                          ui::Appearance appearance)
 {
     const bool isDark = appearance == ui::Appearance::dark;
     DSButtonLook look;

@@ -41,7 +41,8 @@ inline constexpr double dsButtonSecondaryBackgroundOpacity = 0.0001;
 // Resolves the colours in this order: by type; white caption for `isSecondaryWhite`; for `isWhite` the
 // caption takes the background so far and the background turns white; then the custom background and the
 // custom caption colour replace what they name.
-DSButtonLook dsButtonLook(const DSButtonFlags& flags, const ui::NamedColor& activeColor, ui::Appearance appearance);
+DSButtonLook dsButtonLook(const DSButtonFlags& flags, const ui::NamedColor& activeColor,
+                          ui::Appearance appearance);
 // Only a main button that renders its shadow glows, and only in the dark appearance.
 bool dsButtonGlows(const DSButtonFlags& flags, ui::Appearance appearance);
 

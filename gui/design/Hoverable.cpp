@@ -12,10 +12,7 @@
 namespace kairu {
 
 Hoverable::Hoverable(ui::Animator& animator, QWidget* content, Variant variant, QWidget* parent)
-    : QWidget(parent),
-      m_animator(animator),
-      m_content(content),
-      m_variant(variant),
+    : QWidget(parent), m_animator(animator), m_content(content), m_variant(variant),
       m_level(animator, 0.0, [this] { showLevel(); })
 {
     auto* layout = new QHBoxLayout(this);

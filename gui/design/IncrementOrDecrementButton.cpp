@@ -2,7 +2,8 @@
 
 namespace kairu {
 
-IncrementOrDecrementButton::IncrementOrDecrementButton(ui::Animator& animator, Payload payload, QWidget* parent)
+IncrementOrDecrementButton::IncrementOrDecrementButton(ui::Animator& animator, Payload payload,
+                                                       QWidget* parent)
     : CircularButton(animator, WorkingOrRestButton::circularPayload(std::move(payload)), parent)
 {
 }

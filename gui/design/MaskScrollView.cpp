@@ -20,7 +20,8 @@ qreal clampedFraction(qreal fraction)
 
 QGradientStops scrollFadeStops()
 {
-    return {{0, Qt::transparent}, {fadeFraction, Qt::black}, {1 - fadeFraction, Qt::black}, {1, Qt::transparent}};
+    return {
+        {0, Qt::transparent}, {fadeFraction, Qt::black}, {1 - fadeFraction, Qt::black}, {1, Qt::transparent}};
 }
 
 void maskScrollView(QWidget* widget, qreal strength)

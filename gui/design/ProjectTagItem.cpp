@@ -24,7 +24,7 @@ qreal chromeWidth(bool withCaret)
 }
 } // namespace
 
-qreal ProjectTagItem::height(bool withCaret)
+qreal ProjectTagItem::chipHeight(bool withCaret)
 {
     return withCaret ? 24 : 20;
 }
@@ -61,19 +61,20 @@ qreal projectTagWidth(qreal titleWidth, bool withCaret)
 
 ProjectTagGeometry projectTagGeometry(qreal width, qreal titleWidth, bool withCaret)
 {
-    const qreal height = ProjectTagItem::height(withCaret);
+    const qreal height = ProjectTagItem::chipHeight(withCaret);
     const qreal padding = ProjectTagItem::horizontalPadding(withCaret);
     ProjectTagGeometry g;
     g.capsule = QRectF(0, 0, width, height);
     const qreal middle = height / 2;
-    g.dot = QRectF(padding, middle - ProjectTagItem::dotSide / 2, ProjectTagItem::dotSide, ProjectTagItem::dotSide);
+    g.dot = QRectF(padding, middle - ProjectTagItem::dotSide / 2, ProjectTagItem::dotSide,
+                   ProjectTagItem::dotSide);
     const qreal titleLeft = g.dot.right() + ProjectTagItem::titleSpacing;
     const qreal room = std::max(0.0, width - chromeWidth(withCaret));
     g.titleBox = QRectF(titleLeft, 0, std::min(titleWidth, room), height);
     if (withCaret) {
         const QSizeF caret = ProjectTagItem::caretSize;
-        g.caretFrame = QRectF(QPointF(g.titleBox.right() + ProjectTagItem::caretSpacing, middle - caret.height() / 2),
-                              caret);
+        g.caretFrame = QRectF(
+            QPointF(g.titleBox.right() + ProjectTagItem::caretSpacing, middle - caret.height() / 2), caret);
     }
     return g;
 }
@@ -89,24 +90,25 @@ ProjectTagItem::ProjectTagItem(Props props, QWidget* parent) : QWidget(parent), 
 QSize ProjectTagItem::sizeHint() const
 {
     const qreal title = ui::measureText(m_props.project.title, titleStyle(m_props.color)).width();
-    return QSize(int(std::ceil(projectTagWidth(title, m_props.withCaret))), int(height(m_props.withCaret)));
+    return QSize(int(std::ceil(projectTagWidth(title, m_props.withCaret))),
+                 int(chipHeight(m_props.withCaret)));
 }
 
 QSize ProjectTagItem::minimumSizeHint() const
 {
-    return QSize(int(std::ceil(chromeWidth(m_props.withCaret))), int(height(m_props.withCaret)));
+    return QSize(int(std::ceil(chromeWidth(m_props.withCaret))), int(chipHeight(m_props.withCaret)));
 }
 
 QPainterPath ProjectTagItem::capsule() const
 {
-    const qreal h = height(m_props.withCaret);
+    const qreal h = chipHeight(m_props.withCaret);
     return ui::continuousRoundedRect(QRectF(0, 0, width(), h), h * 0.5);
 }
 
 QPen ProjectTagItem::outlinePen() const
 {
-    return QPen(ui::color(m_props.color.withOpacity(outlineOpacity), this), lineWidth, Qt::SolidLine, Qt::FlatCap,
-                Qt::MiterJoin);
+    return QPen(ui::color(m_props.color.withOpacity(outlineOpacity), this), lineWidth, Qt::SolidLine,
+                Qt::FlatCap, Qt::MiterJoin);
 }
 
 void ProjectTagItem::paintUnderlay(QPainter& painter)

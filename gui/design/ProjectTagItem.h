@@ -31,7 +31,7 @@ public:
         ui::NamedColor color = DSCardForeground(); // the title, chevron and outline
     };
 
-    static qreal height(bool withCaret);
+    static qreal chipHeight(bool withCaret); // the derived `height`
     static qreal verticalPadding(bool withCaret);
     static qreal horizontalPadding(bool withCaret);
     // The break category is grey whatever colour it stores.
@@ -59,7 +59,7 @@ struct ProjectTagGeometry
 {
     QRectF capsule;
     QRectF dot;
-    QRectF titleBox; // the title is truncated to it
+    QRectF titleBox;   // the title is truncated to it
     QRectF caretFrame; // before it is turned to point down; empty without the caret
 };
 // Where the parts of a chip `width` wide go, for a title `titleWidth` wide.

@@ -17,7 +17,8 @@ Silhouette blurredSilhouette(const QRectF& box, qreal blurRadius, qreal pixelRat
 {
     const qreal reach = silhouetteReach(blurRadius);
     const QRectF padded = box.adjusted(-reach, -reach, reach, reach);
-    const QSize pixels(int(std::ceil(padded.width() * pixelRatio)), int(std::ceil(padded.height() * pixelRatio)));
+    const QSize pixels(int(std::ceil(padded.width() * pixelRatio)),
+                       int(std::ceil(padded.height() * pixelRatio)));
     if (pixels.isEmpty())
         return {};
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);

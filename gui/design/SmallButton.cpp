@@ -1,8 +1,8 @@
 #include "gui/design/SmallButton.h"
 
 #include "app/design/AppTheme.h"
-#include "app/design/Palette.h"
 #include "app/design/Constant.h"
+#include "app/design/Palette.h"
 #include "app/model/Localization.h"
 #include "gui/design/Boxes.h"
 #include "platform/ui/TextLayout.h"
@@ -56,8 +56,7 @@ ui::TextStyle SmallButton::captionStyle()
 SmallButton::SmallButton(ui::Animator& animator, const AppTheme& theme, Props props, QWidget* parent)
     : Actionable(animator, props.action, capsule(props.type, theme.activeColor()), Variant::Button, nullptr,
                  parent),
-      m_theme(theme),
-      m_props(std::move(props))
+      m_theme(theme), m_props(std::move(props))
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(&theme, &AppTheme::activeColorChanged, this, [this] { restyle(); });

@@ -16,7 +16,7 @@ struct SmallCaret
 
 // Strokes a caret in a frame of `size` centred on `centre`, turned `degrees` clockwise about its centre
 // (90 points it down), with round caps and joins.
-void strokeCaret(QPainter& painter, const QPointF& centre, const QSizeF& size, qreal degrees, const QColor& color,
-                 qreal lineWidth);
+void strokeCaret(QPainter& painter, const QPointF& centre, const QSizeF& size, qreal degrees,
+                 const QColor& color, qreal lineWidth);
 
 } // namespace kairu

@@ -10,7 +10,8 @@ class WhiteSecondaryButton : public SecondaryButton
     Q_OBJECT
 
 public:
-    WhiteSecondaryButton(ui::Animator& animator, const AppTheme& theme, Props props, QWidget* parent = nullptr);
+    WhiteSecondaryButton(ui::Animator& animator, const AppTheme& theme, Props props,
+                         QWidget* parent = nullptr);
 };
 
 } // namespace kairu

@@ -108,7 +108,8 @@ void Layer::draw(QPainter* painter)
     if (m_state.isIdentity()) {
         paintUnderlay(*painter, sourceBoundingRect(Qt::LogicalCoordinates));
         // The widget paints itself at its own place on the device. On screen the painter's move to that place
-        // is not applied to it, but QWidget::render() would apply it a second time; without it both are right.
+        // is not applied to it, but QWidget::render() would apply it a second time; without it both are
+        // right.
         painter->save();
         painter->setWorldTransform(QTransform());
         drawSource(painter);

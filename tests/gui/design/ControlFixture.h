@@ -90,7 +90,8 @@ inline QColor blend(const QColor& under, const QColor& over)
 {
     const double a = over.alphaF();
     const auto mix = [a](int u, int o) { return int(std::lround(u * (1 - a) + o * a)); };
-    return QColor(mix(under.red(), over.red()), mix(under.green(), over.green()), mix(under.blue(), over.blue()));
+    return QColor(mix(under.red(), over.red()), mix(under.green(), over.green()),
+                  mix(under.blue(), over.blue()));
 }
 
 // `color` under the hover layer at `level` (0 … 1).

@@ -24,7 +24,9 @@ struct RowFixture : VirtualAnimator
                Actionable::Variant variant = Actionable::Variant::Button, bool disableAnimation = false)
         : VirtualAnimator(disableAnimation), host(size + QSize(40, 40), ui::NamedColor::fixed(Qt::white))
     {
-        row = host.place(new Actionable(animator, [this] { ++clicks; }, params, variant), QPoint(20, 20), size);
+        row = host.place(new Actionable(
+                             animator, [this] { ++clicks; }, params, variant),
+                         QPoint(20, 20), size);
     }
 
     QColor at(QPoint point) { return grabView(host, Appearance::light).pixelColor(point); }
@@ -69,8 +71,8 @@ void TestActionable::geometry_data()
     QTest::addColumn<int>("hoverAlpha");
     QTest::addColumn<QPointF>("cornerPoint"); // inside the frame: in the shape only for square corners
     QTest::addColumn<bool>("cornerInShape");
-    QTest::newRow("only a colour: square, borderless")
-        << BackgroundShapeParams{red} << QSizeF(100, 40) << 0.0 << 0.0 << 0.0 << 0 << QPointF(0.5, 0.5) << true;
+    QTest::newRow("only a colour: square, borderless") << BackgroundShapeParams{red} << QSizeF(100, 40) << 0.0
+                                                       << 0.0 << 0.0 << 0 << QPointF(0.5, 0.5) << true;
     QTest::newRow("border of 1 is stroked 2 wide")
         << BackgroundShapeParams{red, 6, BorderStroke{blue, 1}} << QSizeF(100, 40) << 1.0 << 2.0 << 2.0 << 18
         << QPointF(0.5, 0.5) << false;
@@ -237,7 +239,8 @@ void TestActionable::contentTakesTheFrame()
     auto* label = new QLabel(QStringLiteral("Row"));
     label->setFixedSize(90, 30);
     int clicks = 0;
-    Actionable row(time.animator, [&clicks] { ++clicks; }, {red, 6}, Actionable::Variant::Button, label);
+    Actionable row(
+        time.animator, [&clicks] { ++clicks; }, {red, 6}, Actionable::Variant::Button, label);
     QCOMPARE(row.sizeHint(), QSize(90, 30));
     QCOMPARE(row.content(), label);
     row.resize(row.sizeHint());

@@ -76,21 +76,25 @@ void TestCircularButtons::glyphGeometry_data()
     QTest::addColumn<qreal>("fontSize");
     QTest::addColumn<QRectF>("glyphBox"); // for the text only its centre counts
     const QRectF disc40(0, 0, 40, 40);
-    QTest::newRow("text at 40: 14 points") << CircularButton::Variant(CircularButton::Text{"+5", white}) << 40.0
-                                           << 14.0 << disc40;
-    QTest::newRow("image at 40: 20 by 20") << CircularButton::Variant(CircularButton::ImageName{"headphones", white})
-                                           << 40.0 << 0.0 << QRectF(10, 10, 20, 20);
-    QTest::newRow("play is moved 2 right") << CircularButton::Variant(CircularButton::ImageName{"play", white})
-                                           << 40.0 << 0.0 << QRectF(12, 10, 20, 20);
+    QTest::newRow("text at 40: 14 points")
+        << CircularButton::Variant(CircularButton::Text{"+5", white}) << 40.0 << 14.0 << disc40;
+    QTest::newRow("image at 40: 20 by 20")
+        << CircularButton::Variant(CircularButton::ImageName{"headphones", white}) << 40.0 << 0.0
+        << QRectF(10, 10, 20, 20);
+    QTest::newRow("play is moved 2 right")
+        << CircularButton::Variant(CircularButton::ImageName{"play", white}) << 40.0 << 0.0
+        << QRectF(12, 10, 20, 20);
     QTest::newRow("Play is not") << CircularButton::Variant(CircularButton::ImageName{"Play", white}) << 40.0
                                  << 0.0 << QRectF(10, 10, 20, 20);
-    QTest::newRow("play.fill is not") << CircularButton::Variant(CircularButton::ImageName{"play.fill", white})
-                                      << 40.0 << 0.0 << QRectF(10, 10, 20, 20);
+    QTest::newRow("play.fill is not")
+        << CircularButton::Variant(CircularButton::ImageName{"play.fill", white}) << 40.0 << 0.0
+        << QRectF(10, 10, 20, 20);
     QTest::newRow("symbol at the default 0.35")
         << CircularButton::Variant(CircularButton::SystemImage{"xmark", white}) << 40.0 << 14.0
         << QRectF(11.6, 11.6, 16.8, 16.8);
-    QTest::newRow("symbol at 0.4 of 32") << CircularButton::Variant(CircularButton::SystemImage{"xmark", white, 0.4})
-                                         << 32.0 << 12.8 << QRectF(8.32, 8.32, 15.36, 15.36);
+    QTest::newRow("symbol at 0.4 of 32")
+        << CircularButton::Variant(CircularButton::SystemImage{"xmark", white, 0.4}) << 32.0 << 12.8
+        << QRectF(8.32, 8.32, 15.36, 15.36);
     QTest::newRow("image at 58: 29 by 29")
         << CircularButton::Variant(CircularButton::ImageName{"headphones", white}) << 58.0 << 0.0
         << QRectF(14.5, 14.5, 29, 29);
@@ -145,7 +149,8 @@ void TestCircularButtons::presets()
     VirtualAnimator time;
     WorkingOrRestButton working(time.animator, {QStringLiteral("headphones"), red, {}});
     IncrementOrDecrementButton increment(time.animator, {QStringLiteral("plus"), red, {}});
-    for (const CircularButton* button : {static_cast<CircularButton*>(&working), static_cast<CircularButton*>(&increment)}) {
+    for (const CircularButton* button :
+         {static_cast<CircularButton*>(&working), static_cast<CircularButton*>(&increment)}) {
         QCOMPARE(button->sizeHint(), QSize(58, 58));
         QCOMPARE(button->params().backgroundColor, red.withOpacity(0.3));
         QCOMPARE(button->params().cornerRadius, 58.0);
@@ -211,15 +216,16 @@ void TestCircularButtons::discDarkensAndShrinksAndClicks()
     VirtualAnimator time;
     int clicks = 0;
     Host host(QSize(140, 140), ui::NamedColor::fixed(Qt::white));
-    auto* button = host.place(
-        new CircularButton(time.animator, {CircularButton::Text{"+5", white}, red, 100, [&clicks] { ++clicks; }}),
-        QPoint(20, 20));
+    auto* button = host.place(new CircularButton(time.animator, {CircularButton::Text{"+5", white}, red, 100,
+                                                                 [&clicks] { ++clicks; }}),
+                              QPoint(20, 20));
     QVERIFY(host.showExposed());
     host.pointTo({5, 5});
     host.pointTo({70, 30});
     time.scheduler.advance(200ms);
     QCOMPARE(checkPixels(grabView(host, Appearance::light),
-                         {{"disc", {70, 25}, darkened(red.light, 1)}, {"cut corner", {24, 24}, Qt::white}}, 2),
+                         {{"disc", {70, 25}, darkened(red.light, 1)}, {"cut corner", {24, 24}, Qt::white}},
+                         2),
              QString());
 
     QTest::mousePress(button, Qt::LeftButton, {}, QPoint(50, 10));
@@ -262,13 +268,15 @@ void TestCircularButtons::screenshots()
     const ui::NamedColor headphonesRed = ui::NamedColor::fixed(Qt::red);
     row->addWidget(new CircularButton(time.animator, {CircularButton::Text{"-5", white}, dim, 32, {}}));
     for (int i = 0; i < 3; ++i) {
-        auto* working = new WorkingOrRestButton(time.animator, {QStringLiteral("headphones"), headphonesRed, {}});
+        auto* working =
+            new WorkingOrRestButton(time.animator, {QStringLiteral("headphones"), headphonesRed, {}});
         if (i != 1)
             ui::layer(working)->setScale(0.8);
         row->addWidget(working);
     }
     row->addWidget(new CircularButton(time.animator, {CircularButton::Text{"+5", white}, dim, 32, {}}));
-    row->addWidget(new CircularButton(time.animator, {CircularButton::ImageName{"play", white}, red.withOpacity(0.3), 40, {}}));
+    row->addWidget(new CircularButton(
+        time.animator, {CircularButton::ImageName{"play", white}, red.withOpacity(0.3), 40, {}}));
     row->addWidget(new XButton(time.animator, {}));
     row->addWidget(new CircularIcon({QStringLiteral("coffee"), red}));
     row->addWidget(new SolidCircularIcon({QStringLiteral("checkmark"), red, 32}));

@@ -53,7 +53,8 @@ QColor glowOf(const ui::NamedColor& color)
 // A button (and its theme) in a host, with room around it for its outline and glow.
 struct ButtonFixture : VirtualAnimator, ThemeFixture
 {
-    explicit ButtonFixture(QSize hostSize = QSize(300, 100), std::optional<ui::NamedColor> fill = DSBackground())
+    explicit ButtonFixture(QSize hostSize = QSize(300, 100),
+                           std::optional<ui::NamedColor> fill = DSBackground())
         : ThemeFixture(accent), host(hostSize, fill)
     {
     }
@@ -117,38 +118,45 @@ void TestDSButton::colours_data()
     const auto main = [](auto edit) { return flags(ButtonType::main, edit); };
     const auto secondary = [](auto edit) { return flags(ButtonType::secondary, edit); };
     const auto keep = [](DSButtonFlags&) {};
-    QTest::newRow("main, light") << main(keep) << Appearance::light << accent << white90 << none << 3.0 << 1.0;
+    QTest::newRow("main, light") << main(keep) << Appearance::light << accent << white90 << none << 3.0
+                                 << 1.0;
     QTest::newRow("main, dark, no shadow asked")
         << main(keep) << Appearance::dark << accent << white90 << none << 5.0 << 1.0;
-    QTest::newRow("main glows in the dark") << main([](auto& f) { f.renderShadow = true; }) << Appearance::dark
-                                            << accent << white90 << glowOf(accent) << 5.0 << 1.0;
-    QTest::newRow("main never glows in the light") << main([](auto& f) { f.renderShadow = true; })
-                                                   << Appearance::light << accent << white90 << none << 3.0 << 1.0;
+    QTest::newRow("main glows in the dark")
+        << main([](auto& f) { f.renderShadow = true; }) << Appearance::dark << accent << white90
+        << glowOf(accent) << 5.0 << 1.0;
+    QTest::newRow("main never glows in the light")
+        << main([](auto& f) { f.renderShadow = true; }) << Appearance::light << accent << white90 << none
+        << 3.0 << 1.0;
     QTest::newRow("secondary never glows")
         << secondary([](auto& f) { f.renderShadow = true; }) << Appearance::dark << almostClear
         << DSDuplicateLightGray() << none << 0.0 << 1.0;
-    QTest::newRow("secondary white caption") << secondary([](auto& f) { f.isSecondaryWhite = true; })
-                                             << Appearance::light << almostClear << white90 << none << 0.0 << 1.0;
-    QTest::newRow("white main: caption takes the accent") << main([](auto& f) { f.isWhite = true; })
-                                                          << Appearance::light << white << accent << none << 3.0
-                                                          << 1.0;
+    QTest::newRow("secondary white caption")
+        << secondary([](auto& f) { f.isSecondaryWhite = true; }) << Appearance::light << almostClear
+        << white90 << none << 0.0 << 1.0;
+    QTest::newRow("white main: caption takes the accent")
+        << main([](auto& f) { f.isWhite = true; }) << Appearance::light << white << accent << none << 3.0
+        << 1.0;
     QTest::newRow("white main glows white") << main([](auto& f) {
         f.isWhite = true;
         f.renderShadow = true;
-    }) << Appearance::dark << white << accent << glowOf(white) << 5.0 << 1.0;
+    }) << Appearance::dark << white << accent
+                                            << glowOf(white) << 5.0 << 1.0;
     QTest::newRow("white with custom background") << main([](auto& f) {
         f.isWhite = true;
         f.customBackground = custom;
-    }) << Appearance::light << custom << accent << none << 3.0 << 1.0;
+    }) << Appearance::light << custom << accent << none
+                                                  << 3.0 << 1.0;
     QTest::newRow("text colour wins over secondary white") << secondary([](auto& f) {
         f.isSecondaryWhite = true;
         f.textColor = ink;
-    }) << Appearance::light << almostClear << ink << none << 0.0 << 1.0;
-    QTest::newRow("white secondary keeps the grey caption") << secondary([](auto& f) { f.isWhite = true; })
-                                                            << Appearance::light << white << almostClear << none
-                                                            << 0.0 << 1.0;
-    QTest::newRow("disabled at 60 %") << main([](auto& f) { f.isDisabled = true; }) << Appearance::light << accent
-                                      << white90 << none << 3.0 << 0.6;
+    }) << Appearance::light << almostClear << ink << none << 0.0
+                                                           << 1.0;
+    QTest::newRow("white secondary keeps the grey caption")
+        << secondary([](auto& f) { f.isWhite = true; }) << Appearance::light << white << almostClear << none
+        << 0.0 << 1.0;
+    QTest::newRow("disabled at 60 %") << main([](auto& f) { f.isDisabled = true; }) << Appearance::light
+                                      << accent << white90 << none << 3.0 << 0.6;
 }
 
 void TestDSButton::colours()
@@ -239,15 +247,16 @@ void TestDSButton::captionIsChosenOnce()
     DSButton* looked = f.place({.text = QStringLiteral("$save")});
     DSButton* raw = f.place({.text = QStringLiteral("$save"), .rawText = QStringLiteral("save as %1 <b>")});
     DSButton* missing = f.place({.text = QStringLiteral("$no_such_key")});
-    auto* small = f.host.place(new SmallButton(f.animator, *f.theme, {.text = QStringLiteral("$save")}), {0, 0});
+    auto* small =
+        f.host.place(new SmallButton(f.animator, *f.theme, {.text = QStringLiteral("$save")}), {0, 0});
     QCOMPARE(looked->caption(), QStringLiteral("Save"));
     QCOMPARE(raw->caption(), QStringLiteral("save as %1 <b>"));
     QCOMPARE(missing->caption(), QStringLiteral("$no_such_key"));
     QCOMPARE(small->caption(), QStringLiteral("Save"));
 
     table.texts.insert(QStringLiteral("$save"), QStringLiteral("Keep"));
-    QCOMPARE(looked->caption(), QStringLiteral("Save"));   // looked up once, when made
-    QCOMPARE(small->caption(), QStringLiteral("Keep"));    // looked up when painted
+    QCOMPARE(looked->caption(), QStringLiteral("Save")); // looked up once, when made
+    QCOMPARE(small->caption(), QStringLiteral("Keep"));  // looked up when painted
     QCoreApplication::removeTranslator(&table);
 }
 
@@ -291,15 +300,17 @@ void TestDSButton::disabledStillDarkensOnHover()
     const QPoint fill(30 + 20, 30 + 8); // left of the caption, inside the capsule
     QColor dimmed = accent.light;
     dimmed.setAlphaF(0.6f);
-    QCOMPARE(checkPixels(grabView(f.host, Appearance::light), {{"at 60 %", fill, blend(Qt::white, dimmed)}}, 3),
-             QString());
+    QCOMPARE(
+        checkPixels(grabView(f.host, Appearance::light), {{"at 60 %", fill, blend(Qt::white, dimmed)}}, 3),
+        QString());
     f.host.pointTo({5, 5});
     f.host.pointTo(fill);
     QVERIFY(button->isHovered());
     QColor darker = darkened(accent.light, 1);
     darker.setAlphaF(0.6f);
-    QCOMPARE(checkPixels(grabView(f.host, Appearance::light), {{"darker", fill, blend(Qt::white, darker)}}, 3),
-             QString());
+    QCOMPARE(
+        checkPixels(grabView(f.host, Appearance::light), {{"darker", fill, blend(Qt::white, darker)}}, 3),
+        QString());
     saveScreenshot(f.host, QStringLiteral("disabled-hovered"));
 }
 
@@ -322,8 +333,10 @@ void TestDSButton::glowOnlyInTheDarkForMain()
     QFETCH(Appearance, appearance);
     QFETCH(bool, glows);
     ButtonFixture f;
-    DSButton* button = f.place(
-        {.text = QStringLiteral("$start_session"), .type = type, .extended = false, .renderShadow = renderShadow});
+    DSButton* button = f.place({.text = QStringLiteral("$start_session"),
+                                .type = type,
+                                .extended = false,
+                                .renderShadow = renderShadow});
     const QImage image = grabView(f.host, appearance);
     // Just above the capsule, along the caption: the host's colour unless the caption glows, faintly tinted
     // toward the accent (redder than the grey host) where it does.
@@ -336,7 +349,9 @@ void TestDSButton::glowOnlyInTheDarkForMain()
             tint += (seen.red() - seen.green()) - (host.red() - host.green());
         }
     QVERIFY2((tint > 200) == glows, qPrintable(QString::number(tint)));
-    saveScreenshot(f.host, QStringLiteral("glow-%1-%2").arg(type == ButtonType::main ? "main" : "secondary").arg(renderShadow));
+    saveScreenshot(
+        f.host,
+        QStringLiteral("glow-%1-%2").arg(type == ButtonType::main ? "main" : "secondary").arg(renderShadow));
 }
 
 void TestDSButton::secondaryOutlineStraddlesTheEdge_data()
@@ -360,10 +375,11 @@ void TestDSButton::secondaryOutlineStraddlesTheEdge()
         const QColor line = blend(QColor(90, 40, 160), resolved(outline, appearance));
         const int x = button->geometry().center().x();
         const int top = button->geometry().top();
-        QCOMPARE(checkPixels(image, {{"just outside", {x, top - 1}, line},
-                                     {"just inside", {x, top}, line},
-                                     {"two outside", {x, top - 2}, QColor(90, 40, 160)},
-                                     {"two inside", {x, top + 2}, QColor(90, 40, 160)}},
+        QCOMPARE(checkPixels(image,
+                             {{"just outside", {x, top - 1}, line},
+                              {"just inside", {x, top}, line},
+                              {"two outside", {x, top - 2}, QColor(90, 40, 160)},
+                              {"two inside", {x, top + 2}, QColor(90, 40, 160)}},
                              3),
                  QString());
         saveScreenshot(f.host, white ? QStringLiteral("white-secondary") : QStringLiteral("secondary"));
@@ -421,7 +437,8 @@ void TestDSButton::smallButtonBackgrounds_data()
     QTest::addColumn<ui::NamedColor>("themeColour");
     QTest::addColumn<ui::NamedColor>("background");
     QTest::newRow("primary follows the accent") << SmallButtonType::Primary << accent << accent;
-    QTest::newRow("primary during a break looks secondary") << SmallButtonType::Primary << DSGray() << DSGray();
+    QTest::newRow("primary during a break looks secondary")
+        << SmallButtonType::Primary << DSGray() << DSGray();
     QTest::newRow("secondary") << SmallButtonType::Secondary << accent << DSGray();
     QTest::newRow("naked") << SmallButtonType::Naked << accent << ui::NamedColor::fixed(Qt::transparent);
 }
@@ -475,32 +492,35 @@ void TestDSButton::screenshots()
         };
         QHBoxLayout* first = row();
         first->addWidget(new MainButton(f.animator, *f.theme, {.text = QStringLiteral("Start session")}));
-        first->addWidget(new MainButton(f.animator, *f.theme,
-                                        {.text = QStringLiteral("Start"), .isLoading = true, .extended = false}));
+        first->addWidget(new MainButton(
+            f.animator, *f.theme, {.text = QStringLiteral("Start"), .isLoading = true, .extended = false}));
         QHBoxLayout* second = row();
         second->addWidget(new SecondaryButton(f.animator, *f.theme, {.text = QStringLiteral("Not now")}));
-        second->addWidget(new DSButton(f.animator, *f.theme,
-                                       {.text = QStringLiteral("Disabled"), .isDisabled = true, .extended = false}));
+        second->addWidget(
+            new DSButton(f.animator, *f.theme,
+                         {.text = QStringLiteral("Disabled"), .isDisabled = true, .extended = false}));
         QHBoxLayout* third = row();
         auto* coloured = new Host(QSize(500, 60), accent);
         coloured->setFixedHeight(60);
         auto* onColour = new QHBoxLayout(coloured);
         onColour->setContentsMargins(16, 12, 16, 12);
         onColour->setSpacing(24);
-        onColour->addWidget(new WhiteSecondaryButton(f.animator, *f.theme, {.text = QStringLiteral("Skip"), .extended = false}));
-        onColour->addWidget(new DSButton(f.animator, *f.theme,
-                                         {.text = QStringLiteral("Continue"), .extended = false, .isWhite = true}));
+        onColour->addWidget(new WhiteSecondaryButton(f.animator, *f.theme,
+                                                     {.text = QStringLiteral("Skip"), .extended = false}));
+        onColour->addWidget(new DSButton(
+            f.animator, *f.theme, {.text = QStringLiteral("Continue"), .extended = false, .isWhite = true}));
         third->addWidget(coloured);
         QHBoxLayout* fourth = row();
         fourth->addWidget(new SmallButton(f.animator, *f.theme, {.text = QStringLiteral("Save")}));
-        fourth->addWidget(new SmallButton(f.animator, *f.theme,
-                                          {.type = SmallButtonType::Secondary, .text = QStringLiteral("Cancel")}));
+        fourth->addWidget(new SmallButton(
+            f.animator, *f.theme, {.type = SmallButtonType::Secondary, .text = QStringLiteral("Cancel")}));
         fourth->addWidget(new SmallButton(f.animator, *f.theme,
                                           {.type = SmallButtonType::Naked,
                                            .size = SmallButton::SizeVariant::compact,
                                            .text = QStringLiteral("Naked")}));
-        fourth->addWidget(new SmallButton(f.animator, *f.theme,
-                                          {.size = SmallButton::SizeVariant::compact, .text = QStringLiteral("Compact")}));
+        fourth->addWidget(
+            new SmallButton(f.animator, *f.theme,
+                            {.size = SmallButton::SizeVariant::compact, .text = QStringLiteral("Compact")}));
         fourth->addStretch();
         grabView(f.host, appearance);
         saveScreenshot(f.host, QStringLiteral("buttons"));

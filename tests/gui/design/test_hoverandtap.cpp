@@ -17,10 +17,7 @@ const QColor green(40, 160, 60);
 class Swatch : public QWidget
 {
 public:
-    explicit Swatch(QColor color, QSize size = QSize(100, 40)) : m_color(color)
-    {
-        setFixedSize(size);
-    }
+    explicit Swatch(QColor color, QSize size = QSize(100, 40)) : m_color(color) { setFixedSize(size); }
 
 protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), m_color); }
@@ -40,7 +37,8 @@ struct HoverFixture : VirtualAnimator
         content->setFixedSize(100, 40);
         auto* quarter = new Swatch(green, QSize(25, 40));
         quarter->setParent(content);
-        wrapper = host.place(variant ? new Hoverable(animator, content, *variant) : new Hoverable(animator, content),
+        wrapper = host.place(variant ? new Hoverable(animator, content, *variant)
+                                     : new Hoverable(animator, content),
                              QPoint(20, 20));
     }
 
@@ -76,7 +74,8 @@ void TestHoverAndTap::hoverFeedback_data()
     QTest::addColumn<double>("level"); // how far the feedback has come
     QTest::newRow("base: highlight behind, settled")
         << std::optional(Hoverable::Variant::Base) << false << 200 << 1.0;
-    QTest::newRow("base: half way through 0.15 s") << std::optional(Hoverable::Variant::Base) << false << 75 << 0.5;
+    QTest::newRow("base: half way through 0.15 s")
+        << std::optional(Hoverable::Variant::Base) << false << 75 << 0.5;
     QTest::newRow("no variant is base") << std::optional<Hoverable::Variant>() << true << 0 << 1.0;
     QTest::newRow("opacity: dims to half, settled")
         << std::optional(Hoverable::Variant::Opacity) << false << 200 << 1.0;
@@ -103,10 +102,9 @@ void TestHoverAndTap::hoverFeedback()
     highlight.setAlphaF(float(highlight.alphaF() * level));
     QColor faded = green;
     faded.setAlphaF(float(1 - 0.5 * level));
-    const QList<PixelCheck> checks{
-        {"content", {30, 40}, base ? green : blend(white, faded)},
-        {"transparent part", {90, 40}, base ? blend(white, highlight) : white},
-        {"outside", {5, 5}, white}};
+    const QList<PixelCheck> checks{{"content", {30, 40}, base ? green : blend(white, faded)},
+                                   {"transparent part", {90, 40}, base ? blend(white, highlight) : white},
+                                   {"outside", {5, 5}, white}};
     QCOMPARE(checkPixels(grabView(f.host, Appearance::light), checks, 3), QString());
     saveScreenshot(f.host, base ? QStringLiteral("hover-base") : QStringLiteral("hover-opacity"));
 
@@ -187,13 +185,14 @@ void TestHoverAndTap::scrollMaskFadesThreePercent()
         maskScrollView(list, strength);
     const QImage image = grabView(host, Appearance::light);
     const QColor halfGreen = blend(Qt::white, QColor(40, 160, 60, 128));
-    QCOMPARE(checkPixels(image, {{"top edge", {50, 0}, Qt::white},
-                                 {"half way into the top fade", {50, 7}, halfGreen},
-                                 {"below the fade", {50, 16}, green},
-                                 {"middle", {50, 250}, green},
-                                 {"above the bottom fade", {50, 483}, green},
-                                 {"half way into the bottom fade", {50, 492}, halfGreen},
-                                 {"bottom edge", {50, 499}, Qt::white}},
+    QCOMPARE(checkPixels(image,
+                         {{"top edge", {50, 0}, Qt::white},
+                          {"half way into the top fade", {50, 7}, halfGreen},
+                          {"below the fade", {50, 16}, green},
+                          {"middle", {50, 250}, green},
+                          {"above the bottom fade", {50, 483}, green},
+                          {"half way into the bottom fade", {50, 492}, halfGreen},
+                          {"bottom edge", {50, 499}, Qt::white}},
                          // the gradient is sampled about half a pixel off its ends
                          26),
              QString());

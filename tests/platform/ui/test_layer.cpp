@@ -152,8 +152,9 @@ void TestLayer::childPaintsInPlace()
     if (scaled)
         layer(child)->setScale(0.999);
     if (underlay)
-        layer(child)->setUnderlay(
-            {QMarginsF(3, 3, 3, 3), [](QPainter& painter) { painter.fillRect(QRectF(-3, -3, 46, 46), Qt::blue); }});
+        layer(child)->setUnderlay({QMarginsF(3, 3, 3, 3), [](QPainter& painter) {
+                                       painter.fillRect(QRectF(-3, -3, 46, 46), Qt::blue);
+                                   }});
     else
         layer(child);
     window.show();
