@@ -2,6 +2,7 @@
 
 #include "gui/design/AssetImages.h"
 #include "gui/design/Boxes.h"
+#include "gui/design/Disc.h"
 #include "platform/ui/Theme.h"
 
 #include <QPainter>
@@ -21,11 +22,8 @@ QSize CircularIcon::sizeHint() const
 void CircularIcon::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF disc = centredSquare(rect(), m_payload.radius);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(ui::color(m_payload.color.withOpacity(discOpacity), this));
-    painter.drawEllipse(disc);
+    const QRectF disc = paintDisc(painter, rect(), m_payload.radius,
+                                  ui::color(m_payload.color.withOpacity(discOpacity), this));
     paintTemplateAsset(painter, centredSquare(disc, m_payload.radius * imageFraction), m_payload.imageName,
                        ui::color(m_payload.color, this));
 }

@@ -3,6 +3,7 @@
 #include "app/design/Constant.h"
 #include "gui/design/BackgroundShape.h"
 #include "gui/design/Boxes.h"
+#include "gui/design/Disc.h"
 #include "gui/design/SmallCaret.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/Paint.h"
@@ -125,11 +126,9 @@ void ProjectTagItem::paintEvent(QPaintEvent*)
     const ProjectTagGeometry g =
         projectTagGeometry(width(), ui::measureText(title, style).width(), m_props.withCaret);
 
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(ui::color(dotColor(m_props.project), this));
-    painter.drawEllipse(g.dot);
-    painter.setBrush(ui::color(ui::NamedColor::fixed(Qt::white).withOpacity(dotLightening), this));
-    painter.drawEllipse(g.dot);
+    paintDisc(painter, g.dot, dotSide, ui::color(dotColor(m_props.project), this));
+    paintDisc(painter, g.dot, dotSide,
+              ui::color(ui::NamedColor::fixed(Qt::white).withOpacity(dotLightening), this));
 
     const ui::TextLayout text(title, style, g.titleBox.width());
     text.draw(painter, centredIn(g.titleBox, text.size()).topLeft(), ui::color(style.color, this));

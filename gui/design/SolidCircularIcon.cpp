@@ -1,6 +1,7 @@
 #include "gui/design/SolidCircularIcon.h"
 
 #include "gui/design/Boxes.h"
+#include "gui/design/Disc.h"
 #include "gui/design/MaybeSystemImage.h"
 #include "platform/ui/Theme.h"
 
@@ -22,11 +23,7 @@ QSize SolidCircularIcon::sizeHint() const
 void SolidCircularIcon::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF disc = centredSquare(rect(), m_payload.radius);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(ui::color(m_payload.color, this));
-    painter.drawEllipse(disc);
+    const QRectF disc = paintDisc(painter, rect(), m_payload.radius, ui::color(m_payload.color, this));
     paintSystemImage(painter, disc, m_payload.systemName, m_payload.radius * symbolFraction, Qt::white);
 }
 

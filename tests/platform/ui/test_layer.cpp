@@ -32,15 +32,21 @@ private:
     bool m_leftHalfOnly;
 };
 
-// A white backdrop with a red child over all of it, the child's layer set to `state`.
-QImage render(const LayerState& state, bool leftHalfOnly = false)
+// Fills `backdrop`, 100 px square, in white.
+void makeWhite(QWidget& backdrop)
 {
-    QWidget backdrop;
     backdrop.resize(100, 100);
     backdrop.setAutoFillBackground(true);
     QPalette palette = backdrop.palette();
     palette.setColor(QPalette::Window, Qt::white);
     backdrop.setPalette(palette);
+}
+
+// A white backdrop with a red child over all of it, the child's layer set to `state`.
+QImage render(const LayerState& state, bool leftHalfOnly = false)
+{
+    QWidget backdrop;
+    makeWhite(backdrop);
     auto* swatch = new Swatch(&backdrop, leftHalfOnly);
     swatch->setGeometry(backdrop.rect());
     layer(swatch)->setState(state);
@@ -142,11 +148,7 @@ void TestLayer::childPaintsInPlace()
     QFETCH(bool, scaled);
     QFETCH(bool, underlay);
     QWidget window;
-    window.resize(100, 100);
-    window.setAutoFillBackground(true);
-    QPalette palette = window.palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    window.setPalette(palette);
+    makeWhite(window);
     auto* child = new Swatch(&window, false);
     child->setGeometry(20, 20, 40, 40);
     if (scaled)
