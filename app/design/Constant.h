@@ -82,9 +82,6 @@ const QUrl& TL_WEB_URL();
 
 namespace kairu {
 
-// The height of small buttons (the analytics toolbar's) and of other compact controls and rows.
-inline constexpr qreal BUTTON_HEIGHT = 28;
-
 // The support mail link, from the build setting "MAIL_TO_URL"; empty when the build names none or names
 // something that is no mailto: link with an address.
 const QUrl& mailToURL();

@@ -1,5 +1,6 @@
 #include "gui/design/AnalyticsButton.h"
 
+#include "app/design/ButtonHeight.h"
 #include "app/design/Constant.h"
 #include "app/design/Palette.h"
 #include "app/model/Localization.h"

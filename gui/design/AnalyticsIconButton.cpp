@@ -1,5 +1,6 @@
 #include "gui/design/AnalyticsIconButton.h"
 
+#include "app/design/ButtonHeight.h"
 #include "app/design/Constant.h"
 #include "app/design/Palette.h"
 #include "gui/design/Boxes.h"

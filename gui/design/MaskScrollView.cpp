@@ -1,6 +1,7 @@
 #include "gui/design/MaskScrollView.h"
 
-#include "platform/ui/Layer.h"
+#include "gui/design/ViewModifiers.h"
+#include "platform/ui/LayerMask.h"
 
 #include <QWidget>
 #include <algorithm>
@@ -27,7 +28,7 @@ QGradientStops scrollFadeStops()
 void maskScrollView(QWidget* widget, qreal strength)
 {
     Q_UNUSED(strength)
-    ui::layer(widget)->setMask(ui::LayerMask::verticalGradient(scrollFadeStops()));
+    preventCrashMask(widget, ui::LayerMask::verticalGradient(scrollFadeStops()));
 }
 
 // An empty or negative length has no fraction to give; it counts as one shorter than `a`.

@@ -5,6 +5,17 @@
 
 namespace kairu {
 
+void paintMaybeSystemImage(QPainter& painter, const QRectF& box, const QString& systemImage,
+                           const QColor& tint, const std::function<void(QPainter&, const QRectF&)>& fallback)
+{
+    if (ui::Icons::symbolFile(systemImage).isEmpty()) {
+        if (fallback)
+            fallback(painter, box);
+        return;
+    }
+    ui::Icons::paintSymbol(painter, box, systemImage, tint);
+}
+
 MaybeSystemImage::MaybeSystemImage(const QString& systemImage, const ui::TextStyle& style, QWidget* parent)
     : ui::Symbol(systemImage, style, parent)
 {
@@ -18,7 +29,7 @@ QRectF symbolBox(const QRectF& frame, qreal fontSize)
 void paintSystemImage(QPainter& painter, const QRectF& frame, const QString& name, qreal fontSize,
                       const QColor& color)
 {
-    ui::Icons::paintSymbol(painter, symbolBox(frame, fontSize), name, color);
+    paintMaybeSystemImage(painter, symbolBox(frame, fontSize), name, color, {});
 }
 
 } // namespace kairu

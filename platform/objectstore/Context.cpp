@@ -130,6 +130,8 @@ tl::expected<int, StoreError> Context::change(const QString& entity, const QStri
 
 tl::expected<void, StoreError> Context::begin()
 {
+    if (auto refused = m_store->writeRefusal())
+        return tl::unexpected(*refused);
     if (auto opened = ensureOpen(); !opened)
         return tl::unexpected(opened.error());
     m_ticket = m_store->writeGate().acquire(m_store->busyTimeout());
@@ -153,6 +155,11 @@ tl::expected<void, StoreError> Context::save()
 {
     if (!m_ticket)
         return {};
+    if (auto refused = m_store->writeRefusal()) {
+        // Found damaged while these changes were pending: they are not written into it.
+        rollback();
+        return tl::unexpected(*refused);
+    }
     auto committed = execute(QStringLiteral("COMMIT"), {});
     if (!committed)
         return tl::unexpected(afterFailure(committed.error()));

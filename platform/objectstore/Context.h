@@ -47,12 +47,13 @@ public:
     tl::expected<void, StoreError> fetch(const FetchRequest& request, const QStringList& columns,
                                          const RowHandler& row);
     // Runs an INSERT, UPDATE or DELETE on `entity` inside this context's write transaction (opened now if
-    // needed) and gives the number of rows it changed. A failing statement leaves the rest of the
-    // transaction as it was, unless SQLite itself had to roll the transaction back (then every pending
-    // change is gone, and the error says so).
+    // needed) and gives the number of rows it changed; refused while the store is damaged. A failing
+    // statement leaves the rest of the transaction as it was, unless SQLite itself had to roll the
+    // transaction back (then every pending change is gone, and the error says so).
     tl::expected<int, StoreError> change(const QString& entity, const QString& sql,
                                          const QVariantList& arguments);
-    // Commits the pending changes; with none, does nothing. On failure the changes stay pending.
+    // Commits the pending changes; with none, does nothing. On failure the changes stay pending, except when
+    // the store was found damaged meanwhile: then they are dropped, as nothing is written into it.
     tl::expected<void, StoreError> save();
     void rollback();
     // True while a write transaction is open, even when its statements changed no row.

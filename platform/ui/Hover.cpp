@@ -5,8 +5,8 @@
 
 namespace kairu::ui {
 
-Hover::Hover(QWidget* widget, std::function<void(bool)> changed)
-    : QObject(widget), m_changed(std::move(changed))
+Hover::Hover(QWidget* widget, std::function<void(bool)> changed, bool hovered)
+    : QObject(widget), m_changed(std::move(changed)), m_hovered(hovered)
 {
     widget->setAttribute(Qt::WA_Hover);
     widget->installEventFilter(this);

@@ -9,14 +9,15 @@ class QWidget;
 namespace kairu::ui {
 
 // Tells when the pointer enters and leaves a widget (the toolkit's hover events), and that it left when the
-// widget is hidden under it. A hit test narrows the widget to a shape inside it: moving across the shape's
-// edge enters or leaves. Lives as long as the widget.
+// widget is hidden under it. Lives as long as the widget. A widget made under the pointer starts hovered, so
+// the pointer leaving it is told. A hit test narrows the widget to a shape inside it: moving across the
+// shape's edge enters or leaves.
 class Hover final : public QObject
 {
     Q_OBJECT
 
 public:
-    Hover(QWidget* widget, std::function<void(bool hovered)> changed);
+    Hover(QWidget* widget, std::function<void(bool hovered)> changed, bool hovered = false);
 
     bool isHovered() const { return m_hovered; }
     // The shape that counts, in the widget's coordinates; the whole widget while unset.

@@ -11,12 +11,23 @@ namespace kairu {
 namespace UsageInstrumentation {
 
 // The usage events raised so far; the catalogue grows with the screens that raise them.
-enum class EventName { DeleteSession, AddCategory, FinishedHeroOnboarding, AddSession, AddBreak, TakeABreak };
+enum class EventName {
+    DeleteSession,
+    AddCategory,
+    FinishedHeroOnboarding,
+    AddSession,
+    AddBreak,
+    TakeABreak,
+    FirstInstall,
+    LogOut,
+    DataControllerCrash
+};
 KAIRU_ENUM_TEXT(EventName, {EventName::DeleteSession, "DeleteSession"},
                 {EventName::AddCategory, "AddCategory"},
                 {EventName::FinishedHeroOnboarding, "FinishedHeroOnboarding"},
                 {EventName::AddSession, "AddSession"}, {EventName::AddBreak, "AddBreak"},
-                {EventName::TakeABreak, "TakeABreak"})
+                {EventName::TakeABreak, "TakeABreak"}, {EventName::FirstInstall, "FirstInstall"},
+                {EventName::LogOut, "LogOut"}, {EventName::DataControllerCrash, "DataController crash"})
 
 } // namespace UsageInstrumentation
 
@@ -28,6 +39,8 @@ public:
     virtual void track(UsageInstrumentation::EventName name, const QVariantMap& properties) = 0;
     // The event without properties.
     void track(UsageInstrumentation::EventName name) { track(name, QVariantMap()); }
+    // Forgets the identity the events were sent under; a sink that keeps none has nothing to forget.
+    virtual void reset() {}
 };
 
 // Sends nothing.

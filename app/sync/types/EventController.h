@@ -10,7 +10,7 @@ namespace kairu {
 class EventController : public IdGeneretable
 {
 public:
-    // This device's actor id; constant for the life of the process.
+    // This device's actor id; a reset of the local data gives the device a new one.
     virtual QString actorId() const = 0;
 };
 

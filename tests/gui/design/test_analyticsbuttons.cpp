@@ -1,5 +1,6 @@
 #include "ControlFixture.h"
 
+#include "app/design/ButtonHeight.h"
 #include "app/design/Constant.h"
 #include "gui/design/AnalyticsButton.h"
 #include "gui/design/AnalyticsIconButton.h"
@@ -7,7 +8,6 @@
 #include "platform/ui/TextLayout.h"
 
 #include <QHBoxLayout>
-#include <QRegularExpression>
 
 using namespace kairu;
 using namespace kairu::test;
@@ -214,7 +214,6 @@ void TestAnalyticsButtons::iconColours()
 void TestAnalyticsButtons::unknownSymbolDrawsAnEmptySquare()
 {
     VirtualAnimator time;
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not.a.symbol"));
     AnalyticsIconButton button(time.animator,
                                {AnalyticsIconButton::Variant::custom("not.a.symbol"), false, {}});
     button.resize(button.sizeHint());

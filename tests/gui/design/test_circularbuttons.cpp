@@ -10,7 +10,6 @@
 #include "platform/ui/Layer.h"
 
 #include <QHBoxLayout>
-#include <QRegularExpression>
 
 using namespace kairu;
 using namespace kairu::test;
@@ -202,7 +201,6 @@ void TestCircularButtons::closeButton()
 void TestCircularButtons::unknownSymbolLeavesTheDiscEmpty()
 {
     VirtualAnimator time;
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no-such-symbol"));
     CircularButton button(time.animator, {CircularButton::SystemImage{"no-such-symbol", white}, red, 40, {}});
     button.resize(40, 40);
     QCOMPARE(inkIn(grabView(button, Appearance::light), QRect(8, 8, 24, 24), red.light), 0);

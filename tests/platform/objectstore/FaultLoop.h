@@ -2,6 +2,7 @@
 
 #include "platform/objectstore/FaultInjector.h"
 #include "platform/objectstore/ObjectStore.h"
+#include "platform/objectstore/StoreSql.h"
 
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -26,11 +27,10 @@ inline QStringList storeImage(const QString& path)
     QStringList lines;
     const QString name = uniqueConnectionName(QStringLiteral("kairu-test-image"));
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (!db.open())
+        auto opened = storesql::openPlain(name, path, true);
+        if (!opened)
             return {QStringLiteral("cannot open")};
+        QSqlDatabase& db = *opened;
         QSqlQuery query(db);
         const auto all = [&](const QString& sql) {
             QStringList rows;
