@@ -17,7 +17,7 @@
 #include "app/calendar/CalendarStateManager.h"
 #include "app/calendar/ProjectedTodoModel.h"
 #include "app/design/AppTheme.h"
-#include "app/design/SortableList.h"
+#include "app/design/TodoSortableList.h"
 #include "app/design/types/ToastQueue.h"
 #include "app/engine/ActiveSessionRepresentable.h"
 #include "app/engine/CountdownTimer.h"
@@ -34,9 +34,11 @@
 #include "app/growth/UsageInstrumentation.h"
 #include "app/guards/WindowTracker.h"
 #include "app/guards/types/WebsiteBlockable.h"
+#include "app/main/ActivityMenu.h"
 #include "app/main/BreatheManager.h"
 #include "app/main/IdleViewModel.h"
 #include "app/main/IdleViewProfileChangeModel.h"
+#include "app/main/MainWindowObserver.h"
 #include "app/main/MiniPlayerViewModel.h"
 #include "app/notify/BackgroundNoiseController.h"
 #include "app/notify/NotificationManager.h"
@@ -80,6 +82,7 @@
 #include "app/sync/WebsocketManager.h"
 #include "app/sync/types/DataControllerPublisher.h"
 #include "app/sync/types/KairuSyncable.h"
+#include "app/todo/ReflectionViewModel.h"
 #include "app/todo/TodoMemory.h"
 #include "platform/defaults/DiskValueStorage.h"
 #include "platform/files/PrivateFile.h"
@@ -122,8 +125,9 @@ App::App(AppPlatform platform)
     // 1
     m_defaults = Defaults::standard();
     // 2
-    m_todoSortableList =
-        std::make_shared<TodoSortableList>(QList<TodoStruct>(), [](const QList<TodoStruct>&) {});
+    // The todos' store comes with the todo list; until then a drop has nowhere to write its orders.
+    m_todoSortableList = std::make_shared<TodoSortableList>(TodoSortableList::SuggestionBoxModelParams{},
+                                                            [](int, int, const QList<UpdateOrder>&) {});
     // 3
     m_notificationManager = std::make_shared<NotificationManager>(m_platform.notificationCenter);
     // 4
@@ -145,7 +149,7 @@ App::App(AppPlatform platform)
     // 9
     m_experimentManager = std::make_shared<ExperimentManager>();
     // 10: the pointer can only be hidden once there is a window ("App shell, part 2").
-    m_idleViewModel = std::make_shared<IdleViewModel>();
+    m_idleViewModel = std::make_shared<IdleViewModel>(m_scheduler);
     m_settingModelContainer =
         std::make_shared<SettingModelContainer>(m_defaults, &ToastQueue::MainToastQueue());
     m_cursorManager = std::make_shared<NullCursorManager>();
@@ -290,7 +294,17 @@ App::App(AppPlatform platform)
     // 47
     m_breatheManager = std::make_shared<BreatheManager>();
     // 48
-    m_miniPlayerViewModel = std::make_shared<MiniPlayerViewModel>(std::make_shared<NullWindowManager>());
+    m_reflectionViewModel = std::make_shared<ReflectionViewModel>(m_clock, m_scheduler);
+    m_miniPlayerViewModel = std::make_shared<MiniPlayerViewModel>(
+        MiniPlayerViewModel::Collaborators{*m_sessionTimerService, *m_instr, *m_appState, *m_projectService,
+                                           *m_sessionMachine, *m_appTheme, *m_todoSortableList,
+                                           *m_featureFlagManager, *m_idleViewModel, *m_eventController,
+                                           *m_countdownTimer, *m_reflectionViewModel, m_clock, m_scheduler},
+        std::make_shared<NullWindowManager>());
+    // The views' shared window observer and session-page choice, made once. There is no main window yet, so
+    // the observer starts double-pane until the window reports its width.
+    m_mainWindowObserver = std::make_shared<MainWindowObserver>(std::nullopt);
+    m_activityMenu = std::make_shared<ActivityMenu>();
 
     // Start-up.
     subscribeToTodoList();

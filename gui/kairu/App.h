@@ -23,6 +23,7 @@ class AuthMachineService;
 class AutomationToggle;
 class BackgroundNoiseController;
 class BackgroundSessionTaskCoreDataRepository;
+class ActivityMenu;
 class BreatheManager;
 class CalendarManager;
 class CalendarStateManager;
@@ -42,6 +43,7 @@ class LegacySessionTaskRepository;
 class LiveActivityManagable;
 class MainActorResettable;
 class MainActorSessionTaskCoreDataRepository;
+class MainWindowObserver;
 class MiniPlayerViewModel;
 class NotificationManager;
 class OverflowTimer;
@@ -65,6 +67,7 @@ class AppTheme;
 class StandInEventController;
 class StandInEventControllerRepository;
 class StoreReviewManagable;
+class ReflectionViewModel;
 class TodoSortableList;
 class TutorialManager;
 class URLSchemeHandlers;
@@ -186,7 +189,10 @@ public:
     }
     URLSchemeHandlers& urlSchemeHandlers() const { return *m_urlSchemeHandlers; }
     BackgroundNoiseController& backgroundNoiseController() const { return *m_backgroundNoiseController; }
+    ReflectionViewModel& reflectionViewModel() const { return *m_reflectionViewModel; }
     MiniPlayerViewModel& miniPlayerViewModel() const { return *m_miniPlayerViewModel; }
+    MainWindowObserver& mainWindowObserver() const { return *m_mainWindowObserver; }
+    ActivityMenu& activityMenu() const { return *m_activityMenu; }
 
 private:
     std::shared_ptr<ActiveSessionRepresentable> initialActiveSession() const;
@@ -270,7 +276,10 @@ private:
     std::shared_ptr<BackgroundNoiseController> m_backgroundNoiseController;
     std::shared_ptr<SessionNotificationManager> m_sessionNotificationManager;
     std::shared_ptr<BreatheManager> m_breatheManager;
+    std::shared_ptr<ReflectionViewModel> m_reflectionViewModel;
     std::shared_ptr<MiniPlayerViewModel> m_miniPlayerViewModel;
+    std::shared_ptr<MainWindowObserver> m_mainWindowObserver;
+    std::shared_ptr<ActivityMenu> m_activityMenu;
     std::unique_ptr<AppMigration> m_migration;
 
     // Receives the subscriptions and the queued work; it goes first, so nothing runs on a half-gone root.

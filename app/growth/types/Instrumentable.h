@@ -18,16 +18,50 @@ enum class EventName {
     AddSession,
     AddBreak,
     TakeABreak,
+    StartSession,
+    StopWorking,
+    PauseSession,
+    AbandonSession,
+    RepeatSession,
+    IncrementSessionBy,
+    DecrementSessionBy,
+    IncrementBreakBy,
+    DecrementBreakBy,
+    SetBackgroundSound,
+    InAppOnboarding,
     FirstInstall,
     LogOut,
     DataControllerCrash
 };
-KAIRU_ENUM_TEXT(EventName, {EventName::DeleteSession, "DeleteSession"},
-                {EventName::AddCategory, "AddCategory"},
-                {EventName::FinishedHeroOnboarding, "FinishedHeroOnboarding"},
-                {EventName::AddSession, "AddSession"}, {EventName::AddBreak, "AddBreak"},
-                {EventName::TakeABreak, "TakeABreak"}, {EventName::FirstInstall, "FirstInstall"},
-                {EventName::LogOut, "LogOut"}, {EventName::DataControllerCrash, "DataController crash"})
+KAIRU_ENUM_TEXT(
+    EventName, {EventName::DeleteSession, "DeleteSession"}, {EventName::AddCategory, "AddCategory"},
+    {EventName::FinishedHeroOnboarding, "FinishedHeroOnboarding"}, {EventName::AddSession, "AddSession"},
+    {EventName::AddBreak, "AddBreak"}, {EventName::TakeABreak, "TakeABreak"},
+    {EventName::StartSession, "StartSession"}, {EventName::StopWorking, "StopWorking"},
+    {EventName::PauseSession, "PauseSession"}, {EventName::AbandonSession, "AbandonSession"},
+    {EventName::RepeatSession, "RepeatSession"}, {EventName::IncrementSessionBy, "IncrementSessionBy"},
+    {EventName::DecrementSessionBy, "DecrementSessionBy"}, {EventName::IncrementBreakBy, "IncrementBreakBy"},
+    {EventName::DecrementBreakBy, "DecrementBreakBy"}, {EventName::SetBackgroundSound, "SetBackgroundSound"},
+    {EventName::InAppOnboarding, "InAppOnboarding"}, {EventName::FirstInstall, "FirstInstall"},
+    {EventName::LogOut, "LogOut"}, {EventName::DataControllerCrash, "DataController crash"})
+
+// Where an event was raised, sent as its "source" property; the catalogue grows with the screens.
+enum class Source {
+    IdleViewStartButton,
+    IdleViewKeyboardShortcut,
+    IdleViewRotatingHand,
+    WorkingViewButton,
+    WorkingViewKeyboardShortcut,
+    MiniPlayer,
+    MiniPlayerWorkingToggleButton
+};
+KAIRU_ENUM_TEXT(Source, {Source::IdleViewStartButton, "IdleViewStartButton"},
+                {Source::IdleViewKeyboardShortcut, "IdleViewKeyboardShortcut"},
+                {Source::IdleViewRotatingHand, "IdleViewRotatingHand"},
+                {Source::WorkingViewButton, "WorkingViewButton"},
+                {Source::WorkingViewKeyboardShortcut, "WorkingViewKeyboardShortcut"},
+                {Source::MiniPlayer, "MiniPlayer"},
+                {Source::MiniPlayerWorkingToggleButton, "MiniPlayerWorkingToggleButton"})
 
 } // namespace UsageInstrumentation
 

@@ -3,11 +3,14 @@
 #include "app/account/AuthMachineService.h"
 #include "app/account/KairuNetworkManager.h"
 #include "app/account/PushTokenStore.h"
-#include "app/design/SortableList.h"
+#include "app/design/TodoSortableList.h"
 #include "app/engine/machine/SessionMachineService.h"
 #include "app/engine/services/SessionRunningStateManager.h"
 #include "app/growth/FeatureFlagManager.h"
+#include "app/main/ActivityMenu.h"
 #include "app/main/IdleViewModel.h"
+#include "app/main/MainWindowObserver.h"
+#include "app/main/MiniPlayerViewModel.h"
 #include "app/notify/NotificationManager.h"
 #include "app/settings/SessionNotification.h"
 #include "app/settings/appstate/AppState.h"
@@ -120,6 +123,19 @@ private Q_SLOTS:
         focusThenIdle(app, u"Write"_qs);
         QCOMPARE(app.idleViewModel().taskName(), QString());
         QCOMPARE(app.idleViewModel().totalSecond(), qint64(40 * 60));
+        f.settle();
+    }
+
+    // The screens' shared models are made once with the root; before any window the observer is double-pane.
+    void screenModelsAreShared()
+    {
+        AppFixture f;
+        App& app = f.start();
+        QVERIFY(app.mainWindowObserver().isDoublePaneMode());
+        QVERIFY(app.activityMenu().activeMenu() == MainMenuSelector::Main());
+        QVERIFY(app.miniPlayerViewModel().isIdleState());
+        app.miniPlayerViewModel().handleSubmitTaskName(u"Plan"_qs);
+        QCOMPARE(app.idleViewModel().taskName(), u"Plan"_qs);
         f.settle();
     }
 
