@@ -85,8 +85,9 @@ QSize ActivityIndicator::sizeHint() const
     return squareHint(side(m_props.size));
 }
 
-void ActivityIndicator::showEvent(QShowEvent*)
+void ActivityIndicator::showEvent(QShowEvent* event)
 {
+    QWidget::showEvent(event);
     const ui::Anim turn = ui::Anim::linear(secondsPerTurn).repeatForever(false).ignoringSetting();
     m_turning = m_animator.start(turn, [this](double progress) {
         const int step = int(std::floor(progress * spokeCount)) % spokeCount;
@@ -97,8 +98,9 @@ void ActivityIndicator::showEvent(QShowEvent*)
     });
 }
 
-void ActivityIndicator::hideEvent(QHideEvent*)
+void ActivityIndicator::hideEvent(QHideEvent* event)
 {
+    QWidget::hideEvent(event);
     m_turning = {};
 }
 

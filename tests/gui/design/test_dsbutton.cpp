@@ -334,6 +334,7 @@ void TestDSButton::glowOnlyInTheDarkForMain()
     QFETCH(bool, glows);
     ButtonFixture f;
     DSButton* button = f.place({.text = QStringLiteral("$start_session"),
+                                .rawText = QStringLiteral("Start session"),
                                 .type = type,
                                 .extended = false,
                                 .renderShadow = renderShadow});
