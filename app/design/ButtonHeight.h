@@ -4,7 +4,7 @@
 
 namespace kairu {
 
-// The height of small buttons and of list-item rows.
+// The height of small buttons (the compact toolbar buttons), of list-item rows and of other compact controls.
 inline constexpr qreal BUTTON_HEIGHT = 28;
 
 } // namespace kairu
