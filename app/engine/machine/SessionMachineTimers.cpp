@@ -9,7 +9,7 @@
 #include "app/settings/profile/SettingModelContainer.h"
 #include "app/store/GetSessionForLastLast8Hour.h"
 #include "app/store/ProjectService.h"
-#include "app/sync/types/EventController.h"
+#include "app/sync/types/EventControllable.h"
 #include "app/sync/types/EventDispatchable.h"
 #include "platform/codable/Json.h"
 #include "platform/time/Clock.h"
@@ -67,14 +67,7 @@ SessionStatusPayload SessionMachineService::statusPayload(const QString& name,
 
 void SessionMachineService::commitStatus(const SessionStatusType& status)
 {
-    auto payload = encoder().encodeValue(status.payload());
-    if (!payload || !payload->isObject()) {
-        qCWarning(lcEngine) << "The timer status could not be encoded and was not sent:"
-                            << (payload ? QString() : payload.error().localizedDescription());
-        return;
-    }
-    m_eventControllerRepository.dispatch(
-        EventObject::SessionStatus(SessionStatusEvent{status.stringifiedType(), payload->toObject()}));
+    m_eventControllerRepository.dispatch(EventObject::SessionStatus(status));
 }
 
 void SessionMachineService::startTimer(std::optional<QDateTime> startDate, std::optional<qint64> forSecond)

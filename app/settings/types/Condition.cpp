@@ -1,4 +1,4 @@
-#include "app/settings/profile/Condition.h"
+#include "app/settings/types/Condition.h"
 
 #include "app/model/project/Project.h"
 

@@ -6,17 +6,17 @@
 
 namespace kairu {
 
-// The event log's identity of this device: new event ids and the actor id that marks this device's events.
-class EventController : public IdGeneretable
+// The event log's identity of this device as the session engine holds it: new event ids and the actor id
+// that marks this device's events. The actor id changes when the app's data is reset.
+class EventControllable : public IdGeneretable
 {
 public:
-    // This device's actor id; constant for the life of the process.
     virtual QString actorId() const = 0;
 };
 
 // Ids "000001", "000002", … (fixed width, so they sort in the order they were made, as real ids do) and a
 // given actor id; for tests and previews.
-class SequentialEventController final : public EventController
+class SequentialEventController final : public EventControllable
 {
 public:
     explicit SequentialEventController(QString actorId = QStringLiteral("this-device"))

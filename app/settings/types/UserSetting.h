@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/model/diff/DiffHasChanged.h"
-#include "app/settings/profile/UserSettingFields.h"
+#include "app/settings/types/UserSettingFields.h"
 #include "platform/codable/Json.h"
 
 #include <tuple>
@@ -23,7 +23,8 @@ struct UserSetting
     static constexpr auto jsonFields()
     {
         return std::tuple{
-#define KAIRU_X(name, key, type, fallback) ::kairu::field(key, &UserSetting::name, ::kairu::FieldRule::required, #name),
+#define KAIRU_X(name, key, type, fallback)                                                                   \
+    ::kairu::field(key, &UserSetting::name, ::kairu::FieldRule::required, #name),
             KAIRU_USER_SETTING_FIELDS(KAIRU_X)
 #undef KAIRU_X
         };

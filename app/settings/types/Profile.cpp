@@ -1,4 +1,4 @@
-#include "app/settings/profile/Profile.h"
+#include "app/settings/types/Profile.h"
 
 #include "app/model/project/Project.h"
 

@@ -1,7 +1,7 @@
-#include "app/settings/profile/UserSettingOptional.h"
+#include "app/settings/types/UserSettingOptional.h"
 
 #include "app/model/record/Overlay.h"
-#include "app/settings/profile/UserSetting.h"
+#include "app/settings/types/UserSetting.h"
 
 namespace kairu {
 

@@ -1,4 +1,4 @@
-#include "app/settings/profile/ConditionEditing.h"
+#include "app/settings/types/ConditionEditing.h"
 
 #include "app/model/project/Project.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/settings/profile/WebsiteBlockerType.h"
+#include "app/settings/types/WebsiteBlockerType.h"
 
 #include <QJsonObject>
 #include <QString>

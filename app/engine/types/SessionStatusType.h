@@ -1,15 +1,15 @@
 #pragma once
 
-#include "app/engine/SessionState.h"
-#include "app/engine/SessionStatus.h"
-#include "app/engine/SessionStatusPayload.h"
+#include "app/engine/types/SessionStatusPayload.h"
 
-#include <QDateTime>
+#include <QString>
+#include <QStringView>
 #include <optional>
 
 namespace kairu {
 
-// The running timer's status as the machine builds and commits it: a kind with the timer's fields.
+// The running timer's status as the machine builds and commits it: a kind with the timer's fields. The
+// event log carries it as the payload of a status event.
 class SessionStatusType
 {
 public:
@@ -33,10 +33,8 @@ public:
     const SessionStatusPayload& payload() const { return m_payload; }
     // "SESSION", "REST", "ENDED" or "PAUSE_SESSION"; also the event type of a status event.
     QString stringifiedType() const;
-
-    SessionStatus toSessionStatus() const;
-    // The state a restored timer takes at `now`; none for an ended timer. A pause in progress is not counted.
-    std::optional<SessionState> toSessionState(const QDateTime& now) const;
+    // The kind named by one of those texts (exact match); none for any other text.
+    static std::optional<Kind> kindFromStringifiedType(QStringView type);
 
     friend bool operator==(const SessionStatusType&, const SessionStatusType&) = default;
 

@@ -2,7 +2,7 @@
 
 #include "app/model/diff/DiffHasChanged.h"
 #include "app/model/record/RecordFields.h"
-#include "app/settings/profile/UserSettingFields.h"
+#include "app/settings/types/UserSettingFields.h"
 #include "platform/codable/Json.h"
 
 #include <optional>
@@ -27,7 +27,8 @@ struct UserSettingOptional
     static constexpr auto jsonFields()
     {
         return std::tuple{
-#define KAIRU_X(name, key, type, fallback) ::kairu::field(key, &UserSettingOptional::name, ::kairu::FieldRule::required, #name),
+#define KAIRU_X(name, key, type, fallback)                                                                   \
+    ::kairu::field(key, &UserSettingOptional::name, ::kairu::FieldRule::required, #name),
             KAIRU_USER_SETTING_FIELDS(KAIRU_X)
 #undef KAIRU_X
         };

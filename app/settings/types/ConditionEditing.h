@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/settings/profile/Condition.h"
+#include "app/settings/types/Condition.h"
 
 #include <QStringList>
 #include <functional>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/settings/profile/Condition.h"
-#include "app/settings/profile/ConditionEditing.h"
-#include "app/settings/profile/UserSettingOptional.h"
+#include "app/settings/types/Condition.h"
+#include "app/settings/types/ConditionEditing.h"
+#include "app/settings/types/UserSettingOptional.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/model/record/RecordFields.h"
-#include "app/settings/profile/ConditionEnums.h"
+#include "app/settings/types/ConditionEnums.h"
 #include "platform/codable/Json.h"
 
 #include <QList>

@@ -1,4 +1,4 @@
-#include "app/settings/profile/WebsiteBlockerType.h"
+#include "app/settings/types/WebsiteBlockerType.h"
 
 #include "app/model/Localization.h"
 

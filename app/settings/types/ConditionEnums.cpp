@@ -1,4 +1,4 @@
-#include "app/settings/profile/ConditionEnums.h"
+#include "app/settings/types/ConditionEnums.h"
 
 namespace kairu {
 
