@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Kairu builds and tests with; only what is missing, so a second run is quick.
+# With the argument "fuzz", also the compiler and runtime of the libFuzzer build.
 set -euo pipefail
 
 packages=(
@@ -8,6 +9,9 @@ packages=(
     qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev
     libexpected-dev libicu-dev libbenchmark-dev
 )
+if [[ "${1:-}" == fuzz ]]; then
+    packages+=(clang-14 libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -107,14 +107,11 @@ EventController::EventController(std::shared_ptr<Repository<SyncMetadata>> syncM
         m_lastHLC = std::move(*resume);
 }
 
-QString EventController::timeStamp(const QDateTime& now) const
+QString EventController::timeStamp(qint64 msecs) const
 {
-    if (!now.isValid())
-        return {};
-    const qint64 msecs = now.toMSecsSinceEpoch();
     const qint64 second = msecs / 1000 - (msecs % 1000 < 0 ? 1 : 0);
     if (second != m_stampSecond) {
-        m_stampText = hlcTimeStamp(now);
+        m_stampText = hlcTimeStamp(msecs);
         m_stampSecond = second;
     }
     return m_stampText;
@@ -122,7 +119,7 @@ QString EventController::timeStamp(const QDateTime& now) const
 
 QString EventController::generateId()
 {
-    const QDateTime now = m_clock.now();
+    const qint64 now = m_clock.nowMSecsSinceEpoch();
     QString id;
     {
         QMutexLocker lock(&m_mutex);

@@ -100,7 +100,7 @@ Q_SIGNALS:
     void eventPublisher(kairu::EventController::Events event);
 
 private:
-    QString timeStamp(const QDateTime& now) const;
+    QString timeStamp(qint64 msecsSinceEpoch) const;
 
     std::shared_ptr<Repository<SyncMetadata>> m_syncMetadataRepository;
     std::shared_ptr<Repository<QString>> m_actorIdRepository;

@@ -14,6 +14,11 @@ QStringList EventSourceDB::fetchColumns()
             QStringLiteral("originEventId"), QStringLiteral("rawData")};
 }
 
+QStringList EventSourceDB::structColumns()
+{
+    return fetchColumns().mid(1);
+}
+
 EventSourceDB EventSourceDB::fromRow(const QSqlQuery& row)
 {
     EventSourceDB event;

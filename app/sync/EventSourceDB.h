@@ -30,6 +30,8 @@ struct EventSourceDB
     static FetchRequest fetchRequest() { return FetchRequest{entityName(), {}, {}, {}}; }
     // The columns `fromRow` reads, in its order.
     static QStringList fetchColumns();
+    // The columns of the value copy, in its field order.
+    static QStringList structColumns();
     static EventSourceDB fromRow(const QSqlQuery& row);
 
     // A missing text becomes the empty text, missing data empty data.

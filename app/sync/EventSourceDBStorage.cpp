@@ -28,6 +28,19 @@ tl::expected<QList<EventSourceDB>, StoreError> EventSourceDBStorage::fetch(const
     return rows;
 }
 
+tl::expected<QList<EventSourceDBStruct>, StoreError>
+EventSourceDBStorage::fetchStructs(const FetchRequest& request, Context& context)
+{
+    QList<EventSourceDBStruct> rows;
+    auto fetched = context.fetch(request, EventSourceDB::structColumns(), [&rows](const QSqlQuery& row) {
+        rows.append(EventSourceDBStruct{row.value(0).toString(), row.value(1).toString(),
+                                        row.value(2).toString(), row.value(3).toByteArray()});
+    });
+    if (!fetched)
+        return tl::unexpected(fetched.error());
+    return rows;
+}
+
 tl::expected<void, StoreError> EventSourceDBStorage::insert(const EventSourceDBStruct& row, Context& context)
 {
     auto inserted = context.change(

@@ -29,6 +29,9 @@ public:
                                                               Context& context);
     static tl::expected<QList<EventSourceDB>, StoreError> fetch(const FetchRequest& request,
                                                                 Context& context);
+    // The same rows as value copies, read straight from the store (the sync request reads many).
+    static tl::expected<QList<EventSourceDBStruct>, StoreError> fetchStructs(const FetchRequest& request,
+                                                                             Context& context);
     // Adds one row to the context's write transaction; the caller saves. An origin id that the log already
     // holds is refused with a constraint error and nothing is added.
     static tl::expected<void, StoreError> insert(const EventSourceDBStruct& row, Context& context);

@@ -39,9 +39,11 @@ HLC HLC::at(const QDateTime& now, qint64 seq, QString actorId)
 // the locale or the calendar of the user.
 QString hlcTimeStamp(const QDateTime& date)
 {
-    if (!date.isValid())
-        return {};
-    const qint64 msecs = date.toMSecsSinceEpoch();
+    return date.isValid() ? hlcTimeStamp(date.toMSecsSinceEpoch()) : QString();
+}
+
+QString hlcTimeStamp(qint64 msecs)
+{
     qint64 seconds = msecs / 1000;
     if (msecs % 1000 < 0)
         --seconds;

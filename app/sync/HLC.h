@@ -22,6 +22,8 @@ struct HLC
 // "yyyyMMddHHmmss" of `date` in UTC, with ASCII digits whatever the locale. Empty for an invalid date or a
 // year outside 1…9999, which no id may carry.
 QString hlcTimeStamp(const QDateTime& date);
+// The same for an instant in milliseconds since 1970.
+QString hlcTimeStamp(qint64 msecsSinceEpoch);
 
 // Whether `a` comes before `b` on the clock: by stamp, then by counter (the actor plays no part).
 bool hlcBefore(const HLC& a, const HLC& b);

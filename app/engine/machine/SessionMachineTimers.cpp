@@ -1,6 +1,5 @@
 // Countdown operations of the session machine; each change of a running countdown is committed as a status.
 #include "app/design/types/ToastQueue.h"
-#include "app/engine/EngineLog.h"
 #include "app/engine/LongBreakRule.h"
 #include "app/engine/machine/SessionMachineService.h"
 #include "app/notify/types/DSSound.h"
@@ -11,7 +10,6 @@
 #include "app/store/ProjectService.h"
 #include "app/sync/types/EventControllable.h"
 #include "app/sync/types/EventDispatchable.h"
-#include "platform/codable/Json.h"
 #include "platform/time/Clock.h"
 
 #include <algorithm>
