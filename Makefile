@@ -1,7 +1,7 @@
 # Thin front over the CMake presets; every target installs missing packages first.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps test bench fuzz run clean format
+.PHONY: deps test bench fuzz server run clean format
 
 deps:
 	@bash scripts/install-deps.sh
@@ -16,13 +16,22 @@ bench: deps
 	cmake --build --preset release -j $(JOBS)
 	bash scripts/run-benchmarks.sh build/release/bench
 
-# libFuzzer targets built with clang 14, each run on its seeds for FUZZ_SECONDS.
+# libFuzzer targets built with clang, each run on its seeds for FUZZ_SECONDS.
 FUZZ_SECONDS ?= 30
-fuzz:
-	@bash scripts/install-deps.sh fuzz
+fuzz: deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz --target fuzz_targets -j $(JOBS)
 	bash scripts/run-fuzzers.sh build/fuzz/fuzz $(FUZZ_SECONDS)
+
+# The stand-in account and sync server on 127.0.0.1; point the app at it with
+# KAIRU_BASE_API_URL=http://127.0.0.1:$(SERVER_HTTP_PORT) and KAIRU_WS_URL=ws://127.0.0.1:$(SERVER_WS_PORT).
+SERVER_HTTP_PORT ?= 8080
+SERVER_WS_PORT ?= 8081
+SERVER_DATA ?= $(HOME)/.local/share/kairu-server
+server: deps
+	cmake --preset release
+	cmake --build --preset release --target kairu-server -j $(JOBS)
+	build/release/server/kairu-server --http-port $(SERVER_HTTP_PORT) --ws-port $(SERVER_WS_PORT) --data "$(SERVER_DATA)"
 
 clean:
 	rm -rf build

@@ -1,5 +1,6 @@
 // Session store figures on a store of 100,000 sessions over five years: a day's range query, a year's focus
-// total, the latest 50, and 10,000 inserts in one save against a plain SQLite loop of the same rows.
+// total, the latest 50, the quick check and the opening it must not slow down, and 10,000 inserts in one
+// save against a plain SQLite loop of the same rows.
 #include "app/store/BaseSessionTaskCoreDataRepository.h"
 #include "app/store/SessionTask.h"
 #include "app/store/StoreSchema.h"
@@ -9,6 +10,7 @@
 #include "platform/time/Clock.h"
 
 #include <QCoreApplication>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -102,6 +104,34 @@ void BM_GetAllLimit50(benchmark::State& state)
         benchmark::DoNotOptimize(repo.getAll(50));
 }
 BENCHMARK(BM_GetAllLimit50)->Unit(benchmark::kMicrosecond);
+
+// The quick check that runs on the worker after opening, over the whole 100,000-session store.
+void BM_QuickCheck100k(benchmark::State& state)
+{
+    Store& s = filledStore();
+    for (auto _ : state) {
+        QString result;
+        (void)s.context->select(QStringLiteral("PRAGMA quick_check"), {},
+                                [&](const QSqlQuery& row) { result = row.value(0).toString(); });
+        if (result != u"ok")
+            state.SkipWithError("the store is not sound");
+    }
+}
+BENCHMARK(BM_QuickCheck100k)->Unit(benchmark::kMillisecond);
+
+// What the first window waits for: opening the 100,000-session store after a clean shutdown (the check
+// then runs on the worker, not here).
+void BM_OpenStore100k(benchmark::State& state)
+{
+    Store& s = filledStore();
+    const QString path = s.store->path();
+    for (auto _ : state) {
+        auto opened = ObjectStore::open(path, kairuStoreSchema());
+        if (!opened || (*opened)->integrity().state != StoreIntegrity::State::unchecked)
+            state.SkipWithError("opening checked the store");
+    }
+}
+BENCHMARK(BM_OpenStore100k)->Unit(benchmark::kMillisecond);
 
 constexpr int kInserted = 10'000;
 

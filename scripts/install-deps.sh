@@ -1,6 +1,5 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Kairu builds and tests with; only what is missing, so a second run is quick.
-# With the argument "fuzz", also the compiler and runtime of the libFuzzer build.
 set -euo pipefail
 
 packages=(
@@ -8,10 +7,13 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-svg-dev
     qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev
     libexpected-dev libicu-dev libbenchmark-dev
+    qt6-httpserver-dev qt6-websockets-dev # the stand-in account and sync server
+    clang libclang-rt-14-dev # make fuzz: libFuzzer
+    fonts-inter fonts-jetbrains-mono
+    dbus-daemon # the appearance tests talk to a stand-in settings portal on a private session bus
 )
-if [[ "${1:-}" == fuzz ]]; then
-    packages+=(clang-14 libclang-rt-14-dev)
-fi
+# The icon SVGs come from the npm registry; Debian's npm fetches them unless a node toolchain is already there.
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do

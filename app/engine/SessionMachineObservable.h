@@ -4,9 +4,11 @@
 
 #include <QObject>
 #include <QString>
+#include <memory>
 
 namespace kairu {
 
+class ActiveSessionRepresentable;
 class CountdownTimer;
 
 // The session machine's published values, for observers that must not depend on the machine itself (the
@@ -22,6 +24,8 @@ class SessionMachineObservable : public QObject
 
 public:
     virtual SessionState state() const = 0;
+    // What the current or next session works on.
+    virtual std::shared_ptr<const ActiveSessionRepresentable> activeSession() const = 0;
     // The main task trimmed of white space and line breaks, or "—" when it is empty.
     virtual QString displayedMainTaskName() const = 0;
     // The countdown of the current focus, pause or break.

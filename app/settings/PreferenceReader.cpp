@@ -85,9 +85,9 @@ std::optional<QString> PreferenceReader::defaultCalendarIdentifier() const
     return m_defaults->stringForKey(PrefKey::defaultCalendarIdentifier);
 }
 
-KairuTheme PreferenceReader::preferredTheme() const
+KairuTheme PreferenceReader::preferredTheme(const UserDefaults& defaults)
 {
-    const auto text = m_defaults->stringForKey(PrefKey::preferredTheme);
+    const auto text = defaults.stringForKey(PrefKey::preferredTheme);
     return text ? KairuThemeFromString(*text).value_or(KairuTheme::system) : KairuTheme::system;
 }
 

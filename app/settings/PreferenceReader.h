@@ -33,8 +33,9 @@ public:
     QDateTime lastLongBreakDate() const;
     // "defaultCalendarIdentifier": a text, or nothing.
     std::optional<QString> defaultCalendarIdentifier() const;
-    // "preferredTheme": a raw value of the theme; anything else is system.
-    KairuTheme preferredTheme() const;
+    // "preferredTheme": a raw value of the theme (letter case counts); anything else is system.
+    KairuTheme preferredTheme() const { return preferredTheme(*m_defaults); }
+    static KairuTheme preferredTheme(const UserDefaults& defaults);
     // "analyticsSelectedIndex": the text naming the analytics view (a stored number reads as its digits);
     // "Calendar" when missing.
     QString analyticsSelectedIndex() const;

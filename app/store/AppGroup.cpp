@@ -3,8 +3,8 @@
 #include "Environment/AppConstant.h"
 #include "Environment/ProcessEnvironment.h"
 #include "app/store/ProjectListSuiteRepository.h"
-#include "platform/defaults/PrivateFile.h"
 #include "platform/defaults/Replaceable.h"
+#include "platform/files/PrivateFile.h"
 
 #include <QMutex>
 #include <QStandardPaths>

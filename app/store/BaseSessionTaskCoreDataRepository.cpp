@@ -94,9 +94,22 @@ BaseSessionTaskCoreDataRepository::fetchOne(const std::optional<Predicate>& pred
     return tasks->first();
 }
 
+tl::expected<std::optional<SessionTask>, StoreError>
+BaseSessionTaskCoreDataRepository::storedObject(const QString& id) const
+{
+    auto tasks = fetch(FetchRequest{
+        SessionTask::entityName(), Predicate{QStringLiteral("id = ?"), {toStoredText(id)}}, {}, 1});
+    if (!tasks)
+        return tl::unexpected(tasks.error());
+    if (tasks->isEmpty())
+        return std::optional<SessionTask>();
+    return tasks->first();
+}
+
 std::optional<SessionTask> BaseSessionTaskCoreDataRepository::getCoreDataObject(const QString& id) const
 {
-    return fetchOne(Predicate{QStringLiteral("id = ?"), {toStoredText(id)}}, nullptr);
+    auto found = storedObject(id);
+    return found ? *found : std::nullopt;
 }
 
 std::optional<SessionTaskStruct> BaseSessionTaskCoreDataRepository::get(const QString& id) const
@@ -258,7 +271,11 @@ tl::expected<SessionTaskStruct, SessionTaskError>
 BaseSessionTaskCoreDataRepository::update(const TemporarySessionTaskStructOptional& task,
                                           const QString& version)
 {
-    auto stored = getCoreDataObject(task.id);
+    // A read that fails is a storage failure, never "not found": the caller must not take the record as gone.
+    auto found = storedObject(task.id);
+    if (!found)
+        return tl::unexpected(SessionTaskError::fromStore(found.error()));
+    const std::optional<SessionTask>& stored = *found;
     if (!stored)
         return tl::unexpected(SessionTaskError(SessionTaskError::notFound));
     if (!(stored->version.value_or(QString()) < version))
@@ -293,10 +310,12 @@ BaseSessionTaskCoreDataRepository::update(const TemporarySessionTaskStructOption
 tl::expected<SessionTaskStruct, SessionTaskError>
 BaseSessionTaskCoreDataRepository::delete_(const QString& id)
 {
-    auto stored = getCoreDataObject(id);
-    if (!stored)
+    auto found = storedObject(id);
+    if (!found)
+        return tl::unexpected(SessionTaskError::fromStore(found.error()));
+    if (!*found)
         return tl::unexpected(SessionTaskError(SessionTaskError::notFound));
-    const SessionTaskStruct record = stored->toSessionTaskStruct(m_clock);
+    const SessionTaskStruct record = (*found)->toSessionTaskStruct(m_clock);
     auto deleted =
         m_context.change(SessionTask::entityName(), QStringLiteral("DELETE FROM SessionTask WHERE id = ?"),
                          {toStoredText(id)});

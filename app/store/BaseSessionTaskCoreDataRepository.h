@@ -78,6 +78,8 @@ public:
 
 private:
     tl::expected<QList<SessionTask>, StoreError> fetch(const FetchRequest& request) const;
+    // The stored row with the id, none when there is no such row, or why it could not be read.
+    tl::expected<std::optional<SessionTask>, StoreError> storedObject(const QString& id) const;
 
     Context& m_context;
     const Clock& m_clock;

@@ -19,9 +19,9 @@ DataController::UsageEventSink& loadFailureReporter()
     return sink;
 }
 
-std::shared_ptr<ObjectStore> openOrStop(const QString& path)
+std::shared_ptr<ObjectStore> openOrStop(const QString& path, const ObjectStore::Options& options)
 {
-    auto store = ObjectStore::open(path, kairuStoreSchema());
+    auto store = ObjectStore::open(path, kairuStoreSchema(), options);
     if (!store) {
         const QString description = store.error().localizedDescription();
         if (const auto& report = loadFailureReporter())
@@ -32,6 +32,25 @@ std::shared_ptr<ObjectStore> openOrStop(const QString& path)
     return *store;
 }
 
+// Once per damage: the check that found it says so (`newlyFound`), and a later start knows it already.
+void reportDamage(const StoreIntegrity& found)
+{
+    if (!found.isDamage() || !found.newlyFound)
+        return;
+    const QString description = StoreError{StoreError::Kind::damaged, found.detail, 0}.localizedDescription();
+    const QString copy = found.keptAside.isEmpty() ? QStringLiteral("no copy could be made")
+                                                   : QStringLiteral("a copy is kept at ") + found.keptAside;
+    if (found.state == StoreIntegrity::State::recovered) {
+        qCritical().noquote() << description + u"; " + copy + u"; rebuilt with the" << found.recoveredRows
+                              << "records that could still be read";
+    } else {
+        qCritical().noquote() << description + u"; " + copy +
+                                     u"; changes are not saved until it is rebuilt at the next start";
+    }
+    if (const auto& report = loadFailureReporter())
+        report(QStringLiteral("DataController damaged"), {{QStringLiteral("error"), description}});
+}
+
 } // namespace
 
 void DataController::setLoadFailureReporter(UsageEventSink sink)
@@ -39,28 +58,44 @@ void DataController::setLoadFailureReporter(UsageEventSink sink)
     loadFailureReporter() = std::move(sink);
 }
 
-bool DataController::moveOldStore(const QString& oldPath, const QString& newPath)
+bool DataController::moveOldStore(const QString& oldPath, const QString& newPath, FaultInjector* faults)
 {
-    auto copied = ObjectStore::copyStoreFile(oldPath, newPath);
+    auto copied = ObjectStore::copyStoreFile(oldPath, newPath, faults);
     if (!copied) {
         qWarning().noquote() << "Moving the store failed; the old store stays in use:"
                              << copied.error().localizedDescription();
         return false;
     }
-    if (!ObjectStore::removeStoreFiles(oldPath))
+    if (!ObjectStore::removeStoreFiles(oldPath, faults))
         qWarning().noquote() << "The old store could not be removed from" << oldPath;
     return true;
 }
 
-DataController::DataController(const QString& storePath, const QString& oldStorePath)
+DataController::DataController(const QString& storePath, const QString& oldStorePath,
+                               ObjectStore::Options options)
 {
     QString path = storePath;
     if (QFileInfo::exists(oldStorePath) && !QFileInfo::exists(storePath) &&
-        !moveOldStore(oldStorePath, storePath))
+        !moveOldStore(oldStorePath, storePath, options.faults.get()))
         path = oldStorePath;
-    m_store = openOrStop(path);
+    m_store = openOrStop(path, options);
     m_context = std::make_unique<Context>(m_store);
     m_worker = std::make_unique<StoreWorker>(m_store);
+
+    const StoreIntegrity atOpen = m_store->integrity();
+    if (atOpen.state != StoreIntegrity::State::unchecked) {
+        reportDamage(atOpen);
+        m_integrity = QtFuture::makeReadyFuture(atOpen);
+        return;
+    }
+    // The worker's first job: nothing it runs later starts before the check is done.
+    Context* main = m_context.get();
+    m_integrity = m_worker->run([store = m_store, main] {
+        const StoreIntegrity found = store->checkIntegrity();
+        if (found.isDamage())
+            main->perform([found] { reportDamage(found); });
+        return found;
+    });
 }
 
 DataController::~DataController() = default;

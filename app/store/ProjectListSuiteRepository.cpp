@@ -1,6 +1,7 @@
 #include "app/store/ProjectListSuiteRepository.h"
 
 #include "app/store/ProjectListDecoding.h"
+#include "platform/defaults/UserDefaultsRepository.h"
 
 #include <QLoggingCategory>
 
@@ -42,11 +43,10 @@ QList<Project> ProjectListSuiteRepository::get() const
 
 SaveResult ProjectListSuiteRepository::save(const QList<Project>& value)
 {
-    const auto encoded = encoder().encode(value);
-    if (!encoded)
-        return tl::unexpected(StorageError{encoded.error().localizedDescription()});
-    const QVariant stored = m_userDefaults->object(m_key);
-    if (needsKeepingAside(stored)) {
+    return defaults::storeJson(*m_userDefaults, m_key, value, [this]() -> SaveResult {
+        const QVariant stored = m_userDefaults->object(m_key);
+        if (!needsKeepingAside(stored))
+            return {};
         QString backupKey = m_key + QStringLiteral(".bak");
         for (int n = 1; m_userDefaults->object(backupKey).isValid(); ++n)
             backupKey = m_key + QStringLiteral(".bak.") + QString::number(n);
@@ -55,10 +55,8 @@ SaveResult ProjectListSuiteRepository::save(const QList<Project>& value)
                 StorageError{QStringLiteral("cannot keep the unreadable categories aside")});
         qCWarning(lcProjectSuite).noquote()
             << "The stored categories under" << m_key << "do not read completely; kept under" << backupKey;
-    }
-    if (!m_userDefaults->setData(m_key, *encoded))
-        return tl::unexpected(StorageError{QStringLiteral("cannot store the categories")});
-    return {};
+        return {};
+    });
 }
 
 } // namespace kairu

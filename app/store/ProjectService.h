@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/model/project/ColorHash.h"
 #include "app/model/project/ProjectServicable.h"
 #include "app/shell/types/MainActorResettable.h"
 #include "app/store/LegacyHasActiveProject.h"
@@ -86,7 +87,7 @@ public:
     // The selected category's colour; grey while the break category is selected.
     ui::NamedColor primaryColor() const { return m_activeProject.color(); }
     // Text on the category colour is white, whatever the category.
-    ui::NamedColor primaryTextColor() const { return ui::NamedColor::fixed(Qt::white); }
+    ui::NamedColor primaryTextColor() const { return ColorHash::textColor(); }
     // `primaryColor` under a layer of white at 15 % opacity.
     ui::NamedColor mutedPrimaryColor() const;
 

@@ -14,6 +14,11 @@ namespace {
 const QString kFormat = QStringLiteral("kairu-defaults");
 constexpr int kVersion = 1;
 
+QString dateText(const QDateTime& date)
+{
+    return date.toUTC().toString(Qt::ISODateWithMs);
+}
+
 QJsonValue tagged(const char* type, const QJsonValue& value)
 {
     return QJsonObject{{QStringLiteral("type"), QLatin1StringView(type)}, {QStringLiteral("value"), value}};
@@ -42,7 +47,7 @@ QJsonValue encode(const QVariant& value)
     case QMetaType::QByteArray:
         return tagged("data", QString::fromLatin1(value.toByteArray().toBase64()));
     case QMetaType::QDateTime:
-        return tagged("date", value.toDateTime().toUTC().toString(Qt::ISODateWithMs));
+        return tagged("date", dateText(value.toDateTime()));
     case QMetaType::QVariantList: {
         QJsonArray array;
         for (const QVariant& item : value.toList())
@@ -63,7 +68,7 @@ QJsonValue encode(const QVariant& value)
 
 tl::expected<QVariant, QString> decode(const QJsonValue& json, int depth = 0)
 {
-    if (depth > 64)
+    if (depth > kDeepestNesting)
         return tl::unexpected(QStringLiteral("values nested too deeply"));
     if (!json.isObject())
         return tl::unexpected(QStringLiteral("a value is not an object"));
@@ -126,9 +131,7 @@ tl::expected<QVariant, QString> decode(const QJsonValue& json, int depth = 0)
     return tl::unexpected(QStringLiteral("a value of type \"%1\" is malformed").arg(type));
 }
 
-} // namespace
-
-QVariant normalized(const QVariant& value)
+QVariant normalizedAt(const QVariant& value, int depth)
 {
     switch (value.typeId()) {
     case QMetaType::Bool:
@@ -150,13 +153,20 @@ QVariant normalized(const QVariant& value)
         return value;
     case QMetaType::QByteArray:
         return value;
-    case QMetaType::QDateTime:
-        return value.toDateTime().isValid() ? QVariant(value.toDateTime().toUTC()) : QVariant();
+    case QMetaType::QDateTime: {
+        const QDateTime date = value.toDateTime().toUTC();
+        // Only a date that reads back as itself: the text form has four-digit years.
+        if (!date.isValid() || QDateTime::fromString(dateText(date), Qt::ISODateWithMs) != date)
+            return {};
+        return QVariant(date);
+    }
     case QMetaType::QStringList:
     case QMetaType::QVariantList: {
+        if (depth >= kDeepestNesting)
+            return {};
         QVariantList list;
         for (const QVariant& item : value.toList()) {
-            const QVariant n = normalized(item);
+            const QVariant n = normalizedAt(item, depth + 1);
             if (!n.isValid())
                 return {};
             list.append(n);
@@ -165,10 +175,12 @@ QVariant normalized(const QVariant& value)
     }
     case QMetaType::QVariantMap:
     case QMetaType::QVariantHash: {
+        if (depth >= kDeepestNesting)
+            return {};
         QVariantMap map;
         const QVariantMap source = value.toMap();
         for (auto it = source.begin(); it != source.end(); ++it) {
-            const QVariant n = normalized(it.value());
+            const QVariant n = normalizedAt(it.value(), depth + 1);
             if (!n.isValid())
                 return {};
             map.insert(it.key(), n);
@@ -180,15 +192,51 @@ QVariant normalized(const QVariant& value)
     }
 }
 
+// `"key":{"type":…,"value":…}` exactly as the document writer spells an object's member.
+QByteArray entryText(const QString& key, const QVariant& value)
+{
+    QByteArray text = QJsonDocument(QJsonArray{key}).toJson(QJsonDocument::Compact);
+    text.chop(1);      // "]"
+    text.remove(0, 1); // "["
+    text += ':';
+    text += QJsonDocument(encode(value).toObject()).toJson(QJsonDocument::Compact);
+    return text;
+}
+
+// The document around the members, keys in the order the document writer sorts them.
+const QByteArray kHead = "{\"format\":\"" + kFormat.toUtf8() + "\",\"values\":{";
+const QByteArray kTail = "},\"version\":" + QByteArray::number(kVersion) + '}';
+
+} // namespace
+
+QVariant normalized(const QVariant& value)
+{
+    return normalizedAt(value, 0);
+}
+
+qint64 entryBytes(const QString& key, const QVariant& value)
+{
+    return entryText(key, value).size() + 1;
+}
+
+qint64 emptyDomainBytes()
+{
+    return kHead.size() + kTail.size();
+}
+
 QByteArray serialize(const QVariantMap& values)
 {
-    QJsonObject entries;
-    for (auto it = values.begin(); it != values.end(); ++it)
-        entries.insert(it.key(), encode(it.value()));
-    const QJsonObject root{{QStringLiteral("format"), kFormat},
-                           {QStringLiteral("version"), kVersion},
-                           {QStringLiteral("values"), entries}};
-    return QJsonDocument(root).toJson(QJsonDocument::Compact);
+    // Written member by member: building one QJsonObject costs time growing with the square of the keys.
+    QByteArray text = kHead;
+    bool first = true;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        if (!first)
+            text += ',';
+        first = false;
+        text += entryText(it.key(), it.value());
+    }
+    text += kTail;
+    return text;
 }
 
 tl::expected<QVariantMap, QString> parse(const QByteArray& bytes)

@@ -1,6 +1,6 @@
 #include "platform/defaults/DiskValueStorage.h"
 
-#include "platform/defaults/PrivateFile.h"
+#include "platform/files/PrivateFile.h"
 
 #include <QFile>
 #include <QLoggingCategory>

@@ -1,96 +1,50 @@
 #include "platform/defaults/UserDefaults.h"
 
+#include "platform/defaults/DefaultsDomain.h"
 #include "platform/defaults/DefaultsFileFormat.h"
-#include "platform/defaults/PrivateFile.h"
 #include "platform/defaults/Replaceable.h"
 
-#include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <cmath>
 #include <limits>
+#include <mutex>
 
-#include <atomic>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <time.h>
-#include <unistd.h>
-
-Q_LOGGING_CATEGORY(lcDefaults, "kairu.defaults")
+Q_DECLARE_LOGGING_CATEGORY(lcDefaults)
 
 namespace kairu {
 
-// What identifies one version of the file; an atomic replace always changes the inode or the time.
-struct UserDefaults::FileState
-{
-    bool exists = false;
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    timespec mtime{};
-    bool unreadable = false; // the file at this state could not be read nor moved aside
-
-    bool sameFile(const FileState& other) const
-    {
-        return exists == other.exists && device == other.device && inode == other.inode &&
-               size == other.size && mtime.tv_sec == other.mtime.tv_sec &&
-               mtime.tv_nsec == other.mtime.tv_nsec;
-    }
-
-    static FileState of(const QByteArray& path)
-    {
-        FileState state;
-        struct stat info
-        {
-        };
-        if (::stat(path.constData(), &info) == 0) {
-            state.exists = true;
-            state.device = info.st_dev;
-            state.inode = info.st_ino;
-            state.size = info.st_size;
-            state.mtime = info.st_mtim;
-        }
-        return state;
-    }
-};
-
 namespace {
 
-constexpr qint64 kLargestFile = 64 * 1024 * 1024;
-// A file changed by something other than this class is still noticed after this long.
-constexpr qint64 kLookAtFileAtLeastEveryMs = 1000;
-
-qint64 coarseMonotonicMs()
+// The domains open in this process, by file, so that every UserDefaults over one file shares one copy.
+struct Registry
 {
-    timespec now{};
-    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
-    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+    std::mutex mutex;
+    QHash<QString, std::weak_ptr<DefaultsDomain>> domains;
+};
+
+Registry& registry()
+{
+    static auto* registry = new Registry; // never destroyed: domains still flush at exit
+    return *registry;
 }
 
-// Holds the cross-process lock for one write; released on every path out.
-class FileLock
+std::shared_ptr<DefaultsDomain> domainFor(const QString& filePath)
 {
-public:
-    explicit FileLock(int fd) : m_fd(fd)
-    {
-        while (m_fd >= 0 && ::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
-        }
-    }
-    ~FileLock()
-    {
-        if (m_fd >= 0)
-            ::flock(m_fd, LOCK_UN);
-    }
-    FileLock(const FileLock&) = delete;
-    FileLock& operator=(const FileLock&) = delete;
-
-private:
-    int m_fd;
-};
+    const QString path = QDir::cleanPath(QFileInfo(filePath).absoluteFilePath());
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    if (auto existing = r.domains.value(path).lock())
+        return existing;
+    for (auto it = r.domains.begin(); it != r.domains.end();)
+        it = it.value().expired() ? r.domains.erase(it) : std::next(it);
+    auto domain = std::make_shared<DefaultsDomain>(path);
+    r.domains.insert(path, domain);
+    return domain;
+}
 
 // The leading number of a text, as the converting readers take it: " 12abc" is 12, "3.5" is 3.5.
 QString leadingNumber(const QString& text, bool fraction)
@@ -115,18 +69,9 @@ qint64 clampToInteger(double d)
 
 } // namespace
 
-UserDefaults::UserDefaults(QString filePath)
-    : m_path(std::move(filePath)), m_lockPath(m_path + QStringLiteral(".lock"))
-{
-}
+UserDefaults::UserDefaults(const QString& filePath) : m_domain(domainFor(filePath)) {}
 
-UserDefaults::~UserDefaults()
-{
-    if (m_generation)
-        ::munmap(m_generation, sizeof(quint64));
-    if (m_lockFd >= 0)
-        ::close(m_lockFd);
-}
+UserDefaults::~UserDefaults() = default;
 
 namespace {
 Replaceable<UserDefaults>& standardDomain()
@@ -155,124 +100,19 @@ std::shared_ptr<UserDefaults> UserDefaults::suite(const QString& suiteName, cons
     return std::make_shared<UserDefaults>(folder + u'/' + suiteName + QStringLiteral(".json"));
 }
 
-bool UserDefaults::openLockFileLocked(bool makeFolder) const
+QString UserDefaults::filePath() const
 {
-    if (m_lockFd >= 0)
-        return true;
-    const QString folder = QFileInfo(m_path).absolutePath();
-    if (!makeFolder && !QFileInfo(folder).isDir())
-        return false; // a read does not make folders; the first write will
-    if (!privatefile::makeFolder(folder)) {
-        qCWarning(lcDefaults).noquote() << "Cannot make the folder of" << m_path;
-        return false;
-    }
-    m_lockFd = ::open(QFile::encodeName(m_lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (m_lockFd < 0) {
-        qCWarning(lcDefaults).noquote() << "Cannot open the lock file" << m_lockPath;
-        return false;
-    }
-    return true;
-}
-
-void UserDefaults::mapGenerationLocked() const
-{
-    if (m_generation || !openLockFileLocked(false))
-        return;
-    struct stat info
-    {
-    };
-    // Growing the file is safe against a concurrent grower: both make it the same size, nobody shrinks it.
-    if (::fstat(m_lockFd, &info) != 0 ||
-        (info.st_size < off_t(sizeof(quint64)) && ::ftruncate(m_lockFd, off_t(sizeof(quint64))) != 0))
-        return;
-    void* mapped = ::mmap(nullptr, sizeof(quint64), PROT_READ | PROT_WRITE, MAP_SHARED, m_lockFd, 0);
-    if (mapped != MAP_FAILED)
-        m_generation = static_cast<quint64*>(mapped);
-}
-
-void UserDefaults::refreshLocked(bool writeLockHeld) const
-{
-    const qint64 nowMs = coarseMonotonicMs();
-    if (!writeLockHeld && m_generation && m_loaded) {
-        const quint64 generation = std::atomic_ref<quint64>(*m_generation).load(std::memory_order_acquire);
-        if (generation == m_seenGeneration && nowMs - m_lastLookMs < kLookAtFileAtLeastEveryMs)
-            return;
-    }
-    mapGenerationLocked();
-    // Taken before looking at the file: a write that lands meanwhile moves it again, and the next read
-    // reloads.
-    m_seenGeneration =
-        m_generation ? std::atomic_ref<quint64>(*m_generation).load(std::memory_order_acquire) : 0;
-    m_lastLookMs = nowMs;
-    const FileState now = FileState::of(QFile::encodeName(m_path));
-    if (m_loaded && m_loaded->sameFile(now))
-        return;
-    loadLocked(now, writeLockHeld);
-}
-
-void UserDefaults::loadLocked(const FileState& state, bool writeLockHeld) const
-{
-    m_values.clear();
-    m_loaded = std::make_unique<FileState>(state);
-    if (!state.exists)
-        return;
-    QFile file(m_path);
-    QString why;
-    if (state.size > kLargestFile) {
-        why = QStringLiteral("the file is too large");
-    } else if (!file.open(QIODevice::ReadOnly)) {
-        why = file.errorString();
-    } else {
-        auto parsed = defaultsfile::parse(file.readAll());
-        if (parsed) {
-            m_values = std::move(*parsed);
-            return;
-        }
-        why = parsed.error();
-    }
-    if (!moveUnreadableAsideLocked(why, writeLockHeld))
-        m_loaded->unreadable = true;
-}
-
-// Moves the unreadable file aside under the write lock, unless a writer replaced it meanwhile. Returns false
-// when the file is still in place, so that no write replaces it.
-bool UserDefaults::moveUnreadableAsideLocked(const QString& why, bool writeLockHeld) const
-{
-    std::optional<FileLock> lock;
-    if (!writeLockHeld && openLockFileLocked(false))
-        lock.emplace(m_lockFd);
-    const FileState now = FileState::of(QFile::encodeName(m_path));
-    if (!now.sameFile(*m_loaded)) {
-        loadLocked(now, true); // a writer replaced the file meanwhile: read the new one instead
-        return !m_loaded->unreadable;
-    }
-    const std::optional<QString> aside = privatefile::moveAside(m_path);
-    if (!aside) {
-        qCWarning(lcDefaults).noquote() << "Settings file" << m_path << "cannot be read (" + why
-                                        << ") nor moved aside; it is left untouched and not written";
-        return false;
-    }
-    qCWarning(lcDefaults).noquote() << "Settings file" << m_path << "cannot be read (" + why + "); kept as"
-                                    << *aside << "and starting empty";
-    *m_loaded = FileState::of(QFile::encodeName(m_path));
-    if (m_generation) // other processes drop their copy of the unreadable file too
-        m_seenGeneration =
-            std::atomic_ref<quint64>(*m_generation).fetch_add(1, std::memory_order_acq_rel) + 1;
-    return true;
+    return m_domain->path();
 }
 
 QVariant UserDefaults::object(const QString& key) const
 {
-    QMutexLocker locker(&m_mutex);
-    refreshLocked(false);
-    return m_values.value(key);
+    return m_domain->object(key);
 }
 
 QVariantMap UserDefaults::dictionaryRepresentation() const
 {
-    QMutexLocker locker(&m_mutex);
-    refreshLocked(false);
-    return m_values;
+    return m_domain->dictionary();
 }
 
 bool UserDefaults::set(const QString& key, const QVariant& value)
@@ -280,39 +120,43 @@ bool UserDefaults::set(const QString& key, const QVariant& value)
     const bool removing = !value.isValid() || value.typeId() == QMetaType::Nullptr;
     const QVariant stored = removing ? QVariant() : defaultsfile::normalized(value);
     if (!removing && !stored.isValid()) {
-        qCWarning(lcDefaults).noquote()
-            << "Refused to store a value of type" << value.typeName() << "under" << key;
+        qCWarning(lcDefaults).noquote() << "Refused to store a value of type" << value.typeName() << "under"
+                                        << key << "(a type, date or nesting the settings file cannot hold)";
         return false;
     }
+    return m_domain->set(key, stored);
+}
 
-    QMutexLocker locker(&m_mutex);
-    if (!openLockFileLocked(true))
-        return false;
-    FileLock lock(m_lockFd);
-    refreshLocked(true);
-    if (m_loaded->unreadable) {
-        // Still in place because it could not be moved aside: writing would lose it.
-        return false;
-    }
-    if (removing && !m_values.contains(key))
-        return true;
+bool UserDefaults::flush()
+{
+    return m_domain->flush();
+}
 
-    QVariantMap next = m_values;
-    if (removing)
-        next.remove(key);
-    else
-        next.insert(key, stored);
-    if (auto written = privatefile::write(m_path, defaultsfile::serialize(next)); !written) {
-        qCWarning(lcDefaults).noquote() << "Cannot write" << m_path << ":" << written.error();
-        return false;
+bool UserDefaults::flushAll()
+{
+    QList<std::shared_ptr<DefaultsDomain>> open;
+    {
+        Registry& r = registry();
+        std::lock_guard lock(r.mutex);
+        for (const auto& weak : std::as_const(r.domains)) {
+            if (auto domain = weak.lock())
+                open.append(domain);
+        }
     }
-    m_values = std::move(next);
-    m_loaded = std::make_unique<FileState>(FileState::of(QFile::encodeName(m_path)));
-    mapGenerationLocked();
-    if (m_generation)
-        m_seenGeneration =
-            std::atomic_ref<quint64>(*m_generation).fetch_add(1, std::memory_order_acq_rel) + 1;
-    return true;
+    bool all = true;
+    for (const auto& domain : open)
+        all = domain->flush() && all;
+    return all;
+}
+
+void UserDefaults::setWriteDelay(std::chrono::milliseconds delay)
+{
+    m_domain->setWriteDelay(delay);
+}
+
+void UserDefaults::setFaultHook(privatefile::FaultHook hook)
+{
+    m_domain->setFaultHook(std::move(hook));
 }
 
 bool UserDefaults::toBool(const QVariant& value)

@@ -1,30 +1,38 @@
 #pragma once
 
+#include "platform/files/PrivateFile.h"
+
 #include <QDateTime>
-#include <QMutex>
 #include <QString>
 #include <QVariant>
+#include <chrono>
 #include <memory>
 #include <optional>
 
 namespace kairu {
 
+class DefaultsDomain;
+
 // One defaults domain kept in one file: the standard domain of the process or a suite shared with other
 // processes. Values keep their type (bool, integer, double, text, data, date, array, dictionary).
 //
-// Reads are served from memory. Every write takes an exclusive lock on "<file>.lock", loads the file again
-// if it changed, applies the one change, replaces the file atomically and then counts up a generation number
-// kept in the lock file, which every process maps into memory. A read compares that number with the one its
-// copy was loaded at (no system call) and looks at the file again only when it moved, so a write by another
-// process is seen by the next read; a file changed by other means is noticed within a second. Processes
-// writing different keys at once never drop each other's keys.
+// Every UserDefaults over the same file in this process shares one copy of the domain, so an assignment is
+// seen at once by every reader in the process. The file is written by a background writer: assignments made
+// close together are folded into one write that takes an exclusive lock on "<file>.lock", loads the file
+// again if another process changed it, applies this process's changes, replaces the file atomically and
+// syncs it, then counts up the generation number kept in the lock file. A reader compares that number with
+// the one its copy was loaded at and looks at the file again only when it moved, so another process sees a
+// change once it is written (reads within 0.1 ms of each other share one look at the number); a file changed
+// by other means is noticed within a second. Processes writing
+// different keys at once never drop each other's keys. Pending assignments are written on flush(), when the
+// last UserDefaults of the domain goes, when the application quits, at exit and on SIGTERM.
 //
-// A file that cannot be read is renamed aside ("<file>.corrupt", never replacing an earlier one), reported
-// once, and the domain starts empty. Safe to use from several threads.
+// A file that cannot be read is renamed aside ("<file>.corrupt", never replacing an earlier one, mode 0600),
+// reported once, and the domain starts empty. Safe to use from several threads.
 class UserDefaults
 {
 public:
-    explicit UserDefaults(QString filePath);
+    explicit UserDefaults(const QString& filePath);
     ~UserDefaults();
     UserDefaults(const UserDefaults&) = delete;
     UserDefaults& operator=(const UserDefaults&) = delete;
@@ -36,14 +44,17 @@ public:
     // The domain named `suiteName` in `folder` (an app-group container, for example).
     static std::shared_ptr<UserDefaults> suite(const QString& suiteName, const QString& folder);
 
-    QString filePath() const { return m_path; }
+    QString filePath() const;
 
     // The stored value with its own type, or an invalid QVariant when the key is absent.
     QVariant object(const QString& key) const;
     QVariantMap dictionaryRepresentation() const;
 
-    // Stores a value; an invalid or null QVariant removes the key. Types that cannot be stored are refused.
-    // Returns false (and reports why) when the value was not stored.
+    // Stores a value; an invalid or null QVariant removes the key. Readers in this process see it at once;
+    // the file follows in the background. Refused, with false and a warning, when the value cannot be stored
+    // (a type the file has no form for, a date outside years 1-9999, nesting deeper than 64), when it would
+    // make the domain larger than a reader accepts, or when the file is unreadable and could not be moved
+    // aside (writing would lose it).
     bool set(const QString& key, const QVariant& value);
     bool setBool(const QString& key, bool value) { return set(key, value); }
     bool setInteger(const QString& key, qint64 value) { return set(key, QVariant(value)); }
@@ -52,6 +63,17 @@ public:
     bool setData(const QString& key, const QByteArray& value) { return set(key, value); }
     bool setDate(const QString& key, const QDateTime& value) { return set(key, value); }
     bool removeObject(const QString& key) { return set(key, QVariant()); }
+
+    // Writes every assignment made so far and waits until it is on the disk. False when a write failed (it
+    // was reported, and the assignments stay pending for the next write) or an assignment had to be dropped.
+    bool flush();
+    // flush() of every domain open in this process.
+    static bool flushAll();
+
+    // How long the writer waits after an assignment for more to fold into the same write (default 20 ms).
+    void setWriteDelay(std::chrono::milliseconds delay);
+    // Asked before each step of a write of this domain in this process (tests fail chosen steps).
+    void setFaultHook(privatefile::FaultHook hook);
 
     // Converting readers. A Bool or number gives its truth or value; a text is read as a number ("12", "3.5";
     // "yes"/"true" and "no"/"false" for Bool); anything else, or no value, gives false or 0.
@@ -71,23 +93,7 @@ public:
     static std::optional<QString> toText(const QVariant& value);
 
 private:
-    struct FileState;
-    // All three run with m_mutex held; `writeLockHeld` tells whether this process holds the file lock.
-    void refreshLocked(bool writeLockHeld) const;
-    void loadLocked(const FileState& state, bool writeLockHeld) const;
-    bool moveUnreadableAsideLocked(const QString& why, bool writeLockHeld) const;
-    bool openLockFileLocked(bool makeFolder) const;
-    void mapGenerationLocked() const;
-
-    const QString m_path;
-    const QString m_lockPath;
-    mutable QMutex m_mutex;
-    mutable QVariantMap m_values;
-    mutable std::unique_ptr<FileState> m_loaded;
-    mutable int m_lockFd = -1;
-    mutable quint64* m_generation = nullptr; // shared with the other processes through the lock file
-    mutable quint64 m_seenGeneration = 0;
-    mutable qint64 m_lastLookMs = 0;
+    std::shared_ptr<DefaultsDomain> m_domain;
 };
 
 } // namespace kairu

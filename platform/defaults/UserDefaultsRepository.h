@@ -5,6 +5,7 @@
 #include "platform/defaults/UserDefaults.h"
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace kairu {
@@ -50,6 +51,26 @@ template <typename T> std::optional<T> plainValue(const QVariant& stored)
 
 } // namespace defaults::detail
 
+namespace defaults {
+
+// A step a repository runs after the value encoded and before it replaces what is stored (keeping the
+// present value aside, say); an error stops the save with nothing replaced.
+using BeforeReplace = std::function<SaveResult()>;
+
+// The one way a repository stores its value as JSON data under `key`: a value the shared coder refuses, a
+// failing `beforeReplace` or a write the domain refuses leaves what is stored as it was and gives why.
+SaveResult storeEncoded(UserDefaults& userDefaults, const QString& key, const JsonResult<QByteArray>& encoded,
+                        const BeforeReplace& beforeReplace = {});
+
+template <typename T>
+SaveResult storeJson(UserDefaults& userDefaults, const QString& key, const T& value,
+                     const BeforeReplace& beforeReplace = {})
+{
+    return storeEncoded(userDefaults, key, encoder().encode(value), beforeReplace);
+}
+
+} // namespace defaults
+
 // A value stored under `key` as JSON data (snake-case keys, ISO-8601 dates); nothing when the key is absent,
 // holds no data, or the data does not decode as T. A plain value stored directly is not taken.
 template <typename T> std::optional<T> parseDefaultsData(const UserDefaults& userDefaults, const QString& key)
@@ -84,16 +105,8 @@ public:
         return m_defaultValue;
     }
 
-    // A value that cannot be encoded removes the key, so the next get() gives the default. Never fails.
-    SaveResult save(const T& value) override
-    {
-        auto encoded = encoder().encode(value);
-        if (encoded)
-            m_userDefaults->setData(m_key, *encoded);
-        else
-            m_userDefaults->removeObject(m_key);
-        return {};
-    }
+    // A value that cannot be encoded, or a write that fails, keeps the stored value and gives why.
+    SaveResult save(const T& value) override { return defaults::storeJson(*m_userDefaults, m_key, value); }
 
     T defaultValue() const override { return m_defaultValue; }
     const std::shared_ptr<UserDefaults>& userDefaults() const { return m_userDefaults; }

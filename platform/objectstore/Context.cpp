@@ -3,7 +3,6 @@
 #include "platform/objectstore/ObjectStore.h"
 
 #include <QSqlDatabase>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <sqlite3.h>
@@ -35,8 +34,7 @@ tl::expected<void, StoreError> Context::ensureOpen()
         QSqlDatabase::removeDatabase(m_connectionName);
         return tl::unexpected(db.error());
     }
-    const QVariant handle = db->driver()->handle();
-    m_handle = *static_cast<void* const*>(handle.constData());
+    m_handle = sqliteHandle(*db);
     m_open = true;
     return {};
 }
@@ -72,6 +70,8 @@ tl::expected<QSqlQuery*, StoreError> Context::execute(const QString& sql, const 
     auto query = prepared(sql);
     if (!query)
         return query;
+    if (auto fault = injectedFault(m_store->faults(), m_handle))
+        return tl::unexpected(*fault);
     for (int i = 0; i < arguments.size(); ++i)
         (*query)->bindValue(i, arguments.at(i));
     if (!(*query)->exec()) {
@@ -87,14 +87,21 @@ tl::expected<void, StoreError> Context::select(const QString& sql, const QVarian
 {
     auto query = execute(sql, arguments);
     if (!query)
-        return tl::unexpected(query.error());
-    while ((*query)->next())
+        return tl::unexpected(afterFailure(query.error()));
+    while (true) {
+        if (auto fault = injectedFault(m_store->faults(), m_handle)) {
+            (*query)->finish();
+            return tl::unexpected(afterFailure(*fault));
+        }
+        if (!(*query)->next())
+            break;
         row(**query);
+    }
     const QSqlError error = (*query)->lastError();
     // A statement left open would pin its snapshot of the store.
     (*query)->finish();
     if (error.isValid())
-        return tl::unexpected(storeError(error));
+        return tl::unexpected(afterFailure(storeError(error)));
     return {};
 }
 
@@ -112,14 +119,8 @@ tl::expected<int, StoreError> Context::change(const QString& entity, const QStri
             return tl::unexpected(begun.error());
     }
     auto query = execute(sql, arguments);
-    if (!query) {
-        StoreError error = query.error();
-        if (transactionLost()) {
-            endTransaction();
-            error.message += QLatin1StringView(" (the pending changes were rolled back)");
-        }
-        return tl::unexpected(error);
-    }
+    if (!query)
+        return tl::unexpected(afterFailure(query.error()));
     const int rows = (*query)->numRowsAffected();
     (*query)->finish();
     if (rows > 0 && !m_changedEntities.contains(entity))
@@ -129,6 +130,8 @@ tl::expected<int, StoreError> Context::change(const QString& entity, const QStri
 
 tl::expected<void, StoreError> Context::begin()
 {
+    if (auto refused = m_store->writeRefusal())
+        return tl::unexpected(*refused);
     if (auto opened = ensureOpen(); !opened)
         return tl::unexpected(opened.error());
     m_ticket = m_store->writeGate().acquire(m_store->busyTimeout());
@@ -152,15 +155,14 @@ tl::expected<void, StoreError> Context::save()
 {
     if (!m_ticket)
         return {};
-    auto committed = execute(QStringLiteral("COMMIT"), {});
-    if (!committed) {
-        StoreError error = committed.error();
-        if (transactionLost()) {
-            endTransaction();
-            error.message += QLatin1StringView(" (the pending changes were rolled back)");
-        }
-        return tl::unexpected(error);
+    if (auto refused = m_store->writeRefusal()) {
+        // Found damaged while these changes were pending: they are not written into it.
+        rollback();
+        return tl::unexpected(*refused);
     }
+    auto committed = execute(QStringLiteral("COMMIT"), {});
+    if (!committed)
+        return tl::unexpected(afterFailure(committed.error()));
     (*committed)->finish();
     const QStringList entities = m_changedEntities;
     endTransaction();
@@ -178,8 +180,22 @@ void Context::rollback()
     if (!transactionLost()) {
         if (auto rolledBack = execute(QStringLiteral("ROLLBACK"), {}))
             (*rolledBack)->finish();
+        else if (!transactionLost())
+            // Closing drops the transaction and its write lock for sure; the next use opens again.
+            closeConnection();
     }
     endTransaction();
+}
+
+StoreError Context::afterFailure(StoreError error)
+{
+    // SQLite gives up the whole transaction on some errors, a failed read included; then it ends here too,
+    // and the error says so, so a later change never runs outside a transaction.
+    if (m_ticket && transactionLost()) {
+        endTransaction();
+        error.message += QLatin1StringView(" (the pending changes were rolled back)");
+    }
+    return error;
 }
 
 void Context::endTransaction()

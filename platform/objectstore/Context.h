@@ -40,18 +40,20 @@ public:
 
     ObjectStore& store() const { return *m_store; }
 
-    // Runs a read; `row` is called once per result row, with the query positioned on it.
+    // Runs a read; `row` is called once per result row, with the query positioned on it. A read that fails
+    // in a way that costs the open write transaction ends it, and the error says so.
     tl::expected<void, StoreError> select(const QString& sql, const QVariantList& arguments,
                                           const RowHandler& row);
     tl::expected<void, StoreError> fetch(const FetchRequest& request, const QStringList& columns,
                                          const RowHandler& row);
     // Runs an INSERT, UPDATE or DELETE on `entity` inside this context's write transaction (opened now if
-    // needed) and gives the number of rows it changed. A failing statement leaves the rest of the
-    // transaction as it was, unless SQLite itself had to roll the transaction back (then every pending
-    // change is gone, and the error says so).
+    // needed) and gives the number of rows it changed; refused while the store is damaged. A failing
+    // statement leaves the rest of the transaction as it was, unless SQLite itself had to roll the
+    // transaction back (then every pending change is gone, and the error says so).
     tl::expected<int, StoreError> change(const QString& entity, const QString& sql,
                                          const QVariantList& arguments);
-    // Commits the pending changes; with none, does nothing. On failure the changes stay pending.
+    // Commits the pending changes; with none, does nothing. On failure the changes stay pending, except when
+    // the store was found damaged meanwhile: then they are dropped, as nothing is written into it.
     tl::expected<void, StoreError> save();
     void rollback();
     // True while a write transaction is open, even when its statements changed no row.
@@ -73,6 +75,7 @@ private:
     tl::expected<QSqlQuery*, StoreError> prepared(const QString& sql);
     tl::expected<QSqlQuery*, StoreError> execute(const QString& sql, const QVariantList& arguments);
     tl::expected<void, StoreError> begin();
+    StoreError afterFailure(StoreError error);
     void endTransaction();
     bool transactionLost() const;
     void closeConnection();

@@ -1,70 +1,124 @@
 #include "platform/objectstore/ObjectStore.h"
 
+#include "platform/files/PrivateFile.h"
 #include "platform/objectstore/Context.h"
+#include "platform/objectstore/StoreRecovery.h"
+#include "platform/objectstore/StoreRunMarker.h"
+#include "platform/objectstore/StoreSql.h"
 #include "platform/objectstore/UnicodeFunctions.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
 #include <atomic>
 #include <cstdio>
+#include <fcntl.h>
+#include <functional>
+#include <sqlite3.h>
+#include <stdio.h>
 #include <unistd.h>
 
 namespace kairu {
 namespace {
 
-// Runs one statement on `db`; the error, when there is one, as a StoreError.
-tl::expected<QSqlQuery, StoreError> run(QSqlDatabase& db, const QString& sql,
-                                        const QVariantList& arguments = {})
+using storesql::run;
+
+const QStringList kCompanions = {QStringLiteral("-wal"), QStringLiteral("-shm")};
+
+QString lockPathOf(const QString& path)
 {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        return tl::unexpected(storeError(query.lastError()));
-    for (int i = 0; i < arguments.size(); ++i)
-        query.bindValue(i, arguments.at(i));
-    if (!query.exec())
-        return tl::unexpected(storeError(query.lastError()));
-    return query;
+    return path + QStringLiteral("-lock");
 }
 
-tl::expected<void, StoreError> migrate(QSqlDatabase& db, const Schema& schema)
+// A connection to `path` for one short job on this thread, closed and forgotten when it goes.
+class ScopedConnection
 {
-    // IMMEDIATE: two processes opening a new store at once must not both create the tables.
-    if (auto begun = run(db, QStringLiteral("BEGIN IMMEDIATE")); !begun)
-        return tl::unexpected(begun.error());
-    auto fail = [&](StoreError error) -> tl::expected<void, StoreError> {
-        run(db, QStringLiteral("ROLLBACK"));
-        return tl::unexpected(std::move(error));
-    };
-    auto versionQuery = run(db, QStringLiteral("PRAGMA user_version"));
-    if (!versionQuery)
-        return fail(versionQuery.error());
-    const int stored = versionQuery->next() ? versionQuery->value(0).toInt() : 0;
-    versionQuery->finish();
-    if (stored > schema.version()) {
-        return fail(StoreError{
-            StoreError::Kind::newerSchema,
-            QStringLiteral("version %1, this program knows up to %2").arg(stored).arg(schema.version()), 0});
+public:
+    ScopedConnection(const QString& path, bool readOnly)
+        : m_name(uniqueConnectionName(QStringLiteral("kairu-store-open")))
+    {
+        auto db = storesql::openPlain(m_name, path, readOnly);
+        if (db)
+            m_db = *db;
+        else
+            m_error = db.error();
     }
-    for (int step = stored; step < schema.version(); ++step) {
-        for (const QString& statement : schema.steps.at(step)) {
-            if (auto done = run(db, statement); !done)
-                return fail(done.error());
+    ~ScopedConnection()
+    {
+        if (m_db.isValid())
+            m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    ScopedConnection(const ScopedConnection&) = delete;
+    ScopedConnection& operator=(const ScopedConnection&) = delete;
+
+    explicit operator bool() const { return !m_error; }
+    QSqlDatabase& db() { return m_db; }
+    const StoreError& error() const { return *m_error; }
+
+private:
+    QString m_name;
+    QSqlDatabase m_db;
+    std::optional<StoreError> m_error;
+};
+
+// The version and health of a store read without writing to it: a read-only connection never switches the
+// journal, rolls anything back or checkpoints into the file. A rollback journal left by a crash cannot be
+// undone read-only; then, and only then, SQLite's own recovery runs on an ordinary connection.
+struct Probe
+{
+    int version = 0;
+    std::optional<std::optional<QString>> damage; // the quick check's finding, when it ran
+    std::optional<StoreError> checkError;
+};
+
+tl::expected<Probe, StoreError> probe(const QString& path, bool check)
+{
+    for (const bool readOnly : {true, false}) {
+        ScopedConnection connection(path, readOnly);
+        tl::expected<int, StoreError> version =
+            connection ? storesql::userVersion(connection.db()) : tl::unexpected(connection.error());
+        if (!version) {
+            const int primary = version.error().sqliteCode & 0xff;
+            if (readOnly &&
+                (primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_BUSY))
+                continue;
+            if (primary ==
+                SQLITE_CORRUPT) // the header reads but the schema does not: damage, not a foreign file
+                return Probe{0, std::optional<QString>(version.error().message), std::nullopt};
+            return tl::unexpected(version.error());
         }
+        Probe result{*version, std::nullopt, std::nullopt};
+        if (check) {
+            auto checked = storesql::quickCheck(connection.db());
+            if (checked)
+                result.damage = *checked;
+            else
+                result.checkError = checked.error();
+        }
+        return result;
     }
-    if (stored < schema.version()) {
-        // PRAGMA takes no bound value; the number is ours.
-        if (auto set = run(db, QStringLiteral("PRAGMA user_version = %1").arg(schema.version())); !set)
-            return fail(set.error());
-    }
-    if (auto committed = run(db, QStringLiteral("COMMIT")); !committed)
-        return fail(committed.error());
-    return {};
+    return tl::unexpected(StoreError{StoreError::Kind::cannotOpen, QStringLiteral("cannot be read"), 0});
+}
+
+// A file operation, unless an injected fault stands in for its failure.
+bool fileStep(FaultInjector* faults, const std::function<bool()>& step)
+{
+    return !injectedFault(faults) && step();
+}
+
+// Moves `from` to the absent `to`; false when `to` exists or the move failed.
+bool renameNoReplace(const QString& from, const QString& to)
+{
+    return ::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD,
+                       QFile::encodeName(to).constData(), RENAME_NOREPLACE) == 0;
 }
 
 } // namespace
@@ -75,46 +129,228 @@ QString uniqueConnectionName(const QString& prefix)
     return QStringLiteral("%1-%2").arg(prefix).arg(++counter);
 }
 
+void* sqliteHandle(const QSqlDatabase& db)
+{
+    const QVariant handle = db.driver()->handle();
+    return handle.isValid() ? *static_cast<void* const*>(handle.constData()) : nullptr;
+}
+
+ObjectStore::ObjectStore(QString path, Options options)
+    : m_path(std::move(path)), m_options(std::move(options))
+{
+}
+
+ObjectStore::~ObjectStore() = default;
+
 tl::expected<std::shared_ptr<ObjectStore>, StoreError>
 ObjectStore::open(const QString& path, const Schema& schema, Options options)
 {
     const QFileInfo info(path);
-    if (!QDir().mkpath(info.absolutePath())) {
+    if (!fileStep(options.faults.get(), [&] { return privatefile::makeFolder(info.absolutePath()); })) {
         return tl::unexpected(
             StoreError{StoreError::Kind::cannotOpen,
                        QStringLiteral("cannot create the folder %1").arg(info.absolutePath()), 0});
     }
-    std::shared_ptr<ObjectStore> store(new ObjectStore(info.absoluteFilePath(), options));
-    const QString name = uniqueConnectionName(QStringLiteral("kairu-store-open"));
-    tl::expected<void, StoreError> result;
-    {
-        auto db = store->openConnection(name);
-        if (!db) {
-            result = tl::unexpected(db.error());
-        } else {
-            auto mode = run(*db, QStringLiteral("PRAGMA journal_mode=WAL"));
-            if (!mode) {
-                result = tl::unexpected(mode.error());
-            } else if (!mode->next() || mode->value(0).toString().compare(QLatin1StringView("wal"),
-                                                                          Qt::CaseInsensitive) != 0) {
-                result = tl::unexpected(StoreError{StoreError::Kind::cannotOpen,
-                                                   QStringLiteral("the store cannot use WAL journaling"), 0});
-            } else {
-                mode->finish();
-                result = migrate(*db, schema);
-            }
-            db->close();
-        }
-    }
-    QSqlDatabase::removeDatabase(name);
-    if (!result) {
-        StoreError error = result.error();
+    std::shared_ptr<ObjectStore> store(new ObjectStore(info.absoluteFilePath(), std::move(options)));
+    store->m_marker = std::make_unique<StoreRunMarker>(lockPathOf(store->m_path));
+    auto prepared = store->prepare(schema);
+    store->m_marker->share();
+    if (!prepared) {
+        StoreError error = prepared.error();
         if (error.kind == StoreError::Kind::failed)
             error.kind = StoreError::Kind::cannotOpen;
         error.message = path + QLatin1StringView(": ") + error.message;
         return tl::unexpected(error);
     }
     return store;
+}
+
+tl::expected<void, StoreError> ObjectStore::prepare(const Schema& schema)
+{
+    const QFileInfo file(m_path);
+    if (!file.exists()) {
+        auto created = createNew(schema);
+        if (!created)
+            return tl::unexpected(created.error());
+    } else if (file.size() == 0) {
+        // SQLite would take it as a new store; only a file this program made is one, and it never leaves an
+        // empty one behind.
+        return tl::unexpected(StoreError{StoreError::Kind::cannotOpen,
+                                         QStringLiteral("the file is empty and was not made by Kairu"), 0});
+    }
+    for (const QString& suffix : QStringList{QString()} + kCompanions)
+        privatefile::restrictToOwner(m_path + suffix);
+
+    const StoreRunMarker::State previous = m_marker->previous();
+    const bool knownDamaged = previous == StoreRunMarker::State::damaged;
+    auto first = probe(m_path, false);
+    if (!first)
+        return tl::unexpected(first.error());
+    if (first->version > schema.version()) {
+        return tl::unexpected(StoreError{StoreError::Kind::newerSchema,
+                                         QStringLiteral("version %1, this program knows up to %2")
+                                             .arg(first->version)
+                                             .arg(schema.version()),
+                                         0});
+    }
+    const bool checkNow = first->damage || knownDamaged || previous == StoreRunMarker::State::running ||
+                          first->version < schema.version();
+    if (checkNow && !first->damage) {
+        auto checked = probe(m_path, true);
+        if (!checked)
+            return tl::unexpected(checked.error());
+        first = checked;
+    }
+    if (first->checkError) {
+        m_integrity.detail = first->checkError->localizedDescription();
+    } else if (checkNow && first->damage && *first->damage) {
+        damageFound(**first->damage, knownDamaged, &schema);
+        if (m_integrity.state == StoreIntegrity::State::damaged)
+            return {}; // served read-only: nothing is written into it
+    } else if (checkNow) {
+        m_integrity.state = StoreIntegrity::State::sound;
+        if (knownDamaged)
+            m_marker->set(StoreRunMarker::State::running); // repaired by someone meanwhile
+    }
+
+    ScopedConnection connection(m_path, false);
+    if (!connection)
+        return tl::unexpected(connection.error());
+    auto mode = run(connection.db(), faults(), QStringLiteral("PRAGMA journal_mode=WAL"));
+    if (!mode)
+        return tl::unexpected(mode.error());
+    if (!mode->next() ||
+        mode->value(0).toString().compare(QLatin1StringView("wal"), Qt::CaseInsensitive) != 0) {
+        return tl::unexpected(StoreError{StoreError::Kind::cannotOpen,
+                                         QStringLiteral("the store cannot use WAL journaling"), 0});
+    }
+    mode->finish();
+    return storesql::migrate(connection.db(), schema, faults());
+}
+
+// Builds a new store beside the path and moves it into place only when complete, so that an empty or
+// half-made file at the path is never one of ours. False when another process put its store there first.
+tl::expected<bool, StoreError> ObjectStore::createNew(const Schema& schema)
+{
+    const QString temporary =
+        m_path + QStringLiteral(".new-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    if (!fileStep(faults(), [&] { return privatefile::createEmpty(temporary); })) {
+        return tl::unexpected(
+            StoreError{StoreError::Kind::cannotOpen, QStringLiteral("cannot create %1").arg(temporary), 0});
+    }
+    tl::expected<void, StoreError> built;
+    {
+        ScopedConnection connection(temporary, false);
+        if (!connection) {
+            built = tl::unexpected(connection.error());
+        } else {
+            auto mode = run(connection.db(), faults(), QStringLiteral("PRAGMA journal_mode=WAL"));
+            if (mode)
+                mode->finish();
+            built =
+                mode ? storesql::migrate(connection.db(), schema, faults()) : tl::unexpected(mode.error());
+        }
+    }
+    if (built &&
+        !fileStep(faults(), [&] { return renameNoReplace(temporary, m_path) || QFileInfo::exists(m_path); }))
+        built = tl::unexpected(StoreError{StoreError::Kind::cannotOpen,
+                                          QStringLiteral("cannot move the new store into place"), 0});
+    const bool placed = built && !QFileInfo::exists(temporary);
+    if (!placed)
+        removeStoreFiles(temporary);
+    for (const QString& suffix : kCompanions) // closed cleanly: anything left holds nothing
+        QFile::remove(temporary + suffix);
+    if (!built)
+        return tl::unexpected(built.error());
+    return placed;
+}
+
+// Puts the rebuilt store in place of the damaged one. The damaged file's WAL goes with it (SQLite would
+// apply it to the new file), and comes back if the damaged file cannot be replaced.
+bool ObjectStore::replaceDamagedFile(const QString& rebuilt)
+{
+    auto move = [](const QString& from, const QString& to) {
+        return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+    };
+    const QString wal = m_path + QStringLiteral("-wal");
+    const QString parkedWal = rebuilt + QStringLiteral("-damaged-wal");
+    const bool hadWal = QFileInfo::exists(wal);
+    if (hadWal && !move(wal, parkedWal))
+        return false;
+    QFile::remove(m_path + QStringLiteral("-shm"));
+    if (!move(rebuilt, m_path)) {
+        if (hadWal)
+            move(parkedWal, wal);
+        return false;
+    }
+    QFile::remove(parkedWal);
+    return true;
+}
+
+void ObjectStore::damageFound(const QString& detail, bool known, const Schema* repairWith)
+{
+    StoreIntegrity found;
+    found.state = StoreIntegrity::State::damaged;
+    found.detail = detail;
+    found.newlyFound = !known;
+    if (!known) {
+        // The damaged bytes stay available, whatever happens next.
+        if (auto copy = privatefile::copyAside(m_path, {QStringLiteral("-wal")}))
+            found.keptAside = *copy;
+    }
+    m_marker->set(StoreRunMarker::State::damaged);
+    const bool keptSafe = known || !found.keptAside.isEmpty();
+    if (repairWith && keptSafe && m_marker->first()) {
+        const QString rebuilt =
+            m_path + QStringLiteral(".recovered-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        auto recovered = recoverStore(m_path, rebuilt, *repairWith);
+        if (recovered && replaceDamagedFile(rebuilt)) {
+            found.state = StoreIntegrity::State::recovered;
+            found.recoveredRows = *recovered;
+            m_marker->set(StoreRunMarker::State::running);
+        } else {
+            removeStoreFiles(rebuilt);
+        }
+    }
+    QMutexLocker lock(&m_integrityMutex);
+    m_integrity = found;
+}
+
+StoreIntegrity ObjectStore::integrity() const
+{
+    QMutexLocker lock(&m_integrityMutex);
+    return m_integrity;
+}
+
+std::optional<StoreError> ObjectStore::writeRefusal() const
+{
+    QMutexLocker lock(&m_integrityMutex);
+    if (m_integrity.state != StoreIntegrity::State::damaged)
+        return std::nullopt;
+    return StoreError{StoreError::Kind::damaged,
+                      m_integrity.detail + QLatin1StringView("; changes are not written into it"), 0};
+}
+
+StoreIntegrity ObjectStore::checkIntegrity()
+{
+    {
+        QMutexLocker lock(&m_integrityMutex);
+        if (m_integrity.state != StoreIntegrity::State::unchecked)
+            return m_integrity;
+    }
+    auto checked = probe(m_path, true);
+    if (!checked || checked->checkError) {
+        QMutexLocker lock(&m_integrityMutex);
+        m_integrity.detail = (checked ? *checked->checkError : checked.error()).localizedDescription();
+        return m_integrity;
+    }
+    if (checked->damage && *checked->damage) {
+        damageFound(**checked->damage, false, nullptr);
+    } else {
+        QMutexLocker lock(&m_integrityMutex);
+        m_integrity.state = StoreIntegrity::State::sound;
+    }
+    return integrity();
 }
 
 tl::expected<QSqlDatabase, StoreError> ObjectStore::openConnection(const QString& name) const
@@ -135,7 +371,7 @@ tl::expected<QSqlDatabase, StoreError> ObjectStore::openConnection(const QString
         QStringLiteral("PRAGMA foreign_keys = ON"),
     };
     for (const QString& pragma : pragmas) {
-        if (auto done = run(db, pragma); !done) {
+        if (auto done = run(db, faults(), pragma); !done) {
             db.close();
             StoreError error = done.error();
             error.kind = StoreError::Kind::cannotOpen;
@@ -145,7 +381,8 @@ tl::expected<QSqlDatabase, StoreError> ObjectStore::openConnection(const QString
     return db;
 }
 
-tl::expected<void, StoreError> ObjectStore::copyStoreFile(const QString& from, const QString& to)
+tl::expected<void, StoreError> ObjectStore::copyStoreFile(const QString& from, const QString& to,
+                                                          FaultInjector* faults)
 {
     if (QFileInfo::exists(to))
         return tl::unexpected(
@@ -154,13 +391,18 @@ tl::expected<void, StoreError> ObjectStore::copyStoreFile(const QString& from, c
         return tl::unexpected(
             StoreError{StoreError::Kind::cannotOpen, QStringLiteral("%1 is missing").arg(from), 0});
     const QFileInfo target(to);
-    if (!QDir().mkpath(target.absolutePath())) {
+    if (!fileStep(faults, [&] { return privatefile::makeFolder(target.absolutePath()); })) {
         return tl::unexpected(
             StoreError{StoreError::Kind::failed,
                        QStringLiteral("cannot create the folder %1").arg(target.absolutePath()), 0});
     }
     const QString temporary = target.absoluteFilePath() + QLatin1StringView(".copy-") +
                               QUuid::createUuid().toString(QUuid::WithoutBraces);
+    // VACUUM INTO takes an empty file: made here, it is private before a byte is written.
+    if (!fileStep(faults, [&] { return privatefile::createEmpty(temporary); })) {
+        return tl::unexpected(
+            StoreError{StoreError::Kind::failed, QStringLiteral("cannot create %1").arg(temporary), 0});
+    }
     const QString name = uniqueConnectionName(QStringLiteral("kairu-store-copy"));
     tl::expected<void, StoreError> result;
     {
@@ -172,7 +414,7 @@ tl::expected<void, StoreError> ObjectStore::copyStoreFile(const QString& from, c
             result = tl::unexpected(storeError(db.lastError(), StoreError::Kind::cannotOpen));
         } else {
             // A consistent snapshot of the store with its WAL content folded in.
-            auto copied = run(db, QStringLiteral("VACUUM INTO ?"), {temporary});
+            auto copied = run(db, faults, QStringLiteral("VACUUM INTO ?"), {temporary});
             if (!copied)
                 result = tl::unexpected(copied.error());
             db.close();
@@ -181,31 +423,35 @@ tl::expected<void, StoreError> ObjectStore::copyStoreFile(const QString& from, c
     QSqlDatabase::removeDatabase(name);
     if (result) {
         // VACUUM INTO does not flush its output; the rename must only ever expose a complete file.
-        QFile file(temporary);
-        const bool flushed = file.open(QIODevice::ReadWrite) && ::fsync(file.handle()) == 0;
-        file.close();
+        const bool flushed = fileStep(faults, [&] {
+            QFile file(temporary);
+            return file.open(QIODevice::ReadWrite) && ::fsync(file.handle()) == 0;
+        });
         if (!flushed)
             result = tl::unexpected(
                 StoreError{StoreError::Kind::failed, QStringLiteral("cannot flush the copy"), 0});
-        else if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(to).constData()) !=
-                 0)
+        else if (!fileStep(faults, [&] {
+                     return std::rename(QFile::encodeName(temporary).constData(),
+                                        QFile::encodeName(to).constData()) == 0;
+                 }))
             result = tl::unexpected(
                 StoreError{StoreError::Kind::failed, QStringLiteral("cannot rename the copy"), 0});
     }
-    if (!result)
-        QFile::remove(temporary);
+    if (!result && QFileInfo::exists(temporary) &&
+        !fileStep(faults, [&] { return QFile::remove(temporary); }))
+        qWarning().noquote() << "The unfinished copy" << temporary << "could not be removed";
     return result;
 }
 
-bool ObjectStore::removeStoreFiles(const QString& path)
+bool ObjectStore::removeStoreFiles(const QString& path, FaultInjector* faults)
 {
-    bool removed = true;
-    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+    for (const QString& suffix :
+         {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-lock")}) {
         const QString file = path + suffix;
-        if (QFileInfo::exists(file) && !QFile::remove(file))
-            removed = false;
+        if (QFileInfo::exists(file) && !fileStep(faults, [&] { return QFile::remove(file); }))
+            return false;
     }
-    return removed;
+    return true;
 }
 
 void ObjectStore::attach(Context* context)

@@ -12,6 +12,8 @@ QString StoreError::localizedDescription() const
         return QStringLiteral("The store cannot be opened: ") + message;
     case Kind::newerSchema:
         return QStringLiteral("The store was written by a newer version of Kairu: ") + message;
+    case Kind::damaged:
+        return QStringLiteral("The store is damaged: ") + message;
     case Kind::busy:
         return QStringLiteral("The store is busy: ") + message;
     case Kind::constraint:

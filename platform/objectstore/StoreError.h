@@ -13,6 +13,7 @@ struct StoreError
     enum class Kind {
         cannotOpen,  // the file is missing, unreadable or not a store
         newerSchema, // written by a newer version of the program; never touched
+        damaged,     // the file is damaged inside; changes are no longer written into it
         busy,        // another writer held the store for longer than the busy timeout
         constraint,  // a row broke a unique index or another constraint
         failed,      // any other storage failure

@@ -81,6 +81,11 @@ SessionMachineService::SessionMachineService(const Collaborators& c,
     // Taken over as is: nothing is stored or announced at start.
     m_originActorId = m_eventController.actorId();
     m_activeSession = std::move(activeSession);
+    // A focus ended without a reflection is recorded with the user's default kind, the first one after
+    // launch included; a change of the default applies to the focus under way.
+    m_sessionTaskType = m_appState.userSelectedDefaultMood();
+    connect(&m_appState, &AppState::userSelectedDefaultMoodChanged, this,
+            [this](SessionTaskType mood) { m_sessionTaskType = mood; });
     qCInfo(lcEngine) << "STORE INSTANCE INIT";
 
     m_countdownTimer.setOnTick([this](CountdownTimer::State state, double, double, const QDateTime&,

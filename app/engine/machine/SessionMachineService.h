@@ -118,7 +118,10 @@ public:
 
     // Published values.
     SessionState state() const override { return m_state; }
-    std::shared_ptr<const ActiveSessionRepresentable> activeSession() const { return m_activeSession; }
+    std::shared_ptr<const ActiveSessionRepresentable> activeSession() const override
+    {
+        return m_activeSession;
+    }
     const QString& formReflectNotes() const { return m_formReflectNotes; }
     qint64 dailyStreakTarget() const { return m_dailyStreakTarget; }
     // Stored under "dailyStreakTarget".

@@ -2,6 +2,7 @@
 
 #include "app/automation/types/WidgetTimelineReloadable.h"
 #include "app/engine/CountdownTimer.h"
+#include "app/engine/EngineLog.h"
 #include "app/engine/SessionMachineObservable.h"
 #include "app/settings/appstate/AppState.h"
 #include "app/store/ProjectService.h"
@@ -53,8 +54,12 @@ RunningSessionModel SessionRunningStateManager::currentSnapshot() const
 
 void SessionRunningStateManager::setSessionRunningState()
 {
-    // A snapshot that cannot be stored leaves the readers with the empty one; nothing else to do here.
-    (void)m_runningSessionModelRepository->save(currentSnapshot());
+    // A snapshot that cannot be stored leaves the readers with the last one stored. A failure that repeats on
+    // every change is logged once, until a save works again.
+    const SaveResult saved = m_runningSessionModelRepository->save(currentSnapshot());
+    if (!saved && !m_saveFailing)
+        qCWarning(lcEngine).noquote() << saved.error().localizedDescription();
+    m_saveFailing = !saved;
     if (m_widgetCenter)
         m_widgetCenter->reloadAllTimelines();
 }

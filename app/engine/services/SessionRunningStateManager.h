@@ -49,6 +49,7 @@ private:
     std::shared_ptr<WidgetTimelineReloadable> m_widgetCenter;
     // Only the quiet period counts; the values are read again when the write runs.
     Debouncer<bool> m_changes;
+    bool m_saveFailing = false;
 };
 
 } // namespace kairu

@@ -1,6 +1,11 @@
 #include "app/model/project/ColorHash.h"
 
 #include "app/model/project/SettingColorHex.h"
+#include "app/model/project/SettingColorTheme.h"
+#include "platform/color/HexColor.h"
+
+#include <QMutex>
+#include <unordered_map>
 
 namespace kairu {
 
@@ -23,7 +28,51 @@ constexpr Numbered numbered[] = {
 
 const char* const unknownHex = "#444";
 
+using ColorTable = std::unordered_map<QString, ui::NamedColor>;
+
+ui::NamedColor parsedColor(const QString& hex)
+{
+    return ui::NamedColor::fixed(ui::colorFromHex(hex));
+}
+
+// Every hex text a category colour can have: the numbered ones, "#444" and the 100 palette texts. Built once
+// and never changed, so readers need no lock.
+const ColorTable& knownColors()
+{
+    static const ColorTable table = [] {
+        ColorTable t;
+        for (const Numbered& n : numbered)
+            t.emplace(QString::fromLatin1(n.hex), parsedColor(QString::fromLatin1(n.hex)));
+        t.emplace(QString::fromLatin1(unknownHex), parsedColor(QString::fromLatin1(unknownHex)));
+        for (const QString& hex : settingColorHexByName())
+            t.emplace(hex, parsedColor(hex));
+        return t;
+    }();
+    return table;
+}
+
 } // namespace
+
+const ui::NamedColor& cachedColorByHex(const QString& hex)
+{
+    const ColorTable& known = knownColors();
+    if (const auto it = known.find(hex); it != known.end())
+        return it->second;
+    // Any other text goes into a locked table whose entries never move, so a reference handed out stays
+    // valid while other texts are added.
+    static QMutex mutex;
+    static ColorTable others;
+    const QMutexLocker lock(&mutex);
+    auto [it, inserted] = others.try_emplace(hex);
+    if (inserted)
+        it->second = parsedColor(hex);
+    return it->second;
+}
+
+const ui::NamedColor& ColorHash::color() const
+{
+    return cachedColorByHex(hex());
+}
 
 ColorHash ColorHash::colorTheme(const QString& name)
 {
@@ -38,7 +87,7 @@ ColorHash ColorHash::fromRawValue(QStringView text)
     for (const Numbered& n : numbered)
         if (text == QLatin1StringView(n.raw))
             return n.value;
-    if (settingColorHex(text))
+    if (settingColorTheme(text))
         return colorTheme(text.toString());
     return unknown;
 }

@@ -21,13 +21,17 @@ public:
     static ColorHash fromRawValue(QStringView text);
     // The nine numbered colours, in order; never `unknown` or a palette colour.
     static const QList<ColorHash>& allCases();
+    // The swatches of the category editor: the same nine colours.
+    static const QList<ColorHash>& allColors() { return allCases(); }
 
     Case kind() const { return m_case; }
     QString rawValue() const;
     // "#D84343" … for the numbered colours, "#444" for `unknown`, the palette's text for a named colour.
     QString hex() const;
-    // The UI colour of the hex text, the same in light and dark appearance.
-    ui::NamedColor color() const { return ui::NamedColor::fixed(QColor::fromString(hex())); }
+    // The UI colour of the hex text, the same in light and dark appearance; parsed once per text.
+    const ui::NamedColor& color() const;
+    // Text drawn on a category colour is white, whatever the colour.
+    static ui::NamedColor textColor() { return ui::NamedColor::fixed(Qt::white); }
 
     friend bool operator==(const ColorHash& a, const ColorHash& b) { return a.rawValue() == b.rawValue(); }
     friend size_t qHash(const ColorHash& c, size_t seed = 0) { return qHash(c.rawValue(), seed); }
@@ -36,6 +40,11 @@ private:
     Case m_case = unknown;
     QString m_name; // the palette name of `colorTheme_`
 };
+
+// The colour of a hex text, parsed on the first request and kept for the life of the process; later requests
+// for the same text return the same stored colour. Safe from any thread (widget timelines read category
+// colours off the GUI thread).
+const ui::NamedColor& cachedColorByHex(const QString& hex);
 
 // One JSON string, the raw text; a value that is not a string reads as `unknown`.
 template <> struct JsonCoder<ColorHash>

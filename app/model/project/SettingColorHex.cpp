@@ -12,7 +12,9 @@ struct NamedHex
     const char* hex;
 };
 
-const QHash<QString, QString>& table()
+} // namespace
+
+const QHash<QString, QString>& settingColorHexByName()
 {
     static const QHash<QString, QString> map = [] {
         static constexpr NamedHex rows[] = {
@@ -59,11 +61,9 @@ const QHash<QString, QString>& table()
     return map;
 }
 
-} // namespace
-
 std::optional<QString> settingColorHex(QStringView name)
 {
-    const auto& map = table();
+    const auto& map = settingColorHexByName();
     const auto it = map.constFind(name.toString());
     if (it == map.constEnd())
         return std::nullopt;

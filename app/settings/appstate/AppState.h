@@ -27,6 +27,7 @@
 #include "app/shell/types/HasMenubarSettings.h"
 #include "app/shell/types/SessionWindowState.h"
 #include "app/shell/types/WindowManagerSettable.h"
+#include "platform/defaults/Repository.h"
 #include "platform/time/Scheduler.h"
 
 #include <QDateTime>
@@ -562,6 +563,15 @@ private:
     void armDayChangeTimer();
     void storeTutorialItem();
     template <typename T> void storeJson(QLatin1StringView key, const T& value);
+    // Saves the member through `repository`. A failed save is logged and the stored value is put back and
+    // published again, so memory never shows what a restart would not. True when stored.
+    template <typename T, typename Signal>
+    bool storeThrough(Repository<T>& repository, T AppState::*member, Signal changed);
+    // The same for a sound kept by its file name.
+    void storeSoundThrough(Repository<QString>& repository, QUrl AppState::*member,
+                           void (AppState::*changed)(const QUrl&));
+    // True when saved; otherwise logs why.
+    static bool savedOrLogged(const SaveResult& saved);
 
     std::shared_ptr<SettingModelContainer> m_settingModelContainer;
     std::shared_ptr<MainActorResettable> m_undoResettable;
@@ -652,5 +662,15 @@ private:
     bool m_keepWindowFloatingOnRest = false;
     bool m_keepWindowFloating = false;
 };
+
+template <typename T, typename Signal>
+bool AppState::storeThrough(Repository<T>& repository, T AppState::*member, Signal changed)
+{
+    if (savedOrLogged(repository.save(this->*member)))
+        return true;
+    this->*member = repository.get();
+    Q_EMIT(this->*changed)(this->*member);
+    return false;
+}
 
 } // namespace kairu

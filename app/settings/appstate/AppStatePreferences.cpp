@@ -1,6 +1,7 @@
 #include "app/settings/appstate/AppState.h"
 
 #include "app/account/types/ShowiOSDownloadPopupRepository.h"
+#include "app/notify/types/BackgroundNoiseAudioManager.h"
 #include "app/notify/types/BackgroundNoiseRepositories.h"
 #include "app/settings/DefaultsRepositories.h"
 #include "app/settings/PrefKey.h"
@@ -8,7 +9,11 @@
 #include "platform/codable/Json.h"
 #include "platform/defaults/UserDefaults.h"
 
+#include <QLoggingCategory>
+
 namespace kairu {
+
+Q_LOGGING_CATEGORY(lcAppState, "kairu.appstate")
 
 // Every stored preference is written on each assignment, after observers have heard of it, with no
 // comparison against the previous value.
@@ -18,6 +23,22 @@ template <typename T> void AppState::storeJson(QLatin1StringView key, const T& v
     // A value that does not encode leaves what is stored as it was.
     if (auto data = encoder().encode(value))
         m_defaults->setData(key, *data);
+}
+
+bool AppState::savedOrLogged(const SaveResult& saved)
+{
+    if (!saved)
+        qCWarning(lcAppState).noquote() << saved.error().localizedDescription();
+    return saved.has_value();
+}
+
+void AppState::storeSoundThrough(Repository<QString>& repository, QUrl AppState::*member,
+                                 void (AppState::*changed)(const QUrl&))
+{
+    if (savedOrLogged(repository.save((this->*member).fileName())))
+        return;
+    this->*member = BackgroundNoiseAudioManager::convertWhiteNoiseToURL(repository);
+    Q_EMIT(this->*changed)(this->*member);
 }
 
 void AppState::setTutorialItem(const TutorialItems& value)
@@ -224,71 +245,80 @@ void AppState::setPlayBackgroundNoiseOnSession(bool value)
 {
     m_playBackgroundNoiseOnSession = value;
     Q_EMIT playBackgroundNoiseOnSessionChanged(m_playBackgroundNoiseOnSession);
-    BackgroundNoiseRepositories::playBackgroundNoiseOnSessionRepository()->save(
-        m_playBackgroundNoiseOnSession);
+    storeThrough(*BackgroundNoiseRepositories::playBackgroundNoiseOnSessionRepository(),
+                 &AppState::m_playBackgroundNoiseOnSession, &AppState::playBackgroundNoiseOnSessionChanged);
 }
 
 void AppState::setSessionWhiteNoise(const QUrl& value)
 {
     m_sessionWhiteNoise = value;
     Q_EMIT sessionWhiteNoiseChanged(m_sessionWhiteNoise);
-    BackgroundNoiseRepositories::sessionWhiteNoiseRepository()->save(m_sessionWhiteNoise.fileName());
+    storeSoundThrough(*BackgroundNoiseRepositories::sessionWhiteNoiseRepository(),
+                      &AppState::m_sessionWhiteNoise, &AppState::sessionWhiteNoiseChanged);
 }
 
 void AppState::setSessionWhiteNoiseVolume(float value)
 {
     m_sessionWhiteNoiseVolume = value;
     Q_EMIT sessionWhiteNoiseVolumeChanged(m_sessionWhiteNoiseVolume);
-    BackgroundNoiseRepositories::sessionWhiteNoiseVolumeRepository()->save(m_sessionWhiteNoiseVolume);
+    storeThrough(*BackgroundNoiseRepositories::sessionWhiteNoiseVolumeRepository(),
+                 &AppState::m_sessionWhiteNoiseVolume, &AppState::sessionWhiteNoiseVolumeChanged);
 }
 
 void AppState::setSessionEndWhiteNoise(const QUrl& value)
 {
     m_sessionEndWhiteNoise = value;
     Q_EMIT sessionEndWhiteNoiseChanged(m_sessionEndWhiteNoise);
-    BackgroundNoiseRepositories::sessionEndWhiteNoiseRepository()->save(m_sessionEndWhiteNoise.fileName());
+    storeSoundThrough(*BackgroundNoiseRepositories::sessionEndWhiteNoiseRepository(),
+                      &AppState::m_sessionEndWhiteNoise, &AppState::sessionEndWhiteNoiseChanged);
 }
 
 void AppState::setSessionEndWhiteNoiseVolume(float value)
 {
     m_sessionEndWhiteNoiseVolume = value;
     Q_EMIT sessionEndWhiteNoiseVolumeChanged(m_sessionEndWhiteNoiseVolume);
-    BackgroundNoiseRepositories::sessionEndWhiteNoiseVolumeRepository()->save(m_sessionEndWhiteNoiseVolume);
+    storeThrough(*BackgroundNoiseRepositories::sessionEndWhiteNoiseVolumeRepository(),
+                 &AppState::m_sessionEndWhiteNoiseVolume, &AppState::sessionEndWhiteNoiseVolumeChanged);
 }
 
 void AppState::setUserSelectedDefaultMood(const kairu::SessionTaskType& value)
 {
     m_userSelectedDefaultMood = value;
     Q_EMIT userSelectedDefaultMoodChanged(m_userSelectedDefaultMood);
-    BackgroundNoiseRepositories::userSelectedDefaultMoodRepository()->save(m_userSelectedDefaultMood);
+    storeThrough(*BackgroundNoiseRepositories::userSelectedDefaultMoodRepository(),
+                 &AppState::m_userSelectedDefaultMood, &AppState::userSelectedDefaultMoodChanged);
 }
 
 void AppState::setRestWhiteNoise(const QUrl& value)
 {
     m_restWhiteNoise = value;
     Q_EMIT restWhiteNoiseChanged(m_restWhiteNoise);
-    BackgroundNoiseRepositories::breakWhiteNoiseRepository()->save(m_restWhiteNoise.fileName());
+    storeSoundThrough(*BackgroundNoiseRepositories::breakWhiteNoiseRepository(), &AppState::m_restWhiteNoise,
+                      &AppState::restWhiteNoiseChanged);
 }
 
 void AppState::setBreakWhiteNoiseVolume(float value)
 {
     m_breakWhiteNoiseVolume = value;
     Q_EMIT breakWhiteNoiseVolumeChanged(m_breakWhiteNoiseVolume);
-    BackgroundNoiseRepositories::breakWhiteNoiseVolumeRepository()->save(m_breakWhiteNoiseVolume);
+    storeThrough(*BackgroundNoiseRepositories::breakWhiteNoiseVolumeRepository(),
+                 &AppState::m_breakWhiteNoiseVolume, &AppState::breakWhiteNoiseVolumeChanged);
 }
 
 void AppState::setRestEndWhiteNoise(const QUrl& value)
 {
     m_restEndWhiteNoise = value;
     Q_EMIT restEndWhiteNoiseChanged(m_restEndWhiteNoise);
-    BackgroundNoiseRepositories::breakEndWhiteNoiseRepository()->save(m_restEndWhiteNoise.fileName());
+    storeSoundThrough(*BackgroundNoiseRepositories::breakEndWhiteNoiseRepository(),
+                      &AppState::m_restEndWhiteNoise, &AppState::restEndWhiteNoiseChanged);
 }
 
 void AppState::setBreakEndWhiteNoiseVolume(float value)
 {
     m_breakEndWhiteNoiseVolume = value;
     Q_EMIT breakEndWhiteNoiseVolumeChanged(m_breakEndWhiteNoiseVolume);
-    BackgroundNoiseRepositories::breakEndWhiteNoiseVolumeRepository()->save(m_breakEndWhiteNoiseVolume);
+    storeThrough(*BackgroundNoiseRepositories::breakEndWhiteNoiseVolumeRepository(),
+                 &AppState::m_breakEndWhiteNoiseVolume, &AppState::breakEndWhiteNoiseVolumeChanged);
 }
 
 void AppState::setSyncSessionEventOnUserCalendar(bool value)
@@ -372,15 +402,17 @@ void AppState::setShowiOSDownloadPopup(bool value)
 {
     m_showiOSDownloadPopup = value;
     Q_EMIT showiOSDownloadPopupChanged(m_showiOSDownloadPopup);
-    showiOSDownloadPopupRepository()->save(m_showiOSDownloadPopup);
+    storeThrough(*showiOSDownloadPopupRepository(), &AppState::m_showiOSDownloadPopup,
+                 &AppState::showiOSDownloadPopupChanged);
 }
 
 void AppState::setMinimizeWindowWhenSessionStarts(bool value)
 {
     m_minimizeWindowWhenSessionStarts = value;
     Q_EMIT minimizeWindowWhenSessionStartsChanged(m_minimizeWindowWhenSessionStarts);
-    DefaultsRepositories::minimizeWindowWhenSessionStartsRepository()->save(
-        m_minimizeWindowWhenSessionStarts);
+    storeThrough(*DefaultsRepositories::minimizeWindowWhenSessionStartsRepository(),
+                 &AppState::m_minimizeWindowWhenSessionStarts,
+                 &AppState::minimizeWindowWhenSessionStartsChanged);
 }
 
 } // namespace kairu

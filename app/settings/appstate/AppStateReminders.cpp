@@ -25,7 +25,7 @@ void AppState::loadDailyReminders()
     const auto repository = DailyReminderRepository::dailyReminderRepository();
     m_dailyReminders = repository->get();
     if (m_dailyReminders.isEmpty()) {
-        (void)repository->save(repository->defaultValue());
+        savedOrLogged(repository->save(repository->defaultValue()));
         m_dailyReminders = repository->get();
     }
 }
@@ -37,8 +37,10 @@ void AppState::editDailyReminders(const std::function<void(DailyReminder&)>& edi
         edit(reminder);
     m_dailyReminders = reminders;
     Q_EMIT dailyRemindersChanged(m_dailyReminders);
-    (void)DailyReminderRepository::dailyReminderRepository()->save(m_dailyReminders);
-    scheduleDailyReminders();
+    // A failed save puts back the stored reminders, which are already registered.
+    if (storeThrough(*DailyReminderRepository::dailyReminderRepository(), &AppState::m_dailyReminders,
+                     &AppState::dailyRemindersChanged))
+        scheduleDailyReminders();
 }
 
 void AppState::setDailyRemindersDate(const QDateTime& date)

@@ -5,6 +5,8 @@
 #include "app/model/project/StringId.h"
 #include "app/settings/Defaults.h"
 #include "app/settings/profile/ProfileList.h"
+#include "platform/defaults/DefaultsFileFormat.h"
+#include "platform/defaults/UserDefaults.h"
 
 #include <QLoggingCategory>
 
@@ -26,18 +28,63 @@ constexpr UserSettingKeyPath<qint64> durationFields[] = {
     &UserSettingOptional::breakEndOverflowDuration,
 };
 
-// Adds the unreadable profiles to those kept aside earlier, so nothing kept is ever replaced.
-void keepAside(UserDefaults& defaults, const QJsonArray& unreadable)
+// The entries kept earlier. The first form of the backup, one JSON array of unreadable profiles, gives its
+// elements; any other value that stands there is one entry.
+QVariantList earlierEntries(const QVariant& earlier)
 {
-    QJsonArray kept;
-    if (const auto earlier = defaults.dataForKey(SettingModelContainer::BACKUP_KEY)) {
-        if (const auto parsed = JSONDecoder::parse(*earlier); parsed && parsed->isArray())
-            kept = parsed->toArray();
+    if (!earlier.isValid())
+        return {};
+    if (earlier.typeId() == QMetaType::QVariantList)
+        return earlier.toList();
+    if (earlier.typeId() == QMetaType::QByteArray) {
+        if (const auto parsed = JSONDecoder::parse(earlier.toByteArray()); parsed && parsed->isArray()) {
+            QVariantList entries;
+            for (const QJsonValue& element : parsed->toArray())
+                entries.append(JSONEncoder::serialize(element));
+            return entries;
+        }
     }
-    for (const QJsonValue& value : unreadable)
-        if (!kept.contains(value))
-            kept.append(value);
-    defaults.setData(SettingModelContainer::BACKUP_KEY, JSONEncoder::serialize(kept));
+    return {earlier};
+}
+
+qsizetype storedSize(const QVariantList& entries)
+{
+    return defaultsfile::serialize({{SettingModelContainer::BACKUP_KEY, entries}}).size();
+}
+
+// Adds `found` after the entries kept earlier, skipping what is kept already. An entry that would take the
+// backup past its limit is left out and logged. `why` names the damage for the log.
+void keepAside(UserDefaults& defaults, const QVariantList& found, const QString& why)
+{
+    const QString key = SettingModelContainer::BACKUP_KEY;
+    QVariantList kept = earlierEntries(defaults.object(key));
+    qsizetype added = 0;
+    for (const QVariant& entry : found) {
+        if (kept.contains(entry))
+            continue;
+        kept.append(entry);
+        if (storedSize(kept) > SettingModelContainer::BACKUP_SIZE_LIMIT) {
+            kept.removeLast();
+            qCWarning(lcProfiles).noquote()
+                << QStringLiteral(
+                       "%1 and an entry of %2 bytes cannot be kept: %3 would pass its limit of %4 bytes; "
+                       "the next save of the profiles replaces them")
+                       .arg(why)
+                       .arg(storedSize({entry}))
+                       .arg(key)
+                       .arg(SettingModelContainer::BACKUP_SIZE_LIMIT);
+            continue;
+        }
+        ++added;
+    }
+    if (added == 0)
+        return;
+    if (!defaults.set(key, kept)) {
+        qCWarning(lcProfiles).noquote() << QStringLiteral("%1 and cannot be kept under %2").arg(why, key);
+        return;
+    }
+    if (added > 0)
+        qCWarning(lcProfiles).noquote() << QStringLiteral("%1; kept under %2").arg(why, key);
 }
 
 } // namespace
@@ -76,16 +123,13 @@ void SettingModelContainer::load()
         ProfileListDecoding decoded = data ? decodeProfileList(*data) : ProfileListDecoding{{}, {}, true};
         if (decoded.corrupt) {
             // Not a list at all: keep the stored value aside whole before it is ever overwritten.
-            if (!m_defaults->object(BACKUP_KEY).isValid())
-                m_defaults->set(BACKUP_KEY, stored);
-            qCWarning(lcProfiles).noquote()
-                << "The stored profiles do not read; they are kept under" << BACKUP_KEY;
+            keepAside(*m_defaults, {stored}, QStringLiteral("The stored profiles do not read"));
         } else {
             if (!decoded.unreadable.isEmpty()) {
-                keepAside(*m_defaults, decoded.unreadable);
-                qCWarning(lcProfiles).noquote()
-                    << decoded.unreadable.size() << "stored profiles do not read; they are kept under"
-                    << BACKUP_KEY;
+                QVariantList unreadable;
+                for (const QJsonValue& element : std::as_const(decoded.unreadable))
+                    unreadable.append(JSONEncoder::serialize(element));
+                keepAside(*m_defaults, unreadable, QStringLiteral("Some stored profiles do not read"));
             }
             const bool hasDefault = std::any_of(decoded.profiles.begin(), decoded.profiles.end(),
                                                 [](const Profile& p) { return p.isDefault(); });

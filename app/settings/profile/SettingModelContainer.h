@@ -26,8 +26,13 @@ class SettingModelContainer : public QObject,
 
 public:
     inline static const QString STORAGE_KEY = QStringLiteral("profileConfiguration");
-    // Where profiles that no longer read are kept, so that saving the list never destroys them.
+    // Where profile data that no longer reads is kept, so that saving the list never destroys it: an array
+    // of entries in the order they were kept, each the stored value as it stood (a whole value that was no
+    // list) or one unreadable profile as JSON data. Entries are only ever added.
     inline static const QString BACKUP_KEY = QStringLiteral("profileConfiguration.bak");
+    // The most the kept entries may take in the defaults file, in bytes; an entry that would pass it is not
+    // kept, and that is logged.
+    static constexpr qsizetype BACKUP_SIZE_LIMIT = 256 * 1024;
     // The longest duration a setting may give, in minutes (a week); keeps seconds and sums far from overflow.
     static constexpr qint64 MAX_DURATION_MINUTES = 10'080;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/engine/ActiveSessionRepresentable.h"
 #include "app/engine/CountdownTimer.h"
 #include "app/engine/SessionMachineObservable.h"
 #include "app/engine/SessionMachineServiceable.h"
@@ -11,7 +12,7 @@
 namespace kairu::test {
 
 // A session machine that only remembers: the events it was sent, and a state, title and focus length set by
-// the test. Setting the state announces it like the real machine.
+// the test. Setting the state or the active session announces it like the real machine.
 class FakeSessionMachine final : public SessionMachineObservable,
                                  public SessionMachineServiceable,
                                  public SessionStateProvidable
@@ -31,6 +32,16 @@ public:
         Q_EMIT stateChanged(state);
     }
 
+    std::shared_ptr<const ActiveSessionRepresentable> activeSession() const override
+    {
+        return m_activeSession;
+    }
+    void setActiveSession(std::shared_ptr<const ActiveSessionRepresentable> session)
+    {
+        m_activeSession = std::move(session);
+        Q_EMIT activeSessionChanged();
+    }
+
     QString displayedMainTaskName() const override { return mainTaskName; }
     const CountdownTimer& countdownTimer() const override { return m_countdown; }
     CountdownTimer& countdown() { return m_countdown; }
@@ -48,6 +59,8 @@ public:
 private:
     CountdownTimer m_countdown;
     SessionState m_state;
+    std::shared_ptr<const ActiveSessionRepresentable> m_activeSession =
+        std::make_shared<FreeActiveSession>(QString(), std::nullopt);
 };
 
 } // namespace kairu::test

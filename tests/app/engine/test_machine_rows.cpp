@@ -240,6 +240,39 @@ private Q_SLOTS:
         QVERIFY(f.m().sessionTaskType() == f.app.appState->userSelectedDefaultMood());
     }
 
+    void focusWithoutReflectionTakesTheDefaultKind_data()
+    {
+        QTest::addColumn<QString>("atLaunch"); // the stored default when the app starts; empty: none stored
+        QTest::addColumn<QString>("duringFocus"); // the default chosen while the focus runs; empty: unchanged
+        QTest::addColumn<QString>("recorded");
+        QTest::newRow("nothing stored") << QString() << QString() << u"partialFocus"_qs;
+        QTest::newRow("focused, first focus after launch") << u"fullFocus"_qs << QString() << u"fullFocus"_qs;
+        QTest::newRow("distracted, first focus after launch")
+            << u"endEarly"_qs << QString() << u"endEarly"_qs;
+        QTest::newRow("changed during the focus") << u"fullFocus"_qs << u"endEarly"_qs << u"endEarly"_qs;
+    }
+
+    void focusWithoutReflectionTakesTheDefaultKind()
+    {
+        QFETCH(QString, atLaunch);
+        QFETCH(QString, duringFocus);
+        QFETCH(QString, recorded);
+        MachineFixture f;
+        if (!atLaunch.isEmpty()) {
+            f.app.appState->setUserSelectedDefaultMood(*SessionTaskTypeFromString(atLaunch));
+            // A new launch: the app state and the machine start from what is stored.
+            f.app.make(f.container);
+            f.make();
+        }
+        f.startFocus();
+        f.advance(600);
+        if (!duringFocus.isEmpty())
+            f.app.appState->setUserSelectedDefaultMood(*SessionTaskTypeFromString(duringFocus));
+        f.m().event(SessionEvent::stopWorking({true}));
+        QCOMPARE(f.log.records.size(), 1);
+        QCOMPARE(toString(f.log.records[0].type), recorded);
+    }
+
     // Besides the default profile (25 minutes), "reading" (intention contains "read", 50 minutes).
     // With the reflection off and the reflection skipped, the ending is replayed twice; the second replay
     // finds the machine idle and records nothing more.

@@ -170,12 +170,11 @@ void TestRunningSessionModel::repositoryKeepsTheSnapshotInTheSuite()
     auto reader = runningSessionModelRepository(clock, std::make_shared<UserDefaults>(suite->filePath()));
     QVERIFY(reader->get() == sample());
 
-    // A snapshot that cannot be encoded removes the key, so readers fall back to the empty one.
+    // A snapshot that cannot be encoded is refused; readers keep the last one stored.
     RunningSessionModel broken = sample();
     broken.durationSecond = std::nan("");
-    QVERIFY(repository->save(broken));
-    QVERIFY(!suite->object("RunningSession").isValid());
-    QVERIFY(repository->get() == empty);
+    QVERIFY(!repository->save(broken));
+    QVERIFY(reader->get() == sample());
 
     // Bytes that do not decode read as the empty snapshot as well.
     QByteArray bytes = *sample().encoded();

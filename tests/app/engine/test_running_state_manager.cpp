@@ -2,6 +2,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTest>
 #include <limits>
 
@@ -18,7 +19,7 @@ private Q_SLOTS:
     void burstGivesOneWriteWithTheLatestValues();
     void snapshotReadsTheCollaboratorsAtWriteTime();
     void invalidateWritesAtOnce();
-    void unencodableSnapshotLeavesTheEmptyOne();
+    void unencodableSnapshotKeepsTheLastStored();
     void managerGoneDropsThePendingWrite();
 };
 
@@ -122,20 +123,31 @@ void TestRunningStateManager::invalidateWritesAtOnce()
     QCOMPARE(f.widgets->reloadCount, 3);
 }
 
-void TestRunningStateManager::unencodableSnapshotLeavesTheEmptyOne()
+void TestRunningStateManager::unencodableSnapshotKeepsTheLastStored()
 {
     RunningStateFixture f;
     f.machine.setState(SessionState::session);
     f.manager->invalidateSessionRunningState();
-    QVERIFY(f.suite->dataForKey(QStringLiteral("RunningSession")).has_value());
+    const auto stored = f.suite->dataForKey(QStringLiteral("RunningSession"));
+    QVERIFY(stored.has_value());
 
-    // A countdown that lost its numbers must not leave a stale running timer on the widgets.
+    // A countdown that lost its numbers cannot be written; the last good snapshot stays for the widgets, and
+    // the failure is logged once however often it repeats.
     f.machine.countdown().setPauseBuffer(std::numeric_limits<double>::quiet_NaN());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^RunningSession not saved: ")));
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
     f.manager->invalidateSessionRunningState();
+    f.manager->invalidateSessionRunningState();
+    QCOMPARE(f.suite->dataForKey(QStringLiteral("RunningSession")), stored);
+    QVERIFY(f.stored().state == RunningSessionModelState::session);
+    QCOMPARE(f.widgets->reloadCount, 3);
 
-    QVERIFY(!f.suite->dataForKey(QStringLiteral("RunningSession")).has_value());
-    QVERIFY(f.stored().state == RunningSessionModelState::idle);
-    QCOMPARE(f.widgets->reloadCount, 2);
+    // Once a write works again, a new failure is worth a new line.
+    f.machine.countdown().setPauseBuffer(0);
+    f.manager->invalidateSessionRunningState();
+    f.machine.countdown().setPauseBuffer(std::numeric_limits<double>::infinity());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^RunningSession not saved: ")));
+    f.manager->invalidateSessionRunningState();
 }
 
 void TestRunningStateManager::managerGoneDropsThePendingWrite()

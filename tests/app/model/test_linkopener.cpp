@@ -20,7 +20,8 @@ public Q_SLOTS:
     void open(const QUrl& url) { opened.append(url); }
 };
 
-const QStringList schemes{"http", "https", "mailto", "file", "javascript", "kairu", "shortcuts", "ftp"};
+const QStringList schemes{"http",     "https", "mailto", "file",      "javascript",
+                          "vbscript", "data",  "kairu",  "shortcuts", "ftp"};
 
 } // namespace
 
@@ -36,6 +37,8 @@ private Q_SLOTS:
     void opensOnlyAllowedSchemes();
     void invalidTextOpensNothing_data();
     void invalidTextOpensNothing();
+    void mailLinksLoseAttachments_data();
+    void mailLinksLoseAttachments();
 
 private:
     UrlRecorder m_recorder;
@@ -80,6 +83,16 @@ void TestLinkOpener::opensOnlyAllowedSchemes_data()
     QTest::newRow("naming one scheme keeps web") << "https://example.com"
                                                  << "kairu" << true;
     QTest::newRow("no scheme") << "example.com" << QString() << false;
+    QTest::newRow("script refused though named") << "javascript:alert(1)"
+                                                 << "javascript" << false;
+    QTest::newRow("script in other case refused though named") << "JavaScript:alert(1)"
+                                                               << "JAVASCRIPT" << false;
+    QTest::newRow("vbscript refused though named") << "vbscript:msgbox(1)"
+                                                   << "vbscript" << false;
+    QTest::newRow("file refused though named") << "file:///home/me/.ssh/id_ed25519"
+                                               << "file" << false;
+    QTest::newRow("data refused though named") << "data:text/html;base64,PHNjcmlwdD5hbGVydCgxKTwvc2NyaXB0Pg=="
+                                               << "data" << false;
 }
 
 void TestLinkOpener::opensOnlyAllowedSchemes()
@@ -100,17 +113,51 @@ void TestLinkOpener::opensOnlyAllowedSchemes()
 void TestLinkOpener::invalidTextOpensNothing_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::newRow("empty") << QString();
-    QTest::newRow("blank inside") << "https://exa mple.com";
-    QTest::newRow("bad port") << "https://example.com:port/";
+    QTest::addColumn<QString>("logged"); // the scheme alone: the rest may hold a token
+    QTest::newRow("empty") << QString() << "(none)";
+    QTest::newRow("blank inside") << "https://exa mple.com"
+                                  << "https";
+    QTest::newRow("bad port") << "https://example.com:port/?token=s3cr3t"
+                              << "https";
+    QTest::newRow("callback with a token") << "kairu://x-success?access_token=ab cd"
+                                           << "kairu";
 }
 
 void TestLinkOpener::invalidTextOpensNothing()
 {
     QFETCH(QString, text);
-    QTest::ignoreMessage(QtDebugMsg, qPrintable(text + u" is not a valid URL"));
-    openURL(text);
+    QFETCH(QString, logged);
+    QTest::ignoreMessage(QtDebugMsg,
+                         qPrintable(u"A link with the scheme " + logged + u" is not a valid URL"));
+    openURL(text, QStringLiteral("kairu"));
     QVERIFY(m_recorder.opened.isEmpty());
+}
+
+void TestLinkOpener::mailLinksLoseAttachments_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("attach") << "mailto:help@example.com?subject=Hi&attach=/home/me/.ssh/id_ed25519"
+                            << "mailto:help@example.com?subject=Hi";
+    QTest::newRow("attachment first, in capitals")
+        << "mailto:help@example.com?ATTACHMENT=%2Fetc%2Fshadow&body=Thanks"
+        << "mailto:help@example.com?body=Thanks";
+    QTest::newRow("key spelled with an escape") << "mailto:help@example.com?att%61ch=/etc/passwd"
+                                                << "mailto:help@example.com";
+    QTest::newRow("several, others kept in order")
+        << "mailto:a@example.com?cc=b@example.com&attach=x&subject=Re%3A%20notes&attachment=y"
+        << "mailto:a@example.com?cc=b@example.com&subject=Re%3A%20notes";
+    QTest::newRow("nothing to drop") << "mailto:help@example.com?subject=Hi"
+                                     << "mailto:help@example.com?subject=Hi";
+}
+
+void TestLinkOpener::mailLinksLoseAttachments()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, opened);
+    openURL(text);
+    QCOMPARE(m_recorder.opened.size(), 1);
+    QCOMPARE(m_recorder.opened.first().toString(QUrl::FullyEncoded), opened);
 }
 
 QTEST_MAIN(TestLinkOpener)

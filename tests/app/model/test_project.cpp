@@ -3,11 +3,14 @@
 #include "app/model/project/OptionalProject.h"
 #include "app/model/project/Project.h"
 #include "app/model/project/ProjectWithRawHexColor.h"
+#include "app/model/project/SettingColorTheme.h"
 #include "app/model/project/StringId.h"
+#include "platform/color/HexColor.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <thread>
 
 using namespace kairu;
 
@@ -32,36 +35,78 @@ private Q_SLOTS:
         QTest::addColumn<QString>("raw");
         QTest::addColumn<QString>("expectedRaw");
         QTest::addColumn<QString>("hex");
+        QTest::addColumn<QColor>("colour");
         QTest::newRow("three") << "three"
                                << "three"
-                               << "#CF982C";
+                               << "#CF982C" << QColor(0xCF, 0x98, 0x2C);
         QTest::newRow("nine") << "nine"
                               << "nine"
-                              << "#ED4DCA";
+                              << "#ED4DCA" << QColor(0xED, 0x4D, 0xCA);
         QTest::newRow("palette name") << "teal500"
                                       << "teal500"
-                                      << "#0694a2";
+                                      << "#0694a2" << QColor(0x06, 0x94, 0xA2);
         QTest::newRow("not in palette") << "teal550"
                                         << "unknown"
-                                        << "#444";
+                                        << "#444" << QColor(0x44, 0x44, 0x44);
         QTest::newRow("other letter case") << "Three"
                                            << "unknown"
-                                           << "#444";
+                                           << "#444" << QColor(0x44, 0x44, 0x44);
+        QTest::newRow("palette name in other case") << "Teal500"
+                                                    << "unknown"
+                                                    << "#444" << QColor(0x44, 0x44, 0x44);
+        QTest::newRow("palette name with a blank") << "teal500 "
+                                                   << "unknown"
+                                                   << "#444" << QColor(0x44, 0x44, 0x44);
+        QTest::newRow("design-system colour name") << "DSGray"
+                                                   << "unknown"
+                                                   << "#444" << QColor(0x44, 0x44, 0x44);
         QTest::newRow("unknown") << "unknown"
                                  << "unknown"
-                                 << "#444";
+                                 << "#444" << QColor(0x44, 0x44, 0x44);
         QTest::newRow("empty") << ""
                                << "unknown"
-                               << "#444";
+                               << "#444" << QColor(0x44, 0x44, 0x44);
     }
     void colorFromRawValue()
     {
         QFETCH(QString, raw);
         QFETCH(QString, expectedRaw);
         QFETCH(QString, hex);
+        QFETCH(QColor, colour);
         const ColorHash color = ColorHash::fromRawValue(raw);
         QCOMPARE(color.rawValue(), expectedRaw);
         QCOMPARE(color.hex(), hex);
+        QCOMPARE(color.color(), ui::NamedColor::fixed(colour));
+        QCOMPARE(color.textColor(), ui::NamedColor::fixed(Qt::white));
+    }
+
+    // Category colours are asked for on every redraw: a hex text is parsed once, and later requests get the
+    // stored colour, also when they come from several threads at once.
+    void colourParsedOncePerHexText()
+    {
+        QCOMPARE(&ColorHash::fromRawValue(u"three").color(), &ColorHash(ColorHash::three).color());
+        QCOMPARE(&ColorHash::colorTheme("indigo700").color(), &cachedColorByHex("#5145cd"));
+        QCOMPARE(*settingColorTheme(u"indigo700"), ColorHash::colorTheme("indigo700").color());
+        QVERIFY(!settingColorTheme(u"indigo750"));
+        // Keys are exact texts: the short and the long form are two entries of the same colour.
+        QVERIFY(&cachedColorByHex("#444") != &cachedColorByHex("#444444"));
+        QCOMPARE(cachedColorByHex("#444"), cachedColorByHex("#444444"));
+
+        QStringList texts;
+        for (int i = 0; i < 64; ++i)
+            texts << QStringLiteral("#%1").arg(i * 0x10203, 6, 16, QLatin1Char('0'));
+        std::vector<std::vector<const ui::NamedColor*>> seen(8);
+        std::vector<std::thread> threads;
+        for (auto& mine : seen)
+            threads.emplace_back([&texts, &mine] {
+                for (const QString& text : texts)
+                    mine.push_back(&cachedColorByHex(text));
+            });
+        for (auto& thread : threads)
+            thread.join();
+        for (const auto& mine : seen)
+            QCOMPARE(mine, seen.front());
+        QCOMPARE(seen.front().back()->light, ui::colorFromHex(texts.back()));
     }
 
     void colorEqualityByRawValue()
@@ -72,6 +117,7 @@ private Q_SLOTS:
         QCOMPARE(ColorHash::allCases().size(), 9);
         QCOMPARE(ColorHash::allCases().first().rawValue(), QStringLiteral("one"));
         QCOMPARE(ColorHash::allCases().last().rawValue(), QStringLiteral("nine"));
+        QCOMPARE(ColorHash::allColors(), ColorHash::allCases());
     }
 
     void projectJson()

@@ -225,6 +225,26 @@ private Q_SLOTS:
         QCOMPARE(storedReminders(), state.dailyReminders());
     }
 
+    // An edit that cannot be stored is undone: the reminders shown and registered stay the stored ones.
+    void unstorableReminderDateKeepsTheStoredReminders()
+    {
+        const QList<DailyReminder> stored{{weekdays("0111110"), utc("2018-06-10T12:00:00Z")}};
+        storeReminders(stored);
+        AppStateFixture f(utc("2018-11-07T15:00:00Z"));
+        AppState& state = f.make();
+        QSignalSpy spy(&state, &AppState::dailyRemindersChanged);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^dailyReminders not saved: ")));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+
+        state.setDailyRemindersDate(QDateTime());
+        QCOMPARE(state.dailyReminders(), stored);
+        QCOMPARE(storedReminders(), stored);
+        QCOMPARE(spy.count(), 2);
+        QCOMPARE(spy.last().first().value<QList<DailyReminder>>(), stored);
+        QVERIFY(!lastRegistered(*f.notification));
+        QCOMPARE(f.make().dailyReminders(), stored);
+    }
+
     void weekdayOutsideTheWeekChangesNothing_data()
     {
         QTest::addColumn<int>("weekday");

@@ -12,6 +12,29 @@
 using namespace kairu;
 using namespace kairu::test;
 
+namespace {
+
+struct VolumePreference
+{
+    const char* key;
+    void (AppState::*set)(float);
+    float (AppState::*get)() const;
+    void (AppState::*changed)(float);
+};
+
+const VolumePreference kVolumes[] = {
+    {"sessionWhiteNoiseVolume", &AppState::setSessionWhiteNoiseVolume, &AppState::sessionWhiteNoiseVolume,
+     &AppState::sessionWhiteNoiseVolumeChanged},
+    {"sessionEndWhiteNoiseVolume", &AppState::setSessionEndWhiteNoiseVolume,
+     &AppState::sessionEndWhiteNoiseVolume, &AppState::sessionEndWhiteNoiseVolumeChanged},
+    {"breakWhiteNoiseVolume", &AppState::setBreakWhiteNoiseVolume, &AppState::breakWhiteNoiseVolume,
+     &AppState::breakWhiteNoiseVolumeChanged},
+    {"breakEndWhiteNoiseVolume", &AppState::setBreakEndWhiteNoiseVolume, &AppState::breakEndWhiteNoiseVolume,
+     &AppState::breakEndWhiteNoiseVolumeChanged},
+};
+
+} // namespace
+
 class TestAppStatePreferences : public QObject
 {
     Q_OBJECT
@@ -206,10 +229,44 @@ private Q_SLOTS:
         AppState& state = f.make();
         state.setBreakWhiteNoiseVolume(-0.5f);
         QCOMPARE(Defaults::standard()->object("breakWhiteNoiseVolume"), QVariant(QByteArray("-0.5")));
-        state.setBreakWhiteNoiseVolume(std::numeric_limits<float>::quiet_NaN());
-        QVERIFY(std::isnan(state.breakWhiteNoiseVolume()));
-        QVERIFY(!Defaults::standard()->object("breakWhiteNoiseVolume").isValid());
-        QCOMPARE(f.make().breakWhiteNoiseVolume(), 0.5f);
+        QCOMPARE(f.make().breakWhiteNoiseVolume(), -0.5f);
+    }
+
+    void unstorableVolumeKeepsTheStoredOne_data()
+    {
+        QTest::addColumn<int>("volume");
+        QTest::addColumn<float>("unstorable");
+        for (int i = 0; i < int(std::size(kVolumes)); ++i) {
+            const QByteArray key(kVolumes[i].key);
+            QTest::addRow("%s, not a number", key.constData())
+                << i << std::numeric_limits<float>::quiet_NaN();
+            QTest::addRow("%s, infinite", key.constData()) << i << -std::numeric_limits<float>::infinity();
+        }
+    }
+
+    // The setting a restart would read is what the app keeps showing; the failure is logged once.
+    void unstorableVolumeKeepsTheStoredOne()
+    {
+        QFETCH(int, volume);
+        QFETCH(float, unstorable);
+        const VolumePreference& p = kVolumes[volume];
+        AppStateFixture f;
+        AppState& state = f.make();
+        (state.*p.set)(0.75f);
+        const QVariant stored = Defaults::standard()->object(QLatin1StringView(p.key));
+        QCOMPARE(stored, QVariant(QByteArray("0.75")));
+
+        QSignalSpy spy(&state, p.changed);
+        QTest::ignoreMessage(
+            QtWarningMsg,
+            QRegularExpression(QStringLiteral("^%1 not saved: ").arg(QLatin1StringView(p.key))));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+        (state.*p.set)(unstorable);
+        QCOMPARE((state.*p.get)(), 0.75f);
+        QCOMPARE(spy.count(), 2); // the attempt, then the stored value back
+        QCOMPARE(spy.last().first().toFloat(), 0.75f);
+        QCOMPARE(Defaults::standard()->object(QLatin1StringView(p.key)), stored);
+        QCOMPARE((f.make().*p.get)(), 0.75f);
     }
 
     void mobilePopupLoadsOnlyWhenAsked()

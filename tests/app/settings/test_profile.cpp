@@ -5,6 +5,8 @@
 #include "app/settings/profile/SettingModelContainerRepository.h"
 #include "platform/defaults/UserDefaults.h"
 
+#include <QJsonDocument>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -77,6 +79,11 @@ class TestProfile : public QObject
     void store(const QJsonArray& profiles)
     {
         m_defaults->setData(SettingModelContainer::STORAGE_KEY, profileListBytes(profiles));
+    }
+    QVariantList backup() const
+    {
+        const QVariant kept = m_defaults->object(SettingModelContainer::BACKUP_KEY);
+        return kept.typeId() == QMetaType::QVariantList ? kept.toList() : QVariantList{u"not an array"_qs};
     }
     QList<Profile> storedProfiles() const
     {
@@ -344,15 +351,13 @@ private Q_SLOTS:
         auto container = makeContainer();
         QCOMPARE(container->profiles().size(), 2);
         QVERIFY(container->profiles().last() == good);
-        const auto kept = JSONDecoder::parse(*m_defaults->dataForKey(SettingModelContainer::BACKUP_KEY));
-        QCOMPARE(kept->toArray(), QJsonArray{broken});
+        QCOMPARE(backup(), QVariantList{JSONEncoder::serialize(broken)});
 
         // Saving the list afterwards keeps what was set aside; reading again does not duplicate it.
         container->setProfiles(container->profiles());
         auto again = makeContainer();
         QCOMPARE(again->profiles().size(), 2);
-        QCOMPARE(JSONDecoder::parse(*m_defaults->dataForKey(SettingModelContainer::BACKUP_KEY))->toArray(),
-                 QJsonArray{broken});
+        QCOMPARE(backup(), QVariantList{JSONEncoder::serialize(broken)});
     }
 
     void listWithoutDefaultGetsTheBuiltInOne()
@@ -379,7 +384,85 @@ private Q_SLOTS:
         auto container = makeContainer();
         QCOMPARE(container->profiles(), QList<Profile>{SettingModelContainer::DEFAULT_PROFILE()});
         container->setProfiles(container->profiles());
-        QCOMPARE(m_defaults->object(SettingModelContainer::BACKUP_KEY), stored);
+        QCOMPARE(backup(), QVariantList{stored});
+    }
+
+    // Whatever stands under the backup key already is never replaced or emptied: it leads the entries, the
+    // damage found now follows, and a second launch adds nothing twice.
+    void backupKeepsWhatWasKeptBefore_data()
+    {
+        QTest::addColumn<QVariant>("earlier"); // under the backup key before the launch
+        QTest::addColumn<QVariant>("stored");  // under the profile key
+        QTest::addColumn<QVariantList>("expected");
+
+        QJsonObject broken = profileObject(profile("broken"));
+        broken.remove("setting");
+        QJsonObject old = profileObject(profile("old"));
+        old.remove("name");
+        const QByteArray brokenEntry = JSONEncoder::serialize(broken);
+        const QByteArray oldEntry = JSONEncoder::serialize(old);
+        const QVariant listWithBroken =
+            profileListBytes({profileObject(SettingModelContainer::DEFAULT_PROFILE()), broken,
+                              profileObject(profile("good"))});
+        const QVariant notAList = QByteArray(R"({"id":"x"})");
+        const QVariant firstFormArray = QJsonDocument(QJsonArray{old}).toJson();
+        const QVariant textBlob = QString("old profiles");
+        const QVariant dataBlob = QByteArray("[{\"id\":");
+
+        QTest::newRow("none, unreadable profile")
+            << QVariant() << listWithBroken << QVariantList{brokenEntry};
+        QTest::newRow("none, not a list") << QVariant() << notAList << QVariantList{notAList};
+        QTest::newRow("blob, unreadable profile")
+            << textBlob << listWithBroken << QVariantList{textBlob, brokenEntry};
+        QTest::newRow("blob, not a list") << dataBlob << notAList << QVariantList{dataBlob, notAList};
+        QTest::newRow("first-form array, unreadable profile")
+            << firstFormArray << listWithBroken << QVariantList{oldEntry, brokenEntry};
+        QTest::newRow("first-form array, not a list")
+            << firstFormArray << textBlob << QVariantList{oldEntry, textBlob};
+        QTest::newRow("entries, unreadable profile")
+            << QVariant(QVariantList{oldEntry, textBlob}) << listWithBroken
+            << QVariantList{oldEntry, textBlob, brokenEntry};
+        QTest::newRow("entries holding it already") << QVariant(QVariantList{brokenEntry, textBlob})
+                                                    << listWithBroken << QVariantList{brokenEntry, textBlob};
+    }
+
+    void backupKeepsWhatWasKeptBefore()
+    {
+        QFETCH(QVariant, earlier);
+        QFETCH(QVariant, stored);
+        QFETCH(QVariantList, expected);
+        if (earlier.isValid())
+            QVERIFY(m_defaults->set(SettingModelContainer::BACKUP_KEY, earlier));
+        QVERIFY(m_defaults->set(SettingModelContainer::STORAGE_KEY, stored));
+
+        makeContainer(); // the launch that finds the damage
+        QCOMPARE(backup(), expected);
+        makeContainer()->setProfiles({SettingModelContainer::DEFAULT_PROFILE()}); // still there: found again
+        QCOMPARE(backup(), expected);
+        makeContainer();
+        QCOMPARE(backup(), expected);
+    }
+
+    // The backup has one limit, its size; what would pass it is logged, the rest is still kept.
+    void backupOverItsLimitKeepsTheEarlierAndLogsTheRest()
+    {
+        const QVariantList earlier{QByteArray(150 * 1024, 'e')};
+        QVERIFY(m_defaults->set(SettingModelContainer::BACKUP_KEY, earlier));
+        QJsonObject large = profileObject(profile(QString(100 * 1024, u'l')));
+        large.remove("setting");
+        QJsonObject small = profileObject(profile("small"));
+        small.remove("setting");
+        store({profileObject(SettingModelContainer::DEFAULT_PROFILE()), large, small});
+
+        QTest::ignoreMessage(
+            QtWarningMsg,
+            QRegularExpression("^Some stored profiles do not read and an entry of \\d+ bytes cannot "
+                               "be kept: profileConfiguration.bak would pass its limit of 262144 bytes"));
+        QTest::ignoreMessage(QtWarningMsg,
+                             "Some stored profiles do not read; kept under profileConfiguration.bak");
+        auto container = makeContainer();
+        QCOMPARE(container->profiles().size(), 1);
+        QCOMPARE(backup(), (QVariantList{earlier.first(), JSONEncoder::serialize(small)}));
     }
 
     void resetWhileAUserProfileIsActive()

@@ -1,4 +1,5 @@
 #include "SessionStoreFixture.h"
+#include "platform/objectstore/StoreDamage.h"
 
 #include "app/store/BaseSessionTaskCoreDataRepository.h"
 #include "app/store/DataController.h"
@@ -9,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTest>
@@ -50,6 +53,26 @@ void writeStore(const QString& path, const QString& id)
     ManualClock clock;
     BaseSessionTaskCoreDataRepository repo(context, clock);
     QVERIFY(repo.add(sessionTask(id, "2024-01-01T09:00:00Z", "2024-01-01T09:25:00Z"), u"1"_qs));
+    QVERIFY(context.save());
+}
+
+// A store written by an earlier run, holding `count` sessions over as many days.
+void writeSessions(const QString& path, int count)
+{
+    auto store = ObjectStore::open(path, kairuStoreSchema());
+    QVERIFY(store);
+    Context context(*store);
+    ManualClock clock;
+    BaseSessionTaskCoreDataRepository repo(context, clock);
+    const QDateTime first = at("2024-01-01T09:00:00Z");
+    for (int i = 0; i < count; ++i) {
+        SessionTaskStruct task = sessionTask(QStringLiteral("s%1").arg(i, 4, 10, QLatin1Char('0')),
+                                             "2024-01-01T09:00:00Z", "2024-01-01T09:25:00Z");
+        task.startDate = first.addDays(i);
+        task.endDate = task.startDate.addSecs(1500);
+        task.name = QStringLiteral("Writing the chapter on page damage, part %1").arg(i);
+        QVERIFY(repo.add(task, u"1"_qs));
+    }
     QVERIFY(context.save());
 }
 
@@ -149,6 +172,63 @@ private Q_SLOTS:
         QVERIFY2(output.indexOf(", {sqliteCode = ", fatal) > fatal, output.constData());
         QCOMPARE(fileDigest(groupPath()), before);
         QVERIFY(!QFile::exists(oldPath()));
+    }
+
+    // Found by the check the worker runs after opening: reported once, kept aside, no more changes taken;
+    // the next start rebuilds it from what can still be read and does not report it again.
+    void damagedStoreIsReportedOnceAndRebuiltAtTheNextStart()
+    {
+        writeSessions(groupPath(), 400);
+        const QByteArray damaged =
+            damageStore(groupPath(), Damage::tablePage, u"SessionTask"_qs, u"SessionTask_id"_qs);
+        QList<QPair<QString, QVariantMap>> events;
+        DataController::setLoadFailureReporter([&](const QString& name, const QVariantMap& properties) {
+            events.append({name, properties});
+        });
+        auto noSink = qScopeGuard([] { DataController::setLoadFailureReporter({}); });
+        {
+            QTest::ignoreMessage(QtCriticalMsg,
+                                 QRegularExpression(u"^The store is damaged: .*a copy is kept at "
+                                                    ".*changes are not saved"_qs));
+            DataController controller(groupPath(), oldPath());
+            const StoreIntegrity found = waitFor(controller.integrityChecked());
+            QCOMPARE(found.state, StoreIntegrity::State::damaged);
+            QTRY_COMPARE(events.size(), 1);
+            QCOMPARE(events.first().first, u"DataController damaged"_qs);
+            QVERIFY(
+                events.first().second.value(u"error"_qs).toString().startsWith(u"The store is damaged: "_qs));
+            QCOMPARE(readFile(found.keptAside), damaged);
+
+            ManualClock clock;
+            const auto added =
+                BaseSessionTaskCoreDataRepository(controller.context(), clock)
+                    .add(sessionTask(u"new"_qs, "2025-01-01T09:00:00Z", "2025-01-01T09:25:00Z"), u"1"_qs);
+            QVERIFY(!added);
+            QVERIFY(!waitFor(controller.resetAllEntity()));
+        }
+        DataController restarted(groupPath(), oldPath());
+        const StoreIntegrity rebuilt = waitFor(restarted.integrityChecked());
+        QCOMPARE(rebuilt.state, StoreIntegrity::State::recovered);
+        QCoreApplication::processEvents();
+        QCOMPARE(events.size(), 1);
+        const QStringList ids = storedIds(restarted);
+        QVERIFY2(ids.size() > 300 && ids.size() < 400, qPrintable(QString::number(ids.size())));
+        ManualClock clock;
+        QVERIFY(BaseSessionTaskCoreDataRepository(restarted.context(), clock)
+                    .add(sessionTask(u"new"_qs, "2025-01-01T09:00:00Z", "2025-01-01T09:25:00Z"), u"1"_qs));
+        QVERIFY(restarted.saveContext());
+    }
+
+    void soundStoreIsCheckedWithoutAReport()
+    {
+        writeStore(groupPath(), u"a"_qs);
+        bool reported = false;
+        DataController::setLoadFailureReporter([&](const QString&, const QVariantMap&) { reported = true; });
+        auto noSink = qScopeGuard([] { DataController::setLoadFailureReporter({}); });
+        DataController controller(groupPath(), oldPath());
+        QCOMPARE(waitFor(controller.integrityChecked()).state, StoreIntegrity::State::sound);
+        QCoreApplication::processEvents();
+        QVERIFY(!reported);
     }
 
     void resetsDeleteEverythingInOneTransaction_data()

@@ -32,9 +32,29 @@ struct Marker
 
 const QDateTime kDate = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC);
 
+// A good value saved and then a bad one, through one repository under "kept".
+struct TwoSaves
+{
+    SaveResult good;
+    QVariant storedAfterGood;
+    SaveResult bad;
+};
+using SaveTwice = std::function<TwoSaves(const std::shared_ptr<UserDefaults>&)>;
+
+template <typename T> SaveTwice saveTwice(T good, T bad)
+{
+    return [good, bad](const std::shared_ptr<UserDefaults>& domain) {
+        UserDefaultsRepository<T> repository(QStringLiteral("kept"), bad, domain);
+        TwoSaves saves{repository.save(good), domain->object(QStringLiteral("kept")), {}};
+        saves.bad = repository.save(bad);
+        return saves;
+    };
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Marker)
+Q_DECLARE_METATYPE(SaveTwice)
 
 class TestRepositories : public QObject
 {
@@ -146,13 +166,28 @@ private Q_SLOTS:
                  std::optional(QByteArray(R"({"display_name": 5})")));
     }
 
-    void unencodableValueRemovesKey()
+    void unencodableValueKeepsTheStoredOne_data()
     {
-        UserDefaultsRepository<double> repository(QStringLiteral("volume"), 0.5, m_defaults);
-        repository.save(0.25);
-        QVERIFY(repository.save(std::nan("")));
-        QVERIFY(!m_defaults->object(QStringLiteral("volume")).isValid());
-        QCOMPARE(repository.get(), 0.5);
+        const double inf = std::numeric_limits<double>::infinity();
+        QTest::addColumn<SaveTwice>("saveTwice");
+        QTest::newRow("not a number") << saveTwice<double>(0.25, std::nan(""));
+        QTest::newRow("infinite float") << saveTwice<float>(0.5f, std::numeric_limits<float>::infinity());
+        QTest::newRow("invalid date") << saveTwice<QDateTime>(kDate, QDateTime());
+        QTest::newRow("record with an invalid date")
+            << saveTwice<Marker>({QStringLiteral("a"), kDate, 1}, {QStringLiteral("a"), QDateTime(), 1});
+        QTest::newRow("list with an infinite number") << saveTwice<QList<double>>({1.0}, {1.0, -inf});
+    }
+
+    void unencodableValueKeepsTheStoredOne()
+    {
+        QFETCH(SaveTwice, saveTwice);
+        const TwoSaves saves = saveTwice(m_defaults);
+        QVERIFY(saves.good);
+        QVERIFY(saves.storedAfterGood.isValid());
+        QVERIFY(!saves.bad);
+        QVERIFY2(saves.bad.error().message.startsWith(QStringLiteral("kept not saved: ")),
+                 qPrintable(saves.bad.error().message));
+        QCOMPARE(m_defaults->object(QStringLiteral("kept")), saves.storedAfterGood);
     }
 
     void inMemory()

@@ -1,3 +1,4 @@
+#include "DomainFiles.h"
 #include "platform/defaults/UserDefaults.h"
 
 #include <QDir>
@@ -13,23 +14,38 @@
 #include <sys/stat.h>
 
 using namespace kairu;
+using namespace kairu::test;
 
 namespace {
 
-// Child mode of this executable: writes `count` keys named "<prefix><i>" into the domain at `path`.
-int writeKeys(const QString& path, const QString& prefix, int count)
+// Child mode of this executable: writes `count` keys named "<prefix><i>" into the domain at `path`, each in
+// a write of its own ("flush") or folded by the background writer ("fold").
+int writeKeys(const QString& path, const QString& prefix, int count, bool flushEach)
 {
     UserDefaults defaults(path);
-    for (int i = 0; i < count; ++i)
-        if (!defaults.setInteger(prefix + QString::number(i), i))
+    for (int i = 0; i < count; ++i) {
+        if (!defaults.setInteger(prefix + QString::number(i), i) || (flushEach && !defaults.flush()))
             return 1;
-    return 0;
+    }
+    return defaults.flush() ? 0 : 1;
 }
 
-QByteArray readAll(const QString& path)
+// Child mode: sets "a" to 1, 2, ... 20, flushing and printing each, and waits for a line before the next.
+int countUp(const QString& path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    UserDefaults defaults(path);
+    QFile in;
+    QFile out;
+    if (!in.open(stdin, QIODevice::ReadOnly) || !out.open(stdout, QIODevice::WriteOnly))
+        return 2;
+    for (int i = 1; i <= 20; ++i) {
+        if (!defaults.setInteger(QStringLiteral("a"), i) || !defaults.flush())
+            return 1;
+        out.write(QByteArray::number(i) + '\n');
+        out.flush();
+        in.readLine();
+    }
+    return 0;
 }
 
 int mode(const QString& path)
@@ -38,14 +54,6 @@ int mode(const QString& path)
     {
     };
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
-}
-
-void writeRaw(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
 }
 
 } // namespace
@@ -215,51 +223,99 @@ private Q_SLOTS:
         QVERIFY(!defaults.set(QStringLiteral("l"), QVariantList{QPoint(1, 2)}));
     }
 
-    void fileIsPrivate()
+    void everythingCreatedIsPrivate()
     {
-        UserDefaults defaults(path());
-        defaults.setBool(QStringLiteral("a"), true);
-        QCOMPARE(mode(path()), 0600);
-        QFile::setPermissions(path(),
+        const QString folder = m_dir.path() + QStringLiteral("/private/nested");
+        const QString file = folder + QStringLiteral("/domain.json");
+        UserDefaults defaults(file);
+        QVERIFY(defaults.setBool(QStringLiteral("a"), true));
+        QVERIFY(defaults.flush());
+        QCOMPARE(mode(file), 0600);
+        QCOMPARE(mode(file + QStringLiteral(".lock")), 0600);
+        QCOMPARE(mode(folder), 0700);
+        QCOMPARE(mode(m_dir.path() + QStringLiteral("/private")), 0700);
+
+        QFile::setPermissions(file,
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
-        defaults.setBool(QStringLiteral("b"), true); // a replacement never takes a looser mode over
-        QCOMPARE(mode(path()), 0600);
-        QCOMPARE(mode(QFileInfo(path()).absolutePath()), 0700);
+        QVERIFY(defaults.setBool(QStringLiteral("b"), true)); // a replacement never takes a looser mode over
+        QVERIFY(defaults.flush());
+        QCOMPARE(mode(file), 0600);
+
+        const QString unreadable = folder + QStringLiteral("/unreadable.json");
+        writeRaw(unreadable, "not a settings file");
+        QFile::setPermissions(unreadable, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot be read .*kept as")));
+        QVERIFY(!UserDefaults(unreadable).object(QStringLiteral("a")).isValid());
+        QCOMPARE(mode(unreadable + QStringLiteral(".corrupt")), 0600);
     }
 
-    // Two objects over one file stand for two processes: each sees the other's writes at its next read.
-    void writesOfAnotherInstanceAreSeen()
+    // Every UserDefaults over one file in this process shares its assignments before they are written.
+    void handlesOverOneFileShareAssignments()
     {
         UserDefaults first(path());
+        first.setWriteDelay(std::chrono::hours(1));
         UserDefaults second(path());
-        QVERIFY(!second.object(QStringLiteral("a")).isValid()); // caches the empty domain
-        first.setInteger(QStringLiteral("a"), 1);
+        QVERIFY(!second.object(QStringLiteral("a")).isValid());
+        QVERIFY(first.setInteger(QStringLiteral("a"), 1));
         QCOMPARE(second.integerForKey(QStringLiteral("a")), 1);
-        for (int i = 2; i < 50; ++i) { // quick successive writes, same size each time
-            first.setInteger(QStringLiteral("a"), i);
-            QCOMPARE(second.integerForKey(QStringLiteral("a")), i);
+        QVERIFY(!QFileInfo::exists(path())); // not written yet
+        QVERIFY(second.setBool(QStringLiteral("b"), true));
+        QVERIFY(second.flush());
+        QCOMPARE(readValues(path()).keys(), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    }
+
+    // A write flushed by another process is seen at this process's next read, however quickly they follow.
+    void writesOfAnotherProcessAreSeen()
+    {
+        const QString file = path();
+        UserDefaults reader(file);
+        QVERIFY(!reader.object(QStringLiteral("a")).isValid()); // caches the empty domain
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--count-up"), file});
+        QVERIFY(child.waitForStarted());
+        for (int i = 1; i <= 20; ++i) {
+            while (!child.canReadLine())
+                QVERIFY(child.waitForReadyRead(60'000));
+            QCOMPARE(child.readLine().trimmed(), QByteArray::number(i));
+            QCOMPARE(reader.integerForKey(QStringLiteral("a")), i);
+            child.write("\n"); // next
         }
-        second.setBool(QStringLiteral("b"), true); // second's write keeps first's key
-        QCOMPARE(first.integerForKey(QStringLiteral("a")), 49);
-        QVERIFY(first.boolForKey(QStringLiteral("b")));
+        QVERIFY(child.waitForFinished(60'000));
+        QCOMPARE(child.exitCode(), 0);
+    }
+
+    void twoProcessesLoseNoKeys_data()
+    {
+        QTest::addColumn<bool>("flushEach");
+        QTest::newRow("each key its own write") << true;
+        QTest::newRow("keys folded into writes") << false;
     }
 
     void twoProcessesLoseNoKeys()
     {
+        QFETCH(bool, flushEach);
         const QString file = path();
-        const int count = 150;
+        const int count = 100;
         QProcess a, b;
         const QString self = QCoreApplication::applicationFilePath();
-        a.start(self, {QStringLiteral("--write-keys"), file, QStringLiteral("a"), QString::number(count)});
-        b.start(self, {QStringLiteral("--write-keys"), file, QStringLiteral("b"), QString::number(count)});
-        UserDefaults parent(file);
-        for (int i = 0; i < count; ++i)
-            QVERIFY(parent.setInteger(QStringLiteral("p") + QString::number(i), i));
+        const QString mode = flushEach ? QStringLiteral("flush") : QStringLiteral("fold");
+        a.start(self,
+                {QStringLiteral("--write-keys"), file, QStringLiteral("a"), QString::number(count), mode});
+        b.start(self,
+                {QStringLiteral("--write-keys"), file, QStringLiteral("b"), QString::number(count), mode});
+        {
+            UserDefaults parent(file);
+            for (int i = 0; i < count; ++i) {
+                QVERIFY(parent.setInteger(QStringLiteral("p") + QString::number(i), i));
+                QVERIFY(!flushEach || parent.flush());
+            }
+        }
         QVERIFY(a.waitForFinished(120'000));
         QVERIFY(b.waitForFinished(120'000));
         QCOMPARE(a.exitCode(), 0);
         QCOMPARE(b.exitCode(), 0);
-        const QVariantMap all = UserDefaults(file).dictionaryRepresentation();
+        const QVariantMap all = readValues(file);
         QCOMPARE(all.size(), 3 * count);
         for (const QString& prefix : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("p")})
             for (int i = 0; i < count; ++i)
@@ -298,8 +354,9 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(file));
 
         QVERIFY(defaults.setBool(QStringLiteral("a"), true));
+        QVERIFY(defaults.flush());
         QCOMPARE(readAll(file + QStringLiteral(".corrupt.1")), bytes);
-        QVERIFY(UserDefaults(file).boolForKey(QStringLiteral("a")));
+        QCOMPARE(readValues(file), (QVariantMap{{QStringLiteral("a"), true}}));
     }
 
     // A write that meets an unreadable file moves it aside first rather than replacing it.
@@ -308,18 +365,23 @@ private Q_SLOTS:
         const QString file = path();
         UserDefaults defaults(file);
         defaults.setBool(QStringLiteral("old"), true);
+        QVERIFY(defaults.flush());
         writeRaw(file, "garbage");
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot be read")));
         QVERIFY(defaults.setBool(QStringLiteral("new"), true));
+        QVERIFY(defaults.flush());
         QCOMPARE(readAll(file + QStringLiteral(".corrupt")), QByteArray("garbage"));
-        QCOMPARE(UserDefaults(file).dictionaryRepresentation().keys(), QStringList{QStringLiteral("new")});
+        QCOMPARE(readValues(file).keys(), QStringList{QStringLiteral("new")});
     }
 };
 
 int main(int argc, char** argv)
 {
-    if (argc == 5 && qstrcmp(argv[1], "--write-keys") == 0)
-        return writeKeys(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), atoi(argv[4]));
+    if (argc == 3 && qstrcmp(argv[1], "--count-up") == 0)
+        return countUp(QString::fromLocal8Bit(argv[2]));
+    if (argc == 6 && qstrcmp(argv[1], "--write-keys") == 0)
+        return writeKeys(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), atoi(argv[4]),
+                         qstrcmp(argv[5], "flush") == 0);
     QCoreApplication app(argc, argv);
     TestUserDefaults test;
     return QTest::qExec(&test, argc, argv);

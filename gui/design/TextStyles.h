@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/ui/TextStyle.h"
+
+#include <optional>
+
+namespace kairu {
+
+// Headings across the app: 21 px in DSBlack unless a colour is given.
+ui::TextStyle titleStyle(const std::optional<ui::NamedColor>& color = std::nullopt);
+// The explanatory lines under a heading: 12 px in DSGray unless a colour is given, 2 px between lines.
+ui::TextStyle descriptionStyle(const std::optional<ui::NamedColor>& color = std::nullopt);
+// Titles and subtitles of the onboarding introduction: centred, every line they need.
+ui::TextStyle onboardingTitleStyle();
+ui::TextStyle onboardingSubtitleStyle();
+// The same for the survey, whose lines keep the alignment the surrounding view gives them.
+ui::TextStyle onboardingSurveyTitleStyle();
+ui::TextStyle onboardingSurveySubtitleStyle();
+
+} // namespace kairu

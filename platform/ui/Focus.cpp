@@ -1,0 +1,89 @@
+#include "platform/ui/Focus.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QWidget>
+#include <chrono>
+
+namespace kairu::ui {
+
+using namespace std::chrono_literals;
+
+void newFocusable(QWidget* widget, bool focusable)
+{
+    if (focusable) {
+        widget->setFocusPolicy(Qt::StrongFocus);
+        return;
+    }
+    if (QWidget* focused = QApplication::focusWidget();
+        focused && (focused == widget || widget->isAncestorOf(focused)))
+        focused->clearFocus();
+    widget->setFocusPolicy(Qt::NoFocus);
+    for (QWidget* child : widget->findChildren<QWidget*>())
+        child->setFocusPolicy(Qt::NoFocus);
+}
+
+void newFocusSection(QWidget* container)
+{
+    // The container's focusable widgets in the order the focus chain now visits them.
+    QList<QWidget*> members;
+    for (QWidget* w = container->nextInFocusChain(); w != container; w = w->nextInFocusChain()) {
+        if (container->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus))
+            members.append(w);
+    }
+    for (qsizetype i = 1; i < members.size(); ++i)
+        QWidget::setTabOrder(members[i - 1], members[i]);
+}
+
+Cancellable requestFocus(QWidget* widget, Scheduler& scheduler)
+{
+    return scheduler.after(100ms, [target = QPointer<QWidget>(widget)] {
+        if (target)
+            target->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+namespace {
+
+class FocusWatcher final : public QObject
+{
+public:
+    FocusWatcher(QWidget* widget, std::function<void(bool)> changed)
+        : QObject(widget), m_changed(std::move(changed)), m_focused(widget->hasFocus())
+    {
+        widget->installEventFilter(this);
+        if (m_focused)
+            m_changed(true);
+    }
+    ~FocusWatcher() override
+    {
+        if (m_focused)
+            m_changed(false);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+            const bool focused = event->type() == QEvent::FocusIn;
+            if (focused != m_focused) {
+                m_focused = focused;
+                m_changed(focused);
+            }
+        }
+        return false;
+    }
+
+private:
+    std::function<void(bool)> m_changed;
+    bool m_focused;
+};
+
+} // namespace
+
+void onFocusChange(QWidget* widget, std::function<void(bool focused)> changed)
+{
+    new FocusWatcher(widget, std::move(changed));
+}
+
+} // namespace kairu::ui

@@ -1,0 +1,63 @@
+#include "platform/ui/Fonts.h"
+
+#include "platform/ui/KitResources.h"
+
+#include <QDir>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+
+namespace kairu::ui {
+
+namespace {
+Q_LOGGING_CATEGORY(lcFonts, "kairu.ui.fonts")
+
+// The size the desktop gives body text.
+constexpr qreal applicationFontSize = 13;
+} // namespace
+
+void Fonts::install()
+{
+    static const bool installed = [] {
+        initKitResources();
+        const QDir folder(QStringLiteral(":/kairu/fonts"));
+        for (const QString& file : folder.entryList(QDir::Files, QDir::Name)) {
+            if (QFontDatabase::addApplicationFont(folder.filePath(file)) < 0)
+                qCWarning(lcFonts) << "Could not register the bundled font" << file;
+        }
+        QGuiApplication::setFont(font(applicationFontSize));
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+QFont Fonts::font(qreal size, FontWeight weight, FontDesign design)
+{
+    QFont font(design == FontDesign::monospaced ? monoFamily : sansFamily);
+    // Whole pixels: the size scale has no fractions, and pixel sizes keep text independent of the screen's
+    // DPI.
+    font.setPixelSize(qMax(1, qRound(size)));
+    font.setWeight(QFont::Weight(cssWeight(weight)));
+    // Hinting differs between machines' font settings; unhinted outlines measure the same everywhere.
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+int Fonts::cssWeight(FontWeight weight)
+{
+    switch (weight) {
+    case FontWeight::regular:
+        return 400;
+    case FontWeight::medium:
+        return 500;
+    case FontWeight::semibold:
+        return 600;
+    case FontWeight::bold:
+        return 700;
+    case FontWeight::heavy:
+        return 800;
+    }
+    return 400;
+}
+
+} // namespace kairu::ui

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/ui/LayerMask.h"
+
+#include <QGraphicsEffect>
+#include <QPointF>
+
+class QWidget;
+
+namespace kairu::ui {
+
+// Everything a layer does to a widget's picture, in the order it is done: saturation, mask, blur, then
+// opacity, and last the scale about the widget's centre and the offset.
+struct LayerState
+{
+    double opacity = 1;
+    double saturation = 1;
+    double scale = 1;
+    double blurRadius = 0; // the toolkit's radius: a Gaussian of σ = radius / 2
+    QPointF offset;
+    LayerMask mask;
+
+    bool isIdentity() const { return *this == LayerState{}; }
+    friend bool operator==(const LayerState&, const LayerState&) = default;
+};
+
+// The one graphics effect a widget may carry: opacity, saturation, scale, blur, offset and mask merged, so
+// helpers never fight over the widget's single effect slot. Get it through `layer(widget)`. At identity it
+// paints the widget directly, without an offscreen pass.
+class Layer final : public QGraphicsEffect
+{
+    Q_OBJECT
+
+public:
+    explicit Layer(QObject* parent = nullptr);
+
+    const LayerState& state() const { return m_state; }
+    void setState(const LayerState& state);
+    void setOpacity(double opacity);
+    void setSaturation(double saturation);
+    void setScale(double scale);
+    void setBlurRadius(double radius);
+    void setOffset(const QPointF& offset);
+    void setMask(const LayerMask& mask);
+
+    QRectF boundingRectFor(const QRectF& sourceRect) const override;
+
+protected:
+    void draw(QPainter* painter) override;
+
+private:
+    LayerState m_state;
+};
+
+// The layer of `widget`, made and installed on first use. A foreign effect in the slot is replaced.
+Layer* layer(QWidget* widget);
+
+// Where the layer moves a point of a widget whose picture spans `sourceRect`.
+QTransform layerTransform(const QRectF& sourceRect, double scale, const QPointF& offset);
+
+} // namespace kairu::ui

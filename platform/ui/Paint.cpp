@@ -1,0 +1,215 @@
+#include "platform/ui/Paint.h"
+
+#include "platform/ui/Blur.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+#include <QPixmapCache>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace kairu::ui {
+
+namespace {
+
+// Qt measures angles counter-clockwise from three o'clock.
+double qtAngle(double degreesClockwiseFromTwelve)
+{
+    return 90 - degreesClockwiseFromTwelve;
+}
+
+// Rec. 709 luma weights: greys keep their value when saturation changes.
+constexpr double lumaRed = 0.2126;
+constexpr double lumaGreen = 0.7152;
+constexpr double lumaBlue = 0.0722;
+
+struct Rgb
+{
+    double r, g, b;
+};
+
+// Scales the distance of each channel from the luma; channels are clamped to `ceiling` (1, or the alpha of
+// a premultiplied pixel).
+Rgb saturated(Rgb c, double factor, double ceiling)
+{
+    const double luma = lumaRed * c.r + lumaGreen * c.g + lumaBlue * c.b;
+    const auto channel = [&](double x) { return std::clamp(luma + (x - luma) * factor, 0.0, ceiling); };
+    return {channel(c.r), channel(c.g), channel(c.b)};
+}
+
+QColor mapChannels(const QColor& color, const auto& map)
+{
+    const QColor rgb = color.toRgb();
+    const Rgb out = map(Rgb{rgb.redF(), rgb.greenF(), rgb.blueF()});
+    return QColor::fromRgbF(float(out.r), float(out.g), float(out.b), rgb.alphaF());
+}
+
+} // namespace
+
+QPainterPath continuousRoundedRect(const QRectF& rect, double radius)
+{
+    const double r = std::clamp(radius, 0.0, std::min(rect.width(), rect.height()) / 2);
+    QPainterPath path;
+    path.addRoundedRect(rect, r, r);
+    return path;
+}
+
+void fillRoundedRect(QPainter& painter, const QRectF& rect, double radius, const QBrush& brush)
+{
+    painter.fillPath(continuousRoundedRect(rect, radius), brush);
+}
+
+void strokeRoundedRect(QPainter& painter, const QRectF& rect, double radius, const QPen& pen,
+                       StrokeAlignment alignment)
+{
+    QRectF shape = rect;
+    double shapeRadius = radius;
+    if (alignment == StrokeAlignment::Inside) {
+        const double half = pen.widthF() / 2;
+        shape = rect.adjusted(half, half, -half, -half);
+        shapeRadius = std::max(0.0, radius - half);
+    }
+    painter.strokePath(continuousRoundedRect(shape, shapeRadius), pen);
+}
+
+QPixmap shadowPixmap(const QSizeF& size, double cornerRadius, const QColor& color, double blurRadius,
+                     double devicePixelRatio)
+{
+    const QString key = QStringLiteral("kairu-shadow:%1x%2:%3:%4:%5:%6")
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(cornerRadius)
+                            .arg(color.rgba64().toArgb32(), 0, 16)
+                            .arg(blurRadius)
+                            .arg(devicePixelRatio);
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap))
+        return pixmap;
+    const int extent = blurExtent(blurRadius);
+    const QSizeF logical = size + QSizeF(2 * extent, 2 * extent);
+    QImage image((logical * devicePixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(devicePixelRatio);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        fillRoundedRect(painter, QRectF(QPointF(extent, extent), size), cornerRadius, color);
+    }
+    gaussianBlur(image, blurSigma(blurRadius) * devicePixelRatio);
+    pixmap = QPixmap::fromImage(std::move(image));
+    QPixmapCache::insert(key, pixmap);
+    return pixmap;
+}
+
+void drawShadow(QPainter& painter, const QRectF& shape, double cornerRadius, const Shadow& shadow)
+{
+    if (shadow.color.alpha() == 0 || shape.isEmpty())
+        return;
+    const double ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+    const QPixmap pixmap = shadowPixmap(shape.size(), cornerRadius, shadow.color, shadow.radius, ratio);
+    const int extent = blurExtent(shadow.radius);
+    painter.drawPixmap(shape.topLeft() - QPointF(extent, extent) + shadow.offset, pixmap);
+}
+
+QPainterPath arcPath(const QRectF& ellipse, double startDegrees, double sweepDegrees)
+{
+    QPainterPath path;
+    path.arcMoveTo(ellipse, qtAngle(startDegrees));
+    path.arcTo(ellipse, qtAngle(startDegrees), -sweepDegrees);
+    return path;
+}
+
+QPainterPath sectorPath(const QRectF& ellipse, double startDegrees, double sweepDegrees)
+{
+    QPainterPath path(ellipse.center());
+    path.arcTo(ellipse, qtAngle(startDegrees), -sweepDegrees);
+    path.closeSubpath();
+    return path;
+}
+
+QPointF pointOnEllipse(const QRectF& ellipse, double degrees)
+{
+    const double radians = degrees * std::numbers::pi / 180;
+    return {ellipse.center().x() + ellipse.width() / 2 * std::sin(radians),
+            ellipse.center().y() - ellipse.height() / 2 * std::cos(radians)};
+}
+
+QConicalGradient conicalGradient(const QPointF& centre, double startDegrees, const QGradientStops& stops)
+{
+    // Qt's gradient turns counter-clockwise: mirror the stops so the colours run clockwise.
+    QGradientStops mirrored;
+    for (auto it = stops.crbegin(); it != stops.crend(); ++it)
+        mirrored.append({1 - it->first, it->second});
+    const double angle = std::fmod(std::fmod(qtAngle(startDegrees), 360) + 360, 360);
+    QConicalGradient gradient(centre, angle);
+    gradient.setStops(mirrored);
+    return gradient;
+}
+
+QPainterPath caretPath(const QRectF& box)
+{
+    QPainterPath path(box.topLeft());
+    path.lineTo(box.right(), box.center().y());
+    path.lineTo(box.bottomLeft());
+    return path;
+}
+
+void drawDottedLine(QPainter& painter, const QPointF& from, const QPointF& to, const QColor& color,
+                    double diameter, double gap)
+{
+    const QPointF along = to - from;
+    const double length = std::hypot(along.x(), along.y());
+    const int spaces = std::max(0, int(std::lround(length / std::max(diameter + gap, 1e-6))));
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (int i = 0; i <= spaces; ++i) {
+        const QPointF centre = spaces == 0 ? from : from + along * (double(i) / spaces);
+        painter.drawEllipse(centre, diameter / 2, diameter / 2);
+    }
+    painter.restore();
+}
+
+QColor addingBrightness(const QColor& color, double amount)
+{
+    return mapChannels(color, [amount](Rgb c) {
+        const auto add = [amount](double x) { return std::clamp(x + amount, 0.0, 1.0); };
+        return Rgb{add(c.r), add(c.g), add(c.b)};
+    });
+}
+
+QColor multiplyingSaturation(const QColor& color, double factor)
+{
+    return mapChannels(color, [factor](Rgb c) { return saturated(c, factor, 1.0); });
+}
+
+QColor underWhiteLayer(const QColor& color, double opacity)
+{
+    return mapChannels(color, [opacity](Rgb c) {
+        const auto over = [opacity](double x) { return x * (1 - opacity) + opacity; };
+        return Rgb{over(c.r), over(c.g), over(c.b)};
+    });
+}
+
+void multiplySaturation(QImage& image, double factor)
+{
+    if (factor == 1)
+        return;
+    image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = line[x];
+            const int alpha = qAlpha(pixel);
+            // Premultiplied channels: the luma scales with alpha, so the same sum works clamped to alpha.
+            const Rgb out = saturated(Rgb{double(qRed(pixel)), double(qGreen(pixel)), double(qBlue(pixel))},
+                                      factor, double(alpha));
+            line[x] = qRgba(int(std::lround(out.r)), int(std::lround(out.g)), int(std::lround(out.b)), alpha);
+        }
+    }
+}
+
+} // namespace kairu::ui

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QColor>
+#include <QConicalGradient>
+#include <QGradientStops>
+#include <QPainterPath>
+#include <QPixmap>
+
+class QImage;
+class QPainter;
+class QPen;
+
+// Painting helpers every view shares. Angles are degrees clockwise from twelve o'clock, as the designs give
+// them; these functions are the only place that turns them into Qt's counter-clockwise angles.
+namespace kairu::ui {
+
+// A rounded rectangle with continuous corners (circular arcs for now); the radius is capped at half the
+// shorter side.
+QPainterPath continuousRoundedRect(const QRectF& rect, double radius);
+
+enum class StrokeAlignment {
+    Inside,  // the whole line lies within the shape
+    Centred, // the line straddles the shape's edge
+};
+void fillRoundedRect(QPainter& painter, const QRectF& rect, double radius, const QBrush& brush);
+void strokeRoundedRect(QPainter& painter, const QRectF& rect, double radius, const QPen& pen,
+                       StrokeAlignment alignment);
+
+// A shape's blurred shadow, `radius` as the toolkit's blur radius, moved by `offset`.
+struct Shadow
+{
+    QColor color;
+    double radius = 0;
+    QPointF offset;
+
+    friend bool operator==(const Shadow&, const Shadow&) = default;
+};
+void drawShadow(QPainter& painter, const QRectF& shape, double cornerRadius, const Shadow& shadow);
+// The blurred shape of a rounded rectangle of `size`, its shape inset by the blur's extent on every side;
+// cached by size, corner radius, colour, blur radius and pixel ratio.
+QPixmap shadowPixmap(const QSizeF& size, double cornerRadius, const QColor& color, double blurRadius,
+                     double devicePixelRatio);
+
+QPainterPath arcPath(const QRectF& ellipse, double startDegrees, double sweepDegrees);
+QPainterPath sectorPath(const QRectF& ellipse, double startDegrees, double sweepDegrees);
+QPointF pointOnEllipse(const QRectF& ellipse, double degrees);
+// A gradient that runs clockwise round `centre`, its first stop at `startDegrees`.
+QConicalGradient conicalGradient(const QPointF& centre, double startDegrees, const QGradientStops& stops);
+
+// An open caret pointing right: from the top-left corner to the middle of the right edge to the bottom
+// left; drawn by stroking.
+QPainterPath caretPath(const QRectF& box);
+// Round dots of `diameter` from `from` to `to`, evenly spread with gaps near `gap`, one on each end.
+void drawDottedLine(QPainter& painter, const QPointF& from, const QPointF& to, const QColor& color,
+                    double diameter, double gap);
+
+// Colour maths of the designs: `amount` added to each colour channel; saturation scaled by `factor` about
+// the colour's luma (0 grey, 1 unchanged); a layer of white at `opacity` over the colour. Alpha is kept.
+QColor addingBrightness(const QColor& color, double amount);
+QColor multiplyingSaturation(const QColor& color, double factor);
+QColor underWhiteLayer(const QColor& color, double opacity);
+// The saturation change of `multiplyingSaturation` on every pixel of `image` (made premultiplied ARGB32).
+void multiplySaturation(QImage& image, double factor);
+
+} // namespace kairu::ui

@@ -1,0 +1,73 @@
+#include "platform/ui/Pressable.h"
+
+#include "platform/ui/Layer.h"
+
+#include <QMouseEvent>
+#include <QWidget>
+
+namespace kairu::ui {
+
+Pressable::Pressable(QWidget* widget, std::function<void()> action)
+    : QObject(widget), m_widget(widget), m_action(std::move(action))
+{
+    widget->installEventFilter(this);
+}
+
+Pressable* Pressable::of(const QWidget* widget)
+{
+    return widget->findChild<Pressable*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void Pressable::trigger()
+{
+    if (m_action)
+        m_action();
+}
+
+void Pressable::setPressed(bool pressed)
+{
+    if (pressed == m_pressed)
+        return;
+    m_pressed = pressed;
+    layer(m_widget)->setScale(pressed ? pressedScale : 1.0);
+}
+
+bool Pressable::eventFilter(QObject*, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        m_held = true;
+        setPressed(true);
+        return true;
+    }
+    case QEvent::MouseMove:
+        if (!m_held)
+            return false;
+        // Like a button: dragged off it un-presses, back on presses again.
+        setPressed(m_widget->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()));
+        return true;
+    case QEvent::MouseButtonRelease: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (!m_held || mouse->button() != Qt::LeftButton)
+            return false;
+        m_held = false;
+        setPressed(false);
+        if (m_widget->rect().contains(mouse->position().toPoint()))
+            trigger();
+        return true;
+    }
+    case QEvent::Hide:
+    case QEvent::EnabledChange:
+        m_held = false;
+        setPressed(false);
+        return false;
+    default:
+        return false;
+    }
+}
+
+} // namespace kairu::ui

@@ -1,0 +1,100 @@
+#include "platform/ui/Text.h"
+
+#include "platform/ui/TextLayout.h"
+#include "platform/ui/Theme.h"
+
+#include <QPainter>
+#include <QResizeEvent>
+#include <cmath>
+
+namespace kairu::ui {
+
+namespace {
+QSize ceiled(const QSizeF& size)
+{
+    return QSize(int(std::ceil(size.width() - 1e-6)), int(std::ceil(size.height() - 1e-6)));
+}
+} // namespace
+
+Text::Text(const QString& text, const TextStyle& style, QWidget* parent)
+    : QWidget(parent), m_text(text), m_style(style)
+{
+    changed();
+}
+
+void Text::setText(const QString& text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    changed();
+}
+
+void Text::setTextStyle(const TextStyle& style)
+{
+    if (style == m_style)
+        return;
+    m_style = style;
+    changed();
+}
+
+void Text::changed()
+{
+    // A fixed-size text may grow taller but never shrinks below the lines it needs.
+    QSizePolicy policy(QSizePolicy::Preferred,
+                       m_style.fixedSizeVertical ? QSizePolicy::Minimum : QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    updateGeometry();
+    update();
+}
+
+QSize Text::sizeHint() const
+{
+    return ceiled(measureText(m_text, m_style));
+}
+
+QSize Text::minimumSizeHint() const
+{
+    // Narrowest: the longest word alone on a line. A fixed-size text is never shorter than every line it
+    // needs at the width it has been given (before any, at its ideal width): layouts size windows from
+    // minimum sizes and do not ask heightForWidth for them.
+    const qreal lineHeight = TextLayout(QString(), m_style).lineHeight();
+    const QSize size = ceiled(QSizeF(TextLayout::narrowestWidth(m_text, m_style), lineHeight));
+    if (!m_style.fixedSizeVertical)
+        return size;
+    const int width = testAttribute(Qt::WA_Resized) ? this->width() : sizeHint().width();
+    return QSize(size.width(), heightForWidth(qMax(width, size.width())));
+}
+
+int Text::heightForWidth(int width) const
+{
+    return ceiled(measureText(m_text, m_style, width)).height();
+}
+
+void Text::resizeEvent(QResizeEvent* event)
+{
+    // The lines it needs, and so its minimum height, follow the width. Told after the layout that resized it
+    // has finished: a layout in the middle of its work drops the news.
+    if (m_style.fixedSizeVertical && event->size().width() != event->oldSize().width() && !m_geometryQueued) {
+        m_geometryQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_geometryQueued = false;
+                updateGeometry();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void Text::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const TextLayout layout(m_text, m_style, width(), height());
+    // Like a label, a text given more height than it needs sits in the middle.
+    const qreal top = qMax<qreal>(0, (height() - layout.size().height()) / 2);
+    layout.draw(painter, QPointF(0, top), color(m_style.color, this));
+}
+
+} // namespace kairu::ui

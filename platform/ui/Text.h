@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/ui/TextStyle.h"
+
+#include <QWidget>
+
+namespace kairu::ui {
+
+// One text painted in one style. Its size comes from the pure measuring of TextLayout; it wraps to the width
+// it is given and, unless fixed-size vertically, truncates to the height.
+class Text : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Text(const QString& text = {}, const TextStyle& style = {}, QWidget* parent = nullptr);
+
+    const QString& text() const { return m_text; }
+    void setText(const QString& text);
+    const TextStyle& textStyle() const { return m_style; }
+    void setTextStyle(const TextStyle& style);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void changed();
+
+    QString m_text;
+    TextStyle m_style;
+    bool m_geometryQueued = false;
+};
+
+} // namespace kairu::ui

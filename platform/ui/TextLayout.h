@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/ui/TextStyle.h"
+
+#include <QRectF>
+#include <QSizeF>
+#include <limits>
+#include <memory>
+
+class QPainter;
+class QTextLayout;
+
+namespace kairu::ui {
+
+// Where the lines of one text go in a box: the pure part of drawing a text, shared by measuring and painting.
+class TextLayout
+{
+public:
+    static constexpr qreal unbounded = std::numeric_limits<qreal>::infinity();
+
+    // Breaks the text into lines no wider than `width` (an unbounded width breaks only at line breaks). Lines
+    // past the style's line limit, or past `height` unless the style is fixed-size vertically, are left out,
+    // and the last line shown ends in an ellipsis.
+    TextLayout(const QString& text, const TextStyle& style, qreal width = unbounded,
+               qreal height = unbounded);
+    // The narrowest box the text fits without breaking a word: its widest word.
+    static qreal narrowestWidth(const QString& text, const TextStyle& style);
+    ~TextLayout();
+    TextLayout(TextLayout&&) noexcept;
+    TextLayout& operator=(TextLayout&&) noexcept;
+
+    // Width of the widest line, height of all lines with the spacing between them.
+    QSizeF size() const { return m_size; }
+    int lineCount() const { return m_lineCount; }
+    bool isTruncated() const { return m_truncated; }
+    // Where line `index` is drawn, relative to the top left of the box.
+    QRectF lineRect(int index) const;
+    // The height of one line, without the spacing.
+    qreal lineHeight() const;
+
+    void draw(QPainter& painter, const QPointF& topLeft, const QColor& color) const;
+
+private:
+    enum class Breaks { wordsOrAnywhere, wordsOnly };
+    TextLayout(const QString& text, const TextStyle& style, qreal width, qreal height, Breaks breaks);
+
+    void layOut(const QString& text);
+    void position();
+    QString elided(const QString& rest, qreal width) const;
+
+    TextStyle m_style;
+    QFont m_font;
+    qreal m_width;
+    Breaks m_breaks;
+    qreal m_digitCell = 0; // width of a digit's cell when digits are monospaced
+    std::unique_ptr<QTextLayout> m_layout;
+    int m_lineCount = 0;
+    QSizeF m_size;
+    bool m_truncated = false;
+};
+
+// The size a text takes at most `width` wide: what a text view asks for.
+QSizeF measureText(const QString& text, const TextStyle& style, qreal width = TextLayout::unbounded);
+
+} // namespace kairu::ui

@@ -1,0 +1,13 @@
+#include "platform/ui/TextStyle.h"
+
+namespace kairu::ui {
+
+QFont TextStyle::font() const
+{
+    QFont result = Fonts::font(size, weight, design);
+    if (tracking != 0)
+        result.setLetterSpacing(QFont::AbsoluteSpacing, tracking);
+    return result;
+}
+
+} // namespace kairu::ui

@@ -1,0 +1,297 @@
+// The background writer of a defaults domain: assignments are seen at once and folded into one write; a
+// write that fails at any step leaves the old or the new file and is reported; a killed process keeps every
+// write it flushed; one that ends any other way writes what was pending first. The processes are this
+// executable started again in a child mode.
+#include "DomainFiles.h"
+#include "platform/defaults/UserDefaults.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <cstdio>
+#include <unistd.h>
+
+using namespace kairu;
+using namespace kairu::test;
+using privatefile::Step;
+
+namespace {
+
+constexpr int kPendingKeys = 50;
+
+QString key(int i)
+{
+    return QStringLiteral("k%1").arg(i);
+}
+
+void report(const char* what, int i)
+{
+    std::printf("%s %d\n", what, i);
+    std::fflush(stdout);
+}
+
+// Child mode: assigns k1, k2, ... forever, flushing after every tenth and printing "flushed <i>" once the
+// flush returned.
+int assignAndFlush(const QString& path)
+{
+    UserDefaults defaults(path);
+    for (int i = 1;; ++i) {
+        if (!defaults.setInteger(key(i), i))
+            return 1;
+        if (i % 10 == 0) {
+            if (!defaults.flush())
+                return 2;
+            report("flushed", i);
+        }
+    }
+}
+
+// Child mode: assigns kPendingKeys keys that the writer would not write for an hour, then ends as `how` says.
+// Exit code 0 only when the file holds them all by then (checked where destructors and exit handlers no
+// longer run).
+UserDefaults* g_neverDestroyed = nullptr;
+
+int assignThen(const QString& how, const QString& path)
+{
+    static int noArguments = 0;
+    QCoreApplication app(noArguments, nullptr);
+    auto fileHoldsAll = [&] { return readValues(path).size() == kPendingKeys ? 0 : 3; };
+    auto assign = [&](UserDefaults& defaults) {
+        defaults.setWriteDelay(std::chrono::hours(1));
+        for (int i = 1; i <= kPendingKeys; ++i)
+            defaults.setInteger(key(i), i);
+        report("assigned", kPendingKeys);
+    };
+    if (how == u"last handle goes") {
+        {
+            UserDefaults defaults(path);
+            assign(defaults);
+        }
+        ::_exit(fileHoldsAll());
+    }
+    g_neverDestroyed = new UserDefaults(path); // only the process's end may write
+    assign(*g_neverDestroyed);
+    if (how == u"exit")
+        std::exit(0);
+    if (how == u"application quits") {
+        QTimer::singleShot(0, &app, &QCoreApplication::quit);
+        app.exec();
+        ::_exit(fileHoldsAll());
+    }
+    return app.exec(); // SIGTERM ends it
+}
+
+// Records the warnings of the defaults, which report failed writes.
+QStringList g_warnings;
+void recordWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && qstrcmp(context.category, "kairu.defaults") == 0)
+        g_warnings << message;
+}
+
+} // namespace
+
+class TestDefaultsWriter : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString path(const QString& name = QStringLiteral("domain")) const
+    {
+        return m_dir.filePath(QString::fromLatin1(QTest::currentTestFunction()) + u'/' +
+                              QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_') + u'/' + name +
+                              u".json");
+    }
+
+private Q_SLOTS:
+    void assignmentsAreSeenAtOnceAndABurstIsOneWrite()
+    {
+        const QString file = path();
+        UserDefaults defaults(file);
+        for (int i = 0; i < 2000; ++i)
+            defaults.setInteger(key(i), i);
+        QVERIFY(defaults.flush());
+        const QByteArray before = readAll(file);
+
+        int renames = 0;
+        defaults.setFaultHook([&](Step step) -> std::optional<QString> {
+            renames += step == Step::rename;
+            return std::nullopt;
+        });
+        defaults.setWriteDelay(std::chrono::hours(1));
+        for (int i = 0; i < 100; ++i)
+            QVERIFY(defaults.setInteger(key(i), -i));
+        QVERIFY(defaults.removeObject(key(1999)));
+        QCOMPARE(defaults.integerForKey(key(7)), -7);
+        QVERIFY(!defaults.object(key(1999)).isValid());
+        QCOMPARE(readAll(file), before);
+        QCOMPARE(UserDefaults(file).integerForKey(key(7)), -7); // another handle of this process sees it too
+
+        QVERIFY(defaults.flush());
+        QCOMPARE(renames, 1);
+        const QVariantMap written = readValues(file);
+        QCOMPARE(written.size(), 1999);
+        QCOMPARE(written.value(key(7)), QVariant(qint64(-7)));
+        QCOMPARE(written.value(key(100)), QVariant(qint64(100)));
+        QVERIFY(defaults.flush()); // nothing pending: no write
+        QCOMPARE(renames, 1);
+    }
+
+    // The fault loop: step N of the write fails, for every N until the write runs through.
+    void failedStepLeavesTheOldOrTheNewFileAndIsReported()
+    {
+        const QVariantMap oldValues{{QStringLiteral("changed"), qint64(1)},
+                                    {QStringLiteral("removed"), true},
+                                    {QStringLiteral("kept"), QStringLiteral("as it was")}};
+        const QVariantMap newValues{{QStringLiteral("changed"), qint64(2)},
+                                    {QStringLiteral("added"), QStringLiteral("new")},
+                                    {QStringLiteral("kept"), QStringLiteral("as it was")}};
+        QSet<Step> failed;
+        const QtMessageHandler previous = qInstallMessageHandler(recordWarnings);
+        auto restore = qScopeGuard([&] { qInstallMessageHandler(previous); });
+        for (int n = 1;; ++n) {
+            const QString file = path(QStringLiteral("step%1").arg(n));
+            QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+            QFile seed(file);
+            QVERIFY(seed.open(QIODevice::WriteOnly));
+            seed.write(defaultsfile::serialize(oldValues));
+            seed.close();
+            const QByteArray oldBytes = readAll(file);
+
+            UserDefaults defaults(file);
+            defaults.setWriteDelay(std::chrono::hours(1));
+            QCOMPARE(defaults.dictionaryRepresentation(), oldValues);
+            int steps = 0;
+            std::optional<Step> failedStep;
+            defaults.setFaultHook([&](Step step) -> std::optional<QString> {
+                if (++steps != n)
+                    return std::nullopt;
+                failedStep = step;
+                return QStringLiteral("injected failure at %1").arg(toString(step));
+            });
+            QVERIFY(defaults.setInteger(QStringLiteral("changed"), 2));
+            QVERIFY(defaults.setString(QStringLiteral("added"), QStringLiteral("new")));
+            QVERIFY(defaults.removeObject(QStringLiteral("removed")));
+            g_warnings.clear();
+            const bool flushed = defaults.flush();
+
+            const QString at = failedStep ? toString(*failedStep) : QStringLiteral("no step");
+            QVERIFY2(flushed == !failedStep, qPrintable(at));
+            const QVariantMap onDisk = readValues(file);
+            if (!failedStep ||
+                *failedStep == Step::syncFolder) // renamed already: the new file, maybe unsynced
+                QCOMPARE(onDisk, newValues);
+            else
+                QCOMPARE(readAll(file), oldBytes);
+            QCOMPARE(g_warnings.size(), failedStep ? 1 : 0);
+            if (failedStep)
+                QVERIFY2(g_warnings.first().contains(QStringLiteral("injected failure")), qPrintable(at));
+            const QString name = QFileInfo(file).fileName();
+            const QStringList left =
+                QDir(QFileInfo(file).absolutePath()).entryList({name + u'*'}, QDir::Files);
+            QVERIFY2(left == (QStringList{name, name + u".lock"}), qPrintable(at + u": " + left.join(u", ")));
+            QCOMPARE(defaults.dictionaryRepresentation(), newValues); // nothing lost in memory
+
+            defaults.setFaultHook({});
+            QVERIFY(defaults.flush()); // the next write brings the file up to date
+            QCOMPARE(readValues(file), newValues);
+            if (!failedStep)
+                break;
+            failed.insert(*failedStep);
+        }
+        QCOMPARE(failed, (QSet<Step>{Step::lock, Step::createTemporary, Step::write, Step::sync, Step::rename,
+                                     Step::syncFolder}));
+    }
+
+    void killedWriterKeepsEveryFlushedWrite_data()
+    {
+        QTest::addColumn<int>("killAfter");
+        QTest::newRow("after the first flush") << 10;
+        QTest::newRow("after a few flushes") << 50;
+        QTest::newRow("after many flushes") << 200;
+    }
+
+    void killedWriterKeepsEveryFlushedWrite()
+    {
+        QFETCH(int, killAfter);
+        const QString file = path();
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--assign-and-flush"), file});
+        QVERIFY(child.waitForStarted());
+        int flushed = 0;
+        while (flushed < killAfter) {
+            QVERIFY2(child.waitForReadyRead(60'000), "the writer stopped reporting");
+            while (child.canReadLine())
+                flushed = QString::fromLatin1(child.readLine()).section(u' ', 1).trimmed().toInt();
+        }
+        child.kill(); // SIGKILL: no flush, no destructor
+        QVERIFY(child.waitForFinished(60'000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+            if (line.startsWith("flushed "))
+                flushed = line.mid(8).toInt();
+        }
+
+        const QVariantMap onDisk = readValues(file);
+        QVERIFY2(!onDisk.contains(QStringLiteral("unreadable")),
+                 qPrintable(onDisk.value("unreadable").toString()));
+        QVERIFY2(onDisk.size() >= flushed,
+                 qPrintable(QStringLiteral("%1 of %2").arg(onDisk.size()).arg(flushed)));
+        for (int i = 1; i <= onDisk.size(); ++i)
+            QCOMPARE(onDisk.value(key(i)), QVariant(qint64(i)));
+        QVERIFY(UserDefaults(file).setBool(QStringLiteral("writable"), true)); // the domain works on
+    }
+
+    void pendingAssignmentsAreWrittenWhenTheProcessEnds_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("last handle goes") << QStringLiteral("last handle goes");
+        QTest::newRow("application quits") << QStringLiteral("application quits");
+        QTest::newRow("exit") << QStringLiteral("exit");
+        QTest::newRow("SIGTERM") << QStringLiteral("SIGTERM");
+    }
+
+    void pendingAssignmentsAreWrittenWhenTheProcessEnds()
+    {
+        QFETCH(QString, how);
+        const QString file = path();
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--assign-then"), how, file});
+        QVERIFY(child.waitForStarted());
+        while (!child.canReadLine())
+            QVERIFY(child.waitForReadyRead(60'000));
+        QCOMPARE(child.readLine(), QByteArray("assigned 50\n"));
+        if (how == u"SIGTERM")
+            child.terminate();
+        QVERIFY(child.waitForFinished(60'000));
+        if (how == u"SIGTERM") {
+            QCOMPARE(child.exitStatus(), QProcess::CrashExit); // the signal still ends it
+        } else {
+            QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(child.exitCode(), 0);
+        }
+        const QVariantMap onDisk = readValues(file);
+        QCOMPARE(onDisk.size(), kPendingKeys);
+        QCOMPARE(onDisk.value(key(kPendingKeys)), QVariant(qint64(kPendingKeys)));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && qstrcmp(argv[1], "--assign-and-flush") == 0)
+        return assignAndFlush(QString::fromLocal8Bit(argv[2]));
+    if (argc == 4 && qstrcmp(argv[1], "--assign-then") == 0)
+        return assignThen(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    QCoreApplication app(argc, argv);
+    TestDefaultsWriter test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_defaults_writer.moc"

@@ -1,0 +1,154 @@
+#include "platform/ui/Layer.h"
+#include "viewtest/ViewTest.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTest>
+#include <QWidget>
+
+using namespace kairu;
+using namespace kairu::ui;
+
+Q_DECLARE_METATYPE(kairu::ui::LayerState)
+
+namespace {
+
+// A widget that paints red over its whole area or only its left half.
+class Swatch final : public QWidget
+{
+public:
+    Swatch(QWidget* parent, bool leftHalfOnly) : QWidget(parent), m_leftHalfOnly(leftHalfOnly) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(m_leftHalfOnly ? QRect(0, 0, width() / 2, height()) : rect(), Qt::red);
+    }
+
+private:
+    bool m_leftHalfOnly;
+};
+
+// A white backdrop with a red child over all of it, the child's layer set to `state`.
+QImage render(const LayerState& state, bool leftHalfOnly = false)
+{
+    QWidget backdrop;
+    backdrop.resize(100, 100);
+    backdrop.setAutoFillBackground(true);
+    QPalette palette = backdrop.palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    backdrop.setPalette(palette);
+    auto* swatch = new Swatch(&backdrop, leftHalfOnly);
+    swatch->setGeometry(backdrop.rect());
+    layer(swatch)->setState(state);
+    QImage image = backdrop.grab().toImage();
+    image.setDevicePixelRatio(1);
+    return image;
+}
+
+LayerState with(auto change)
+{
+    LayerState state;
+    change(state);
+    return state;
+}
+
+} // namespace
+
+class TestLayer : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void pixels_data();
+    void pixels();
+    void oneLayerPerWidget();
+    void boundsGrowWithBlurAndMove();
+};
+
+void TestLayer::pixels_data()
+{
+    QTest::addColumn<LayerState>("state");
+    QTest::addColumn<bool>("leftHalfOnly");
+    QTest::addColumn<QPoint>("point");
+    QTest::addColumn<QColor>("expected");
+    const QColor red(Qt::red);
+    const QColor white(Qt::white);
+    QTest::newRow("identity") << LayerState{} << false << QPoint(0, 0) << red;
+    const auto shrunk = with([](LayerState& s) { s.scale = 0.98; });
+    QTest::newRow("98 % scale frees the corner") << shrunk << false << QPoint(0, 0) << white;
+    QTest::newRow("98 % scale keeps the middle") << shrunk << false << QPoint(50, 50) << red;
+    QTest::newRow("98 % scale about the centre") << shrunk << false << QPoint(99, 99) << white;
+    const auto rounded = with([](LayerState& s) { s.mask = LayerMask::roundedRect(20); });
+    QTest::newRow("rounded mask clears the corner") << rounded << false << QPoint(2, 2) << white;
+    QTest::newRow("rounded mask keeps the edge") << rounded << false << QPoint(50, 0) << red;
+    // σ 4: a pixel whose centre lies 2.5 px beyond the edge gets Φ(-0.625) = 27 % of the colour.
+    const auto blurred = with([](LayerState& s) { s.blurRadius = 8; });
+    QTest::newRow("sharp edge stays sharp") << LayerState{} << true << QPoint(52, 50) << white;
+    QTest::newRow("blur spreads the edge out") << blurred << true << QPoint(52, 50) << QColor(255, 187, 187);
+    QTest::newRow("blur softens the edge in") << blurred << true << QPoint(47, 50) << QColor(255, 68, 68);
+    QTest::newRow("blur leaves far parts alone") << blurred << true << QPoint(20, 50) << red;
+    QTest::newRow("half opacity") << with([](LayerState& s) { s.opacity = 0.5; }) << false << QPoint(50, 50)
+                                  << QColor(255, 128, 128);
+    QTest::newRow("no saturation is grey")
+        << with([](LayerState& s) { s.saturation = 0; }) << false << QPoint(50, 50) << QColor(54, 54, 54);
+    const auto moved = with([](LayerState& s) { s.offset = QPointF(10, 0); });
+    QTest::newRow("offset uncovers the left") << moved << false << QPoint(5, 50) << white;
+    QTest::newRow("offset keeps the right") << moved << false << QPoint(15, 50) << red;
+    const auto faded = with([](LayerState& s) {
+        s.mask = LayerMask::verticalGradient({{0, Qt::transparent}, {1, Qt::black}});
+    });
+    QTest::newRow("gradient mask hides the top") << faded << false << QPoint(50, 0) << white;
+    QTest::newRow("gradient mask half way") << faded << false << QPoint(50, 50) << QColor(255, 128, 128);
+    QTest::newRow("gradient mask shows the bottom") << faded << false << QPoint(50, 99) << red;
+    QPainterPath triangle;
+    triangle.moveTo(0, 0);
+    triangle.lineTo(100, 0);
+    triangle.lineTo(0, 100);
+    triangle.closeSubpath();
+    const auto shaped = with([&](LayerState& s) { s.mask = LayerMask::path(triangle); });
+    QTest::newRow("path mask keeps its inside") << shaped << false << QPoint(20, 20) << red;
+    QTest::newRow("path mask clears its outside") << shaped << false << QPoint(80, 80) << white;
+}
+
+void TestLayer::pixels()
+{
+    QFETCH(LayerState, state);
+    QFETCH(bool, leftHalfOnly);
+    QFETCH(QPoint, point);
+    QFETCH(QColor, expected);
+    const QColor actual = render(state, leftHalfOnly).pixelColor(point);
+    QVERIFY2(colorsMatch(actual, expected, 12), qPrintable(actual.name() + " instead of " + expected.name()));
+}
+
+void TestLayer::oneLayerPerWidget()
+{
+    QWidget widget;
+    Layer* first = layer(&widget);
+    QCOMPARE(layer(&widget), first);
+    QCOMPARE(widget.graphicsEffect(), first);
+
+    QWidget other;
+    other.setGraphicsEffect(new QGraphicsOpacityEffect);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("replacing a foreign graphics effect"));
+    Layer* replaced = layer(&other);
+    QCOMPARE(other.graphicsEffect(), replaced);
+}
+
+void TestLayer::boundsGrowWithBlurAndMove()
+{
+    Layer plain;
+    const QRectF rect(0, 0, 100, 50);
+    QCOMPARE(plain.boundingRectFor(rect), rect);
+    Layer blurred;
+    blurred.setBlurRadius(4); // σ 2, spreads 6
+    QCOMPARE(blurred.boundingRectFor(rect), rect.adjusted(-6, -6, 6, 6));
+    Layer moved;
+    moved.setOffset(QPointF(0, 20));
+    QCOMPARE(moved.boundingRectFor(rect), rect.adjusted(0, 0, 0, 20));
+}
+
+QTEST_MAIN(TestLayer)
+#include "test_layer.moc"

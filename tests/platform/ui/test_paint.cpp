@@ -1,0 +1,230 @@
+#include "platform/ui/Paint.h"
+#include "viewtest/ViewTest.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+#include <QTest>
+#include <cmath>
+
+using namespace kairu;
+using namespace kairu::ui;
+
+Q_DECLARE_METATYPE(kairu::ui::StrokeAlignment)
+
+namespace {
+
+// A white canvas to paint on at one pixel per point.
+QImage canvas(int size = 100)
+{
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    return image;
+}
+
+bool near(const QPointF& a, const QPointF& b)
+{
+    return std::hypot(a.x() - b.x(), a.y() - b.y()) < 0.05;
+}
+
+bool isWhite(QRgb pixel)
+{
+    return pixel == qRgb(255, 255, 255);
+}
+
+} // namespace
+
+class TestPaint : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void colourMaths_data();
+    void colourMaths();
+    void arcsRunClockwiseFromTwelve_data();
+    void arcsRunClockwiseFromTwelve();
+    void sectorCoversItsSweep();
+    void conicalGradientRunsClockwise();
+    void strokeAlignment_data();
+    void strokeAlignment();
+    void roundedRectCapsItsRadius();
+    void shadowsAreCachedByLook();
+    void shadowSpreadsBeyondItsShape();
+    void caretAndDots();
+};
+
+void TestPaint::colourMaths_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QColor>("input");
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<QColor>("expected");
+    QTest::newRow("yellow darkened by 0.4")
+        << "brightness" << QColor(255, 255, 0) << -0.4 << QColor(153, 153, 0);
+    QTest::newRow("brightness clamps") << "brightness" << QColor(200, 100, 0) << 0.3 << QColor(255, 177, 77);
+    QTest::newRow("brightness keeps alpha")
+        << "brightness" << QColor(0, 0, 0, 128) << 0.2 << QColor(51, 51, 51, 128);
+    QTest::newRow("saturation 0 gives the luma grey")
+        << "saturation" << QColor(255, 0, 0) << 0.0 << QColor(54, 54, 54);
+    QTest::newRow("saturation 1 keeps the colour")
+        << "saturation" << QColor(10, 120, 200) << 1.0 << QColor(10, 120, 200);
+    QTest::newRow("saturation 1.2 pushes channels from the luma")
+        << "saturation" << QColor(100, 150, 200) << 1.2 << QColor(91, 151, 211);
+    QTest::newRow("grey has no saturation to raise")
+        << "saturation" << QColor(128, 128, 128) << 1.2 << QColor(128, 128, 128);
+    QTest::newRow("15 % white over black") << "white" << QColor(0, 0, 0) << 0.15 << QColor(38, 38, 38);
+    QTest::newRow("15 % white over a colour")
+        << "white" << QColor(200, 0, 100) << 0.15 << QColor(208, 38, 123);
+    QTest::newRow("white layer keeps alpha")
+        << "white" << QColor(0, 0, 0, 51) << 0.5 << QColor(128, 128, 128, 51);
+}
+
+void TestPaint::colourMaths()
+{
+    QFETCH(QString, operation);
+    QFETCH(QColor, input);
+    QFETCH(double, amount);
+    QFETCH(QColor, expected);
+    const QColor actual = operation == "brightness"   ? addingBrightness(input, amount)
+                          : operation == "saturation" ? multiplyingSaturation(input, amount)
+                                                      : underWhiteLayer(input, amount);
+    QVERIFY2(colorsMatch(actual, expected, 1), qPrintable(actual.name(QColor::HexArgb)));
+}
+
+void TestPaint::arcsRunClockwiseFromTwelve_data()
+{
+    QTest::addColumn<double>("start");
+    QTest::addColumn<double>("sweep");
+    QTest::addColumn<QPointF>("first");
+    QTest::addColumn<QPointF>("middle");
+    QTest::addColumn<QPointF>("last");
+    const double d = 50 / std::sqrt(2.0);
+    QTest::newRow("quarter from twelve")
+        << 0.0 << 90.0 << QPointF(50, 0) << QPointF(50 + d, 50 - d) << QPointF(100, 50);
+    QTest::newRow("half from three") << 90.0 << 180.0 << QPointF(100, 50) << QPointF(50, 100)
+                                     << QPointF(0, 50);
+    QTest::newRow("past twelve") << 270.0 << 180.0 << QPointF(0, 50) << QPointF(50, 0) << QPointF(100, 50);
+}
+
+void TestPaint::arcsRunClockwiseFromTwelve()
+{
+    QFETCH(double, start);
+    QFETCH(double, sweep);
+    QFETCH(QPointF, first);
+    QFETCH(QPointF, middle);
+    QFETCH(QPointF, last);
+    const QRectF box(0, 0, 100, 100);
+    const QPainterPath arc = arcPath(box, start, sweep);
+    QVERIFY2(near(arc.pointAtPercent(0), first),
+             qPrintable(QString("%1,%2").arg(arc.pointAtPercent(0).x()).arg(arc.pointAtPercent(0).y())));
+    QVERIFY(near(arc.pointAtPercent(0.5), middle));
+    QVERIFY(near(arc.pointAtPercent(1), last));
+    QVERIFY(near(pointOnEllipse(box, start), first));
+    QVERIFY(near(pointOnEllipse(box, start + sweep), last));
+}
+
+void TestPaint::sectorCoversItsSweep()
+{
+    const QRectF box(0, 0, 100, 100);
+    const QPainterPath quarter = sectorPath(box, 0, 90); // the top-right quarter
+    QVERIFY(quarter.contains(QPointF(70, 30)));
+    QVERIFY(!quarter.contains(QPointF(30, 30)));
+    QVERIFY(!quarter.contains(QPointF(70, 70)));
+}
+
+void TestPaint::conicalGradientRunsClockwise()
+{
+    QImage image = canvas();
+    {
+        QPainter painter(&image);
+        painter.fillRect(image.rect(), conicalGradient(QPointF(50, 50), 0,
+                                                       {{0, Qt::red}, {0.25, Qt::green}, {1, Qt::blue}}));
+    }
+    const QColor justPastTwelve = image.pixelColor(52, 5);
+    const QColor justBeforeTwelve = image.pixelColor(48, 5);
+    const QColor three = image.pixelColor(95, 50);
+    QVERIFY2(justPastTwelve.red() > 200 && justPastTwelve.blue() < 50, qPrintable(justPastTwelve.name()));
+    QVERIFY2(justBeforeTwelve.blue() > 200 && justBeforeTwelve.red() < 50,
+             qPrintable(justBeforeTwelve.name()));
+    QVERIFY2(three.green() > 200, qPrintable(three.name()));
+}
+
+void TestPaint::strokeAlignment_data()
+{
+    QTest::addColumn<StrokeAlignment>("alignment");
+    QTest::addColumn<bool>("paintsOutside");
+    QTest::addColumn<bool>("paintsThreeInside"); // three points in from the edge
+    QTest::newRow("inside") << StrokeAlignment::Inside << false << true;
+    QTest::newRow("centred") << StrokeAlignment::Centred << true << false;
+}
+
+void TestPaint::strokeAlignment()
+{
+    QFETCH(StrokeAlignment, alignment);
+    QFETCH(bool, paintsOutside);
+    QFETCH(bool, paintsThreeInside);
+    QImage image = canvas();
+    {
+        QPainter painter(&image);
+        strokeRoundedRect(painter, QRectF(10, 10, 80, 80), 8, QPen(Qt::black, 4), alignment);
+    }
+    QCOMPARE(!isWhite(image.pixel(9, 50)), paintsOutside);
+    QCOMPARE(!isWhite(image.pixel(13, 50)), paintsThreeInside);
+    QVERIFY(!isWhite(image.pixel(10, 50)));
+    QVERIFY(isWhite(image.pixel(50, 50)));
+}
+
+void TestPaint::roundedRectCapsItsRadius()
+{
+    // A radius beyond half the shorter side gives a capsule, never a broken shape.
+    const QPainterPath capsule = continuousRoundedRect(QRectF(0, 0, 100, 20), 50);
+    QCOMPARE(capsule.boundingRect(), QRectF(0, 0, 100, 20));
+    QVERIFY(capsule.contains(QPointF(10, 10)));
+    QVERIFY(!capsule.contains(QPointF(1, 1)));
+    QVERIFY(capsule.contains(QPointF(50, 1)));
+}
+
+void TestPaint::shadowsAreCachedByLook()
+{
+    const QPixmap a = shadowPixmap(QSizeF(40, 30), 6, QColor(0, 0, 0, 100), 8, 1);
+    const QPixmap b = shadowPixmap(QSizeF(40, 30), 6, QColor(0, 0, 0, 100), 8, 1);
+    const QPixmap other = shadowPixmap(QSizeF(40, 30), 6, QColor(255, 0, 0, 100), 8, 1);
+    QCOMPARE(a.cacheKey(), b.cacheKey());
+    QVERIFY(a.cacheKey() != other.cacheKey());
+    QCOMPARE(a.size(), QSize(40 + 2 * 12, 30 + 2 * 12)); // σ 4, spread 3σ on every side
+}
+
+void TestPaint::shadowSpreadsBeyondItsShape()
+{
+    QImage image = canvas();
+    {
+        QPainter painter(&image);
+        drawShadow(painter, QRectF(30, 30, 40, 40), 0, Shadow{Qt::black, 8, QPointF(0, 10)});
+    }
+    QVERIFY(isWhite(image.pixel(50, 15)));    // far above: nothing
+    QVERIFY(qRed(image.pixel(50, 85)) < 250); // below the shape, where the offset pushes it
+    QVERIFY(qRed(image.pixel(50, 32)) > qRed(image.pixel(50, 60))); // thin near the moved top edge
+    QVERIFY(qRed(image.pixel(50, 60)) < 20);                        // full under the middle
+}
+
+void TestPaint::caretAndDots()
+{
+    const QPainterPath caret = caretPath(QRectF(0, 0, 5, 10));
+    QCOMPARE(caret.elementCount(), 3);
+    QCOMPARE(QPointF(caret.elementAt(0)), QPointF(0, 0));
+    QCOMPARE(QPointF(caret.elementAt(1)), QPointF(5, 5));
+    QCOMPARE(QPointF(caret.elementAt(2)), QPointF(0, 10));
+
+    QImage image = canvas();
+    {
+        QPainter painter(&image);
+        drawDottedLine(painter, QPointF(10.5, 10.5), QPointF(90.5, 10.5), Qt::black, 4, 6);
+    }
+    for (int x = 10; x <= 90; x += 10)
+        QVERIFY2(qRed(image.pixel(x, 10)) < 100, qPrintable(QString::number(x)));
+    for (int x = 15; x <= 85; x += 10)
+        QVERIFY2(isWhite(image.pixel(x, 10)), qPrintable(QString::number(x)));
+}
+
+QTEST_MAIN(TestPaint)
+#include "test_paint.moc"

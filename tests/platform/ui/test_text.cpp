@@ -1,0 +1,227 @@
+#include "platform/ui/Text.h"
+#include "platform/ui/TextLayout.h"
+#include "viewtest/ViewTest.h"
+
+#include <QPainter>
+#include <QTest>
+#include <cmath>
+
+using namespace kairu;
+using ui::TextAlignment;
+using ui::TextLayout;
+using ui::TextStyle;
+
+namespace {
+
+const QString longText =
+    QStringLiteral("Plan the week before the first session starts, then keep every break");
+
+TextStyle sized(qreal size)
+{
+    TextStyle style;
+    style.size = size;
+    style.color = ui::NamedColor::fixed(Qt::black);
+    return style;
+}
+
+// Leftmost and rightmost columns holding ink in an image drawn on transparent.
+QPair<int, int> inkColumns(const QImage& image)
+{
+    int left = image.width(), right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) > 128) {
+                left = qMin(left, x);
+                right = qMax(right, x);
+            }
+        }
+    }
+    return {left, right};
+}
+
+} // namespace
+
+class TestText : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { initViewTests(); }
+    void lineSpacingGoesBetweenLines_data();
+    void lineSpacingGoesBetweenLines();
+    void wrapsWithinWidth();
+    void limits_data();
+    void limits();
+    void alignsEachLine_data();
+    void alignsEachLine();
+    void trackingAndUpperCase();
+    void digitIsCentredInItsCell();
+    void textViewSizesFromMeasuring();
+    void shortBoxTruncatesWithEllipsis();
+};
+
+void TestText::lineSpacingGoesBetweenLines_data()
+{
+    QTest::addColumn<qreal>("spacing");
+    QTest::newRow("none") << 0.0;
+    QTest::newRow("two") << 2.0;
+    QTest::newRow("seven") << 7.0;
+}
+
+void TestText::lineSpacingGoesBetweenLines()
+{
+    QFETCH(qreal, spacing);
+    TextStyle style = sized(12);
+    style.lineSpacing = spacing;
+    const TextLayout layout(QStringLiteral("one\ntwo\nthree"), style);
+    QCOMPARE(layout.lineCount(), 3);
+    QCOMPARE(layout.size().height(), 3 * layout.lineHeight() + 2 * spacing);
+    QCOMPARE(layout.lineRect(1).top() - layout.lineRect(0).bottom(), spacing);
+    QCOMPARE(layout.lineRect(2).top() - layout.lineRect(1).bottom(), spacing);
+}
+
+void TestText::wrapsWithinWidth()
+{
+    const TextStyle style = sized(14);
+    const qreal oneLine = ui::measureText(longText, style).width();
+    const TextLayout layout(longText, style, 120);
+    QVERIFY(layout.lineCount() >= int(std::ceil(oneLine / 120)));
+    QVERIFY(!layout.isTruncated());
+    QVERIFY(layout.size().width() <= 120);
+    // A word wider than the box breaks inside rather than being cut.
+    const TextLayout word(QStringLiteral("Supercalifragilistic"), style, 40);
+    QVERIFY(word.lineCount() > 1);
+    QVERIFY(word.size().width() <= 40);
+}
+
+void TestText::limits_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("lineLimit"); // 0: none
+    QTest::addColumn<bool>("fixedSizeVertical");
+    QTest::addColumn<qreal>("width");
+    QTest::addColumn<qreal>("heightInLines"); // the box's height in lines; 0: unbounded
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("truncated");
+    const qreal free = TextLayout::unbounded;
+    QTest::newRow("limit 1, wrapping text") << longText << 1 << false << 120.0 << 0.0 << 1 << true;
+    QTest::newRow("limit 2, wrapping text") << longText << 2 << false << 120.0 << 0.0 << 2 << true;
+    QTest::newRow("limit 1, line breaks") << "first\nsecond" << 1 << false << free << 0.0 << 1 << true;
+    QTest::newRow("limit above need") << "first\nsecond" << 5 << false << free << 0.0 << 2 << false;
+    QTest::newRow("box of two lines") << longText << 0 << false << 120.0 << 2.0 << 2 << true;
+    QTest::newRow("box of half a line") << longText << 0 << false << 120.0 << 0.5 << 1 << true;
+    QTest::newRow("fixed size ignores box") << longText << 0 << true << 120.0 << 2.0 << 5 << false;
+    QTest::newRow("fixed size keeps limit") << longText << 3 << true << 120.0 << 2.0 << 3 << true;
+}
+
+void TestText::limits()
+{
+    QFETCH(QString, text);
+    QFETCH(int, lineLimit);
+    QFETCH(bool, fixedSizeVertical);
+    QFETCH(qreal, width);
+    QFETCH(qreal, heightInLines);
+    QFETCH(int, lines);
+    QFETCH(bool, truncated);
+    TextStyle style = sized(14);
+    if (lineLimit > 0)
+        style.lineLimit = lineLimit;
+    style.fixedSizeVertical = fixedSizeVertical;
+    const qreal lineHeight = TextLayout(text, style).lineHeight();
+    const qreal height = heightInLines > 0 ? heightInLines * lineHeight : TextLayout::unbounded;
+    const TextLayout layout(text, style, width, height);
+    if (!fixedSizeVertical || lineLimit > 0)
+        QCOMPARE(layout.lineCount(), lines);
+    else
+        QVERIFY(layout.lineCount() >= lines);
+    QCOMPARE(layout.isTruncated(), truncated);
+    if (std::isfinite(width))
+        QVERIFY(layout.size().width() <= width);
+}
+
+void TestText::alignsEachLine_data()
+{
+    QTest::addColumn<TextAlignment>("alignment");
+    QTest::addColumn<qreal>("share"); // of the free room left of each line
+    QTest::newRow("leading") << TextAlignment::leading << 0.0;
+    QTest::newRow("center") << TextAlignment::center << 0.5;
+    QTest::newRow("trailing") << TextAlignment::trailing << 1.0;
+}
+
+void TestText::alignsEachLine()
+{
+    QFETCH(TextAlignment, alignment);
+    QFETCH(qreal, share);
+    TextStyle style = sized(14);
+    style.alignment = alignment;
+    const TextLayout layout(longText, style, 150);
+    QVERIFY(layout.lineCount() > 2);
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QRectF line = layout.lineRect(i);
+        QVERIFY(qAbs(line.left() - share * (150 - line.width())) < 0.05); // positions are in 1/64 px
+    }
+}
+
+void TestText::trackingAndUpperCase()
+{
+    TextStyle style = sized(26);
+    const QString text = QStringLiteral("Welcome");
+    const qreal plain = ui::measureText(text, style).width();
+    style.tracking = -0.6;
+    QVERIFY(qAbs(ui::measureText(text, style).width() - (plain - 0.6 * text.size())) < 0.1);
+    style.tracking = 0;
+    style.upperCase = true;
+    QCOMPARE(ui::measureText(text, style).width(),
+             ui::measureText(QStringLiteral("WELCOME"), sized(26)).width());
+}
+
+void TestText::digitIsCentredInItsCell()
+{
+    // A narrow "1" is drawn in the middle of a cell as wide as the widest digit, as tabular figures are.
+    TextStyle style = sized(60);
+    style.monospacedDigits = true;
+    const TextLayout layout(QStringLiteral("1"), style);
+    QImage image(layout.size().toSize() + QSize(2, 2), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    layout.draw(painter, QPointF(0, 0), Qt::black);
+    painter.end();
+    const auto [left, right] = inkColumns(image);
+    QVERIFY(right > left);
+    const qreal cell = layout.size().width();
+    QVERIFY2(qAbs((left + right + 1) / 2.0 - cell / 2) <= 2.5,
+             qPrintable(QStringLiteral("ink %1..%2 in a cell of %3").arg(left).arg(right).arg(cell)));
+    QVERIFY(left > 4); // not pushed to the left edge as plain letter spacing would
+}
+
+void TestText::textViewSizesFromMeasuring()
+{
+    const TextStyle style = sized(16);
+    ui::Text text(longText, style);
+    const QSizeF measured = ui::measureText(longText, style);
+    QCOMPARE(text.sizeHint(), QSize(int(std::ceil(measured.width())), int(std::ceil(measured.height()))));
+    QCOMPARE(text.heightForWidth(140), int(std::ceil(ui::measureText(longText, style, 140).height())));
+    // Never narrower than its widest word, which a layout must not break.
+    QCOMPARE(text.minimumSizeHint().width(),
+             int(std::ceil(ui::measureText(QStringLiteral("session"), style).width())));
+    text.setText(QStringLiteral("Short"));
+    QCOMPARE(text.sizeHint().width(),
+             int(std::ceil(ui::measureText(QStringLiteral("Short"), style).width())));
+}
+
+void TestText::shortBoxTruncatesWithEllipsis()
+{
+    // Without fixed size, a text given one line's height shows one line ending in an ellipsis.
+    TextStyle style = sized(14);
+    ui::Text text(longText, style);
+    const TextLayout full(longText, style, 160);
+    text.resize(160, int(std::ceil(full.lineHeight())));
+    const TextLayout shown(longText, style, text.width(), text.height());
+    QCOMPARE(shown.lineCount(), 1);
+    QVERIFY(shown.isTruncated());
+    const QImage image = grabView(text, ui::Appearance::light);
+    QVERIFY(findColor(image, image.rect(), Qt::black, 40));
+}
+
+QTEST_MAIN(TestText)
+#include "test_text.moc"

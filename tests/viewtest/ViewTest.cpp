@@ -1,0 +1,121 @@
+#include "ViewTest.h"
+
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Theme.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLayout>
+#include <QRegularExpression>
+#include <QWidget>
+
+namespace kairu {
+
+namespace {
+
+QImage render(QWidget& view)
+{
+    // A size change inside a nested layout reaches the window one posted event at a time.
+    for (int round = 0; round < 8; ++round) {
+        if (QLayout* layout = view.layout())
+            layout->activate();
+        QCoreApplication::sendPostedEvents();
+    }
+    // Grabbed into an image of ratio 1 whatever the screen's, so points are pixels in every check.
+    QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(1);
+    image.fill(Qt::transparent);
+    view.render(&image);
+    return image;
+}
+
+QString describe(const QColor& color)
+{
+    return color.name(QColor::HexArgb);
+}
+
+} // namespace
+
+void initViewTests()
+{
+    ui::Fonts::install();
+}
+
+QImage grabView(QWidget& view, ui::Appearance appearance)
+{
+    ui::Theme::forceAppearance(&view, appearance);
+    view.ensurePolished();
+    return render(view);
+}
+
+bool colorsMatch(const QColor& actual, const QColor& expected, int tolerance)
+{
+    return qAbs(actual.red() - expected.red()) <= tolerance &&
+           qAbs(actual.green() - expected.green()) <= tolerance &&
+           qAbs(actual.blue() - expected.blue()) <= tolerance &&
+           qAbs(actual.alpha() - expected.alpha()) <= tolerance;
+}
+
+QString checkPixels(const QImage& image, const QList<PixelCheck>& checks, int tolerance)
+{
+    QStringList failures;
+    for (const PixelCheck& check : checks) {
+        if (!image.rect().contains(check.at)) {
+            failures.append(QStringLiteral("%1: (%2, %3) lies outside the %4x%5 image")
+                                .arg(check.name)
+                                .arg(check.at.x())
+                                .arg(check.at.y())
+                                .arg(image.width())
+                                .arg(image.height()));
+            continue;
+        }
+        const QColor actual = image.pixelColor(check.at);
+        if (!colorsMatch(actual, check.expected, tolerance))
+            failures.append(QStringLiteral("%1: (%2, %3) is %4, expected %5 ± %6")
+                                .arg(check.name)
+                                .arg(check.at.x())
+                                .arg(check.at.y())
+                                .arg(describe(actual), describe(check.expected))
+                                .arg(tolerance));
+    }
+    return failures.join(u'\n');
+}
+
+int coveredPixels(const QImage& image)
+{
+    int covered = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            covered += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
+    return covered;
+}
+
+std::optional<QPoint> findColor(const QImage& image, const QRect& area, const QColor& color, int tolerance)
+{
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (colorsMatch(image.pixelColor(x, y), color, tolerance))
+                return QPoint(x, y);
+        }
+    }
+    return std::nullopt;
+}
+
+QString saveScreenshot(QWidget& view, const QString& state)
+{
+    const QString root = qEnvironmentVariable("KAIRU_SCREENSHOT_DIR");
+    if (root.isEmpty())
+        return {};
+    const QDir folder(QDir(root).filePath(QCoreApplication::applicationName()));
+    if (!folder.mkpath(QStringLiteral(".")))
+        return {};
+    static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9._-]+"));
+    const bool dark = ui::Theme::appearanceOf(&view) == ui::Appearance::dark;
+    const QString name =
+        QString(state).replace(unsafe, QStringLiteral("_")) + (dark ? u"-dark.png" : u"-light.png");
+    const QString file = folder.filePath(name);
+    return render(view).save(file) ? file : QString();
+}
+
+} // namespace kairu

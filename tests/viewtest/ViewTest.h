@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/ui/Appearance.h"
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QPoint>
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+namespace kairu {
+
+// Registers the bundled fonts; call once before the first view is built (initTestCase).
+void initViewTests();
+
+// The view painted at pixel ratio 1 (one point is one pixel) after forcing it, and everything in it, into an
+// appearance. Lays the view out first.
+QImage grabView(QWidget& view, ui::Appearance appearance);
+
+struct PixelCheck
+{
+    QString name;
+    QPoint at;
+    QColor expected;
+};
+
+// Whether two colours differ by at most `tolerance` in every channel, alpha included.
+bool colorsMatch(const QColor& actual, const QColor& expected, int tolerance);
+// Empty when every named point has its colour within `tolerance`; otherwise one line per point that does not.
+QString checkPixels(const QImage& image, const QList<PixelCheck>& checks, int tolerance = 6);
+// How many pixels of the image are not fully transparent.
+int coveredPixels(const QImage& image);
+// The first pixel of `area` whose colour is within `tolerance` of `color`.
+std::optional<QPoint> findColor(const QImage& image, const QRect& area, const QColor& color,
+                                int tolerance = 6);
+
+// Writes the view as "<state>-<appearance>.png" into a folder named after the test under
+// KAIRU_SCREENSHOT_DIR; does nothing while that is not set. Returns the file written.
+QString saveScreenshot(QWidget& view, const QString& state);
+
+} // namespace kairu
