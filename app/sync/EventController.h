@@ -9,6 +9,7 @@
 #include <QMutex>
 #include <QObject>
 #include <QString>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <tl/expected.hpp>
