@@ -2,6 +2,52 @@
 
 namespace kairu {
 
+namespace {
+
+QString requiredValue(const QString& key, const char* message)
+{
+    const auto value = ProcessEnv::infoValue(key);
+    if (!value)
+        qFatal("%s", message);
+    return *value;
+}
+
+} // namespace
+
+QString ProcessEnv::baseAPIURL()
+{
+    static const QString value =
+        requiredValue(QStringLiteral("BASE_API_URL"), "Base URL API not set on this environment");
+    return value;
+}
+
+QString ProcessEnv::bundleIdentifier()
+{
+    static const QString value =
+        requiredValue(QStringLiteral("CFBundleIdentifier"), "Bundle identifier not set on this environment");
+    return value;
+}
+
+QString ProcessEnv::wsUrl()
+{
+    static const QString value =
+        requiredValue(QStringLiteral("WS_URL"), "WebSocket URL not set on this environment");
+    return value;
+}
+
+QString ProcessEnv::URL_SCHEME()
+{
+    static const QString value =
+        requiredValue(QStringLiteral("URL_SCHEME"), "URLScheme not set on this environment");
+    return value;
+}
+
+bool ProcessEnv::hasServerAddresses()
+{
+    return infoValue(QStringLiteral("BASE_API_URL")).has_value() &&
+           infoValue(QStringLiteral("WS_URL")).has_value();
+}
+
 QHash<QString, QString> ProcessEnv::resolve(const QList<QPair<QString, QString>>& builtIn,
                                             const QProcessEnvironment& environment)
 {

@@ -16,6 +16,16 @@ namespace kairu {
 class ProcessEnv
 {
 public:
+    // The settings the server connection and the URL scheme depend on, each read once. A missing one stops
+    // the process with a message naming it; a caller never sees an empty fallback.
+    static QString baseAPIURL();
+    static QString bundleIdentifier();
+    static QString wsUrl();
+    static QString URL_SCHEME();
+    // Whether the build names both server addresses ("BASE_API_URL" and "WS_URL"). Without them the app
+    // runs offline and reads neither, so nothing stops.
+    static bool hasServerAddresses();
+
     static const QHash<QString, QString>& infoDictionary();
     // The setting's text, or nothing when it is missing or empty.
     static std::optional<QString> infoValue(const QString& key);

@@ -24,4 +24,9 @@ void paintAsset(QPainter& painter, const QRectF& box, const ImageResource& resou
     ui::Icons::paint(painter, box, imageFile(resource), tintOf(resource, tint));
 }
 
+void paintTemplateAsset(QPainter& painter, const QRectF& box, const QString& name, const QColor& tint)
+{
+    ui::Icons::paint(painter, box, imageFile(ImageResource{name, resourceBundle()}), tint);
+}
+
 } // namespace kairu

@@ -12,6 +12,14 @@ struct NamedColor
 
     static NamedColor fixed(const QColor& color) { return {color, color}; }
     QColor resolved(bool darkAppearance) const { return darkAppearance ? dark : light; }
+    // Both values with their alpha multiplied by `opacity`, as a colour drawn at that opacity.
+    NamedColor withOpacity(double opacity) const
+    {
+        NamedColor faded = *this;
+        faded.light.setAlphaF(float(light.alphaF() * opacity));
+        faded.dark.setAlphaF(float(dark.alphaF() * opacity));
+        return faded;
+    }
 
     friend bool operator==(const NamedColor& a, const NamedColor& b)
     {

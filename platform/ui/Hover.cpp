@@ -1,15 +1,20 @@
 #include "platform/ui/Hover.h"
 
-#include <QEvent>
+#include <QHoverEvent>
 #include <QWidget>
 
 namespace kairu::ui {
 
-Hover::Hover(QWidget* widget, std::function<void(bool)> changed)
-    : QObject(widget), m_changed(std::move(changed))
+Hover::Hover(QWidget* widget, std::function<void(bool)> changed, bool hovered)
+    : QObject(widget), m_changed(std::move(changed)), m_hovered(hovered)
 {
     widget->setAttribute(Qt::WA_Hover);
     widget->installEventFilter(this);
+}
+
+void Hover::setHitTest(std::function<bool(const QPointF&)> contains)
+{
+    m_contains = std::move(contains);
 }
 
 void Hover::setHovered(bool hovered)
@@ -25,7 +30,8 @@ bool Hover::eventFilter(QObject*, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::HoverEnter:
-        setHovered(true);
+    case QEvent::HoverMove:
+        setHovered(!m_contains || m_contains(static_cast<QHoverEvent*>(event)->position()));
         break;
     case QEvent::HoverLeave:
     case QEvent::Hide:

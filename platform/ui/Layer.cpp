@@ -65,6 +65,24 @@ void Layer::setMask(const LayerMask& mask)
     change(*this, [&](LayerState& s) { s.mask = mask; });
 }
 
+void Layer::setUnderlay(LayerUnderlay underlay)
+{
+    m_underlay = std::move(underlay);
+    updateBoundingRect();
+    update();
+}
+
+void Layer::paintUnderlay(QPainter& painter, const QRectF& widgetRect) const
+{
+    if (!m_underlay.paint)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(widgetRect.topLeft());
+    m_underlay.paint(painter);
+    painter.restore();
+}
+
 QTransform layerTransform(const QRectF& sourceRect, double scale, const QPointF& offset)
 {
     const QPointF centre = sourceRect.center();
@@ -78,16 +96,24 @@ QTransform layerTransform(const QRectF& sourceRect, double scale, const QPointF&
 QRectF Layer::boundingRectFor(const QRectF& sourceRect) const
 {
     const double extent = blurExtent(m_state.blurRadius);
-    const QRectF blurred = sourceRect.adjusted(-extent, -extent, extent, extent);
-    const QRectF moved = layerTransform(sourceRect, m_state.scale, m_state.offset).mapRect(blurred);
+    const QRectF painted = sourceRect.adjusted(-extent, -extent, extent, extent)
+                               .united(sourceRect.marginsAdded(m_underlay.outset));
+    const QRectF moved = layerTransform(sourceRect, m_state.scale, m_state.offset).mapRect(painted);
     // The picture is drawn from the padded pixmap, so the padding must cover the blur before the move too.
-    return blurred.united(moved);
+    return painted.united(moved);
 }
 
 void Layer::draw(QPainter* painter)
 {
     if (m_state.isIdentity()) {
+        paintUnderlay(*painter, sourceBoundingRect(Qt::LogicalCoordinates));
+        // The widget paints itself at its own place on the device. On screen the painter's move to that place
+        // is not applied to it, but QWidget::render() would apply it a second time; without it both are
+        // right.
+        painter->save();
+        painter->setWorldTransform(QTransform());
         drawSource(painter);
+        painter->restore();
         return;
     }
     if (m_state.opacity <= 0 || m_state.scale <= 0)
@@ -106,6 +132,7 @@ void Layer::draw(QPainter* painter)
     painter->setOpacity(painter->opacity() * std::min(1.0, m_state.opacity));
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
     painter->setTransform(layerTransform(widgetRect, m_state.scale, m_state.offset), true);
+    paintUnderlay(*painter, widgetRect);
     painter->drawImage(QPointF(origin), image);
     painter->restore();
 }

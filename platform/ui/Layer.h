@@ -3,7 +3,9 @@
 #include "platform/ui/LayerMask.h"
 
 #include <QGraphicsEffect>
+#include <QMarginsF>
 #include <QPointF>
+#include <functional>
 
 class QWidget;
 
@@ -24,6 +26,15 @@ struct LayerState
     friend bool operator==(const LayerState&, const LayerState&) = default;
 };
 
+// Painting beneath a widget's own picture that may reach past its edges by up to `outset`: an outline centred
+// on the widget's edge, a glow. `paint` draws in the widget's coordinates and goes through the layer's scale,
+// offset and opacity with the widget, not through its saturation, mask or blur.
+struct LayerUnderlay
+{
+    QMarginsF outset;
+    std::function<void(QPainter&)> paint;
+};
+
 // The one graphics effect a widget may carry: opacity, saturation, scale, blur, offset and mask merged, so
 // helpers never fight over the widget's single effect slot. Get it through `layer(widget)`. At identity it
 // paints the widget directly, without an offscreen pass.
@@ -42,6 +53,8 @@ public:
     void setBlurRadius(double radius);
     void setOffset(const QPointF& offset);
     void setMask(const LayerMask& mask);
+    const LayerUnderlay& underlay() const { return m_underlay; }
+    void setUnderlay(LayerUnderlay underlay);
 
     QRectF boundingRectFor(const QRectF& sourceRect) const override;
 
@@ -49,7 +62,10 @@ protected:
     void draw(QPainter* painter) override;
 
 private:
+    void paintUnderlay(QPainter& painter, const QRectF& widgetRect) const;
+
     LayerState m_state;
+    LayerUnderlay m_underlay;
 };
 
 // The layer of `widget`, made and installed on first use. A foreign effect in the slot is replaced.

@@ -24,12 +24,28 @@ void Pressable::trigger()
         m_action();
 }
 
+void Pressable::setHitTest(std::function<bool(const QPointF&)> contains)
+{
+    m_contains = std::move(contains);
+}
+
+void Pressable::setPressFeedback(bool shrinks)
+{
+    m_feedback = shrinks;
+}
+
+bool Pressable::hits(const QPointF& at) const
+{
+    return m_widget->rect().contains(at.toPoint()) && (!m_contains || m_contains(at));
+}
+
 void Pressable::setPressed(bool pressed)
 {
     if (pressed == m_pressed)
         return;
     m_pressed = pressed;
-    layer(m_widget)->setScale(pressed ? pressedScale : 1.0);
+    if (m_feedback)
+        layer(m_widget)->setScale(pressed ? pressedScale : 1.0);
 }
 
 bool Pressable::eventFilter(QObject*, QEvent* event)
@@ -38,7 +54,7 @@ bool Pressable::eventFilter(QObject*, QEvent* event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() != Qt::LeftButton)
+        if (mouse->button() != Qt::LeftButton || !hits(mouse->position()))
             return false;
         m_held = true;
         setPressed(true);
@@ -48,7 +64,7 @@ bool Pressable::eventFilter(QObject*, QEvent* event)
         if (!m_held)
             return false;
         // Like a button: dragged off it un-presses, back on presses again.
-        setPressed(m_widget->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()));
+        setPressed(hits(static_cast<QMouseEvent*>(event)->position()));
         return true;
     case QEvent::MouseButtonRelease: {
         auto* mouse = static_cast<QMouseEvent*>(event);
@@ -56,7 +72,7 @@ bool Pressable::eventFilter(QObject*, QEvent* event)
             return false;
         m_held = false;
         setPressed(false);
-        if (m_widget->rect().contains(mouse->position().toPoint()))
+        if (hits(mouse->position()))
             trigger();
         return true;
     }

@@ -23,5 +23,25 @@
         <source>Acceptable range is between %1 and %2</source>
         <translation>Acceptable range is between %1 and %2</translation>
     </message>
+    <message id="$whats_your_focus">
+        <source>What&apos;s your focus?</source>
+        <translation>What&apos;s your focus?</translation>
+    </message>
+    <message id="$session">
+        <source>Session</source>
+        <translation>Session</translation>
+    </message>
+    <message id="$session_ended">
+        <source>Session ended</source>
+        <translation>Session ended</translation>
+    </message>
+    <message id="$taking_a_break">
+        <source>Taking a break</source>
+        <translation>Taking a break</translation>
+    </message>
+    <message id="$break_ended">
+        <source>Break ended</source>
+        <translation>Break ended</translation>
+    </message>
 </context>
 </TS>

@@ -14,6 +14,7 @@
 #include "app/model/session/SessionMeta.h"
 #include "app/model/session/SessionTaskType.h"
 #include "app/settings/types/WebsiteBlockerType.h"
+#include "app/store/MigrationOperations.h"
 #include "platform/time/Scheduler.h"
 
 #include <QDateTime>
@@ -58,7 +59,8 @@ class localNotificationType;
 // undo and restoration (SessionMachineRestore.cpp).
 class SessionMachineService final : public SessionMachineObservable,
                                     public SessionMachineServiceable,
-                                    public SessionStateProvidable
+                                    public SessionStateProvidable,
+                                    public OnboardingStateSettable
 {
     Q_OBJECT
 
@@ -213,6 +215,8 @@ public:
     using SessionMachineObservable::event;
     void persistUndoAbandonModel();
     void maybeShowAbandonedSessionNotification();
+    // The data migration's step back to onboarding: the state is set and announced, nothing else runs.
+    void setOnboardingState() override { setState(SessionState::onboarding); }
     void restoreTimerState(const SessionStatusType& sessionStatusType, bool force);
 
 Q_SIGNALS:

@@ -3,29 +3,13 @@
 #include "app/engine/services/MainThreadCommand.h"
 #include "app/engine/services/SessionRunningStateManager.h"
 #include "app/sync/types/KairuSyncable.h"
+#include "platform/time/WhenFinished.h"
 
-#include <QFutureWatcher>
 #include <QPromise>
 
 namespace kairu {
 
 namespace {
-
-// Runs `next` on `context`'s thread once `future` finished: at once when it already has and we are there.
-// A watcher rather than a continuation, so nothing calls back after `context` is gone.
-void whenFinished(QFuture<void> future, QObject* context, std::function<void()> next)
-{
-    if (future.isFinished() && isOnMainThread()) {
-        next();
-        return;
-    }
-    auto* watcher = new QFutureWatcher<void>(context);
-    QObject::connect(watcher, &QFutureWatcherBase::finished, context, [watcher, next = std::move(next)] {
-        watcher->deleteLater();
-        next();
-    });
-    watcher->setFuture(future);
-}
 
 using Promise = QPromise<SessionCommandResult>;
 

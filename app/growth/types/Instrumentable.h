@@ -11,12 +11,57 @@ namespace kairu {
 namespace UsageInstrumentation {
 
 // The usage events raised so far; the catalogue grows with the screens that raise them.
-enum class EventName { DeleteSession, AddCategory, FinishedHeroOnboarding, AddSession, AddBreak, TakeABreak };
-KAIRU_ENUM_TEXT(EventName, {EventName::DeleteSession, "DeleteSession"},
-                {EventName::AddCategory, "AddCategory"},
-                {EventName::FinishedHeroOnboarding, "FinishedHeroOnboarding"},
-                {EventName::AddSession, "AddSession"}, {EventName::AddBreak, "AddBreak"},
-                {EventName::TakeABreak, "TakeABreak"})
+enum class EventName {
+    DeleteSession,
+    AddCategory,
+    FinishedHeroOnboarding,
+    AddSession,
+    AddBreak,
+    TakeABreak,
+    StartSession,
+    StopWorking,
+    PauseSession,
+    AbandonSession,
+    RepeatSession,
+    IncrementSessionBy,
+    DecrementSessionBy,
+    IncrementBreakBy,
+    DecrementBreakBy,
+    SetBackgroundSound,
+    InAppOnboarding,
+    FirstInstall,
+    LogOut,
+    DataControllerCrash
+};
+KAIRU_ENUM_TEXT(
+    EventName, {EventName::DeleteSession, "DeleteSession"}, {EventName::AddCategory, "AddCategory"},
+    {EventName::FinishedHeroOnboarding, "FinishedHeroOnboarding"}, {EventName::AddSession, "AddSession"},
+    {EventName::AddBreak, "AddBreak"}, {EventName::TakeABreak, "TakeABreak"},
+    {EventName::StartSession, "StartSession"}, {EventName::StopWorking, "StopWorking"},
+    {EventName::PauseSession, "PauseSession"}, {EventName::AbandonSession, "AbandonSession"},
+    {EventName::RepeatSession, "RepeatSession"}, {EventName::IncrementSessionBy, "IncrementSessionBy"},
+    {EventName::DecrementSessionBy, "DecrementSessionBy"}, {EventName::IncrementBreakBy, "IncrementBreakBy"},
+    {EventName::DecrementBreakBy, "DecrementBreakBy"}, {EventName::SetBackgroundSound, "SetBackgroundSound"},
+    {EventName::InAppOnboarding, "InAppOnboarding"}, {EventName::FirstInstall, "FirstInstall"},
+    {EventName::LogOut, "LogOut"}, {EventName::DataControllerCrash, "DataController crash"})
+
+// Where an event was raised, sent as its "source" property; the catalogue grows with the screens.
+enum class Source {
+    IdleViewStartButton,
+    IdleViewKeyboardShortcut,
+    IdleViewRotatingHand,
+    WorkingViewButton,
+    WorkingViewKeyboardShortcut,
+    MiniPlayer,
+    MiniPlayerWorkingToggleButton
+};
+KAIRU_ENUM_TEXT(Source, {Source::IdleViewStartButton, "IdleViewStartButton"},
+                {Source::IdleViewKeyboardShortcut, "IdleViewKeyboardShortcut"},
+                {Source::IdleViewRotatingHand, "IdleViewRotatingHand"},
+                {Source::WorkingViewButton, "WorkingViewButton"},
+                {Source::WorkingViewKeyboardShortcut, "WorkingViewKeyboardShortcut"},
+                {Source::MiniPlayer, "MiniPlayer"},
+                {Source::MiniPlayerWorkingToggleButton, "MiniPlayerWorkingToggleButton"})
 
 } // namespace UsageInstrumentation
 
@@ -28,6 +73,8 @@ public:
     virtual void track(UsageInstrumentation::EventName name, const QVariantMap& properties) = 0;
     // The event without properties.
     void track(UsageInstrumentation::EventName name) { track(name, QVariantMap()); }
+    // Forgets the identity the events were sent under; a sink that keeps none has nothing to forget.
+    virtual void reset() {}
 };
 
 // Sends nothing.

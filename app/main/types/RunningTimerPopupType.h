@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <functional>
 
 class QWidget;
@@ -10,7 +11,14 @@ namespace kairu {
 struct RunningTimerPopupType
 {
     // Builds the pop-up's content under the given parent.
-    std::function<QWidget*(QWidget* parent)> anyView;
+    using View = std::function<QWidget*(QWidget* parent)>;
+
+    static RunningTimerPopupType anyView(View view) { return RunningTimerPopupType{std::move(view)}; }
+
+    // Every such pop-up is the same item to a presenter that keys on the id.
+    QString id() const { return QStringLiteral("anyView"); }
+
+    View view;
 
     // Views cannot be compared; a pop-up is only ever shown or cleared, so any two count as equal.
     friend bool operator==(const RunningTimerPopupType&, const RunningTimerPopupType&) { return true; }

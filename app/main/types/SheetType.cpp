@@ -2,31 +2,26 @@
 
 namespace kairu {
 
-SheetType SheetType::addSessionManually(std::optional<SessionTaskStruct> initialData,
-                                        AddSessionFormSource formSource)
-{
-    SheetType sheet(Kind::addSessionManually, std::nullopt);
-    sheet.m_task = std::move(initialData);
-    sheet.m_formSource = formSource;
-    return sheet;
-}
-
-SheetType SheetType::editSession(SessionTaskStruct task)
-{
-    SheetType sheet(Kind::editSession, std::nullopt);
-    sheet.m_task = std::move(task);
-    return sheet;
-}
-
 QString SheetType::id() const
 {
-    switch (m_kind) {
+    switch (kind()) {
     case Kind::addSessionManually:
         return QStringLiteral("addSessionManually");
+    case Kind::addCalendar:
+        return QStringLiteral("addCalendar");
+    case Kind::editCalendar: {
+        // One id per identifier and one for every event without: only the latter has no colon.
+        const auto& identifier = payload<EditCalendar>()->event.eventIdentifier;
+        return QStringLiteral("editCalendar") + (identifier ? QLatin1Char(':') + *identifier : QString());
+    }
     case Kind::editSession:
-        return QStringLiteral("editSession") + m_task->id;
+        return QStringLiteral("editSession") + payload<EditSession>()->task.id;
     case Kind::temporaryPopUp:
-        return m_modal->id();
+        return payload<TemporaryPopUp>()->type.id();
+    case Kind::projectList:
+        return QStringLiteral("projectList");
+    case Kind::profileDetail:
+        return QStringLiteral("profileDetail");
     case Kind::whatsNew:
         return QStringLiteral("whatsNew");
     case Kind::analyticsDatePicker:

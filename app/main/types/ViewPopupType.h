@@ -14,29 +14,28 @@ class ViewSpecificPopupType
 public:
     enum class Kind { condition };
 
-    // `id` identifies the pop-up: the id of the rule it edits.
-    static ViewSpecificPopupType condition(std::shared_ptr<const Condition> condition, QString id)
+    static ViewSpecificPopupType condition(std::shared_ptr<const Condition> condition)
     {
-        return ViewSpecificPopupType(std::move(condition), std::move(id));
+        return ViewSpecificPopupType(std::move(condition));
     }
 
     Kind kind() const { return Kind::condition; }
     const std::shared_ptr<const Condition>& conditionValue() const { return m_condition; }
-    const QString& id() const { return m_id; }
+    // Fixed: every condition pop-up is the same item to a presenter that keys on the id.
+    QString id() const { return QStringLiteral("condition"); }
 
     friend bool operator==(const ViewSpecificPopupType& a, const ViewSpecificPopupType& b)
     {
-        return a.m_id == b.m_id && a.m_condition == b.m_condition;
+        return a.m_condition == b.m_condition;
     }
 
 private:
-    ViewSpecificPopupType(std::shared_ptr<const Condition> condition, QString id)
-        : m_condition(std::move(condition)), m_id(std::move(id))
+    explicit ViewSpecificPopupType(std::shared_ptr<const Condition> condition)
+        : m_condition(std::move(condition))
     {
     }
 
     std::shared_ptr<const Condition> m_condition;
-    QString m_id;
 };
 
 } // namespace kairu

@@ -27,6 +27,7 @@
 #include "app/shell/types/HasMenubarSettings.h"
 #include "app/shell/types/SessionWindowState.h"
 #include "app/shell/types/WindowManagerSettable.h"
+#include "app/store/MigrationOperations.h"
 #include "platform/defaults/Repository.h"
 #include "platform/time/Scheduler.h"
 
@@ -74,6 +75,7 @@ class AppState : public QObject,
                  public BackgroundNoiseToggleable,
                  public ExpandableTimerPresentable,
                  public WindowManagerSettable,
+                 public MigrationPreferenceSettable,
                  public AppStateable
 {
     Q_OBJECT
@@ -377,23 +379,23 @@ public:
     void setAutomaticallyFocusOnIntentionFieldWhenChoosingCategory(bool value);
     void setUseCalendarDurationWhenStartingSessionFromCalendar(bool value);
     void setAlwaysShowLiveActivities(bool value);
-    void setShowIconOnDock(bool value);
-    void setSnapTimerMinuteOnDragChange(int value);
+    void setShowIconOnDock(bool value) override;
+    void setSnapTimerMinuteOnDragChange(int value) override;
     void setAutoStartFocusOnDragEnd(bool value);
-    void setShowWindowOnTopWhenTimerEnds(bool value);
+    void setShowWindowOnTopWhenTimerEnds(bool value) override;
     void setAutoBreakMode(bool value);
     void setBlockWebsiteOnBreak(bool value);
     void setBlockAppOnBreak(bool value);
     void setDefaultCalendarIdentifier(const std::optional<QString>& value);
-    void setDefaultCalendarDurationMinute(int value);
-    void setPlayBackgroundNoiseOnSession(bool value);
+    void setDefaultCalendarDurationMinute(int value) override;
+    void setPlayBackgroundNoiseOnSession(bool value) override;
     void setSessionWhiteNoise(const QUrl& value);
-    void setSessionWhiteNoiseVolume(float value);
+    void setSessionWhiteNoiseVolume(float value) override;
     void setSessionEndWhiteNoise(const QUrl& value);
     void setSessionEndWhiteNoiseVolume(float value);
     void setUserSelectedDefaultMood(const kairu::SessionTaskType& value);
     void setRestWhiteNoise(const QUrl& value);
-    void setBreakWhiteNoiseVolume(float value);
+    void setBreakWhiteNoiseVolume(float value) override;
     void setRestEndWhiteNoise(const QUrl& value);
     void setBreakEndWhiteNoiseVolume(float value);
     void setSyncSessionEventOnUserCalendar(bool value);
@@ -402,7 +404,7 @@ public:
     void setShownCalendarIdentifiers(const kairu::TutorialState& value);
     void setCompletedAllTutorials2(bool value);
     void setShowReflectionOnTaskEnd(bool value);
-    void setDisableAnimation(bool value);
+    void setDisableAnimation(bool value) override;
     void setShowSuggestionVariant(const kairu::ShowSuggestionVariant& value);
     void setWhenMacGoesToSleepVariant(const kairu::WhenMacGoesToSleepVariant& value);
     void setIsMenuDragging(bool value);
@@ -411,7 +413,7 @@ public:
     void setShowiOSDownloadPopup(bool value);
     void setKeepScreenTurnedOn(bool value);
     void setMinimizeWindowWhenSessionStarts(bool value);
-    void setKeepWindowFloatingOnRest(bool value);
+    void setKeepWindowFloatingOnRest(bool value) override;
     void setKeepWindowFloating(bool value);
 
     // Routing.

@@ -368,7 +368,7 @@ struct MachineFixture
     SequentialEventController eventController{u"this-device"_qs};
     LoggingEventLog eventLog{log};
     LoggingHook hook{log};
-    IdleViewModel dial;
+    IdleViewModel dial{app.scheduler};
     LoggingInstrumentation instr{log};
     MockFeatureFlagManager flags;
     LoggingNotification notification{log};

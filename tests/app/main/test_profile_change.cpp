@@ -93,7 +93,7 @@ struct Fixture
         std::make_shared<UserDefaults>(dir.filePath(QStringLiteral("profiles.json")))};
     UpdateSettingModelHandler handler{container};
     FakeSessionMachine machine{clock, scheduler};
-    IdleViewModel idleViewModel;
+    IdleViewModel idleViewModel{scheduler};
     std::unique_ptr<ProjectService> projectService;
 };
 
@@ -126,7 +126,7 @@ void TestProfileChange::typingSwitchesOnceAndSetsTheDial()
     QCOMPARE(dial.count(), 1);
     // Read after the switch: the new profile's length.
     QCOMPARE(f.idleViewModel.totalSecond(), 3000);
-    QVERIFY(f.idleViewModel.variant() == BaseType::session);
+    QVERIFY(f.idleViewModel.type() == BaseType::session);
 
     // More letters, same profile: the dial is left alone.
     f.idleViewModel.setTaskName(QStringLiteral("Reading a paper"));

@@ -35,7 +35,9 @@ public:
     void activateWindow() override { m_log.calls << QStringLiteral("activate"); }
     void miniaturizeWindow() override { m_log.calls << QStringLiteral("miniaturize"); }
     void toggleWindowVisibility() override { m_log.calls << QStringLiteral("toggleVisibility"); }
-    void setWindowTitle(const QString&) override {}
+    void setWindowTitle(const QString& title) override { titles << title; }
+
+    QStringList titles;
 
 private:
     CallLog& m_log;

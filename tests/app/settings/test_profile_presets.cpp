@@ -10,7 +10,7 @@ using namespace kairu;
 namespace {
 
 // Keeps the profile edits as the event log would build them: the change of the new profile from the old.
-class RecordingEventControllerRepository final : public EventControllerRepository
+class RecordingEventControllerRepository final : public NullEventControllerRepository
 {
 public:
     void updateProfile(const Profile& newProfile, const Profile& originalProfile) override

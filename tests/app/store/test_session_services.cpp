@@ -205,10 +205,13 @@ private Q_SLOTS:
         manager.editSession(task);
         QCOMPARE(sheets.sheets.size(), 3);
         QCOMPARE(sheets.sheets[0].kind(), SheetType::Kind::addSessionManually);
-        QCOMPARE(sheets.sheets[0].task(), std::nullopt);
-        QCOMPARE(sheets.sheets[0].formSource(), std::optional(AddSessionFormSource::button));
-        QCOMPARE(sheets.sheets[1].task(), std::optional(task));
-        QCOMPARE(sheets.sheets[1].formSource(), std::optional(AddSessionFormSource::calendar));
+        const auto* first = sheets.sheets[0].payload<SheetType::AddSessionManually>();
+        const auto* second = sheets.sheets[1].payload<SheetType::AddSessionManually>();
+        QVERIFY(first && second);
+        QCOMPARE(first->initialData, std::nullopt);
+        QVERIFY(first->formSource == AddSessionFormSource::button);
+        QCOMPARE(second->initialData, std::optional(task));
+        QVERIFY(second->formSource == AddSessionFormSource::calendar);
         QVERIFY(sheets.sheets[0] == sheets.sheets[1]); // one add sheet, whatever it carries
         QCOMPARE(sheets.sheets[2].id(), u"editSessiona"_qs);
         QVERIFY(dispatcher.events.isEmpty());

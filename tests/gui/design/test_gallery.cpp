@@ -8,6 +8,8 @@
 #include "platform/ui/Theme.h"
 #include "viewtest/ViewTest.h"
 
+#include "ViewFixtures.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -77,16 +79,9 @@ class TestGallery : public QObject
 
 private Q_SLOTS:
     void initTestCase() { initViewTests(); }
-    void rendersInBothAppearances_data();
+    void rendersInBothAppearances_data() { test::addAppearanceRows(); }
     void rendersInBothAppearances();
 };
-
-void TestGallery::rendersInBothAppearances_data()
-{
-    QTest::addColumn<Appearance>("appearance");
-    QTest::newRow("light") << Appearance::light;
-    QTest::newRow("dark") << Appearance::dark;
-}
 
 void TestGallery::rendersInBothAppearances()
 {

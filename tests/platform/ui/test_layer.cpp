@@ -4,6 +4,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 
@@ -31,15 +32,21 @@ private:
     bool m_leftHalfOnly;
 };
 
-// A white backdrop with a red child over all of it, the child's layer set to `state`.
-QImage render(const LayerState& state, bool leftHalfOnly = false)
+// Fills `backdrop`, 100 px square, in white.
+void makeWhite(QWidget& backdrop)
 {
-    QWidget backdrop;
     backdrop.resize(100, 100);
     backdrop.setAutoFillBackground(true);
     QPalette palette = backdrop.palette();
     palette.setColor(QPalette::Window, Qt::white);
     backdrop.setPalette(palette);
+}
+
+// A white backdrop with a red child over all of it, the child's layer set to `state`.
+QImage render(const LayerState& state, bool leftHalfOnly = false)
+{
+    QWidget backdrop;
+    makeWhite(backdrop);
     auto* swatch = new Swatch(&backdrop, leftHalfOnly);
     swatch->setGeometry(backdrop.rect());
     layer(swatch)->setState(state);
@@ -64,6 +71,8 @@ class TestLayer : public QObject
 private Q_SLOTS:
     void pixels_data();
     void pixels();
+    void childPaintsInPlace_data();
+    void childPaintsInPlace();
     void oneLayerPerWidget();
     void boundsGrowWithBlurAndMove();
 };
@@ -123,6 +132,48 @@ void TestLayer::pixels()
     QVERIFY2(colorsMatch(actual, expected, 12), qPrintable(actual.name() + " instead of " + expected.name()));
 }
 
+void TestLayer::childPaintsInPlace_data()
+{
+    QTest::addColumn<bool>("scaled");
+    QTest::addColumn<bool>("underlay");
+    QTest::newRow("identity") << false << false;
+    QTest::newRow("identity with underlay") << false << true;
+    QTest::newRow("scaled with underlay") << true << true;
+}
+
+// A red child 40 px wide at (20, 20) of a white window, its layer at identity or shrunk by a hair, and
+// perhaps a blue underlay 3 px past its edges: alike on screen and in a render of the window.
+void TestLayer::childPaintsInPlace()
+{
+    QFETCH(bool, scaled);
+    QFETCH(bool, underlay);
+    QWidget window;
+    makeWhite(window);
+    auto* child = new Swatch(&window, false);
+    child->setGeometry(20, 20, 40, 40);
+    if (scaled)
+        layer(child)->setScale(0.999);
+    if (underlay)
+        layer(child)->setUnderlay({QMarginsF(3, 3, 3, 3), [](QPainter& painter) {
+                                       painter.fillRect(QRectF(-3, -3, 46, 46), Qt::blue);
+                                   }});
+    else
+        layer(child);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    const QColor beside = underlay ? QColor(Qt::blue) : QColor(Qt::white);
+    const QList<PixelCheck> checks{{"inside", {25, 25}, Qt::red},
+                                   {"just past the top left", {18, 18}, beside},
+                                   {"just past the bottom right", {61, 61}, beside},
+                                   {"away", {70, 70}, Qt::white}};
+    QImage rendered = window.grab().toImage();
+    rendered.setDevicePixelRatio(1);
+    QCOMPARE(checkPixels(rendered, checks), QString());
+    const QImage onScreen = window.screen()->grabWindow(window.winId()).toImage();
+    QCOMPARE(checkPixels(onScreen, checks), QString());
+}
+
 void TestLayer::oneLayerPerWidget()
 {
     QWidget widget;
@@ -148,6 +199,9 @@ void TestLayer::boundsGrowWithBlurAndMove()
     Layer moved;
     moved.setOffset(QPointF(0, 20));
     QCOMPARE(moved.boundingRectFor(rect), rect.adjusted(0, 0, 0, 20));
+    Layer underlaid;
+    underlaid.setUnderlay({QMarginsF(1, 2, 3, 4), [](QPainter&) {}});
+    QCOMPARE(underlaid.boundingRectFor(rect), rect.adjusted(-1, -2, 3, 4));
 }
 
 QTEST_MAIN(TestLayer)

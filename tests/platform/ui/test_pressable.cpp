@@ -64,6 +64,8 @@ private Q_SLOTS:
     void click();
     void keyEquivalentRunsTheAction();
     void hoverEnterAndLeave();
+    void hitTestNarrowsPressAndHover();
+    void withoutFeedbackNothingShrinks();
 };
 
 void TestPressable::shrinksWhileHeld()
@@ -151,6 +153,46 @@ void TestPressable::hoverEnterAndLeave()
     target->hide(); // hidden under the pointer: it is left
     QCOMPARE(changes, (QList<bool>{true, false, true, false}));
     QCOMPARE(maybeHoverEffect(target), target);
+}
+
+// Only the left half of the square counts; a press on the right half reaches the backdrop.
+void TestPressable::hitTestNarrowsPressAndHover()
+{
+    Fixture f;
+    const auto leftHalf = [](const QPointF& at) { return at.x() < 100; };
+    f.pressable->setHitTest(leftHalf);
+    QList<bool> changes;
+    Hover hover(f.square, [&changes](bool hovered) { changes << hovered; });
+    hover.setHitTest(leftHalf);
+    f.backdrop.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.backdrop));
+
+    QTest::mouseClick(f.square, Qt::LeftButton, {}, QPoint(150, 100));
+    QCOMPARE(f.clicks, 0);
+    QTest::mousePress(f.square, Qt::LeftButton, {}, QPoint(50, 100));
+    QVERIFY(f.pressable->isPressed());
+    QTest::mouseRelease(f.square, Qt::LeftButton, {}, QPoint(150, 100)); // released outside the shape
+    QCOMPARE(f.clicks, 0);
+    QTest::mouseClick(f.square, Qt::LeftButton, {}, QPoint(50, 100));
+    QCOMPARE(f.clicks, 1);
+
+    QTest::mouseMove(f.backdrop.windowHandle(), QPoint(150, 100));
+    QVERIFY(!hover.isHovered());
+    changes.clear(); // the clicks moved the pointer too
+    QTest::mouseMove(f.backdrop.windowHandle(), QPoint(50, 100));
+    QTest::mouseMove(f.backdrop.windowHandle(), QPoint(150, 100));
+    QCOMPARE(changes, (QList<bool>{true, false}));
+}
+
+void TestPressable::withoutFeedbackNothingShrinks()
+{
+    Fixture f;
+    f.pressable->setPressFeedback(false);
+    QTest::mousePress(f.square, Qt::LeftButton, {}, QPoint(100, 100));
+    QVERIFY(f.pressable->isPressed());
+    QCOMPARE(f.corners(Qt::red), QString());
+    QTest::mouseRelease(f.square, Qt::LeftButton, {}, QPoint(100, 100));
+    QCOMPARE(f.clicks, 1);
 }
 
 QTEST_MAIN(TestPressable)

@@ -1,0 +1,23 @@
+#include "app/growth/FeatureFlagManager.h"
+
+#include "platform/defaults/UserDefaultsRepository.h"
+
+namespace kairu {
+
+FeatureFlagManager::FeatureFlagManager(std::shared_ptr<Repository<Flags>> repository)
+    : m_repository(std::move(repository))
+{
+}
+
+std::shared_ptr<Repository<FeatureFlagManager::Flags>>
+FeatureFlagManager::featureFlagRepository(std::shared_ptr<UserDefaults> defaults)
+{
+    return std::make_shared<UserDefaultsRepository<Flags>>(storageKey, Flags(), std::move(defaults));
+}
+
+bool FeatureFlagManager::isTodoEnabled() const
+{
+    return m_repository->get().value(SHOW_INTENTION_LIST).toLower() == QLatin1StringView("true");
+}
+
+} // namespace kairu

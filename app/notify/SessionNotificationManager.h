@@ -1,0 +1,26 @@
+#pragma once
+
+namespace kairu {
+
+class AsyncSessionTimerServicable;
+class Instrumentable;
+class SessionStateProvidable;
+
+// Answers the buttons of delivered notifications with timer commands. The answers come with the
+// notifications issue.
+class SessionNotificationManager
+{
+public:
+    SessionNotificationManager(AsyncSessionTimerServicable& sessionTimerService, Instrumentable& instr,
+                               SessionStateProvidable& store)
+        : m_sessionTimerService(sessionTimerService), m_instr(instr), m_store(store)
+    {
+    }
+
+private:
+    [[maybe_unused]] AsyncSessionTimerServicable& m_sessionTimerService;
+    [[maybe_unused]] Instrumentable& m_instr;
+    [[maybe_unused]] SessionStateProvidable& m_store;
+};
+
+} // namespace kairu

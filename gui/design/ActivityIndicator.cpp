@@ -1,0 +1,114 @@
+#include "gui/design/ActivityIndicator.h"
+
+#include "app/model/project/NamedColors.h"
+#include "gui/design/Boxes.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/Theme.h"
+
+#include <QPainter>
+#include <cmath>
+
+namespace kairu {
+
+namespace {
+constexpr qreal innerFraction = 0.45; // of the radius, where a spoke begins
+constexpr qreal widthFraction = 0.09; // of the side
+constexpr double faintestOpacity = 0.25;
+} // namespace
+
+QList<SpinnerSpoke> spinnerSpokes(const QRectF& box, int step)
+{
+    const qreal radius = std::min(box.width(), box.height()) / 2;
+    const qreal width = 2 * radius * widthFraction;
+    // Round caps reach half a width past each end; the spoke stays inside the box.
+    const qreal outer = radius - width / 2;
+    const qreal inner = radius * innerFraction;
+    const int count = ActivityIndicator::spokeCount;
+    QList<SpinnerSpoke> spokes;
+    spokes.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const double degrees = 360.0 * i / count;
+        const int behind = ((step - i) % count + count) % count; // 0 for the brightest
+        const double opacity = 1 - (1 - faintestOpacity) * behind / (count - 1);
+        spokes.append({QLineF(ui::pointOnEllipse(centredSquare(box, 2 * inner), degrees),
+                              ui::pointOnEllipse(centredSquare(box, 2 * outer), degrees)),
+                       width, opacity});
+    }
+    return spokes;
+}
+
+void paintSpinner(QPainter& painter, const QRectF& box, int step, const QColor& color)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (const SpinnerSpoke& spoke : spinnerSpokes(box, step)) {
+        QColor ink = color;
+        ink.setAlphaF(float(color.alphaF() * spoke.opacity));
+        painter.setPen(QPen(ink, spoke.width, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(spoke.line);
+    }
+    painter.restore();
+}
+
+ActivityIndicator::ActivityIndicator(ui::Animator& animator, QWidget* parent)
+    : ActivityIndicator(animator, Props(), parent)
+{
+}
+
+ActivityIndicator::ActivityIndicator(ui::Animator& animator, Props props, QWidget* parent)
+    : QWidget(parent), m_animator(animator), m_props(props)
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+qreal ActivityIndicator::side(ActivityIndicatorSize size)
+{
+    switch (size) {
+    case ActivityIndicatorSize::small:
+        return 16;
+    case ActivityIndicatorSize::medium:
+        return 32;
+    case ActivityIndicatorSize::large:
+        return 48;
+    }
+    return 16;
+}
+
+QColor ActivityIndicator::spokeColor(ActivityIndicatorColor color, bool dark)
+{
+    return color == ActivityIndicatorColor::white ? QColor(Qt::white) : DSGray().resolved(dark);
+}
+
+QSize ActivityIndicator::sizeHint() const
+{
+    return squareHint(side(m_props.size));
+}
+
+void ActivityIndicator::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    const ui::Anim turn = ui::Anim::linear(secondsPerTurn).repeatForever(false).ignoringSetting();
+    m_turning = m_animator.start(turn, [this](double progress) {
+        const int step = int(std::floor(progress * spokeCount)) % spokeCount;
+        if (step == m_step)
+            return;
+        m_step = step;
+        update();
+    });
+}
+
+void ActivityIndicator::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    m_turning = {};
+}
+
+void ActivityIndicator::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const bool dark = ui::Theme::appearanceOf(this) == ui::Appearance::dark;
+    paintSpinner(painter, centredSquare(rect(), side(m_props.size)), m_step, spokeColor(m_props.color, dark));
+}
+
+} // namespace kairu

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/ui/TextStyle.h"
+
+#include <QString>
+
+class QAbstractSpinBox;
+class QLineEdit;
+class QWidget;
+
+namespace kairu {
+
+namespace ui {
+class Text;
+}
+
+// The text fields, hour-and-minute and date editors of the forms: 14 px regular in DSBlack, plain, without
+// frame or background.
+void formField(QLineEdit* field);
+void formField(QAbstractSpinBox* field);
+
+// The labels in front of form rows: 11 px bold monospaced in DSGray, on one line.
+ui::TextStyle formLabelStyle();
+// Styles `text` as a form label `width` points wide, its text at the leading edge and cut to one line.
+ui::Text* formLabel(ui::Text* text, qreal width);
+
+// A labelled form row around `view` (a text area that takes the room it is given): the label of `labelKey`
+// upper-cased, 60 points wide and 14 points down, in front of the view, the two 24 points in from the
+// leading edge, a divider below. The row takes ownership of `view`.
+QWidget* wrapTextAreaWithFormItem(QWidget* view, const QString& labelKey);
+
+} // namespace kairu

@@ -1,0 +1,581 @@
+#include "gui/kairu/App.h"
+
+#include "Environment/AppConstant.h"
+#include "app/account/AccountSettingManager.h"
+#include "app/account/AuthMachineService.h"
+#include "app/account/KairuNetworkManager.h"
+#include "app/account/PushTokenStore.h"
+#include "app/account/types/LiveActivityManagable.h"
+#include "app/automation/AutomationToggle.h"
+#include "app/automation/URLSchemeHandlers.h"
+#include "app/automation/UserActivityHandler.h"
+#include "app/automation/UserActivityStore.h"
+#include "app/automation/types/AppShortcutsUpdatable.h"
+#include "app/automation/types/AppleScriptHook.h"
+#include "app/automation/types/UserActivityPaginator.h"
+#include "app/calendar/CalendarManager.h"
+#include "app/calendar/CalendarStateManager.h"
+#include "app/calendar/ProjectedTodoModel.h"
+#include "app/design/AppTheme.h"
+#include "app/design/TodoSortableList.h"
+#include "app/design/types/ToastQueue.h"
+#include "app/engine/ActiveSessionRepresentable.h"
+#include "app/engine/CountdownTimer.h"
+#include "app/engine/OverflowTimer.h"
+#include "app/engine/RunningSessionModelRepository.h"
+#include "app/engine/SettingModelContainerOverflowSettings.h"
+#include "app/engine/machine/SessionMachineService.h"
+#include "app/engine/services/SessionRunningStateManager.h"
+#include "app/engine/services/SessionTimerService.h"
+#include "app/engine/services/SessionTimerServiceWithRESTApi.h"
+#include "app/growth/ExperimentManager.h"
+#include "app/growth/FeatureFlagManager.h"
+#include "app/growth/TutorialManager.h"
+#include "app/growth/UsageInstrumentation.h"
+#include "app/guards/WindowTracker.h"
+#include "app/guards/types/WebsiteBlockable.h"
+#include "app/main/ActivityMenu.h"
+#include "app/main/BreatheManager.h"
+#include "app/main/IdleViewModel.h"
+#include "app/main/IdleViewProfileChangeModel.h"
+#include "app/main/MainWindowObserver.h"
+#include "app/main/MiniPlayerViewModel.h"
+#include "app/notify/BackgroundNoiseController.h"
+#include "app/notify/NotificationManager.h"
+#include "app/notify/SessionNotificationManager.h"
+#include "app/notify/types/AppNotification.h"
+#include "app/notify/types/DailyReminderRepository.h"
+#include "app/notify/types/PresenceSoundLoopable.h"
+#include "app/preferences/SessionExporter.h"
+#include "app/settings/DefaultPreferences.h"
+#include "app/settings/Defaults.h"
+#include "app/settings/SessionNotification.h"
+#include "app/settings/appstate/AppState.h"
+#include "app/settings/profile/SettingModelContainer.h"
+#include "app/shell/types/CrashReportable.h"
+#include "app/shell/types/CursorManagable.h"
+#include "app/shell/types/MainActorResettable.h"
+#include "app/shell/types/SessionWindowManagable.h"
+#include "app/shell/types/StoreReviewManagable.h"
+#include "app/shell/types/UpdateManagable.h"
+#include "app/shell/types/WindowManagable.h"
+#include "app/shell/types/WorkspaceEvents.h"
+#include "app/shell/types/iOSDistractionBlockerManagable.h"
+#include "app/store/ActiveProjectIdRepository.h"
+#include "app/store/AppGroup.h"
+#include "app/store/AppMigration.h"
+#include "app/store/BackgroundSessionTaskCoreDataRepository.h"
+#include "app/store/DataController.h"
+#include "app/store/LegacySessionTaskRepository.h"
+#include "app/store/MainActorSessionTaskCoreDataRepository.h"
+#include "app/store/ProjectCommandService.h"
+#include "app/store/ProjectListDiskStorage.h"
+#include "app/store/ProjectRepository.h"
+#include "app/store/ProjectService.h"
+#include "app/store/SessionTaskCommandService.h"
+#include "app/store/SessionTaskManager.h"
+#include "app/store/SessionTaskQueryService.h"
+#include "app/sync/EventController.h"
+#include "app/sync/EventControllerAndSessionMediator.h"
+#include "app/sync/MakeEventController.h"
+#include "app/sync/Reachable.h"
+#include "app/sync/StandInEventControllerRepository.h"
+#include "app/sync/WebsocketManager.h"
+#include "app/sync/types/DataControllerPublisher.h"
+#include "app/sync/types/KairuSyncable.h"
+#include "app/todo/ReflectionViewModel.h"
+#include "app/todo/TodoMemory.h"
+#include "platform/defaults/DiskValueStorage.h"
+#include "platform/files/PrivateFile.h"
+#include "platform/time/Clock.h"
+#include "platform/time/Scheduler.h"
+#include "platform/time/WhenFinished.h"
+
+#include <QLoggingCategory>
+#include <QPromise>
+
+Q_LOGGING_CATEGORY(lcApp, "kairu.app")
+
+namespace kairu {
+
+namespace {
+
+// The folder of the category file; the app cannot go on without it.
+QString makeCategoryStorageFolder()
+{
+    const QString folder = diskstorage::defaultFolder(AppConstant::bundleIdentifier());
+    if (!privatefile::makeFolder(folder))
+        qFatal("Cannot create the category storage in %s", qPrintable(folder));
+    return folder;
+}
+
+using Done = std::shared_ptr<QPromise<void>>;
+
+Done startedPromise()
+{
+    auto done = std::make_shared<QPromise<void>>();
+    done->start();
+    return done;
+}
+
+} // namespace
+
+App::App(AppPlatform platform)
+    : m_platform(std::move(platform)), m_clock(*m_platform.clock), m_scheduler(*m_platform.scheduler)
+{
+    // 1
+    m_defaults = Defaults::standard();
+    // 2
+    // The todos' store comes with the todo list; until then a drop has nowhere to write its orders.
+    m_todoSortableList = std::make_shared<TodoSortableList>(TodoSortableList::SuggestionBoxModelParams{},
+                                                            [](int, int, const QList<UpdateOrder>&) {});
+    // 3
+    m_notificationManager = std::make_shared<NotificationManager>(m_platform.notificationCenter);
+    // 4
+    m_automationSettings = std::make_shared<AutomationToggle>();
+    // 5: the undo registry needs the main window ("App shell, part 2"); until then nothing is undone.
+    m_userActivityStore = std::make_shared<UserActivityStore>();
+    m_userActivityPaginator = std::make_shared<UserActivityPaginator>();
+    m_globalManager = std::make_shared<NullMainActorResettable>();
+    // 6: the category file first, then the suite's copy.
+    auto categoryStorage = std::make_shared<ProjectListDiskStorage>(makeCategoryStorageFolder());
+    m_projectService = std::make_shared<ProjectService>(
+        std::make_shared<ProjectRepository>(std::move(categoryStorage)), AppGroup::projectsRepository(),
+        activeProjectIdRepository(), m_scheduler, m_defaults, m_platform.widgetCenter,
+        std::make_shared<NullAppShortcutsUpdater>());
+    // 7
+    m_appNotification = m_platform.appNotification;
+    // 8
+    m_instr = std::make_shared<UsageInstrumentation::Sink>(m_platform.usageClient);
+    // 9
+    m_experimentManager = std::make_shared<ExperimentManager>();
+    // 10: the pointer can only be hidden once there is a window ("App shell, part 2").
+    m_idleViewModel = std::make_shared<IdleViewModel>(m_scheduler);
+    m_settingModelContainer =
+        std::make_shared<SettingModelContainer>(m_defaults, &ToastQueue::MainToastQueue());
+    m_cursorManager = std::make_shared<NullCursorManager>();
+    // 11
+    m_featureFlagManager =
+        std::make_shared<FeatureFlagManager>(FeatureFlagManager::featureFlagRepository(m_defaults));
+    // 12
+    m_appState = std::make_shared<AppState>(m_settingModelContainer, m_globalManager, m_userActivityPaginator,
+                                            std::make_shared<NullWindowManager>(),
+                                            std::make_shared<NullSessionWindowManager>(), m_appNotification,
+                                            m_clock, m_scheduler, m_platform.dock);
+    // 13
+    m_updateManager = std::make_shared<NullUpdateManager>();
+    // 14: the HTTP client and the push-token store are made with the account service, their first user.
+    m_networkManager = m_platform.serverAddress
+                           ? std::make_shared<KairuNetworkManager>(*m_platform.serverAddress)
+                           : std::make_shared<KairuNetworkManager>();
+    m_pushTokenStore = std::make_shared<PushTokenStore>();
+    m_authMachineService = std::make_shared<AuthMachineService>(*m_instr, m_clock, m_defaults);
+    // 15
+    connectCrashReporter(*m_platform.crashReporter);
+    // 16: a store that cannot be opened is reported as a usage event before the process stops.
+    DataController::setLoadFailureReporter(
+        [instr = std::weak_ptr<Instrumentable>(m_instr)](const QString& name, const QVariantMap& properties) {
+            const auto event = UsageInstrumentation::EventNameFromString(name);
+            if (const auto sink = instr.lock(); sink && event)
+                sink->track(*event, properties);
+        });
+    m_dataController = &DataController::shared();
+    // 17
+    m_mainActorSessionTaskRepository =
+        std::make_shared<MainActorSessionTaskCoreDataRepository>(m_dataController->context(), m_clock);
+    m_asyncSessionTaskRepository = std::make_shared<BackgroundSessionTaskCoreDataRepository>(
+        m_dataController->backgroundContext(), m_clock);
+    // 18
+    m_liveActivitiesManager = std::make_shared<NullLiveActivityManager>();
+    m_settingModelCommandHandler = std::make_shared<UpdateSettingModelHandler>(*m_settingModelContainer);
+    // 19
+    m_tutorialManager = std::make_shared<TutorialManager>();
+    // 20
+    m_calendarManager = std::make_shared<CalendarManager>();
+    // 21
+    m_legacySessionTaskRepository =
+        std::make_shared<LegacySessionTaskRepository>(*m_dataController, m_projectService, m_clock);
+    // 22
+    m_eventController = makeEventController(*m_dataController, m_clock);
+    // 23
+    m_accountSettingManager = std::make_shared<AccountSettingManager>();
+    // 24
+    m_eventControllerRepository = std::make_shared<StandInEventControllerRepository>(*m_dataController);
+    // 25
+    m_sessionTaskCommandService =
+        std::make_shared<SessionTaskCommandService>(*m_eventControllerRepository, *m_eventController);
+    m_projectCommandService = std::make_shared<ProjectCommandService>(*m_eventControllerRepository);
+    m_sessionTaskQueryService = std::make_shared<SessionTaskQueryService>(
+        *m_mainActorSessionTaskRepository, *m_projectService, m_dataController->context());
+    // 26
+    m_appleScriptHook = std::make_shared<NullAppleScriptHook>();
+    // 27
+    const auto activeSession = initialActiveSession();
+    m_countdownTimer = std::make_shared<CountdownTimer>(m_clock, m_scheduler);
+    // 28
+    m_presenceTimer = std::make_shared<NullPresenceSoundLoop>();
+    m_overflowSettings = std::make_shared<SettingModelContainerOverflowSettings>(*m_settingModelContainer);
+    m_overflowTimer = std::make_shared<OverflowTimer>(*m_overflowSettings, *m_appNotification,
+                                                      *m_platform.soundPlayer, m_scheduler);
+    m_websiteBlocker = std::make_shared<NullWebsiteBlocker>();
+    m_storeReviewManager = std::make_shared<NullStoreReviewManager>();
+    m_sessionMachine = std::make_shared<SessionMachineService>(
+        SessionMachineService::Collaborators{*m_countdownTimer,
+                                             *m_legacySessionTaskRepository,
+                                             *m_appState,
+                                             *m_eventController,
+                                             *m_eventControllerRepository,
+                                             *m_projectService,
+                                             *m_settingModelContainer,
+                                             *m_settingModelCommandHandler,
+                                             *m_appleScriptHook,
+                                             *m_idleViewModel,
+                                             *m_instr,
+                                             *m_featureFlagManager,
+                                             *m_appNotification,
+                                             *m_presenceTimer,
+                                             *m_overflowTimer,
+                                             *m_websiteBlocker,
+                                             *m_platform.workspace,
+                                             *m_storeReviewManager,
+                                             *m_platform.soundPlayer,
+                                             ToastQueue::MainToastQueue(),
+                                             DataControllerPublisher::shared(),
+                                             m_clock,
+                                             m_scheduler},
+        activeSession);
+    // 29
+    m_appTheme = std::make_shared<AppTheme>(*m_sessionMachine, *m_projectService, m_defaults);
+    // 30, 31: the session manager has no other user than the calendar state, which keeps it.
+    m_calendarStateManager = std::make_shared<CalendarStateManager>(std::make_unique<SessionTaskManager>(
+        *m_eventControllerRepository, *m_appState, *m_instr, *m_projectService, *m_appState));
+    // 32
+    m_projectedTodoModel = std::make_shared<ProjectedTodoModel>();
+    // 33
+    m_sessionRunningStateManager = std::make_shared<SessionRunningStateManager>(
+        runningSessionModelRepository(m_clock), *m_appState, *m_sessionMachine, *m_projectService,
+        m_platform.widgetCenter, m_scheduler);
+    // 34
+    m_iosDistractionBlockerManager = std::make_shared<NulliOSDistractionBlockerManager>();
+    // 35
+    m_syncMediator = std::make_shared<EventControllerAndSessionMediator>(
+        *m_sessionMachine, *m_eventControllerRepository, *m_settingModelContainer, *m_networkManager);
+    m_websocketManager = std::make_shared<WebsocketManager>(*m_syncMediator);
+    m_websocketManager->initDebouncedSyncPublisher();
+    // 36
+    m_reachable = std::make_shared<Reachable>();
+    // 37: the model subscribes to the profile change as it is made.
+    m_idleViewProfileChangeModel = std::make_shared<IdleViewProfileChangeModel>(
+        *m_sessionMachine, *m_idleViewModel, *m_projectService, *m_settingModelCommandHandler);
+    // 38
+    m_kairuSync = std::make_shared<NullKairuSync>();
+    // 39
+    m_sessionTimerService = std::make_shared<SessionTimerService>(
+        m_sessionMachine, m_projectService, m_mainActorSessionTaskRepository, m_todoSortableList,
+        m_featureFlagManager, m_settingModelContainer, m_appState, std::make_shared<NullWindowManager>(),
+        m_scheduler);
+    // 40
+    m_sessionTimerServiceWithRESTApi = std::make_shared<SessionTimerServiceWithRESTApi>(
+        m_sessionTimerService, m_sessionRunningStateManager, m_kairuSync);
+    m_asyncSessionTimerService = &m_sessionTimerService->async();
+    // 41
+    m_userActivityHandler = std::make_shared<UserActivityHandler>();
+    // 42
+    m_sessionExporter = std::make_shared<SessionExporter>(*m_sessionTaskQueryService);
+    // 43
+    m_windowTracker = std::make_shared<WindowTracker>();
+    m_windowTracker->setup();
+    // 44
+    m_urlSchemeHandlers = std::make_shared<URLSchemeHandlers>(std::make_shared<NullWindowManager>());
+    // 45
+    m_backgroundNoiseController = std::make_shared<BackgroundNoiseController>(*m_appState, *m_sessionMachine);
+    // 46
+    m_sessionNotificationManager = std::make_shared<SessionNotificationManager>(*m_asyncSessionTimerService,
+                                                                                *m_instr, *m_sessionMachine);
+    // 47
+    m_breatheManager = std::make_shared<BreatheManager>();
+    // 48
+    m_reflectionViewModel = std::make_shared<ReflectionViewModel>(m_clock, m_scheduler);
+    m_miniPlayerViewModel = std::make_shared<MiniPlayerViewModel>(
+        MiniPlayerViewModel::Collaborators{*m_sessionTimerService, *m_instr, *m_appState, *m_projectService,
+                                           *m_sessionMachine, *m_appTheme, *m_todoSortableList,
+                                           *m_featureFlagManager, *m_idleViewModel, *m_eventController,
+                                           *m_countdownTimer, *m_reflectionViewModel, m_clock, m_scheduler},
+        std::make_shared<NullWindowManager>());
+    // The views' shared window observer and session-page choice, made once. There is no main window yet, so
+    // the observer starts double-pane until the window reports its width.
+    m_mainWindowObserver = std::make_shared<MainWindowObserver>(std::nullopt);
+    m_activityMenu = std::make_shared<ActivityMenu>();
+
+    // Start-up.
+    subscribeToTodoList();
+    subscribeToSessionState();
+    setupBackgroundNoiseController();
+    clearTimerNotifications();
+    subscribeToLoggedInState();
+    maybeInitializeDefaultPreferences();
+    m_appState->scheduleDailyReminders();
+    startMigrationThenConnect();
+    m_authMachineService->invalidateUser();
+    m_authMachineService->invalidateAccessToken();
+    subscribeToDayChange();
+    refreshNotificationPermission();
+    m_authMachineService->setAppResetHook([this] { return resetAppData(); });
+}
+
+App::~App() = default;
+
+App& App::shared()
+{
+    // Built on first use and kept until the process ends, like the services it owns.
+    static App* const app = new App(AppPlatform::system());
+    return *app;
+}
+
+std::shared_ptr<ActiveSessionRepresentable> App::initialActiveSession() const
+{
+    const auto& todos = TodoMemory::memory();
+    if (m_featureFlagManager->isTodoEnabled() && !todos.isEmpty())
+        return std::make_shared<TodoActiveSession>(todos.first().toTodoStruct(*m_projectService));
+    return std::make_shared<FreeActiveSession>(QString(), m_projectService->activeProject());
+}
+
+void App::runQueued(std::function<void()> task) const
+{
+    QMetaObject::invokeMethod(m_context.get(), std::move(task), Qt::QueuedConnection);
+}
+
+void App::subscribeToTodoList()
+{
+    const auto bindFirstTodo = [this] {
+        const auto& items = m_todoSortableList->items();
+        if (!items.isEmpty() && m_featureFlagManager->isTodoEnabled())
+            m_sessionMachine->updateTodoActiveSession(items.first());
+    };
+    bindFirstTodo(); // the current value first, as a published value delivers it
+    m_cancellables.push_back(QObject::connect(m_todoSortableList.get(), &SortableListSignals::itemsChanged,
+                                              m_context.get(), bindFirstTodo));
+}
+
+void App::subscribeToSessionState()
+{
+    const auto resetIdleDial = [this](SessionState state) {
+        if (state != SessionState::idle)
+            return;
+        m_idleViewModel->setTaskName(QString());
+        m_idleViewModel->updateTotalSecond(m_settingModelContainer->sessionDurationSecond(),
+                                           BaseType::session);
+    };
+    resetIdleDial(m_sessionMachine->state());
+    m_cancellables.push_back(QObject::connect(m_sessionMachine.get(), &SessionMachineObservable::stateChanged,
+                                              m_context.get(), resetIdleDial));
+}
+
+void App::setupBackgroundNoiseController()
+{
+    m_backgroundNoiseController->setup();
+    // Read when the queued delivery runs, so the machine's values are the new ones.
+    const auto play = [this] {
+        m_backgroundNoiseController->handlePlayBackgroundSound(
+            m_sessionMachine->prevState(), m_sessionMachine->state(),
+            m_sessionMachine->originActorId() == m_eventController->actorId());
+    };
+    runQueued(play);
+    QObject::connect(m_sessionMachine.get(), &SessionMachineObservable::stateChanged, m_context.get(), play,
+                     Qt::QueuedConnection);
+}
+
+void App::clearTimerNotifications()
+{
+    runQueued([this] { m_appNotification->clearTimerNotifications(); });
+}
+
+void App::subscribeToLoggedInState()
+{
+    const auto gate = [this](AuthState state) {
+        m_networkManager->setIsLoggedIn(state == AuthState::loggedIn);
+    };
+    gate(m_authMachineService->state());
+    m_cancellables.push_back(QObject::connect(m_authMachineService.get(), &AuthMachineService::stateChanged,
+                                              m_context.get(), gate));
+}
+
+void App::startMigrationThenConnect()
+{
+    runQueued([this] {
+        whenFinished(startMigration(), m_context.get(), [this] {
+            // Without a server the channel is never readied, so nothing tries to connect.
+            if (m_networkManager->hasServer())
+                m_websocketManager->send({WebsocketEvent::Ready{}});
+        });
+    });
+}
+
+QFuture<void> App::startMigration()
+{
+    m_migration = std::make_unique<AppMigration>(
+        m_defaults, *m_appState, AppMigration::Operations{*m_appState, *this, *m_sessionMachine, [this] {
+                                                              const auto reminders =
+                                                                  DailyReminderRepository::make(m_defaults,
+                                                                                                m_clock);
+                                                              reminders->save(reminders->defaultValue());
+                                                          }});
+    return m_migration->startMigration();
+}
+
+void App::subscribeToDayChange()
+{
+    const auto checkDay = [this] { m_appState->checkIfDayChanged(); };
+    QObject::connect(&SessionNotification::shared(), &SessionNotification::onScreenFocus, m_context.get(),
+                     checkDay, Qt::QueuedConnection);
+    QObject::connect(m_platform.workspaceEvents.get(), &WorkspaceEvents::didWake, m_context.get(), checkDay,
+                     Qt::QueuedConnection);
+    QObject::connect(m_platform.workspaceEvents.get(), &WorkspaceEvents::timeZoneChanged, m_context.get(),
+                     checkDay, Qt::QueuedConnection);
+}
+
+void App::refreshNotificationPermission()
+{
+    runQueued([this] {
+        whenFinished(m_notificationManager->reinvalidate(), m_context.get(),
+                     [this] { m_notificationManager->registerForRemoteNotification(); });
+    });
+}
+
+void App::initializeAfterWindowIsCreated()
+{
+    m_appState->initializeUIPreference();
+}
+
+void App::onScreenFocus()
+{
+    SessionNotification::shared().post(SessionNotificationName::OnScreenFocus);
+    runQueued([this] { m_notificationManager->reinvalidate(); });
+    m_authMachineService->invalidateUserDataPeriodically();
+    m_calendarManager->invalidateCalendarAuthorizationStatus();
+    if (m_networkManager->hasServer())
+        m_websocketManager->send({WebsocketEvent::TryToConnect{true, std::nullopt}});
+    m_liveActivitiesManager->invalidateLiveActivityAuthorizationStatus();
+    m_sessionRunningStateManager->invalidateSessionRunningState();
+    m_sessionMachine->maybeShowAbandonedSessionNotification();
+}
+
+void App::maybeInitializeDefaultPreferences()
+{
+    DefaultPreferences::maybeInitializeDefaultPreferences(*m_defaults, m_clock, getCurrentVersion(), [this] {
+        m_instr->track(UsageInstrumentation::EventName::FirstInstall,
+                       {{QStringLiteral("source"), AppConstant::instrumentationSource()}});
+    });
+}
+
+void App::resetUserPreferences(const Clock& clock)
+{
+    DefaultPreferences::resetUserPreferences(*Defaults::standard(), clock, getCurrentVersion());
+}
+
+QFuture<void> App::resetAppData()
+{
+    const Done done = startedPromise();
+    whenFinished(m_dataController->resetAllEntity(), m_context.get(),
+                 [this, done](const QFuture<tl::expected<void, StoreError>>& emptied) {
+                     // The rest of the reset runs whatever became of the store.
+                     if (emptied.resultCount() == 0 || !emptied.result())
+                         qCWarning(lcApp) << "The store could not be emptied; the reset goes on";
+                     m_authMachineService->reset();
+                     resetUserPreferences(m_clock);
+                     maybeInitializeDefaultPreferences();
+                     m_projectService->reset();
+                     m_eventController->reset();
+                     m_settingModelContainer->reset();
+                     AppGroup::resetAll();
+                     m_reachable->reset();
+                     m_appTheme->reset();
+                     m_appState->navigateToActiveMenu(MainMenuSelector::Main());
+                     m_sessionMachine->event(SessionEvent(SessionEventKind::resetOnboarding));
+                     done->finish();
+                 });
+    return done->future();
+}
+
+QFuture<void> App::rebuildAllData()
+{
+    m_appState->setRebuildingData(true);
+    m_projectService->reset();
+    m_settingModelContainer->reset();
+    const Done done = startedPromise();
+    const auto finish = [this, done] {
+        m_appState->setRebuildingData(false);
+        done->finish();
+    };
+    QObject* context = m_context.get();
+    whenFinished(m_dataController->resetBaseEntity(), context, [this, context, finish] {
+        whenFinished(m_eventControllerRepository->getEventSources(QString()), context,
+                     [this, context, finish](const QFuture<EventControllerRepository::EventLogRead>& read) {
+                         if (read.resultCount() == 0 || !read.result()) {
+                             qCWarning(lcApp) << "The event log could not be read; nothing was rebuilt";
+                             finish();
+                             return;
+                         }
+                         whenFinished(m_eventControllerRepository->commitEvents(*read.result(), true),
+                                      context, finish);
+                     });
+    });
+    return done->future();
+}
+
+QFuture<void> App::rebuildProject()
+{
+    m_projectService->reset();
+    const Done done = startedPromise();
+    QObject* context = m_context.get();
+    whenFinished(m_eventControllerRepository->getEventSourcesOfObject(QStringLiteral("PROJECT")), context,
+                 [this, context, done](const QFuture<EventControllerRepository::EventLogRead>& read) {
+                     // A log that cannot be read leaves the categories as the reset made them.
+                     if (read.resultCount() == 0 || !read.result()) {
+                         done->finish();
+                         return;
+                     }
+                     whenFinished(m_eventControllerRepository->commitEvents(*read.result(), true), context,
+                                  [done] { done->finish(); });
+                 });
+    return done->future();
+}
+
+QString App::deviceTokenText(const QByteArray& deviceToken)
+{
+    return QString::fromLatin1(deviceToken.toHex());
+}
+
+void App::maybePostDeviceToken(const QByteArray& deviceToken)
+{
+    const QString token = deviceTokenText(deviceToken);
+    runQueued(
+        [this, token] { m_pushTokenStore->uploadPushToken(token, m_authMachineService->isLoggedIn()); });
+}
+
+QString App::getCurrentVersion()
+{
+    return AppMigration::getCurrentVersion();
+}
+
+void App::connectCrashReporter(CrashReportable& crashReporter)
+{
+    crashReporter.start({CrashReportable::Service::usageReports, CrashReportable::Service::crashReports});
+}
+
+AppState* App::appState()
+{
+    return m_appState.get();
+}
+
+EventControllerRepository* App::eventControllerRepository()
+{
+    return m_eventControllerRepository.get();
+}
+
+ExperimentProvider& App::experimentManager() const
+{
+    return *m_experimentManager;
+}
+
+} // namespace kairu

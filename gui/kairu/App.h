@@ -1,0 +1,289 @@
+#pragma once
+
+#include "app/shell/types/AppSettingApplicable.h"
+#include "app/store/MigrationOperations.h"
+#include "gui/kairu/AppPlatform.h"
+
+#include <QByteArray>
+#include <QFuture>
+#include <QMetaObject>
+#include <QObject>
+#include <memory>
+#include <vector>
+
+namespace kairu {
+
+class AccountSettingManager;
+class ActiveSessionRepresentable;
+class AppMigration;
+class AppNotification;
+class AppState;
+class AsyncSessionTimerServicable;
+class AuthMachineService;
+class AutomationToggle;
+class BackgroundNoiseController;
+class BackgroundSessionTaskCoreDataRepository;
+class ActivityMenu;
+class BreatheManager;
+class CalendarManager;
+class CalendarStateManager;
+class CountdownTimer;
+class CrashReportable;
+class CursorManagable;
+class DataController;
+class EventController;
+class EventControllerAndSessionMediator;
+class ExperimentManager;
+class FeatureFlagManager;
+class IdleViewModel;
+class IdleViewProfileChangeModel;
+class Instrumentable;
+class KairuNetworkManager;
+class KairuSyncable;
+class LegacySessionTaskRepository;
+class LiveActivityManagable;
+class MainActorResettable;
+class MainActorSessionTaskCoreDataRepository;
+class MainWindowObserver;
+class MiniPlayerViewModel;
+class NotificationManager;
+class OverflowTimer;
+class PresenceSoundLoopable;
+class ProjectCommandService;
+class ProjectService;
+class ProjectedTodoModel;
+class PushTokenStore;
+class Reachable;
+class SessionExporter;
+class SessionMachineService;
+class SessionNotificationManager;
+class SessionRunningStateManager;
+class SessionTaskCommandService;
+class SessionTaskQueryService;
+class SessionTimerService;
+class SessionTimerServiceWithRESTApi;
+class SettingModelContainer;
+class SettingModelContainerOverflowSettings;
+class AppTheme;
+class StandInEventControllerRepository;
+class StoreReviewManagable;
+class ReflectionViewModel;
+class TodoSortableList;
+class TutorialManager;
+class URLSchemeHandlers;
+class UpdateManagable;
+class UpdateSettingModelHandler;
+class UserActivityHandler;
+class UserActivityPaginator;
+class UserActivityStore;
+class UserDefaults;
+class WebsiteBlockable;
+class WebsocketManager;
+class WindowTracker;
+class iOSDistractionBlockerManagable;
+class AppleScriptHook;
+class ExperimentProvider;
+
+// The composition root: the one place that knows every concrete class. It builds every long-lived service
+// once, in a fixed order, on the GUI thread, wires them, runs the start-up steps and owns it all for the life
+// of the process; the app-wide maintenance operations live here too. A service whose own issue has not
+// landed is its smallest form or null implementation, built in its place in the order.
+class App final : public AppSettingApplicable, public LocalDataRebuildable
+{
+public:
+    // Builds everything and runs the start-up steps; three of them (clearing stale notifications, the data
+    // migration, the notification permission) run queued, after the current GUI-thread work.
+    explicit App(AppPlatform platform);
+    ~App() override;
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // The process's instance over the system's platform, made on first use; for the program's start and
+    // the few callers that cannot be handed the instance.
+    static App& shared();
+
+    // Runs once the main window exists: applies the window preferences.
+    void initializeAfterWindowIsCreated();
+    // Each time the app becomes active.
+    void onScreenFocus();
+
+    // First-run defaults: on the first run records "FirstInstall" and writes the defaults; always sets
+    // "initialized".
+    void maybeInitializeDefaultPreferences();
+    // Writes the default of every first-run preference into the standard domain.
+    static void resetUserPreferences(const Clock& clock);
+    // The reset after a logout: store, account, preferences, categories, event identity, profiles,
+    // app-group suite, sync count, theme, main page, onboarding. Ends when all of it has run.
+    QFuture<void> resetAppData();
+    // Rebuild the categories, or every session, category and profile, from the event log; the app state
+    // says `rebuildingData` for the whole rebuild.
+    QFuture<void> rebuildProject() override;
+    QFuture<void> rebuildAllData() override;
+    // Hands a push device token to the push-token store as lowercase hexadecimal text.
+    void maybePostDeviceToken(const QByteArray& deviceToken);
+    static QString deviceTokenText(const QByteArray& deviceToken);
+    // The build number; stops the process when the build has none.
+    static QString getCurrentVersion();
+    // Starts the crash and usage reports; no secret and no address of the user are handed over.
+    static void connectCrashReporter(CrashReportable& crashReporter);
+    // The versioned data migration; ends when it has run.
+    QFuture<void> startMigration();
+
+    // AppSettingApplicable.
+    AppState* appState() override;
+    EventControllerRepository* eventControllerRepository() override;
+
+    // The services, for the program, the views and the tests.
+    const AppPlatform& platform() const { return m_platform; }
+    const std::shared_ptr<UserDefaults>& defaults() const { return m_defaults; }
+    TodoSortableList& todoSortableList() const { return *m_todoSortableList; }
+    NotificationManager& notificationManager() const { return *m_notificationManager; }
+    AutomationToggle& automationSettings() const { return *m_automationSettings; }
+    UserActivityStore& userActivityStore() const { return *m_userActivityStore; }
+    UserActivityPaginator& userActivityPaginator() const { return *m_userActivityPaginator; }
+    MainActorResettable& globalManager() const { return *m_globalManager; }
+    ProjectService& projectService() const { return *m_projectService; }
+    AppNotification& appNotification() const { return *m_appNotification; }
+    Instrumentable& instr() const { return *m_instr; }
+    ExperimentProvider& experimentManager() const;
+    IdleViewModel& idleViewModel() const { return *m_idleViewModel; }
+    SettingModelContainer& settingModelContainer() const { return *m_settingModelContainer; }
+    CursorManagable& cursorManager() const { return *m_cursorManager; }
+    FeatureFlagManager& featureFlagManager() const { return *m_featureFlagManager; }
+    UpdateManagable& updateManager() const { return *m_updateManager; }
+    KairuNetworkManager& networkManager() const { return *m_networkManager; }
+    PushTokenStore& pushTokenStore() const { return *m_pushTokenStore; }
+    AuthMachineService& authMachineService() const { return *m_authMachineService; }
+    DataController& dataController() const { return *m_dataController; }
+    MainActorSessionTaskCoreDataRepository& mainActorSessionTaskRepository() const
+    {
+        return *m_mainActorSessionTaskRepository;
+    }
+    LiveActivityManagable& liveActivitiesManager() const { return *m_liveActivitiesManager; }
+    UpdateSettingModelHandler& settingModelCommandHandler() const { return *m_settingModelCommandHandler; }
+    TutorialManager& tutorialManager() const { return *m_tutorialManager; }
+    CalendarManager& calendarManager() const { return *m_calendarManager; }
+    LegacySessionTaskRepository& legacySessionTaskRepository() const
+    {
+        return *m_legacySessionTaskRepository;
+    }
+    EventController& eventController() const { return *m_eventController; }
+    AccountSettingManager& accountSettingManager() const { return *m_accountSettingManager; }
+    SessionTaskCommandService& sessionTaskCommandService() const { return *m_sessionTaskCommandService; }
+    ProjectCommandService& projectCommandService() const { return *m_projectCommandService; }
+    SessionTaskQueryService& sessionTaskQueryService() const { return *m_sessionTaskQueryService; }
+    CountdownTimer& countdownTimer() const { return *m_countdownTimer; }
+    SessionMachineService& sessionMachine() const { return *m_sessionMachine; }
+    AppTheme& appTheme() const { return *m_appTheme; }
+    CalendarStateManager& calendarStateManager() const { return *m_calendarStateManager; }
+    ProjectedTodoModel& projectedTodoModel() const { return *m_projectedTodoModel; }
+    SessionRunningStateManager& sessionRunningStateManager() const { return *m_sessionRunningStateManager; }
+    WebsocketManager& websocketManager() const { return *m_websocketManager; }
+    Reachable& reachable() const { return *m_reachable; }
+    KairuSyncable& kairuSync() const { return *m_kairuSync; }
+    SessionTimerService& sessionTimerService() const { return *m_sessionTimerService; }
+    AsyncSessionTimerServicable& asyncSessionTimerService() const { return *m_asyncSessionTimerService; }
+    SessionTimerServiceWithRESTApi& sessionTimerServiceWithRESTApi() const
+    {
+        return *m_sessionTimerServiceWithRESTApi;
+    }
+    URLSchemeHandlers& urlSchemeHandlers() const { return *m_urlSchemeHandlers; }
+    BackgroundNoiseController& backgroundNoiseController() const { return *m_backgroundNoiseController; }
+    ReflectionViewModel& reflectionViewModel() const { return *m_reflectionViewModel; }
+    MiniPlayerViewModel& miniPlayerViewModel() const { return *m_miniPlayerViewModel; }
+    MainWindowObserver& mainWindowObserver() const { return *m_mainWindowObserver; }
+    ActivityMenu& activityMenu() const { return *m_activityMenu; }
+
+private:
+    std::shared_ptr<ActiveSessionRepresentable> initialActiveSession() const;
+    void subscribeToTodoList();
+    void subscribeToSessionState();
+    void setupBackgroundNoiseController();
+    void clearTimerNotifications();
+    void subscribeToLoggedInState();
+    void startMigrationThenConnect();
+    void subscribeToDayChange();
+    void refreshNotificationPermission();
+    // Runs `task` on the GUI thread after the current work, unless this object is gone by then.
+    void runQueued(std::function<void()> task) const;
+
+    AppPlatform m_platform;
+    const Clock& m_clock;
+    Scheduler& m_scheduler;
+
+    // Fields in the order they are built, so that each goes before what it uses.
+    std::shared_ptr<UserDefaults> m_defaults;
+    std::vector<QMetaObject::Connection> m_cancellables;
+    std::shared_ptr<TodoSortableList> m_todoSortableList;
+    std::shared_ptr<NotificationManager> m_notificationManager;
+    std::shared_ptr<AutomationToggle> m_automationSettings;
+    std::shared_ptr<UserActivityStore> m_userActivityStore;
+    std::shared_ptr<UserActivityPaginator> m_userActivityPaginator;
+    std::shared_ptr<MainActorResettable> m_globalManager;
+    std::shared_ptr<ProjectService> m_projectService;
+    std::shared_ptr<AppNotification> m_appNotification;
+    std::shared_ptr<Instrumentable> m_instr;
+    std::shared_ptr<ExperimentManager> m_experimentManager;
+    std::shared_ptr<IdleViewModel> m_idleViewModel;
+    std::shared_ptr<SettingModelContainer> m_settingModelContainer;
+    std::shared_ptr<CursorManagable> m_cursorManager;
+    std::shared_ptr<FeatureFlagManager> m_featureFlagManager;
+    std::shared_ptr<AppState> m_appState;
+    std::shared_ptr<UpdateManagable> m_updateManager;
+    std::shared_ptr<KairuNetworkManager> m_networkManager;
+    std::shared_ptr<PushTokenStore> m_pushTokenStore;
+    std::shared_ptr<AuthMachineService> m_authMachineService;
+    DataController* m_dataController = nullptr; // the process's store, never released
+    std::shared_ptr<MainActorSessionTaskCoreDataRepository> m_mainActorSessionTaskRepository;
+    std::shared_ptr<BackgroundSessionTaskCoreDataRepository> m_asyncSessionTaskRepository;
+    std::shared_ptr<LiveActivityManagable> m_liveActivitiesManager;
+    std::shared_ptr<UpdateSettingModelHandler> m_settingModelCommandHandler;
+    std::shared_ptr<TutorialManager> m_tutorialManager;
+    std::shared_ptr<CalendarManager> m_calendarManager;
+    std::shared_ptr<LegacySessionTaskRepository> m_legacySessionTaskRepository;
+    std::shared_ptr<EventController> m_eventController;
+    std::shared_ptr<AccountSettingManager> m_accountSettingManager;
+    std::shared_ptr<StandInEventControllerRepository> m_eventControllerRepository;
+    std::shared_ptr<SessionTaskCommandService> m_sessionTaskCommandService;
+    std::shared_ptr<ProjectCommandService> m_projectCommandService;
+    std::shared_ptr<SessionTaskQueryService> m_sessionTaskQueryService;
+    std::shared_ptr<AppleScriptHook> m_appleScriptHook;
+    std::shared_ptr<CountdownTimer> m_countdownTimer;
+    // What the session machine drives besides the services above.
+    std::shared_ptr<PresenceSoundLoopable> m_presenceTimer;
+    std::shared_ptr<SettingModelContainerOverflowSettings> m_overflowSettings;
+    std::shared_ptr<OverflowTimer> m_overflowTimer;
+    std::shared_ptr<WebsiteBlockable> m_websiteBlocker;
+    std::shared_ptr<StoreReviewManagable> m_storeReviewManager;
+    std::shared_ptr<SessionMachineService> m_sessionMachine;
+    std::shared_ptr<AppTheme> m_appTheme;
+    std::shared_ptr<CalendarStateManager> m_calendarStateManager;
+    std::shared_ptr<ProjectedTodoModel> m_projectedTodoModel;
+    std::shared_ptr<SessionRunningStateManager> m_sessionRunningStateManager;
+    std::shared_ptr<iOSDistractionBlockerManagable> m_iosDistractionBlockerManager;
+    std::shared_ptr<EventControllerAndSessionMediator> m_syncMediator;
+    std::shared_ptr<WebsocketManager> m_websocketManager;
+    std::shared_ptr<Reachable> m_reachable;
+    std::shared_ptr<IdleViewProfileChangeModel> m_idleViewProfileChangeModel;
+    std::shared_ptr<KairuSyncable> m_kairuSync;
+    std::shared_ptr<SessionTimerService> m_sessionTimerService;
+    std::shared_ptr<SessionTimerServiceWithRESTApi> m_sessionTimerServiceWithRESTApi;
+    AsyncSessionTimerServicable* m_asyncSessionTimerService = nullptr; // the timer service's own
+    std::shared_ptr<UserActivityHandler> m_userActivityHandler;
+    std::shared_ptr<SessionExporter> m_sessionExporter;
+    std::shared_ptr<WindowTracker> m_windowTracker;
+    std::shared_ptr<URLSchemeHandlers> m_urlSchemeHandlers;
+    std::shared_ptr<BackgroundNoiseController> m_backgroundNoiseController;
+    std::shared_ptr<SessionNotificationManager> m_sessionNotificationManager;
+    std::shared_ptr<BreatheManager> m_breatheManager;
+    std::shared_ptr<ReflectionViewModel> m_reflectionViewModel;
+    std::shared_ptr<MiniPlayerViewModel> m_miniPlayerViewModel;
+    std::shared_ptr<MainWindowObserver> m_mainWindowObserver;
+    std::shared_ptr<ActivityMenu> m_activityMenu;
+    std::unique_ptr<AppMigration> m_migration;
+
+    // Receives the subscriptions and the queued work; it goes first, so nothing runs on a half-gone root.
+    std::unique_ptr<QObject> m_context = std::make_unique<QObject>();
+};
+
+} // namespace kairu

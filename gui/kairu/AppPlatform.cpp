@@ -1,0 +1,40 @@
+#include "gui/kairu/AppPlatform.h"
+
+#include "Environment/ProcessEnvironment.h"
+#include "app/automation/types/WidgetTimelineReloadable.h"
+#include "app/growth/types/UsageAnalyticsClient.h"
+#include "app/guards/types/ApplicationWorkspace.h"
+#include "app/notify/types/AppNotification.h"
+#include "app/notify/types/SoundPlayable.h"
+#include "app/notify/types/UserNotificationCenter.h"
+#include "app/shell/types/CrashReportable.h"
+#include "app/shell/types/DockPresence.h"
+#include "app/shell/types/WorkspaceEvents.h"
+#include "platform/time/Clock.h"
+#include "platform/time/Scheduler.h"
+
+namespace kairu {
+
+AppPlatform AppPlatform::system()
+{
+    AppPlatform platform{
+        std::make_shared<SystemClock>(),
+        std::make_shared<QtScheduler>(),
+        std::make_shared<NullUsageAnalyticsClient>(),
+        std::make_shared<NullCrashReporter>(),
+        std::make_shared<NullUserNotificationCenter>(),
+        std::make_shared<NullAppNotification>(),
+        std::make_shared<NullWidgetTimelineReloader>(),
+        std::make_shared<NullDockPresence>(),
+        std::make_shared<NullApplicationWorkspace>(),
+        std::make_shared<NullSoundPlayer>(),
+        std::make_shared<WorkspaceEvents>(),
+        std::nullopt,
+    };
+    // Neither address is read unless both are set, so a build without a server never stops on them.
+    if (ProcessEnv::hasServerAddresses())
+        platform.serverAddress = QUrl(ProcessEnv::baseAPIURL());
+    return platform;
+}
+
+} // namespace kairu

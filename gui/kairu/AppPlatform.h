@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QUrl>
+#include <memory>
+#include <optional>
+
+namespace kairu {
+
+class AppNotification;
+class ApplicationWorkspace;
+class Clock;
+class CrashReportable;
+class DockPresence;
+class Scheduler;
+class SoundPlayable;
+class UsageAnalyticsClient;
+class UserNotificationCenter;
+class WidgetTimelineReloadable;
+class WorkspaceEvents;
+
+// What the composition root takes from outside the app: time, the desktop's services and the server's
+// address. `system()` is the running program's; tests pass recording ones and virtual time.
+struct AppPlatform
+{
+    std::shared_ptr<const Clock> clock;
+    std::shared_ptr<Scheduler> scheduler;
+    std::shared_ptr<UsageAnalyticsClient> usageClient;
+    std::shared_ptr<CrashReportable> crashReporter;
+    std::shared_ptr<UserNotificationCenter> notificationCenter;
+    // Local notifications; the notifications issue builds the service over the desktop's notifications.
+    std::shared_ptr<AppNotification> appNotification;
+    std::shared_ptr<WidgetTimelineReloadable> widgetCenter;
+    std::shared_ptr<DockPresence> dock;
+    std::shared_ptr<ApplicationWorkspace> workspace;
+    std::shared_ptr<SoundPlayable> soundPlayer;
+    std::shared_ptr<WorkspaceEvents> workspaceEvents;
+    // The server's HTTP base address; none when the build names no server (both "BASE_API_URL" and
+    // "WS_URL" are needed), and the app then runs offline.
+    std::optional<QUrl> serverAddress;
+
+    // The system clock and timers, the build's server address, and the null services of the desktop
+    // integrations that are not built yet.
+    static AppPlatform system();
+};
+
+} // namespace kairu

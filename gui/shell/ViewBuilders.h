@@ -1,0 +1,46 @@
+#pragma once
+
+#include "app/main/types/MainModalParams.h"
+#include "app/main/types/SheetType.h"
+#include "app/notify/types/BackgroundNoise.h"
+#include "gui/shell/ViewBuilder.h"
+
+#include <functional>
+
+namespace kairu {
+
+// How the screens of the main window build the views that later subsystems own, so the main window's library
+// links none of theirs. One builder per view, registered by the composition root; a view whose builder is
+// missing shows empty.
+struct ViewBuilders
+{
+    // Sheet contents, by the sheet's payload.
+    ViewBuilder<const SheetType::AddSessionManually&> addSessionForm{QStringLiteral("AddSessionForm")};
+    ViewBuilder<const SheetType::EditSession&> editSessionForm{QStringLiteral("EditSessionForm")};
+    ViewBuilder<const SheetType::AddCalendar&> addCalendarEvent{QStringLiteral("AddOrEditCalendar.Add")};
+    ViewBuilder<const SheetType::EditCalendar&> editCalendarEvent{QStringLiteral("AddOrEditCalendar.Edit")};
+    ViewBuilder<const SheetType::ProjectList&> projectList{QStringLiteral("ProjectList")};
+    ViewBuilder<const SheetType::ProfileDetail&> profileDetail{QStringLiteral("SettingProfileDetailView")};
+
+    // Main modal contents, by the modal's payload.
+    ViewBuilder<const ShowStartDatePickerParams&> startDatePicker{QStringLiteral("StartDatePicker")};
+    ViewBuilder<const EditDateiOSParams&> datePicker{QStringLiteral("DatePickerModal")};
+    ViewBuilder<const EditDurationiOSParams&> durationPicker{QStringLiteral("DurationModal")};
+    ViewBuilder<BackgroundNoise> backgroundSoundList{QStringLiteral("BackgroundSoundList")};
+    ViewBuilder<> analyticsFilter{QStringLiteral("AnalyticsFilter")};
+    // Calls its argument when the user confirms.
+    ViewBuilder<std::function<void()>> workingViewQuickSetting{QStringLiteral("WorkingViewQuickSetting")};
+
+    // Pages of the main window.
+    ViewBuilder<> todoList{QStringLiteral("TodoListView")};
+    ViewBuilder<> calendarDay{QStringLiteral("CalendarDayView")};
+    ViewBuilder<> analytics{QStringLiteral("AnalyticsView")};
+    ViewBuilder<> tutorial{QStringLiteral("TutorialView")};
+    ViewBuilder<> account{QStringLiteral("UserView")};
+    ViewBuilder<> settings{QStringLiteral("SettingsView")};
+    // Whether the window shows two panes.
+    ViewBuilder<bool> scratchpad{QStringLiteral("ScratchpadView")};
+    ViewBuilder<> reflection{QStringLiteral("ReflectionView")};
+};
+
+} // namespace kairu

@@ -1,0 +1,34 @@
+#include "ViewFixtures.h"
+
+#include "app/design/Palette.h"
+#include "platform/ui/Theme.h"
+
+#include <QPainter>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace kairu::test {
+
+Backdrop::Backdrop(QWidget* view, int margin, int width)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(margin, margin, margin, margin);
+    column->addWidget(view);
+    if (width > 0)
+        setFixedWidth(width);
+    adjustSize();
+}
+
+void Backdrop::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), ui::color(DSBackground(), this));
+}
+
+void addAppearanceRows()
+{
+    QTest::addColumn<ui::Appearance>("appearance");
+    QTest::newRow("light") << ui::Appearance::light;
+    QTest::newRow("dark") << ui::Appearance::dark;
+}
+
+} // namespace kairu::test

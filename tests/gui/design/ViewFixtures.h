@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QWidget>
+
+namespace kairu::test {
+
+// A window in the app's background colour with one view laid out `margin` points from its edges: views
+// that show what lies behind them, or carry a layer of their own, are shot on it as they sit in a screen.
+class Backdrop final : public QWidget
+{
+public:
+    explicit Backdrop(QWidget* view, int margin = 12, int width = -1);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// The two appearances as the rows of a data-driven test, in a column "appearance".
+void addAppearanceRows();
+
+} // namespace kairu::test

@@ -1,0 +1,183 @@
+#include "ControlFixture.h"
+
+#include "gui/design/ProjectTagItem.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/TextLayout.h"
+
+#include <QVBoxLayout>
+
+using namespace kairu;
+using namespace kairu::test;
+using ui::Appearance;
+
+namespace {
+
+Project category(const QString& id, const QString& title, ColorHash color)
+{
+    return Project{id, title, std::nullopt, ProjectStatus::active, color};
+}
+
+qreal titleWidth(const QString& title)
+{
+    return ui::measureText(title, ProjectTagItem::titleStyle(DSCardForeground())).width();
+}
+
+} // namespace
+
+class TestProjectTagItem : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { initViewTests(); }
+    void geometry_data();
+    void geometry();
+    void dotColour_data();
+    void dotColour();
+    void longTitleStaysOnOneLine();
+    void colourDrivesTitleCaretAndOutline_data();
+    void colourDrivesTitleCaretAndOutline();
+    void screenshots();
+};
+
+void TestProjectTagItem::geometry_data()
+{
+    QTest::addColumn<bool>("withCaret");
+    QTest::addColumn<qreal>("height");
+    QTest::addColumn<qreal>("padding");
+    QTest::addColumn<qreal>("titleLeft");
+    QTest::addColumn<qreal>("caretLeft"); // after the 50-point title; -1 without
+    QTest::addColumn<qreal>("width");
+    QTest::newRow("without caret") << false << 20.0 << 12.0 << 26.0 << -1.0 << 12 + 6 + 8 + 50 + 12.0;
+    QTest::newRow("with caret") << true << 24.0 << 16.0 << 30.0 << 96.0 << 16 + 6 + 8 + 50 + 16 + 3 + 16.0;
+}
+
+void TestProjectTagItem::geometry()
+{
+    QFETCH(bool, withCaret);
+    QFETCH(qreal, height);
+    QFETCH(qreal, padding);
+    QFETCH(qreal, titleLeft);
+    QFETCH(qreal, caretLeft);
+    QFETCH(qreal, width);
+    QCOMPARE(ProjectTagItem::chipHeight(withCaret), height);
+    QCOMPARE(ProjectTagItem::horizontalPadding(withCaret), padding);
+    QCOMPARE(ProjectTagItem::verticalPadding(withCaret), withCaret ? 5.0 : 3.0);
+    QCOMPARE(projectTagWidth(50, withCaret), width);
+    const ProjectTagGeometry g = projectTagGeometry(width, 50, withCaret);
+    QCOMPARE(g.capsule, QRectF(0, 0, width, height));
+    QCOMPARE(g.dot, QRectF(padding, height / 2 - 3, 6, 6));
+    QCOMPARE(g.titleBox, QRectF(titleLeft, 0, 50, height));
+    if (withCaret)
+        QCOMPARE(g.caretFrame, QRectF(caretLeft, height / 2 - 3, 3, 6));
+    else
+        QVERIFY(g.caretFrame.isEmpty());
+    // Given less room, the title gives it up; the chrome keeps its place.
+    const ProjectTagGeometry narrow = projectTagGeometry(width - 20, 50, withCaret);
+    QCOMPARE(narrow.titleBox.width(), 30.0);
+    QCOMPARE(narrow.dot, g.dot);
+}
+
+void TestProjectTagItem::dotColour_data()
+{
+    QTest::addColumn<Project>("project");
+    QTest::addColumn<ui::NamedColor>("dot");
+    QTest::newRow("a category keeps its colour")
+        << category("a1", "Writing", ColorHash::three) << ColorHash(ColorHash::three).color();
+    QTest::newRow("the break is grey whatever it stores")
+        << category(REST_KEY, "Break", ColorHash::three) << DSGray();
+}
+
+void TestProjectTagItem::dotColour()
+{
+    QFETCH(Project, project);
+    QFETCH(ui::NamedColor, dot);
+    QCOMPARE(ProjectTagItem::dotColor(project), dot);
+    Host host(QSize(200, 40), ui::NamedColor::fixed(Qt::white));
+    auto* chip = host.place(new ProjectTagItem({.project = project}), QPoint(10, 10));
+    QCOMPARE(chip->height(), 20);
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        const QImage image = grabView(host, appearance);
+        // The dot's middle: the colour lightened by the 15 % white layer.
+        const QColor expected = ui::underWhiteLayer(resolved(dot, appearance), 0.15);
+        QCOMPARE(checkPixels(image, {{"dot", {10 + 12 + 3, 10 + 10}, expected}}, 4), QString());
+    }
+}
+
+void TestProjectTagItem::longTitleStaysOnOneLine()
+{
+    const QString title = QStringLiteral("A category with a very long name indeed, longer than the room");
+    QWidget column;
+    auto* layout = new QVBoxLayout(&column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* chip = new ProjectTagItem({.withCaret = true, .project = category("a1", title, ColorHash::five)});
+    layout->addWidget(chip);
+    column.resize(160, 60);
+    column.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&column));
+    QCOMPARE(chip->height(), 24);
+    QCOMPARE(chip->width(), 160);
+    const ProjectTagGeometry g = projectTagGeometry(chip->width(), titleWidth(title), true);
+    QVERIFY(g.titleBox.width() < titleWidth(title));
+    const ui::TextLayout shown(title, ProjectTagItem::titleStyle(DSCardForeground()), g.titleBox.width());
+    QCOMPARE(shown.lineCount(), 1);
+    QVERIFY(shown.isTruncated());
+    QVERIFY(g.caretFrame.right() <= chip->width() - 16);
+}
+
+void TestProjectTagItem::colourDrivesTitleCaretAndOutline_data()
+{
+    QTest::addColumn<std::optional<ui::NamedColor>>("color");
+    QTest::newRow("default card foreground") << std::optional<ui::NamedColor>();
+    QTest::newRow("given colour") << std::optional(ui::NamedColor::fixed(QColor(30, 90, 200)));
+}
+
+void TestProjectTagItem::colourDrivesTitleCaretAndOutline()
+{
+    QFETCH(std::optional<ui::NamedColor>, color);
+    ProjectTagItem::Props props{.withCaret = true, .project = category("a1", "Deep work", ColorHash::two)};
+    if (color)
+        props.color = *color;
+    const ui::NamedColor used = color.value_or(DSCardForeground());
+    const QColor white(Qt::white);
+    Host host(QSize(200, 44), ui::NamedColor::fixed(white));
+    auto* chip = host.place(new ProjectTagItem(props), QPoint(10, 10));
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        const QImage image = grabView(host, appearance);
+        const QColor ink = resolved(used, appearance);
+        const QColor outline = blend(white, resolved(used.withOpacity(0.15), appearance));
+        const int x = 10 + chip->width() / 2;
+        // The 2-point outline straddles the capsule's edge.
+        QCOMPARE(checkPixels(image,
+                             {{"outline outside", {x, 9}, outline},
+                              {"outline inside", {x, 10}, outline},
+                              {"inside", {x, 13}, white}},
+                             3),
+                 QString());
+        const ProjectTagGeometry g = projectTagGeometry(chip->width(), titleWidth("Deep work"), true);
+        QVERIFY(findColor(image, g.titleBox.translated(10, 10).toRect(), ink, 40));
+        // The chevron, at 30 %, sits in its frame turned to point down.
+        const QRect caret = g.caretFrame.translated(10, 10).adjusted(-3, -2, 3, 2).toRect();
+        QVERIFY(findColor(image, caret, blend(white, resolved(used.withOpacity(0.3), appearance)), 12));
+        QCOMPARE(findColor(image, caret, ink, 30), std::nullopt);
+    }
+}
+
+void TestProjectTagItem::screenshots()
+{
+    Host host(QSize(260, 110));
+    auto* column = new QVBoxLayout(&host);
+    column->setContentsMargins(16, 12, 16, 12);
+    column->setSpacing(10);
+    column->addWidget(new ProjectTagItem({.project = category("a1", "Writing", ColorHash::three)}));
+    column->addWidget(
+        new ProjectTagItem({.withCaret = true, .project = category("a2", "Deep work", ColorHash::seven)}));
+    column->addWidget(new ProjectTagItem({.project = category(REST_KEY, "Break", ColorHash::one)}));
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        grabView(host, appearance);
+        saveScreenshot(host, QStringLiteral("chips"));
+    }
+}
+
+QTEST_MAIN(TestProjectTagItem)
+#include "test_projecttagitem.moc"

@@ -1,0 +1,191 @@
+#pragma once
+
+#include "Environment/AppConstant.h"
+#include "app/automation/types/WidgetTimelineReloadable.h"
+#include "app/growth/types/UsageAnalyticsClient.h"
+#include "app/guards/types/ApplicationWorkspace.h"
+#include "app/notify/types/AppNotification.h"
+#include "app/notify/types/SoundPlayable.h"
+#include "app/notify/types/UserNotificationCenter.h"
+#include "app/settings/Defaults.h"
+#include "app/settings/DefaultsRepositories.h"
+#include "app/shell/types/CrashReportable.h"
+#include "app/shell/types/DockPresence.h"
+#include "app/shell/types/WorkspaceEvents.h"
+#include "app/store/AppGroup.h"
+#include "app/store/DataController.h"
+#include "app/todo/TodoMemory.h"
+#include "gui/kairu/App.h"
+#include "platform/defaults/DiskValueStorage.h"
+#include "platform/time/Clock.h"
+#include "platform/time/Scheduler.h"
+
+#include <QStringList>
+#include <QTest>
+#include <memory>
+
+namespace kairu::test {
+
+// What the app handed to the desktop and the outside, in order, as short texts.
+struct Trace
+{
+    QStringList calls;
+    int count(const QString& call) const { return int(calls.count(call)); }
+};
+
+class TracingUsageClient final : public UsageAnalyticsClient
+{
+public:
+    explicit TracingUsageClient(Trace& trace) : m_trace(trace) {}
+    void initialize(const QString&, std::chrono::seconds flushInterval) override
+    {
+        m_trace.calls << u"usage:initialize "_qs + QString::number(flushInterval.count());
+    }
+    void track(const QString& event, const QVariantMap& properties) override
+    {
+        m_trace.calls << u"usage:"_qs + event;
+        lastProperties = properties;
+    }
+    void reset() override { m_trace.calls << u"usage:reset"_qs; }
+    QVariantMap lastProperties;
+
+private:
+    Trace& m_trace;
+};
+
+class TracingCrashReporter final : public CrashReportable
+{
+public:
+    explicit TracingCrashReporter(Trace& trace) : m_trace(trace) {}
+    void start(const QList<Service>& services) override
+    {
+        QStringList names;
+        for (Service service : services)
+            names << (service == Service::usageReports ? u"usage"_qs : u"crash"_qs);
+        m_trace.calls << u"crash:start "_qs + names.join(u',');
+    }
+
+private:
+    Trace& m_trace;
+};
+
+class TracingNotificationCenter final : public UserNotificationCenter
+{
+public:
+    explicit TracingNotificationCenter(Trace& trace) : m_trace(trace) {}
+    QFuture<NotificationAuthorizationStatus> authorizationStatus() override
+    {
+        m_trace.calls << u"center:status"_qs;
+        return QtFuture::makeReadyFuture(status);
+    }
+    void registerForRemoteNotifications() override { m_trace.calls << u"center:registerRemote"_qs; }
+    NotificationAuthorizationStatus status = NotificationAuthorizationStatus::notDetermined;
+
+private:
+    Trace& m_trace;
+};
+
+class TracingAppNotification final : public AppNotification
+{
+public:
+    explicit TracingAppNotification(Trace& trace) : m_trace(trace) {}
+    void register_(const localNotificationType&, const QString&, const QString&, double, double, double,
+                   double) override
+    {
+        m_trace.calls << u"notification:register"_qs;
+    }
+    void clear(const localNotificationType&) override { m_trace.calls << u"notification:clear"_qs; }
+    void clearTimerNotifications() override { m_trace.calls << u"notification:clearTimers"_qs; }
+    void registerDailyReminder(const DailyReminder&) override { m_trace.calls << u"notification:daily"_qs; }
+
+private:
+    Trace& m_trace;
+};
+
+// The app over a real store and the real standard domain of the test's temporary XDG tree, with tracing
+// desktop services, on virtual time. Each test starts from a first launch: empty domain, suite, store,
+// category file and todo memory, unless `fresh` is false.
+struct AppFixture
+{
+    explicit AppFixture(std::optional<QUrl> serverAddress = std::nullopt, bool fresh = true)
+        : serverAddress(std::move(serverAddress))
+    {
+        if (!fresh)
+            return;
+        clearDomain(*Defaults::standard());
+        DefaultsRepositories::onboardingRepository()->save(true); // the timer starts idle
+        AppGroup::resetAll();
+        QFile::remove(diskstorage::defaultFolder(AppConstant::bundleIdentifier()) + u"/Projects.json"_qs);
+        TodoMemory::memory().clear();
+        auto emptied = DataController::shared().resetAllEntity();
+        emptied.waitForFinished();
+        QVERIFY(emptied.result().has_value());
+    }
+
+    static void clearDomain(UserDefaults& domain)
+    {
+        const QVariantMap all = domain.dictionaryRepresentation();
+        for (auto it = all.cbegin(); it != all.cend(); ++it)
+            domain.removeObject(it.key());
+    }
+
+    AppPlatform platform()
+    {
+        AppPlatform p;
+        p.clock = clock;
+        p.scheduler = scheduler;
+        p.usageClient = usage;
+        p.crashReporter = std::make_shared<TracingCrashReporter>(trace);
+        p.notificationCenter = center;
+        p.appNotification = std::make_shared<TracingAppNotification>(trace);
+        p.widgetCenter = widgets;
+        p.dock = std::make_shared<NullDockPresence>();
+        p.workspace = std::make_shared<NullApplicationWorkspace>();
+        p.soundPlayer = std::make_shared<NullSoundPlayer>();
+        p.workspaceEvents = workspaceEvents;
+        p.serverAddress = serverAddress;
+        return p;
+    }
+
+    // A new app, as at a new launch; the previous one, if any, is gone first.
+    App& start()
+    {
+        app.reset();
+        app = std::make_unique<App>(platform());
+        return *app;
+    }
+
+    // Lets the queued start-up work run: the migration ends by storing the build number.
+    void settle()
+    {
+        QTRY_VERIFY(Defaults::standard()->stringForKey(u"lastVersion"_qs) == App::getCurrentVersion());
+        QCoreApplication::processEvents();
+    }
+
+    template <class T> static void await(const QFuture<T>& future)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(future.isFinished(), 20'000);
+    }
+
+    std::optional<QUrl> serverAddress;
+    Trace trace;
+    std::shared_ptr<ManualClock> clock =
+        std::make_shared<ManualClock>(QDateTime::fromString(u"2024-03-04T09:00:00Z"_qs, Qt::ISODate));
+    std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>(*clock);
+    std::shared_ptr<TracingUsageClient> usage = std::make_shared<TracingUsageClient>(trace);
+    std::shared_ptr<TracingNotificationCenter> center = std::make_shared<TracingNotificationCenter>(trace);
+    std::shared_ptr<RecordingWidgetTimelineReloader> widgets =
+        std::make_shared<RecordingWidgetTimelineReloader>();
+    std::shared_ptr<WorkspaceEvents> workspaceEvents = std::make_shared<WorkspaceEvents>();
+    std::unique_ptr<App> app;
+};
+
+// The process's store outlives `main`; its worker thread is stopped through the event queue, so the
+// application object must outlive it too.
+inline QCoreApplication& keptApplication(int& argc, char** argv)
+{
+    static QCoreApplication* const application = new QCoreApplication(argc, argv);
+    return *application;
+}
+
+} // namespace kairu::test

@@ -1,0 +1,78 @@
+#include "gui/shell/ViewBuilders.h"
+#include "gui/shell/ViewContext.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QtTest>
+
+using namespace kairu;
+
+class TestViewBuilders : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // A view whose builder is missing shows empty, and the gap is logged once, not on every build.
+    void missingBuilderGivesAnEmptyViewAndLogsOnce()
+    {
+        ViewBuilders builders;
+        const ViewContext context(builders);
+        QWidget parent;
+        QVERIFY(!builders.addSessionForm.isRegistered());
+        const SheetType::AddSessionManually request{std::nullopt, AddSessionFormSource::button};
+
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("No builder registered for \"AddSessionForm\""));
+        QWidget* first = context.builders().addSessionForm.build(context, &parent, request);
+        QVERIFY(first);
+        QCOMPARE(first->parent(), &parent);
+        QCOMPARE(first->children().size(), 0);
+
+        QTest::failOnWarning(QRegularExpression("AddSessionForm"));
+        QWidget* second = builders.addSessionForm.build(context, &parent, request);
+        QVERIFY(second && second != first);
+
+        // Each view's gap is its own.
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("No builder registered for \"AnalyticsFilter\""));
+        QVERIFY(builders.analyticsFilter.build(context, &parent));
+    }
+
+    // A registered builder gets the context, the parent and the view's own arguments.
+    void registeredBuilderBuildsTheView()
+    {
+        ViewBuilders builders;
+        const ViewContext context(builders);
+        const ViewContext* seenContext = nullptr;
+        int submits = 0;
+        builders.workingViewQuickSetting.registerBuilder(
+            [&](const ViewContext& c, QWidget* parent, std::function<void()> onSubmit) {
+                seenContext = &c;
+                onSubmit();
+                return new QLabel(QStringLiteral("quick settings"), parent);
+            });
+        builders.backgroundSoundList.registerBuilder([](const ViewContext&, QWidget* parent,
+                                                        BackgroundNoise noise) {
+            return new QLabel(
+                noise == BackgroundNoise::rest ? QStringLiteral("rest") : QStringLiteral("other"), parent);
+        });
+
+        QWidget parent;
+        QTest::failOnWarning(QRegularExpression("No builder registered"));
+        auto* quick = qobject_cast<QLabel*>(
+            builders.workingViewQuickSetting.build(context, &parent, [&] { ++submits; }));
+        QVERIFY(quick);
+        QCOMPARE(quick->text(), QStringLiteral("quick settings"));
+        QCOMPARE(quick->parent(), &parent);
+        QCOMPARE(seenContext, &context);
+        QCOMPARE(submits, 1);
+        auto* sounds = qobject_cast<QLabel*>(
+            builders.backgroundSoundList.build(context, &parent, BackgroundNoise::rest));
+        QVERIFY(sounds);
+        QCOMPARE(sounds->text(), QStringLiteral("rest"));
+    }
+};
+
+QTEST_MAIN(TestViewBuilders)
+#include "test_viewbuilders.moc"
