@@ -63,11 +63,10 @@ EventLogQueries::getEventSourceDBStruct(const std::optional<QString>& untilLastS
     const FetchRequest request = getEventSourceDBFetchRequest(untilLastSyncId);
     return m_dataController.worker().run([request, &background = m_dataController.backgroundContext()]()
                                              -> tl::expected<QList<EventSourceDBStruct>, StoreError> {
-        auto rows = EventSourceDBStorage::fetch(request, background);
-        if (!rows)
-            return tl::unexpected(rows.error());
-        qCDebug(lcSync) << "TOTAL EVENT SOURCEDB" << rows->size();
-        return toEventSourceDBStructs(*rows);
+        auto rows = EventSourceDBStorage::fetchStructs(request, background);
+        if (rows)
+            qCDebug(lcSync) << "TOTAL EVENT SOURCEDB" << rows->size();
+        return rows;
     });
 }
 
