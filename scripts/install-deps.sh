@@ -11,6 +11,11 @@ packages=(
     clang libclang-rt-14-dev # make fuzz: libFuzzer
     fonts-inter fonts-jetbrains-mono
     dbus-daemon # the appearance tests talk to a stand-in settings portal on a private session bus
+    # Sounds: Qt Multimedia plays them through GStreamer; sox makes the shipped files from the two theme packages
+    # and the repository's recipes; the real-audio tests run a private PulseAudio daemon with a null sink.
+    qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-pulseaudio
+    sox libsox-fmt-base libsox-fmt-mp3 sound-theme-freedesktop yaru-theme-sound
+    pulseaudio pulseaudio-utils
 )
 # The icon SVGs come from the npm registry; Debian's npm fetches them unless a node toolchain is already there.
 command -v npm >/dev/null 2>&1 || packages+=(npm)

@@ -42,6 +42,7 @@
 #include "app/main/MiniPlayerViewModel.h"
 #include "app/notify/BackgroundNoiseController.h"
 #include "app/notify/NotificationManager.h"
+#include "app/notify/PresenceSoundLoopAndNotification.h"
 #include "app/notify/SessionNotificationManager.h"
 #include "app/notify/types/AppNotification.h"
 #include "app/notify/types/DailyReminderRepository.h"
@@ -213,7 +214,8 @@ App::App(AppPlatform platform)
     const auto activeSession = initialActiveSession();
     m_countdownTimer = std::make_shared<CountdownTimer>(m_clock, m_scheduler);
     // 28
-    m_presenceTimer = std::make_shared<NullPresenceSoundLoop>();
+    m_presenceTimer =
+        std::make_shared<PresenceSoundLoopAndNotification>(*m_appState, *m_platform.soundPlayer, m_scheduler);
     m_overflowSettings = std::make_shared<SettingModelContainerOverflowSettings>(*m_settingModelContainer);
     m_overflowTimer = std::make_shared<OverflowTimer>(*m_overflowSettings, *m_appNotification,
                                                       *m_platform.soundPlayer, m_scheduler);
@@ -288,7 +290,8 @@ App::App(AppPlatform platform)
     // 44
     m_urlSchemeHandlers = std::make_shared<URLSchemeHandlers>(std::make_shared<NullWindowManager>());
     // 45
-    m_backgroundNoiseController = std::make_shared<BackgroundNoiseController>(*m_appState, *m_sessionMachine);
+    m_backgroundNoiseController =
+        std::make_shared<BackgroundNoiseController>(*m_appState, *m_sessionMachine, *m_platform.soundSystem);
     // 46
     m_sessionNotificationManager = std::make_shared<SessionNotificationManager>(*m_asyncSessionTimerService,
                                                                                 *m_instr, *m_sessionMachine);

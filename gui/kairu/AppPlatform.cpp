@@ -4,12 +4,14 @@
 #include "app/automation/types/WidgetTimelineReloadable.h"
 #include "app/growth/types/UsageAnalyticsClient.h"
 #include "app/guards/types/ApplicationWorkspace.h"
+#include "app/notify/BundledSoundPlayer.h"
 #include "app/notify/types/AppNotification.h"
 #include "app/notify/types/SoundPlayable.h"
 #include "app/notify/types/UserNotificationCenter.h"
 #include "app/shell/types/CrashReportable.h"
 #include "app/shell/types/DockPresence.h"
 #include "app/shell/types/WorkspaceEvents.h"
+#include "platform/sound/MediaSoundSystem.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
 
@@ -17,6 +19,7 @@ namespace kairu {
 
 AppPlatform AppPlatform::system()
 {
+    auto sounds = std::make_shared<MediaSoundSystem>();
     AppPlatform platform{
         std::make_shared<SystemClock>(),
         std::make_shared<QtScheduler>(),
@@ -27,7 +30,8 @@ AppPlatform AppPlatform::system()
         std::make_shared<NullWidgetTimelineReloader>(),
         std::make_shared<NullDockPresence>(),
         std::make_shared<NullApplicationWorkspace>(),
-        std::make_shared<NullSoundPlayer>(),
+        sounds,
+        std::make_shared<BundledSoundPlayer>(sounds),
         std::make_shared<WorkspaceEvents>(),
         std::nullopt,
     };

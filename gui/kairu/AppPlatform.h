@@ -13,6 +13,7 @@ class CrashReportable;
 class DockPresence;
 class Scheduler;
 class SoundPlayable;
+class SoundSystem;
 class UsageAnalyticsClient;
 class UserNotificationCenter;
 class WidgetTimelineReloadable;
@@ -32,6 +33,8 @@ struct AppPlatform
     std::shared_ptr<WidgetTimelineReloadable> widgetCenter;
     std::shared_ptr<DockPresence> dock;
     std::shared_ptr<ApplicationWorkspace> workspace;
+    // The sound output (background sounds) and the shipped one-shot sounds played through it.
+    std::shared_ptr<SoundSystem> soundSystem;
     std::shared_ptr<SoundPlayable> soundPlayer;
     std::shared_ptr<WorkspaceEvents> workspaceEvents;
     // The server's HTTP base address; none when the build names no server (both "BASE_API_URL" and

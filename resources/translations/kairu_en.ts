@@ -23,6 +23,22 @@
         <source>Acceptable range is between %1 and %2</source>
         <translation>Acceptable range is between %1 and %2</translation>
     </message>
+    <message id="$session_sound">
+        <source>Session sound</source>
+        <translation>Session sound</translation>
+    </message>
+    <message id="$session_end_sound">
+        <source>Session end sound</source>
+        <translation>Session end sound</translation>
+    </message>
+    <message id="$break_sound">
+        <source>Break sound</source>
+        <translation>Break sound</translation>
+    </message>
+    <message id="$break_end_sound">
+        <source>Break end sound</source>
+        <translation>Break end sound</translation>
+    </message>
     <message id="$whats_your_focus">
         <source>What&apos;s your focus?</source>
         <translation>What&apos;s your focus?</translation>

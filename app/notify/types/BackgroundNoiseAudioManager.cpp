@@ -1,5 +1,8 @@
 #include "app/notify/types/BackgroundNoiseAudioManager.h"
 
+#include "Environment/BundleResources.h"
+
+#include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMutex>
@@ -12,9 +15,10 @@ Q_LOGGING_CATEGORY(lcBackgroundNoise, "kairu.notify.backgroundnoise")
 
 QMutex directoryMutex;
 
+// Empty until asked for or replaced: then the data folder's.
 QString& directory()
 {
-    static QString folder = QStringLiteral(":/Assets/White Noise");
+    static QString folder;
     return folder;
 }
 
@@ -23,6 +27,11 @@ QString& directory()
 QString BackgroundNoiseAudioManager::whiteNoiseDirectory()
 {
     QMutexLocker locker(&directoryMutex);
+    if (directory().isEmpty()) {
+        const QString data = BundleResources::directory();
+        if (!data.isEmpty())
+            directory() = data + u'/' + WHITE_NOISE_RELATIVE_DIRECTORY;
+    }
     return directory();
 }
 
@@ -39,12 +48,12 @@ std::optional<QUrl> BackgroundNoiseAudioManager::buildWhiteNoiseURLFromFileName(
     const QStringList pieces = fileName.split(QLatin1Char('.'), Qt::SkipEmptyParts);
     if (pieces.isEmpty())
         return std::nullopt;
-    const QString path =
-        whiteNoiseDirectory() + QLatin1Char('/') + pieces.first() + QLatin1Char('.') + pieces.last();
+    const QString folder = whiteNoiseDirectory();
+    if (folder.isEmpty())
+        return std::nullopt;
+    const QString path = folder + QLatin1Char('/') + pieces.first() + QLatin1Char('.') + pieces.last();
     if (!QFileInfo(path).isFile())
         return std::nullopt;
-    if (path.startsWith(QLatin1Char(':')))
-        return QUrl(QStringLiteral("qrc") + path);
     return QUrl::fromLocalFile(path);
 }
 
@@ -57,6 +66,21 @@ QUrl BackgroundNoiseAudioManager::convertWhiteNoiseToURL(const Repository<QStrin
     if (auto url = buildWhiteNoiseURLFromFileName(repo.defaultValue()))
         return *url;
     return QUrl::fromLocalFile(QString());
+}
+
+QList<QUrl> BackgroundNoiseAudioManager::getAllAudioPaths()
+{
+    const QString folder = whiteNoiseDirectory();
+    QList<QUrl> urls;
+    if (folder.isEmpty())
+        return urls;
+    const QDir dir(folder);
+    for (const char* extension : {"*.wav", "*.mp3"}) {
+        for (const QString& name :
+             dir.entryList({QString::fromLatin1(extension)}, QDir::Files, QDir::Name | QDir::IgnoreCase))
+            urls.append(QUrl::fromLocalFile(dir.filePath(name)));
+    }
+    return urls;
 }
 
 } // namespace kairu

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <memory>
 
 namespace kairu::test {
@@ -155,6 +156,16 @@ struct AppStateFixture
     std::shared_ptr<FakePaginator> paginator = std::make_shared<FakePaginator>(log);
     std::shared_ptr<RecordingAppNotification> notification = std::make_shared<RecordingAppNotification>();
     std::unique_ptr<AppState> appState;
+};
+
+// A temporary folder of the shipped sounds that the app is pointed at while it lives.
+struct ShippedSoundsFolder
+{
+    ShippedSoundsFolder() : installed(AppStateFixture::installShippedSounds(folder)) {}
+    QUrl url(const char* name) const { return QUrl::fromLocalFile(folder.filePath(QString::fromUtf8(name))); }
+
+    QTemporaryDir folder;
+    bool installed;
 };
 
 } // namespace kairu::test

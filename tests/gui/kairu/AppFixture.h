@@ -17,6 +17,7 @@
 #include "app/todo/TodoMemory.h"
 #include "gui/kairu/App.h"
 #include "platform/defaults/DiskValueStorage.h"
+#include "platform/sound/SoundSystem.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
 
@@ -141,7 +142,8 @@ struct AppFixture
         p.widgetCenter = widgets;
         p.dock = std::make_shared<NullDockPresence>();
         p.workspace = std::make_shared<NullApplicationWorkspace>();
-        p.soundPlayer = std::make_shared<NullSoundPlayer>();
+        p.soundSystem = sounds;
+        p.soundPlayer = soundPlayer;
         p.workspaceEvents = workspaceEvents;
         p.serverAddress = serverAddress;
         return p;
@@ -177,6 +179,8 @@ struct AppFixture
     std::shared_ptr<RecordingWidgetTimelineReloader> widgets =
         std::make_shared<RecordingWidgetTimelineReloader>();
     std::shared_ptr<WorkspaceEvents> workspaceEvents = std::make_shared<WorkspaceEvents>();
+    std::shared_ptr<RecordingSoundSystem> sounds = std::make_shared<RecordingSoundSystem>();
+    std::shared_ptr<RecordingSoundPlayer> soundPlayer = std::make_shared<RecordingSoundPlayer>();
     std::unique_ptr<App> app;
 };
 

@@ -274,6 +274,34 @@ private Q_SLOTS:
                  double(f.clock->now().toMSecsSinceEpoch()) / 1000.0);
     }
 
+    // The sounds are the real ones: a focus started here plays its background sound, the presence sound
+    // ticks on the app's timers, and a break applied from another device silences this device.
+    void soundsFollowTheMachine()
+    {
+        AppFixture f;
+        SettingModelContainer container(Defaults::standard());
+        Profile profile = SettingModelContainer::DEFAULT_PROFILE();
+        profile.setting.enableSessionPresence = true;
+        profile.setting.sessionPresenceDuration = 1;
+        container.setProfiles({profile});
+        App& app = f.start();
+        f.settle();
+        f.sounds->log.clear();
+        InitFocusParams params;
+        params.variant = InitFocusParams::Free{u"Write"_qs, std::nullopt, std::nullopt};
+        params.skipBreathe = true;
+        app.sessionMachine().event(SessionEvent::initFocus(params));
+        QTRY_VERIFY(f.sounds->log.contains(u"session: play"_qs));
+        f.scheduler->advance(std::chrono::seconds(60));
+        QCOMPARE(f.soundPlayer->played, QStringList{u"light.wav"_qs});
+
+        f.sounds->log.clear();
+        app.sessionMachine().transition(SessionState::rest, u"another-device"_qs);
+        QTRY_COMPARE(f.sounds->log.size(), 4);
+        QCOMPARE(f.sounds->log,
+                 QStringList({"session: stop", "session_end: stop", "rest: stop", "rest_end: stop"}));
+    }
+
     // The default build names no server: nothing is sent and the sync channel is never readied.
     void offlineStartSendsNothing()
     {

@@ -1,0 +1,44 @@
+#include "Environment/BundleResources.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace kairu {
+
+QString BundleResources::firstDataFolder(const QStringList& candidates)
+{
+    for (const QString& folder : candidates) {
+        if (!folder.isEmpty() && QFileInfo(QDir(folder).filePath(manifestName)).isFile())
+            return QDir(folder).absolutePath();
+    }
+    return {};
+}
+
+QString BundleResources::directory()
+{
+    static const QString folder = [] {
+        QStringList candidates;
+        if (QCoreApplication::instance())
+            candidates << QCoreApplication::applicationDirPath() + QStringLiteral("/../share/kairu");
+        candidates << builtInDataFolders();
+        return firstDataFolder(candidates);
+    }();
+    return folder;
+}
+
+std::optional<QString> BundleResources::file(const QString& folder, const QString& fileName)
+{
+    if (fileName.isEmpty() || fileName.contains(u'/') || fileName.contains(u'\\') || fileName == u".." ||
+        directory().isEmpty())
+        return std::nullopt;
+    QString path = directory();
+    if (!folder.isEmpty())
+        path += u'/' + folder;
+    path += u'/' + fileName;
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
+    return path;
+}
+
+} // namespace kairu

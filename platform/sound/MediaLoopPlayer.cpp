@@ -1,0 +1,252 @@
+#include "platform/sound/MediaLoopPlayer.h"
+
+#include "platform/sound/AudioThread.h"
+#include "platform/sound/MediaStream.h"
+#include "platform/sound/VolumeFade.h"
+
+#include <QAudioDecoder>
+#include <QAudioDevice>
+#include <QAudioSink>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QMediaDevices>
+#include <QPointer>
+#include <cstring>
+
+namespace kairu {
+
+namespace {
+
+// Reads a sound's samples round and round without end, from where the last read stopped.
+class LoopDevice final : public QIODevice
+{
+public:
+    explicit LoopDevice(QByteArray samples) : m_samples(std::move(samples)) { open(QIODevice::ReadOnly); }
+
+    void rewind() { m_position = 0; }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return m_samples.isEmpty() ? 0 : m_samples.size(); }
+
+protected:
+    qint64 readData(char* data, qint64 size) override
+    {
+        qint64 done = 0;
+        while (done < size && !m_samples.isEmpty()) {
+            const qint64 chunk = std::min(size - done, qint64(m_samples.size()) - m_position);
+            std::memcpy(data + done, m_samples.constData() + m_position, size_t(chunk));
+            done += chunk;
+            m_position = (m_position + chunk) % m_samples.size();
+        }
+        return done;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_samples;
+    qint64 m_position = 0;
+};
+
+QAudioFormat loopFormat()
+{
+    QAudioFormat format;
+    format.setSampleRate(44100);
+    format.setChannelCount(2);
+    format.setSampleFormat(QAudioFormat::Int16);
+    return format;
+}
+
+} // namespace
+
+// The player's state on the audio thread: the decoded sound (kept until another file is set), the sink while
+// it plays, and the level.
+class MediaLoopPlayer::Engine
+{
+public:
+    explicit Engine(AudioThread& thread)
+        : m_thread(thread), m_fade(thread.scheduler(), [this](float volume) { apply(volume); })
+    {
+    }
+    ~Engine()
+    {
+        release();
+        dropDecoder();
+    }
+
+    void setSource(const QUrl& url)
+    {
+        release();
+        dropDecoder();
+        m_loop.reset();
+        m_source = url;
+        m_failed = false;
+    }
+
+    void prepare()
+    {
+        if (m_loop || m_decoder || m_failed || m_source.isEmpty())
+            return;
+        m_decoded.clear();
+        m_decoder = new QAudioDecoder(m_thread.context());
+        m_decoder->setAudioFormat(loopFormat());
+        m_decoder->setSource(m_source);
+        QObject::connect(m_decoder, &QAudioDecoder::bufferReady, m_decoder, [this] {
+            const QAudioBuffer buffer = m_decoder->read();
+            m_decoded.append(buffer.constData<char>(), buffer.byteCount());
+        });
+        QObject::connect(m_decoder, &QAudioDecoder::finished, m_decoder, [this] { decoded(); });
+        QObject::connect(m_decoder, qOverload<QAudioDecoder::Error>(&QAudioDecoder::error), m_decoder,
+                         [this] { failed(m_decoder->errorString()); });
+        m_decoder->start();
+    }
+
+    void setVolume(float volume)
+    {
+        m_fade.cancel();
+        apply(volume);
+    }
+
+    void fadeVolume(float volume, Duration duration) { m_fade.start(m_volume, volume, duration); }
+
+    void play()
+    {
+        m_playing = true;
+        prepare();
+        startSink();
+    }
+
+    void stop()
+    {
+        m_playing = false;
+        m_fade.cancel();
+        release();
+        if (m_loop)
+            m_loop->rewind();
+    }
+
+private:
+    void apply(float volume)
+    {
+        m_volume = playableVolume(volume);
+        if (m_sink)
+            m_sink->setVolume(m_volume);
+    }
+
+    void decoded()
+    {
+        dropDecoder();
+        if (m_decoded.isEmpty()) {
+            failed(QStringLiteral("no sound in it"));
+            return;
+        }
+        m_loop = std::make_unique<LoopDevice>(std::exchange(m_decoded, {}));
+        startSink();
+    }
+
+    void failed(const QString& why)
+    {
+        reportUnplayable(m_source, why);
+        m_failed = true;
+        dropDecoder();
+        release();
+    }
+
+    // Deleted later, as this may run inside one of its signals; the signals that point here are cut first.
+    void dropDecoder()
+    {
+        if (!m_decoder)
+            return;
+        QObject::disconnect(m_decoder, nullptr, nullptr, nullptr);
+        m_decoder->deleteLater();
+        m_decoder = nullptr;
+    }
+
+    void startSink()
+    {
+        if (!m_playing || !m_loop || m_sink || !hasAudioOutput())
+            return;
+        m_sink = new QAudioSink(QMediaDevices::defaultAudioOutput(), loopFormat(), m_thread.context());
+        m_sink->setVolume(m_volume);
+        // A sound server that goes away stops the sink with an error: silent until the next play.
+        QObject::connect(m_sink, &QAudioSink::stateChanged, m_sink, [this](QAudio::State state) {
+            if (state == QAudio::StoppedState && m_sink->error() != QAudio::NoError) {
+                reportUnplayable(m_source, QStringLiteral("the sound output stopped"));
+                release();
+            }
+        });
+        m_sink->start(m_loop.get());
+    }
+
+    // Deleted later, as this may run inside one of its signals.
+    void release()
+    {
+        if (!m_sink)
+            return;
+        QObject::disconnect(m_sink, nullptr, nullptr, nullptr);
+        m_sink->stop();
+        m_sink->deleteLater();
+        m_sink = nullptr;
+    }
+
+    AudioThread& m_thread;
+    QUrl m_source;
+    bool m_failed = false;
+    bool m_playing = false;
+    float m_volume = 1.0f;
+    QPointer<QAudioDecoder> m_decoder;
+    QByteArray m_decoded;
+    std::unique_ptr<LoopDevice> m_loop;
+    QPointer<QAudioSink> m_sink;
+    VolumeFade m_fade;
+};
+
+MediaLoopPlayer::MediaLoopPlayer(AudioThread& thread)
+    : m_thread(thread), m_engine(std::make_shared<Engine>(thread))
+{
+}
+
+MediaLoopPlayer::~MediaLoopPlayer()
+{
+    m_thread.submit([engine = std::move(m_engine)]() mutable { engine.reset(); });
+}
+
+bool MediaLoopPlayer::isReadableFile(const QUrl& url)
+{
+    if (!url.isLocalFile())
+        return false;
+    const QFileInfo file(url.toLocalFile());
+    return file.isFile() && file.isReadable();
+}
+
+bool MediaLoopPlayer::setSource(const QUrl& url)
+{
+    const bool readable = isReadableFile(url);
+    m_thread.submit([engine = m_engine, source = readable ? url : QUrl()] { engine->setSource(source); });
+    return readable;
+}
+
+void MediaLoopPlayer::prepareToPlay()
+{
+    m_thread.submit([engine = m_engine] { engine->prepare(); });
+}
+
+void MediaLoopPlayer::setVolume(float volume)
+{
+    m_thread.submit([engine = m_engine, volume] { engine->setVolume(volume); });
+}
+
+void MediaLoopPlayer::fadeVolume(float volume, Duration duration)
+{
+    m_thread.submit([engine = m_engine, volume, duration] { engine->fadeVolume(volume, duration); });
+}
+
+void MediaLoopPlayer::play()
+{
+    m_thread.submit([engine = m_engine] { engine->play(); });
+}
+
+void MediaLoopPlayer::stop()
+{
+    m_thread.submit([engine = m_engine] { engine->stop(); });
+}
+
+} // namespace kairu

@@ -1,0 +1,36 @@
+#include "platform/sound/MediaSoundSystem.h"
+
+#include "platform/sound/MediaLoopPlayer.h"
+#include "platform/sound/MediaStream.h"
+
+namespace kairu {
+
+MediaSoundSystem::MediaSoundSystem() = default;
+
+MediaSoundSystem::~MediaSoundSystem() = default;
+
+std::unique_ptr<LoopPlayable> MediaSoundSystem::makeLoopPlayer(const QString&)
+{
+    return std::make_unique<MediaLoopPlayer>(m_thread);
+}
+
+void MediaSoundSystem::playOnce(const QUrl& url)
+{
+    if (!MediaLoopPlayer::isReadableFile(url))
+        return;
+    m_thread.submit([this, url] {
+        if (!hasAudioOutput())
+            return;
+        // The stream goes as soon as the sound has played out or failed; any left go with the thread.
+        QMediaPlayer* player =
+            openMediaStream(url, m_thread.context(), [](QMediaPlayer* failed) { failed->deleteLater(); });
+        QObject::connect(player, &QMediaPlayer::mediaStatusChanged, player,
+                         [player](QMediaPlayer::MediaStatus status) {
+                             if (status == QMediaPlayer::EndOfMedia)
+                                 player->deleteLater();
+                         });
+        player->play();
+    });
+}
+
+} // namespace kairu
