@@ -8,7 +8,6 @@
 #include "platform/defaults/InMemoryRepository.h"
 #include "platform/time/Clock.h"
 
-#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -185,12 +184,3 @@ void BM_UnsentEventsAllOf100k(benchmark::State& state)
 BENCHMARK(BM_UnsentEventsAllOf100k)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
