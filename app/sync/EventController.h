@@ -89,8 +89,8 @@ public:
     // against five-character counters.
     static QString convertHLCToStringId(const HLC& hlc);
     // Lenient reading kept for the legacy sync: the actor is the text after the last "@", the stamp the text
-    // before the first "." and the counter the last "."-piece, read as base 36 with an optional sign. No
-    // value when a part is missing or the counter does not read.
+    // before the first "." and the counter the text after the last "." (both before the first "@"), read as
+    // base 36 with an optional sign. No value when one is missing or the counter does not read.
     static std::optional<HLC> convertStringIdToHLC(const QString& stringId);
     // Strict reading for ids from outside: a 14-digit stamp, ".", a base-36 counter of 5 to 12 lower-case
     // digits, "@", an actor id of letters, digits, "-" and "_".
