@@ -16,7 +16,6 @@
 #include "platform/objectstore/Context.h"
 #include "platform/objectstore/ObjectStore.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -170,12 +169,3 @@ void BM_PlainEmpty(benchmark::State& state)
 BENCHMARK(BM_PlainEmpty)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

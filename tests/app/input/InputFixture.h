@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FakeCursorManager.h"
 #include "app/settings/AppStateFixture.h"
 #include "app/store/SessionStoreFixture.h"
 
@@ -22,22 +23,6 @@
 #include <functional>
 
 namespace kairu::test {
-
-// Hides the pointer like the real manager: until the test says the mouse moved.
-class FakeCursorManager final : public CursorManagable
-{
-public:
-    void hideCursor() override
-    {
-        ++hides;
-        hidden = true;
-    }
-    bool isCursorHidden() const override { return hidden; }
-    void mouseMoved() { hidden = false; }
-
-    int hides = 0;
-    bool hidden = false;
-};
 
 inline Project category(const QString& id, const QString& title, double order,
                         ProjectStatus status = ProjectStatus::active)

@@ -1,29 +1,16 @@
+#include "FakeCursorManager.h"
+
 #include "app/input/types/SuggestionBoxModel.h"
 
 #include <QSignalSpy>
 #include <QtTest>
 
 using namespace kairu;
+using namespace kairu::test;
 
 namespace {
 
 using Box = SuggestionBoxModel<QString>;
-
-// Hides the pointer like the real manager: until the test says the mouse moved.
-class FakeCursorManager final : public CursorManagable
-{
-public:
-    void hideCursor() override
-    {
-        ++hides;
-        hidden = true;
-    }
-    bool isCursorHidden() const override { return hidden; }
-    void mouseMoved() { hidden = false; }
-
-    int hides = 0;
-    bool hidden = false;
-};
 
 QList<QString> letters(int count)
 {

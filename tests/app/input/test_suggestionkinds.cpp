@@ -17,6 +17,18 @@ using Row = ProjectSuggestionBoxVariant;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
+// Equal values hash alike, and a set keeps one of them.
+template <typename T> void equalityAndHash()
+{
+    QFETCH(T, a);
+    QFETCH(T, b);
+    QFETCH(bool, equal);
+    QCOMPARE(a == b, equal);
+    if (equal)
+        QCOMPARE(qHash(a, 7), qHash(b, 7));
+    QCOMPARE(QSet<T>({a, b}).size(), equal ? 1 : 2);
+}
+
 Project work()
 {
     return Project{u"W"_qs, u"Work"_qs, 1.0, ProjectStatus::active, ColorHash::two};
@@ -96,16 +108,7 @@ private Q_SLOTS:
         QTest::newRow("infinities") << Duration::BreakHour(kInf) << Duration::BreakHour(kInf) << true;
     }
 
-    void durationEquality()
-    {
-        QFETCH(Duration, a);
-        QFETCH(Duration, b);
-        QFETCH(bool, equal);
-        QCOMPARE(a == b, equal);
-        if (equal)
-            QCOMPARE(qHash(a, 7), qHash(b, 7));
-        QCOMPARE(QSet<Duration>({a, b}).size(), equal ? 1 : 2);
-    }
+    void durationEquality() { equalityAndHash<Duration>(); }
 
     void projectRowEquality_data()
     {
@@ -130,16 +133,7 @@ private Q_SLOTS:
             << Row(Row::ExistingProject{work()}) << Row(Row::AddNewProject{u"Work"_qs}) << false;
     }
 
-    void projectRowEquality()
-    {
-        QFETCH(Row, a);
-        QFETCH(Row, b);
-        QFETCH(bool, equal);
-        QCOMPARE(a == b, equal);
-        if (equal)
-            QCOMPARE(qHash(a, 7), qHash(b, 7));
-        QCOMPARE(QSet<Row>({a, b}).size(), equal ? 1 : 2);
-    }
+    void projectRowEquality() { equalityAndHash<Row>(); }
 
     void intentEquality_data()
     {
