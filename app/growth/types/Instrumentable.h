@@ -53,7 +53,8 @@ enum class Source {
     WorkingViewButton,
     WorkingViewKeyboardShortcut,
     MiniPlayer,
-    MiniPlayerWorkingToggleButton
+    MiniPlayerWorkingToggleButton,
+    AddCategoryTaskSuggestionTypeahead
 };
 KAIRU_ENUM_TEXT(Source, {Source::IdleViewStartButton, "IdleViewStartButton"},
                 {Source::IdleViewKeyboardShortcut, "IdleViewKeyboardShortcut"},
@@ -61,7 +62,8 @@ KAIRU_ENUM_TEXT(Source, {Source::IdleViewStartButton, "IdleViewStartButton"},
                 {Source::WorkingViewButton, "WorkingViewButton"},
                 {Source::WorkingViewKeyboardShortcut, "WorkingViewKeyboardShortcut"},
                 {Source::MiniPlayer, "MiniPlayer"},
-                {Source::MiniPlayerWorkingToggleButton, "MiniPlayerWorkingToggleButton"})
+                {Source::MiniPlayerWorkingToggleButton, "MiniPlayerWorkingToggleButton"},
+                {Source::AddCategoryTaskSuggestionTypeahead, "AddCategoryTaskSuggestionTypeahead"})
 
 } // namespace UsageInstrumentation
 
