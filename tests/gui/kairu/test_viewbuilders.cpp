@@ -1,3 +1,4 @@
+#include "AppFixture.h"
 #include "gui/shell/ViewBuilders.h"
 #include "gui/shell/ViewContext.h"
 
@@ -7,6 +8,7 @@
 #include <QtTest>
 
 using namespace kairu;
+using namespace kairu::test;
 
 class TestViewBuilders : public QObject
 {
@@ -16,8 +18,11 @@ private Q_SLOTS:
     // A view whose builder is missing shows empty, and the gap is logged once, not on every build.
     void missingBuilderGivesAnEmptyViewAndLogsOnce()
     {
-        ViewBuilders builders;
-        const ViewContext context(builders);
+        AppFixture f;
+        App& app = f.start();
+        f.settle();
+        ViewBuilders& builders = app.viewBuilders();
+        const ViewContext& context = app.viewContext();
         QWidget parent;
         QVERIFY(!builders.addSessionForm.isRegistered());
         const SheetType::AddSessionManually request{std::nullopt, AddSessionFormSource::button};
@@ -42,8 +47,11 @@ private Q_SLOTS:
     // A registered builder gets the context, the parent and the view's own arguments.
     void registeredBuilderBuildsTheView()
     {
-        ViewBuilders builders;
-        const ViewContext context(builders);
+        AppFixture f;
+        App& app = f.start();
+        f.settle();
+        ViewBuilders& builders = app.viewBuilders();
+        const ViewContext& context = app.viewContext();
         const ViewContext* seenContext = nullptr;
         int submits = 0;
         builders.workingViewQuickSetting.registerBuilder(
@@ -74,5 +82,10 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestViewBuilders)
+int main(int argc, char** argv)
+{
+    keptGuiApplication(argc, argv);
+    TestViewBuilders test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_viewbuilders.moc"
