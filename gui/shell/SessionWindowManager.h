@@ -43,7 +43,8 @@ public:
     void setStandardWindowStyle() override;
     // Widens the stored standard frame to the settings width when it is narrower.
     void setWindowFrameToSetting() override;
-    // Back to the stored standard frame when the key window is no wider than the settings width.
+    // Back to the stored standard frame when the window is the key window and no wider than the settings
+    // width.
     void setWindowFrameFromSetting() override;
     void saveStandardWindowFrame() override;
     void saveMinimizedWindowFrame() override;

@@ -15,14 +15,19 @@ class TestViewBuilders : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void init()
+    {
+        m_fixture = std::make_unique<AppFixture>();
+        m_fixture->start();
+        m_fixture->settle();
+    }
+    void cleanup() { m_fixture.reset(); }
+
     // A view whose builder is missing shows empty, and the gap is logged once, not on every build.
     void missingBuilderGivesAnEmptyViewAndLogsOnce()
     {
-        AppFixture f;
-        App& app = f.start();
-        f.settle();
-        ViewBuilders& builders = app.viewBuilders();
-        const ViewContext& context = app.viewContext();
+        ViewBuilders& builders = m_fixture->app->viewBuilders();
+        const ViewContext& context = m_fixture->app->viewContext();
         QWidget parent;
         QVERIFY(!builders.addSessionForm.isRegistered());
         const SheetType::AddSessionManually request{std::nullopt, AddSessionFormSource::button};
@@ -47,11 +52,8 @@ private Q_SLOTS:
     // A registered builder gets the context, the parent and the view's own arguments.
     void registeredBuilderBuildsTheView()
     {
-        AppFixture f;
-        App& app = f.start();
-        f.settle();
-        ViewBuilders& builders = app.viewBuilders();
-        const ViewContext& context = app.viewContext();
+        ViewBuilders& builders = m_fixture->app->viewBuilders();
+        const ViewContext& context = m_fixture->app->viewContext();
         const ViewContext* seenContext = nullptr;
         int submits = 0;
         builders.workingViewQuickSetting.registerBuilder(
@@ -80,6 +82,9 @@ private Q_SLOTS:
         QVERIFY(sounds);
         QCOMPARE(sounds->text(), QStringLiteral("rest"));
     }
+
+private:
+    std::unique_ptr<AppFixture> m_fixture;
 };
 
 int main(int argc, char** argv)

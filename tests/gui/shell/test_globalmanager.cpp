@@ -9,10 +9,16 @@ using namespace kairu;
 
 namespace {
 
-// The registry over a history that exists once `window` is set, recording the toasts it shows and the
-// edits its steps run.
+// The registry over the history of a main window (none when made without), recording the toasts it shows
+// and the edits its steps run.
 struct Registry
 {
+    explicit Registry(bool withWindow = true)
+    {
+        if (withWindow)
+            window = std::make_unique<QUndoStack>();
+    }
+
     std::unique_ptr<QUndoStack> window;
     QList<ToastMessage> toasts;
     QStringList edits;
@@ -37,7 +43,7 @@ class TestGlobalManager : public QObject
 private Q_SLOTS:
     void beforeTheWindowNothingIsRegistered()
     {
-        Registry registry;
+        Registry registry(false);
         registry.registerEdit(QStringLiteral("A"));
         registry.manager.reset();
         QVERIFY(registry.toasts.isEmpty());
@@ -52,7 +58,6 @@ private Q_SLOTS:
     void undoRedoUndoRunTheEditAndToastEachTime()
     {
         Registry registry;
-        registry.window = std::make_unique<QUndoStack>();
         registry.registerEdit(QStringLiteral("A"));
         QVERIFY(registry.edits.isEmpty()); // the caller has applied it already
         QCOMPARE(registry.toasts.size(), 1);
@@ -74,7 +79,6 @@ private Q_SLOTS:
     void editsOfOneTurnAreOneStep()
     {
         Registry registry;
-        registry.window = std::make_unique<QUndoStack>();
         registry.registerEdit(QStringLiteral("A"));
         registry.registerEdit(QStringLiteral("B"));
         registry.nextTurn();
@@ -93,7 +97,6 @@ private Q_SLOTS:
     void editAfterAnUndoInTheSameTurnIsANewStep()
     {
         Registry registry;
-        registry.window = std::make_unique<QUndoStack>();
         registry.registerEdit(QStringLiteral("A"));
         registry.window->undo();
         registry.registerEdit(QStringLiteral("B"));
@@ -106,7 +109,6 @@ private Q_SLOTS:
     void resetLeavesNothingToUndoOrRedo()
     {
         Registry registry;
-        registry.window = std::make_unique<QUndoStack>();
         registry.registerEdit(QStringLiteral("A"));
         registry.nextTurn();
         registry.registerEdit(QStringLiteral("B"));
@@ -128,7 +130,6 @@ private Q_SLOTS:
     void toastButtonUndoesLikeTheUndoCommand()
     {
         Registry registry;
-        registry.window = std::make_unique<QUndoStack>();
         registry.registerEdit(QStringLiteral("A"));
         const std::function<void()> undoButton = registry.toasts.first().action;
         QVERIFY(undoButton);
@@ -143,7 +144,7 @@ private Q_SLOTS:
 
     void editMenuCommandsFollowTheHistory()
     {
-        Registry registry;
+        Registry registry(false);
         QObject menu;
         QAction* undo = registry.manager.createUndoAction(&menu);
         QAction* redo = registry.manager.createRedoAction(&menu);
