@@ -13,9 +13,9 @@
 #include "app/automation/types/AppShortcutsUpdatable.h"
 #include "app/automation/types/AppleScriptHook.h"
 #include "app/automation/types/UserActivityPaginator.h"
-#include "app/calendar/CalendarManager.h"
 #include "app/calendar/CalendarStateManager.h"
 #include "app/calendar/ProjectedTodoModel.h"
+#include "app/calendar/types/CalendarManager.h"
 #include "app/design/AppTheme.h"
 #include "app/design/TodoSortableList.h"
 #include "app/design/types/ToastQueue.h"
@@ -121,7 +121,9 @@ Done startedPromise()
 } // namespace
 
 App::App(AppPlatform platform)
-    : m_platform(std::move(platform)), m_clock(*m_platform.clock), m_scheduler(*m_platform.scheduler)
+    : m_platform(std::move(platform)), m_clock(*m_platform.clock), m_scheduler(*m_platform.scheduler),
+      m_mainToastQueue(std::make_shared<ToastQueue>(m_scheduler)),
+      m_popUpToastQueue(std::make_shared<ToastQueue>(m_scheduler))
 {
     // 1
     m_defaults = Defaults::standard();
@@ -151,8 +153,7 @@ App::App(AppPlatform platform)
     m_experimentManager = std::make_shared<ExperimentManager>();
     // 10: the pointer can only be hidden once there is a window ("App shell, part 2").
     m_idleViewModel = std::make_shared<IdleViewModel>(m_scheduler);
-    m_settingModelContainer =
-        std::make_shared<SettingModelContainer>(m_defaults, &ToastQueue::MainToastQueue());
+    m_settingModelContainer = std::make_shared<SettingModelContainer>(m_defaults, m_mainToastQueue.get());
     m_cursorManager = std::make_shared<NullCursorManager>();
     // 11
     m_featureFlagManager =
@@ -191,7 +192,7 @@ App::App(AppPlatform platform)
     // 19
     m_tutorialManager = std::make_shared<TutorialManager>();
     // 20
-    m_calendarManager = std::make_shared<CalendarManager>();
+    m_calendarManager = std::make_shared<NullCalendarManager>();
     // 21
     m_legacySessionTaskRepository =
         std::make_shared<LegacySessionTaskRepository>(*m_dataController, m_projectService, m_clock);
@@ -240,7 +241,7 @@ App::App(AppPlatform platform)
                                              *m_platform.workspace,
                                              *m_storeReviewManager,
                                              *m_platform.soundPlayer,
-                                             ToastQueue::MainToastQueue(),
+                                             *m_mainToastQueue,
                                              DataControllerPublisher::shared(),
                                              m_clock,
                                              m_scheduler},
