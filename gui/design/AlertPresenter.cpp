@@ -4,6 +4,7 @@
 #include "app/settings/appstate/AppState.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -34,6 +35,11 @@ AlertPresenter::AlertPresenter(AlertServices services, std::function<int()> item
     follow(m_services.appState.alert());
 }
 
+QMessageBox* AlertPresenter::messageBox() const
+{
+    return m_box;
+}
+
 AlertPresenter::~AlertPresenter()
 {
     close();
@@ -60,8 +66,14 @@ void AlertPresenter::open(const Alert& alert)
     box->setTextFormat(Qt::PlainText);
     box->setIcon(QMessageBox::NoIcon);
     box->setText(alert.title.text());
-    if (alert.message)
-        box->setInformativeText(alert.message->text());
+    if (alert.message) {
+        const QString message = alert.message->text();
+        box->setInformativeText(message);
+        // The box reads only its main text as plain; its second line must not be taken for markup either.
+        for (QLabel* label : box->findChildren<QLabel*>())
+            if (label->text() == message)
+                label->setTextFormat(Qt::PlainText);
+    }
 
     QAbstractButton* defaultButton = nullptr;
     QAbstractButton* cancelButton = nullptr;

@@ -28,7 +28,7 @@ public:
     ~AlertPresenter() override;
 
     // The box on screen, if any.
-    QMessageBox* messageBox() const { return m_box; }
+    QMessageBox* messageBox() const;
 
 private:
     void follow(const std::optional<AlertType>& alert);

@@ -35,6 +35,7 @@ AnimatedArrowView::AnimatedArrowView(ui::Animator& animator, QWidget* parent)
           ui::layer(this)->setOffset(QPointF(0, m_arrowOffset.value()));
       })
 {
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     ui::layer(this)->setOffset(QPointF(0, restOffset));
 }
 

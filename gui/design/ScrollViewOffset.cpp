@@ -1,5 +1,6 @@
 #include "gui/design/ScrollViewOffset.h"
 
+#include <QEvent>
 #include <QScrollBar>
 
 namespace kairu {
@@ -18,7 +19,11 @@ public:
     }
 
     QSize sizeHint() const override { return shifted(m_content->sizeHint()); }
-    QSize minimumSizeHint() const override { return shifted(m_content->minimumSizeHint()); }
+    // The scroll view gives the content at least this: all the height it wants.
+    QSize minimumSizeHint() const override
+    {
+        return {m_content->minimumSizeHint().width(), shifted(m_content->sizeHint()).height()};
+    }
     bool hasHeightForWidth() const override { return m_content->hasHeightForWidth(); }
     int heightForWidth(int width) const override
     {
@@ -63,7 +68,9 @@ ScrollViewOffset::ScrollViewOffset(std::function<void(qreal)> onOffsetChange,
 
 qreal ScrollViewOffset::offset() const
 {
-    return -qreal(verticalScrollBar()->value());
+    // The top reads 0, never −0.
+    const int scrolled = verticalScrollBar()->value();
+    return scrolled == 0 ? 0.0 : -qreal(scrolled);
 }
 
 void ScrollViewOffset::measured()

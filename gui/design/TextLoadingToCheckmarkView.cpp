@@ -38,7 +38,7 @@ TextLoadingToCheckmarkView::TextLoadingToCheckmarkView(ui::Animator& animator, S
       m_onNext(std::move(onNext)), m_title(new ui::Text(title.text(), titleStyle())),
       m_indicator(new ui::TransitionSlot(animator))
 {
-    m_indicator->setTransition(opacityBlurTransition);
+    m_indicator->setTransition(opacityBlurTransition());
     m_indicator->setFixedSize(int(indicatorSide), int(indicatorSide));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

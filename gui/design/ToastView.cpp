@@ -214,28 +214,23 @@ void ToastView::mouseReleaseEvent(QMouseEvent* event)
 
 bool ToastView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_xButton) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        const auto here = [&] { return m_xButton->mapTo(this, mouse->position()); };
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-            if (mouse->button() == Qt::LeftButton)
-                press(here());
-            break;
-        case QEvent::MouseMove:
-            move(here());
-            break;
-        case QEvent::MouseButtonRelease:
-            if (mouse->button() == Qt::LeftButton && m_dragging) {
-                // The drag decides; the button must not take the release as its click as well.
-                release(here());
-                return true;
-            }
-            m_pressedAt.reset();
-            break;
-        default:
-            break;
+    const auto type = event->type();
+    if (watched != m_xButton || (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+                                 type != QEvent::MouseButtonRelease))
+        return QWidget::eventFilter(watched, event);
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    const QPointF here = m_xButton->mapTo(this, mouse->position());
+    if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton)
+        press(here);
+    else if (type == QEvent::MouseMove)
+        move(here);
+    else if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {
+        if (m_dragging) {
+            // The drag decides; the button must not take the release as its click as well.
+            release(here);
+            return true;
         }
+        m_pressedAt.reset();
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -310,6 +305,8 @@ ToastHost::ToastHost(ToastQueue& queue, ui::Animator& animator, QWidget* contain
     connect(&m_queue, &ToastQueue::messagesChanged, this, [this] {
         if (m_queue.isShowing())
             m_view->setItem(m_queue.messages().first());
+        else
+            settleIfHidden();
     });
     follow();
 }

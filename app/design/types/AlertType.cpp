@@ -17,9 +17,8 @@ std::optional<QString> sourceOf(const std::optional<DisplayText>& text)
     return text ? std::optional<QString>(text->source()) : std::nullopt;
 }
 
-} // namespace
-
-QString toString(AlertType::Kind kind)
+// The case name, as the cases without payload use it for their id.
+QString caseName(AlertType::Kind kind)
 {
     using K = AlertType::Kind;
     switch (kind) {
@@ -60,6 +59,8 @@ QString toString(AlertType::Kind kind)
     }
     return {};
 }
+
+} // namespace
 
 AlertType AlertType::genericMessage(DisplayText title)
 {
@@ -161,7 +162,7 @@ QString AlertType::id() const
     case Kind::deleteCalendarEvent:
         return QStringLiteral("deleteCalEvent") + describe(m_event->eventIdentifier);
     default:
-        return toString(m_kind);
+        return caseName(m_kind);
     }
 }
 

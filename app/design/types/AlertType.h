@@ -112,7 +112,4 @@ private:
     Action m_cancelAction;
 };
 
-// The case name, as the cases without payload use it for their id.
-QString toString(AlertType::Kind kind);
-
 } // namespace kairu

@@ -129,6 +129,13 @@ QStringList describe(const QList<AlertButton>& buttons)
     return out;
 }
 
+// Picks a button: runs its action, if it has one.
+void press(const AlertButton& button)
+{
+    if (button.action)
+        button.action();
+}
+
 const AlertButton& buttonWithRole(const Alert& alert, AlertButton::Role role)
 {
     for (const AlertButton& button : alert.buttons)
@@ -380,7 +387,7 @@ void TestAlerts::deletingACalendarEvent()
     const CalendarEvent event{QStringLiteral("E-1"), QStringLiteral("Standup")};
     const Alert alert = s.render(AlertType::deleteCalendarEvent(event, [&] { ++dismissed; }));
 
-    buttonWithRole(alert, AlertButton::Role::destructive).action();
+    press(buttonWithRole(alert, AlertButton::Role::destructive));
     QCOMPARE(s.instr.events.size(), 1);
     QVERIFY(s.instr.events[0].first == UsageInstrumentation::EventName::DeleteCalendar);
     QCOMPARE(s.calendar.deleted.size(), 1);
@@ -393,7 +400,7 @@ void TestAlerts::deletingACalendarEvent()
         QCOMPARE(s.toasts.messages()[0].message.text(), *refusal);
     }
 
-    buttonWithRole(alert, AlertButton::Role::cancel).action();
+    press(buttonWithRole(alert, AlertButton::Role::cancel));
     QCOMPARE(dismissed, 2);
     QCOMPARE(s.calendar.deleted.size(), 1);
 }
@@ -402,9 +409,9 @@ void TestAlerts::logoutSendsLogout()
 {
     Services s;
     const Alert alert = s.render(AlertType::logout(), 3);
-    buttonWithRole(alert, AlertButton::Role::cancel).action();
+    press(buttonWithRole(alert, AlertButton::Role::cancel));
     QVERIFY(s.account.commands.isEmpty());
-    buttonWithRole(alert, AlertButton::Role::destructive).action();
+    press(buttonWithRole(alert, AlertButton::Role::destructive));
     QCOMPARE(s.account.commands, QList{AuthMachineCommand::input(AuthMachineCommand::Input::LOGOUT)});
 }
 
@@ -413,10 +420,10 @@ void TestAlerts::updatePrompt()
     Services s;
     s.state.clock.set(QDateTime::fromMSecsSinceEpoch(1'700'000'123'500, Qt::UTC));
     const Alert alert = s.render(AlertType::newUpdate());
-    buttonWithRole(alert, AlertButton::Role::cancel).action();
+    press(buttonWithRole(alert, AlertButton::Role::cancel));
     QCOMPARE(s.lastChecked.value, 1'700'000'123.5);
     QCOMPARE(s.updateClicks, 0);
-    buttonWithRole(alert, AlertButton::Role::default_).action();
+    press(buttonWithRole(alert, AlertButton::Role::default_));
     QCOMPARE(s.updateClicks, 1);
 }
 
@@ -432,7 +439,7 @@ void TestAlerts::notificationPermission()
     QFETCH(bool, granted);
     Services s;
     s.notifications.granted = granted;
-    s.render(AlertType::showNotificationInitialAlert()).buttons[0].action();
+    press(s.render(AlertType::showNotificationInitialAlert()).buttons[0]);
     QCOMPARE(s.notifications.requests, 1);
     QTRY_COMPARE(s.notifications.registrations, granted ? 1 : 0);
     QCoreApplication::processEvents();
@@ -443,8 +450,8 @@ void TestAlerts::calendarSettingsAreOpenedOneTurnLater()
 {
     Services s;
     const Alert alert = s.render(AlertType::giveKairuPermissionToAccessCalendar());
-    buttonWithRole(alert, AlertButton::Role::cancel).action();
-    buttonWithRole(alert, AlertButton::Role::default_).action();
+    press(buttonWithRole(alert, AlertButton::Role::cancel));
+    press(buttonWithRole(alert, AlertButton::Role::default_));
     QCOMPARE(s.appState.activeMenu(), MainMenuSelector::Main());
     QTRY_COMPARE(s.appState.activeMenu(), MainMenuSelector::Settings(PreferenceMenu::Calendar));
 }
@@ -454,14 +461,14 @@ void TestAlerts::calendarButtons()
     Services s;
     LinkCatcher links;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &links, "open");
-    s.render(AlertType::appleCalendarNeedAtLeastOneICloud()).buttons[0].action();
+    press(s.render(AlertType::appleCalendarNeedAtLeastOneICloud()).buttons[0]);
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     QCOMPARE(links.opened, QList<QUrl>{QUrl(iCloudCalendarHelpURL)});
 
     const Alert fullAccess = s.render(AlertType::giveFullAccessToCalendar());
-    buttonWithRole(fullAccess, AlertButton::Role::cancel).action();
+    press(buttonWithRole(fullAccess, AlertButton::Role::cancel));
     QCOMPARE(s.calendar.settingsOpened, 0);
-    buttonWithRole(fullAccess, AlertButton::Role::default_).action();
+    press(buttonWithRole(fullAccess, AlertButton::Role::default_));
     QCOMPARE(s.calendar.settingsOpened, 1);
 }
 
@@ -472,10 +479,10 @@ void TestAlerts::deleteItemCancelClearsTheAlert()
     const AlertType alert = AlertType::deleteItem(QStringLiteral("Read"), [&] { ++deleted; });
     s.appState.displayAlert(alert);
     const Alert shown = s.render(alert);
-    buttonWithRole(shown, AlertButton::Role::cancel).action();
+    press(buttonWithRole(shown, AlertButton::Role::cancel));
     QVERIFY(!s.appState.alert());
     QCOMPARE(deleted, 0);
-    buttonWithRole(shown, AlertButton::Role::destructive).action();
+    press(buttonWithRole(shown, AlertButton::Role::destructive));
     QCOMPARE(deleted, 1);
 }
 
@@ -493,8 +500,8 @@ void TestAlerts::builtConfirmationsRunTheirActions()
 
     Services s;
     const Alert rendered = s.render(AlertType::confirmCancelChanges([&] { ran << "destroyed"; }));
-    buttonWithRole(rendered, AlertButton::Role::cancel).action(); // does nothing
-    buttonWithRole(rendered, AlertButton::Role::destructive).action();
+    press(buttonWithRole(rendered, AlertButton::Role::cancel)); // does nothing
+    press(buttonWithRole(rendered, AlertButton::Role::destructive));
     QCOMPARE(ran.last(), QStringLiteral("destroyed"));
     QCOMPARE(ran.size(), 5);
 }

@@ -3,6 +3,7 @@
 #include "app/design/types/AlertType.h"
 #include "app/design/types/ToastManagable.h"
 #include "app/growth/types/Instrumentable.h"
+#include "app/model/Localization.h"
 #include "app/notify/types/NotificationProvider.h"
 #include "app/settings/AppStateFixture.h"
 #include "gui/design/AlertPresenter.h"

@@ -1,4 +1,5 @@
 #include "app/design/Palette.h"
+#include "app/model/Localization.h"
 #include "gui/design/Carousell.h"
 #include "gui/design/MainButton.h"
 #include "platform/ui/SlotFixture.h"
@@ -70,7 +71,11 @@ class TestCarousell : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { initViewTests(); }
+    void initTestCase()
+    {
+        initViewTests();
+        QVERIFY(installTranslations(*QCoreApplication::instance()));
+    }
     void pager_data();
     void pager();
     void dragsTurnAtATwelfth_data();
@@ -228,27 +233,25 @@ void TestCarousell::timerRunsOnlyWhileShown()
 void TestCarousell::screenshots()
 {
     QFETCH(Appearance, appearance);
-    Fixture f(3, true);
-    f.carousel.navigateNext();
-    f.time.scheduler.advance(3s);
-    test::Backdrop backdrop(&f.carousel, 0);
+    test::VirtualAnimator time;
+    test::ThemeFixture theme;
+    auto* carousel = new Carousell(time.animator, time.scheduler, *theme.theme, pages(3), [] {});
+    test::Backdrop backdrop(carousel, 0);
     backdrop.resize(600, 300);
     backdrop.show();
-    f.time.scheduler.advance(1s);
+    carousel->navigateNext();
+    time.scheduler.advance(3s);
     const QImage image = grabView(backdrop, appearance);
     saveScreenshot(backdrop, QStringLiteral("second-page"));
-    const CarousellGeometry g =
-        carousellGeometry(f.carousel.size(), 3, QSizeF(f.carousel.mainButton()->size()));
-    const QPoint origin = f.carousel.mapTo(&backdrop, QPoint());
+    const CarousellGeometry g = carousellGeometry(carousel->size(), 3, QSizeF(carousel->mainButton()->size()));
+    const QPoint origin = carousel->mapTo(&backdrop, QPoint());
     QCOMPARE(g.page.width(), 500.0);
-    QCOMPARE(
-        checkPixels(
-            image,
-            {{"second page", origin + g.page.center().toPoint(), QColor(Qt::blue)},
-             {"current dot", origin + g.dots[1].center().toPoint(), ui::color(DSGray(), &f.carousel)},
-             {"other dot", origin + g.dots[0].center().toPoint(), ui::color(DSLightGray(), &f.carousel)}},
-            8),
-        QString());
+    QCOMPARE(checkPixels(image,
+                         {{"second page", origin + g.page.center().toPoint(), QColor(Qt::blue)},
+                          {"current dot", origin + g.dots[1].center().toPoint(), ui::color(DSGray(), carousel)},
+                          {"other dot", origin + g.dots[0].center().toPoint(), ui::color(DSLightGray(), carousel)}},
+                         8),
+             QString());
 }
 
 QTEST_MAIN(TestCarousell)

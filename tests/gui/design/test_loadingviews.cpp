@@ -181,8 +181,8 @@ void TestLoadingViews::screenshots()
     QFETCH(Appearance, appearance);
     test::VirtualAnimator time;
     test::ThemeFixture theme;
-    QWidget column;
-    auto* layout = new QVBoxLayout(&column);
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 90);
     auto* loading = new TextLoadingToCheckmarkView(time.animator, time.scheduler, *theme.theme, Stage::idle,
                                                    QStringLiteral("Setting up your sessions"), {});
@@ -193,15 +193,17 @@ void TestLoadingViews::screenshots()
     layout->addWidget(loading);
     layout->addWidget(done);
     layout->addWidget(arrow, 0, Qt::AlignHCenter);
-    test::Backdrop backdrop(&column, 12, 320);
+    test::Backdrop backdrop(column, 12, 320);
+    backdrop.resize(320, 260);
     backdrop.show();
     time.scheduler.advance(600ms);
     const QImage image = grabView(backdrop, appearance);
     saveScreenshot(backdrop, QStringLiteral("loading-lines-and-arrow"));
     QCOMPARE(loading->indicator()->size(), QSize(30, 30));
     QVERIFY(qobject_cast<BaseCheckmarkView*>(done->indicator()));
+    QCOMPARE(arrow->size(), arrow->sizeHint());
     QVERIFY(findColor(image,
-                      arrow->geometry().translated(column.mapTo(&backdrop, QPoint())).adjusted(0, 40, 0, 70),
+                      arrow->geometry().translated(column->mapTo(&backdrop, QPoint())).adjusted(0, 40, 0, 70),
                       ui::color(DSBlack(), arrow), 40));
 }
 

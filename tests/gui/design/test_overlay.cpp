@@ -56,6 +56,7 @@ public:
     }
     ~Panel() override { --m_alive; }
     QSize sizeHint() const override { return m_size; }
+    bool hasHeightForWidth() const override { return false; }
 
 private:
     QSize m_size;
@@ -388,8 +389,10 @@ void TestOverlay::screenshots()
 {
     QFETCH(Appearance, appearance);
     Screen s;
-    auto* label =
-        new ui::Text(QStringLiteral("The screen under the overlay"), {.size = 16, .color = DSBlack()});
+    ui::TextStyle labelStyle;
+    labelStyle.size = 16;
+    labelStyle.color = DSBlack();
+    auto* label = new ui::Text(QStringLiteral("The screen under the overlay"), labelStyle);
     s.window.place(label, QPoint(20, 20), QSize(360, 30));
     QVERIFY(s.showActive());
     std::optional<Item> item = Item{QStringLiteral("Choose a duration")};

@@ -3,6 +3,7 @@
 
 #include <QScrollBar>
 #include <QTest>
+#include <cmath>
 
 using namespace kairu;
 
@@ -42,6 +43,7 @@ void TestScrollViewOffset::scrolledPositionsArriveLaterInOrder()
     view.verticalScrollBar()->setValue(120);
     view.verticalScrollBar()->setValue(0);
     QTRY_COMPARE(seen, (QList<qreal>{-40, -120, 0}));
+    QVERIFY(!std::signbit(seen.last())); // back at the top reads 0, not −0
 }
 
 void TestScrollViewOffset::contentSitsEightPointsHigher()

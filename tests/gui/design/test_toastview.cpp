@@ -1,5 +1,6 @@
 #include "app/design/Palette.h"
 #include "app/design/types/ToastQueue.h"
+#include "app/model/Localization.h"
 #include "gui/design/ToastView.h"
 #include "gui/design/XButton.h"
 #include "platform/ui/OverlayHost.h"
@@ -49,7 +50,11 @@ class TestToastView : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { initViewTests(); }
+    void initTestCase()
+    {
+        initViewTests();
+        QVERIFY(installTranslations(*QCoreApplication::instance()));
+    }
     void geometry_data();
     void geometry();
     void swipe_data();
@@ -245,7 +250,7 @@ void TestToastView::screenshots()
     const QImage image = grabView(window, appearance);
     saveScreenshot(window, QStringLiteral("toasts"));
     const QColor card = ToastView::cardColor();
-    QCOMPARE(card, QColor(38, 38, 38));
+    QVERIFY(colorsMatch(card, QColor(38, 38, 38), 0));
     const QRectF actionCard =
         actionHost->view()->cardRect().translated(actionHost->view()->mapTo(&window, QPoint()));
     QCOMPARE(checkPixels(

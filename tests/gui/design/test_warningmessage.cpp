@@ -3,6 +3,7 @@
 #include "platform/ui/Theme.h"
 #include "viewtest/ViewTest.h"
 
+#include "ControlFixture.h"
 #include "ViewFixtures.h"
 
 #include <QTest>
@@ -80,12 +81,12 @@ void TestWarningMessage::screenshots()
     QFETCH(Appearance, appearance);
     auto* shortOne = new WarningMessage(shortWarning);
     auto* longOne = new WarningMessage(longWarning);
-    QWidget column;
-    auto* layout = new QVBoxLayout(&column);
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(shortOne);
     layout->addWidget(longOne);
-    test::Backdrop backdrop(&column, 12, 420);
+    test::Backdrop backdrop(column, 12, 420);
     backdrop.show();
     const QImage image = grabView(backdrop, appearance);
     saveScreenshot(backdrop, QStringLiteral("warnings"));
