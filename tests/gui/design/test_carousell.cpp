@@ -175,14 +175,14 @@ void TestCarousell::arrowsAndButton()
     f.carousel.show();
     QVERIFY(!f.carousel.previousArrow()->isVisible());
     QVERIFY(f.carousel.nextArrow()->isVisible());
-    QCOMPARE(f.carousel.mainButton()->caption(), QStringLiteral("$next"));
+    QCOMPARE(f.carousel.mainButton()->caption(), localizedString(QStringLiteral("$next")));
     QTest::mouseClick(f.carousel.nextArrow(), Qt::LeftButton);
     QCOMPARE(f.carousel.pager().currentIndex, 1);
     QVERIFY(f.carousel.previousArrow()->isVisible());
     QTest::mouseClick(f.carousel.mainButton(), Qt::LeftButton);
     QCOMPARE(f.carousel.pager().currentIndex, 2);
     QVERIFY(!f.carousel.nextArrow()->isVisible());
-    QTRY_COMPARE(f.carousel.mainButton()->caption(), QStringLiteral("$start_session"));
+    QTRY_COMPARE(f.carousel.mainButton()->caption(), localizedString(QStringLiteral("$start_session")));
     QCOMPARE(f.ended, 0);
     QTest::mouseClick(f.carousel.mainButton(), Qt::LeftButton);
     QCOMPARE(f.ended, 1);
@@ -197,7 +197,7 @@ void TestCarousell::onePage()
     f.carousel.show();
     QVERIFY(!f.carousel.previousArrow()->isVisible());
     QVERIFY(!f.carousel.nextArrow()->isVisible());
-    QCOMPARE(f.carousel.mainButton()->caption(), QStringLiteral("$start_session"));
+    QCOMPARE(f.carousel.mainButton()->caption(), localizedString(QStringLiteral("$start_session")));
     f.time.scheduler.advance(11s);
     QCOMPARE(f.carousel.pager().currentIndex, 0);
     QTest::mouseClick(f.carousel.mainButton(), Qt::LeftButton);
