@@ -191,5 +191,9 @@
         <source>Break ended</source>
         <translation>Break ended</translation>
     </message>
+    <message id="$break">
+        <source>Break</source>
+        <translation>Break</translation>
+    </message>
 </context>
 </TS>

@@ -55,7 +55,8 @@ enum class Source {
     WorkingViewButton,
     WorkingViewKeyboardShortcut,
     MiniPlayer,
-    MiniPlayerWorkingToggleButton
+    MiniPlayerWorkingToggleButton,
+    AddCategoryTaskSuggestionTypeahead
 };
 KAIRU_ENUM_TEXT(Source, {Source::IdleViewStartButton, "IdleViewStartButton"},
                 {Source::IdleViewKeyboardShortcut, "IdleViewKeyboardShortcut"},
@@ -63,7 +64,8 @@ KAIRU_ENUM_TEXT(Source, {Source::IdleViewStartButton, "IdleViewStartButton"},
                 {Source::WorkingViewButton, "WorkingViewButton"},
                 {Source::WorkingViewKeyboardShortcut, "WorkingViewKeyboardShortcut"},
                 {Source::MiniPlayer, "MiniPlayer"},
-                {Source::MiniPlayerWorkingToggleButton, "MiniPlayerWorkingToggleButton"})
+                {Source::MiniPlayerWorkingToggleButton, "MiniPlayerWorkingToggleButton"},
+                {Source::AddCategoryTaskSuggestionTypeahead, "AddCategoryTaskSuggestionTypeahead"})
 
 } // namespace UsageInstrumentation
 
