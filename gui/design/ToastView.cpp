@@ -215,8 +215,8 @@ void ToastView::mouseReleaseEvent(QMouseEvent* event)
 bool ToastView::eventFilter(QObject* watched, QEvent* event)
 {
     const auto type = event->type();
-    if (watched != m_xButton || (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
-                                 type != QEvent::MouseButtonRelease))
+    if (watched != m_xButton ||
+        (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease))
         return QWidget::eventFilter(watched, event);
     auto* mouse = static_cast<QMouseEvent*>(event);
     const QPointF here = m_xButton->mapTo(this, mouse->position());

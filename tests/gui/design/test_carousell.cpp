@@ -243,14 +243,16 @@ void TestCarousell::screenshots()
     time.scheduler.advance(3s);
     const QImage image = grabView(backdrop, appearance);
     saveScreenshot(backdrop, QStringLiteral("second-page"));
-    const CarousellGeometry g = carousellGeometry(carousel->size(), 3, QSizeF(carousel->mainButton()->size()));
+    const CarousellGeometry g =
+        carousellGeometry(carousel->size(), 3, QSizeF(carousel->mainButton()->size()));
     const QPoint origin = carousel->mapTo(&backdrop, QPoint());
     QCOMPARE(g.page.width(), 500.0);
-    QCOMPARE(checkPixels(image,
-                         {{"second page", origin + g.page.center().toPoint(), QColor(Qt::blue)},
-                          {"current dot", origin + g.dots[1].center().toPoint(), ui::color(DSGray(), carousel)},
-                          {"other dot", origin + g.dots[0].center().toPoint(), ui::color(DSLightGray(), carousel)}},
-                         8),
+    QCOMPARE(checkPixels(
+                 image,
+                 {{"second page", origin + g.page.center().toPoint(), QColor(Qt::blue)},
+                  {"current dot", origin + g.dots[1].center().toPoint(), ui::color(DSGray(), carousel)},
+                  {"other dot", origin + g.dots[0].center().toPoint(), ui::color(DSLightGray(), carousel)}},
+                 8),
              QString());
 }
 

@@ -1,4 +1,5 @@
 #include "app/design/Palette.h"
+#include "app/main/types/MainModalType.h"
 #include "app/settings/AppStateFixture.h"
 #include "gui/design/ModalPresenter.h"
 #include "gui/design/OverlayView.h"
@@ -32,6 +33,8 @@ struct Item
     std::optional<std::function<void()>> onCancel() const { return cancel; }
 };
 static_assert(HasOptionalOnCancel<Item>);
+// The main window presents its modal requests this way.
+static_assert(IdentifiableItem<MainModalType> && HasOptionalOnCancel<MainModalType>);
 
 // One that cannot.
 struct PlainItem
