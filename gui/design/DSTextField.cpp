@@ -1,0 +1,84 @@
+#include "gui/design/DSTextField.h"
+
+#include "app/model/Localization.h"
+#include "gui/design/FocusAwareTextField.h"
+#include "gui/design/FormStyles.h"
+#include "platform/ui/Sync.h"
+
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace kairu {
+
+DSTextField::DSTextField(Params params, QWidget* parent) : QWidget(parent), m_params(std::move(params))
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, verticalPadding, 0, verticalPadding);
+    layout->setSpacing(0);
+    buildLineEdit();
+}
+
+void DSTextField::buildLineEdit()
+{
+    const bool hadFocus = m_lineEdit && m_lineEdit->hasFocus();
+    if (m_lineEdit) {
+        // Told below, once, rather than from the dying field.
+        m_lineEdit->removeEventFilter(this);
+        delete m_lineEdit;
+    }
+    m_lineEdit = new QLineEdit(this);
+    setFocusProxy(m_lineEdit);
+    formField(m_lineEdit);
+    m_lineEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_lineEdit->setPlaceholderText(localizedString(m_params.placeholder));
+    if (m_params.text.get)
+        m_lineEdit->setText(m_params.text.get());
+    connect(m_lineEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (m_params.text.set)
+            m_params.text.set(text);
+    });
+    connect(m_lineEdit, &QLineEdit::returnPressed, this, [this] { m_params.onCommit(); });
+    m_lineEdit->installEventFilter(this);
+    layout()->addWidget(m_lineEdit);
+    // A replaced field is a new one: it does not inherit the old one's focus.
+    if (hadFocus)
+        m_params.onEditingChanged(false);
+}
+
+void DSTextField::setVariant(Variant variant)
+{
+    if (variant == m_params.variant)
+        return;
+    m_params.variant = variant;
+    buildLineEdit();
+}
+
+void DSTextField::sync()
+{
+    if (!m_params.text.get)
+        return;
+    const QString text = m_params.text.get();
+    if (text != m_lineEdit->text())
+        m_lineEdit->setText(text);
+}
+
+bool DSTextField::event(QEvent* event)
+{
+    if (event->type() == ui::syncEventType()) {
+        sync();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+bool DSTextField::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_lineEdit && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) &&
+        FocusAwareTextField::movesEditing(static_cast<QFocusEvent*>(event)->reason()))
+        m_params.onEditingChanged(event->type() == QEvent::FocusIn);
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace kairu

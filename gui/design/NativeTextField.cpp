@@ -1,0 +1,101 @@
+#include "gui/design/NativeTextField.h"
+
+#include "app/design/Palette.h"
+#include "app/model/Localization.h"
+#include "gui/design/FocusAwareTextField.h"
+#include "platform/ui/Focus.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/PaletteColor.h"
+#include "platform/ui/Sync.h"
+
+#include <QFocusEvent>
+#include <QVBoxLayout>
+
+namespace kairu {
+
+NativeTextField::NativeTextField(Scheduler& scheduler, Params params, QWidget* parent)
+    : QWidget(parent), m_params(std::move(params)), m_field(new FocusAwareTextField(this))
+{
+    setFocusProxy(m_field);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_field);
+
+    m_field->onFocus = m_params.onFocus;
+    // A text that is not itself a key comes back unchanged.
+    m_field->setPlaceholderText(localizedString(localizedString(m_params.placeholder)));
+    m_field->setFrame(false);
+    ui::setPaletteColor(m_field, QPalette::Base, ui::NamedColor::fixed(Qt::transparent));
+    ui::setPaletteColor(m_field, QPalette::Text, DSBlack());
+    m_field->setFont(ui::Fonts::font(m_params.fontSize, ui::FontWeight::regular));
+    m_field->setAlignment(
+        Qt::AlignVCenter |
+        (m_params.textAlignment == ui::TextAlignment::leading ? Qt::AlignLeft : Qt::AlignRight));
+    if (m_params.text.get)
+        m_field->setText(m_params.text.get());
+    m_shown = m_field->text();
+
+    m_field->onCommand = [handler = m_params.keydownHandler, field = m_field](KeyCommand command,
+                                                                              const QString& backspaced) {
+        return handler && handler->handle(command, field->text(), backspaced);
+    };
+    connect(m_field, &QLineEdit::textEdited, this, &NativeTextField::edited);
+    connect(m_field, &QLineEdit::textChanged, this, [this](const QString& text) { m_shown = text; });
+    m_field->installEventFilter(this);
+
+    if (m_params.makeFirstResponder)
+        m_focusRequest = ui::requestFocus(m_field, scheduler);
+    nextTurn([this] {
+        if (m_params.tfInstance.set)
+            m_params.tfInstance.set(QPointer<QLineEdit>(m_field));
+    });
+}
+
+void NativeTextField::edited(const QString& current)
+{
+    const QString previous = std::exchange(m_shown, current);
+    if (m_params.onTextChange)
+        m_params.onTextChange(previous, current);
+    if (m_params.text.set)
+        m_params.text.set(current);
+    if (!m_editing) {
+        m_editing = true;
+        nextTurn([this] {
+            if (m_params.onFocus)
+                m_params.onFocus();
+        });
+    }
+}
+
+bool NativeTextField::event(QEvent* event)
+{
+    if (event->type() == ui::syncEventType() && m_params.text.get) {
+        const QString text = m_params.text.get();
+        // Writing the same text again would move the caret and forget the undo history.
+        if (text != m_field->text())
+            m_field->setText(text);
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+bool NativeTextField::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_field && event->type() == QEvent::FocusOut &&
+        FocusAwareTextField::movesEditing(static_cast<QFocusEvent*>(event)->reason())) {
+        m_editing = false;
+        nextTurn([this] {
+            if (m_params.onBlur)
+                m_params.onBlur(m_field->text());
+        });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void NativeTextField::nextTurn(std::function<void()> action)
+{
+    QMetaObject::invokeMethod(this, std::move(action), Qt::QueuedConnection);
+}
+
+} // namespace kairu
