@@ -23,8 +23,8 @@ struct IntegerRange
 // What an integer field accepts and whom it tells.
 struct TextFieldIntegerParams
 {
-    IntegerRange rangeBetween;
-    std::function<void(qint64)> onValueChange;
+    IntegerRange rangeBetween{};
+    std::function<void(qint64)> onValueChange{};
     // Stands for an empty text or one that is no number.
     qint64 defaultValue = 0;
 

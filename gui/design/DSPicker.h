@@ -20,11 +20,11 @@ namespace kairu {
 // localisation key `itemFormatter` gives it, in the style `variant` (absent draws as `Automatic`).
 template <typename Choice> struct DSPickerParams
 {
-    QString title; // a localisation key; the picker keeps its own label hidden
-    ui::Binding<Choice> selection;
-    QList<Choice> choices;
-    std::function<QString(const Choice&)> itemFormatter;
-    std::optional<PickerStyle> variant;
+    QString title{}; // a localisation key; the picker keeps its own label hidden
+    ui::Binding<Choice> selection{};
+    QList<Choice> choices{};
+    std::function<QString(const Choice&)> itemFormatter{};
+    std::optional<PickerStyle> variant{};
 };
 
 // Where the segments of a segmented picker go in `box`: equal widths side by side, the selected one drawn

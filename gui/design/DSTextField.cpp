@@ -1,7 +1,7 @@
 #include "gui/design/DSTextField.h"
 
 #include "app/model/Localization.h"
-#include "gui/design/FocusAwareTextField.h"
+#include "gui/design/EditingFocus.h"
 #include "gui/design/FormStyles.h"
 #include "platform/ui/Sync.h"
 
@@ -22,11 +22,12 @@ DSTextField::DSTextField(Params params, QWidget* parent) : QWidget(parent), m_pa
 
 void DSTextField::buildLineEdit()
 {
-    const bool hadFocus = m_lineEdit && m_lineEdit->hasFocus();
     if (m_lineEdit) {
-        // Told below, once, rather than from the dying field.
+        // Told here, once, rather than from the dying field.
         m_lineEdit->removeEventFilter(this);
         delete m_lineEdit;
+        if (std::exchange(m_editing, EditingFocus()).isEditing())
+            m_params.onEditingChanged(false);
     }
     m_lineEdit = new QLineEdit(this);
     setFocusProxy(m_lineEdit);
@@ -42,9 +43,6 @@ void DSTextField::buildLineEdit()
     connect(m_lineEdit, &QLineEdit::returnPressed, this, [this] { m_params.onCommit(); });
     m_lineEdit->installEventFilter(this);
     layout()->addWidget(m_lineEdit);
-    // A replaced field is a new one: it does not inherit the old one's focus.
-    if (hadFocus)
-        m_params.onEditingChanged(false);
 }
 
 void DSTextField::setVariant(Variant variant)
@@ -75,9 +73,11 @@ bool DSTextField::event(QEvent* event)
 
 bool DSTextField::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_lineEdit && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) &&
-        FocusAwareTextField::movesEditing(static_cast<QFocusEvent*>(event)->reason()))
-        m_params.onEditingChanged(event->type() == QEvent::FocusIn);
+    const bool focusEvent = event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut;
+    if (watched == m_lineEdit && focusEvent) {
+        if (const std::optional<bool> editing = m_editing.see(*static_cast<QFocusEvent*>(event)))
+            m_params.onEditingChanged(*editing);
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/design/EditingFocus.h"
 #include "platform/ui/Binding.h"
 
 #include <QWidget>
@@ -25,9 +26,9 @@ public:
 
     struct Params
     {
-        ui::Binding<QString> text;
-        QString title;       // kept for the row around it; not drawn
-        QString placeholder; // a localisation key
+        ui::Binding<QString> text{};
+        QString title{};       // kept for the row around it; not drawn
+        QString placeholder{}; // a localisation key
         // True when editing begins, false when it ends.
         std::function<void(bool)> onEditingChanged = [](bool) {};
         // Return pressed in the field.
@@ -52,6 +53,7 @@ private:
 
     Params m_params;
     QLineEdit* m_lineEdit = nullptr;
+    EditingFocus m_editing;
 };
 
 } // namespace kairu

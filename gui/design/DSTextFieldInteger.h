@@ -17,12 +17,12 @@ class DSTextFieldInteger : public QWidget
 public:
     struct Params
     {
-        QString title;
-        QString placeholder;
-        ui::Binding<QString> text;
+        QString title{};
+        QString placeholder{};
+        ui::Binding<QString> text{};
         std::function<void(bool)> onEditingChanged = [](bool) {};
         std::function<void()> onCommit = [] {};
-        TextFieldIntegerParams integerParams;
+        TextFieldIntegerParams integerParams{};
         std::function<void(const IntegerRange&)> onRangeViolated = [](const IntegerRange&) {};
     };
 

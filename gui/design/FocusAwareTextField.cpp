@@ -50,16 +50,17 @@ bool FocusAwareTextField::offer(int key, Qt::KeyboardModifiers modifiers)
     return onCommand(*command, backspaced);
 }
 
-bool FocusAwareTextField::movesEditing(Qt::FocusReason reason)
-{
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-}
-
 void FocusAwareTextField::focusInEvent(QFocusEvent* event)
 {
-    if (movesEditing(event->reason()) && onFocus)
+    if (m_editing.see(*event) == true && onFocus)
         onFocus();
     QLineEdit::focusInEvent(event);
+}
+
+void FocusAwareTextField::focusOutEvent(QFocusEvent* event)
+{
+    m_editing.see(*event);
+    QLineEdit::focusOutEvent(event);
 }
 
 } // namespace kairu

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/design/types/KeydownHandler.h"
+#include "gui/design/EditingFocus.h"
 
 #include <QLineEdit>
 #include <functional>
@@ -22,16 +23,13 @@ public:
 
     explicit FocusAwareTextField(QWidget* parent = nullptr);
 
-    // Whether focus moving for `reason` begins or ends editing: focus coming back with the window or
-    // leaving for a menu does neither.
-    static bool movesEditing(Qt::FocusReason reason);
-
     std::function<void()> onFocus;
     CommandHandler onCommand;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     // Asks the owner about a key press; true when it handled the command.
@@ -45,6 +43,7 @@ private:
         bool handled;
     };
     std::optional<Answer> m_answer;
+    EditingFocus m_editing;
 };
 
 } // namespace kairu

@@ -39,9 +39,12 @@ FormItem::FormItem(Params params, QWidget* content, QWidget* parent) : QWidget(p
     line->addWidget(formLabel(new ui::Text(formItemLabel(params.label)), labelWidth), 0, Qt::AlignVCenter);
     auto* stack = new QVBoxLayout;
     stack->setSpacing(subtitleSpacing);
-    stack->addWidget(content);
+    // Leading-aligned; a control that grows (a field) takes the whole column.
+    const bool grows = content->sizePolicy().expandingDirections() & Qt::Horizontal;
+    stack->addWidget(content, 0, grows ? Qt::Alignment() : Qt::AlignLeading);
     if (params.subtitle && !params.subtitle->isEmpty())
-        stack->addWidget(new ui::Text(localizedString(*params.subtitle), subtitleStyle()));
+        stack->addWidget(new ui::Text(localizedString(*params.subtitle), subtitleStyle()), 0,
+                         Qt::AlignLeading);
     line->addLayout(stack, 1);
     m_column->addLayout(line);
 

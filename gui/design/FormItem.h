@@ -27,8 +27,8 @@ public:
 
     struct Params
     {
-        QString label;                   // a localisation key
-        std::optional<QString> subtitle; // a localisation key; the empty key draws no line
+        QString label{};                   // a localisation key
+        std::optional<QString> subtitle{}; // a localisation key; the empty key draws no line
         bool fixedHeight = false;
         bool withDivider = false;
     };

@@ -59,8 +59,8 @@ void NativeTextField::edited(const QString& current)
         m_params.onTextChange(previous, current);
     if (m_params.text.set)
         m_params.text.set(current);
-    if (!m_editing) {
-        m_editing = true;
+    if (!m_edited) {
+        m_edited = true;
         nextTurn([this] {
             if (m_params.onFocus)
                 m_params.onFocus();
@@ -82,9 +82,9 @@ bool NativeTextField::event(QEvent* event)
 
 bool NativeTextField::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_field && event->type() == QEvent::FocusOut &&
-        FocusAwareTextField::movesEditing(static_cast<QFocusEvent*>(event)->reason())) {
-        m_editing = false;
+    const bool focusEvent = event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut;
+    if (watched == m_field && focusEvent && m_focus.see(*static_cast<QFocusEvent*>(event)) == false) {
+        m_edited = false;
         nextTurn([this] {
             if (m_params.onBlur)
                 m_params.onBlur(m_field->text());

@@ -2,6 +2,7 @@
 
 #include "app/design/Constant.h"
 #include "app/design/types/KeydownHandler.h"
+#include "gui/design/EditingFocus.h"
 #include "platform/time/Scheduler.h"
 #include "platform/ui/Binding.h"
 #include "platform/ui/TextStyle.h"
@@ -29,21 +30,21 @@ class NativeTextField : public QWidget
 public:
     struct Params
     {
-        ui::Binding<QString> text;
+        ui::Binding<QString> text{};
         // Receives the live line edit one event-loop turn after creation, so the owner can move focus to it
         // later; it is a guarded pointer, which becomes null when the field goes.
-        ui::Binding<QPointer<QLineEdit>> tfInstance;
+        ui::Binding<QPointer<QLineEdit>> tfInstance{};
         // Asks for keyboard focus once, 0.1 s after creation.
         bool makeFirstResponder = false;
-        QString placeholder; // a localisation key
+        QString placeholder{}; // a localisation key
         // Leading aligns the text left; centre and trailing both align it right.
         ui::TextAlignment textAlignment = ui::TextAlignment::leading;
         // When focus is given to the field, and again, one turn later, when the user starts editing.
-        std::function<void()> onFocus;
+        std::function<void()> onFocus{};
         // One turn after editing ends, with the text at that moment.
-        std::function<void(const QString&)> onBlur;
+        std::function<void(const QString&)> onBlur{};
         // After each edit, with the exact text before and after it, before the binding takes the new text.
-        std::function<void(const QString& previous, const QString& current)> onTextChange;
+        std::function<void(const QString& previous, const QString& current)> onTextChange{};
         std::shared_ptr<KeydownHandler> keydownHandler = std::make_shared<KeydownHandler>();
         qreal fontSize = CONSTANT::FONT_SIZE::LG;
     };
@@ -63,8 +64,9 @@ private:
 
     Params m_params;
     FocusAwareTextField* m_field;
-    QString m_shown;        // the field's text before the edit in progress
-    bool m_editing = false; // the user has changed the text since focus came
+    QString m_shown; // the field's text before the edit in progress
+    EditingFocus m_focus;
+    bool m_edited = false; // the user has changed the text since editing began
     Cancellable m_focusRequest;
 };
 

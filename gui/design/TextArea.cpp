@@ -3,7 +3,6 @@
 #include "app/design/Constant.h"
 #include "app/design/Palette.h"
 #include "app/model/Localization.h"
-#include "gui/design/FocusAwareTextField.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/PaletteColor.h"
 #include "platform/ui/Sync.h"
@@ -70,12 +69,12 @@ TextArea::TextArea(Scheduler& scheduler, Params params, QWidget* parent)
     ui::setPaletteColor(m_view, QPalette::Text, DSBlack());
     m_view->setFont(ui::Fonts::font(fontSize, ui::FontWeight::regular));
     m_view->document()->setDocumentMargin(0);
-    const int lineStart = textInset + linePadding;
-    m_view->setViewportMargins(lineStart, textInset, lineStart, textInset);
+    m_view->setTextInsets(textInset + linePadding, textInset);
     m_view->setUndoRedoEnabled(true);
     m_view->placeholderString =
         m_params.placeholder ? localizedString(*m_params.placeholder) : std::optional<QString>(QString());
-    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Lines wrap at the width, so only a long text needs a scroller.
+    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
     connect(m_view, &QPlainTextEdit::textChanged, this, [this] {
@@ -146,9 +145,11 @@ bool TextArea::event(QEvent* event)
 
 bool TextArea::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_view && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) &&
-        FocusAwareTextField::movesEditing(static_cast<QFocusEvent*>(event)->reason()))
-        editingChanged(event->type() == QEvent::FocusIn);
+    const bool focusEvent = event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut;
+    if (watched == m_view && focusEvent) {
+        if (const std::optional<bool> editing = m_editing.see(*static_cast<QFocusEvent*>(event)))
+            editingChanged(*editing);
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/design/EditingFocus.h"
 #include "platform/color/NamedColor.h"
 #include "platform/time/Scheduler.h"
 #include "platform/ui/Binding.h"
@@ -27,6 +28,8 @@ public:
     std::optional<QString> placeholderString = QStringLiteral("...");
     // Where the placeholder goes, in the view's own coordinates (not its viewport's).
     QRect placeholderRect() const;
+    // Lines start `x` in from the sides and `y` from the top and bottom.
+    void setTextInsets(int x, int y) { setViewportMargins(x, y, x, y); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -49,13 +52,13 @@ public:
 
     struct Params
     {
-        std::optional<QString> placeholder; // a localisation key
-        ui::Binding<QString> text;
+        std::optional<QString> placeholder{}; // a localisation key
+        ui::Binding<QString> text{};
         // Written true when editing begins and false when it ends, one turn later; never read.
         ui::Binding<bool> isFocused = ui::Binding<bool>::constant(false);
-        std::function<void(const QString&)> onChange;
-        std::function<void()> onFocus; // one turn after editing begins
-        std::function<void()> onBlur;  // one turn after editing ends
+        std::function<void(const QString&)> onChange{};
+        std::function<void()> onFocus{}; // one turn after editing begins
+        std::function<void()> onBlur{};  // one turn after editing ends
         // Takes keyboard focus 0.1 s after creation, the caret at the end of the text.
         bool autoFocus = false;
         ui::NamedColor backgroundColor = ui::NamedColor::fixed(Qt::transparent);
@@ -84,6 +87,7 @@ private:
     PlaceholderTextView* m_view;
     std::optional<QString> m_seen; // the bound text at the last update
     Cancellable m_autoFocus;
+    EditingFocus m_editing;
 };
 
 } // namespace kairu

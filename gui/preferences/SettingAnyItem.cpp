@@ -62,11 +62,11 @@ SettingAnyItem::SettingAnyItem(ui::Animator& animator, Params params, QWidget* p
     }
     auto* titleBlock = new QVBoxLayout;
     titleBlock->setSpacing(titleSpacing);
-    titleBlock->addWidget(new ui::Text(localizedString(params.title), titleStyle()));
+    titleBlock->addWidget(new ui::Text(localizedString(params.title), titleStyle()), 0, Qt::AlignLeading);
     if (params.subtitle) {
         auto* subtitle = new ui::Text(localizedString(*params.subtitle), subtitleStyle());
         subtitle->setMaximumWidth(subtitleWidth);
-        titleBlock->addWidget(subtitle);
+        titleBlock->addWidget(subtitle, 0, Qt::AlignLeading);
     }
     line->addLayout(titleBlock);
     // The flexible space of at least 8 points, plus the spacing it would have on its far side.

@@ -31,12 +31,12 @@ public:
 
     struct Params
     {
-        QString title;                   // a localisation key
-        std::optional<QString> subtitle; // a localisation key
+        QString title{};                   // a localisation key
+        std::optional<QString> subtitle{}; // a localisation key
         QWidget* iconView = nullptr;
         QWidget* trailingView = nullptr;
-        std::optional<QString> systemName; // a symbol shown before the title
-        std::optional<ui::NamedColor> tintColor;
+        std::optional<QString> systemName{}; // a symbol shown before the title
+        std::optional<ui::NamedColor> tintColor{};
         bool withHover = false;
         int indentation = 0;
         QWidget* content = nullptr;

@@ -28,7 +28,7 @@ SettingAnyItem::Params pickerRow(const QString& title, DSPicker* picker)
 
 } // namespace
 
-SettingPicker::SettingPicker(ui::Animator& animator, const QString& title, DSPicker* picker, QWidget* parent)
+SettingPicker::SettingPicker(ui::Animator& animator, QString title, DSPicker* picker, QWidget* parent)
     : SettingAnyItem(animator, pickerRow(title, picker), parent), m_picker(picker)
 {
 }

@@ -14,14 +14,14 @@ public:
 
     template <typename Choice>
     SettingPicker(ui::Animator& animator, DSPicker::Params<Choice> params, QWidget* parent = nullptr)
-        : SettingPicker(animator, params.title, new DSPicker(std::move(params)), parent)
+        : SettingPicker(animator, QString(params.title), new DSPicker(params), parent)
     {
     }
 
     DSPicker* picker() const { return m_picker; }
 
 private:
-    SettingPicker(ui::Animator& animator, const QString& title, DSPicker* picker, QWidget* parent);
+    SettingPicker(ui::Animator& animator, QString title, DSPicker* picker, QWidget* parent);
 
     DSPicker* m_picker;
 };

@@ -88,8 +88,8 @@ void TestConvenienceButton::eachClickRunsTheActionOnce()
         new ConvenienceButton(time.animator, {QStringLiteral("$session"), [&] { ++runs; }}), QPoint(20, 20));
     QVERIFY(host.showExposed());
     // The whole padded pill takes the click, its corner included.
-    QTest::mouseClick(&host, Qt::LeftButton, {}, button->geometry().center());
-    QTest::mouseClick(&host, Qt::LeftButton, {}, button->geometry().topLeft() + QPoint(2, 2));
+    QTest::mouseClick(host.windowHandle(), Qt::LeftButton, {}, button->geometry().center());
+    QTest::mouseClick(host.windowHandle(), Qt::LeftButton, {}, button->geometry().topLeft() + QPoint(2, 2));
     QCOMPARE(runs, 2);
     QCOMPARE(host.presses, 0);
 }

@@ -32,11 +32,13 @@ QWidget* control()
 // The row laid out at its own height in a fixed width.
 void layOut(QWidget& row)
 {
+    // Shown, so that nested layouts hear of their sizes too; a child added since shows on the next turn.
+    row.show();
+    QCoreApplication::sendPostedEvents();
     row.setFixedWidth(rowWidth);
-    row.adjustSize();
     row.resize(rowWidth, row.sizeHint().height());
-    if (row.layout())
-        row.layout()->activate();
+    row.layout()->activate();
+    QCoreApplication::sendPostedEvents();
 }
 
 } // namespace
@@ -165,9 +167,12 @@ void TestFormItem::screenshots()
         new DSToggle(time.animator, *theme.theme, QStringLiteral("$session"), ui::Binding<bool>::to(on));
     auto* toggleRow = new ToggledFormItem(
         QStringLiteral("$session"), {}, true, [] {}, toggle);
+    ui::TextStyle value;
+    value.size = 14;
+    value.color = DSBlack();
     auto* textRow =
         new FormItem({QStringLiteral("$break_started"), QStringLiteral("$whats_your_focus"), false, true},
-                     new ui::Text(QStringLiteral("Writing"), {.size = 14, .color = DSBlack()}));
+                     new ui::Text(QStringLiteral("Writing"), value));
     column->addWidget(toggleRow);
     column->addWidget(textRow);
     form->setFixedWidth(rowWidth);

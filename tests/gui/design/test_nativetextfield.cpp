@@ -49,8 +49,10 @@ struct FieldWindow
         window.resize(240, 120);
     }
 
+    // Focus starts in the second field.
     bool showActive()
     {
+        next->setFocus();
         window.show();
         window.activateWindow();
         return QTest::qWaitForWindowActive(&window);
@@ -249,8 +251,8 @@ void TestNativeTextField::focusAndBlur()
     params.onBlur = [&](const QString& text) { log << "blur " + text; };
     FieldWindow w(std::move(params));
     QVERIFY(w.showActive());
-    w.next->setFocus();
     ui::flush();
+    QVERIFY(w.next->hasFocus());
     QVERIFY(log.isEmpty());
 
     w.scheduler.advance(99ms);
@@ -269,8 +271,7 @@ void TestNativeTextField::focusAndBlur()
     w.next->setFocus();
     QCOMPARE(log.size(), 2);
     // The text as it is when the report runs.
-    w.text = QStringLiteral("later");
-    ui::scheduleSync(w.field);
+    w.tfInstance->setText(QStringLiteral("later"));
     ui::flush();
     QCOMPARE(log, (QStringList{"focus", "focus", "blur later"}));
 }

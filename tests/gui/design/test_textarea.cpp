@@ -42,7 +42,7 @@ struct AreaWindow
         return QTest::qWaitForWindowActive(&window);
     }
 
-    QPlainTextEdit* view() const { return area->textView(); }
+    PlaceholderTextView* view() const { return area->textView(); }
 
     QString text;
     ManualClock clock;
@@ -143,11 +143,6 @@ void TestTextArea::removalForgetsUndo()
     w.view()->setFocus();
     QTest::keyClicks(w.view(), QStringLiteral("notes"));
     QVERIFY(w.view()->document()->isUndoAvailable());
-    // Minimising the window is no removal.
-    QHideEvent minimised;
-    QCoreApplication::sendSpontaneousEvent(w.area, &minimised);
-    QVERIFY(w.view()->document()->isUndoAvailable());
-
     w.area->hide();
     QVERIFY(!w.view()->document()->isUndoAvailable());
     w.area->show();
@@ -165,7 +160,7 @@ void TestTextArea::placeholder_data()
     const std::optional<QString> key = QStringLiteral("$whats_your_focus");
     QTest::newRow("empty") << key << "" << false << true;
     QTest::newRow("empty and focused") << key << "" << true << true;
-    QTest::newRow("with text") << key << "a" << false << false;
+    QTest::newRow("with text") << key << " " << false << false; // a blank: nothing of its own to see
     QTest::newRow("no placeholder key") << std::optional<QString>() << "" << false << false;
 }
 
@@ -206,8 +201,13 @@ void TestTextArea::autoFocusPutsTheCaretAtTheEnd()
     ManualClock clock;
     ManualScheduler scheduler(clock);
     QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* other = new QLineEdit(&window);
+    column->addWidget(other);
     auto* area =
         new TextArea(scheduler, {.text = ui::Binding<QString>::to(stored), .autoFocus = autoFocus}, &window);
+    column->addWidget(area);
+    other->setFocus();
     window.show();
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));

@@ -34,7 +34,10 @@ QWidget* fixedBox(QSize size)
 void layOut(QWidget& row)
 {
     row.resize(rowWidth, row.sizeHint().height());
+    // Shown, so that nested layouts hear of their sizes too.
+    row.show();
     row.layout()->activate();
+    QCoreApplication::sendPostedEvents();
 }
 
 const ui::Text* titleOf(const QWidget& row)
@@ -209,9 +212,8 @@ void TestSettingRows::screenshots()
     QString name = QStringLiteral("Deep work");
     QString minutes = QStringLiteral("25");
     int choice = 1;
-    test::Host host(QSize(rowWidth + 24, 4 * 48 + 24));
+    test::Host host(QSize(rowWidth + 24, 0));
     auto* column = new QWidget(&host);
-    column->setGeometry(12, 12, rowWidth, 4 * 48);
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -233,8 +235,23 @@ void TestSettingRows::screenshots()
                                              {0, 1, 2},
                                              [](const int& i) { return QString::number(i * 5 + 5); },
                                              PickerStyle::Segmented}));
-    grabView(host, appearance);
+    column->setGeometry(12, 12, rowWidth, column->sizeHint().height());
+    host.resize(rowWidth + 24, column->height() + 24);
+    const QImage image = grabView(host, appearance);
     saveScreenshot(host, QStringLiteral("rows"));
+    // Every row shows its title and its control whole.
+    const QList<SettingAnyItem*> rows = column->findChildren<SettingAnyItem*>();
+    QCOMPARE(rows.size(), 4);
+    for (SettingAnyItem* row : rows) {
+        QVERIFY(row->height() >= SettingAnyItem::itemHeight);
+        const ui::Text* title = titleOf(*row);
+        QVERIFY(title->height() >= title->sizeHint().height());
+        QVERIFY(row->content() == nullptr ||
+                row->content()->height() >= row->content()->minimumSizeHint().height());
+    }
+    QVERIFY(findColor(image,
+                      QRect(titleOf(*rows.last())->mapTo(&host, QPoint()), titleOf(*rows.last())->size()),
+                      ui::color(DSForeground(), &host), 60));
 }
 
 QTEST_MAIN(TestSettingRows)

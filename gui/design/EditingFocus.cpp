@@ -1,0 +1,22 @@
+#include "gui/design/EditingFocus.h"
+
+#include <QFocusEvent>
+
+namespace kairu {
+
+std::optional<bool> EditingFocus::see(const QFocusEvent& event)
+{
+    if (event.gotFocus() && !m_editing) {
+        m_editing = true;
+        return true;
+    }
+    const bool staysBehind =
+        event.reason() == Qt::ActiveWindowFocusReason || event.reason() == Qt::PopupFocusReason;
+    if (event.lostFocus() && m_editing && !staysBehind) {
+        m_editing = false;
+        return false;
+    }
+    return std::nullopt;
+}
+
+} // namespace kairu
