@@ -43,6 +43,7 @@ CheckmarkToggleStyle::CheckmarkToggleStyle(ui::Animator& animator, const AppThem
     // The target is an invisible square over the box: pressing it shows nothing.
     tappable(this, [this] { toggle(); })->setPressFeedback(false);
     connect(&appTheme, &AppTheme::activeColorChanged, this, [this] { update(); });
+    ui::onSync(this, [this] { sync(); });
 }
 
 void CheckmarkToggleStyle::toggle()
@@ -65,15 +66,6 @@ QSize CheckmarkToggleStyle::sizeHint() const
 {
     const int side = int(CheckmarkToggleGeometry::tapTarget);
     return QSize(side, side);
-}
-
-bool CheckmarkToggleStyle::event(QEvent* event)
-{
-    if (event->type() == ui::syncEventType()) {
-        sync();
-        return true;
-    }
-    return QWidget::event(event);
 }
 
 void CheckmarkToggleStyle::paintEvent(QPaintEvent*)

@@ -4,6 +4,7 @@
 #include "app/design/Palette.h"
 #include "app/model/Localization.h"
 #include "gui/design/Tappable.h"
+#include "gui/design/TextStyles.h"
 #include "platform/ui/Hover.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/TextLayout.h"
@@ -18,9 +19,7 @@ namespace {
 
 ui::TextStyle captionStyle()
 {
-    ui::TextStyle style;
-    style.size = CONSTANT::FONT_SIZE::LG;
-    style.color = DSBlack();
+    ui::TextStyle style = textStyle(CONSTANT::FONT_SIZE::LG, DSBlack());
     style.lineLimit = 1;
     return style;
 }

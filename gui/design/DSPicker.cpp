@@ -2,6 +2,7 @@
 
 #include "app/design/Constant.h"
 #include "app/design/Palette.h"
+#include "gui/design/TextStyles.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Sync.h"
@@ -26,9 +27,7 @@ constexpr int radioSpacing = 6;
 
 ui::TextStyle segmentLabelStyle()
 {
-    ui::TextStyle style;
-    style.size = CONSTANT::FONT_SIZE::BASE;
-    style.color = DSBlack();
+    ui::TextStyle style = textStyle(CONSTANT::FONT_SIZE::BASE, DSBlack());
     style.alignment = ui::TextAlignment::center;
     style.lineLimit = 1;
     return style;
@@ -63,6 +62,7 @@ DSPicker::DSPicker(Choices choices, QWidget* parent)
       m_style(m_choices.variant.value_or(PickerStyle::Automatic))
 {
     setAccessibleName(localizedString(m_choices.title));
+    ui::onSync(this, [this] { sync(); });
     switch (m_style) {
     case PickerStyle::Automatic:
     case PickerStyle::Menu: {
@@ -138,15 +138,6 @@ QSize DSPicker::sizeHint() const
         widest = std::max(widest, ui::measureText(label, segmentLabelStyle()).width());
     const qreal width = (widest + 2 * segmentPadding) * qreal(m_choices.labels.size());
     return QSize(int(std::ceil(width)), int(SegmentedPickerGeometry::height));
-}
-
-bool DSPicker::event(QEvent* event)
-{
-    if (event->type() == ui::syncEventType()) {
-        sync();
-        return true;
-    }
-    return QWidget::event(event);
 }
 
 void DSPicker::paintEvent(QPaintEvent*)

@@ -17,6 +17,7 @@ DSTextField::DSTextField(Params params, QWidget* parent) : QWidget(parent), m_pa
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, verticalPadding, 0, verticalPadding);
     layout->setSpacing(0);
+    ui::onSync(this, [this] { sync(); });
     buildLineEdit();
 }
 
@@ -60,15 +61,6 @@ void DSTextField::sync()
     const QString text = m_params.text.get();
     if (text != m_lineEdit->text())
         m_lineEdit->setText(text);
-}
-
-bool DSTextField::event(QEvent* event)
-{
-    if (event->type() == ui::syncEventType()) {
-        sync();
-        return true;
-    }
-    return QWidget::event(event);
 }
 
 bool DSTextField::eventFilter(QObject* watched, QEvent* event)

@@ -36,6 +36,10 @@ DSTextFieldInteger::DSTextFieldInteger(Params params, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_field);
+    ui::onSync(this, [this] {
+        see(currentText());
+        m_field->sync();
+    });
 }
 
 QString DSTextFieldInteger::currentText() const
@@ -70,16 +74,6 @@ void DSTextFieldInteger::handleTextChange(const QString& newValue, bool commitNe
             m_field->sync();
         },
         Qt::QueuedConnection);
-}
-
-bool DSTextFieldInteger::event(QEvent* event)
-{
-    if (event->type() == ui::syncEventType()) {
-        see(currentText());
-        m_field->sync();
-        return true;
-    }
-    return QWidget::event(event);
 }
 
 } // namespace kairu

@@ -33,8 +33,6 @@ public:
     void handleTextChange(const QString& newValue, bool commitNewText = false);
 
 protected:
-    bool event(QEvent* event) override;
-
 private:
     // The text watcher: reports a text that differs from the one seen before.
     void see(const QString& text);

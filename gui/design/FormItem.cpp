@@ -6,24 +6,13 @@
 #include "app/model/Localization.h"
 #include "gui/design/Divider.h"
 #include "gui/design/FormStyles.h"
+#include "gui/design/TextStyles.h"
 #include "platform/ui/Text.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace kairu {
-
-namespace {
-
-ui::TextStyle subtitleStyle()
-{
-    ui::TextStyle style;
-    style.size = CONSTANT::FONT_SIZE::SM;
-    style.color = DSGray();
-    return style;
-}
-
-} // namespace
 
 FormItem::FormItem(Params params, QWidget* content, QWidget* parent) : QWidget(parent), m_content(content)
 {
@@ -43,8 +32,9 @@ FormItem::FormItem(Params params, QWidget* content, QWidget* parent) : QWidget(p
     const bool grows = content->sizePolicy().expandingDirections() & Qt::Horizontal;
     stack->addWidget(content, 0, grows ? Qt::Alignment() : Qt::AlignLeading);
     if (params.subtitle && !params.subtitle->isEmpty())
-        stack->addWidget(new ui::Text(localizedString(*params.subtitle), subtitleStyle()), 0,
-                         Qt::AlignLeading);
+        stack->addWidget(
+            new ui::Text(localizedString(*params.subtitle), textStyle(CONSTANT::FONT_SIZE::SM, DSGray())), 0,
+            Qt::AlignLeading);
     line->addLayout(stack, 1);
     m_column->addLayout(line);
 

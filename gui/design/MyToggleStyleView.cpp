@@ -50,6 +50,7 @@ MyToggleStyleView::MyToggleStyleView(ui::Animator& animator, const AppTheme& app
         return ui::continuousRoundedRect(QRectF(rect()), m_style.radius).contains(at);
     });
     connect(&appTheme, &AppTheme::activeColorChanged, this, [this] { update(); });
+    ui::onSync(this, [this] { sync(); });
 }
 
 void MyToggleStyleView::sync()
@@ -62,15 +63,6 @@ QSize MyToggleStyleView::sizeHint() const
 {
     const QRectF frame = toggleSwitchGeometry(m_style, 0).frame;
     return QSize(int(std::ceil(frame.width())), int(std::ceil(frame.height())));
-}
-
-bool MyToggleStyleView::event(QEvent* event)
-{
-    if (event->type() == ui::syncEventType()) {
-        sync();
-        return true;
-    }
-    return QWidget::event(event);
 }
 
 void MyToggleStyleView::paintEvent(QPaintEvent*)

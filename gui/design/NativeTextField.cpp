@@ -43,6 +43,7 @@ NativeTextField::NativeTextField(Scheduler& scheduler, Params params, QWidget* p
     connect(m_field, &QLineEdit::textEdited, this, &NativeTextField::edited);
     connect(m_field, &QLineEdit::textChanged, this, [this](const QString& text) { m_shown = text; });
     m_field->installEventFilter(this);
+    ui::onSync(this, [this] { sync(); });
 
     if (m_params.makeFirstResponder)
         m_focusRequest = ui::requestFocus(m_field, scheduler);
@@ -68,16 +69,14 @@ void NativeTextField::edited(const QString& current)
     }
 }
 
-bool NativeTextField::event(QEvent* event)
+void NativeTextField::sync()
 {
-    if (event->type() == ui::syncEventType() && m_params.text.get) {
-        const QString text = m_params.text.get();
-        // Writing the same text again would move the caret and forget the undo history.
-        if (text != m_field->text())
-            m_field->setText(text);
-        return true;
-    }
-    return QWidget::event(event);
+    if (!m_params.text.get)
+        return;
+    const QString text = m_params.text.get();
+    // Writing the same text again would move the caret and forget the undo history.
+    if (text != m_field->text())
+        m_field->setText(text);
 }
 
 bool NativeTextField::eventFilter(QObject* watched, QEvent* event)

@@ -52,9 +52,10 @@ public:
     NativeTextField(Scheduler& scheduler, Params params, QWidget* parent = nullptr);
 
     FocusAwareTextField* textField() const { return m_field; }
+    // Brings the bound text into the field now.
+    void sync();
 
 protected:
-    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

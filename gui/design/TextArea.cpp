@@ -85,6 +85,7 @@ TextArea::TextArea(Scheduler& scheduler, Params params, QWidget* parent)
         updateFromOwner();
     });
     m_view->installEventFilter(this);
+    ui::onSync(this, [this] { updateFromOwner(); });
 
     updateFromOwner();
     if (m_params.autoFocus) {
@@ -132,15 +133,6 @@ void TextArea::editingChanged(bool editing)
                 report();
         },
         Qt::QueuedConnection);
-}
-
-bool TextArea::event(QEvent* event)
-{
-    if (event->type() == ui::syncEventType()) {
-        updateFromOwner();
-        return true;
-    }
-    return QWidget::event(event);
 }
 
 bool TextArea::eventFilter(QObject* watched, QEvent* event)

@@ -5,6 +5,7 @@
 #include "app/model/Localization.h"
 #include "gui/design/Animations.h"
 #include "gui/design/MaybeSystemImage.h"
+#include "gui/design/TextStyles.h"
 #include "platform/ui/Hover.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Text.h"
@@ -19,22 +20,6 @@ namespace kairu {
 namespace {
 
 constexpr double hoverFade = 0.15;
-
-ui::TextStyle titleStyle()
-{
-    ui::TextStyle style;
-    style.size = CONSTANT::FONT_SIZE::LG;
-    style.color = DSForeground();
-    return style;
-}
-
-ui::TextStyle subtitleStyle()
-{
-    ui::TextStyle style;
-    style.size = CONSTANT::FONT_SIZE::SM;
-    style.color = DSMutedForeground();
-    return style;
-}
 
 } // namespace
 
@@ -62,9 +47,12 @@ SettingAnyItem::SettingAnyItem(ui::Animator& animator, Params params, QWidget* p
     }
     auto* titleBlock = new QVBoxLayout;
     titleBlock->setSpacing(titleSpacing);
-    titleBlock->addWidget(new ui::Text(localizedString(params.title), titleStyle()), 0, Qt::AlignLeading);
+    titleBlock->addWidget(
+        new ui::Text(localizedString(params.title), textStyle(CONSTANT::FONT_SIZE::LG, DSForeground())), 0,
+        Qt::AlignLeading);
     if (params.subtitle) {
-        auto* subtitle = new ui::Text(localizedString(*params.subtitle), subtitleStyle());
+        auto* subtitle = new ui::Text(localizedString(*params.subtitle),
+                                      textStyle(CONSTANT::FONT_SIZE::SM, DSMutedForeground()));
         subtitle->setMaximumWidth(subtitleWidth);
         titleBlock->addWidget(subtitle, 0, Qt::AlignLeading);
     }

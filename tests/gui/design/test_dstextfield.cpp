@@ -17,13 +17,6 @@ using ui::Appearance;
 
 namespace {
 
-bool showActive(QWidget& window)
-{
-    window.show();
-    window.activateWindow();
-    return QTest::qWaitForWindowActive(&window);
-}
-
 // Typed into the focused line edit; "\b" is Backspace.
 void type(QLineEdit* edit, const QStringList& keys)
 {
@@ -70,7 +63,7 @@ void TestDSTextField::editingAndCommit()
     column->addWidget(field);
     auto* other = new QLineEdit(&window);
     column->addWidget(other);
-    QVERIFY(showActive(window));
+    QVERIFY(test::showActive(window));
     field->lineEdit()->setFocus();
     QTest::keyClicks(field->lineEdit(), QStringLiteral("abc"));
     QCOMPARE(text, QStringLiteral("abc"));
@@ -143,7 +136,7 @@ void TestDSTextField::integerField()
     column->addWidget(field);
     auto* other = new QLineEdit(&window);
     column->addWidget(other);
-    QVERIFY(showActive(window));
+    QVERIFY(test::showActive(window));
     QLineEdit* edit = field->field()->lineEdit();
     edit->setFocus();
     edit->end(false);

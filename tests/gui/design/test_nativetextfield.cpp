@@ -53,9 +53,7 @@ struct FieldWindow
     bool showActive()
     {
         next->setFocus();
-        window.show();
-        window.activateWindow();
-        return QTest::qWaitForWindowActive(&window);
+        return test::showActive(window);
     }
 
     QLineEdit* lineEdit() const { return field->textField(); }

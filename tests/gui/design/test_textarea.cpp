@@ -35,12 +35,7 @@ struct AreaWindow
         window.resize(260, 220);
     }
 
-    bool showActive()
-    {
-        window.show();
-        window.activateWindow();
-        return QTest::qWaitForWindowActive(&window);
-    }
+    bool showActive() { return test::showActive(window); }
 
     PlaceholderTextView* view() const { return area->textView(); }
 
@@ -208,9 +203,7 @@ void TestTextArea::autoFocusPutsTheCaretAtTheEnd()
         new TextArea(scheduler, {.text = ui::Binding<QString>::to(stored), .autoFocus = autoFocus}, &window);
     column->addWidget(area);
     other->setFocus();
-    window.show();
-    window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(test::showActive(window));
     scheduler.advance(99ms);
     QVERIFY(!area->textView()->hasFocus());
     scheduler.advance(1ms);
