@@ -5,7 +5,6 @@
 #include "gui/design/FormStyles.h"
 #include "platform/ui/Sync.h"
 
-#include <QFocusEvent>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -56,18 +55,13 @@ void DSTextField::setVariant(Variant variant)
 
 void DSTextField::sync()
 {
-    if (!m_params.text.get)
-        return;
-    const QString text = m_params.text.get();
-    if (text != m_lineEdit->text())
-        m_lineEdit->setText(text);
+    showBoundText(m_lineEdit, m_params.text);
 }
 
 bool DSTextField::eventFilter(QObject* watched, QEvent* event)
 {
-    const bool focusEvent = event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut;
-    if (watched == m_lineEdit && focusEvent) {
-        if (const std::optional<bool> editing = m_editing.see(*static_cast<QFocusEvent*>(event)))
+    if (watched == m_lineEdit) {
+        if (const std::optional<bool> editing = m_editing.see(*event))
             m_params.onEditingChanged(*editing);
     }
     return QWidget::eventFilter(watched, event);

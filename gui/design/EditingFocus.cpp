@@ -4,8 +4,11 @@
 
 namespace kairu {
 
-std::optional<bool> EditingFocus::see(const QFocusEvent& event)
+std::optional<bool> EditingFocus::see(const QEvent& any)
 {
+    if (any.type() != QEvent::FocusIn && any.type() != QEvent::FocusOut)
+        return std::nullopt;
+    const auto& event = static_cast<const QFocusEvent&>(any);
     if (event.gotFocus() && !m_editing) {
         m_editing = true;
         return true;

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-class QFocusEvent;
+class QEvent;
 
 namespace kairu {
 
@@ -12,8 +12,9 @@ namespace kairu {
 class EditingFocus
 {
 public:
-    // True when `event` begins editing, false when it ends it, nothing when it changes neither.
-    std::optional<bool> see(const QFocusEvent& event);
+    // True when `event` begins editing, false when it ends it, nothing when it changes neither (any event
+    // but focus coming or going changes nothing).
+    std::optional<bool> see(const QEvent& event);
     bool isEditing() const { return m_editing; }
 
 private:

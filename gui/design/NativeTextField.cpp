@@ -3,12 +3,12 @@
 #include "app/design/Palette.h"
 #include "app/model/Localization.h"
 #include "gui/design/FocusAwareTextField.h"
+#include "gui/design/FormStyles.h"
 #include "platform/ui/Focus.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/PaletteColor.h"
 #include "platform/ui/Sync.h"
 
-#include <QFocusEvent>
 #include <QVBoxLayout>
 
 namespace kairu {
@@ -23,8 +23,7 @@ NativeTextField::NativeTextField(Scheduler& scheduler, Params params, QWidget* p
     layout->addWidget(m_field);
 
     m_field->onFocus = m_params.onFocus;
-    // A text that is not itself a key comes back unchanged.
-    m_field->setPlaceholderText(localizedString(localizedString(m_params.placeholder)));
+    m_field->setPlaceholderText(localizedString(m_params.placeholder));
     m_field->setFrame(false);
     ui::setPaletteColor(m_field, QPalette::Base, ui::NamedColor::fixed(Qt::transparent));
     ui::setPaletteColor(m_field, QPalette::Text, DSBlack());
@@ -71,18 +70,12 @@ void NativeTextField::edited(const QString& current)
 
 void NativeTextField::sync()
 {
-    if (!m_params.text.get)
-        return;
-    const QString text = m_params.text.get();
-    // Writing the same text again would move the caret and forget the undo history.
-    if (text != m_field->text())
-        m_field->setText(text);
+    showBoundText(m_field, m_params.text);
 }
 
 bool NativeTextField::eventFilter(QObject* watched, QEvent* event)
 {
-    const bool focusEvent = event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut;
-    if (watched == m_field && focusEvent && m_focus.see(*static_cast<QFocusEvent*>(event)) == false) {
+    if (watched == m_field && m_focus.see(*event) == false) {
         m_edited = false;
         nextTurn([this] {
             if (m_params.onBlur)

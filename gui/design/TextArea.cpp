@@ -7,7 +7,6 @@
 #include "platform/ui/PaletteColor.h"
 #include "platform/ui/Sync.h"
 
-#include <QFocusEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -137,9 +136,8 @@ void TextArea::editingChanged(bool editing)
 
 bool TextArea::eventFilter(QObject* watched, QEvent* event)
 {
-    const bool focusEvent = event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut;
-    if (watched == m_view && focusEvent) {
-        if (const std::optional<bool> editing = m_editing.see(*static_cast<QFocusEvent*>(event)))
+    if (watched == m_view) {
+        if (const std::optional<bool> editing = m_editing.see(*event))
             editingChanged(*editing);
     }
     return QWidget::eventFilter(watched, event);
