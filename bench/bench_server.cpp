@@ -6,7 +6,6 @@
 #include "platform/time/Scheduler.h"
 #include "server/KairuServer.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QJsonArray>
@@ -286,12 +285,3 @@ void BM_WebsocketSync(benchmark::State& state)
 BENCHMARK(BM_WebsocketSync)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

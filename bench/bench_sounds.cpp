@@ -108,12 +108,3 @@ void BM_WakeupsAfterOnePlayedAndStopped(benchmark::State& state)
 BENCHMARK(BM_WakeupsAfterOnePlayedAndStopped)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -9,7 +9,6 @@
 #include "platform/objectstore/StoredValue.h"
 #include "platform/time/Clock.h"
 
-#include <QCoreApplication>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -213,12 +212,3 @@ void BM_PlainSqliteInsert10k(benchmark::State& state)
 BENCHMARK(BM_PlainSqliteInsert10k)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

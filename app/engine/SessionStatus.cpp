@@ -1,7 +1,6 @@
 #include "app/engine/SessionStatus.h"
 
 #include "app/engine/EngineLog.h"
-#include "app/engine/SessionStatusType.h"
 
 #include <cmath>
 
@@ -27,16 +26,7 @@ SessionStatusPayload SessionStatus::toPayload(const Project& defaultProject) con
 
 std::optional<SessionStatusType> SessionStatus::toSessionStatusType(const Project& defaultProject) const
 {
-    using Kind = SessionStatusType::Kind;
-    std::optional<Kind> kind;
-    if (type == u"SESSION")
-        kind = Kind::StartSession;
-    else if (type == u"REST")
-        kind = Kind::StartRest;
-    else if (type == u"ENDED")
-        kind = Kind::EndTimer;
-    else if (type == u"PAUSE_SESSION")
-        kind = Kind::PauseSession;
+    const auto kind = SessionStatusType::kindFromStringifiedType(type);
     if (!kind)
         return std::nullopt;
     // Statuses come from the server, other devices and stored undo records: timing that would put
@@ -60,6 +50,35 @@ std::optional<QString> sessionTimingProblem(const QDateTime& startDate, qint64 d
     if (!std::isfinite(pauseBuffer) || pauseBuffer < 0)
         return QStringLiteral("the pause buffer of %1 seconds is not a finite, non-negative number")
             .arg(pauseBuffer);
+    return std::nullopt;
+}
+
+SessionStatus toSessionStatus(const SessionStatusType& status)
+{
+    const SessionStatusPayload& p = status.payload();
+    return SessionStatus{
+        status.stringifiedType(), p.id,        p.name,        p.project, p.projectId, p.notes, p.startDate,
+        p.durationSecond,         p.pauseDate, p.pauseBuffer, p.meta,    p.actorId};
+}
+
+std::optional<SessionState> toSessionState(const SessionStatusType& status, const QDateTime& now)
+{
+    using Kind = SessionStatusType::Kind;
+    const SessionStatusPayload& p = status.payload();
+    // In seconds since 1970 as doubles, so no planned length can overflow the date arithmetic.
+    const double end =
+        double(p.startDate.toMSecsSinceEpoch()) / 1000.0 + double(p.durationSecond) + p.pauseBuffer;
+    const bool pastEnd = double(now.toMSecsSinceEpoch()) / 1000.0 > end;
+    switch (status.kind()) {
+    case Kind::StartSession:
+        return pastEnd ? SessionState::session_end : SessionState::session;
+    case Kind::StartRest:
+        return pastEnd ? SessionState::rest_end : SessionState::rest;
+    case Kind::PauseSession:
+        return SessionState::session_paused;
+    case Kind::EndTimer:
+        return std::nullopt;
+    }
     return std::nullopt;
 }
 

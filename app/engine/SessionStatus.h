@@ -1,6 +1,8 @@
 #pragma once
 
-#include "app/engine/SessionStatusPayload.h"
+#include "app/engine/SessionState.h"
+#include "app/engine/types/SessionStatusPayload.h"
+#include "app/engine/types/SessionStatusType.h"
 
 #include <QDateTime>
 #include <QList>
@@ -8,8 +10,6 @@
 #include <optional>
 
 namespace kairu {
-
-class SessionStatusType;
 
 // The running timer as it leaves the machine and comes back from the server: a kind text and the fields.
 struct SessionStatus
@@ -54,5 +54,10 @@ inline constexpr qint64 maxStatusDurationSecond = 7 * 24 * 3600;
 // buffer finite and not negative.
 std::optional<QString> sessionTimingProblem(const QDateTime& startDate, qint64 durationSecond,
                                             const std::optional<QDateTime>& pauseDate, double pauseBuffer);
+
+// The flat form of a typed status, as the server and the undo record keep it.
+SessionStatus toSessionStatus(const SessionStatusType& status);
+// The state a restored timer takes at `now`; none for an ended timer. A pause in progress is not counted.
+std::optional<SessionState> toSessionState(const SessionStatusType& status, const QDateTime& now);
 
 } // namespace kairu

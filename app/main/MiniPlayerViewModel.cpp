@@ -14,7 +14,7 @@
 #include "app/shell/types/MainWindowTitle.h"
 #include "app/shell/types/WindowManagable.h"
 #include "app/store/ProjectService.h"
-#include "app/sync/types/EventController.h"
+#include "app/sync/types/EventControllable.h"
 #include "app/todo/ReflectionViewModel.h"
 #include "platform/time/Clock.h"
 

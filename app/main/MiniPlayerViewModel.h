@@ -25,7 +25,7 @@ class AppTheme;
 class AppState;
 class Clock;
 class CountdownTimer;
-class EventController;
+class EventControllable;
 class FeatureFlagManagable;
 class IdleViewModel;
 class ProjectService;
@@ -75,7 +75,7 @@ public:
         TodoSortableList& todoList;
         FeatureFlagManagable& featureFlagManager;
         IdleViewModel& idleViewModel;
-        EventController& eventController;
+        EventControllable& eventController;
         CountdownTimer& countdownTimer;
         ReflectionViewModel& reflectionModel;
         const Clock& clock;
@@ -230,7 +230,7 @@ private:
     TodoSortableList& m_todoList;
     FeatureFlagManagable& m_featureFlagManager;
     IdleViewModel& m_idleViewModel;
-    EventController& m_eventController;
+    EventControllable& m_eventController;
     CountdownTimer& m_countdownTimer;
     ReflectionViewModel& m_reflectionModel;
     const Clock& m_clock;

@@ -1,6 +1,7 @@
 #include "app/model/StringHelpers.h"
 
 #include <QTextBoundaryFinder>
+#include <QUuid>
 
 namespace kairu {
 
@@ -61,6 +62,11 @@ QString leftPad(const QString& text, qsizetype toWidth, const QString& withStrin
 QString toHexadecimalString(const QByteArray& bytes)
 {
     return QString::fromLatin1(bytes.toHex());
+}
+
+QString uuidString()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
 }
 
 } // namespace kairu

@@ -23,4 +23,7 @@ QString leftPad(const QString& text, qsizetype toWidth, const QString& withStrin
 // Every byte as two lower-case hexadecimal digits, without separators.
 QString toHexadecimalString(const QByteArray& bytes);
 
+// A new random UUID in its standard text form, upper-case: the form of every id this app makes.
+QString uuidString();
+
 } // namespace kairu

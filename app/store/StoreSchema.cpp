@@ -21,6 +21,13 @@ Schema kairuStoreSchema()
             QStringLiteral("CREATE TABLE EventStore (localEventId TEXT, objectId TEXT, originEventId TEXT, "
                            "payload TEXT, type TEXT)"),
         },
+        {
+            // The sync queries walk the log in local id order; a received event is recognised by its origin
+            // id, which names one event everywhere, so the log holds it once.
+            QStringLiteral("CREATE INDEX EventSourceDB_localEventId ON EventSourceDB (localEventId)"),
+            QStringLiteral(
+                "CREATE UNIQUE INDEX EventSourceDB_originEventId ON EventSourceDB (originEventId)"),
+        },
     }};
 }
 

@@ -5,7 +5,7 @@
 namespace kairu {
 
 // The tables of "Kairu.sqlite": "SessionTask", "EventSourceDB" and "EventStore", with the indexes the
-// session queries need. Columns carry the attribute names; dates are integer milliseconds.
+// session and event log queries need. Columns carry the attribute names; dates are integer milliseconds.
 Schema kairuStoreSchema();
 
 } // namespace kairu

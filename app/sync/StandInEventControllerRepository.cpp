@@ -1,8 +1,8 @@
 #include "app/sync/StandInEventControllerRepository.h"
 
 #include "app/store/DataController.h"
-
-#include <QSqlQuery>
+#include "app/sync/EventSourceDBStorage.h"
+#include "platform/objectstore/StoredValue.h"
 
 namespace kairu {
 
@@ -13,15 +13,13 @@ void StandInEventControllerRepository::updateProfile(const Profile&, const Profi
 QFuture<EventControllerRepository::EventLogRead>
 StandInEventControllerRepository::getEventSources(const QString& fromLocalEventId)
 {
-    // A null text would be bound as NULL, which no id is greater than; the empty text is below every id.
-    const QString from = fromLocalEventId.isNull() ? QStringLiteral("") : fromLocalEventId;
-    return read(Predicate{QStringLiteral("localEventId > ?"), {from}});
+    return read(Predicate{QStringLiteral("localEventId > ?"), {toStoredText(fromLocalEventId)}});
 }
 
 QFuture<EventControllerRepository::EventLogRead>
 StandInEventControllerRepository::getEventSourcesOfObject(const QString& objectId)
 {
-    return read(Predicate{QStringLiteral("objectId = ?"), {objectId}});
+    return read(Predicate{QStringLiteral("objectId = ?"), {toStoredText(objectId)}});
 }
 
 QFuture<void> StandInEventControllerRepository::commitEvents(const QList<EventSource>&, bool)
@@ -29,24 +27,18 @@ QFuture<void> StandInEventControllerRepository::commitEvents(const QList<EventSo
     return QtFuture::makeReadyFuture();
 }
 
+// The records the rows hold, oldest first; rows whose data does not read are left out.
 QFuture<EventControllerRepository::EventLogRead> StandInEventControllerRepository::read(Predicate predicate)
 {
     Context& background = m_dataController.backgroundContext();
     return m_dataController.worker().run([&background, predicate = std::move(predicate)]() -> EventLogRead {
-        const FetchRequest request{QStringLiteral("EventSourceDB"),
-                                   predicate,
-                                   {SortDescriptor{QStringLiteral("localEventId"), true}},
-                                   std::nullopt};
-        QList<EventSource> events;
-        const auto fetched = background.fetch(
-            request,
-            {QStringLiteral("localEventId"), QStringLiteral("originEventId"), QStringLiteral("objectId")},
-            [&events](const QSqlQuery& row) {
-                events.append({row.value(0).toString(), row.value(1).toString(), row.value(2).toString()});
-            });
-        if (!fetched)
-            return tl::unexpected(fetched.error().localizedDescription());
-        return events;
+        FetchRequest request = EventSourceDB::fetchRequest();
+        request.predicate = predicate;
+        request.sortDescriptors = {SortDescriptor{QStringLiteral("localEventId"), true}};
+        const auto rows = EventSourceDBStorage::fetch(request, background);
+        if (!rows)
+            return tl::unexpected(rows.error().localizedDescription());
+        return toEventSources(*rows);
     });
 }
 

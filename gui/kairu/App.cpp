@@ -76,9 +76,10 @@
 #include "app/store/SessionTaskCommandService.h"
 #include "app/store/SessionTaskManager.h"
 #include "app/store/SessionTaskQueryService.h"
+#include "app/sync/EventController.h"
 #include "app/sync/EventControllerAndSessionMediator.h"
+#include "app/sync/MakeEventController.h"
 #include "app/sync/Reachable.h"
-#include "app/sync/StandInEventController.h"
 #include "app/sync/StandInEventControllerRepository.h"
 #include "app/sync/WebsocketManager.h"
 #include "app/sync/types/DataControllerPublisher.h"
@@ -196,7 +197,7 @@ App::App(AppPlatform platform)
     m_legacySessionTaskRepository =
         std::make_shared<LegacySessionTaskRepository>(*m_dataController, m_projectService, m_clock);
     // 22
-    m_eventController = std::make_shared<StandInEventController>(actorIdRepository(), m_clock);
+    m_eventController = makeEventController(*m_dataController, m_clock);
     // 23
     m_accountSettingManager = std::make_shared<AccountSettingManager>();
     // 24

@@ -31,6 +31,7 @@ class CountdownTimer;
 class CrashReportable;
 class CursorManagable;
 class DataController;
+class EventController;
 class EventControllerAndSessionMediator;
 class ExperimentManager;
 class FeatureFlagManager;
@@ -64,7 +65,6 @@ class SessionTimerServiceWithRESTApi;
 class SettingModelContainer;
 class SettingModelContainerOverflowSettings;
 class AppTheme;
-class StandInEventController;
 class StandInEventControllerRepository;
 class StoreReviewManagable;
 class ReflectionViewModel;
@@ -167,7 +167,7 @@ public:
     {
         return *m_legacySessionTaskRepository;
     }
-    StandInEventController& eventController() const { return *m_eventController; }
+    EventController& eventController() const { return *m_eventController; }
     AccountSettingManager& accountSettingManager() const { return *m_accountSettingManager; }
     SessionTaskCommandService& sessionTaskCommandService() const { return *m_sessionTaskCommandService; }
     ProjectCommandService& projectCommandService() const { return *m_projectCommandService; }
@@ -241,7 +241,7 @@ private:
     std::shared_ptr<TutorialManager> m_tutorialManager;
     std::shared_ptr<CalendarManager> m_calendarManager;
     std::shared_ptr<LegacySessionTaskRepository> m_legacySessionTaskRepository;
-    std::shared_ptr<StandInEventController> m_eventController;
+    std::shared_ptr<EventController> m_eventController;
     std::shared_ptr<AccountSettingManager> m_accountSettingManager;
     std::shared_ptr<StandInEventControllerRepository> m_eventControllerRepository;
     std::shared_ptr<SessionTaskCommandService> m_sessionTaskCommandService;

@@ -10,12 +10,16 @@ class Clock
 public:
     virtual ~Clock() = default;
     virtual QDateTime now() const = 0;
+    // The instant of now() as milliseconds since 1970 in UTC; for hot paths that need no local date.
+    virtual qint64 nowMSecsSinceEpoch() const { return now().toMSecsSinceEpoch(); }
 };
 
 class SystemClock final : public Clock
 {
 public:
     QDateTime now() const override;
+    // Skips the local time zone, which costs microseconds per reading.
+    qint64 nowMSecsSinceEpoch() const override;
 };
 
 // A clock that only moves when told to.

@@ -5,7 +5,7 @@
 #include "app/settings/Defaults.h"
 #include "app/settings/appstate/AppState.h"
 #include "app/store/ProjectService.h"
-#include "app/sync/types/EventController.h"
+#include "app/sync/types/EventControllable.h"
 #include "platform/codable/Json.h"
 #include "platform/time/Clock.h"
 
@@ -38,7 +38,7 @@ void SessionMachineService::setAbandonSessionUndoModel(std::optional<AbandonSess
 void SessionMachineService::persistUndoAbandonModel()
 {
     if (auto status = convertCurrentSessionStateToSessionStatusType(true))
-        setAbandonSessionUndoModel(AbandonSessionStatusUndoModel{m_clock.now(), status->toSessionStatus()});
+        setAbandonSessionUndoModel(AbandonSessionStatusUndoModel{m_clock.now(), toSessionStatus(*status)});
 }
 
 void SessionMachineService::maybeShowAbandonedSessionNotification()
@@ -85,7 +85,7 @@ void SessionMachineService::restoreTimerState(const SessionStatusType& sessionSt
         }
     }
     const QDateTime now = m_clock.now();
-    const std::optional<SessionState> newState = sessionStatusType.toSessionState(now);
+    const std::optional<SessionState> newState = toSessionState(sessionStatusType, now);
     const SessionStatusType::Kind kind = sessionStatusType.kind();
 
     if (kind == SessionStatusType::Kind::StartRest && payload.durationSecond >= longRestDuration() * 60)

@@ -17,7 +17,7 @@
 #include "app/shell/types/StoreReviewManagable.h"
 #include "app/store/ProjectService.h"
 #include "app/sync/types/DataControllerPublisher.h"
-#include "app/sync/types/EventController.h"
+#include "app/sync/types/EventControllable.h"
 #include "platform/time/Clock.h"
 
 #include <chrono>

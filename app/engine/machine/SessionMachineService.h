@@ -7,13 +7,13 @@
 #include "app/engine/SessionMachineObservable.h"
 #include "app/engine/SessionMachineServiceable.h"
 #include "app/engine/SessionStateProvidable.h"
-#include "app/engine/SessionStatusType.h"
 #include "app/engine/machine/AbandonSessionStatusUndoModel.h"
 #include "app/engine/machine/SessionMetadataShortcutPayload.h"
+#include "app/engine/types/SessionStatusType.h"
 #include "app/guards/types/RunningApplication.h"
 #include "app/model/session/SessionMeta.h"
 #include "app/model/session/SessionTaskType.h"
-#include "app/settings/profile/WebsiteBlockerType.h"
+#include "app/settings/types/WebsiteBlockerType.h"
 #include "app/store/MigrationOperations.h"
 #include "platform/time/Scheduler.h"
 
@@ -31,7 +31,7 @@ class AppState;
 class ApplicationWorkspace;
 class Clock;
 class DataControllerPublisher;
-class EventController;
+class EventControllable;
 class EventDispatchable;
 class FeatureFlagManagable;
 class GetSessionForLastLast8Hour;
@@ -81,7 +81,7 @@ public:
         CountdownTimer& countdownTimer;
         GetSessionForLastLast8Hour& sessionTaskRepository;
         AppState& appState;
-        EventController& eventController;
+        EventControllable& eventController;
         EventDispatchable& eventControllerRepository;
         ProjectService& projectService;
         SettingModelContainer& settingModelContainer;
@@ -263,7 +263,7 @@ private:
     AppNotification& m_appNotification;
     IdleDurationIncrementable& m_idleViewModel;
     AppleScriptHook& m_applescriptHook;
-    EventController& m_eventController;
+    EventControllable& m_eventController;
     EventDispatchable& m_eventControllerRepository;
     SettingModelContainer& m_settingModelContainer;
     UpdateSettingModelHandler& m_settingModelCommandHandler;

@@ -9,7 +9,7 @@
 #include "app/settings/appstate/AppState.h"
 #include "app/shell/types/MacStatusBarUpdatable.h"
 #include "app/store/ProjectService.h"
-#include "app/sync/types/EventController.h"
+#include "app/sync/types/EventControllable.h"
 #include "app/sync/types/EventDispatchable.h"
 #include "platform/time/Clock.h"
 

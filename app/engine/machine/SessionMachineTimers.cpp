@@ -1,6 +1,5 @@
 // Countdown operations of the session machine; each change of a running countdown is committed as a status.
 #include "app/design/types/ToastQueue.h"
-#include "app/engine/EngineLog.h"
 #include "app/engine/LongBreakRule.h"
 #include "app/engine/machine/SessionMachineService.h"
 #include "app/notify/types/DSSound.h"
@@ -9,9 +8,8 @@
 #include "app/settings/profile/SettingModelContainer.h"
 #include "app/store/GetSessionForLastLast8Hour.h"
 #include "app/store/ProjectService.h"
-#include "app/sync/types/EventController.h"
+#include "app/sync/types/EventControllable.h"
 #include "app/sync/types/EventDispatchable.h"
-#include "platform/codable/Json.h"
 #include "platform/time/Clock.h"
 
 #include <algorithm>
@@ -67,14 +65,7 @@ SessionStatusPayload SessionMachineService::statusPayload(const QString& name,
 
 void SessionMachineService::commitStatus(const SessionStatusType& status)
 {
-    auto payload = encoder().encodeValue(status.payload());
-    if (!payload || !payload->isObject()) {
-        qCWarning(lcEngine) << "The timer status could not be encoded and was not sent:"
-                            << (payload ? QString() : payload.error().localizedDescription());
-        return;
-    }
-    m_eventControllerRepository.dispatch(
-        EventObject::SessionStatus(SessionStatusEvent{status.stringifiedType(), payload->toObject()}));
+    m_eventControllerRepository.dispatch(EventObject::SessionStatus(status));
 }
 
 void SessionMachineService::startTimer(std::optional<QDateTime> startDate, std::optional<qint64> forSecond)

@@ -1,12 +1,12 @@
 #include "app/model/project/Project.h"
 
+#include "app/model/StringHelpers.h"
 #include "app/model/project/OptionalProject.h"
 #include "app/model/project/ProjectWithRawHexColor.h"
 #include "app/model/project/StringId.h"
 #include "app/model/record/Overlay.h"
 
 #include <QRandomGenerator>
-#include <QUuid>
 
 namespace kairu {
 
@@ -27,8 +27,7 @@ Project Project::create(const QString& title, std::optional<ColorHash> color)
         const auto& cases = ColorHash::allCases();
         color = cases[qsizetype(QRandomGenerator::system()->bounded(quint32(cases.size())))];
     }
-    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    return Project{id, title, std::nullopt, ProjectStatus::active, *color};
+    return Project{uuidString(), title, std::nullopt, ProjectStatus::active, *color};
 }
 
 Project Project::merge(const OptionalProject& overlay) const

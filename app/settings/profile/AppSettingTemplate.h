@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/settings/LocalSetting.h"
-#include "app/settings/profile/UserSettingOptional.h"
+#include "app/settings/types/UserSettingOptional.h"
 
 namespace kairu {
 

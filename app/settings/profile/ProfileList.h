@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/settings/profile/Profile.h"
+#include "app/settings/types/Profile.h"
 
 #include <QByteArray>
 #include <QJsonArray>

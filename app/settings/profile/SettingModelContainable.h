@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/settings/profile/UserSettingOptional.h"
+#include "app/settings/types/UserSettingOptional.h"
 
 namespace kairu {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/settings/profile/Profile.h"
 #include "app/settings/profile/SettingModelContainable.h"
+#include "app/settings/types/Profile.h"
 #include "app/shell/types/MainActorResettable.h"
 
 #include <QHash>

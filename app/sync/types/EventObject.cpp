@@ -12,23 +12,11 @@ template <class... F> Overloaded(F...) -> Overloaded<F...>;
 
 } // namespace
 
-QString SessionType::type() const
-{
-    return std::visit(Overloaded{[](const AddSession&) { return QStringLiteral("ADD_SESSION"); },
-                                 [](const EditSession&) { return QStringLiteral("EDIT_SESSION"); },
-                                 [](const DeleteSession&) { return QStringLiteral("DELETE_SESSION"); }},
-                      m_value);
-}
-
-QString ProjectType::type() const
-{
-    return std::visit(Overloaded{[](const AddProject&) { return QStringLiteral("ADD_PROJECT"); }}, m_value);
-}
-
 QString EventObject::type() const
 {
-    return std::visit(Overloaded{[](const SessionStatusEvent& status) { return status.type; },
-                                 [](const auto& payload) { return payload.type(); }},
+    return std::visit(Overloaded{[](const SessionStatusType& status) { return status.stringifiedType(); },
+                                 [](const UnknownMetadata& unknown) { return unknown.type; },
+                                 [](const auto& change) { return change.type(); }},
                       m_value);
 }
 
@@ -36,7 +24,10 @@ QString EventObject::objectId() const
 {
     return std::visit(Overloaded{[](const SessionType&) { return QStringLiteral("SESSION"); },
                                  [](const ProjectType&) { return QStringLiteral("PROJECT"); },
-                                 [](const SessionStatusEvent&) { return QStringLiteral("SESSION_STATUS"); }},
+                                 [](const SessionStatusType&) { return QStringLiteral("SESSION_STATUS"); },
+                                 [](const ProfileType&) { return QStringLiteral("PROFILE"); },
+                                 [](const SettingType&) { return QStringLiteral("SETTING"); },
+                                 [](const UnknownMetadata& unknown) { return unknown.objectId; }},
                       m_value);
 }
 

@@ -27,7 +27,7 @@
 #include "app/store/LegacySessionTaskRepository.h"
 #include "app/store/ProjectService.h"
 #include "app/sync/types/DataControllerPublisher.h"
-#include "app/sync/types/EventController.h"
+#include "app/sync/types/EventControllable.h"
 #include "app/sync/types/EventDispatchable.h"
 #include "platform/codable/Json.h"
 
@@ -90,11 +90,9 @@ public:
     explicit LoggingEventLog(MachineLog& log) : m_log(log) {}
     void dispatch(const EventObject& event) override
     {
-        if (const SessionStatusEvent* status = event.sessionStatus()) {
-            m_log.effects << u"status:"_qs + status->type;
-            auto payload = decoder().decodeValue<SessionStatusPayload>(status->payload);
-            QVERIFY2(payload.has_value(), "a committed status decodes");
-            m_log.statuses.append(*payload);
+        if (const SessionStatusType* status = event.sessionStatus()) {
+            m_log.effects << u"status:"_qs + status->stringifiedType();
+            m_log.statuses.append(status->payload());
             return;
         }
         if (const SessionType* session = event.session()) {

@@ -1,5 +1,5 @@
 #include "app/engine/SessionStatus.h"
-#include "app/engine/SessionStatusType.h"
+#include "app/engine/types/SessionStatusType.h"
 #include "platform/codable/Json.h"
 
 #include <QJsonDocument>
@@ -209,7 +209,7 @@ void TestSessionStatus::typedRoundTrip()
     const SessionStatusType typed(kind, payload);
     QCOMPARE(typed.stringifiedType(), text);
 
-    const SessionStatus flat = typed.toSessionStatus();
+    const SessionStatus flat = toSessionStatus(typed);
     QCOMPARE(flat.type, text);
     QVERIFY(flat.project && *flat.project == work());
     QVERIFY(flat.meta && flat.meta->size() == 1);
@@ -275,7 +275,7 @@ void TestSessionStatus::restoredState()
     SessionStatusPayload payload = minimalStatus("SESSION").toPayload(fallback());
     payload.pauseBuffer = pauseBuffer;
     const SessionStatusType typed(kind, payload);
-    QVERIFY(typed.toSessionState(payload.startDate.addSecs(secondsAfterStart)) == expected);
+    QVERIFY(toSessionState(typed, payload.startDate.addSecs(secondsAfterStart)) == expected);
 }
 
 // Timing from outside that would reach the clock text is dropped with a log line; sane edges pass.

@@ -1,6 +1,6 @@
 #include "app/model/project/Project.h"
-#include "app/settings/profile/ConditionEditing.h"
-#include "app/settings/profile/Profile.h"
+#include "app/settings/types/ConditionEditing.h"
+#include "app/settings/types/Profile.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 #include "app/model/diff/Diffable.h"
-#include "app/settings/profile/UserSetting.h"
-#include "app/settings/profile/UserSettingOptional.h"
+#include "app/settings/types/UserSetting.h"
+#include "app/settings/types/UserSettingOptional.h"
 
 #include <QTest>
 

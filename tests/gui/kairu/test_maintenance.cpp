@@ -8,9 +8,11 @@
 #include "app/settings/profile/SettingModelContainer.h"
 #include "app/store/MainActorSessionTaskCoreDataRepository.h"
 #include "app/store/ProjectService.h"
+#include "app/sync/EventController.h"
+#include "app/sync/EventSourceDBStruct.h"
 #include "app/sync/Reachable.h"
-#include "app/sync/StandInEventController.h"
 #include "app/sync/types/EventControllerRepository.h"
+#include "app/sync/types/EventSource.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -38,17 +40,39 @@ int sessionCount(App& app)
     return int(app.mainActorSessionTaskRepository().getAll(std::nullopt).size());
 }
 
-// Writes rows of the event log as the log's commit would, in one save on the store's worker.
-void addLogRows(App& app, const QList<EventSource>& rows)
+// What these tests look at in a row of the event log.
+struct LogRow
+{
+    QString localEventId;
+    QString originEventId;
+    QString objectId;
+    friend bool operator==(const LogRow&, const LogRow&) = default;
+};
+
+// A record of the row's kind: a deleted session or category.
+EventSource logEvent(const LogRow& row)
+{
+    const DeleteSessionPayload deleted{u"gone"_qs};
+    return EventSource(row.localEventId, row.originEventId,
+                       row.objectId == u"PROJECT"
+                           ? EventObject::Project(ProjectType::DeleteProject{deleted})
+                           : EventObject::Session(SessionType::DeleteSession{deleted}));
+}
+
+// Writes rows of the event log as the log's commit would, in one save on the store's worker. A row without a
+// local id keeps that column empty.
+void addLogRows(App& app, const QList<LogRow>& rows)
 {
     Context& background = app.dataController().backgroundContext();
     auto written = app.dataController().worker().run([&background, rows] {
-        for (const EventSource& row : rows) {
-            if (!background.change(
-                    u"EventSourceDB"_qs,
-                    u"INSERT INTO EventSourceDB (localEventId, objectId, originEventId, rawData) "
-                    "VALUES (?, ?, ?, ?)"_qs,
-                    {row.localEventId, row.objectId, row.originEventId, QByteArray("{}")}))
+        for (const LogRow& row : rows) {
+            auto stored = toEventSourceDBStruct(logEvent(row));
+            if (!stored ||
+                !background.change(u"EventSourceDB"_qs,
+                                   u"INSERT INTO EventSourceDB (localEventId, objectId, originEventId, "
+                                   "rawData) VALUES (?, ?, ?, ?)"_qs,
+                                   {row.localEventId.isEmpty() ? QVariant() : QVariant(row.localEventId),
+                                    row.objectId, row.originEventId, stored->rawData}))
                 return false;
         }
         return background.save().has_value();
@@ -102,10 +126,16 @@ QStringList projectIds(const QList<Project>& projects)
     return ids;
 }
 
-QList<EventSource> read(QFuture<EventControllerRepository::EventLogRead> future)
+QList<LogRow> read(QFuture<EventControllerRepository::EventLogRead> future)
 {
     future.waitForFinished();
-    return future.result().value_or(QList<EventSource>{{u"read failed"_qs, {}, {}}});
+    const EventControllerRepository::EventLogRead read = future.result();
+    if (!read)
+        return {{u"read failed"_qs, {}, {}}};
+    QList<LogRow> rows;
+    for (const EventSource& event : *read)
+        rows.append({event.localEventId, event.originEventId, event.payload.objectId()});
+    return rows;
 }
 
 } // namespace
@@ -290,9 +320,9 @@ private Q_SLOTS:
                          {QString(), u"lost"_qs, u"PROJECT"_qs},
                          {u"20240301.c"_qs, u"20240301.c"_qs, u"PROJECT"_qs}});
         EventControllerRepository& log = *app.eventControllerRepository();
-        const QList<EventSource> all{{u"20240301.a"_qs, u"x@other"_qs, u"SESSION"_qs},
-                                     {u"20240301.b"_qs, u"20240301.b"_qs, u"PROJECT"_qs},
-                                     {u"20240301.c"_qs, u"20240301.c"_qs, u"PROJECT"_qs}};
+        const QList<LogRow> all{{u"20240301.a"_qs, u"x@other"_qs, u"SESSION"_qs},
+                                {u"20240301.b"_qs, u"20240301.b"_qs, u"PROJECT"_qs},
+                                {u"20240301.c"_qs, u"20240301.c"_qs, u"PROJECT"_qs}};
         QCOMPARE(read(log.getEventSources(QString())), all);
         QCOMPARE(read(log.getEventSources(u"20240301.a"_qs)), all.mid(1));
         QCOMPARE(read(log.getEventSourcesOfObject(u"PROJECT"_qs)).size(),

@@ -1,0 +1,79 @@
+#include "app/sync/EventSourceDBStorage.h"
+
+#include "app/sync/EventController.h"
+#include "platform/objectstore/Context.h"
+#include "platform/objectstore/StoredValue.h"
+
+#include <QSqlQuery>
+
+namespace kairu {
+
+tl::expected<QList<EventSourceDB>, StoreError> EventSourceDBStorage::get(const QString& fromLocalEventId,
+                                                                         Context& context)
+{
+    FetchRequest request = EventSourceDB::fetchRequest();
+    request.predicate = Predicate{QStringLiteral("localEventId > ?"), {toStoredText(fromLocalEventId)}};
+    request.sortDescriptors = {SortDescriptor{QStringLiteral("localEventId"), true}};
+    return fetch(request, context);
+}
+
+tl::expected<QList<EventSourceDB>, StoreError> EventSourceDBStorage::fetch(const FetchRequest& request,
+                                                                           Context& context)
+{
+    QList<EventSourceDB> rows;
+    auto fetched = context.fetch(request, EventSourceDB::fetchColumns(),
+                                 [&rows](const QSqlQuery& row) { rows.append(EventSourceDB::fromRow(row)); });
+    if (!fetched)
+        return tl::unexpected(fetched.error());
+    return rows;
+}
+
+tl::expected<QList<EventSourceDBStruct>, StoreError>
+EventSourceDBStorage::fetchStructs(const FetchRequest& request, Context& context)
+{
+    QList<EventSourceDBStruct> rows;
+    auto fetched = context.fetch(request, EventSourceDB::structColumns(), [&rows](const QSqlQuery& row) {
+        rows.append(EventSourceDBStruct{row.value(0).toString(), row.value(1).toString(),
+                                        row.value(2).toString(), row.value(3).toByteArray()});
+    });
+    if (!fetched)
+        return tl::unexpected(fetched.error());
+    return rows;
+}
+
+tl::expected<void, StoreError> EventSourceDBStorage::insert(const EventSourceDBStruct& row, Context& context)
+{
+    auto inserted = context.change(
+        EventSourceDB::entityName(),
+        QStringLiteral(
+            "INSERT INTO EventSourceDB (localEventId, objectId, originEventId, rawData) VALUES (?, ?, ?, ?)"),
+        {toStoredText(row.localEventId), toStoredText(row.objectId), toStoredText(row.originEventId),
+         QVariant(row.rawData)});
+    if (!inserted)
+        return tl::unexpected(inserted.error());
+    return {};
+}
+
+tl::expected<QString, StoreError> EventSourceDBStorage::lastLocalEventId(Context& context)
+{
+    // Ids begin with their stamp's digits, so they all sort below ":"; walk down from there past anything
+    // else that starts with a digit.
+    QString below = QStringLiteral(":");
+    for (;;) {
+        std::optional<QString> found;
+        auto selected = context.select(
+            QStringLiteral(
+                "SELECT localEventId FROM EventSourceDB WHERE localEventId >= '0' AND localEventId < ? "
+                "ORDER BY localEventId DESC LIMIT 1"),
+            {below}, [&found](const QSqlQuery& row) { found = storedText(row.value(0)); });
+        if (!selected)
+            return tl::unexpected(selected.error());
+        if (!found)
+            return QString();
+        if (EventController::parseEventId(*found))
+            return *found;
+        below = *found;
+    }
+}
+
+} // namespace kairu
