@@ -139,6 +139,14 @@
         <source>Close</source>
         <translation>Close</translation>
     </message>
+    <message id="$redo_action">
+        <source>Redo</source>
+        <translation>Redo</translation>
+    </message>
+    <message id="$updated">
+        <source>Updated</source>
+        <translation>Updated</translation>
+    </message>
     <message id="$no_timer_running">
         <source>No timer running</source>
         <translation>No timer running</translation>
