@@ -3,7 +3,7 @@
 #include "app/settings/AppStateFixture.h"
 
 #include "app/automation/types/AppleScriptHook.h"
-#include "app/design/types/ToastQueue.h"
+#include "app/design/types/ToastManagable.h"
 #include "app/engine/CountdownTimer.h"
 #include "app/engine/OverflowSettingReadable.h"
 #include "app/engine/OverflowTimer.h"
@@ -361,7 +361,7 @@ struct MachineFixture
         advance(120);
     }
 
-    ToastQueue profileToasts;
+    RecordingToastManager profileToasts;
     AppStateFixture app;
     QTemporaryDir dir;
     MachineLog log;
@@ -385,7 +385,7 @@ struct MachineFixture
     FakeWorkspace workspace{log};
     LoggingReview review{log};
     LoggingMenubar menubar{log};
-    ToastQueue toasts;
+    RecordingToastManager toasts;
     DataControllerPublisher publisher;
     struct NoRecent final : GetSessionForLastLast8Hour
     {
