@@ -39,6 +39,23 @@ void leaveStaleSocket(const QString& path)
     QVERIFY(QFileInfo::exists(path));
 }
 
+// The first start, with the requests it heard from later ones.
+struct RunningInstance
+{
+    RunningInstance(const QString& socketPath, Scheduler& scheduler) : instance(socketPath, scheme, scheduler)
+    {
+        claim = instance.claim(Message{});
+        QObject::connect(&instance, &SingleInstance::activateRequested,
+                         [this] { requests << u"activate"_qs; });
+        QObject::connect(&instance, &SingleInstance::openRequested,
+                         [this](const QUrl& url) { requests << u"open "_qs + url.toString(); });
+    }
+
+    SingleInstance instance;
+    Claim claim;
+    QStringList requests;
+};
+
 } // namespace
 
 class TestSingleInstance : public QObject
@@ -102,12 +119,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, answer);
         QFETCH(QString, request);
         QtScheduler scheduler;
-        SingleInstance running(m_socketPath, scheme, scheduler);
-        QCOMPARE(running.claim(Message{}), Claim::first);
-        QStringList requests;
-        connect(&running, &SingleInstance::activateRequested, this, [&] { requests << u"activate"_qs; });
-        connect(&running, &SingleInstance::openRequested, this,
-                [&](const QUrl& url) { requests << u"open "_qs + url.toString(); });
+        RunningInstance running(m_socketPath, scheduler);
+        QCOMPARE(running.claim, Claim::first);
 
         QLocalSocket client;
         client.connectToServer(m_socketPath);
@@ -117,7 +130,7 @@ private Q_SLOTS:
         QTRY_VERIFY((received += client.readAll()).endsWith('\n'));
         QCOMPARE(received, answer);
         QTRY_COMPARE(client.state(), QLocalSocket::UnconnectedState);
-        QCOMPARE(requests, request.isEmpty() ? QStringList() : QStringList{request});
+        QCOMPARE(running.requests, request.isEmpty() ? QStringList() : QStringList{request});
     }
 
     // A second start hands its message over and is done; the running one hears it.
@@ -134,16 +147,12 @@ private Q_SLOTS:
         QFETCH(Message, message);
         QFETCH(QString, heard);
         QtScheduler scheduler;
-        SingleInstance running(m_socketPath, scheme, scheduler);
-        QCOMPARE(running.claim(Message{}), Claim::first);
-        QStringList requests;
-        connect(&running, &SingleInstance::activateRequested, this, [&] { requests << u"activate"_qs; });
-        connect(&running, &SingleInstance::openRequested, this,
-                [&](const QUrl& url) { requests << u"open "_qs + url.toString(); });
+        RunningInstance running(m_socketPath, scheduler);
+        QCOMPARE(running.claim, Claim::first);
 
         SingleInstance second(m_socketPath, scheme, scheduler);
         QCOMPARE(second.claim(message), Claim::handedOver);
-        QCOMPARE(requests, QStringList{heard});
+        QCOMPARE(running.requests, QStringList{heard});
     }
 
     // An instance that died leaves its socket behind: the next start takes it over and then answers.
