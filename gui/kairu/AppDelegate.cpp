@@ -187,6 +187,11 @@ void AppDelegate::applicationWillHide()
     saveContext();
 }
 
+void AppDelegate::commitData()
+{
+    saveContext();
+}
+
 void AppDelegate::saveContext()
 {
     const auto saved = m_app.dataController().saveContext();

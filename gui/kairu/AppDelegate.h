@@ -62,6 +62,9 @@ public:
     // The user puts the app away (Hide, or closing the window): the store is saved first.
     void applicationWillHide();
     void applicationWillTerminate();
+    // The desktop session may be ending (its manager asks the app to keep its data): the store is saved.
+    // The end itself arrives as a quit from the system.
+    void commitData();
     // The one way to quit. Saves; asks a person when `askTwiceBeforeClosingApp` is on; clears the timer
     // notifications; lets the sub-delegates stop; ends the event loop with 0. A request while asking or
     // terminating changes nothing, except that the system's quit does not wait for the person's answer.

@@ -6,6 +6,7 @@
 #include "app/store/DataController.h"
 #include "gui/kairu/App.h"
 #include "gui/kairu/AppDelegate.h"
+#include "gui/kairu/QuitEventRouter.h"
 #include "gui/kairu/SingleInstance.h"
 #include "gui/kairu/UnixSignalPipe.h"
 #include "gui/shell/MainWindow.h"
@@ -13,7 +14,6 @@
 #include "platform/ui/Fonts.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QSessionManager>
 #include <csignal>
 #include <cstdio>
@@ -21,26 +21,6 @@
 namespace kairu {
 
 namespace {
-
-// Qt's own quit requests (a session manager's "die", a platform's quit) become the system's quit.
-class QuitEventRouter final : public QObject
-{
-public:
-    explicit QuitEventRouter(AppDelegate& delegate) : m_delegate(delegate) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == qApp && event->type() == QEvent::Quit) {
-            m_delegate.requestQuit(AppDelegate::QuitOrigin::system);
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    AppDelegate& m_delegate;
-};
 
 int runLaunched(QApplication& application, const SingleInstance::Message& message, SingleInstance& instance)
 {
@@ -52,8 +32,9 @@ int runLaunched(QApplication& application, const SingleInstance::Message& messag
                      [&delegate] { delegate.requestQuit(Origin::system); });
     QuitEventRouter router(delegate);
     application.installEventFilter(&router);
+    // Also asked at a mere checkpoint of the session, so it only saves.
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &delegate,
-                     [&delegate](QSessionManager&) { delegate.requestQuit(Origin::system); });
+                     [&delegate](QSessionManager&) { delegate.commitData(); });
     QObject::connect(&application, &QGuiApplication::applicationStateChanged, &delegate,
                      [&delegate](Qt::ApplicationState state) {
                          if (state == Qt::ApplicationActive)

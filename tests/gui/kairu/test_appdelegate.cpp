@@ -11,6 +11,7 @@
 #include "app/shell/types/MainWindowTitle.h"
 #include "app/shell/types/WorkspaceEvents.h"
 #include "gui/kairu/AppDelegate.h"
+#include "gui/kairu/QuitEventRouter.h"
 #include "gui/main/ContentView.h"
 #include "gui/shell/MainMenu.h"
 #include "gui/shell/MainWindow.h"
@@ -360,6 +361,23 @@ private Q_SLOTS:
         delegate.requestQuit(Origin::system); // once ended, nothing more happens
         QCoreApplication::processEvents();
         QCOMPARE(d.exits, QList<int>{0});
+    }
+
+    // The end of the desktop session reaches the app as Qt's quit request: it becomes the system's quit,
+    // which asks nobody.
+    void sessionEnd()
+    {
+        DelegateFixture d;
+        d.app->appState()->setAskTwiceBeforeClosingApp(true);
+        AppDelegate& delegate = d.launched();
+        QuitEventRouter router(delegate);
+        qApp->installEventFilter(&router);
+        QEvent quit(QEvent::Quit);
+        QVERIFY(QCoreApplication::sendEvent(qApp, &quit));
+        qApp->removeEventFilter(&router);
+        QCOMPARE(delegate.quitConfirmation(), nullptr);
+        QTRY_COMPARE(d.exits, QList<int>{0});
+        QVERIFY(d.window().isVisible()); // Qt did not close the windows itself
     }
 
     // Only the first of several URLs is handled; a user activity is answered as handled.
