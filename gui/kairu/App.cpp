@@ -13,9 +13,9 @@
 #include "app/automation/types/AppShortcutsUpdatable.h"
 #include "app/automation/types/AppleScriptHook.h"
 #include "app/automation/types/UserActivityPaginator.h"
-#include "app/calendar/CalendarManager.h"
 #include "app/calendar/CalendarStateManager.h"
 #include "app/calendar/ProjectedTodoModel.h"
+#include "app/calendar/types/CalendarManager.h"
 #include "app/design/AppTheme.h"
 #include "app/design/TodoSortableList.h"
 #include "app/design/types/ToastQueue.h"
@@ -78,9 +78,9 @@
 #include "app/store/SessionTaskQueryService.h"
 #include "app/sync/EventController.h"
 #include "app/sync/EventControllerAndSessionMediator.h"
+#include "app/sync/EventControllerRepository.h"
 #include "app/sync/MakeEventController.h"
 #include "app/sync/Reachable.h"
-#include "app/sync/StandInEventControllerRepository.h"
 #include "app/sync/WebsocketManager.h"
 #include "app/sync/types/DataControllerPublisher.h"
 #include "app/sync/types/KairuSyncable.h"
@@ -192,16 +192,19 @@ App::App(AppPlatform platform)
     // 19
     m_tutorialManager = std::make_shared<TutorialManager>();
     // 20
-    m_calendarManager = std::make_shared<CalendarManager>();
+    m_calendarManager = std::make_shared<NullCalendarManager>();
     // 21
     m_legacySessionTaskRepository =
         std::make_shared<LegacySessionTaskRepository>(*m_dataController, m_projectService, m_clock);
     // 22
     m_eventController = makeEventController(*m_dataController, m_clock);
     // 23
-    m_accountSettingManager = std::make_shared<AccountSettingManager>();
+    m_accountSettingManager = std::make_shared<AccountSettingManager>(accountSettingRepository(m_defaults));
     // 24
-    m_eventControllerRepository = std::make_shared<StandInEventControllerRepository>(*m_dataController);
+    m_eventControllerRepository = std::make_shared<EventControllerRepository>(
+        *m_eventController, *m_dataController, *m_mainActorSessionTaskRepository,
+        *m_asyncSessionTaskRepository, *m_projectService, *m_settingModelContainer, *m_accountSettingManager,
+        *m_calendarManager, *m_appState, m_platform.widgetCenter);
     // 25
     m_sessionTaskCommandService =
         std::make_shared<SessionTaskCommandService>(*m_eventControllerRepository, *m_eventController);
@@ -571,7 +574,7 @@ AppState* App::appState()
     return m_appState.get();
 }
 
-EventControllerRepository* App::eventControllerRepository()
+EventControllerRepositable* App::eventControllerRepository()
 {
     return m_eventControllerRepository.get();
 }
