@@ -150,7 +150,8 @@ void EventControllerRepository::startNextBatch()
     if (m_batches.empty())
         return;
     qCDebug(lcSync) << "================== COMMIT EVENTS STARTS";
-    continueBatch(m_batches.front());
+    const std::shared_ptr<Batch> batch = m_batches.front(); // outlives its place in the queue
+    continueBatch(batch);
 }
 
 void EventControllerRepository::continueBatch(const std::shared_ptr<Batch>& batch)

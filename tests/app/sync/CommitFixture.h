@@ -120,6 +120,14 @@ struct CommitFixture
             ids << project.id;
         return ids;
     }
+    // The category as the list holds it now (the service's own lookups follow 50 ms later).
+    std::optional<Project> categoryById(const QString& id) const
+    {
+        for (const Project& project : projectService->projects())
+            if (project.id == id)
+                return project;
+        return std::nullopt;
+    }
     QStringList profileNames() const
     {
         QStringList names;
@@ -160,6 +168,81 @@ struct CommitFixture
         made.name = name;
         return made;
     }
+
+    // Every category as "id title", in list order.
+    QStringList categories() const
+    {
+        QStringList out;
+        for (const Project& project : projectService->projects())
+            out << project.id + u' ' + project.title;
+        return out;
+    }
+    // Applies `events` as a batch and waits for it.
+    void commit(const QList<EventSource>& events, bool skipCalendarCreation = false)
+    {
+        await(repository.commitEvents(events, skipCalendarCreation));
+    }
 };
+
+// The id another device made `n` seconds after nine: ids sort by `n`.
+inline QString remoteId(int n)
+{
+    return EventController::convertHLCToStringId(
+        HLC{hlcTimeStamp(CommitFixture::start().addSecs(n)), 0, QStringLiteral("OTHER")});
+}
+
+// An event of another device with the id `remoteId(n)`.
+inline EventSource remote(int n, EventObject payload)
+{
+    return EventSource(remoteId(n), remoteId(n), std::move(payload));
+}
+
+inline EventObject addSession(const QString& name, const QString& projectId = {}, int minute = 0)
+{
+    return EventObject::Session(SessionType::AddSession{CommitFixture::session(name, minute, projectId)});
+}
+
+inline EventObject editSession(const QString& id, const QString& name)
+{
+    SessionTaskStructOptional edit;
+    edit.id = id;
+    edit.name = name;
+    return EventObject::Session(SessionType::EditSession{edit});
+}
+
+inline EventObject deleteSession(const QString& id)
+{
+    return EventObject::Session(SessionType::DeleteSession{DeleteSessionPayload{id}});
+}
+
+inline EventObject addCategory(const QString& id, const QString& title = QStringLiteral("Work"))
+{
+    return EventObject::Project(ProjectType::AddProject{CommitFixture::category(id, title)});
+}
+
+inline EventObject deleteCategory(const QString& id)
+{
+    return EventObject::Project(ProjectType::DeleteProject{DeleteSessionPayload{id}});
+}
+
+inline EventObject editCategory(ChangeDictionary change)
+{
+    return EventObject::Project(ProjectType::EditProject{std::move(change)});
+}
+
+inline EventObject addProfiles(QList<Profile> profiles)
+{
+    return EventObject::Profile(ProfileType::AddProfile{std::move(profiles)});
+}
+
+inline EventObject editProfiles(QList<ChangeDictionary> changes)
+{
+    return EventObject::Profile(ProfileType::EditProfile{std::move(changes)});
+}
+
+inline EventObject editSetting(ChangeDictionary change)
+{
+    return EventObject::AccountSetting(SettingType::EditSetting{std::move(change)});
+}
 
 } // namespace kairu::test
