@@ -49,9 +49,9 @@ public:
     };
     using CommitResult = tl::expected<void, EventCommitError>;
     using SessionResult = tl::expected<void, SessionTaskError>;
-    // Events applied between two saves of a batch; a chunk takes a few milliseconds, so a write of the GUI
-    // thread never waits long for the store.
-    static constexpr qsizetype batchChunkSize = 500;
+    // Events applied between two saves of a batch: a chunk holds the store's write lock for some 10 ms, so
+    // a write of the GUI thread never waits long, while the saves cost little of a long replay.
+    static constexpr qsizetype batchChunkSize = 1000;
 
     // Stores its collaborators only. `widgetCenter` is asked to reload the widgets after each commit.
     EventControllerRepository(EventController& eventController, DataController& dataController,

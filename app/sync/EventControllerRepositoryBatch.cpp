@@ -51,12 +51,18 @@ bool isDeleteProject(const EventSource& event)
 
 // The sessions' work of a run of events, on the store's worker. Each chunk is saved; when the store fails
 // inside a chunk, the chunk is rolled back and applied again one event and one save at a time, so that only
-// the events the store refuses are lost. Gives the effects that were saved, for the calendar.
+// the events the store refuses are lost. Gives the effects that were saved, when the calendar mirrors them.
 class DatabaseRun
 {
 public:
-    DatabaseRun(Context& background, SessionTaskRepositable& repository, bool readBeforeEdits)
-        : m_background(background), m_repository(repository), m_readBeforeEdits(readBeforeEdits)
+    struct Mirroring
+    {
+        bool effects = false;         // collect what the events did
+        bool readBeforeEdits = false; // and read each edited session first, for its calendar event
+    };
+
+    DatabaseRun(Context& background, SessionTaskRepositable& repository, Mirroring mirroring)
+        : m_background(background), m_repository(repository), m_mirroring(mirroring)
     {
     }
 
@@ -80,52 +86,58 @@ public:
 private:
     bool applyChunk(const QList<EventSource>& chunk)
     {
-        QList<SessionEventEffect> effects;
+        const qsizetype kept = m_effects.size();
         for (const EventSource& event : chunk) {
-            auto applied = applyOne(event);
-            if (!applied && !applied.error().isSemantic())
+            if (const std::optional<SessionTaskError> failed = applyOne(event);
+                failed && !failed->isSemantic()) {
+                m_effects.resize(kept);
                 return false;
-            if (applied)
-                effects.append(*applied);
+            }
         }
-        if (!m_background.save())
+        if (!m_background.save()) {
+            m_effects.resize(kept);
             return false;
-        m_effects += effects;
+        }
         return true;
     }
 
     void applyAlone(const EventSource& event)
     {
-        auto applied = applyOne(event);
-        if (applied) {
-            if (auto saved = m_background.save(); saved) {
-                m_effects.append(*applied);
-                return;
-            } else {
-                m_background.rollback();
-                logEventFailed(event, saved.error().localizedDescription());
-                return;
-            }
+        const qsizetype kept = m_effects.size();
+        std::optional<QString> failure;
+        if (const std::optional<SessionTaskError> failed = applyOne(event)) {
+            if (!failed->isSemantic())
+                failure = failed->localizedDescription();
+        } else if (auto saved = m_background.save(); !saved) {
+            failure = saved.error().localizedDescription();
         }
-        if (!applied.error().isSemantic()) {
+        if (failure) {
             m_background.rollback();
-            logEventFailed(event, applied.error().localizedDescription());
+            m_effects.resize(kept);
+            logEventFailed(event, *failure);
         }
     }
 
-    SessionEventResult applyOne(const EventSource& event)
+    // The store's failure, if any; an event that does not apply is logged here.
+    std::optional<SessionTaskError> applyOne(const EventSource& event)
     {
-        const std::optional<QString> edited = m_readBeforeEdits ? editedSessionId(event) : std::nullopt;
+        const std::optional<QString> edited =
+            m_mirroring.readBeforeEdits ? editedSessionId(event) : std::nullopt;
         auto applied = applySessionEvent(m_repository, event,
                                          edited ? m_repository.get(*edited).result() : std::nullopt);
-        if (!applied && applied.error().isSemantic())
-            logEventNotApplied(event, applied.error().localizedDescription());
-        return applied;
+        if (!applied) {
+            if (applied.error().isSemantic())
+                logEventNotApplied(event, applied.error().localizedDescription());
+            return applied.error();
+        }
+        if (m_mirroring.effects)
+            m_effects.append(std::move(*applied));
+        return std::nullopt;
     }
 
     Context& m_background;
     SessionTaskRepositable& m_repository;
-    bool m_readBeforeEdits;
+    Mirroring m_mirroring;
     QList<SessionEventEffect> m_effects;
 };
 
@@ -166,16 +178,16 @@ void EventControllerRepository::continueBatch(const std::shared_ptr<Batch>& batc
                 ++end;
             QList<EventSource> run = batch->events.mid(batch->next, end - batch->next);
             batch->next = end;
-            const bool readBeforeEdits = !batch->skipCalendarCreation && isCalendarSyncAllowed();
+            const DatabaseRun::Mirroring mirroring{!batch->skipCalendarCreation,
+                                                   !batch->skipCalendarCreation && isCalendarSyncAllowed()};
             Context& background = backgroundContext();
             SessionTaskRepositable& repository = m_asyncSessionTaskRepository;
-            whenFinished(m_dataController->worker().run([&background, &repository, run, readBeforeEdits] {
-                return DatabaseRun(background, repository, readBeforeEdits).apply(run);
+            whenFinished(m_dataController->worker().run([&background, &repository, run, mirroring] {
+                return DatabaseRun(background, repository, mirroring).apply(run);
             }),
                          m_context.get(), [this, batch, run](const QFuture<QList<SessionEventEffect>>& done) {
-                             if (!batch->skipCalendarCreation)
-                                 for (const SessionEventEffect& effect : done.result())
-                                     mirrorToCalendar(effect);
+                             for (const SessionEventEffect& effect : done.result())
+                                 mirrorToCalendar(effect);
                              // A deleted category leaves the list after its sessions, before what follows.
                              for (const EventSource& deleted : run)
                                  if (isDeleteProject(deleted))
