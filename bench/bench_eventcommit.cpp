@@ -2,6 +2,7 @@
 // transaction, on the GUI thread) in at most 2.5 times a plain SQLite insert and commit of the same rows; a
 // replay of 100,000 session events through the batch commit in at most 3 times a plain SQLite loop inserting
 // the same sessions in one transaction.
+#include "BenchSessions.h"
 #include "app/settings/AppStateFixture.h"
 
 #include "app/account/AccountSettingManager.h"
@@ -34,15 +35,7 @@ const QDateTime nine = QDateTime(QDate(2024, 5, 1), QTime(9, 0), Qt::UTC);
 
 SessionTaskStruct session(int i)
 {
-    const QDateTime start = nine.addSecs(qint64(i) * 1800);
-    return SessionTaskStruct{QStringLiteral("payload"),
-                             QStringLiteral("Write the report"),
-                             QStringLiteral("notes"),
-                             start,
-                             start.addSecs(1500),
-                             SessionTaskType::fullFocus,
-                             QStringLiteral("PROJECT-1"),
-                             {SessionMeta{SessionMetaType::PAUSE, start.addSecs(300), start.addSecs(360)}}};
+    return bench::reportSession(QStringLiteral("payload"), nine, i);
 }
 
 QString idAt(int i)
@@ -101,53 +94,32 @@ sqlite3* openPlain(const QString& path)
     return db;
 }
 
-// A session row as the store writes it, ready to bind.
-struct SessionRow
+// Runs `work` once per iteration on a fresh commit path with a plain connection to its store; making and
+// removing them is not timed.
+template <class Work> void onFreshPaths(benchmark::State& state, qint64 items, Work work)
 {
-    QByteArray id, name, projectId, type, notes, version, meta;
-    qint64 start, end;
-
-    explicit SessionRow(const SessionTaskStruct& task, const QString& eventId)
-        : id(eventId.toUtf8()), name(task.name.toUtf8()), projectId(task.projectId.toUtf8()),
-          type(toString(task.type).toUtf8()), notes(task.notes.toUtf8()), version(eventId.toUtf8()),
-          meta(encodeSessionMeta(task.meta)), start(task.startDate.toMSecsSinceEpoch()),
-          end(task.endDate.toMSecsSinceEpoch())
-    {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto path = std::make_unique<CommitPath>();
+        sqlite3* db = openPlain(path->dataController.storePath());
+        state.ResumeTiming();
+        work(*path, db);
+        state.PauseTiming();
+        sqlite3_close(db);
+        path.reset();
+        state.ResumeTiming();
     }
-
-    void bind(sqlite3_stmt* insert) const
-    {
-        sqlite3_bind_text(insert, 1, id.constData(), int(id.size()), SQLITE_STATIC);
-        sqlite3_bind_text(insert, 2, name.constData(), int(name.size()), SQLITE_STATIC);
-        sqlite3_bind_text(insert, 3, projectId.constData(), int(projectId.size()), SQLITE_STATIC);
-        sqlite3_bind_text(insert, 4, type.constData(), int(type.size()), SQLITE_STATIC);
-        sqlite3_bind_int64(insert, 5, start);
-        sqlite3_bind_int64(insert, 6, end);
-        sqlite3_bind_text(insert, 7, notes.constData(), int(notes.size()), SQLITE_STATIC);
-        sqlite3_bind_text(insert, 8, version.constData(), int(version.size()), SQLITE_STATIC);
-        sqlite3_bind_blob(insert, 9, meta.constData(), int(meta.size()), SQLITE_STATIC);
-    }
-};
-
-constexpr const char* insertSession =
-    "INSERT INTO SessionTask (id, name, projectId, type, startDate, endDate, "
-    "notes, version, meta) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    state.SetItemsProcessed(state.iterations() * items);
+}
 
 constexpr int localCommits = 1'000;
 
 void BM_LocalCommits(benchmark::State& state)
 {
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto path = std::make_unique<CommitPath>();
-        state.ResumeTiming();
+    onFreshPaths(state, localCommits, [](CommitPath& path, sqlite3*) {
         for (int i = 0; i < localCommits; ++i)
-            benchmark::DoNotOptimize(path->repository.addSession(session(i)));
-        state.PauseTiming();
-        path.reset();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * localCommits);
+            benchmark::DoNotOptimize(path.repository.addSession(session(i)));
+    });
 }
 BENCHMARK(BM_LocalCommits)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -155,24 +127,23 @@ BENCHMARK(BM_LocalCommits)->Unit(benchmark::kMillisecond)->UseRealTime();
 // same tables and settings.
 void BM_PlainLocalCommits(benchmark::State& state)
 {
-    QList<QPair<EventSourceDBStruct, SessionRow>> rows;
+    QList<QPair<EventSourceDBStruct, bench::PlainSessionRow>> rows;
     for (int i = 0; i < localCommits; ++i) {
         const QString id = idAt(i);
-        const EventSource event(id, id, EventObject::Session(SessionType::AddSession{session(i)}));
-        rows.append({*toEventSourceDBStruct(event), SessionRow(session(i), id)});
+        SessionTaskStruct task = session(i);
+        task.id = id;
+        rows.append(
+            {*toEventSourceDBStruct(EventSource(id, id, EventObject::Session(SessionType::AddSession{task}))),
+             bench::PlainSessionRow(task, id)});
     }
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto path = std::make_unique<CommitPath>();
-        sqlite3* db = openPlain(path->dataController.storePath());
-        state.ResumeTiming();
+    onFreshPaths(state, localCommits, [&rows](CommitPath&, sqlite3* db) {
         sqlite3_stmt* logRow = nullptr;
         sqlite3_prepare_v2(db,
                            "INSERT INTO EventSourceDB (localEventId, objectId, originEventId, rawData) "
                            "VALUES (?, ?, ?, ?)",
                            -1, &logRow, nullptr);
         sqlite3_stmt* sessionRow = nullptr;
-        sqlite3_prepare_v2(db, insertSession, -1, &sessionRow, nullptr);
+        sqlite3_prepare_v2(db, bench::PlainSessionRow::insert, -1, &sessionRow, nullptr);
         for (const auto& [log, task] : rows) {
             sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
             const QByteArray local = log.localEventId.toUtf8();
@@ -190,69 +161,38 @@ void BM_PlainLocalCommits(benchmark::State& state)
         }
         sqlite3_finalize(logRow);
         sqlite3_finalize(sessionRow);
-        state.PauseTiming();
-        sqlite3_close(db);
-        path.reset();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * localCommits);
+    });
 }
 BENCHMARK(BM_PlainLocalCommits)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 constexpr int replayed = 100'000;
 
-QList<EventSource> sessionEvents()
+void BM_ReplaySessionEvents(benchmark::State& state)
 {
     QList<EventSource> events;
     events.reserve(replayed);
     for (int i = 0; i < replayed; ++i)
         events.append(
             EventSource(idAt(i), idAt(i), EventObject::Session(SessionType::AddSession{session(i)})));
-    return events;
-}
-
-void BM_ReplaySessionEvents(benchmark::State& state)
-{
-    const QList<EventSource> events = sessionEvents();
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto path = std::make_unique<CommitPath>();
-        state.ResumeTiming();
-        waitFor(path->repository.commitEvents(events, true));
-        state.PauseTiming();
-        path.reset();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * replayed);
+    onFreshPaths(state, replayed, [&events](CommitPath& path, sqlite3*) {
+        waitFor(path.repository.commitEvents(events, true));
+    });
 }
 BENCHMARK(BM_ReplaySessionEvents)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PlainSessionInserts(benchmark::State& state)
 {
-    QList<SessionRow> rows;
-    for (int i = 0; i < replayed; ++i)
-        rows.append(SessionRow(session(i), idAt(i)));
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto path = std::make_unique<CommitPath>();
-        sqlite3* db = openPlain(path->dataController.storePath());
-        state.ResumeTiming();
-        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        sqlite3_stmt* insert = nullptr;
-        sqlite3_prepare_v2(db, insertSession, -1, &insert, nullptr);
-        for (const SessionRow& row : rows) {
-            row.bind(insert);
-            sqlite3_step(insert);
-            sqlite3_reset(insert);
-        }
-        sqlite3_finalize(insert);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        state.PauseTiming();
-        sqlite3_close(db);
-        path.reset();
-        state.ResumeTiming();
+    QList<bench::PlainSessionRow> rows;
+    for (int i = 0; i < replayed; ++i) {
+        SessionTaskStruct task = session(i);
+        task.id = idAt(i);
+        rows.append(bench::PlainSessionRow(task, task.id));
     }
-    state.SetItemsProcessed(state.iterations() * replayed);
+    onFreshPaths(state, replayed, [&rows](CommitPath&, sqlite3* db) {
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        bench::PlainSessionRow::insertAll(db, rows);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    });
 }
 BENCHMARK(BM_PlainSessionInserts)->Unit(benchmark::kMillisecond)->UseRealTime();
 
