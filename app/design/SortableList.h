@@ -3,7 +3,7 @@
 #include "app/design/DragDropDelegate.h"
 #include "app/design/SortableListOrdering.h"
 #include "app/design/SortableListSignals.h"
-#include "app/input/SuggestionBoxModel.h"
+#include "app/input/types/SuggestionBoxModel.h"
 #include "app/model/project/StringId.h"
 
 #include <algorithm>

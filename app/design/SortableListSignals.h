@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/input/SuggestionBoxModelSignals.h"
+#include "app/input/types/SuggestionBoxModelSignals.h"
 
 namespace kairu {
 

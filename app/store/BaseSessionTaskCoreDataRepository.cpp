@@ -29,6 +29,14 @@ QString inList(const QString& column, qsizetype count)
     return column + QLatin1StringView(" IN (") + marks.join(QLatin1StringView(", ")) + u')';
 }
 
+// The category column for the typed-intention suggestions (asked on every keystroke, newest first, a few
+// rows). The unary plus keeps SQLite off the category index, which would fetch and sort every session of
+// the categories; on the start-date index it reads newest first and stops at the limit.
+QString newestFirstCategoryColumn()
+{
+    return QStringLiteral("+projectId");
+}
+
 QVariantList textArguments(const QStringList& texts)
 {
     QVariantList values;
@@ -139,7 +147,7 @@ QList<SessionTaskStruct> BaseSessionTaskCoreDataRepository::getActiveSessionWith
     QVariantList arguments{toStoredText(titleContains), kRest};
     arguments << textArguments(projectIds);
     return getSessionTasks(Predicate{QStringLiteral("unicode_contains(name, ?) AND type IS NOT ? AND ") +
-                                         inList(QStringLiteral("projectId"), projectIds.size()),
+                                         inList(newestFirstCategoryColumn(), projectIds.size()),
                                      arguments},
                            limit);
 }
@@ -151,7 +159,7 @@ BaseSessionTaskCoreDataRepository::getActiveSessionWithAnyTitle(const QStringLis
     QVariantList arguments{kRest};
     arguments << textArguments(projectIds);
     return getSessionTasks(Predicate{QStringLiteral("name != '' AND type IS NOT ? AND ") +
-                                         inList(QStringLiteral("projectId"), projectIds.size()),
+                                         inList(newestFirstCategoryColumn(), projectIds.size()),
                                      arguments},
                            limit);
 }

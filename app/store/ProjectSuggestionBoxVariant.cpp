@@ -22,6 +22,20 @@ const QString* ProjectSuggestionBoxVariant::addNewProjectQuery() const
     return row ? &row->query : nullptr;
 }
 
+size_t ProjectSuggestionBoxVariant::hash(size_t seed) const
+{
+    const size_t payload = std::visit(
+        [](const auto& value) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(value)>,
+                                         ProjectSuggestionBoxVariant::ExistingProject>)
+                return qHash(value.project);
+            else
+                return qHash(value.query);
+        },
+        m_value);
+    return qHashMulti(seed, m_value.index(), payload);
+}
+
 QList<ProjectSuggestionBoxVariant> fetchProjectTypeahead(const ProjectServicable& projectService,
                                                          const QString& query)
 {

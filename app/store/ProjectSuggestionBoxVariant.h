@@ -6,7 +6,8 @@
 
 namespace kairu {
 
-// One row of the category suggestions: an existing category, or the typed text offered as a new one.
+// One row of the category suggestions: an existing category, or the typed text offered as a new one. The
+// cases keep this order.
 class ProjectSuggestionBoxVariant
 {
 public:
@@ -32,9 +33,14 @@ public:
     const Project* existingProject() const;
     const QString* addNewProjectQuery() const;
 
+    // The same case with an equal payload: the whole category record, or the query as typed.
     friend bool operator==(const ProjectSuggestionBoxVariant&, const ProjectSuggestionBoxVariant&) = default;
+    // The case (0 for an existing category, 1 for a new one), then the payload's own hash.
+    friend size_t qHash(const ProjectSuggestionBoxVariant& row, size_t seed = 0) { return row.hash(seed); }
 
 private:
+    size_t hash(size_t seed) const;
+
     Value m_value;
 };
 

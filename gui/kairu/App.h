@@ -8,6 +8,7 @@
 #include <QFuture>
 #include <QMetaObject>
 #include <QObject>
+#include <QPointer>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,8 @@ class ActivityMenu;
 class BreatheManager;
 class CalendarManager;
 class CalendarStateManager;
+class ContentView;
+class CursorManager;
 class CountdownTimer;
 class CrashReportable;
 class CursorManagable;
@@ -36,6 +39,7 @@ class EventControllerAndSessionMediator;
 class EventControllerRepository;
 class ExperimentManager;
 class FeatureFlagManager;
+class GlobalManager;
 class IdleViewModel;
 class IdleViewProfileChangeModel;
 class Instrumentable;
@@ -45,6 +49,7 @@ class LegacySessionTaskRepository;
 class LiveActivityManagable;
 class MainActorResettable;
 class MainActorSessionTaskCoreDataRepository;
+class MainWindow;
 class MainWindowObserver;
 class MiniPlayerViewModel;
 class NotificationManager;
@@ -69,6 +74,7 @@ class AppTheme;
 class StoreReviewManagable;
 class ReflectionViewModel;
 class TodoSortableList;
+class ToastQueue;
 class TutorialManager;
 class URLSchemeHandlers;
 class UpdateManagable;
@@ -77,12 +83,19 @@ class UserActivityHandler;
 class UserActivityPaginator;
 class UserActivityStore;
 class UserDefaults;
+class ViewContext;
+struct ViewBuilders;
 class WebsiteBlockable;
 class WebsocketManager;
 class WindowTracker;
 class iOSDistractionBlockerManagable;
 class AppleScriptHook;
 class ExperimentProvider;
+class SessionExportable;
+
+namespace ui {
+class Theme;
+}
 
 // The composition root: the one place that knows every concrete class. It builds every long-lived service
 // once, in a fixed order, on the GUI thread, wires them, runs the start-up steps and owns it all for the life
@@ -102,6 +115,17 @@ public:
     // the few callers that cannot be handed the instance.
     static App& shared();
 
+    // The main window's root view, given the views' context (made on the first call, with the kit's theme
+    // over the desktop's appearance); also makes the shared date-picker model. The caller owns the view.
+    std::unique_ptr<ContentView> getContentView();
+    // What every view is given; made by the first getContentView().
+    const ViewContext& viewContext();
+    // Where the later subsystems register how their views are built.
+    ViewBuilders& viewBuilders() { return *m_viewBuilders; }
+    // The main window, once it exists: the undo registry works on its history. It outlives the app's use
+    // of it or is destroyed first (the app then forgets it).
+    void setMainWindow(MainWindow* window);
+    MainWindow* mainWindow() const;
     // Runs once the main window exists: applies the window preferences.
     void initializeAfterWindowIsCreated();
     // Each time the app becomes active.
@@ -137,18 +161,21 @@ public:
     const AppPlatform& platform() const { return m_platform; }
     const std::shared_ptr<UserDefaults>& defaults() const { return m_defaults; }
     TodoSortableList& todoSortableList() const { return *m_todoSortableList; }
+    // The main window's toasts, and those of the forms shown above it.
+    ToastQueue& mainToastQueue() const { return *m_mainToastQueue; }
+    ToastQueue& popUpToastQueue() const { return *m_popUpToastQueue; }
     NotificationManager& notificationManager() const { return *m_notificationManager; }
     AutomationToggle& automationSettings() const { return *m_automationSettings; }
     UserActivityStore& userActivityStore() const { return *m_userActivityStore; }
     UserActivityPaginator& userActivityPaginator() const { return *m_userActivityPaginator; }
-    MainActorResettable& globalManager() const { return *m_globalManager; }
+    GlobalManager& globalManager() const { return *m_globalManager; }
     ProjectService& projectService() const { return *m_projectService; }
     AppNotification& appNotification() const { return *m_appNotification; }
     Instrumentable& instr() const { return *m_instr; }
     ExperimentProvider& experimentManager() const;
     IdleViewModel& idleViewModel() const { return *m_idleViewModel; }
     SettingModelContainer& settingModelContainer() const { return *m_settingModelContainer; }
-    CursorManagable& cursorManager() const { return *m_cursorManager; }
+    CursorManager& cursorManager() const { return *m_cursorManager; }
     FeatureFlagManager& featureFlagManager() const { return *m_featureFlagManager; }
     UpdateManagable& updateManager() const { return *m_updateManager; }
     KairuNetworkManager& networkManager() const { return *m_networkManager; }
@@ -175,6 +202,13 @@ public:
     CountdownTimer& countdownTimer() const { return *m_countdownTimer; }
     SessionMachineService& sessionMachine() const { return *m_sessionMachine; }
     AppTheme& appTheme() const { return *m_appTheme; }
+    AppleScriptHook& appleScriptHook() const { return *m_appleScriptHook; }
+    iOSDistractionBlockerManagable& iosDistractionBlockerManager() const
+    {
+        return *m_iosDistractionBlockerManager;
+    }
+    SessionExportable& sessionExporter() const;
+    BreatheManager& breatheManager() const { return *m_breatheManager; }
     CalendarStateManager& calendarStateManager() const { return *m_calendarStateManager; }
     ProjectedTodoModel& projectedTodoModel() const { return *m_projectedTodoModel; }
     SessionRunningStateManager& sessionRunningStateManager() const { return *m_sessionRunningStateManager; }
@@ -210,6 +244,9 @@ private:
     AppPlatform m_platform;
     const Clock& m_clock;
     Scheduler& m_scheduler;
+    // Before every service, since services post toasts from their first moment.
+    std::shared_ptr<ToastQueue> m_mainToastQueue;
+    std::shared_ptr<ToastQueue> m_popUpToastQueue;
 
     // Fields in the order they are built, so that each goes before what it uses.
     std::shared_ptr<UserDefaults> m_defaults;
@@ -219,14 +256,14 @@ private:
     std::shared_ptr<AutomationToggle> m_automationSettings;
     std::shared_ptr<UserActivityStore> m_userActivityStore;
     std::shared_ptr<UserActivityPaginator> m_userActivityPaginator;
-    std::shared_ptr<MainActorResettable> m_globalManager;
+    std::shared_ptr<GlobalManager> m_globalManager;
     std::shared_ptr<ProjectService> m_projectService;
     std::shared_ptr<AppNotification> m_appNotification;
     std::shared_ptr<Instrumentable> m_instr;
     std::shared_ptr<ExperimentManager> m_experimentManager;
     std::shared_ptr<IdleViewModel> m_idleViewModel;
     std::shared_ptr<SettingModelContainer> m_settingModelContainer;
-    std::shared_ptr<CursorManagable> m_cursorManager;
+    std::shared_ptr<CursorManager> m_cursorManager;
     std::shared_ptr<FeatureFlagManager> m_featureFlagManager;
     std::shared_ptr<AppState> m_appState;
     std::shared_ptr<UpdateManagable> m_updateManager;
@@ -281,6 +318,11 @@ private:
     std::shared_ptr<MainWindowObserver> m_mainWindowObserver;
     std::shared_ptr<ActivityMenu> m_activityMenu;
     std::unique_ptr<AppMigration> m_migration;
+    // The views' side, made with the first root view; the context goes before the theme it sets.
+    std::unique_ptr<ViewBuilders> m_viewBuilders;
+    std::unique_ptr<ui::Theme> m_uiTheme;
+    std::unique_ptr<ViewContext> m_viewContext;
+    QPointer<MainWindow> m_mainWindow;
 
     // Receives the subscriptions and the queued work; it goes first, so nothing runs on a half-gone root.
     std::unique_ptr<QObject> m_context = std::make_unique<QObject>();

@@ -14,6 +14,10 @@
 #include "platform/sound/MediaSoundSystem.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
+#include "platform/ui/PortalAppearance.h"
+
+#include <QDBusConnection>
+#include <QGuiApplication>
 
 namespace kairu {
 
@@ -34,6 +38,10 @@ AppPlatform AppPlatform::system()
         std::make_shared<BundledSoundPlayer>(sounds),
         std::make_shared<WorkspaceEvents>(),
         std::nullopt,
+        [] {
+            return std::make_unique<ui::PortalAppearance>(QDBusConnection::sessionBus(),
+                                                          QGuiApplication::palette());
+        },
     };
     // Neither address is read unless both are set, so a build without a server never stops on them.
     if (ProcessEnv::hasServerAddresses())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QUrl>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -18,6 +19,10 @@ class UsageAnalyticsClient;
 class UserNotificationCenter;
 class WidgetTimelineReloadable;
 class WorkspaceEvents;
+
+namespace ui {
+class SystemAppearance;
+}
 
 // What the composition root takes from outside the app: time, the desktop's services and the server's
 // address. `system()` is the running program's; tests pass recording ones and virtual time.
@@ -40,6 +45,8 @@ struct AppPlatform
     // The server's HTTP base address; none when the build names no server (both "BASE_API_URL" and
     // "WS_URL" are needed), and the app then runs offline.
     std::optional<QUrl> serverAddress;
+    // The desktop's light or dark setting, made when the first view is; none means always light.
+    std::function<std::unique_ptr<ui::SystemAppearance>()> systemAppearance;
 
     // The system clock and timers, the build's server address, and the null services of the desktop
     // integrations that are not built yet.

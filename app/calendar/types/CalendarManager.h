@@ -1,15 +1,29 @@
 #pragma once
 
+#include "app/calendar/types/CalendarEvent.h"
 #include "app/calendar/types/UserCalendar.h"
 #include "app/model/session/SessionTaskViewStruct.h"
 
 #include <QObject>
+#include <QString>
 #include <optional>
+#include <tl/expected.hpp>
 
 namespace kairu {
 
+// Which occurrences of a repeating event a change reaches.
+enum class CalendarSpan { thisEvent, futureEvents };
+
+// Why the calendar store refused a change.
+struct CalendarStoreError
+{
+    QString message;
+
+    QString localizedDescription() const { return message; }
+};
+
 // Access to the user's calendars, GUI thread. The calendar integration gives the real one over the calendar
-// folders; the event log mirrors sessions through it. None of its calls reports a failure.
+// folders; the event log mirrors sessions through it, and none of those calls reports a failure.
 class CalendarManager : public QObject
 {
     Q_OBJECT
@@ -19,6 +33,11 @@ public:
 
     // Re-reads whether the app may use the calendars.
     virtual void invalidateCalendarAuthorizationStatus() = 0;
+    // Removes `event` for `span` from the store, committing at once.
+    virtual tl::expected<void, CalendarStoreError> deleteUserCalendarEvent(const CalendarEvent& event,
+                                                                           CalendarSpan span) = 0;
+    // Opens the desktop's settings where the app is given access to the calendars.
+    virtual void openOSSettingCalendarPage() = 0;
     // The app's own calendar, or none when it does not exist.
     virtual std::optional<UserCalendar> getIcloudCalendar() = 0;
     // Writes an event for `task` into `cal`; nothing for pauses and breaks.
@@ -28,7 +47,8 @@ public:
     virtual void deleteCalendarEventWithSessionTask(const SessionTaskViewStruct& task) = 0;
 };
 
-// No calendars: nothing to re-read, no own calendar, nothing written or removed.
+// No calendars: nothing to re-read, nothing to delete, no settings page to open, no own calendar, nothing
+// written.
 class NullCalendarManager final : public CalendarManager
 {
     Q_OBJECT
@@ -37,6 +57,12 @@ public:
     using CalendarManager::CalendarManager;
 
     void invalidateCalendarAuthorizationStatus() override {}
+    tl::expected<void, CalendarStoreError> deleteUserCalendarEvent(const CalendarEvent&,
+                                                                   CalendarSpan) override
+    {
+        return {};
+    }
+    void openOSSettingCalendarPage() override {}
     std::optional<UserCalendar> getIcloudCalendar() override { return std::nullopt; }
     void addCalendarEventWithSessionTask(const SessionTaskViewStruct&, const UserCalendar&) override {}
     void deleteCalendarEventWithSessionTask(const SessionTaskViewStruct&) override {}

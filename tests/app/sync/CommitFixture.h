@@ -33,6 +33,12 @@ class RecordingCalendarManager final : public CalendarManager
 {
 public:
     void invalidateCalendarAuthorizationStatus() override {}
+    tl::expected<void, CalendarStoreError> deleteUserCalendarEvent(const CalendarEvent&,
+                                                                   CalendarSpan) override
+    {
+        return {};
+    }
+    void openOSSettingCalendarPage() override {}
     std::optional<UserCalendar> getIcloudCalendar() override
     {
         calls << QStringLiteral("calendar");

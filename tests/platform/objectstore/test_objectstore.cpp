@@ -243,6 +243,9 @@ private Q_SLOTS:
         QTest::newRow("absent") << QVariant(u"Writing"_qs) << QVariant(u"read"_qs) << false;
         QTest::newRow("null text") << QVariant() << QVariant(u"a"_qs) << false;
         QTest::newRow("empty part") << QVariant(u"any"_qs) << QVariant(u""_qs) << true;
+        QTest::newRow("sign folding to ascii") << QVariant(u"\u212Aelvin"_qs) << QVariant(u"KEL"_qs) << true;
+        QTest::newRow("ascii part, longer than text") << QVariant(u"Wor"_qs) << QVariant(u"work"_qs) << false;
+        QTest::newRow("ascii punctuation") << QVariant(u"100% [done]"_qs) << QVariant(u"% [DONE"_qs) << true;
     }
 
     void unicodeContains()
@@ -255,6 +258,18 @@ private Q_SLOTS:
         QVERIFY(context.select(QStringLiteral("SELECT unicode_contains(?, ?)"), {text, part},
                                [&](const QSqlQuery& row) { result = row.value(0).toInt(); }));
         QCOMPARE(result, expected ? 1 : 0);
+    }
+
+    // The part is bound once and read against every row of the statement.
+    void unicodeContainsOverRows()
+    {
+        Context context(openStore(m_temporary->filePath(QStringLiteral("contains-rows.sqlite"))));
+        QStringList matched;
+        QVERIFY(context.select(
+            QStringLiteral("SELECT column1 FROM (VALUES ('Deep'), ('Shallow'), ('DEEP end'), ('Tiefe'), "
+                           "('d\u00E9ep'), ('\u00C9tude deep')) WHERE unicode_contains(column1, ?)"),
+            {u"deep"_qs}, [&](const QSqlQuery& row) { matched << row.value(0).toString(); }));
+        QCOMPARE(matched, (QStringList{u"Deep"_qs, u"DEEP end"_qs, u"\u00C9tude deep"_qs}));
     }
 
     void fetchRequestLimits_data()
