@@ -180,6 +180,10 @@ void TestEventApply::profileEvents_data()
         << Events{remote(1, addProfiles({evening})),
                   remote(2, editProfiles({changes({{u"name"_qs, u"Late"_qs}})}))}
         << QStringList{u"Default"_qs, u"Evening"_qs};
+    QTest::newRow("edit without an id: the profile with the empty id")
+        << Events{remote(1, addProfiles({CommitFixture::profile(QString(), u"Nameless"_qs)})),
+                  remote(2, editProfiles({changes({{u"name"_qs, u"Late"_qs}})}))}
+        << QStringList{u"Default"_qs, u"Late"_qs};
     QTest::newRow("two changes of one id: the later")
         << Events{remote(1, addProfiles({evening})),
                   remote(2, editProfiles({changes({{u"id"_qs, u"P1"_qs}, {u"name"_qs, u"First"_qs}}),
