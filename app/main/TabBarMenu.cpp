@@ -33,7 +33,8 @@ bool isTabBarItemActive(const MainMenuSelector& item, const MainMenuSelector& ac
     return item.shortString() == activeMenu.shortString();
 }
 
-void clickTabBarItem(AppState& appState, const MainMenuSelector& item, const std::function<void()>& onItemClick)
+void clickTabBarItem(AppState& appState, const MainMenuSelector& item,
+                     const std::function<void()>& onItemClick)
 {
     if (onItemClick)
         onItemClick();

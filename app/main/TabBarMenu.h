@@ -13,8 +13,8 @@ class AppState;
 
 // The destinations of the bottom tab bar and of the floating list its More button opens, as plain rules.
 
-// Timer, calendar, analytics, account, the tutorial until every tip is done, then the settings: without a page
-// in the compact form, on General otherwise.
+// Timer, calendar, analytics, account, the tutorial until every tip is done, then the settings: without a
+// page in the compact form, on General otherwise.
 QList<MainMenuSelector> tabBarItems(bool completedAllTutorials, bool isIphone);
 
 // The settings destination of the tab bar and the side rail.
@@ -36,7 +36,8 @@ bool isTabBarItemActive(const MainMenuSelector& item, const MainMenuSelector& ac
 
 // A button's click: the item callback first, then the destination (once: the one on screen is not shown
 // again), then the floating list closes.
-void clickTabBarItem(AppState& appState, const MainMenuSelector& item, const std::function<void()>& onItemClick);
+void clickTabBarItem(AppState& appState, const MainMenuSelector& item,
+                     const std::function<void()>& onItemClick);
 // More's click: the floating list opens on the destinations that have no button.
 void clickTabBarMore(AppState& appState, const QList<MainMenuSelector>& overflow);
 

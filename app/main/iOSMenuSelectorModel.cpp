@@ -9,7 +9,8 @@ using Kind = MainMenuSelector::Kind;
 
 iOSMenuSelectorModel::iOSMenuSelectorModel(AppState& appState, ActivityMenu& workingMenu, Variant variant,
                                            bool isDoublePaneMode)
-    : m_appState(appState), m_workingMenu(workingMenu), m_variant(variant), m_isDoublePaneMode(isDoublePaneMode)
+    : m_appState(appState), m_workingMenu(workingMenu), m_variant(variant),
+      m_isDoublePaneMode(isDoublePaneMode)
 {
 }
 

@@ -18,7 +18,8 @@ public:
     enum class Variant { Main, Working, Rest, DoublepaneScratchpad };
 
     // Both outlive the model.
-    iOSMenuSelectorModel(AppState& appState, ActivityMenu& workingMenu, Variant variant, bool isDoublePaneMode);
+    iOSMenuSelectorModel(AppState& appState, ActivityMenu& workingMenu, Variant variant,
+                         bool isDoublePaneMode);
 
     Variant variant() const { return m_variant; }
     void setVariant(Variant variant) { m_variant = variant; }

@@ -28,10 +28,10 @@ ui::TextStyle CloudButtonWrapper::captionStyle()
     return style;
 }
 
-CloudButtonWrapper::CloudButtonWrapper(ui::Animator& animator, const QString& title, std::function<void()> action,
-                                       int spacing, QWidget* parent)
-    : Actionable(animator, std::move(action), cloudButtonBackground(), Actionable::Variant::TapGesture, nullptr,
-                 parent),
+CloudButtonWrapper::CloudButtonWrapper(ui::Animator& animator, const QString& title,
+                                       std::function<void()> action, int spacing, QWidget* parent)
+    : Actionable(animator, std::move(action), cloudButtonBackground(), Actionable::Variant::TapGesture,
+                 nullptr, parent),
       m_row(new QHBoxLayout(this)), m_caption(new ui::Text(localizedString(title), captionStyle()))
 {
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
@@ -42,7 +42,8 @@ CloudButtonWrapper::CloudButtonWrapper(ui::Animator& animator, const QString& ti
 
 CloudButton::CloudButton(ui::Animator& animator, const QString& title, bool renderChevron,
                          std::function<void()> action, QWidget* parent)
-    : CloudButtonWrapper(animator, title, std::move(action), chevronSpacing, parent), m_renderChevron(renderChevron)
+    : CloudButtonWrapper(animator, title, std::move(action), chevronSpacing, parent),
+      m_renderChevron(renderChevron)
 {
     if (!renderChevron)
         return;
@@ -53,7 +54,8 @@ CloudButton::CloudButton(ui::Animator& animator, const QString& title, bool rend
 
 ToggleCloudButton::ToggleCloudButton(ui::Animator& animator, const QString& title, bool isActive,
                                      std::function<void()> action, QWidget* parent)
-    : CloudButtonWrapper(animator, title, std::move(action), checkSpacing, parent), m_check(new SmallCheck(isActive))
+    : CloudButtonWrapper(animator, title, std::move(action), checkSpacing, parent),
+      m_check(new SmallCheck(isActive))
 {
     row()->insertWidget(0, m_check, 0, Qt::AlignVCenter);
 }

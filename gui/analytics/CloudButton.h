@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/design/Actionable.h"
+#include "platform/ui/TextStyle.h"
 
 #include <QString>
 
@@ -35,8 +36,8 @@ public:
 
 protected:
     // The row holds the caption of `title` (a localisation key); `spacing` lies between the row's items.
-    CloudButtonWrapper(ui::Animator& animator, const QString& title, std::function<void()> action, int spacing,
-                       QWidget* parent);
+    CloudButtonWrapper(ui::Animator& animator, const QString& title, std::function<void()> action,
+                       int spacing, QWidget* parent);
     QHBoxLayout* row() const { return m_row; }
 
 private:
@@ -52,8 +53,8 @@ class CloudButton : public CloudButtonWrapper
 public:
     static constexpr int chevronSpacing = 4;
 
-    CloudButton(ui::Animator& animator, const QString& title, bool renderChevron, std::function<void()> action,
-                QWidget* parent = nullptr);
+    CloudButton(ui::Animator& animator, const QString& title, bool renderChevron,
+                std::function<void()> action, QWidget* parent = nullptr);
     CloudButton(ui::Animator& animator, const QString& title, std::function<void()> action,
                 QWidget* parent = nullptr)
         : CloudButton(animator, title, false, std::move(action), parent)
@@ -75,8 +76,8 @@ class ToggleCloudButton : public CloudButtonWrapper
 public:
     static constexpr int checkSpacing = 6;
 
-    ToggleCloudButton(ui::Animator& animator, const QString& title, bool isActive, std::function<void()> action,
-                      QWidget* parent = nullptr);
+    ToggleCloudButton(ui::Animator& animator, const QString& title, bool isActive,
+                      std::function<void()> action, QWidget* parent = nullptr);
 
     bool isActive() const;
     void setActive(bool isActive);

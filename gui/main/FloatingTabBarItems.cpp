@@ -25,7 +25,7 @@ namespace kairu {
 
 namespace {
 
-ui::TextStyle titleStyle()
+ui::TextStyle rowTitleStyle()
 {
     return textStyle(CONSTANT::FONT_SIZE::LG, DSBlack());
 }
@@ -44,27 +44,27 @@ FloatingTabBarRow::FloatingTabBarRow(MainMenuSelector menu, QWidget* parent)
     : QWidget(parent), m_menu(std::move(menu))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setFixedHeight(int(height));
+    setFixedHeight(int(rowHeight));
     preventCrashMask(this, ui::LayerMask::roundedRect(cornerRadius));
 }
 
 QRectF FloatingTabBarRow::iconRect() const
 {
     const qreal side = FloatingTabBarItems::ICON_SIZE;
-    return QRectF(sidePadding, (height - side) / 2, side, side);
+    return QRectF(sidePadding, (rowHeight - side) / 2, side, side);
 }
 
 QRectF FloatingTabBarRow::titleRect() const
 {
     const qreal left = iconRect().right() + spacerLength;
-    return QRectF(left, 0, std::max(0.0, width() - sidePadding - left), height);
+    return QRectF(left, 0, std::max(0.0, width() - sidePadding - left), rowHeight);
 }
 
 QSize FloatingTabBarRow::sizeHint() const
 {
-    const qreal title = ui::measureText(localizedString(m_menu.label()), titleStyle()).width();
+    const qreal title = ui::measureText(localizedString(m_menu.label()), rowTitleStyle()).width();
     return QSize(int(std::ceil(2 * sidePadding + FloatingTabBarItems::ICON_SIZE + spacerLength + title)),
-                 int(height));
+                 int(rowHeight));
 }
 
 void FloatingTabBarRow::paintEvent(QPaintEvent*)
@@ -74,7 +74,7 @@ void FloatingTabBarRow::paintEvent(QPaintEvent*)
     const QColor text = ui::color(DSBlack(), this);
     paintTemplateAsset(painter, iconRect(), m_menu.iconName(), text);
     const QRectF box = titleRect();
-    const ui::TextLayout title(localizedString(m_menu.label()), titleStyle(), box.width());
+    const ui::TextLayout title(localizedString(m_menu.label()), rowTitleStyle(), box.width());
     title.draw(painter, QPointF(box.left(), box.center().y() - title.size().height() / 2), text);
 }
 
@@ -111,11 +111,12 @@ void FloatingTabBarItems::rebuild(const QList<MainMenuSelector>& items)
         const MainMenuSelector& menu = items.at(i);
         auto* row = new FloatingTabBarRow(menu, this);
         // The side padding lies outside what takes the click.
-        tappable(row, [this, menu] { clickFloatingTabBarRow(m_appState, menu); })
-            ->setHitTest([row](const QPointF& at) {
-                return at.x() >= FloatingTabBarRow::sidePadding &&
-                       at.x() <= row->width() - FloatingTabBarRow::sidePadding;
-            });
+        tappable(row, [this, menu] {
+            clickFloatingTabBarRow(m_appState, menu);
+        })->setHitTest([row](const QPointF& at) {
+            return at.x() >= FloatingTabBarRow::sidePadding &&
+                   at.x() <= row->width() - FloatingTabBarRow::sidePadding;
+        });
         if (const std::optional<QChar> key = floatingRowShortcutCharacter(int(i)))
             new KSRoot(m_appState, row, commandChordFor(*key), true, {});
         ui::newFocusable(row, false);

@@ -23,7 +23,7 @@ class FloatingTabBarRow : public QWidget
     Q_OBJECT
 
 public:
-    static constexpr qreal height = 44;
+    static constexpr qreal rowHeight = 44;
     static constexpr qreal sidePadding = 12;
     static constexpr qreal spacerLength = 8; // the least length of the gap before the title
     static constexpr qreal cornerRadius = 6;

@@ -85,7 +85,8 @@ void MainMenuContainer::sync()
                                      [this, item] { m_environment.appState.navigateToActiveMenu(item); }});
         m_menuItems.at(i)->setEnabled(!disableMenuNavigation(state));
     }
-    m_settingItem->setModel({settingsDestination(), color, false, isSideMenuSettingsActive(appState.activeMenu()),
+    m_settingItem->setModel({settingsDestination(), color, false,
+                             isSideMenuSettingsActive(appState.activeMenu()),
                              [this] { m_environment.appState.navigateToActiveMenu(settingsDestination()); }});
 }
 

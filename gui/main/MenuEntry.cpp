@@ -37,12 +37,12 @@ void MenuEntry::setModel(MenuItemModel model)
 
 QSize MenuEntry::sizeHint() const
 {
-    return QSize(int(std::ceil(m_iconSide)), int(height));
+    return QSize(int(std::ceil(m_iconSide)), int(entryHeight));
 }
 
 QSize MenuEntry::minimumSizeHint() const
 {
-    return QSize(0, int(height));
+    return QSize(0, int(entryHeight));
 }
 
 void MenuEntry::paintContent(QPainter& painter)

@@ -22,7 +22,7 @@ class MenuEntry : public Actionable
     Q_OBJECT
 
 public:
-    static constexpr qreal height = 48;
+    static constexpr qreal entryHeight = 48;
     static constexpr qreal dotSide = 4;
     static constexpr qreal dotOffset = 8;
 

@@ -37,13 +37,18 @@ TabBarMenuContainer::TabBarMenuContainer(const MenuEnvironment& environment, Par
     sync();
 }
 
+TabBarMenuContainer::TabBarMenuContainer(const MenuEnvironment& environment, QWidget* parent)
+    : TabBarMenuContainer(environment, Params{}, parent)
+{
+}
+
 void TabBarMenuContainer::sync()
 {
     const AppState& appState = m_environment.appState;
-    const TabBarButtons split = tabBarButtons(
-        m_params.destinations
-            ? m_params.destinations()
-            : tabBarItems(appState.completedAllTutorials2(), m_environment.mainWindowObserver.isIphone()));
+    const TabBarButtons split =
+        tabBarButtons(m_params.destinations ? m_params.destinations()
+                                            : tabBarItems(appState.completedAllTutorials2(),
+                                                          m_environment.mainWindowObserver.isIphone()));
     if (!m_built || split.buttons != m_buttons || split.hasMore() != (m_moreItem != nullptr))
         rebuild(split.buttons, split.hasMore());
     m_overflow = split.overflow;
@@ -54,9 +59,8 @@ void TabBarMenuContainer::sync()
     for (qsizetype i = 0; i < m_buttons.size(); ++i) {
         const MainMenuSelector& item = m_buttons.at(i);
         m_menuItems.at(i)->setModel(
-            {item, color, isRunning(state), isTabBarItemActive(item, appState.activeMenu()), [this, item] {
-                 clickTabBarItem(m_environment.appState, item, m_params.onItemClick);
-             }});
+            {item, color, isRunning(state), isTabBarItemActive(item, appState.activeMenu()),
+             [this, item] { clickTabBarItem(m_environment.appState, item, m_params.onItemClick); }});
         m_menuItems.at(i)->setEnabled(enabled);
     }
     if (m_moreItem) {

@@ -42,8 +42,9 @@ public:
         std::function<QList<MainMenuSelector>()> destinations{};
     };
 
-    explicit TabBarMenuContainer(const MenuEnvironment& environment, Params params = {},
-                                 QWidget* parent = nullptr);
+    TabBarMenuContainer(const MenuEnvironment& environment, Params params, QWidget* parent = nullptr);
+    // Every parameter at its default.
+    explicit TabBarMenuContainer(const MenuEnvironment& environment, QWidget* parent = nullptr);
 
     Direction direction() const { return m_params.direction; }
     // The destination buttons in order, and More when the list is long enough for it.

@@ -7,8 +7,8 @@ namespace kairu {
 
 TabBarMenuContainer* tabBarView(const MenuEnvironment& environment, QWidget* parent)
 {
-    auto* bar = new TabBarMenuContainer(environment, {.direction = TabBarMenuContainer::Direction::Vertical},
-                                        parent);
+    auto* bar =
+        new TabBarMenuContainer(environment, {.direction = TabBarMenuContainer::Direction::Vertical}, parent);
     bar->setFixedHeight(int(CONSTANT::TAB_BAR_MENU::HEIGHT));
     return bar;
 }

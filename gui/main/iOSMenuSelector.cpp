@@ -12,6 +12,7 @@
 #include "platform/ui/Focus.h"
 #include "platform/ui/Hover.h"
 #include "platform/ui/Paint.h"
+#include "platform/ui/Pressable.h"
 #include "platform/ui/Sync.h"
 
 #include <QHBoxLayout>

@@ -19,9 +19,9 @@ QWidget* keyRow(const QList<KeyboardShortcutKeyView::Variant>& variant)
 
 } // namespace
 
-KeyboardShortcutDescription::KeyboardShortcutDescription(ui::Animator& animator, const QString& title,
-                                                         const QList<KeyboardShortcutKeyView::Variant>& variant,
-                                                         QWidget* parent)
+KeyboardShortcutDescription::KeyboardShortcutDescription(
+    ui::Animator& animator, const QString& title, const QList<KeyboardShortcutKeyView::Variant>& variant,
+    QWidget* parent)
     : SettingAnyItem(animator, {.title = title, .trailingView = keyRow(variant)}, parent),
       m_keys(findChildren<KeyboardShortcutKeyView*>()) // in the order they were made
 {

@@ -30,9 +30,9 @@ QStringList ids(const QList<MainMenuSelector>& menus)
 // page, "$preferences:" the settings without one.
 QList<MainMenuSelector> menusOf(int count)
 {
-    const QList<MainMenuSelector> pool{M::Main(),       M::Calendar(), M::Analytics(), M::Account(),
-                                       M::Tutorial(),   M::Settings(), M::Scratchpad(), M::More(),
-                                       M::Settings(PreferenceMenu::Window)};
+    const QList<MainMenuSelector> pool{M::Main(),       M::Calendar(), M::Analytics(),
+                                       M::Account(),    M::Tutorial(), M::Settings(),
+                                       M::Scratchpad(), M::More(),     M::Settings(PreferenceMenu::Window)};
     return pool.first(count);
 }
 
@@ -98,7 +98,8 @@ void TestMenus::tabBarList_data()
         << false << false
         << QStringList{"$session", "$calendar", "$report", "$account", "$tutorial", "$preferences:General"};
     QTest::newRow("tutorials done, window")
-        << true << false << QStringList{"$session", "$calendar", "$report", "$account", "$preferences:General"};
+        << true << false
+        << QStringList{"$session", "$calendar", "$report", "$account", "$preferences:General"};
     QTest::newRow("tutorials open, compact")
         << false << true
         << QStringList{"$session", "$calendar", "$report", "$account", "$tutorial", "$preferences:"};
@@ -173,8 +174,8 @@ void TestMenus::activeEntry_data()
     QTest::addColumn<bool>("railSettings"); // the rail's settings entry
     QTest::newRow("timer on the timer") << M::Main() << M::Main() << true << true << false;
     QTest::newRow("timer on the calendar") << M::Main() << M::Calendar() << false << false << false;
-    QTest::newRow("analytics on a week") << M::Analytics() << M::Analytics(AnalyticsDateRange::weekly())
-                                         << true << false << false;
+    QTest::newRow("analytics on a week")
+        << M::Analytics() << M::Analytics(AnalyticsDateRange::weekly()) << true << false << false;
     QTest::newRow("analytics on analytics") << M::Analytics() << M::Analytics() << true << true << false;
     QTest::newRow("settings on another page") << M::Settings(PreferenceMenu::General)
                                               << M::Settings(PreferenceMenu::Window) << true << false << true;
@@ -361,8 +362,8 @@ void TestMenus::selectorClick_data()
         << Variant::Working << M::Scratchpad() << main << pane << M::Scratchpad();
     QTest::newRow("rest writes the session pages, any page")
         << Variant::Rest << M::Account() << main << pane << M::Account();
-    QTest::newRow("main: the scratchpad is a page") << Variant::Main << M::Scratchpad() << M::Scratchpad()
-                                                    << pane << main;
+    QTest::newRow("main: the scratchpad is a page")
+        << Variant::Main << M::Scratchpad() << M::Scratchpad() << pane << main;
     QTest::newRow("pane: the calendar goes into the pane")
         << Variant::DoublepaneScratchpad << M::Calendar() << main << M::Calendar() << main;
     QTest::newRow("pane: the account is a page")

@@ -1,4 +1,5 @@
 #include "app/design/Palette.h"
+#include "app/model/Localization.h"
 #include "gui/analytics/CloudButton.h"
 #include "gui/analytics/SmallCheck.h"
 #include "gui/design/MaybeSystemImage.h"
@@ -20,7 +21,11 @@ class TestCloudButtons : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { initViewTests(); }
+    void initTestCase()
+    {
+        initViewTests();
+        QVERIFY(installTranslations(*QCoreApplication::instance()));
+    }
     void chipLayout_data();
     void chipLayout();
     void toggleShowsOnlyWhatItIsGiven();
@@ -80,10 +85,11 @@ void TestCloudButtons::toggleShowsOnlyWhatItIsGiven()
     bool option = false;
     int clicks = 0;
     test::Host host(QSize(200, 60));
-    auto* chip = host.place(new ToggleCloudButton(time.animator, QStringLiteral("$notes"), option, [&] {
-                                ++clicks;
-                                option = !option;
-                            }),
+    auto* chip = host.place(new ToggleCloudButton(time.animator, QStringLiteral("$notes"), option,
+                                                  [&] {
+                                                      ++clicks;
+                                                      option = !option;
+                                                  }),
                             QPoint(20, 16));
     QVERIFY(host.showExposed());
     QTest::mouseClick(chip, Qt::LeftButton, {}, chip->rect().center());
@@ -104,8 +110,8 @@ void TestCloudButtons::pressGivesNoFeedback()
     test::VirtualAnimator time;
     int clicks = 0;
     test::Host host(QSize(200, 60));
-    auto* chip = host.place(new CloudButton(time.animator, QStringLiteral("$report"), true, [&] { ++clicks; }),
-                            QPoint(20, 16));
+    auto* chip = host.place(
+        new CloudButton(time.animator, QStringLiteral("$report"), true, [&] { ++clicks; }), QPoint(20, 16));
     QVERIFY(host.showExposed());
     const QImage before = grabView(host, Appearance::light);
     QTest::mousePress(chip, Qt::LeftButton, {}, chip->rect().center());
@@ -146,13 +152,18 @@ void TestCloudButtons::smallCheck()
     check.resize(check.sizeHint());
     const QImage image = grabView(check, appearance);
     const bool dark = appearance == Appearance::dark;
-    QCOMPARE(checkPixels(image, {{"outline", QPoint(0, 7), DSLightGray().resolved(dark)},
-                                 {"outline, inner half", QPoint(1, 7), DSLightGray().resolved(dark)},
-                                 {"fill", QPoint(3, 3), DSWhite().resolved(dark)}},
+    QCOMPARE(checkPixels(image,
+                         {{"outline", QPoint(0, 7), DSLightGray().resolved(dark)},
+                          {"outline, inner half", QPoint(1, 7), DSLightGray().resolved(dark)},
+                          {"fill", QPoint(3, 3), DSWhite().resolved(dark)}},
                          20),
              QString());
-    const bool marked = findColor(image, QRect(3, 3, 9, 9), DSMutedForeground().resolved(dark), 40).has_value();
-    QCOMPARE(marked, isActive);
+    // The thin mark blends into the fill at its edges: count what stands clearly off the fill.
+    int markPixels = 0;
+    for (int y = 3; y < 12; ++y)
+        for (int x = 3; x < 12; ++x)
+            markPixels += colorsMatch(image.pixelColor(x, y), DSWhite().resolved(dark), 40) ? 0 : 1;
+    QCOMPARE(markPixels > 4, isActive);
 }
 
 void TestCloudButtons::screenshots_data()

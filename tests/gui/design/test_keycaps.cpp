@@ -3,6 +3,7 @@
 #include "platform/ui/Theme.h"
 #include "viewtest/ViewTest.h"
 
+#include "ControlFixture.h"
 #include "ViewFixtures.h"
 
 #include <QHBoxLayout>
@@ -33,20 +34,20 @@ void TestKeyCaps::caps_data()
 {
     QTest::addColumn<Key>("key");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("width"); // in whole points, as laid out
+    QTest::addColumn<int>("width"); // in whole points, in the bundled font: never under 28 but for "+"
     // This desktop's names for the modifier keys; the other caps as drawn everywhere.
-    QTest::newRow("command") << Key(Kind::Command) << "Ctrl" << 0;
-    QTest::newRow("shift") << Key(Kind::Shift) << "Shift" << 0;
-    QTest::newRow("option") << Key(Kind::Opt) << "Alt" << 0;
-    QTest::newRow("control") << Key(Kind::Ctrl) << "Super" << 0;
-    QTest::newRow("return") << Key(Kind::Return) << QStringLiteral("Return \u21A9") << 0;
-    QTest::newRow("escape") << Key(Kind::Esc) << "Esc" << 0;
-    QTest::newRow("plus") << Key(Kind::Plus) << "+" << 0;
-    QTest::newRow("left") << Key(Kind::Left) << QStringLiteral("\u2190") << 0;
-    QTest::newRow("down") << Key(Kind::Down) << QStringLiteral("\u2193") << 0;
-    QTest::newRow("raw letter") << Key::Raw("k") << "K" << 0;
-    QTest::newRow("raw esc") << Key::Raw("esc") << "ESC" << 0;
-    QTest::newRow("raw word") << Key::Raw("space bar") << "SPACE BAR" << 0;
+    QTest::newRow("command") << Key(Kind::Command) << "Ctrl" << 32;
+    QTest::newRow("shift") << Key(Kind::Shift) << "Shift" << 39;
+    QTest::newRow("option") << Key(Kind::Opt) << "Alt" << 29;
+    QTest::newRow("control") << Key(Kind::Ctrl) << "Super" << 45;
+    QTest::newRow("return") << Key(Kind::Return) << QStringLiteral("Return \u21A9") << 64;
+    QTest::newRow("escape") << Key(Kind::Esc) << "Esc" << 33;
+    QTest::newRow("plus") << Key(Kind::Plus) << "+" << 8;
+    QTest::newRow("left") << Key(Kind::Left) << QStringLiteral("\u2190") << 28;
+    QTest::newRow("down") << Key(Kind::Down) << QStringLiteral("\u2193") << 28;
+    QTest::newRow("raw letter") << Key::Raw("k") << "K" << 28;
+    QTest::newRow("raw esc") << Key::Raw("esc") << "ESC" << 35;
+    QTest::newRow("raw word") << Key::Raw("space bar") << "SPACE BAR" << 75;
 }
 
 void TestKeyCaps::caps()
@@ -56,8 +57,9 @@ void TestKeyCaps::caps()
     QFETCH(int, width);
     QCOMPARE(key.id(), text);
     KeyboardShortcutKeyView cap(key);
-    qDebug() << text << cap.sizeHint();
     QCOMPARE(cap.sizeHint().width(), width);
+    // One line of 11-point text with 4 points above and below; "+" alone has no padding.
+    QCOMPARE(cap.sizeHint().height(), key == Key(Kind::Plus) ? 14 : 22);
 }
 
 void TestKeyCaps::equality()
@@ -71,18 +73,17 @@ void TestKeyCaps::equality()
 
 void TestKeyCaps::plusHasNoCap()
 {
-    KeyboardShortcutKeyView plus(Key(Kind::Plus));
-    KeyboardShortcutKeyView escape(Key(Kind::Esc));
-    plus.resize(plus.sizeHint());
-    escape.resize(escape.sizeHint());
-    // A bare "+" is narrower than the least cap and has no fill; a cap fills its corners' inside in white.
-    QVERIFY(plus.width() < 28);
-    QCOMPARE(escape.height(), plus.height() + 8);
-    const QImage bare = grabView(plus, Appearance::light);
-    const QImage capped = grabView(escape, Appearance::light);
-    QVERIFY(!findColor(bare, bare.rect(), DSWhite().resolved(false), 2));
-    QCOMPARE(checkPixels(capped, {{"fill", QPoint(3, 3), DSWhite().resolved(false)},
-                                  {"outline", QPoint(escape.width() / 2, 0), DSLightGray().resolved(false)}},
+    // On a blue ground: a bare "+" shows no white and no outline; a cap is white inside a light grey line.
+    test::Host host(QSize(100, 40), ui::NamedColor::fixed(Qt::blue));
+    auto* plus = host.place(new KeyboardShortcutKeyView(Key(Kind::Plus)), QPoint(10, 10));
+    auto* escape = host.place(new KeyboardShortcutKeyView(Key(Kind::Esc)), QPoint(40, 10));
+    const QImage image = grabView(host, Appearance::light);
+    QVERIFY(!findColor(image, plus->geometry(), DSWhite().resolved(false), 2));
+    QVERIFY(!findColor(image, plus->geometry(), DSLightGray().resolved(false), 2));
+    QCOMPARE(checkPixels(image,
+                         {{"fill", QPoint(43, 13), DSWhite().resolved(false)},
+                          {"outline", QPoint(40 + escape->width() / 2, 10), DSLightGray().resolved(false)},
+                          {"past the outline", QPoint(40 + escape->width() / 2, 8), Qt::blue}},
                          24),
              QString());
 }
@@ -94,8 +95,9 @@ void TestKeyCaps::screenshots()
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    for (const Key& key : {Key(Kind::Command), Key(Kind::Plus), Key::Raw("k"), Key(Kind::Shift), Key(Kind::Opt),
-                           Key(Kind::Ctrl), Key(Kind::Return), Key(Kind::Esc), Key(Kind::Left), Key(Kind::Up)})
+    for (const Key& key :
+         {Key(Kind::Command), Key(Kind::Plus), Key::Raw("k"), Key(Kind::Shift), Key(Kind::Opt),
+          Key(Kind::Ctrl), Key(Kind::Return), Key(Kind::Esc), Key(Kind::Left), Key(Kind::Up)})
         layout->addWidget(new KeyboardShortcutKeyView(key));
     layout->addStretch(1);
     test::Backdrop backdrop(row, 12, 420);

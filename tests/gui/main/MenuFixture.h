@@ -5,8 +5,8 @@
 #include "app/settings/AppStateFixture.h"
 #include "gui/design/ControlFixture.h"
 #include "gui/design/ViewFixtures.h"
-#include "gui/main/MenuEnvironment.h"
 #include "gui/main/MenuEntry.h"
+#include "gui/main/MenuEnvironment.h"
 #include "platform/ui/Sync.h"
 
 #include <QTest>

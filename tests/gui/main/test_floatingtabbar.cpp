@@ -1,5 +1,6 @@
 #include "MenuFixture.h"
 
+#include "app/model/Localization.h"
 #include "gui/design/Animations.h"
 #include "gui/main/FloatingTabBarItems.h"
 #include "platform/ui/TransitionSlot.h"
@@ -13,8 +14,8 @@ Q_DECLARE_METATYPE(kairu::SessionState)
 
 namespace {
 
-const QList<M> sixRows{M::Scratchpad(), M::Tutorial(), M::Account(), M::Calendar(), M::Analytics(),
-                       M::Settings(PreferenceMenu::Window)};
+const QList<M> sixRows{M::Scratchpad(), M::Tutorial(),  M::Account(),
+                       M::Calendar(),   M::Analytics(), M::Settings(PreferenceMenu::Window)};
 
 // The open list in a window of the modal panel's width.
 struct FloatingWindow
@@ -39,7 +40,11 @@ class TestFloatingTabBar : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { initViewTests(); }
+    void initTestCase()
+    {
+        initViewTests();
+        QVERIFY(installTranslations(*QCoreApplication::instance()));
+    }
     void emptyListIsItsPadding();
     void rowsLayout();
     void clickOpensAndCloses();
@@ -116,7 +121,8 @@ void TestFloatingTabBar::rowShortcuts_data()
     QTest::newRow("Ctrl+colon") << Qt::Key_Colon << Qt::KeyboardModifiers(Qt::ShiftModifier) << M::Calendar();
     QTest::newRow("Ctrl+semicolon") << Qt::Key_Semicolon << Qt::KeyboardModifiers() << M::Analytics();
     // The sixth row would follow with "<", which is Ctrl+Shift+comma elsewhere.
-    QTest::newRow("Ctrl+less: no sixth") << Qt::Key_Less << Qt::KeyboardModifiers(Qt::ShiftModifier) << M::Main();
+    QTest::newRow("Ctrl+less: no sixth")
+        << Qt::Key_Less << Qt::KeyboardModifiers(Qt::ShiftModifier) << M::Main();
     QTest::newRow("Ctrl+6: not the list's") << Qt::Key_6 << Qt::KeyboardModifiers() << M::Main();
 }
 
@@ -157,9 +163,10 @@ void TestFloatingTabBar::leavingListAnswersNoKey()
     auto* slot = new ui::TransitionSlot(f.time.animator, &window);
     slot->setGeometry(window.rect());
     slot->setTransition(fadeTransition(0.2, 0.2));
-    slot->setContent({QStringLiteral("list"), [&] {
-                          return std::make_unique<FloatingTabBarItems>(f.appState(), f.machine());
-                      }});
+    slot->setContent({QStringLiteral("list"),
+                      [&] { return std::make_unique<FloatingTabBarItems>(f.appState(), f.machine()); },
+                      {},
+                      {}});
     QVERIFY(test::showActive(window));
     test::pressCommand(window, Qt::Key_8);
     QCOMPARE(f.appState().activeMenu(), M::Calendar());

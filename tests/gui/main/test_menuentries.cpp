@@ -141,23 +141,26 @@ void TestMenuEntries::screenshots()
 {
     QFETCH(Appearance, appearance);
     test::VirtualAnimator time;
-    QWidget row;
-    auto* layout = new QHBoxLayout(&row);
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    const QList<M> menus{M::Main(), M::Calendar(), M::Analytics(), M::Account(), M::Tutorial(), M::Settings()};
+    const QList<M> menus{M::Main(),    M::Calendar(), M::Analytics(),
+                         M::Account(), M::Tutorial(), M::Settings()};
     for (const M& menu : menus)
-        layout->addWidget(new TabBarItem(time.animator, {.menu = menu, .color = red, .isActive = menu == M::Main()}));
+        layout->addWidget(
+            new TabBarItem(time.animator, {.menu = menu, .color = red, .isActive = menu == M::Main()}));
     auto* rail = new MainMenuItem(time.animator, {.menu = M::Scratchpad(), .color = red, .isActive = true});
     rail->setFixedWidth(48);
     layout->addWidget(rail);
-    test::Backdrop backdrop(&row, 12, 480);
+    test::Backdrop backdrop(row, 12, 480);
     const QImage image = grabView(backdrop, appearance);
     saveScreenshot(backdrop, QStringLiteral("entries"));
     // The first button's dot in the accent, under its icon.
-    auto* first = row.findChild<TabBarItem*>();
+    auto* first = row->findChild<TabBarItem*>();
     const QRectF dot = menuEntryGeometry(first->size(), first->iconSide()).dot;
-    QCOMPARE(checkPixels(image, {{"dot", first->mapTo(&backdrop, dot.center().toPoint()), red.resolved(false)}}),
-             QString());
+    QCOMPARE(
+        checkPixels(image, {{"dot", first->mapTo(&backdrop, dot.center().toPoint()), red.resolved(false)}}),
+        QString());
 }
 
 QTEST_MAIN(TestMenuEntries)

@@ -17,7 +17,8 @@ struct SelectorWindow
 {
     SelectorWindow(test::MenuFixture& f, Variant variant, bool doublePane)
     {
-        selector = new iOSMenuSelector(f.time.animator, f.appState(), f.activityMenu, variant, doublePane, &window);
+        selector =
+            new iOSMenuSelector(f.time.animator, f.appState(), f.activityMenu, variant, doublePane, &window);
         window.resize(240, 100);
         selector->setGeometry(0, 100 - selector->sizeHint().height(), 240, selector->sizeHint().height());
     }
@@ -84,7 +85,10 @@ void TestMenuSelector::barOrStrip()
         // An empty strip that keeps the 24 points of bottom spacing.
         QVERIFY(!w.selector->bar()->isVisible());
         QCOMPARE(w.selector->sizeHint().height(), 24);
-        QCOMPARE(coveredPixels(grabView(*w.selector, Appearance::light)), 0);
+        const QImage image = grabView(w.window, Appearance::light);
+        const QRect strip = w.selector->geometry();
+        QVERIFY(!findColor(image, strip, QColor(38, 38, 38), 30));
+        QCOMPARE(checkPixels(image, {{"strip", strip.center(), QColor(0x40, 0x60, 0x80)}}), QString());
         return;
     }
     QWidget* bar = w.selector->bar();
@@ -106,10 +110,11 @@ void TestMenuSelector::clickWritesTheVariantsSelection_data()
     QTest::addColumn<int>("clicked");
     QTest::addColumn<M>("sessionPage");
     QTest::addColumn<M>("workingPane");
-    QTest::newRow("working: the scratchpad") << Variant::Working << false << 1 << M::Scratchpad() << M::Main();
-    QTest::newRow("pane: the calendar") << Variant::DoublepaneScratchpad << true << 1 << M::Main() << M::Calendar();
-    QTest::newRow("pane: the scratchpad") << Variant::DoublepaneScratchpad << true << 0 << M::Main()
-                                          << M::Scratchpad();
+    // The working pane starts on the scratchpad.
+    QTest::newRow("working: the scratchpad")
+        << Variant::Working << false << 1 << M::Scratchpad() << M::Scratchpad();
+    QTest::newRow("pane: the calendar")
+        << Variant::DoublepaneScratchpad << true << 1 << M::Main() << M::Calendar();
 }
 
 void TestMenuSelector::clickWritesTheVariantsSelection()

@@ -90,11 +90,12 @@ void TestSideMenu::layout()
     // A one-point ring of the border colour round the card; the window's own background outside.
     const QImage image = grabView(w.window, Appearance::dark);
     const int middle = w.window.height() / 2;
-    QCOMPARE(checkPixels(image, {{"ring", QPoint(5, middle), DSBorder().resolved(true)},
-                                 {"card", QPoint(6, middle), DSCard().resolved(true)},
-                                 {"ring, trailing", QPoint(52, middle), DSBorder().resolved(true)},
-                                 {"card, bottom", QPoint(28, w.window.height() - 7), DSCard().resolved(true)},
-                                 {"ring, bottom", QPoint(28, w.window.height() - 6), DSBorder().resolved(true)}},
+    QCOMPARE(checkPixels(image,
+                         {{"ring", QPoint(5, middle), DSBorder().resolved(true)},
+                          {"card", QPoint(6, middle), DSCard().resolved(true)},
+                          {"ring, trailing", QPoint(52, middle), DSBorder().resolved(true)},
+                          {"card, bottom", QPoint(28, w.window.height() - 7), DSCard().resolved(true)},
+                          {"ring, bottom", QPoint(28, w.window.height() - 6), DSBorder().resolved(true)}},
                          2),
              QString());
     QVERIFY(findColor(image, QRect(0, middle, 5, 1), DSBorder().resolved(true), 2) == std::nullopt);
@@ -162,7 +163,8 @@ void TestSideMenu::shortcuts_data()
     QTest::newRow("Ctrl+2") << SessionState::idle << Qt::Key_2 << M::Analytics();
     QTest::newRow("Ctrl+4") << SessionState::session << Qt::Key_4 << M::Tutorial();
     QTest::newRow("Ctrl+5: nothing") << SessionState::idle << Qt::Key_5 << M::Main();
-    QTest::newRow("Ctrl+comma") << SessionState::idle << Qt::Key_Comma << M::Settings(PreferenceMenu::General);
+    QTest::newRow("Ctrl+comma") << SessionState::idle << Qt::Key_Comma
+                                << M::Settings(PreferenceMenu::General);
     QTest::newRow("Ctrl+3 while breathing") << SessionState::breathe << Qt::Key_3 << M::Main();
     QTest::newRow("Ctrl+comma while breathing")
         << SessionState::breathe << Qt::Key_Comma << M::Settings(PreferenceMenu::General);
@@ -189,7 +191,8 @@ void TestSideMenu::entriesTakeNoFocus()
     RailWindow w(f);
     QVERIFY(test::showActive(w.window));
     f.setState(SessionState::breathe);
-    // While navigation is off a click on an entry does nothing, and one on the settings entry still navigates.
+    // While navigation is off a click on an entry does nothing, and one on the settings entry still
+    // navigates.
     test::click(w.rail->menuItems().at(1));
     QCOMPARE(f.appState().activeMenu(), M::Main());
     test::click(w.rail->settingItem());

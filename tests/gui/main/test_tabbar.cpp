@@ -74,7 +74,8 @@ void TestTabBar::followsTheTutorialsAndTheWindowForm()
     QVERIFY(!bar.moreItem());
     f.appState().setCompletedAllTutorials2(true);
     ui::flush();
-    QCOMPARE(shownIds(bar), (QStringList{"$session", "$calendar", "$report", "$account", "$preferences:General"}));
+    QCOMPARE(shownIds(bar),
+             (QStringList{"$session", "$calendar", "$report", "$account", "$preferences:General"}));
 }
 
 void TestTabBar::buttonsShareTheWidth()
@@ -85,7 +86,8 @@ void TestTabBar::buttonsShareTheWidth()
     const QList<TabBarItem*>& items = w.bar->menuItems();
     QCOMPARE(items.size(), 6);
     for (TabBarItem* item : items) {
-        QVERIFY2(std::abs(item->width() - items.first()->width()) <= 1, qPrintable(QString::number(item->width())));
+        QVERIFY2(std::abs(item->width() - items.first()->width()) <= 1,
+                 qPrintable(QString::number(item->width())));
         QCOMPARE(item->height(), 48);
     }
     QCOMPARE(items.first()->x(), 0);
@@ -186,8 +188,10 @@ void TestTabBar::menuNavigationDisabled()
     QFETCH(SessionState, state);
     QFETCH(bool, navigates);
     test::MenuFixture f;
-    TabBarWindow w(f, {.destinations = [] { return QList<M>{M::Main(), M::Calendar(), M::Analytics(), M::Account(),
-                                                             M::Tutorial(), M::Scratchpad(), M::More()}; }});
+    TabBarWindow w(f, {.destinations = [] {
+                       return QList<M>{M::Main(),     M::Calendar(),   M::Analytics(), M::Account(),
+                                       M::Tutorial(), M::Scratchpad(), M::More()};
+                   }});
     QVERIFY(test::showActive(w.window));
     f.setState(state);
     test::click(w.bar->menuItems().at(3));
@@ -208,13 +212,17 @@ void TestTabBar::menuNavigationDisabled()
 void TestTabBar::moreOpensTheRest()
 {
     test::MenuFixture f;
-    QList<M> destinations{M::Main(), M::Calendar(), M::Analytics(), M::Account(), M::Tutorial(), M::Settings()};
+    QList<M> destinations{M::Main(),    M::Calendar(), M::Analytics(),
+                          M::Account(), M::Tutorial(), M::Settings()};
     TabBarWindow w(f, {.destinations = [&] { return destinations; }});
     QVERIFY(test::showActive(w.window));
     QVERIFY(!w.bar->moreItem());
     destinations << M::Scratchpad();
     ui::scheduleSync(w.bar);
+    // The rebuild, then the showing of the new buttons it posts.
     ui::flush();
+    ui::flush();
+    QVERIFY(w.bar->moreItem()->isVisible());
     QCOMPARE(w.bar->menuItems().size(), 5);
     QVERIFY(w.bar->moreItem());
     QCOMPARE(w.bar->moreItem()->model().menu, M::More());

@@ -4,6 +4,7 @@
 
 #include "gui/design/ControlFixture.h"
 
+#include <QLayout>
 #include <QTest>
 
 using namespace kairu;
