@@ -1,3 +1,4 @@
+#include "app/model/Localization.h"
 #include "gui/preferences/KeyboardShortcutDescription.h"
 #include "platform/ui/Text.h"
 #include "viewtest/ViewTest.h"
@@ -16,7 +17,11 @@ class TestKeyboardShortcutDescription : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { initViewTests(); }
+    void initTestCase()
+    {
+        initViewTests();
+        QVERIFY(installTranslations(*QCoreApplication::instance()));
+    }
     void capsAtTheTrailingSideInOrder();
 };
 
