@@ -41,6 +41,9 @@ struct RecordingCalendar final : CalendarManager
         return {};
     }
     void openOSSettingCalendarPage() override { ++settingsOpened; }
+    std::optional<UserCalendar> getIcloudCalendar() override { return std::nullopt; }
+    void addCalendarEventWithSessionTask(const SessionTaskViewStruct&, const UserCalendar&) override {}
+    void deleteCalendarEventWithSessionTask(const SessionTaskViewStruct&) override {}
 
     std::optional<QString> refusal;
     QList<QPair<CalendarEvent, CalendarSpan>> deleted;
@@ -463,7 +466,7 @@ void TestAlerts::calendarButtons()
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &links, "open");
     press(s.render(AlertType::appleCalendarNeedAtLeastOneICloud()).buttons[0]);
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-    QCOMPARE(links.opened, QList<QUrl>{QUrl(iCloudCalendarHelpURL)});
+    QCOMPARE(links.opened, QList<QUrl>{QUrl(cloudCalendarHelpURL)});
 
     const Alert fullAccess = s.render(AlertType::giveFullAccessToCalendar());
     press(buttonWithRole(fullAccess, AlertButton::Role::cancel));
