@@ -230,6 +230,7 @@
     <message id="$menu_help">
         <source>Help</source>
         <translation>Help</translation>
+    </message>
     <message id="$tutorial">
         <source>Tutorial</source>
         <translation>Tutorial</translation>
