@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QFuture>
 #include <QUrl>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -11,6 +13,7 @@ class ApplicationWorkspace;
 class Clock;
 class CrashReportable;
 class DockPresence;
+class GlobalShortcutBackend;
 class Scheduler;
 class SoundPlayable;
 class SoundSystem;
@@ -40,6 +43,8 @@ struct AppPlatform
     // The server's HTTP base address; none when the build names no server (both "BASE_API_URL" and
     // "WS_URL" are needed), and the app then runs offline.
     std::optional<QUrl> serverAddress;
+    // The desktop's system-wide shortcuts, chosen once the desktop has answered; none: no shortcuts.
+    std::function<QFuture<std::shared_ptr<GlobalShortcutBackend>>()> globalShortcutBackend;
 
     // The system clock and timers, the build's server address, and the null services of the desktop
     // integrations that are not built yet.
