@@ -25,6 +25,16 @@ Replaceable<Repository<CodableFrame>>& minimizedFrameHolder()
     return holder;
 }
 
+Replaceable<Repository<CodableFrame>>& mainWindowFrameHolder()
+{
+    static auto holder =
+        Replaceable<Repository<CodableFrame>>([]() -> std::shared_ptr<Repository<CodableFrame>> {
+            return std::make_shared<UserDefaultsRepository<CodableFrame>>(
+                QStringLiteral("Main Window"), CodableFrame{}, Defaults::standard());
+        });
+    return holder;
+}
+
 } // namespace
 
 auto WindowPlacementRepositories::sessionWindowStateRepository() -> Shared<SessionWindowState>
@@ -55,6 +65,16 @@ auto WindowPlacementRepositories::minimizedFloatingWindowFrameRepository() -> Sh
 void WindowPlacementRepositories::setMinimizedFloatingWindowFrameRepository(Shared<CodableFrame> repository)
 {
     minimizedFrameHolder().set(std::move(repository));
+}
+
+auto WindowPlacementRepositories::mainWindowFrameRepository() -> Shared<CodableFrame>
+{
+    return mainWindowFrameHolder().get();
+}
+
+void WindowPlacementRepositories::setMainWindowFrameRepository(Shared<CodableFrame> repository)
+{
+    mainWindowFrameHolder().set(std::move(repository));
 }
 
 } // namespace kairu

@@ -24,6 +24,10 @@ public:
     // "minimizedFloatingWindowFrame"; the zero frame when missing.
     static Shared<CodableFrame> minimizedFloatingWindowFrameRepository();
     static void setMinimizedFloatingWindowFrameRepository(Shared<CodableFrame> repository);
+    // "Main Window": the main window's frame as the window itself keeps it, whatever its form; the zero
+    // frame when missing.
+    static Shared<CodableFrame> mainWindowFrameRepository();
+    static void setMainWindowFrameRepository(Shared<CodableFrame> repository);
 };
 
 } // namespace kairu

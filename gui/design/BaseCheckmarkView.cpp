@@ -49,6 +49,12 @@ void BaseCheckmarkView::setActive(bool active)
     m_mark.set(active ? 1 : 0);
 }
 
+void BaseCheckmarkView::setActiveBackgroundColor(const ui::NamedColor& color)
+{
+    m_activeColor = color;
+    update();
+}
+
 AnyShape BaseCheckmarkView::shape() const
 {
     return m_variant == Variant::radiobox ? AnyShape::circle()

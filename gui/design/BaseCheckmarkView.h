@@ -42,6 +42,8 @@ public:
     qreal radius() const { return m_radius; }
     bool isActive() const { return m_active; }
     void setActive(bool active);
+    // A new active fill shows at once.
+    void setActiveBackgroundColor(const ui::NamedColor& color);
 
     // The outline: a circle for a radio box, a rounded square for a check box.
     AnyShape shape() const;

@@ -42,6 +42,15 @@ void formField(QAbstractSpinBox* field)
     field->setFrame(false);
 }
 
+void showBoundText(QLineEdit* field, const ui::Binding<QString>& text)
+{
+    if (!text.get)
+        return;
+    const QString bound = text.get();
+    if (bound != field->text())
+        field->setText(bound);
+}
+
 ui::TextStyle formLabelStyle()
 {
     ui::TextStyle style;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Binding.h"
 #include "platform/ui/TextStyle.h"
 
 #include <QString>
@@ -18,6 +19,10 @@ class Text;
 // frame or background.
 void formField(QLineEdit* field);
 void formField(QAbstractSpinBox* field);
+
+// Brings the bound text into a line edit. One that shows it already is left alone: writing the same text
+// again would move the caret and forget the undo history.
+void showBoundText(QLineEdit* field, const ui::Binding<QString>& text);
 
 // The labels in front of form rows: 11 px bold monospaced in DSGray, on one line.
 ui::TextStyle formLabelStyle();

@@ -10,14 +10,6 @@ namespace {
 // Onboarding titles are drawn slightly tighter than other text.
 constexpr qreal onboardingTitleTracking = -0.6;
 
-ui::TextStyle style(const ui::NamedColor& color, qreal size)
-{
-    ui::TextStyle result;
-    result.color = color;
-    result.size = size;
-    return result;
-}
-
 ui::TextStyle wrapping(ui::TextStyle style, qreal tracking, ui::TextAlignment alignment)
 {
     style.tracking = tracking;
@@ -28,38 +20,46 @@ ui::TextStyle wrapping(ui::TextStyle style, qreal tracking, ui::TextAlignment al
 
 } // namespace
 
+ui::TextStyle textStyle(qreal size, const ui::NamedColor& color)
+{
+    ui::TextStyle result;
+    result.size = size;
+    result.color = color;
+    return result;
+}
+
 ui::TextStyle titleStyle(const std::optional<ui::NamedColor>& color)
 {
-    return style(color.value_or(DSBlack()), CONSTANT::FONT_SIZE::XXXL);
+    return textStyle(CONSTANT::FONT_SIZE::XXXL, color.value_or(DSBlack()));
 }
 
 ui::TextStyle descriptionStyle(const std::optional<ui::NamedColor>& color)
 {
-    ui::TextStyle result = style(color.value_or(DSGray()), CONSTANT::FONT_SIZE::BASE);
+    ui::TextStyle result = textStyle(CONSTANT::FONT_SIZE::BASE, color.value_or(DSGray()));
     result.lineSpacing = 2;
     return result;
 }
 
 ui::TextStyle onboardingTitleStyle()
 {
-    return wrapping(style(DSBlack(), CONSTANT::FONT_SIZE::XXXXL), onboardingTitleTracking,
+    return wrapping(textStyle(CONSTANT::FONT_SIZE::XXXXL, DSBlack()), onboardingTitleTracking,
                     ui::TextAlignment::center);
 }
 
 ui::TextStyle onboardingSubtitleStyle()
 {
-    return wrapping(style(DSDarkGray(), CONSTANT::FONT_SIZE::XL), 0, ui::TextAlignment::center);
+    return wrapping(textStyle(CONSTANT::FONT_SIZE::XL, DSDarkGray()), 0, ui::TextAlignment::center);
 }
 
 ui::TextStyle onboardingSurveyTitleStyle()
 {
-    return wrapping(style(DSBlack(), CONSTANT::FONT_SIZE::XXXXL), onboardingTitleTracking,
+    return wrapping(textStyle(CONSTANT::FONT_SIZE::XXXXL, DSBlack()), onboardingTitleTracking,
                     ui::TextAlignment::leading);
 }
 
 ui::TextStyle onboardingSurveySubtitleStyle()
 {
-    return wrapping(style(DSDarkGray(), CONSTANT::FONT_SIZE::XL), 0, ui::TextAlignment::leading);
+    return wrapping(textStyle(CONSTANT::FONT_SIZE::XL, DSDarkGray()), 0, ui::TextAlignment::leading);
 }
 
 } // namespace kairu

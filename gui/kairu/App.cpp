@@ -7,6 +7,7 @@
 #include "app/account/KairuNetworkManager.h"
 #include "app/account/PushTokenStore.h"
 #include "app/account/types/LiveActivityManagable.h"
+#include "app/analytics/types/AnalyticsMenu.h"
 #include "app/automation/AutomationToggle.h"
 #include "app/automation/URLSchemeHandlers.h"
 #include "app/automation/UserActivityHandler.h"
@@ -37,6 +38,7 @@
 #include "app/guards/types/WebsiteBlockable.h"
 #include "app/main/ActivityMenu.h"
 #include "app/main/BreatheManager.h"
+#include "app/main/DatePickerModel.h"
 #include "app/main/IdleViewModel.h"
 #include "app/main/IdleViewProfileChangeModel.h"
 #include "app/main/MainWindowObserver.h"
@@ -92,12 +94,20 @@
 #include "app/sync/types/KairuSyncable.h"
 #include "app/todo/ReflectionViewModel.h"
 #include "app/todo/TodoMemory.h"
+#include "gui/main/ContentView.h"
+#include "gui/shell/CursorManager.h"
+#include "gui/shell/GlobalManager.h"
+#include "gui/shell/MainWindow.h"
+#include "gui/shell/ViewBuilders.h"
+#include "gui/shell/ViewContext.h"
 #include "platform/defaults/DiskValueStorage.h"
 #include "platform/files/PrivateFile.h"
 #include "platform/shortcuts/GlobalShortcutBackend.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
 #include "platform/time/WhenFinished.h"
+#include "platform/ui/SystemAppearance.h"
+#include "platform/ui/Theme.h"
 
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
@@ -142,10 +152,12 @@ App::App(AppPlatform platform)
     m_notificationManager = std::make_shared<NotificationManager>(m_platform.notificationCenter);
     // 4
     m_automationSettings = std::make_shared<AutomationToggle>();
-    // 5: the undo registry needs the main window ("App shell, part 2"); until then nothing is undone.
+    // 5: the undo registry finds the main window's history at each call; before the window there is none.
     m_userActivityStore = std::make_shared<UserActivityStore>();
     m_userActivityPaginator = std::make_shared<UserActivityPaginator>();
-    m_globalManager = std::make_shared<NullMainActorResettable>();
+    m_globalManager = std::make_shared<GlobalManager>(
+        [this]() -> QUndoStack* { return m_mainWindow ? &m_mainWindow->undoStack() : nullptr; },
+        [](ToastMessage message) { ToastQueue::MainToastQueue().add(std::move(message)); });
     // 6: the category file first, then the suite's copy.
     auto categoryStorage = std::make_shared<ProjectListDiskStorage>(makeCategoryStorageFolder());
     m_projectService = std::make_shared<ProjectService>(
@@ -158,11 +170,11 @@ App::App(AppPlatform platform)
     m_instr = std::make_shared<UsageInstrumentation::Sink>(m_platform.usageClient);
     // 9
     m_experimentManager = std::make_shared<ExperimentManager>();
-    // 10: the pointer can only be hidden once there is a window ("App shell, part 2").
+    // 10
     m_idleViewModel = std::make_shared<IdleViewModel>(m_scheduler);
     m_settingModelContainer =
         std::make_shared<SettingModelContainer>(m_defaults, &ToastQueue::MainToastQueue());
-    m_cursorManager = std::make_shared<NullCursorManager>();
+    m_cursorManager = std::make_shared<CursorManager>();
     // 11
     m_featureFlagManager =
         std::make_shared<FeatureFlagManager>(FeatureFlagManager::featureFlagRepository(m_defaults));
@@ -330,6 +342,7 @@ App::App(AppPlatform platform)
     // the observer starts double-pane until the window reports its width.
     m_mainWindowObserver = std::make_shared<MainWindowObserver>(std::nullopt);
     m_activityMenu = std::make_shared<ActivityMenu>();
+    m_viewBuilders = std::make_unique<ViewBuilders>();
 
     // Start-up.
     subscribeToTodoList();
@@ -348,6 +361,77 @@ App::App(AppPlatform platform)
 }
 
 App::~App() = default;
+
+std::unique_ptr<ContentView> App::getContentView()
+{
+    DatePickerModel::shared();
+    return std::make_unique<ContentView>(viewContext());
+}
+
+const ViewContext& App::viewContext()
+{
+    if (m_viewContext)
+        return *m_viewContext;
+    m_uiTheme =
+        std::make_unique<ui::Theme>(m_platform.systemAppearance ? m_platform.systemAppearance() : nullptr);
+    m_viewContext =
+        std::make_unique<ViewContext>(*m_viewBuilders,
+                                      ViewServices{
+                                          .idleViewModel = *m_idleViewModel,
+                                          .analyticsMenu = AnalyticsMenu::shared(),
+                                          .projectService = *m_projectService,
+                                          .eventController = *m_eventController,
+                                          .appState = *m_appState,
+                                          .sessionMachine = *m_sessionMachine,
+                                          .appTheme = *m_appTheme,
+                                          .toastQueue = ToastQueue::MainToastQueue(),
+                                          .authMachineService = *m_authMachineService,
+                                          .calendarManager = *m_calendarManager,
+                                          .calendarStateManager = *m_calendarStateManager,
+                                          .reachable = *m_reachable,
+                                          .tutorialManager = *m_tutorialManager,
+                                          .websocketManager = *m_websocketManager,
+                                          .settingModelContainer = *m_settingModelContainer,
+                                          .automationSettings = *m_automationSettings,
+                                          .notificationManager = *m_notificationManager,
+                                          .accountSettingManager = *m_accountSettingManager,
+                                          .breatheManager = *m_breatheManager,
+                                          .miniPlayerViewModel = *m_miniPlayerViewModel,
+                                          .projectedTodoModel = *m_projectedTodoModel,
+                                          .countdownTimer = *m_countdownTimer,
+                                          .managedObjectContext = m_dataController->context(),
+                                          .instr = *m_instr,
+                                          .settingModelCommandHandler = *m_settingModelCommandHandler,
+                                          .applescriptHook = *m_appleScriptHook,
+                                          .legacySessionTaskRepository = *m_legacySessionTaskRepository,
+                                          .dataController = *m_dataController,
+                                          .eventControllerRepository = *m_eventControllerRepository,
+                                          .experimentManager = *m_experimentManager,
+                                          .sessionRunningStateManager = *m_sessionRunningStateManager,
+                                          .cursorManager = *m_cursorManager,
+                                          .sessionTimerService = *m_sessionTimerService,
+                                          .sessionExporter = *m_sessionExporter,
+                                          .iOSDistractionBlockerManager = *m_iosDistractionBlockerManager,
+                                          .featureFlagManager = *m_featureFlagManager,
+                                          .sessionTaskCommandService = *m_sessionTaskCommandService,
+                                          .sessionTaskQueryService = *m_sessionTaskQueryService,
+                                          .appNotification = *m_appNotification,
+                                          .updateManager = *m_updateManager,
+                                          .projectCommandService = *m_projectCommandService,
+                                      },
+                                      *m_uiTheme);
+    return *m_viewContext;
+}
+
+void App::setMainWindow(MainWindow* window)
+{
+    m_mainWindow = window;
+}
+
+MainWindow* App::mainWindow() const
+{
+    return m_mainWindow;
+}
 
 App& App::shared()
 {
@@ -618,6 +702,11 @@ EventControllerRepository* App::eventControllerRepository()
 ExperimentProvider& App::experimentManager() const
 {
     return *m_experimentManager;
+}
+
+SessionExportable& App::sessionExporter() const
+{
+    return *m_sessionExporter;
 }
 
 } // namespace kairu

@@ -8,6 +8,7 @@
 #include <QFuture>
 #include <QMetaObject>
 #include <QObject>
+#include <QPointer>
 #include <memory>
 #include <vector>
 
@@ -29,6 +30,8 @@ class ActivityMenu;
 class BreatheManager;
 class CalendarManager;
 class CalendarStateManager;
+class ContentView;
+class CursorManager;
 class CountdownTimer;
 class CrashReportable;
 class CursorManagable;
@@ -37,6 +40,7 @@ class EventController;
 class EventControllerAndSessionMediator;
 class ExperimentManager;
 class FeatureFlagManager;
+class GlobalManager;
 class IdleViewModel;
 class IdleViewProfileChangeModel;
 class Instrumentable;
@@ -47,6 +51,7 @@ class LiveActivityManagable;
 class MacKeyboardShortcutManager;
 class MainActorResettable;
 class MainActorSessionTaskCoreDataRepository;
+class MainWindow;
 class MainWindowObserver;
 class MiniPlayerViewModel;
 class NotificationManager;
@@ -80,6 +85,8 @@ class UserActivityHandler;
 class UserActivityPaginator;
 class UserActivityStore;
 class UserDefaults;
+class ViewContext;
+struct ViewBuilders;
 class WebsiteBlockable;
 class WebsocketManager;
 class WindowManagable;
@@ -87,6 +94,11 @@ class WindowTracker;
 class iOSDistractionBlockerManagable;
 class AppleScriptHook;
 class ExperimentProvider;
+class SessionExportable;
+
+namespace ui {
+class Theme;
+}
 
 // The composition root: the one place that knows every concrete class. It builds every long-lived service
 // once, in a fixed order, on the GUI thread, wires them, runs the start-up steps and owns it all for the life
@@ -106,6 +118,17 @@ public:
     // the few callers that cannot be handed the instance.
     static App& shared();
 
+    // The main window's root view, given the views' context (made on the first call, with the kit's theme
+    // over the desktop's appearance); also makes the shared date-picker model. The caller owns the view.
+    std::unique_ptr<ContentView> getContentView();
+    // What every view is given; made by the first getContentView().
+    const ViewContext& viewContext();
+    // Where the later subsystems register how their views are built.
+    ViewBuilders& viewBuilders() { return *m_viewBuilders; }
+    // The main window, once it exists: the undo registry works on its history. It outlives the app's use
+    // of it or is destroyed first (the app then forgets it).
+    void setMainWindow(MainWindow* window);
+    MainWindow* mainWindow() const;
     // Runs once the main window exists: applies the window preferences.
     void initializeAfterWindowIsCreated();
     // Each time the app becomes active.
@@ -148,14 +171,14 @@ public:
     AutomationToggle& automationSettings() const { return *m_automationSettings; }
     UserActivityStore& userActivityStore() const { return *m_userActivityStore; }
     UserActivityPaginator& userActivityPaginator() const { return *m_userActivityPaginator; }
-    MainActorResettable& globalManager() const { return *m_globalManager; }
+    GlobalManager& globalManager() const { return *m_globalManager; }
     ProjectService& projectService() const { return *m_projectService; }
     AppNotification& appNotification() const { return *m_appNotification; }
     Instrumentable& instr() const { return *m_instr; }
     ExperimentProvider& experimentManager() const;
     IdleViewModel& idleViewModel() const { return *m_idleViewModel; }
     SettingModelContainer& settingModelContainer() const { return *m_settingModelContainer; }
-    CursorManagable& cursorManager() const { return *m_cursorManager; }
+    CursorManager& cursorManager() const { return *m_cursorManager; }
     FeatureFlagManager& featureFlagManager() const { return *m_featureFlagManager; }
     UpdateManagable& updateManager() const { return *m_updateManager; }
     KairuNetworkManager& networkManager() const { return *m_networkManager; }
@@ -182,6 +205,13 @@ public:
     CountdownTimer& countdownTimer() const { return *m_countdownTimer; }
     SessionMachineService& sessionMachine() const { return *m_sessionMachine; }
     AppTheme& appTheme() const { return *m_appTheme; }
+    AppleScriptHook& appleScriptHook() const { return *m_appleScriptHook; }
+    iOSDistractionBlockerManagable& iosDistractionBlockerManager() const
+    {
+        return *m_iosDistractionBlockerManager;
+    }
+    SessionExportable& sessionExporter() const;
+    BreatheManager& breatheManager() const { return *m_breatheManager; }
     CalendarStateManager& calendarStateManager() const { return *m_calendarStateManager; }
     ProjectedTodoModel& projectedTodoModel() const { return *m_projectedTodoModel; }
     SessionRunningStateManager& sessionRunningStateManager() const { return *m_sessionRunningStateManager; }
@@ -229,14 +259,14 @@ private:
     std::shared_ptr<AutomationToggle> m_automationSettings;
     std::shared_ptr<UserActivityStore> m_userActivityStore;
     std::shared_ptr<UserActivityPaginator> m_userActivityPaginator;
-    std::shared_ptr<MainActorResettable> m_globalManager;
+    std::shared_ptr<GlobalManager> m_globalManager;
     std::shared_ptr<ProjectService> m_projectService;
     std::shared_ptr<AppNotification> m_appNotification;
     std::shared_ptr<Instrumentable> m_instr;
     std::shared_ptr<ExperimentManager> m_experimentManager;
     std::shared_ptr<IdleViewModel> m_idleViewModel;
     std::shared_ptr<SettingModelContainer> m_settingModelContainer;
-    std::shared_ptr<CursorManagable> m_cursorManager;
+    std::shared_ptr<CursorManager> m_cursorManager;
     std::shared_ptr<FeatureFlagManager> m_featureFlagManager;
     std::shared_ptr<AppState> m_appState;
     std::unique_ptr<QNetworkAccessManager> m_updateNetwork;
@@ -292,6 +322,11 @@ private:
     std::shared_ptr<MainWindowObserver> m_mainWindowObserver;
     std::shared_ptr<ActivityMenu> m_activityMenu;
     std::unique_ptr<AppMigration> m_migration;
+    // The views' side, made with the first root view; the context goes before the theme it sets.
+    std::unique_ptr<ViewBuilders> m_viewBuilders;
+    std::unique_ptr<ui::Theme> m_uiTheme;
+    std::unique_ptr<ViewContext> m_viewContext;
+    QPointer<MainWindow> m_mainWindow;
     std::unique_ptr<MacKeyboardShortcutManager> m_keyboardShortcutManager;
 
     // Receives the subscriptions and the queued work; it goes first, so nothing runs on a half-gone root.

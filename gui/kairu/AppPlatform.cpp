@@ -16,6 +16,10 @@
 #include "platform/sound/MediaSoundSystem.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
+#include "platform/ui/PortalAppearance.h"
+
+#include <QDBusConnection>
+#include <QGuiApplication>
 
 namespace kairu {
 
@@ -36,6 +40,10 @@ AppPlatform AppPlatform::system()
         std::make_shared<BundledSoundPlayer>(sounds),
         std::make_shared<WorkspaceEvents>(),
         std::nullopt,
+        [] {
+            return std::make_unique<ui::PortalAppearance>(QDBusConnection::sessionBus(),
+                                                          QGuiApplication::palette());
+        },
         [] {
             return makeGlobalShortcutBackend(QDBusConnection::sessionBus(), AppConstant::bundleIdentifier());
         },

@@ -22,6 +22,10 @@ class UserNotificationCenter;
 class WidgetTimelineReloadable;
 class WorkspaceEvents;
 
+namespace ui {
+class SystemAppearance;
+}
+
 // What the composition root takes from outside the app: time, the desktop's services and the server's
 // address. `system()` is the running program's; tests pass recording ones and virtual time.
 struct AppPlatform
@@ -43,6 +47,8 @@ struct AppPlatform
     // The server's HTTP base address; none when the build names no server (both "BASE_API_URL" and
     // "WS_URL" are needed), and the app then runs offline.
     std::optional<QUrl> serverAddress;
+    // The desktop's light or dark setting, made when the first view is; none means always light.
+    std::function<std::unique_ptr<ui::SystemAppearance>()> systemAppearance;
     // The desktop's system-wide shortcuts, chosen once the desktop has answered; none: no shortcuts.
     std::function<QFuture<std::shared_ptr<GlobalShortcutBackend>>()> globalShortcutBackend;
 

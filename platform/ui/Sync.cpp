@@ -7,8 +7,8 @@ namespace kairu::ui {
 
 namespace {
 
-// Whether a sync is on its way to the widget; cleared as the sync arrives, before the widget handles it, so a
-// change made during the sync schedules the next one.
+// Whether a sync is on its way to the widget, and what runs when it arrives. Pending is cleared as the sync
+// arrives, before anything handles it, so a change made during the sync schedules the next one.
 class PendingSync final : public QObject
 {
 public:
@@ -19,13 +19,25 @@ public:
     }
     static QString name() { return QStringLiteral("kairu-pending-sync"); }
 
+    // The widget's state, made on first use.
+    static PendingSync* of(QWidget* widget)
+    {
+        auto* state =
+            static_cast<PendingSync*>(widget->findChild<QObject*>(name(), Qt::FindDirectChildrenOnly));
+        return state ? state : new PendingSync(widget);
+    }
+
     bool pending = false;
+    QList<std::function<void()>> actions;
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == syncEventType())
+        if (event->type() == syncEventType()) {
             pending = false;
+            for (const std::function<void()>& action : std::as_const(actions))
+                action();
+        }
         return false;
     }
 };
@@ -40,14 +52,16 @@ QEvent::Type syncEventType()
 
 void scheduleSync(QWidget* widget)
 {
-    auto* state = static_cast<PendingSync*>(
-        widget->findChild<QObject*>(PendingSync::name(), Qt::FindDirectChildrenOnly));
-    if (!state)
-        state = new PendingSync(widget);
+    PendingSync* state = PendingSync::of(widget);
     if (state->pending)
         return;
     state->pending = true;
     QCoreApplication::postEvent(widget, new QEvent(syncEventType()));
+}
+
+void onSync(QWidget* widget, std::function<void()> action)
+{
+    PendingSync::of(widget)->actions.append(std::move(action));
 }
 
 void flush()

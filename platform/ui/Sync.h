@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QEvent>
+#include <functional>
 
 class QWidget;
 
@@ -10,8 +11,11 @@ namespace kairu::ui {
 // turn: it calls `scheduleSync(this)` on each change and does the work when the sync event comes.
 void scheduleSync(QWidget* widget);
 
-// The event type `scheduleSync` posts; a widget handles it in `event()`.
+// The event type `scheduleSync` posts; a widget handles it in `event()`, or through `onSync`.
 QEvent::Type syncEventType();
+
+// Runs `action` each time a sync reaches `widget`, for as long as the widget lives.
+void onSync(QWidget* widget, std::function<void()> action);
 
 // Runs what the kit has deferred to the next turn (syncs, change actions) now. For tests.
 void flush();

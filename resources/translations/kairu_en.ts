@@ -58,6 +58,13 @@
     <message id="$toggle_mini_player_window">
         <source>Switch the mini player window</source>
         <translation>Switch the mini player window</translation>
+    <message id="$redo_action">
+        <source>Redo</source>
+        <translation>Redo</translation>
+    </message>
+    <message id="$updated">
+        <source>Updated</source>
+        <translation>Updated</translation>
     </message>
     <message id="$no_timer_running">
         <source>No timer running</source>

@@ -5,6 +5,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLayout>
 #include <QRegularExpression>
 #include <QWidget>
@@ -35,6 +39,29 @@ QString describe(const QColor& color)
 }
 
 } // namespace
+
+void useOffscreenScreens(const QList<QRect>& screens)
+{
+    QJsonArray list;
+    for (const QRect& screen : screens) {
+        list.append(QJsonObject{{QStringLiteral("name"), QStringLiteral("screen%1").arg(list.size())},
+                                {QStringLiteral("x"), screen.x()},
+                                {QStringLiteral("y"), screen.y()},
+                                {QStringLiteral("width"), screen.width()},
+                                {QStringLiteral("height"), screen.height()},
+                                {QStringLiteral("logicalDpi"), 96},
+                                {QStringLiteral("logicalBaseDpi"), 96},
+                                {QStringLiteral("dpr"), 1}});
+    }
+    const QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR", QDir::tempPath());
+    QFile file(QDir(folder).filePath(
+        QStringLiteral("kairu-offscreen-screens-%1.json").arg(QCoreApplication::applicationPid())));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(QJsonDocument(QJsonObject{{QStringLiteral("screens"), list}}).toJson()) < 0)
+        qFatal("Cannot write the offscreen screen configuration %s", qPrintable(file.fileName()));
+    file.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(file.fileName()));
+}
 
 void initViewTests()
 {

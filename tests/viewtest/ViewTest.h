@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QList>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <optional>
 
@@ -15,6 +16,10 @@ namespace kairu {
 
 // Registers the bundled fonts; call once before the first view is built (initTestCase).
 void initViewTests();
+
+// Call in main() before the application is made: the offscreen platform then has these screens, the first
+// one primary, instead of its one 800 by 600 screen.
+void useOffscreenScreens(const QList<QRect>& screens);
 
 // The view painted at pixel ratio 1 (one point is one pixel) after forcing it, and everything in it, into an
 // appearance. Lays the view out first.

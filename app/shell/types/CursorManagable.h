@@ -2,14 +2,15 @@
 
 namespace kairu {
 
-// Hides the pointer while the user types and shows it again when it moves. The main window's issue gives
-// the real manager; without a window there is no pointer to hide.
+// Hides the pointer while the user types and shows it again when it moves. Without a window there is no
+// pointer to hide: the null manager stands in for headless use.
 class CursorManagable
 {
 public:
     virtual ~CursorManagable() = default;
     virtual void hideCursor() = 0;
     virtual bool isCursorHidden() const = 0;
+    bool isCursorShown() const { return !isCursorHidden(); }
 };
 
 class NullCursorManager final : public CursorManagable

@@ -31,4 +31,11 @@ void addAppearanceRows()
     QTest::newRow("dark") << ui::Appearance::dark;
 }
 
+bool showActive(QWidget& window)
+{
+    window.show();
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window);
+}
+
 } // namespace kairu::test

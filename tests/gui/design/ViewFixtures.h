@@ -18,4 +18,7 @@ protected:
 // The two appearances as the rows of a data-driven test, in a column "appearance".
 void addAppearanceRows();
 
+// Shows `window` and waits until it has the keyboard.
+bool showActive(QWidget& window);
+
 } // namespace kairu::test

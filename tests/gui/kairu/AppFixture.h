@@ -20,7 +20,9 @@
 #include "platform/sound/SoundSystem.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
+#include "platform/ui/SystemAppearance.h"
 
+#include <QApplication>
 #include <QStringList>
 #include <QTest>
 #include <memory>
@@ -146,6 +148,7 @@ struct AppFixture
         p.soundPlayer = soundPlayer;
         p.workspaceEvents = workspaceEvents;
         p.serverAddress = serverAddress;
+        p.systemAppearance = systemAppearance;
         return p;
     }
 
@@ -170,6 +173,8 @@ struct AppFixture
     }
 
     std::optional<QUrl> serverAddress;
+    // None: the views' theme has no desktop appearance to follow and stays light.
+    std::function<std::unique_ptr<ui::SystemAppearance>()> systemAppearance;
     Trace trace;
     std::shared_ptr<ManualClock> clock =
         std::make_shared<ManualClock>(QDateTime::fromString(u"2024-03-04T09:00:00Z"_qs, Qt::ISODate));
@@ -189,6 +194,13 @@ struct AppFixture
 inline QCoreApplication& keptApplication(int& argc, char** argv)
 {
     static QCoreApplication* const application = new QCoreApplication(argc, argv);
+    return *application;
+}
+
+// The same for tests that show views.
+inline QApplication& keptGuiApplication(int& argc, char** argv)
+{
+    static QApplication* const application = new QApplication(argc, argv);
     return *application;
 }
 

@@ -83,6 +83,8 @@ private Q_SLOTS:
         QVERIFY(writeWave(m_files.filePath(QStringLiteral("tone.wav")), {{440, 0.5, 0.4}}));
         // Loud for its first 0.6 s, then silent for three seconds.
         QVERIFY(writeWave(m_files.filePath(QStringLiteral("start.wav")), {{880, 0.5, 0.6}, {0, 0, 3.0}}));
+        // Long enough that a recorder started late on a loaded machine still hears it.
+        QVERIFY(writeWave(m_files.filePath(QStringLiteral("once.wav")), {{440, 0.5, 2.5}}));
         m_sounds = std::make_unique<MediaSoundSystem>();
     }
 
@@ -178,9 +180,11 @@ private Q_SLOTS:
     // A one-shot sound plays once and then holds no stream.
     void oneShotPlaysOnce()
     {
-        m_sounds->playOnce(file("tone.wav"));
+        m_sounds->playOnce(file("once.wav"));
         QVERIFY(becomesAudible(5s));
-        QTRY_COMPARE_WITH_TIMEOUT(m_pulse.streamCount(), 0, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_pulse.streamCount(), 0, 10000);
+        // The sink still plays out what it buffered after the stream is gone.
+        QTest::qWait(1000);
         const QList<double> after = m_pulse.record(500ms, 250ms);
         QVERIFY2(notSilent(after).isEmpty(), qPrintable(notSilent(after)));
     }

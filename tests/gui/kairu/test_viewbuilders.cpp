@@ -1,3 +1,4 @@
+#include "AppFixture.h"
 #include "gui/shell/ViewBuilders.h"
 #include "gui/shell/ViewContext.h"
 
@@ -7,17 +8,26 @@
 #include <QtTest>
 
 using namespace kairu;
+using namespace kairu::test;
 
 class TestViewBuilders : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
+    void init()
+    {
+        m_fixture = std::make_unique<AppFixture>();
+        m_fixture->start();
+        m_fixture->settle();
+    }
+    void cleanup() { m_fixture.reset(); }
+
     // A view whose builder is missing shows empty, and the gap is logged once, not on every build.
     void missingBuilderGivesAnEmptyViewAndLogsOnce()
     {
-        ViewBuilders builders;
-        const ViewContext context(builders);
+        ViewBuilders& builders = m_fixture->app->viewBuilders();
+        const ViewContext& context = m_fixture->app->viewContext();
         QWidget parent;
         QVERIFY(!builders.addSessionForm.isRegistered());
         const SheetType::AddSessionManually request{std::nullopt, AddSessionFormSource::button};
@@ -42,8 +52,8 @@ private Q_SLOTS:
     // A registered builder gets the context, the parent and the view's own arguments.
     void registeredBuilderBuildsTheView()
     {
-        ViewBuilders builders;
-        const ViewContext context(builders);
+        ViewBuilders& builders = m_fixture->app->viewBuilders();
+        const ViewContext& context = m_fixture->app->viewContext();
         const ViewContext* seenContext = nullptr;
         int submits = 0;
         builders.workingViewQuickSetting.registerBuilder(
@@ -72,7 +82,15 @@ private Q_SLOTS:
         QVERIFY(sounds);
         QCOMPARE(sounds->text(), QStringLiteral("rest"));
     }
+
+private:
+    std::unique_ptr<AppFixture> m_fixture;
 };
 
-QTEST_MAIN(TestViewBuilders)
+int main(int argc, char** argv)
+{
+    keptGuiApplication(argc, argv);
+    TestViewBuilders test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_viewbuilders.moc"

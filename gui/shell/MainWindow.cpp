@@ -1,0 +1,82 @@
+#include "gui/shell/MainWindow.h"
+
+#include "app/shell/types/MainWindowTitle.h"
+#include "gui/shell/WindowFrames.h"
+#include "platform/ui/OverlayHost.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QWindow>
+
+namespace kairu {
+
+MainWindow::MainWindow(std::shared_ptr<Repository<CodableFrame>> frameRepository, QWidget* parent)
+    : QMainWindow(parent), m_frameRepository(std::move(frameRepository))
+{
+    setWindowTitle(standardMainWindowTitle());
+    QRect centred(QPoint(), initialContentSize);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        centred.moveCenter(screen->availableGeometry().center());
+    applyWindowFrame(*this, storedWindowFrame(m_frameRepository->get()).value_or(centred));
+    m_overlayHost = ui::OverlayHost::of(this);
+    m_restoring = false;
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::setRootView(QWidget* view)
+{
+    setCentralWidget(view);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    // Only the user's close (from the window system) puts the window away; quitting closes it.
+    if (!event->spontaneous()) {
+        QMainWindow::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    if (m_hasTray)
+        hide();
+    else
+        setWindowState(windowState() | Qt::WindowMinimized);
+}
+
+void MainWindow::mousePressEvent(QMouseEvent* event)
+{
+    if (m_movableByWindowBackground && event->button() == Qt::LeftButton && startWindowMove()) {
+        event->accept();
+        return;
+    }
+    QMainWindow::mousePressEvent(event);
+}
+
+bool MainWindow::startWindowMove()
+{
+    QWindow* handle = windowHandle();
+    return handle && handle->startSystemMove();
+}
+
+void MainWindow::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    saveFrame();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    saveFrame();
+}
+
+void MainWindow::saveFrame()
+{
+    if (m_restoring || isMinimized())
+        return;
+    m_frameRepository->save(CodableFrame::fromRect(geometry()));
+}
+
+} // namespace kairu

@@ -1,0 +1,99 @@
+#pragma once
+
+namespace kairu {
+
+class AccountSettingManager;
+class AnalyticsMenu;
+class AppNotification;
+class AppState;
+class AppTheme;
+class AppleScriptHook;
+class AuthMachineService;
+class AutomationToggle;
+class BreatheManager;
+class CalendarManager;
+class CalendarStateManager;
+class Context;
+class CountdownTimer;
+class CursorManagable;
+class DataController;
+class EventController;
+class EventControllerRepository;
+class ExperimentProvider;
+class FeatureFlagManagable;
+class IdleViewModel;
+class Instrumentable;
+class LegacySessionTaskRepository;
+class MiniPlayerViewModel;
+class NotificationManager;
+class ProjectCommandServiceable;
+class ProjectService;
+class ProjectedTodoModel;
+class Reachable;
+class SessionExportable;
+class SessionMachineService;
+class SessionRunningStateManager;
+class SessionTaskCommandServiceable;
+class SessionTaskQueryServiceable;
+class SessionTimerServicable;
+class SettingModelContainer;
+class ToastQueue;
+class TutorialManager;
+class UpdateManagable;
+class UpdateSettingModelHandler;
+class WebsocketManager;
+class iOSDistractionBlockerManagable;
+
+// The composition root's services as every view sees them: the same instances the root holds, never copies.
+// The composition root fills it once, when it builds the main window's root view.
+struct ViewServices
+{
+    // Observed: a view that shows one of them follows its changes.
+    IdleViewModel& idleViewModel;
+    AnalyticsMenu& analyticsMenu;
+    ProjectService& projectService;
+    EventController& eventController;
+    AppState& appState;
+    SessionMachineService& sessionMachine;
+    AppTheme& appTheme;
+    ToastQueue& toastQueue;
+    AuthMachineService& authMachineService;
+    CalendarManager& calendarManager;
+    CalendarStateManager& calendarStateManager;
+    Reachable& reachable;
+    TutorialManager& tutorialManager;
+    WebsocketManager& websocketManager;
+    SettingModelContainer& settingModelContainer;
+    AutomationToggle& automationSettings;
+    NotificationManager& notificationManager;
+    AccountSettingManager& accountSettingManager;
+    BreatheManager& breatheManager;
+    MiniPlayerViewModel& miniPlayerViewModel;
+    // Also what views call for the projected todo blocks.
+    ProjectedTodoModel& projectedTodoModel;
+    CountdownTimer& countdownTimer;
+    // The store's main context, on the GUI thread.
+    Context& managedObjectContext;
+
+    // Called only.
+    Instrumentable& instr;
+    UpdateSettingModelHandler& settingModelCommandHandler;
+    AppleScriptHook& applescriptHook;
+    LegacySessionTaskRepository& legacySessionTaskRepository;
+    DataController& dataController;
+    EventControllerRepository& eventControllerRepository;
+    ExperimentProvider& experimentManager;
+    SessionRunningStateManager& sessionRunningStateManager;
+    CursorManagable& cursorManager;
+    SessionTimerServicable& sessionTimerService;
+    SessionExportable& sessionExporter;
+    iOSDistractionBlockerManagable& iOSDistractionBlockerManager;
+    FeatureFlagManagable& featureFlagManager;
+    SessionTaskCommandServiceable& sessionTaskCommandService;
+    SessionTaskQueryServiceable& sessionTaskQueryService;
+    AppNotification& appNotification;
+    UpdateManagable& updateManager;
+    ProjectCommandServiceable& projectCommandService;
+};
+
+} // namespace kairu

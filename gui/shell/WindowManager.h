@@ -1,0 +1,30 @@
+#pragma once
+
+#include "app/shell/types/WindowManagable.h"
+
+class QWidget;
+
+namespace kairu {
+
+// The main window's level, activation, minimising, visibility and title, for the services that act on it.
+class WindowManager final : public WindowManagable
+{
+public:
+    // The window outlives the manager.
+    explicit WindowManager(QWidget& window);
+
+    // Kept above other windows, or not; the window keeps its frame and visibility.
+    void setWindowLevelToFloat() override;
+    void setWindowLevelToNormal() override;
+    // Shows the window (also out of the dock or the tray), raises it and makes it the key window.
+    void activateWindow() override;
+    void miniaturizeWindow() override;
+    // Hides the window when it is the key window; otherwise activates it.
+    void toggleWindowVisibility() override;
+    void setWindowTitle(const QString& title) override;
+
+private:
+    QWidget& m_window;
+};
+
+} // namespace kairu

@@ -1,0 +1,168 @@
+#include "ShellTest.h"
+#include "app/settings/WindowPlacementRepositories.h"
+#include "gui/shell/MainWindow.h"
+#include "platform/ui/OverlayHost.h"
+
+#include <QCloseEvent>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpontaneKeyEvent>
+
+using namespace kairu;
+using kairu::test::emptyFrameRepository;
+
+namespace {
+
+// Counts the window system's moves that presses start (the offscreen window system has none), and takes a
+// close as the window system delivers it, which the program cannot send.
+class ProbedWindow final : public MainWindow
+{
+public:
+    using MainWindow::MainWindow;
+    int moves = 0;
+
+    // The user's click on the window's close button.
+    void closeByUser()
+    {
+        QCloseEvent event;
+        QSpontaneKeyEvent::setSpontaneous(&event);
+        closeEvent(&event);
+    }
+
+protected:
+    bool startWindowMove() override
+    {
+        ++moves;
+        return true;
+    }
+};
+
+std::shared_ptr<InMemoryRepository<CodableFrame>> storing(const QRect& frame)
+{
+    return std::make_shared<InMemoryRepository<CodableFrame>>(CodableFrame::fromRect(frame), CodableFrame{});
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { initViewTests(); }
+
+    void startsCentredWithItsTitleAndOneOverlayHost()
+    {
+        MainWindow window(emptyFrameRepository());
+        // 800 by 700 in the middle of the primary screen's 1440 by 900.
+        QCOMPARE(window.geometry(), QRect(320, 100, 800, 700));
+        QCOMPARE(window.windowTitle(), QStringLiteral("Kairu Pomodoro Focus Timer"));
+        QVERIFY(!window.isMovableByWindowBackground());
+
+        auto* root = new QWidget;
+        window.setRootView(root);
+        QCOMPARE(window.rootView(), root);
+        QCOMPARE(window.findChildren<ui::OverlayHost*>(Qt::FindDirectChildrenOnly).size(), 1);
+        QCOMPARE(ui::OverlayHost::find(root), &window.overlayHost());
+        // The host stays above the root view that came after it.
+        QVERIFY(window.children().indexOf(&window.overlayHost()) > window.children().indexOf(root));
+        window.show();
+        QCOMPARE(window.overlayHost().geometry(), window.rect());
+    }
+
+    void storedFrameIsApplied_data()
+    {
+        QTest::addColumn<QRect>("stored");
+        QTest::addColumn<QRect>("expected");
+        QTest::newRow("on the second screen") << QRect(1500, 50, 600, 500) << QRect(1500, 50, 600, 500);
+        QTest::newRow("across both screens") << QRect(1200, 100, 600, 500) << QRect(1200, 100, 600, 500);
+        QTest::newRow("on a screen no longer connected")
+            << QRect(4000, 100, 640, 480) << QRect(2080, 100, 640, 480);
+        QTest::newRow("nothing stored: centred") << QRect() << QRect(320, 100, 800, 700);
+    }
+
+    void storedFrameIsApplied()
+    {
+        QFETCH(QRect, stored);
+        QFETCH(QRect, expected);
+        MainWindow window(stored.isNull() ? emptyFrameRepository() : storing(stored));
+        QCOMPARE(window.geometry(), expected);
+    }
+
+    // The frame is kept under "Main Window" in the standard defaults as the user leaves it.
+    void frameSurvivesARestart()
+    {
+        const auto repository = WindowPlacementRepositories::mainWindowFrameRepository();
+        const QRect moved(200, 150, 900, 640);
+        {
+            MainWindow window(repository);
+            window.show();
+            window.setGeometry(moved);
+        }
+        QCOMPARE(repository->get(), CodableFrame::fromRect(moved));
+        MainWindow restarted(repository);
+        QCOMPARE(restarted.geometry(), moved);
+    }
+
+    void closingByTheUserPutsTheWindowAway_data()
+    {
+        QTest::addColumn<bool>("hasTray");
+        QTest::newRow("to the tray") << true;
+        QTest::newRow("without a tray, to the dock") << false;
+    }
+
+    void closingByTheUserPutsTheWindowAway()
+    {
+        QFETCH(bool, hasTray);
+        ProbedWindow window(emptyFrameRepository());
+        window.setHasTray(hasTray);
+        window.show();
+        QSignalSpy destroyed(&window, &QObject::destroyed);
+        window.closeByUser();
+        QCOMPARE(window.isVisible(), !hasTray);
+        QCOMPARE(window.isMinimized(), !hasTray);
+        QCOMPARE(window.geometry(), QRect(320, 100, 800, 700));
+        QCOMPARE(destroyed.size(), 0);
+    }
+
+    // Quitting closes every window from the program; the main window does not refuse.
+    void closingFromTheProgramCloses()
+    {
+        MainWindow window(emptyFrameRepository());
+        window.setHasTray(true);
+        window.show();
+        QVERIFY(window.close());
+        QVERIFY(!window.isVisible());
+    }
+
+    void backgroundPressMovesTheFloatingWindow_data()
+    {
+        QTest::addColumn<bool>("movable");
+        QTest::addColumn<bool>("onButton");
+        QTest::addColumn<int>("moves");
+        QTest::newRow("movable, on the background") << true << false << 1;
+        QTest::newRow("movable, on a button") << true << true << 0;
+        QTest::newRow("standard, on the background") << false << false << 0;
+    }
+
+    void backgroundPressMovesTheFloatingWindow()
+    {
+        QFETCH(bool, movable);
+        QFETCH(bool, onButton);
+        QFETCH(int, moves);
+        ProbedWindow window(emptyFrameRepository());
+        auto* root = new QWidget;
+        auto* button = new QPushButton(QStringLiteral("button"), root);
+        button->setGeometry(10, 10, 100, 30);
+        window.setRootView(root);
+        window.setMovableByWindowBackground(movable);
+        window.show();
+        QTest::mousePress(onButton ? static_cast<QWidget*>(button) : root, Qt::LeftButton, {},
+                          onButton ? QPoint(20, 15) : QPoint(400, 400));
+        QCOMPARE(window.moves, moves);
+    }
+};
+
+KAIRU_SHELL_TEST_MAIN(TestMainWindow)
+#include "test_mainwindow.moc"
