@@ -58,6 +58,7 @@
     <message id="$toggle_mini_player_window">
         <source>Switch the mini player window</source>
         <translation>Switch the mini player window</translation>
+    </message>
     <message id="$redo_action">
         <source>Redo</source>
         <translation>Redo</translation>

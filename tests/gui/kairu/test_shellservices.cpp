@@ -6,6 +6,7 @@
 #include "app/shell/MacKeyboardShortcutManager.h"
 #include "app/shell/StoreReviewManager.h"
 #include "app/shell/UpdateManager.h"
+#include "app/shell/types/WindowManagable.h"
 
 #include <QPromise>
 #include <QtTest>
@@ -61,7 +62,8 @@ private Q_SLOTS:
         QVERIFY(app.appState()->activeMenu() == MainMenuSelector::Analytics());
         QCOMPARE(window->toggles, 1);
         backend->tap(u"startSession"_qs);
-        QVERIFY(app.sessionMachine().state() != SessionState::idle);
+        f.scheduler->advance(std::chrono::seconds(1)); // the timer service delivers a start after a moment
+        QVERIFY(app.sessionMachine().state() == SessionState::breathe);
         QCOMPARE(f.trace.count(u"usage:StartSession"_qs), 1);
         QCOMPARE(f.usage->lastProperties.value(u"source"_qs).toString(), u"GlobalKeyboardShortcut"_qs);
         f.settle();
