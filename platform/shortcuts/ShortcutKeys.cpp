@@ -83,6 +83,20 @@ template <std::size_t N> std::optional<KeySymbol> lookUp(const std::array<NamedK
     return std::nullopt;
 }
 
+// The modifiers' names, in the order Ctrl, Alt, Shift, Super, then the key, joined by "+".
+QString joined(Qt::KeyboardModifiers modifiers, const std::array<const char*, 4>& names, const QString& key)
+{
+    const Qt::KeyboardModifier order[] = {Qt::ControlModifier, Qt::AltModifier, Qt::ShiftModifier,
+                                          Qt::MetaModifier};
+    QStringList parts;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (modifiers.testFlag(order[i]))
+            parts << QString::fromLatin1(names[i]);
+    }
+    parts << key;
+    return parts.join(QLatin1Char('+'));
+}
+
 } // namespace
 
 std::optional<KeySymbol> keySymbol(Qt::Key key)
@@ -104,18 +118,8 @@ std::optional<KeySymbol> keySymbol(Qt::Key key)
 
 QString globalShortcutText(QKeyCombination combination)
 {
-    const Qt::KeyboardModifiers modifiers = combination.keyboardModifiers();
-    QStringList parts;
-    if (modifiers.testFlag(Qt::ControlModifier))
-        parts << QStringLiteral("Ctrl");
-    if (modifiers.testFlag(Qt::AltModifier))
-        parts << QStringLiteral("Alt");
-    if (modifiers.testFlag(Qt::ShiftModifier))
-        parts << QStringLiteral("Shift");
-    if (modifiers.testFlag(Qt::MetaModifier))
-        parts << QStringLiteral("Super");
-    parts << QKeySequence(combination.key()).toString(QKeySequence::PortableText);
-    return parts.join(QLatin1Char('+'));
+    return joined(combination.keyboardModifiers(), {"Ctrl", "Alt", "Shift", "Super"},
+                  QKeySequence(combination.key()).toString(QKeySequence::PortableText));
 }
 
 QString portalShortcutTrigger(QKeyCombination combination)
@@ -123,18 +127,7 @@ QString portalShortcutTrigger(QKeyCombination combination)
     const auto symbol = keySymbol(combination.key());
     if (!symbol)
         return {};
-    const Qt::KeyboardModifiers modifiers = combination.keyboardModifiers();
-    QStringList parts;
-    if (modifiers.testFlag(Qt::ControlModifier))
-        parts << QStringLiteral("CTRL");
-    if (modifiers.testFlag(Qt::AltModifier))
-        parts << QStringLiteral("ALT");
-    if (modifiers.testFlag(Qt::ShiftModifier))
-        parts << QStringLiteral("SHIFT");
-    if (modifiers.testFlag(Qt::MetaModifier))
-        parts << QStringLiteral("LOGO");
-    parts << symbol->name;
-    return parts.join(QLatin1Char('+'));
+    return joined(combination.keyboardModifiers(), {"CTRL", "ALT", "SHIFT", "LOGO"}, symbol->name);
 }
 
 } // namespace kairu

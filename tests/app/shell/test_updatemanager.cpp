@@ -65,6 +65,17 @@ struct UpdateFixture
     std::unique_ptr<UpdateManager> manager;
 };
 
+// The real provider's answer for the feed at `url`.
+VersionResult fetch(const QString& url, const QString& prefix = {})
+{
+    QNetworkAccessManager network;
+    MacDirectVersionProvider provider({QUrl(url), prefix}, network);
+    QFuture<VersionResult> answer = provider.getVersion();
+    if (!QTest::qWaitFor([&] { return answer.isFinished(); }, 20'000))
+        return tl::unexpected(VersionError::requestFailed(QStringLiteral("no answer in time")));
+    return answer.result();
+}
+
 } // namespace
 
 class TestUpdateManager : public QObject
@@ -244,11 +255,7 @@ private Q_SLOTS:
         server.answer("/huge", 200,
                       QByteArray(item).replace("%1", "5.0") +
                           QByteArray(MacDirectVersionProvider::maximumFeedBytes, ' '));
-        QNetworkAccessManager network;
-        MacDirectVersionProvider provider({QUrl(server.url(path)), u"up"_qs}, network);
-        QFuture<VersionResult> answer = provider.getVersion();
-        QTRY_VERIFY(answer.isFinished());
-        const VersionResult result = answer.result();
+        const VersionResult result = fetch(server.url(path), u"up"_qs);
         QCOMPARE(result.value_or(QString()), version);
         QCOMPARE(result ? QString() : result.error().localizedDescription(), error);
         QCOMPARE(server.requests, 1);
@@ -261,14 +268,10 @@ private Q_SLOTS:
         QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
         const quint16 port = closed.serverPort();
         closed.close();
-        QNetworkAccessManager network;
-        MacDirectVersionProvider provider({QUrl(QStringLiteral("http://127.0.0.1:%1/feed").arg(port)), {}},
-                                          network);
-        QFuture<VersionResult> answer = provider.getVersion();
-        QTRY_VERIFY(answer.isFinished());
-        QVERIFY(!answer.result());
-        QCOMPARE(answer.result().error().kind(), VersionError::Kind::requestFailed);
-        QVERIFY(!answer.result().error().localizedDescription().isEmpty());
+        const VersionResult result = fetch(QStringLiteral("http://127.0.0.1:%1/feed").arg(port));
+        QVERIFY(!result);
+        QCOMPARE(result.error().kind(), VersionError::Kind::requestFailed);
+        QVERIFY(!result.error().localizedDescription().isEmpty());
     }
 };
 

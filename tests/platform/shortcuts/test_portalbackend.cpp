@@ -29,6 +29,27 @@ bool allSettled(const GlobalShortcutBackend& backend)
     return true;
 }
 
+// The stand-in portal and the app's backend, each on a connection of its own.
+struct PortalFixture
+{
+    PortalFixture(PrivateBus& bus, PortalBehaviour behaviour)
+        : portal(bus.connect(QStringLiteral("portal")), std::move(behaviour)),
+          backend(std::make_unique<PortalShortcutBackend>(bus.connect(QStringLiteral("app")),
+                                                          QStringLiteral("org.example.Kairu")))
+    {
+    }
+
+    // Binds `bound` and waits for the desktop's answer.
+    bool bind(const QList<GlobalShortcut>& bound = shortcuts)
+    {
+        backend->bind(bound);
+        return QTest::qWaitFor([this] { return allSettled(*backend); }, 10'000);
+    }
+
+    FakeShortcutsPortal portal;
+    std::unique_ptr<PortalShortcutBackend> backend;
+};
+
 } // namespace
 
 class TestPortalBackend : public QObject
@@ -54,9 +75,9 @@ private Q_SLOTS:
     void bindsThroughRequests()
     {
         QFETCH(bool, registry);
-        FakeShortcutsPortal portal(m_bus.connect(QStringLiteral("portal")), {1, registry, 0, 0, {}});
-        PortalShortcutBackend backend(m_bus.connect(QStringLiteral("app")),
-                                      QStringLiteral("org.example.Kairu"));
+        PortalFixture f(m_bus, {1, registry, 0, 0, {}});
+        FakeShortcutsPortal& portal = f.portal;
+        PortalShortcutBackend& backend = *f.backend;
         backend.bind(shortcuts);
         QCOMPARE(backend.status(QStringLiteral("startSession")).availability, Availability::pending);
         QTRY_VERIFY(allSettled(backend));
@@ -107,13 +128,10 @@ private Q_SLOTS:
         QFETCH(QStringList, withheld);
         QFETCH(QString, startMessage);
         QFETCH(QString, showMessage);
-        FakeShortcutsPortal portal(m_bus.connect(QStringLiteral("portal")),
-                                   {1, true, createResponse, bindResponse, withheld});
-        PortalShortcutBackend backend(m_bus.connect(QStringLiteral("app")),
-                                      QStringLiteral("org.example.Kairu"));
+        PortalFixture f(m_bus, {1, true, createResponse, bindResponse, withheld});
         WarningCounter warnings("kairu.shortcuts");
-        backend.bind(shortcuts);
-        QTRY_VERIFY(allSettled(backend));
+        QVERIFY(f.bind());
+        const PortalShortcutBackend& backend = *f.backend;
         const auto check = [&](const QString& name, const QString& message) {
             const GlobalShortcutStatus status = backend.status(name);
             QCOMPARE(status.isAvailable(), message.isEmpty());
@@ -124,8 +142,7 @@ private Q_SLOTS:
         const int unavailable = int(!startMessage.isEmpty()) + int(!showMessage.isEmpty());
         QCOMPARE(warnings.count(), unavailable);
         // The same answer again is not logged again.
-        backend.bind(shortcuts);
-        QTRY_VERIFY(allSettled(backend));
+        QVERIFY(f.bind());
         check(QStringLiteral("showKairu"), showMessage);
         QCOMPARE(warnings.count(), unavailable);
     }
@@ -134,11 +151,10 @@ private Q_SLOTS:
     // session and its granted shortcuts, and only from the portal itself.
     void pressAndRelease()
     {
-        FakeShortcutsPortal portal(m_bus.connect(QStringLiteral("portal")), {1, true, 0, 0, {"showKairu"}});
-        PortalShortcutBackend backend(m_bus.connect(QStringLiteral("app")),
-                                      QStringLiteral("org.example.Kairu"));
-        backend.bind(shortcuts);
-        QTRY_VERIFY(allSettled(backend));
+        PortalFixture f(m_bus, {1, true, 0, 0, {"showKairu"}});
+        QVERIFY(f.bind());
+        FakeShortcutsPortal& portal = f.portal;
+        PortalShortcutBackend& backend = *f.backend;
         QSignalSpy pressed(&backend, &GlobalShortcutBackend::pressed);
         QSignalSpy released(&backend, &GlobalShortcutBackend::released);
         int handled = 0;
@@ -174,12 +190,10 @@ private Q_SLOTS:
 
     void desktopChangesTheTrigger()
     {
-        FakeShortcutsPortal portal(m_bus.connect(QStringLiteral("portal")), {});
-        PortalShortcutBackend backend(m_bus.connect(QStringLiteral("app")),
-                                      QStringLiteral("org.example.Kairu"));
-        backend.bind(shortcuts);
-        QTRY_VERIFY(allSettled(backend));
-        portal.changeTrigger(QStringLiteral("showKairu"), QStringLiteral("Super+F1"));
+        PortalFixture f(m_bus, {});
+        QVERIFY(f.bind());
+        f.portal.changeTrigger(QStringLiteral("showKairu"), QStringLiteral("Super+F1"));
+        const PortalShortcutBackend& backend = *f.backend;
         QTRY_COMPARE(backend.status(QStringLiteral("showKairu")).triggerText, QStringLiteral("Super+F1"));
         QVERIFY(backend.status(QStringLiteral("showKairu")).isAvailable());
     }
@@ -187,20 +201,16 @@ private Q_SLOTS:
     // Binding again takes a new session, and the old one is closed; so is the last when the app quits.
     void sessionsAreClosed()
     {
-        FakeShortcutsPortal portal(m_bus.connect(QStringLiteral("portal")), {});
-        {
-            PortalShortcutBackend backend(m_bus.connect(QStringLiteral("app")),
-                                          QStringLiteral("org.example.Kairu"));
-            backend.bind(shortcuts);
-            QTRY_VERIFY(allSettled(backend));
-            const QString first = portal.session.section(u'/', -1);
-            backend.bind(shortcuts.mid(0, 1));
-            QTRY_COMPARE(portal.calls.size(), 6);
-            QCOMPARE(portal.calls.at(3), QStringLiteral("Close ") + first);
-            QTRY_VERIFY(backend.status(QStringLiteral("startSession")).isAvailable());
-            QVERIFY(!backend.status(QStringLiteral("showKairu")).isAvailable());
-        }
-        QTRY_COMPARE(portal.calls.last(), QStringLiteral("Close ") + portal.session.section(u'/', -1));
+        PortalFixture f(m_bus, {});
+        QVERIFY(f.bind());
+        const QString first = f.portal.session.section(u'/', -1);
+        QVERIFY(f.bind(shortcuts.mid(0, 1)));
+        QCOMPARE(f.portal.calls.size(), 6);
+        QCOMPARE(f.portal.calls.at(3), QStringLiteral("Close ") + first);
+        QVERIFY(f.backend->status(QStringLiteral("startSession")).isAvailable());
+        QVERIFY(!f.backend->status(QStringLiteral("showKairu")).isAvailable());
+        f.backend.reset();
+        QTRY_COMPARE(f.portal.calls.last(), QStringLiteral("Close ") + f.portal.session.section(u'/', -1));
     }
 
 private:
