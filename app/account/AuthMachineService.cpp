@@ -57,4 +57,13 @@ QFuture<void> AuthMachineService::logout()
     return m_appResetHook();
 }
 
+void AuthMachineService::send(const AuthMachineCommand& command)
+{
+    switch (command.inputValue) {
+    case AuthMachineCommand::Input::LOGOUT:
+        logout();
+        break;
+    }
+}
+
 } // namespace kairu

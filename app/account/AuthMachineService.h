@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/account/types/AuthMachineCommand.h"
+
 #include <QFuture>
 #include <QObject>
 #include <functional>
@@ -18,7 +20,7 @@ enum class AuthState { loggedOut, loggedInTransition, loggedIn, loggedInExpired 
 // The account state of the whole app and what the shell asks of it. The account machine, its server calls
 // and the stored user and tokens come with the account issue; until then nobody can sign in, the state
 // moves only through `setState` and `logout`, and re-validation reaches no server.
-class AuthMachineService : public QObject
+class AuthMachineService : public QObject, public AuthMachineSendable
 {
     Q_OBJECT
     Q_PROPERTY(kairu::AuthState state READ state NOTIFY stateChanged)
@@ -56,6 +58,8 @@ public:
     // From signed in or expired: logged out, then the reset hook. In any other state nothing happens. The
     // future ends when the hook's work has.
     QFuture<void> logout();
+    // LOGOUT signs out as `logout` does.
+    void send(const AuthMachineCommand& command) override;
 
 Q_SIGNALS:
     void stateChanged(kairu::AuthState state);

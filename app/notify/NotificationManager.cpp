@@ -26,6 +26,14 @@ QFuture<void> NotificationManager::reinvalidate()
     return done->future();
 }
 
+QFuture<bool> NotificationManager::requestNotificationAuthorization()
+{
+    return reinvalidate().then(this, [this] {
+        return m_authorizationStatus == NotificationAuthorizationStatus::authorized ||
+               m_authorizationStatus == NotificationAuthorizationStatus::provisional;
+    });
+}
+
 QFuture<void> NotificationManager::registerForRemoteNotification()
 {
     if (m_authorizationStatus == NotificationAuthorizationStatus::authorized)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/notify/types/NotificationProvider.h"
 #include "app/notify/types/UserNotificationCenter.h"
 
 #include <QFuture>
@@ -10,7 +11,7 @@ namespace kairu {
 
 // Whether notifications can be shown, read again from the notification centre when asked, and the
 // registration for pushed notifications once they can. GUI thread.
-class NotificationManager : public QObject
+class NotificationManager : public QObject, public NotificationProvider
 {
     Q_OBJECT
     Q_PROPERTY(kairu::NotificationAuthorizationStatus authorizationStatus READ authorizationStatus NOTIFY
@@ -21,9 +22,12 @@ public:
 
     NotificationAuthorizationStatus authorizationStatus() const { return m_authorizationStatus; }
     // Re-reads the centre's answer into `authorizationStatus`; ends when it is stored.
-    QFuture<void> reinvalidate();
+    QFuture<void> reinvalidate() override;
+    // The desktop shows notifications without asking first: the answer is what it reports now, true when
+    // they are authorised.
+    QFuture<bool> requestNotificationAuthorization() override;
     // Registers for pushed notifications when they are authorised; otherwise nothing.
-    QFuture<void> registerForRemoteNotification();
+    QFuture<void> registerForRemoteNotification() override;
 
 Q_SIGNALS:
     void authorizationStatusChanged(kairu::NotificationAuthorizationStatus status);

@@ -100,8 +100,7 @@ QFuture<UpdateCheckResult> UpdateManager::maybeCheckForMinorMajorVersionUpdate()
 
 void showNewUpdateAlert(AppState& appState)
 {
-    (void)appState;
-    qInfo("A newer release is available");
+    appState.displayAlert(AlertType::newUpdate());
 }
 
 } // namespace kairu

@@ -15,9 +15,9 @@
 #include "app/automation/types/AppShortcutsUpdatable.h"
 #include "app/automation/types/AppleScriptHook.h"
 #include "app/automation/types/UserActivityPaginator.h"
-#include "app/calendar/CalendarManager.h"
 #include "app/calendar/CalendarStateManager.h"
 #include "app/calendar/ProjectedTodoModel.h"
+#include "app/calendar/types/CalendarManager.h"
 #include "app/design/AppTheme.h"
 #include "app/design/TodoSortableList.h"
 #include "app/design/types/ToastQueue.h"
@@ -140,7 +140,9 @@ Done startedPromise()
 } // namespace
 
 App::App(AppPlatform platform)
-    : m_platform(std::move(platform)), m_clock(*m_platform.clock), m_scheduler(*m_platform.scheduler)
+    : m_platform(std::move(platform)), m_clock(*m_platform.clock), m_scheduler(*m_platform.scheduler),
+      m_mainToastQueue(std::make_shared<ToastQueue>(m_scheduler)),
+      m_popUpToastQueue(std::make_shared<ToastQueue>(m_scheduler))
 {
     // 1
     m_defaults = Defaults::standard();
@@ -157,7 +159,7 @@ App::App(AppPlatform platform)
     m_userActivityPaginator = std::make_shared<UserActivityPaginator>();
     m_globalManager = std::make_shared<GlobalManager>(
         [this]() -> QUndoStack* { return m_mainWindow ? &m_mainWindow->undoStack() : nullptr; },
-        [](ToastMessage message) { ToastQueue::MainToastQueue().add(std::move(message)); });
+        [this](ToastMessage message) { m_mainToastQueue->add(std::move(message)); });
     // 6: the category file first, then the suite's copy.
     auto categoryStorage = std::make_shared<ProjectListDiskStorage>(makeCategoryStorageFolder());
     m_projectService = std::make_shared<ProjectService>(
@@ -172,8 +174,7 @@ App::App(AppPlatform platform)
     m_experimentManager = std::make_shared<ExperimentManager>();
     // 10
     m_idleViewModel = std::make_shared<IdleViewModel>(m_scheduler);
-    m_settingModelContainer =
-        std::make_shared<SettingModelContainer>(m_defaults, &ToastQueue::MainToastQueue());
+    m_settingModelContainer = std::make_shared<SettingModelContainer>(m_defaults, m_mainToastQueue.get());
     m_cursorManager = std::make_shared<CursorManager>();
     // 11
     m_featureFlagManager =
@@ -223,7 +224,7 @@ App::App(AppPlatform platform)
     // 19
     m_tutorialManager = std::make_shared<TutorialManager>();
     // 20
-    m_calendarManager = std::make_shared<CalendarManager>();
+    m_calendarManager = std::make_shared<NullCalendarManager>();
     // 21
     m_legacySessionTaskRepository =
         std::make_shared<LegacySessionTaskRepository>(*m_dataController, m_projectService, m_clock);
@@ -274,7 +275,7 @@ App::App(AppPlatform platform)
                                              *m_platform.workspace,
                                              *m_storeReviewManager,
                                              *m_platform.soundPlayer,
-                                             ToastQueue::MainToastQueue(),
+                                             *m_mainToastQueue,
                                              DataControllerPublisher::shared(),
                                              m_clock,
                                              m_scheduler},
@@ -384,7 +385,7 @@ const ViewContext& App::viewContext()
                                           .appState = *m_appState,
                                           .sessionMachine = *m_sessionMachine,
                                           .appTheme = *m_appTheme,
-                                          .toastQueue = ToastQueue::MainToastQueue(),
+                                          .toastQueue = *m_mainToastQueue,
                                           .authMachineService = *m_authMachineService,
                                           .calendarManager = *m_calendarManager,
                                           .calendarStateManager = *m_calendarStateManager,

@@ -77,6 +77,7 @@ class StandInEventControllerRepository;
 class StoreReviewManagable;
 class ReflectionViewModel;
 class TodoSortableList;
+class ToastQueue;
 class TutorialManager;
 class URLSchemeHandlers;
 class UpdateManagable;
@@ -167,6 +168,9 @@ public:
     const AppPlatform& platform() const { return m_platform; }
     const std::shared_ptr<UserDefaults>& defaults() const { return m_defaults; }
     TodoSortableList& todoSortableList() const { return *m_todoSortableList; }
+    // The main window's toasts, and those of the forms shown above it.
+    ToastQueue& mainToastQueue() const { return *m_mainToastQueue; }
+    ToastQueue& popUpToastQueue() const { return *m_popUpToastQueue; }
     NotificationManager& notificationManager() const { return *m_notificationManager; }
     AutomationToggle& automationSettings() const { return *m_automationSettings; }
     UserActivityStore& userActivityStore() const { return *m_userActivityStore; }
@@ -250,6 +254,9 @@ private:
     AppPlatform m_platform;
     const Clock& m_clock;
     Scheduler& m_scheduler;
+    // Before every service, since services post toasts from their first moment.
+    std::shared_ptr<ToastQueue> m_mainToastQueue;
+    std::shared_ptr<ToastQueue> m_popUpToastQueue;
 
     // Fields in the order they are built, so that each goes before what it uses.
     std::shared_ptr<UserDefaults> m_defaults;

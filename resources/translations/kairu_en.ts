@@ -59,6 +59,138 @@
         <source>Switch the mini player window</source>
         <translation>Switch the mini player window</translation>
     </message>
+    <message id="$OK">
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message id="$cancel">
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message id="$change_leave_title">
+        <source>Discard your changes?</source>
+        <translation>Discard your changes?</translation>
+    </message>
+    <message id="$change_leave_subtitle">
+        <source>The changes you made will be lost.</source>
+        <translation>The changes you made will be lost.</translation>
+    </message>
+    <message id="$change_leave_primary_action">
+        <source>Discard changes</source>
+        <translation>Discard changes</translation>
+    </message>
+    <message id="$are_you_sure_you_want_to_delete %@">
+        <source>Are you sure you want to delete %1?</source>
+        <translation>Are you sure you want to delete %1?</translation>
+    </message>
+    <message id="$yes_delete_it">
+        <source>Yes, delete it</source>
+        <translation>Yes, delete it</translation>
+    </message>
+    <message id="$remove">
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message id="$items_are_unsynced %lld">
+        <source>%1 items are not synced yet</source>
+        <translation>%1 items are not synced yet</translation>
+    </message>
+    <message id="$are_you_sure_logout_details">
+        <source>Changes that are not synced will be lost when you log out.</source>
+        <translation>Changes that are not synced will be lost when you log out.</translation>
+    </message>
+    <message id="$yes_logout">
+        <source>Yes, log out</source>
+        <translation>Yes, log out</translation>
+    </message>
+    <message id="$cancel_logout">
+        <source>Stay logged in</source>
+        <translation>Stay logged in</translation>
+    </message>
+    <message id="$new_update_is_available">
+        <source>A new update is available</source>
+        <translation>A new update is available</translation>
+    </message>
+    <message id="$new_update_is_available_details">
+        <source>Update now to get the newest version of Kairu.</source>
+        <translation>Update now to get the newest version of Kairu.</translation>
+    </message>
+    <message id="$update">
+        <source>Update</source>
+        <translation>Update</translation>
+    </message>
+    <message id="$later">
+        <source>Later</source>
+        <translation>Later</translation>
+    </message>
+    <message id="$let_kairu_notify_you">
+        <source>Let Kairu notify you</source>
+        <translation>Let Kairu notify you</translation>
+    </message>
+    <message id="$let_kairu_notify_you_details">
+        <source>Kairu tells you when a session or a break ends.</source>
+        <translation>Kairu tells you when a session or a break ends.</translation>
+    </message>
+    <message id="$next">
+        <source>Next</source>
+        <translation>Next</translation>
+    </message>
+    <message id="$start_session">
+        <source>Start session</source>
+        <translation>Start session</translation>
+    </message>
+    <message id="$apple_calendar_prompt_to_delete">
+        <source>Delete the Kairu calendar</source>
+        <translation>Delete the Kairu calendar</translation>
+    </message>
+    <message id="$apple_calendar_prompt_to_delete_details">
+        <source>Sessions are no longer written to your calendar. You can delete the Kairu calendar in your calendar app.</source>
+        <translation>Sessions are no longer written to your calendar. You can delete the Kairu calendar in your calendar app.</translation>
+    </message>
+    <message id="$apple_calendar_icloud_not_found">
+        <source>No cloud calendar found</source>
+        <translation>No cloud calendar found</translation>
+    </message>
+    <message id="$apple_calendar_icloud_not_found_details">
+        <source>Kairu writes your sessions into a calendar of your cloud account. Add one to your calendars first.</source>
+        <translation>Kairu writes your sessions into a calendar of your cloud account. Add one to your calendars first.</translation>
+    </message>
+    <message id="$apple_calendar_syncing">
+        <source>Syncing your calendar</source>
+        <translation>Syncing your calendar</translation>
+    </message>
+    <message id="$apple_calendar_syncing_details">
+        <source>Your sessions are being written to the calendar. This may take a moment.</source>
+        <translation>Your sessions are being written to the calendar. This may take a moment.</translation>
+    </message>
+    <message id="$apple_one_way_calendar_succeed">
+        <source>Calendar connected</source>
+        <translation>Calendar connected</translation>
+    </message>
+    <message id="$apple_one_way_calendar_succeed_details">
+        <source>Your sessions now appear in the Kairu calendar.</source>
+        <translation>Your sessions now appear in the Kairu calendar.</translation>
+    </message>
+    <message id="$give_kairu_permission_to_access_calendar">
+        <source>Give Kairu permission to access your calendars</source>
+        <translation>Give Kairu permission to access your calendars</translation>
+    </message>
+    <message id="$you_can_change_the_permission_on_settings_page">
+        <source>You can change the permission on the settings page.</source>
+        <translation>You can change the permission on the settings page.</translation>
+    </message>
+    <message id="$open_preference">
+        <source>Open settings</source>
+        <translation>Open settings</translation>
+    </message>
+    <message id="$unknown_error_occurred">
+        <source>An unknown error occurred</source>
+        <translation>An unknown error occurred</translation>
+    </message>
+    <message id="$close_modal">
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
     <message id="$redo_action">
         <source>Redo</source>
         <translation>Redo</translation>

@@ -1,5 +1,5 @@
 // Abandon and undo, and the restoration of a status that came from outside the running countdown.
-#include "app/design/types/ToastQueue.h"
+#include "app/design/types/ToastManagable.h"
 #include "app/engine/EngineLog.h"
 #include "app/engine/machine/SessionMachineService.h"
 #include "app/settings/Defaults.h"

@@ -44,7 +44,7 @@ class ProjectService;
 class SettingModelContainer;
 class SoundPlayable;
 class StoreReviewManagable;
-class ToastQueue;
+class ToastManagable;
 class UpdateSettingModelHandler;
 class WebsiteBlockable;
 class localNotificationType;
@@ -97,7 +97,7 @@ public:
         ApplicationWorkspace& workspace;
         StoreReviewManagable& storeReviewManager;
         SoundPlayable& soundPlayer;
-        ToastQueue& toastQueue;
+        ToastManagable& toastQueue;
         DataControllerPublisher& dataControllerPublisher;
         const Clock& clock;
         Scheduler& scheduler;
@@ -275,7 +275,7 @@ private:
     ApplicationWorkspace& m_workspace;
     StoreReviewManagable& m_storeReviewManager;
     SoundPlayable& m_soundPlayer;
-    ToastQueue& m_toastQueue;
+    ToastManagable& m_toastQueue;
     const Clock& m_clock;
     Scheduler& m_scheduler;
 

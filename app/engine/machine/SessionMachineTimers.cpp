@@ -1,5 +1,5 @@
 // Countdown operations of the session machine; each change of a running countdown is committed as a status.
-#include "app/design/types/ToastQueue.h"
+#include "app/design/types/ToastManagable.h"
 #include "app/engine/LongBreakRule.h"
 #include "app/engine/machine/SessionMachineService.h"
 #include "app/notify/types/DSSound.h"

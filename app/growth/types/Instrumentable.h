@@ -31,7 +31,8 @@ enum class EventName {
     InAppOnboarding,
     FirstInstall,
     LogOut,
-    DataControllerCrash
+    DataControllerCrash,
+    DeleteCalendar
 };
 KAIRU_ENUM_TEXT(
     EventName, {EventName::DeleteSession, "DeleteSession"}, {EventName::AddCategory, "AddCategory"},
@@ -43,7 +44,8 @@ KAIRU_ENUM_TEXT(
     {EventName::DecrementSessionBy, "DecrementSessionBy"}, {EventName::IncrementBreakBy, "IncrementBreakBy"},
     {EventName::DecrementBreakBy, "DecrementBreakBy"}, {EventName::SetBackgroundSound, "SetBackgroundSound"},
     {EventName::InAppOnboarding, "InAppOnboarding"}, {EventName::FirstInstall, "FirstInstall"},
-    {EventName::LogOut, "LogOut"}, {EventName::DataControllerCrash, "DataController crash"})
+    {EventName::LogOut, "LogOut"}, {EventName::DataControllerCrash, "DataController crash"},
+    {EventName::DeleteCalendar, "DeleteCalendar"})
 
 // Where an event was raised, sent as its "source" property; the catalogue grows with the screens.
 enum class Source {

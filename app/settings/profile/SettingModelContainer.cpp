@@ -1,6 +1,6 @@
 #include "app/settings/profile/SettingModelContainer.h"
 
-#include "app/design/types/ToastQueue.h"
+#include "app/design/types/ToastManagable.h"
 #include "app/model/Localization.h"
 #include "app/model/project/StringId.h"
 #include "app/settings/Defaults.h"
@@ -15,6 +15,13 @@ namespace kairu {
 Q_LOGGING_CATEGORY(lcProfiles, "kairu.profiles")
 
 namespace {
+
+// Where a container made without a queue (tools and tests) posts its toasts.
+ToastManagable& noToasts()
+{
+    static NullToastManager none;
+    return none;
+}
 
 constexpr UserSettingKeyPath<qint64> durationFields[] = {
     &UserSettingOptional::sessionDuration,
@@ -106,10 +113,10 @@ const Profile& SettingModelContainer::DEFAULT_PROFILE()
     return profile;
 }
 
-SettingModelContainer::SettingModelContainer(std::shared_ptr<UserDefaults> defaults, ToastQueue* toastQueue,
-                                             QObject* parent)
+SettingModelContainer::SettingModelContainer(std::shared_ptr<UserDefaults> defaults,
+                                             ToastManagable* toastQueue, QObject* parent)
     : QObject(parent), m_defaults(defaults ? std::move(defaults) : Defaults::standard()),
-      m_toastQueue(toastQueue ? *toastQueue : ToastQueue::MainToastQueue())
+      m_toastQueue(toastQueue ? *toastQueue : noToasts())
 {
     load();
 }

@@ -10,7 +10,7 @@
 
 namespace kairu {
 
-class ToastQueue;
+class ToastManagable;
 class UserDefaults;
 
 // The one store of the user's settings profiles: keeps the ordered list (persisted under
@@ -40,9 +40,9 @@ public:
     static const Profile& DEFAULT_PROFILE();
 
     // Loads the list from `defaults` (the standard domain when none is given); profile changes are announced
-    // on `toastQueue` (the main one when none is given).
+    // on `toastQueue` (nowhere when none is given).
     explicit SettingModelContainer(std::shared_ptr<UserDefaults> defaults = nullptr,
-                                   ToastQueue* toastQueue = nullptr, QObject* parent = nullptr);
+                                   ToastManagable* toastQueue = nullptr, QObject* parent = nullptr);
 
     const QList<Profile>& profiles() const { return m_profiles; }
     // Publishes, re-indexes and saves the list.
@@ -93,7 +93,7 @@ private:
     void save();
 
     std::shared_ptr<UserDefaults> m_defaults;
-    ToastQueue& m_toastQueue;
+    ToastManagable& m_toastQueue;
     QList<Profile> m_profiles;
     QHash<QString, Profile> m_byProfileId;
     QString m_currentProfileId = Profile::DEFAULT_KEY;

@@ -3,7 +3,7 @@
 #include "app/settings/AppStateFixture.h"
 
 #include "app/automation/types/AppleScriptHook.h"
-#include "app/design/types/ToastQueue.h"
+#include "app/design/types/ToastManagable.h"
 #include "app/engine/CountdownTimer.h"
 #include "app/engine/OverflowSettingReadable.h"
 #include "app/engine/OverflowTimer.h"
@@ -357,7 +357,7 @@ struct MachineFixture
         advance(120);
     }
 
-    ToastQueue profileToasts;
+    RecordingToastManager profileToasts;
     AppStateFixture app;
     QTemporaryDir dir;
     MachineLog log;
@@ -381,7 +381,7 @@ struct MachineFixture
     FakeWorkspace workspace{log};
     LoggingReview review{log};
     LoggingMenubar menubar{log};
-    ToastQueue toasts;
+    RecordingToastManager toasts;
     DataControllerPublisher publisher;
     struct NoRecent final : GetSessionForLastLast8Hour
     {

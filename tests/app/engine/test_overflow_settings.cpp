@@ -1,5 +1,5 @@
 #include "RecordingScheduler.h"
-#include "app/design/types/ToastQueue.h"
+#include "app/design/types/ToastManagable.h"
 #include "app/engine/OverflowTimer.h"
 #include "app/engine/SettingModelContainerOverflowSettings.h"
 #include "app/notify/types/AppNotification.h"
@@ -21,7 +21,7 @@ struct Fixture
 {
     QTemporaryDir dir;
     std::shared_ptr<UserDefaults> defaults = std::make_shared<UserDefaults>(dir.filePath("defaults.json"));
-    ToastQueue toasts;
+    RecordingToastManager toasts;
     SettingModelContainer container{defaults, &toasts};
     SettingModelContainerOverflowSettings settings{container};
 

@@ -1,6 +1,6 @@
 #include "app/settings/AppStateFixture.h"
 
-#include "app/design/types/ToastQueue.h"
+#include "app/design/types/ToastManagable.h"
 #include "app/notify/PresenceSoundLoopAndNotification.h"
 #include "app/notify/types/SoundPlayable.h"
 #include "app/settings/profile/SettingModelContainer.h"
@@ -41,7 +41,7 @@ struct PresenceFixture
         return played;
     }
 
-    ToastQueue toasts;
+    RecordingToastManager toasts;
     AppStateFixture app;
     std::shared_ptr<SettingModelContainer> container;
     RecordingSoundPlayer player;

@@ -1,6 +1,6 @@
 #include "AppStateFixture.h"
 
-#include "app/design/types/ToastQueue.h"
+#include "app/design/types/ToastManagable.h"
 #include "app/settings/profile/SettingModelContainer.h"
 
 #include <QtTest>
@@ -39,7 +39,7 @@ private Q_SLOTS:
         QFETCH(std::optional<qint64>, activeDuration);
         QFETCH(bool, notify);
         QFETCH(int, duration);
-        ToastQueue toasts;
+        RecordingToastManager toasts;
         auto container = std::make_shared<SettingModelContainer>(Defaults::standard(), &toasts);
         Profile defaults = SettingModelContainer::DEFAULT_PROFILE();
         defaults.setting.enableSessionPresence = true;

@@ -1,4 +1,4 @@
-#include "app/design/types/ToastQueue.h"
+#include "app/design/types/ToastManagable.h"
 #include "app/model/project/Project.h"
 #include "app/settings/profile/MockSettingContainer.h"
 #include "app/settings/profile/SettingModelContainer.h"
@@ -69,7 +69,7 @@ class TestProfile : public QObject
 
     QTemporaryDir m_dir;
     std::shared_ptr<UserDefaults> m_defaults;
-    ToastQueue m_toasts;
+    RecordingToastManager m_toasts;
     int m_domain = 0;
 
     std::unique_ptr<SettingModelContainer> makeContainer()
@@ -97,8 +97,7 @@ private Q_SLOTS:
     {
         m_defaults =
             std::make_shared<UserDefaults>(m_dir.filePath(QString("defaults-%1.json").arg(++m_domain)));
-        while (m_toasts.takeFirst()) {
-        }
+        m_toasts.clear();
     }
 
     // Profile records
@@ -470,8 +469,7 @@ private Q_SLOTS:
         auto container = makeContainer();
         container->setProfiles({SettingModelContainer::DEFAULT_PROFILE(), profile("A")});
         container->setCurrentProfileId("A");
-        while (m_toasts.takeFirst()) {
-        }
+        m_toasts.clear();
         container->reset();
         QCOMPARE(storedProfiles(), QList<Profile>{SettingModelContainer::DEFAULT_PROFILE()});
         QCOMPARE(container->byProfileId().keys(), QStringList{"__DEFAULT__"});

@@ -101,7 +101,7 @@ private Q_SLOTS:
         QCOMPARE(&services.cursorManager, static_cast<CursorManagable*>(&app.cursorManager()));
         QCOMPARE(&services.eventControllerRepository, app.eventControllerRepository());
         QCOMPARE(&services.experimentManager, &app.experimentManager());
-        QCOMPARE(&services.toastQueue, &ToastQueue::MainToastQueue());
+        QCOMPARE(&services.toastQueue, &app.mainToastQueue());
         QCOMPARE(&services.analyticsMenu, &AnalyticsMenu::shared());
         QCOMPARE(&services.managedObjectContext, &app.dataController().context());
     }
@@ -168,25 +168,30 @@ private Q_SLOTS:
     void undoRegistryFindsTheMainWindow()
     {
         App& app = *m_fixture->app;
-        QSignalSpy toasts(&ToastQueue::MainToastQueue(), &ToastQueue::messageAdded);
+        // The main queue shows each toast; a toast gone from it leaves room for the same one again.
+        const ToastQueue& toasts = app.mainToastQueue();
+        const auto letTheToastGo = [this] { m_fixture->scheduler->advance(std::chrono::seconds(7)); };
         int undone = 0;
         const auto registerEdit = [&] { app.globalManager().registerUndo([&] { ++undone; }, [] {}); };
 
         registerEdit();
-        QCOMPARE(toasts.size(), 0);
+        QVERIFY(toasts.messages().isEmpty());
         {
             MainWindow window(frameRepository());
             app.setMainWindow(&window);
             registerEdit();
-            QCOMPARE(toasts.size(), 1);
+            QCOMPARE(toasts.messages().size(), 1);
             QCOMPARE(window.undoStack().count(), 1);
+            letTheToastGo();
+            QVERIFY(toasts.messages().isEmpty());
             window.undoStack().undo();
             QCOMPARE(undone, 1);
-            QCOMPARE(toasts.size(), 2);
+            QCOMPARE(toasts.messages().size(), 1);
         }
         QCOMPARE(app.mainWindow(), nullptr);
+        letTheToastGo();
         registerEdit();
-        QCOMPARE(toasts.size(), 2);
+        QVERIFY(toasts.messages().isEmpty());
     }
 
     // Screenshots of the main window in both forms and both appearances.

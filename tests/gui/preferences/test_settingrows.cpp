@@ -154,7 +154,7 @@ void TestSettingRows::fieldRowsPutTheFieldAtTheTrailingEdge()
 void TestSettingRows::integerRowToastsOncePerRange()
 {
     test::VirtualAnimator time;
-    ToastQueue queue;
+    ToastQueue queue(time.scheduler);
     QString text = QStringLiteral("60");
     qint64 value = 0;
     DSTextFieldInteger::Params field;
@@ -173,7 +173,7 @@ void TestSettingRows::integerRowToastsOncePerRange()
     QVERIFY(!queue.messages().isEmpty());
     QSet<QString> messages;
     for (const ToastMessage& toast : queue.messages()) {
-        messages.insert(toast.message);
+        messages.insert(toast.message.text());
         QCOMPARE(toast.title, std::nullopt);
         QVERIFY(!toast.action);
     }
@@ -208,7 +208,7 @@ void TestSettingRows::screenshots()
 {
     QFETCH(Appearance, appearance);
     test::VirtualAnimator time;
-    ToastQueue queue;
+    ToastQueue queue(time.scheduler);
     QString name = QStringLiteral("Deep work");
     QString minutes = QStringLiteral("25");
     int choice = 1;
