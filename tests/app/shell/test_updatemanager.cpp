@@ -1,6 +1,7 @@
 #include "FeedServer.h"
 #include "app/settings/AppStateFixture.h"
 
+#include "app/design/types/AlertType.h"
 #include "app/shell/MacDirectVersionProvider.h"
 #include "app/shell/UpdateManager.h"
 #include "app/shell/VersionChecker.h"
@@ -39,9 +40,12 @@ struct UpdateFixture
                 ++requests;
                 return std::make_unique<FixedVersionProvider>(remote);
             };
-        manager = std::make_unique<UpdateManager>(
-            UpdateManager::Dependencies{*app.appState, lastTime, lastVersion, app.clock, factory,
-                                        [this] { return local; }, [this] { ++alerts; }});
+        manager = std::make_unique<UpdateManager>(UpdateManager::Dependencies{
+            *app.appState, lastTime, lastVersion, app.clock, factory, [this] { return local; },
+            [this] {
+                ++alerts;
+                showNewUpdateAlert(*app.appState);
+            }});
     }
 
     // Runs a check to its end.
@@ -177,6 +181,9 @@ private Q_SLOTS:
         f.remote = remote;
         QVERIFY(f.maybeCheck().has_value());
         QCOMPARE(f.alerts, alerts);
+        QCOMPARE(f.app.appState->alert().has_value(), alerts > 0);
+        if (alerts > 0)
+            QVERIFY(f.app.appState->alert()->kind() == AlertType::Kind::newUpdate);
         QCOMPARE(f.lastVersion->value, VersionChecker::appendVersionSectionWithPadding(remote));
         QCOMPARE(f.lastTime->value, double(f.app.clock.now().toSecsSinceEpoch()));
     }
