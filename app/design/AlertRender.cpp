@@ -113,7 +113,7 @@ Alert render(const AlertType& alert, const AlertServices& services, int itemsToS
     case K::appleCalendarNeedAtLeastOneICloud:
         return messageAlert(QStringLiteral("$apple_calendar_icloud_not_found"),
                             DisplayText(QStringLiteral("$apple_calendar_icloud_not_found_details")),
-                            {AlertButton::default_(OK, [] { openURL(iCloudCalendarHelpURL); })});
+                            {AlertButton::default_(OK, [] { openURL(cloudCalendarHelpURL); })});
     case K::appleCalendarSyncing:
         return messageAlert(QStringLiteral("$apple_calendar_syncing"),
                             DisplayText(QStringLiteral("$apple_calendar_syncing_details")),

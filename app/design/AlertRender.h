@@ -35,9 +35,10 @@ struct AlertServices
     const Clock& clock;
 };
 
-// The page explaining how to add a cloud calendar, opened by the prompt that needs one.
-inline const QString iCloudCalendarHelpURL =
-    QStringLiteral("https://support.apple.com/guide/icloud/welcome/icloud");
+// The page explaining how to keep a calendar folder in sync with an online calendar (our calendars are vdir
+// folders), opened by the prompt that needs one.
+inline const QString cloudCalendarHelpURL =
+    QStringLiteral("https://vdirsyncer.pimutils.org/en/stable/tutorial.html");
 
 // The alert the user sees for `alert`, with `itemsToSync` local changes not yet synchronised.
 Alert render(const AlertType& alert, const AlertServices& services, int itemsToSync);

@@ -63,6 +63,12 @@ bool isOnboarding(SessionState state)
            state == SessionState::onboarding_reminder;
 }
 
+bool disableMenuNavigation(SessionState state)
+{
+    return state == SessionState::breathe || state == SessionState::session_reflect ||
+           state == SessionState::onboarding;
+}
+
 namespace {
 
 QString rawStringKey(SessionState state)

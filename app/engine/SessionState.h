@@ -70,6 +70,9 @@ inline bool isIdle(SessionState state)
     return state == SessionState::idle;
 }
 bool isOnboarding(SessionState state);
+// The breathing exercise, the reflection and onboarding keep the user on their screen: the menus switch no
+// page meanwhile.
+bool disableMenuNavigation(SessionState state);
 
 // The translation key of a state; the command layer builds its refusal text from the same key.
 LocalizedKey localizedStringResource(SessionState state);

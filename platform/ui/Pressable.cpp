@@ -53,8 +53,9 @@ bool Pressable::eventFilter(QObject*, QEvent* event)
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
+        // The toolkit hands a disabled widget's presses to its filters too; like a button, it takes none.
         auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() != Qt::LeftButton || !hits(mouse->position()))
+        if (mouse->button() != Qt::LeftButton || !m_widget->isEnabled() || !hits(mouse->position()))
             return false;
         m_held = true;
         setPressed(true);

@@ -10,8 +10,9 @@ namespace kairu::ui {
 
 // Makes a widget clickable like a plain button: while the left button is held over it the widget (with
 // everything in it) shrinks to 98 % about its centre through its layer, and releasing over it runs the
-// action. Released elsewhere, nothing runs. A hit test narrows "over it" to a shape inside the widget; a
-// press outside the shape is left to the widgets below. Lives as long as the widget.
+// action. Released elsewhere, nothing runs. A disabled widget takes no press. A hit test narrows "over it" to
+// a shape inside the widget; a press outside the shape is left to the widgets below. Lives as long as the
+// widget.
 class Pressable final : public QObject
 {
     Q_OBJECT

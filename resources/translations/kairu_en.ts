@@ -255,5 +255,33 @@
         <source>Break</source>
         <translation>Break</translation>
     </message>
+    <message id="$tutorial">
+        <source>Tutorial</source>
+        <translation>Tutorial</translation>
+    </message>
+    <message id="$report">
+        <source>Report</source>
+        <translation>Report</translation>
+    </message>
+    <message id="$calendar">
+        <source>Calendar</source>
+        <translation>Calendar</translation>
+    </message>
+    <message id="$preferences">
+        <source>Preferences</source>
+        <translation>Preferences</translation>
+    </message>
+    <message id="$notes">
+        <source>Notes</source>
+        <translation>Notes</translation>
+    </message>
+    <message id="$account">
+        <source>Account</source>
+        <translation>Account</translation>
+    </message>
+    <message id="$more">
+        <source>More</source>
+        <translation>More</translation>
+    </message>
 </context>
 </TS>

@@ -178,7 +178,7 @@ qint64 SessionMachineService::longRestDuration() const
 
 bool SessionMachineService::disableMenuNavigation() const
 {
-    return oneOf(m_state, {S::breathe, S::session_reflect, S::onboarding});
+    return kairu::disableMenuNavigation(m_state);
 }
 
 void SessionMachineService::invalidateMenubarState()

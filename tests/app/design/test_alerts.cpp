@@ -463,7 +463,7 @@ void TestAlerts::calendarButtons()
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &links, "open");
     press(s.render(AlertType::appleCalendarNeedAtLeastOneICloud()).buttons[0]);
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-    QCOMPARE(links.opened, QList<QUrl>{QUrl(iCloudCalendarHelpURL)});
+    QCOMPARE(links.opened, QList<QUrl>{QUrl(cloudCalendarHelpURL)});
 
     const Alert fullAccess = s.render(AlertType::giveFullAccessToCalendar());
     press(buttonWithRole(fullAccess, AlertButton::Role::cancel));

@@ -90,13 +90,17 @@ void TestPressable::click_data()
     QTest::addColumn<QPoint>("release");
     QTest::addColumn<bool>("pressedBeforeRelease");
     QTest::addColumn<int>("clicks");
+    QTest::addColumn<bool>("enabled");
     const QPoint middle(100, 100);
     const QPoint outside(250, 100);
-    QTest::newRow("released inside") << Qt::LeftButton << QList<QPoint>{} << middle << true << 1;
-    QTest::newRow("released outside") << Qt::LeftButton << QList<QPoint>{outside} << outside << false << 0;
+    QTest::newRow("released inside") << Qt::LeftButton << QList<QPoint>{} << middle << true << 1 << true;
+    QTest::newRow("released outside")
+        << Qt::LeftButton << QList<QPoint>{outside} << outside << false << 0 << true;
     QTest::newRow("dragged out and back")
-        << Qt::LeftButton << QList<QPoint>{outside, middle} << middle << true << 1;
-    QTest::newRow("right button") << Qt::RightButton << QList<QPoint>{} << middle << false << 0;
+        << Qt::LeftButton << QList<QPoint>{outside, middle} << middle << true << 1 << true;
+    QTest::newRow("right button") << Qt::RightButton << QList<QPoint>{} << middle << false << 0 << true;
+    // The toolkit still shows the filter a disabled widget's presses.
+    QTest::newRow("disabled") << Qt::LeftButton << QList<QPoint>{} << middle << false << 0 << false;
 }
 
 void TestPressable::click()
@@ -106,7 +110,9 @@ void TestPressable::click()
     QFETCH(QPoint, release);
     QFETCH(bool, pressedBeforeRelease);
     QFETCH(int, clicks);
+    QFETCH(bool, enabled);
     Fixture f;
+    f.square->setEnabled(enabled);
     f.backdrop.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f.backdrop));
 
