@@ -1,10 +1,8 @@
 #include "gui/shell/SettingUpdateAvailable.h"
 
-#include "app/model/Localization.h"
 #include "app/settings/appstate/AppState.h"
 #include "gui/design/Actionable.h"
-#include "gui/design/TextStyles.h"
-#include "platform/ui/Text.h"
+#include "gui/preferences/SettingAnyItem.h"
 
 #include <QKeyEvent>
 #include <QVBoxLayout>
@@ -15,14 +13,11 @@ SettingUpdateAvailable::SettingUpdateAvailable(AppState& appState, ui::Animator&
                                                std::function<void()> onClick, QWidget* parent)
     : QWidget(parent)
 {
-    auto* content = new QWidget;
-    auto* texts = new QVBoxLayout(content);
-    texts->setContentsMargins(12, 10, 12, 10);
-    texts->setSpacing(2);
-    texts->addWidget(new ui::Text(localizedString(QStringLiteral("$new_update_is_available")), titleStyle()));
-    texts->addWidget(new ui::Text(localizedString(QStringLiteral("$new_update_is_available_details")),
-                                  descriptionStyle()));
-    m_item = new Actionable(animator, std::move(onClick), BackgroundShapeParams({}, 8),
+    // The settings screen's own row, made tappable as a whole.
+    auto* content =
+        new SettingAnyItem(animator, {.title = QStringLiteral("$new_update_is_available"),
+                                      .subtitle = QStringLiteral("$new_update_is_available_details")});
+    m_item = new Actionable(animator, std::move(onClick), BackgroundShapeParams(),
                             Actionable::Variant::TapGesture, content);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
