@@ -1,6 +1,7 @@
 // The event log's hot paths. Targets: an id in at most 1 µs; reading and writing event records at most 3
 // times a plain QJsonDocument parse and write of the same bytes; the unsent-events query over a 100,000-row
 // log in at most 50 ms.
+#include "BenchSessions.h"
 #include "app/store/DataController.h"
 #include "app/sync/EventController.h"
 #include "app/sync/EventLogQueries.h"
@@ -35,15 +36,7 @@ QString idAt(int i, const char* who = nullptr)
 
 SessionTaskStruct task(int i)
 {
-    const QDateTime start = nine.addSecs(i * 1800);
-    return SessionTaskStruct{QString::number(i),
-                             QStringLiteral("Write the report"),
-                             QStringLiteral("notes"),
-                             start,
-                             start.addSecs(1500),
-                             SessionTaskType::fullFocus,
-                             QStringLiteral("PROJECT-1"),
-                             {SessionMeta{SessionMetaType::PAUSE, start.addSecs(300), start.addSecs(360)}}};
+    return bench::reportSession(QString::number(i), nine, i);
 }
 
 // A mix like a real log: mostly timer statuses and finished sessions, some category and setting edits.

@@ -1,6 +1,7 @@
 // Session store figures on a store of 100,000 sessions over five years: a day's range query, a year's focus
 // total, the latest 50, the quick check and the opening it must not slow down, and 10,000 inserts in one
 // save against a plain SQLite loop of the same rows.
+#include "BenchSessions.h"
 #include "app/store/BaseSessionTaskCoreDataRepository.h"
 #include "app/store/SessionTask.h"
 #include "app/store/StoreSchema.h"
@@ -157,18 +158,9 @@ BENCHMARK(BM_Insert10kOneSave)->Unit(benchmark::kMillisecond);
 // store with the same tables, indexes and settings.
 void BM_PlainSqliteInsert10k(benchmark::State& state)
 {
-    struct Row
-    {
-        QByteArray id, name, projectId, type, notes, version, meta;
-        qint64 start, end;
-    };
-    QList<Row> rows;
-    for (const SessionTaskStruct& task : makeSessions(kInserted, QStringLiteral("n"))) {
-        rows.append(Row{task.id.toUtf8(), task.name.toUtf8(), task.projectId.toUtf8(),
-                        toString(task.type).toUtf8(), QByteArray(""), QByteArray("1"),
-                        encodeSessionMeta(task.meta), task.startDate.toMSecsSinceEpoch(),
-                        task.endDate.toMSecsSinceEpoch()});
-    }
+    QList<bench::PlainSessionRow> rows;
+    for (const SessionTaskStruct& task : makeSessions(kInserted, QStringLiteral("n")))
+        rows.append(bench::PlainSessionRow(task, QStringLiteral("1")));
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -179,29 +171,7 @@ void BM_PlainSqliteInsert10k(benchmark::State& state)
         sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
         state.ResumeTiming();
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        sqlite3_stmt* insert = nullptr;
-        sqlite3_prepare_v2(
-            db,
-            "INSERT INTO SessionTask (id, name, projectId, type, startDate, endDate, notes, version, "
-            "meta) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            -1, &insert, nullptr);
-        for (const Row& row : rows) {
-            sqlite3_bind_text(insert, 1, row.id.constData(), int(row.id.size()), SQLITE_STATIC);
-            sqlite3_bind_text(insert, 2, row.name.constData(), int(row.name.size()), SQLITE_STATIC);
-            sqlite3_bind_text(insert, 3, row.projectId.constData(), int(row.projectId.size()), SQLITE_STATIC);
-            sqlite3_bind_text(insert, 4, row.type.constData(), int(row.type.size()), SQLITE_STATIC);
-            sqlite3_bind_int64(insert, 5, row.start);
-            sqlite3_bind_int64(insert, 6, row.end);
-            sqlite3_bind_text(insert, 7, row.notes.constData(), int(row.notes.size()), SQLITE_STATIC);
-            sqlite3_bind_text(insert, 8, row.version.constData(), int(row.version.size()), SQLITE_STATIC);
-            if (row.meta.isEmpty())
-                sqlite3_bind_null(insert, 9);
-            else
-                sqlite3_bind_blob(insert, 9, row.meta.constData(), int(row.meta.size()), SQLITE_STATIC);
-            sqlite3_step(insert);
-            sqlite3_reset(insert);
-        }
-        sqlite3_finalize(insert);
+        bench::PlainSessionRow::insertAll(db, rows);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         state.PauseTiming();
         sqlite3_close(db);

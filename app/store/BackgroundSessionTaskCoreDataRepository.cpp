@@ -93,4 +93,11 @@ QFuture<SessionTaskRepositable::Result> BackgroundSessionTaskCoreDataRepository:
     return perform([id](BaseSessionTaskCoreDataRepository& repo) { return repo.delete_(id); });
 }
 
+QFuture<tl::expected<int, SessionTaskError>>
+BackgroundSessionTaskCoreDataRepository::deleteAllByProject(const QString& projectId)
+{
+    return perform(
+        [projectId](BaseSessionTaskCoreDataRepository& repo) { return repo.deleteAllByProject(projectId); });
+}
+
 } // namespace kairu

@@ -29,6 +29,7 @@ public:
     QFuture<Result> add(const SessionTaskStruct& task, const QString& version) override;
     QFuture<Result> update(const TemporarySessionTaskStructOptional& task, const QString& version) override;
     QFuture<Result> delete_(const QString& id) override;
+    QFuture<tl::expected<int, SessionTaskError>> deleteAllByProject(const QString& projectId) override;
 
 private:
     template <class F> auto perform(F&& block);

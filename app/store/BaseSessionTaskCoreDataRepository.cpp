@@ -332,4 +332,15 @@ BaseSessionTaskCoreDataRepository::delete_(const QString& id)
     return record;
 }
 
+tl::expected<int, SessionTaskError>
+BaseSessionTaskCoreDataRepository::deleteAllByProject(const QString& projectId)
+{
+    auto deleted = m_context.change(SessionTask::entityName(),
+                                    QStringLiteral("DELETE FROM SessionTask WHERE projectId = ?"),
+                                    {toStoredText(projectId)});
+    if (!deleted)
+        return tl::unexpected(SessionTaskError::fromStore(deleted.error()));
+    return *deleted;
+}
+
 } // namespace kairu

@@ -56,6 +56,9 @@ public:
     tl::expected<SessionTaskStruct, SessionTaskError> update(const TemporarySessionTaskStructOptional& task,
                                                              const QString& version);
     tl::expected<SessionTaskStruct, SessionTaskError> delete_(const QString& id);
+    // Deletes every record of the category in one statement and gives how many went; the store's failure is
+    // reported, never read as "none".
+    tl::expected<int, SessionTaskError> deleteAllByProject(const QString& projectId);
 
     std::optional<SessionTask> getCoreDataObject(const QString& id) const;
     QList<SessionTaskStruct> getSessionTasks(const std::optional<Predicate>& predicate,

@@ -62,6 +62,10 @@ public:
     {
         return m_repo.delete_(id);
     }
+    tl::expected<int, SessionTaskError> deleteAllByProject(const QString& projectId) override
+    {
+        return m_repo.deleteAllByProject(projectId);
+    }
 
     Context& context() const { return m_repo.context(); }
 

@@ -39,6 +39,8 @@ public:
     virtual tl::expected<SessionTaskStruct, SessionTaskError>
     update(const TemporarySessionTaskStructOptional& task, const QString& version) = 0;
     virtual tl::expected<SessionTaskStruct, SessionTaskError> delete_(const QString& id) = 0;
+    // Every record of the category, in one statement; gives how many went.
+    virtual tl::expected<int, SessionTaskError> deleteAllByProject(const QString& projectId) = 0;
 };
 
 } // namespace kairu

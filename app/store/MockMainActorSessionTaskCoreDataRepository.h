@@ -59,6 +59,10 @@ public:
     {
         return sessionTaskStruct;
     }
+    tl::expected<int, SessionTaskError> deleteAllByProject(const QString&) override
+    {
+        return int(sessionTaskStructArray.size());
+    }
 };
 
 } // namespace kairu

@@ -36,6 +36,8 @@ public:
     virtual QFuture<Result> update(const TemporarySessionTaskStructOptional& task,
                                    const QString& version) = 0;
     virtual QFuture<Result> delete_(const QString& id) = 0;
+    // Every record of the category, in one statement; gives how many went.
+    virtual QFuture<tl::expected<int, SessionTaskError>> deleteAllByProject(const QString& projectId) = 0;
 };
 
 } // namespace kairu

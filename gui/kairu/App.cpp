@@ -86,9 +86,9 @@
 #include "app/store/SessionTaskQueryService.h"
 #include "app/sync/EventController.h"
 #include "app/sync/EventControllerAndSessionMediator.h"
+#include "app/sync/EventControllerRepository.h"
 #include "app/sync/MakeEventController.h"
 #include "app/sync/Reachable.h"
-#include "app/sync/StandInEventControllerRepository.h"
 #include "app/sync/WebsocketManager.h"
 #include "app/sync/types/DataControllerPublisher.h"
 #include "app/sync/types/KairuSyncable.h"
@@ -231,9 +231,12 @@ App::App(AppPlatform platform)
     // 22
     m_eventController = makeEventController(*m_dataController, m_clock);
     // 23
-    m_accountSettingManager = std::make_shared<AccountSettingManager>();
+    m_accountSettingManager = std::make_shared<AccountSettingManager>(accountSettingRepository(m_defaults));
     // 24
-    m_eventControllerRepository = std::make_shared<StandInEventControllerRepository>(*m_dataController);
+    m_eventControllerRepository = std::make_shared<EventControllerRepository>(
+        *m_eventController, *m_dataController, *m_mainActorSessionTaskRepository,
+        *m_asyncSessionTaskRepository, *m_projectService, *m_settingModelContainer, *m_accountSettingManager,
+        *m_calendarManager, *m_appState, m_platform.widgetCenter);
     // 25
     m_sessionTaskCommandService =
         std::make_shared<SessionTaskCommandService>(*m_eventControllerRepository, *m_eventController);
@@ -695,7 +698,7 @@ AppState* App::appState()
     return m_appState.get();
 }
 
-EventControllerRepository* App::eventControllerRepository()
+EventControllerRepositable* App::eventControllerRepository()
 {
     return m_eventControllerRepository.get();
 }

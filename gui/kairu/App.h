@@ -38,6 +38,7 @@ class CursorManagable;
 class DataController;
 class EventController;
 class EventControllerAndSessionMediator;
+class EventControllerRepository;
 class ExperimentManager;
 class FeatureFlagManager;
 class GlobalManager;
@@ -73,7 +74,6 @@ class SessionTimerServiceWithRESTApi;
 class SettingModelContainer;
 class SettingModelContainerOverflowSettings;
 class AppTheme;
-class StandInEventControllerRepository;
 class StoreReviewManagable;
 class ReflectionViewModel;
 class TodoSortableList;
@@ -162,7 +162,7 @@ public:
 
     // AppSettingApplicable.
     AppState* appState() override;
-    EventControllerRepository* eventControllerRepository() override;
+    EventControllerRepositable* eventControllerRepository() override;
 
     // The services, for the program, the views and the tests.
     const AppPlatform& platform() const { return m_platform; }
@@ -291,7 +291,7 @@ private:
     std::shared_ptr<LegacySessionTaskRepository> m_legacySessionTaskRepository;
     std::shared_ptr<EventController> m_eventController;
     std::shared_ptr<AccountSettingManager> m_accountSettingManager;
-    std::shared_ptr<StandInEventControllerRepository> m_eventControllerRepository;
+    std::shared_ptr<EventControllerRepository> m_eventControllerRepository;
     std::shared_ptr<SessionTaskCommandService> m_sessionTaskCommandService;
     std::shared_ptr<ProjectCommandService> m_projectCommandService;
     std::shared_ptr<SessionTaskQueryService> m_sessionTaskQueryService;

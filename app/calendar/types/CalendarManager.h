@@ -1,9 +1,12 @@
 #pragma once
 
 #include "app/calendar/types/CalendarEvent.h"
+#include "app/calendar/types/UserCalendar.h"
+#include "app/model/session/SessionTaskViewStruct.h"
 
 #include <QObject>
 #include <QString>
+#include <optional>
 #include <tl/expected.hpp>
 
 namespace kairu {
@@ -19,8 +22,8 @@ struct CalendarStoreError
     QString localizedDescription() const { return message; }
 };
 
-// Access to the user's calendars. The calendar integration gives the real one over the calendar folders;
-// until then nothing is read, so there is nothing to delete.
+// Access to the user's calendars, GUI thread. The calendar integration gives the real one over the calendar
+// folders; the event log mirrors sessions through it, and none of those calls reports a failure.
 class CalendarManager : public QObject
 {
     Q_OBJECT
@@ -35,9 +38,17 @@ public:
                                                                            CalendarSpan span) = 0;
     // Opens the desktop's settings where the app is given access to the calendars.
     virtual void openOSSettingCalendarPage() = 0;
+    // The app's own calendar, or none when it does not exist.
+    virtual std::optional<UserCalendar> getIcloudCalendar() = 0;
+    // Writes an event for `task` into `cal`; nothing for pauses and breaks.
+    virtual void addCalendarEventWithSessionTask(const SessionTaskViewStruct& task,
+                                                 const UserCalendar& cal) = 0;
+    // Removes the app's event of `task`, if there is one.
+    virtual void deleteCalendarEventWithSessionTask(const SessionTaskViewStruct& task) = 0;
 };
 
-// No calendars: nothing to re-read, nothing to delete, no settings page to open.
+// No calendars: nothing to re-read, nothing to delete, no settings page to open, no own calendar, nothing
+// written.
 class NullCalendarManager final : public CalendarManager
 {
     Q_OBJECT
@@ -52,6 +63,9 @@ public:
         return {};
     }
     void openOSSettingCalendarPage() override {}
+    std::optional<UserCalendar> getIcloudCalendar() override { return std::nullopt; }
+    void addCalendarEventWithSessionTask(const SessionTaskViewStruct&, const UserCalendar&) override {}
+    void deleteCalendarEventWithSessionTask(const SessionTaskViewStruct&) override {}
 };
 
 } // namespace kairu

@@ -5,7 +5,7 @@
 #include "app/settings/appstate/AppState.h"
 #include "app/settings/profile/SettingModelContainer.h"
 #include "app/shell/types/AppSettingApplicable.h"
-#include "app/sync/types/EventControllerRepository.h"
+#include "app/sync/types/EventControllerRepositable.h"
 
 namespace kairu {
 
@@ -128,7 +128,7 @@ void setAppSettings(const AppSettingTemplate& appSetting, AppSettingApplicable& 
 {
     if (AppState* appState = app.appState())
         replaceAppStateSetting(appSetting.localSetting, *appState);
-    if (EventControllerRepository* eventController = app.eventControllerRepository())
+    if (EventControllerRepositable* eventController = app.eventControllerRepository())
         replaceSyncedSetting(appSetting.syncedSetting, *eventController);
 }
 
@@ -160,7 +160,7 @@ void replaceAppStateSetting(const LocalSetting& localSetting, AppState& appState
 }
 
 void replaceSyncedSetting(const UserSettingOptional& userSetting,
-                          EventControllerRepository& eventControllerRepository)
+                          EventControllerRepositable& eventControllerRepository)
 {
     const Profile& base = SettingModelContainer::DEFAULT_PROFILE();
     Profile updated = base;

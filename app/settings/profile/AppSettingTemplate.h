@@ -7,7 +7,7 @@ namespace kairu {
 
 class AppSettingApplicable;
 class AppState;
-class EventControllerRepository;
+class EventControllerRepositable;
 
 // A settings preset: every device-local setting, and overrides of the synced settings.
 struct AppSettingTemplate
@@ -49,6 +49,6 @@ void replaceAppStateSetting(const LocalSetting& localSetting, AppState& appState
 // profile: only the fields in which the preset departs from the built-in values change, every other field of
 // the user's default profile keeps its value.
 void replaceSyncedSetting(const UserSettingOptional& userSetting,
-                          EventControllerRepository& eventControllerRepository);
+                          EventControllerRepositable& eventControllerRepository);
 
 } // namespace kairu

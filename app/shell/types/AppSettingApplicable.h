@@ -3,7 +3,7 @@
 namespace kairu {
 
 class AppState;
-class EventControllerRepository;
+class EventControllerRepositable;
 
 // What applying a settings preset takes of the composition root: the app state whose local preferences it
 // overwrites and the event log through which it edits the default profile. Either may be absent (the null
@@ -13,14 +13,14 @@ class AppSettingApplicable
 public:
     virtual ~AppSettingApplicable() = default;
     virtual AppState* appState() = 0;
-    virtual EventControllerRepository* eventControllerRepository() = 0;
+    virtual EventControllerRepositable* eventControllerRepository() = 0;
 };
 
 class NullAppSettingApplicable final : public AppSettingApplicable
 {
 public:
     AppState* appState() override { return nullptr; }
-    EventControllerRepository* eventControllerRepository() override { return nullptr; }
+    EventControllerRepositable* eventControllerRepository() override { return nullptr; }
 };
 
 } // namespace kairu

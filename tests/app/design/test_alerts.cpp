@@ -41,6 +41,9 @@ struct RecordingCalendar final : CalendarManager
         return {};
     }
     void openOSSettingCalendarPage() override { ++settingsOpened; }
+    std::optional<UserCalendar> getIcloudCalendar() override { return std::nullopt; }
+    void addCalendarEventWithSessionTask(const SessionTaskViewStruct&, const UserCalendar&) override {}
+    void deleteCalendarEventWithSessionTask(const SessionTaskViewStruct&) override {}
 
     std::optional<QString> refusal;
     QList<QPair<CalendarEvent, CalendarSpan>> deleted;

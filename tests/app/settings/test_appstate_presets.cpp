@@ -6,7 +6,7 @@
 #include "app/settings/profile/AppSettingTemplate.h"
 #include "app/settings/profile/SettingModelContainer.h"
 #include "app/shell/types/AppSettingApplicable.h"
-#include "app/sync/types/EventControllerRepository.h"
+#include "app/sync/types/EventControllerRepositable.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -34,7 +34,7 @@ class FakeApp final : public AppSettingApplicable
 public:
     explicit FakeApp(AppState& appState) : m_appState(appState) {}
     AppState* appState() override { return &m_appState; }
-    EventControllerRepository* eventControllerRepository() override { return &events; }
+    EventControllerRepositable* eventControllerRepository() override { return &events; }
 
     RecordingEventControllerRepository events;
 

@@ -1,7 +1,7 @@
 #include "app/model/diff/Diffable.h"
 #include "app/settings/profile/AppSettingTemplate.h"
 #include "app/settings/profile/SettingModelContainer.h"
-#include "app/sync/types/EventControllerRepository.h"
+#include "app/sync/types/EventControllerRepositable.h"
 
 #include <QTest>
 

@@ -11,7 +11,7 @@
 #include "app/sync/EventController.h"
 #include "app/sync/EventSourceDBStruct.h"
 #include "app/sync/Reachable.h"
-#include "app/sync/types/EventControllerRepository.h"
+#include "app/sync/types/EventControllerRepositable.h"
 #include "app/sync/types/EventSource.h"
 
 #include <QSignalSpy>
@@ -126,10 +126,10 @@ QStringList projectIds(const QList<Project>& projects)
     return ids;
 }
 
-QList<LogRow> read(QFuture<EventControllerRepository::EventLogRead> future)
+QList<LogRow> read(QFuture<EventControllerRepositable::EventLogRead> future)
 {
     future.waitForFinished();
-    const EventControllerRepository::EventLogRead read = future.result();
+    const EventControllerRepositable::EventLogRead read = future.result();
     if (!read)
         return {{u"read failed"_qs, {}, {}}};
     QList<LogRow> rows;
@@ -319,7 +319,7 @@ private Q_SLOTS:
                          {u"20240301.a"_qs, u"x@other"_qs, u"SESSION"_qs},
                          {QString(), u"lost"_qs, u"PROJECT"_qs},
                          {u"20240301.c"_qs, u"20240301.c"_qs, u"PROJECT"_qs}});
-        EventControllerRepository& log = *app.eventControllerRepository();
+        EventControllerRepositable& log = *app.eventControllerRepository();
         const QList<LogRow> all{{u"20240301.a"_qs, u"x@other"_qs, u"SESSION"_qs},
                                 {u"20240301.b"_qs, u"20240301.b"_qs, u"PROJECT"_qs},
                                 {u"20240301.c"_qs, u"20240301.c"_qs, u"PROJECT"_qs}};

@@ -4,6 +4,7 @@
 #include "app/design/types/ToastQueue.h"
 #include "app/engine/services/SessionTimerService.h"
 #include "app/settings/appstate/AppState.h"
+#include "app/sync/EventControllerRepository.h"
 #include "gui/main/ContentView.h"
 #include "gui/shell/CursorManager.h"
 #include "gui/shell/GlobalManager.h"

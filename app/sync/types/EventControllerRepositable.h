@@ -11,15 +11,15 @@ namespace kairu {
 
 struct Profile;
 
-// The event log's repository: records changes as events, reads the log and applies batches of events to
-// the stores.
-class EventControllerRepository
+// What the settings presets and the composition root's rebuilds take of the event log's repository: a profile
+// edit recorded as an event, the log read back, and batches of events applied to the stores.
+class EventControllerRepositable
 {
 public:
     // The events read, oldest first, or why the log could not be read.
     using EventLogRead = tl::expected<QList<EventSource>, QString>;
 
-    virtual ~EventControllerRepository() = default;
+    virtual ~EventControllerRepositable() = default;
 
     // Commits the change from `originalProfile` to `newProfile` as a profile edit of this device. Failures
     // are handled inside the event log.
@@ -36,7 +36,7 @@ public:
 };
 
 // Commits nothing and reads an empty log; for previews, and a base for test doubles that look at one part.
-class NullEventControllerRepository : public EventControllerRepository
+class NullEventControllerRepository : public EventControllerRepositable
 {
 public:
     void updateProfile(const Profile& newProfile, const Profile& originalProfile) override;

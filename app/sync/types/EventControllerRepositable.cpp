@@ -1,16 +1,16 @@
-#include "app/sync/types/EventControllerRepository.h"
+#include "app/sync/types/EventControllerRepositable.h"
 
 namespace kairu {
 
 void NullEventControllerRepository::updateProfile(const Profile&, const Profile&) {}
 
-QFuture<EventControllerRepository::EventLogRead>
+QFuture<EventControllerRepositable::EventLogRead>
 NullEventControllerRepository::getEventSources(const QString&)
 {
     return QtFuture::makeReadyFuture(EventLogRead(QList<EventSource>()));
 }
 
-QFuture<EventControllerRepository::EventLogRead>
+QFuture<EventControllerRepositable::EventLogRead>
 NullEventControllerRepository::getEventSourcesOfObject(const QString&)
 {
     return QtFuture::makeReadyFuture(EventLogRead(QList<EventSource>()));

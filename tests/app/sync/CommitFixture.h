@@ -1,0 +1,254 @@
+#pragma once
+
+#include "EventSamples.h"
+#include "app/settings/AppStateFixture.h"
+
+#include "app/account/AccountSettingManager.h"
+#include "app/automation/types/WidgetTimelineReloadable.h"
+#include "app/calendar/types/CalendarManager.h"
+#include "app/settings/profile/SettingModelContainer.h"
+#include "app/store/BackgroundSessionTaskCoreDataRepository.h"
+#include "app/store/DataController.h"
+#include "app/store/MainActorSessionTaskCoreDataRepository.h"
+#include "app/store/ProjectService.h"
+#include "app/sync/EventController.h"
+#include "app/sync/EventControllerRepository.h"
+#include "app/sync/EventSourceDBStorage.h"
+#include "app/sync/types/DataControllerPublisher.h"
+#include "platform/defaults/InMemoryRepository.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/objectstore/FaultInjector.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+namespace kairu::test {
+
+// Notes every call; the app's own calendar is `calendar` (none until a test gives one).
+class RecordingCalendarManager final : public CalendarManager
+{
+public:
+    void invalidateCalendarAuthorizationStatus() override {}
+    tl::expected<void, CalendarStoreError> deleteUserCalendarEvent(const CalendarEvent&,
+                                                                   CalendarSpan) override
+    {
+        return {};
+    }
+    void openOSSettingCalendarPage() override {}
+    std::optional<UserCalendar> getIcloudCalendar() override
+    {
+        calls << QStringLiteral("calendar");
+        return calendar;
+    }
+    void addCalendarEventWithSessionTask(const SessionTaskViewStruct& task, const UserCalendar& cal) override
+    {
+        calls << QStringLiteral("add %1 to %2").arg(task.name, cal.title);
+    }
+    void deleteCalendarEventWithSessionTask(const SessionTaskViewStruct& task) override
+    {
+        calls << QStringLiteral("delete %1").arg(task.name);
+    }
+
+    std::optional<UserCalendar> calendar;
+    QStringList calls;
+};
+
+template <class T> T await(const QFuture<T>& future)
+{
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(future.isFinished(), 20'000); }();
+    if constexpr (!std::is_void_v<T>)
+        return future.result();
+}
+
+// The event log's repository over a store in a temporary folder (main context on this thread, background
+// context on the store's worker), with the real category, profile and account-setting holders, an app
+// state, and a calendar and widget centre that note what they are asked. The store can be made to fail
+// through `faults`.
+struct CommitFixture
+{
+    static QDateTime start() { return QDateTime(QDate(2024, 5, 1), QTime(9, 0), Qt::UTC); }
+
+    QTemporaryDir dir;
+    std::shared_ptr<FaultInjector> faults = std::make_shared<FaultInjector>();
+    AppStateFixture appStateFixture{start()};
+    std::shared_ptr<UserDefaults> defaults =
+        std::make_shared<UserDefaults>(dir.filePath(QStringLiteral("defaults.json")));
+    std::unique_ptr<DataController> dataController = std::make_unique<DataController>(
+        dir.filePath(QStringLiteral("group/Kairu.sqlite")), dir.filePath(QStringLiteral("app/Kairu.sqlite")),
+        ObjectStore::Options{std::chrono::milliseconds(5000), faults});
+    EventController eventController{
+        std::make_shared<InMemoryRepository<SyncMetadata>>(SyncMetadata{}, SyncMetadata{}),
+        std::make_shared<InMemoryRepository<QString>>(QStringLiteral("ME"), QString()),
+        appStateFixture.clock};
+    MainActorSessionTaskCoreDataRepository sessions{dataController->context(), appStateFixture.clock};
+    BackgroundSessionTaskCoreDataRepository backgroundSessions{dataController->backgroundContext(),
+                                                               appStateFixture.clock};
+    std::unique_ptr<ProjectService> projectService =
+        generateMockProjectService(appStateFixture.scheduler, defaults, DEFAULT_PROJECT());
+    std::shared_ptr<SettingModelContainer> settingModelContainer =
+        std::make_shared<SettingModelContainer>(defaults);
+    std::shared_ptr<InMemoryRepository<AccountSetting>> accountSettingStore =
+        std::make_shared<InMemoryRepository<AccountSetting>>(AccountSetting{}, AccountSetting{});
+    AccountSettingManager accountSettingManager{accountSettingStore};
+    RecordingCalendarManager calendar;
+    AppState& appState = appStateFixture.make(settingModelContainer);
+    std::shared_ptr<RecordingWidgetTimelineReloader> widgets =
+        std::make_shared<RecordingWidgetTimelineReloader>();
+    std::shared_ptr<DataControllerPublisher> publisher = [] {
+        auto fresh = std::make_shared<DataControllerPublisher>();
+        DataControllerPublisher::setShared(fresh);
+        return fresh;
+    }();
+    EventControllerRepository repository{
+        eventController,        *dataController,       sessions, backgroundSessions, *projectService,
+        *settingModelContainer, accountSettingManager, calendar, appState,           widgets};
+
+    CommitFixture() { appState.setSyncSessionEventOnUserCalendar(false); }
+    ~CommitFixture() { faults->disarm(); }
+
+    // Every stored session as "id name (category)", by id.
+    QStringList storedSessions()
+    {
+        QStringList out;
+        for (const SessionTaskStruct& task : sessions.getAll(std::nullopt))
+            out << QStringLiteral("%1 %2 (%3)").arg(task.id, task.name, task.projectId);
+        out.sort();
+        return out;
+    }
+    QStringList categoryIds() const
+    {
+        QStringList ids;
+        for (const Project& project : projectService->projects())
+            ids << project.id;
+        return ids;
+    }
+    // The category as the list holds it now (the service's own lookups follow 50 ms later).
+    std::optional<Project> categoryById(const QString& id) const
+    {
+        for (const Project& project : projectService->projects())
+            if (project.id == id)
+                return project;
+        return std::nullopt;
+    }
+    QStringList profileNames() const
+    {
+        QStringList names;
+        for (const Profile& profile : settingModelContainer->profiles())
+            names << profile.name;
+        return names;
+    }
+    // The log's records, oldest first.
+    QList<EventSource> log()
+    {
+        auto rows = EventSourceDBStorage::get(QString(), dataController->context());
+        return rows ? toEventSources(*rows) : QList<EventSource>{};
+    }
+    int logSize() { return int(log().size()); }
+
+    // Lets queued work (calendar mirroring, continuations) run.
+    static void settle()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+
+    // A finished focus session of 25 minutes starting `minute` minutes after nine.
+    static SessionTaskStruct session(const QString& name, int minute = 0, const QString& projectId = {})
+    {
+        const QDateTime from = start().addSecs(minute * 60);
+        return SessionTaskStruct{QStringLiteral("payload-id"), name,      QString(), from, from.addSecs(1500),
+                                 SessionTaskType::fullFocus,   projectId, {}};
+    }
+    static Project category(const QString& id, const QString& title = QStringLiteral("Work"))
+    {
+        return Project{id, title, 1.0, ProjectStatus::active, ColorHash::two};
+    }
+    static Profile profile(const QString& id, const QString& name)
+    {
+        Profile made;
+        made.id = id;
+        made.name = name;
+        return made;
+    }
+
+    // Every category as "id title", in list order.
+    QStringList categories() const
+    {
+        QStringList out;
+        for (const Project& project : projectService->projects())
+            out << project.id + u' ' + project.title;
+        return out;
+    }
+    // Applies `events` as a batch and waits for it.
+    void commit(const QList<EventSource>& events, bool skipCalendarCreation = false)
+    {
+        await(repository.commitEvents(events, skipCalendarCreation));
+    }
+};
+
+// The id another device made `n` seconds after nine: ids sort by `n`.
+inline QString remoteId(int n)
+{
+    return EventController::convertHLCToStringId(
+        HLC{hlcTimeStamp(CommitFixture::start().addSecs(n)), 0, QStringLiteral("OTHER")});
+}
+
+// An event of another device with the id `remoteId(n)`.
+inline EventSource remote(int n, EventObject payload)
+{
+    return EventSource(remoteId(n), remoteId(n), std::move(payload));
+}
+
+inline EventObject addSession(const QString& name, const QString& projectId = {}, int minute = 0)
+{
+    return EventObject::Session(SessionType::AddSession{CommitFixture::session(name, minute, projectId)});
+}
+
+inline EventObject editSession(const QString& id, const QString& name)
+{
+    SessionTaskStructOptional edit;
+    edit.id = id;
+    edit.name = name;
+    return EventObject::Session(SessionType::EditSession{edit});
+}
+
+inline EventObject deleteSession(const QString& id)
+{
+    return EventObject::Session(SessionType::DeleteSession{DeleteSessionPayload{id}});
+}
+
+inline EventObject addCategory(const QString& id, const QString& title = QStringLiteral("Work"))
+{
+    return EventObject::Project(ProjectType::AddProject{CommitFixture::category(id, title)});
+}
+
+inline EventObject deleteCategory(const QString& id)
+{
+    return EventObject::Project(ProjectType::DeleteProject{DeleteSessionPayload{id}});
+}
+
+inline EventObject editCategory(ChangeDictionary change)
+{
+    return EventObject::Project(ProjectType::EditProject{std::move(change)});
+}
+
+inline EventObject addProfiles(QList<Profile> profiles)
+{
+    return EventObject::Profile(ProfileType::AddProfile{std::move(profiles)});
+}
+
+inline EventObject editProfiles(QList<ChangeDictionary> changes)
+{
+    return EventObject::Profile(ProfileType::EditProfile{std::move(changes)});
+}
+
+inline EventObject editSetting(ChangeDictionary change)
+{
+    return EventObject::AccountSetting(SettingType::EditSetting{std::move(change)});
+}
+
+} // namespace kairu::test

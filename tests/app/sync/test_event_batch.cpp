@@ -1,0 +1,276 @@
+// Batches of events: applied in their own order, a whole log replayed into the stores it describes, bad
+// events skipped without stopping the rest, and a store failure costing only the event it hit.
+#include "CommitFixture.h"
+#include "platform/objectstore/FaultLoop.h"
+#include "support/WarningCounter.h"
+
+#include <QRegularExpression>
+
+using namespace kairu;
+using namespace kairu::test;
+
+namespace {
+
+using Events = QList<EventSource>;
+
+const QString work = QStringLiteral("W");
+
+QString defaultCategory()
+{
+    return DEFAULT_PROJECT().first().id + u' ' + DEFAULT_PROJECT().first().title;
+}
+
+// Everything the stores hold, as text: sessions in full, categories, profiles with their settings, and the
+// account setting.
+QStringList snapshot(CommitFixture& f)
+{
+    QStringList out;
+    for (const SessionTaskStruct& task : f.sessions.getAll(std::nullopt))
+        out << u"session "_qs + QString::fromUtf8(toData(task));
+    out.sort();
+    out << u"categories "_qs + QString::fromUtf8(toData(f.projectService->projects()));
+    out << u"profiles "_qs + QString::fromUtf8(toData(f.settingModelContainer->profiles()));
+    out << u"account "_qs + QString::fromUtf8(toData(f.accountSettingManager.accountSetting()));
+    return out;
+}
+
+// A day of changes on this device, of every kind.
+void useTheApp(CommitFixture& f)
+{
+    QVERIFY(f.repository.addProject(CommitFixture::category(work)));
+    QVERIFY(f.repository.addProject(CommitFixture::category(u"H"_qs, u"Home"_qs)));
+    QVERIFY(f.repository.addSession(CommitFixture::session(u"  Write  "_qs, 0, work)));
+    const QString write = f.log().last().originEventId;
+    QVERIFY(f.repository.addSession(CommitFixture::session(u"Cook"_qs, 30, u"H"_qs)));
+    QVERIFY(f.repository.addSession(CommitFixture::session(u" Walk\n"_qs, 45)));
+    QVERIFY(f.repository.addSession(CommitFixture::session(u"Read"_qs, 60, work)));
+    const QString read = f.log().last().originEventId;
+    SessionTaskStructOptional edit;
+    edit.id = write;
+    edit.name = u"Write the report"_qs;
+    QVERIFY(f.repository.handleEvent(EventObject::Session(SessionType::EditSession{edit})));
+    QVERIFY(f.repository.deleteSession(read));
+    QVERIFY(
+        f.repository.updateProject(OptionalProject{work, u"Deep work"_qs}, CommitFixture::category(work)));
+    QVERIFY(f.repository.addProfile(QList<Profile>{CommitFixture::profile(u"P1"_qs, u"Evening"_qs),
+                                                   CommitFixture::profile(u"P2"_qs, u"Morning"_qs)}));
+    Profile longer = CommitFixture::profile(u"P1"_qs, u"Evening"_qs);
+    longer.setting.sessionDuration = 50;
+    f.repository.updateProfile(longer, CommitFixture::profile(u"P1"_qs, u"Evening"_qs));
+    QVERIFY(f.repository.deleteProfile(u"P2"_qs));
+    QVERIFY(f.repository.updateAccountSettingByProperty(&AccountSettingOptional::profession,
+                                                        std::optional<QString>(u"Designer"_qs)));
+    QVERIFY(f.repository.handleEvent(
+        EventObject::SessionStatus(SessionStatusType::StartSession(sampleStatusPayload()))));
+    QVERIFY(f.repository.deleteProject(u"H"_qs));
+}
+
+// What the composition root's rebuild starts from: no sessions, the first categories, profiles and setting.
+void emptyTheStores(CommitFixture& f)
+{
+    QVERIFY(await(f.dataController->resetBaseEntity()));
+    f.projectService->reset();
+    f.settingModelContainer->reset();
+    f.accountSettingManager.save(AccountSetting{});
+}
+
+Events wholeLog(CommitFixture& f)
+{
+    const auto read = await(f.repository.getEventSources(QString()));
+    return read ? *read : Events{};
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(kairu::EventSource)
+
+class TestEventBatch : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void anEmptyBatchStillSavesAndAnnounces();
+    void eventsApplyInTheirOrder_data();
+    void eventsApplyInTheirOrder();
+    void replayingTheLogGivesTheStoresItDescribes();
+    void badEventsChangeNothingAndTheRestGoesOn();
+    void aStoreFailureCostsOnlyItsEvent_data();
+    void aStoreFailureCostsOnlyItsEvent();
+    void batchesRunOneAfterAnother();
+};
+
+void TestEventBatch::anEmptyBatchStillSavesAndAnnounces()
+{
+    CommitFixture f;
+    QSignalSpy published(f.publisher.get(), &DataControllerPublisher::commitEventSucceeded);
+    QSignalSpy categories(f.projectService.get(), &ProjectService::projectsChanged);
+    QSignalSpy profiles(f.settingModelContainer.get(), &SettingModelContainer::profilesChanged);
+
+    f.commit({});
+
+    QCOMPARE(published.size(), 1);
+    QCOMPARE(published.first().first().value<QSet<QString>>(), QSet<QString>{});
+    QCOMPARE(f.widgets->reloadCount, 1);
+    QCOMPARE(categories.size(), 0);
+    QCOMPARE(profiles.size(), 0);
+}
+
+// Sessions and categories keep the order the sender made them in: a session added before its category's
+// deletion goes with it, one added after stays.
+void TestEventBatch::eventsApplyInTheirOrder_data()
+{
+    QTest::addColumn<Events>("events");
+    QTest::addColumn<QStringList>("sessions");
+    QTest::addColumn<QStringList>("categories");
+
+    const QStringList onlyDefault{defaultCategory()};
+    QTest::newRow("session added, then its category deleted")
+        << Events{remote(1, addCategory(work)), remote(2, addSession(u"Write"_qs, work)),
+                  remote(3, deleteCategory(work))}
+        << QStringList{} << onlyDefault;
+    QTest::newRow("category deleted, then a session of it added")
+        << Events{remote(1, addCategory(work)), remote(2, deleteCategory(work)),
+                  remote(3, addSession(u"Write"_qs, work))}
+        << QStringList{remoteId(3) + u" Write (W)"_qs} << onlyDefault;
+    QTest::newRow("deleted between two sessions and added again")
+        << Events{remote(1, addCategory(work)),
+                  remote(2, addSession(u"Write"_qs, work)),
+                  remote(3, deleteCategory(work)),
+                  remote(4, addCategory(work, u"Again"_qs)),
+                  remote(5, addSession(u"Read"_qs, work)),
+                  remote(6, addSession(u"Walk"_qs))}
+        << QStringList{remoteId(5) + u" Read (W)"_qs, remoteId(6) + u" Walk ()"_qs}
+        << onlyDefault + QStringList{u"W Again"_qs};
+}
+
+void TestEventBatch::eventsApplyInTheirOrder()
+{
+    QFETCH(Events, events);
+    QFETCH(QStringList, sessions);
+    QFETCH(QStringList, categories);
+    CommitFixture f;
+    f.commit(events);
+    QCOMPARE(f.storedSessions(), sessions);
+    QCOMPARE(f.categories(), categories);
+}
+
+// The log, read in local-id order, rebuilds what the changes made, here and on another device; replaying it
+// over what it made changes nothing.
+void TestEventBatch::replayingTheLogGivesTheStoresItDescribes()
+{
+    CommitFixture here;
+    useTheApp(here);
+    const QStringList made = snapshot(here);
+    const Events log = wholeLog(here);
+    QCOMPARE(log.size(), here.logSize());
+    QCOMPARE(here.storedSessions().size(), 2); // "Write the report" and "Walk", stored trimmed
+    QVERIFY(here.storedSessions().last().endsWith(u" Walk ()"_qs));
+
+    emptyTheStores(here);
+    QVERIFY(snapshot(here) != made);
+    here.commit(log, true);
+    QCOMPARE(snapshot(here), made);
+
+    here.commit(log, true);
+    QCOMPARE(snapshot(here), made);
+
+    CommitFixture there;
+    there.commit(log);
+    QCOMPARE(snapshot(there), made);
+}
+
+void TestEventBatch::badEventsChangeNothingAndTheRestGoesOn()
+{
+    CommitFixture f;
+    const QRegularExpression notApplied(u"does not apply"_qs);
+    for (int i = 0; i < 4; ++i)
+        QTest::ignoreMessage(QtInfoMsg, notApplied);
+
+    f.commit(
+        {remote(1, addSession(u"Write"_qs)), remote(2, addCategory(work)),
+         remote(3, editSession(u"nope"_qs, u"Lost"_qs)),   // unknown session
+         remote(4, editSession(remoteId(1), u"Newer"_qs)), //
+         remote(3, editSession(remoteId(1), u"Stale"_qs)), // older than the edit before it
+         remote(5, editCategory(changes({{u"id"_qs, work}, {u"order"_qs, u"first"_qs}}))), // does not read
+         remote(6, editCategory(
+                       changes({{u"id"_qs, u"nope"_qs}, {u"title"_qs, u"Lost"_qs}}))), // no such category
+         remote(7, EventObject::Unknown(
+                       UnknownMetadata{u"TODO"_qs, u"ADD_TODO"_qs, ChangeDictionary{}, std::nullopt})),
+         remote(8, addSession(u"Read"_qs, work, 30))});
+
+    QCOMPARE(f.storedSessions(), (QStringList{remoteId(1) + u" Newer ()"_qs, remoteId(8) + u" Read (W)"_qs}));
+    QCOMPARE(f.categories(), (QStringList{defaultCategory(), u"W Work"_qs}));
+}
+
+void TestEventBatch::aStoreFailureCostsOnlyItsEvent_data()
+{
+    QTest::addColumn<FaultCase>("faultCase");
+    const StoreError full{StoreError::Kind::failed, u"injected: disk full"_qs, SQLITE_FULL};
+    const StoreError io{StoreError::Kind::failed, u"injected: I/O error"_qs, SQLITE_IOERR};
+    QTest::newRow("disk full once") << FaultCase{{full, false}, FaultInjector::Mode::once};
+    QTest::newRow("I/O error losing the transaction") << FaultCase{{io, true}, FaultInjector::Mode::once};
+}
+
+// Whichever step of a batch of five sessions the store fails once, at most the event it hit is lost, and
+// then it is reported once; the others are stored.
+void TestEventBatch::aStoreFailureCostsOnlyItsEvent()
+{
+    QFETCH(FaultCase, faultCase);
+    Events batch;
+    for (int i = 1; i <= 5; ++i)
+        batch << remote(i, addSession(u"Session %1"_qs.arg(i), {}, i * 30));
+    const auto run = [&batch](CommitFixture& f) {
+        await(f.dataController->integrityChecked());
+        f.commit(batch);
+        CommitFixture::settle();
+    };
+    int operations = 0;
+    {
+        CommitFixture f;
+        f.faults->disarm();
+        run(f);
+        operations = f.faults->count();
+        QCOMPARE(f.storedSessions().size(), 5);
+    }
+    QVERIFY(operations > 5);
+    for (int n = 1; n <= operations; ++n) {
+        CommitFixture f;
+        QSignalSpy published(f.publisher.get(), &DataControllerPublisher::commitEventSucceeded);
+        f.faults->failAt(n, faultCase.fault, faultCase.mode);
+        int failures = 0;
+        {
+            const WarningCounter warnings("kairu.sync");
+            run(f);
+            failures = warnings.count();
+        }
+        f.faults->disarm();
+        const int stored = int(f.storedSessions().size());
+        QVERIFY2(stored >= 4,
+                 qPrintable(u"fault at %1 of %2: %3 stored"_qs.arg(n).arg(operations).arg(stored)));
+        QCOMPARE(failures, 5 - stored);
+        QCOMPARE(published.size(), 1);
+        QCOMPARE(published.first().first().value<QSet<QString>>(), QSet<QString>{u"SESSION"_qs});
+    }
+}
+
+// A second batch handed over while the first waits for the store starts only when the first has ended, so
+// neither writes the category list over the other's.
+void TestEventBatch::batchesRunOneAfterAnother()
+{
+    CommitFixture f;
+    const QFuture<void> first =
+        f.repository.commitEvents({remote(1, addCategory(u"A"_qs)), remote(2, addSession(u"Write"_qs)),
+                                   remote(3, addCategory(u"C"_qs))},
+                                  false);
+    const QFuture<void> second = f.repository.commitEvents({remote(4, addCategory(u"B"_qs))}, false);
+    QVERIFY(!second.isFinished());
+
+    await(second);
+
+    QVERIFY(first.isFinished());
+    QCOMPARE(f.categories(), (QStringList{defaultCategory(), u"A Work"_qs, u"C Work"_qs, u"B Work"_qs}));
+    QCOMPARE(f.storedSessions(), QStringList{remoteId(2) + u" Write ()"_qs});
+}
+
+QTEST_GUILESS_MAIN(TestEventBatch)
+#include "test_event_batch.moc"
