@@ -56,7 +56,8 @@ enum class Source {
     WorkingViewKeyboardShortcut,
     MiniPlayer,
     MiniPlayerWorkingToggleButton,
-    AddCategoryTaskSuggestionTypeahead
+    AddCategoryTaskSuggestionTypeahead,
+    GlobalKeyboardShortcut
 };
 KAIRU_ENUM_TEXT(Source, {Source::IdleViewStartButton, "IdleViewStartButton"},
                 {Source::IdleViewKeyboardShortcut, "IdleViewKeyboardShortcut"},
@@ -65,7 +66,8 @@ KAIRU_ENUM_TEXT(Source, {Source::IdleViewStartButton, "IdleViewStartButton"},
                 {Source::WorkingViewKeyboardShortcut, "WorkingViewKeyboardShortcut"},
                 {Source::MiniPlayer, "MiniPlayer"},
                 {Source::MiniPlayerWorkingToggleButton, "MiniPlayerWorkingToggleButton"},
-                {Source::AddCategoryTaskSuggestionTypeahead, "AddCategoryTaskSuggestionTypeahead"})
+                {Source::AddCategoryTaskSuggestionTypeahead, "AddCategoryTaskSuggestionTypeahead"},
+                {Source::GlobalKeyboardShortcut, "GlobalKeyboardShortcut"})
 
 } // namespace UsageInstrumentation
 
