@@ -18,6 +18,9 @@ packages=(
     qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-pulseaudio
     sox libsox-fmt-base libsox-fmt-mp3 sound-theme-freedesktop yaru-theme-sound
     pulseaudio pulseaudio-utils
+    # Global shortcuts on X11: a key grab on Qt's own xcb connection; the tests press keys on a private Xvfb
+    # server through XTest.
+    libxcb1-dev libxcb-keysyms1-dev libxcb-xtest0-dev xvfb
 )
 # The icon SVGs come from the npm registry; Debian's npm fetches them unless a node toolchain is already there.
 command -v npm >/dev/null 2>&1 || packages+=(npm)

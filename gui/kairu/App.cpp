@@ -1,6 +1,7 @@
 #include "gui/kairu/App.h"
 
 #include "Environment/AppConstant.h"
+#include "Environment/ProcessEnvironment.h"
 #include "app/account/AccountSettingManager.h"
 #include "app/account/AuthMachineService.h"
 #include "app/account/KairuNetworkManager.h"
@@ -56,6 +57,11 @@
 #include "app/settings/SessionNotification.h"
 #include "app/settings/appstate/AppState.h"
 #include "app/settings/profile/SettingModelContainer.h"
+#include "app/shell/MacDirectVersionProvider.h"
+#include "app/shell/MacKeyboardShortcutManager.h"
+#include "app/shell/StoreReviewManager.h"
+#include "app/shell/UpdateManager.h"
+#include "app/shell/VersionChecker.h"
 #include "app/shell/types/CrashReportable.h"
 #include "app/shell/types/CursorManagable.h"
 #include "app/shell/types/MainActorResettable.h"
@@ -97,6 +103,7 @@
 #include "gui/shell/ViewContext.h"
 #include "platform/defaults/DiskValueStorage.h"
 #include "platform/files/PrivateFile.h"
+#include "platform/shortcuts/GlobalShortcutBackend.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
 #include "platform/time/WhenFinished.h"
@@ -104,6 +111,7 @@
 #include "platform/ui/Theme.h"
 
 #include <QLoggingCategory>
+#include <QNetworkAccessManager>
 #include <QPromise>
 
 Q_LOGGING_CATEGORY(lcApp, "kairu.app")
@@ -177,8 +185,19 @@ App::App(AppPlatform platform)
                                             std::make_shared<NullWindowManager>(),
                                             std::make_shared<NullSessionWindowManager>(), m_appNotification,
                                             m_clock, m_scheduler, m_platform.dock);
-    // 13
-    m_updateManager = std::make_shared<NullUpdateManager>();
+    // 13: with no feed in the build, update checks are off.
+    m_updateNetwork = std::make_unique<QNetworkAccessManager>();
+    UpdateManager::ProviderFactory makeVersionProvider;
+    if (ProcessEnv::infoValue(QStringLiteral("SUFeedURL")))
+        makeVersionProvider = [network = m_updateNetwork.get()] {
+            return std::make_unique<MacDirectVersionProvider>(*MacDirectVersionProvider::feedFromBundle(),
+                                                              *network);
+        };
+    m_updateManager = std::make_shared<UpdateManager>(
+        UpdateManager::Dependencies{*m_appState, UpdateManager::lastCheckedUpdateTimeRepository(m_defaults),
+                                    UpdateManager::lastCheckedUpdateAppVersionRepository(m_defaults), m_clock,
+                                    std::move(makeVersionProvider), &VersionChecker::bundleShortVersion,
+                                    [appState = m_appState.get()] { showNewUpdateAlert(*appState); }});
     // 14: the HTTP client and the push-token store are made with the account service, their first user.
     m_networkManager = m_platform.serverAddress
                            ? std::make_shared<KairuNetworkManager>(*m_platform.serverAddress)
@@ -237,7 +256,9 @@ App::App(AppPlatform platform)
     m_overflowTimer = std::make_shared<OverflowTimer>(*m_overflowSettings, *m_appNotification,
                                                       *m_platform.soundPlayer, m_scheduler);
     m_websiteBlocker = std::make_shared<NullWebsiteBlocker>();
-    m_storeReviewManager = std::make_shared<NullStoreReviewManager>();
+    m_storeReviewManager =
+        std::make_shared<StoreReviewManager>(m_defaults, StoreReviewManager::bundleAppVersion(),
+                                             std::make_shared<NullReviewRequester>(), m_clock, m_scheduler);
     m_sessionMachine = std::make_shared<SessionMachineService>(
         SessionMachineService::Collaborators{*m_countdownTimer,
                                              *m_legacySessionTaskRepository,
@@ -558,6 +579,24 @@ void App::onScreenFocus()
     m_liveActivitiesManager->invalidateLiveActivityAuthorizationStatus();
     m_sessionRunningStateManager->invalidateSessionRunningState();
     m_sessionMachine->maybeShowAbandonedSessionNotification();
+}
+
+void App::startKeyboardShortcuts(std::shared_ptr<WindowManagable> windowManager)
+{
+    auto backend = m_platform.globalShortcutBackend
+                       ? m_platform.globalShortcutBackend()
+                       : QtFuture::makeReadyFuture<std::shared_ptr<GlobalShortcutBackend>>(
+                             std::make_shared<NullGlobalShortcutBackend>());
+    whenFinished(backend, m_context.get(),
+                 [this, windowManager](const QFuture<std::shared_ptr<GlobalShortcutBackend>>& chosen) {
+                     const auto made = chosen.resultCount() > 0 ? chosen.result() : nullptr;
+                     m_keyboardShortcutManager = std::make_unique<MacKeyboardShortcutManager>(
+                         MacKeyboardShortcutManager::Services{
+                             *m_sessionTimerService, *m_instr, windowManager, *m_appState, *m_sessionMachine,
+                             *m_idleViewModel, *m_appState, *m_miniPlayerViewModel, *m_featureFlagManager,
+                             *m_projectService, *m_appState},
+                         made ? made : std::make_shared<NullGlobalShortcutBackend>(), m_defaults);
+                 });
 }
 
 void App::maybeInitializeDefaultPreferences()

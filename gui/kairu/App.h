@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+class QNetworkAccessManager;
+
 namespace kairu {
 
 class AccountSettingManager;
@@ -47,6 +49,7 @@ class KairuNetworkManager;
 class KairuSyncable;
 class LegacySessionTaskRepository;
 class LiveActivityManagable;
+class MacKeyboardShortcutManager;
 class MainActorResettable;
 class MainActorSessionTaskCoreDataRepository;
 class MainWindow;
@@ -88,6 +91,7 @@ class ViewContext;
 struct ViewBuilders;
 class WebsiteBlockable;
 class WebsocketManager;
+class WindowManagable;
 class WindowTracker;
 class iOSDistractionBlockerManagable;
 class AppleScriptHook;
@@ -133,6 +137,9 @@ public:
     void setNotificationDelegateTo(UserNotificationCenterDelegate* delegate);
     // Each time the app becomes active.
     void onScreenFocus();
+    // Builds the system-wide shortcuts' manager over the main window's manager once the desktop's shortcut
+    // backend is known; until then, and on a desktop without one, no shortcut acts.
+    void startKeyboardShortcuts(std::shared_ptr<WindowManagable> windowManager);
 
     // First-run defaults: on the first run records "FirstInstall" and writes the defaults; always sets
     // "initialized".
@@ -232,6 +239,9 @@ public:
     MiniPlayerViewModel& miniPlayerViewModel() const { return *m_miniPlayerViewModel; }
     MainWindowObserver& mainWindowObserver() const { return *m_mainWindowObserver; }
     ActivityMenu& activityMenu() const { return *m_activityMenu; }
+    StoreReviewManagable& storeReviewManager() const { return *m_storeReviewManager; }
+    // None until startKeyboardShortcuts has found the desktop's backend.
+    MacKeyboardShortcutManager* keyboardShortcutManager() const { return m_keyboardShortcutManager.get(); }
 
 private:
     std::shared_ptr<ActiveSessionRepresentable> initialActiveSession() const;
@@ -271,6 +281,7 @@ private:
     std::shared_ptr<CursorManager> m_cursorManager;
     std::shared_ptr<FeatureFlagManager> m_featureFlagManager;
     std::shared_ptr<AppState> m_appState;
+    std::unique_ptr<QNetworkAccessManager> m_updateNetwork;
     std::shared_ptr<UpdateManagable> m_updateManager;
     std::shared_ptr<KairuNetworkManager> m_networkManager;
     std::shared_ptr<PushTokenStore> m_pushTokenStore;
@@ -328,6 +339,7 @@ private:
     std::unique_ptr<ui::Theme> m_uiTheme;
     std::unique_ptr<ViewContext> m_viewContext;
     QPointer<MainWindow> m_mainWindow;
+    std::unique_ptr<MacKeyboardShortcutManager> m_keyboardShortcutManager;
 
     // Receives the subscriptions and the queued work; it goes first, so nothing runs on a half-gone root.
     std::unique_ptr<QObject> m_context = std::make_unique<QObject>();

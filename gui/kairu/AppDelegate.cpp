@@ -109,7 +109,8 @@ void AppDelegate::applicationDidFinishLaunching()
     m_window->setRootView(root.release());
     // 11
     m_app.initializeAfterWindowIsCreated();
-    // 12: the global keyboard shortcuts come with their own issue.
+    // 12
+    m_app.startKeyboardShortcuts(m_windowManager);
     // 13: the sleep handler starts watching here.
     for (const auto& delegate : m_applicationDelegates)
         delegate->applicationDidFinishLaunching();
@@ -177,9 +178,17 @@ void AppDelegate::showFocusTimer()
 void AppDelegate::applicationDidBecomeActive()
 {
     m_app.onScreenFocus();
-    // Its own step after the focus work; whatever becomes of the check is the update manager's.
+    // Its own step after the focus work; a failed check is only logged, the next activation tries again.
     QMetaObject::invokeMethod(
-        this, [this] { m_app.updateManager().maybeCheckForMinorMajorVersionUpdate(); }, Qt::QueuedConnection);
+        this,
+        [this] {
+            whenFinished(m_app.updateManager().maybeCheckForMinorMajorVersionUpdate(), this,
+                         [](const QFuture<UpdateCheckResult>& check) {
+                             if (check.resultCount() > 0 && !check.result())
+                                 qCWarning(lcStartup) << "update check failed:" << check.result().error().localizedDescription();
+                         });
+        },
+        Qt::QueuedConnection);
 }
 
 void AppDelegate::applicationWillHide()

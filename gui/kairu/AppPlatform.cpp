@@ -1,5 +1,6 @@
 #include "gui/kairu/AppPlatform.h"
 
+#include "Environment/AppConstant.h"
 #include "Environment/ProcessEnvironment.h"
 #include "app/automation/types/WidgetTimelineReloadable.h"
 #include "app/growth/types/UsageAnalyticsClient.h"
@@ -12,6 +13,7 @@
 #include "app/shell/types/DockPresence.h"
 #include "app/shell/types/WorkspaceEvents.h"
 #include "gui/shell/TaskbarDockPresence.h"
+#include "platform/shortcuts/GlobalShortcutBackends.h"
 #include "platform/sound/MediaSoundSystem.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
@@ -44,6 +46,9 @@ AppPlatform AppPlatform::system()
         [] {
             return std::make_unique<ui::PortalAppearance>(QDBusConnection::sessionBus(),
                                                           QGuiApplication::palette());
+        },
+        [] {
+            return makeGlobalShortcutBackend(QDBusConnection::sessionBus(), AppConstant::bundleIdentifier());
         },
     };
     // Neither address is read unless both are set, so a build without a server never stops on them.

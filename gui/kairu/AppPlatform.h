@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFuture>
 #include <QUrl>
 #include <functional>
 #include <memory>
@@ -12,6 +13,7 @@ class ApplicationWorkspace;
 class Clock;
 class CrashReportable;
 class DockPresence;
+class GlobalShortcutBackend;
 class Scheduler;
 class SoundPlayable;
 class SoundSystem;
@@ -50,6 +52,8 @@ struct AppPlatform
     std::optional<QUrl> serverAddress;
     // The desktop's light or dark setting, made when the first view is; none means always light.
     std::function<std::unique_ptr<ui::SystemAppearance>()> systemAppearance;
+    // The desktop's system-wide shortcuts, chosen once the desktop has answered; none: no shortcuts.
+    std::function<QFuture<std::shared_ptr<GlobalShortcutBackend>>()> globalShortcutBackend;
 
     // The system clock and timers, the build's server address, and the null services of the desktop
     // integrations that are not built yet.

@@ -7,6 +7,58 @@
         <source>Undo</source>
         <translation>Undo</translation>
     </message>
+    <message id="$toggle_session_timer">
+        <source>Show or hide the timer window</source>
+        <translation>Show or hide the timer window</translation>
+    </message>
+    <message id="$toggle_session_report">
+        <source>Open the report</source>
+        <translation>Open the report</translation>
+    </message>
+    <message id="$start_session_with_no_intention">
+        <source>Start a session</source>
+        <translation>Start a session</translation>
+    </message>
+    <message id="$start_session_with_last_intention">
+        <source>Start the last session again</source>
+        <translation>Start the last session again</translation>
+    </message>
+    <message id="$toggle_session_pause">
+        <source>Pause or resume the session</source>
+        <translation>Pause or resume the session</translation>
+    </message>
+    <message id="$abandon_session_or_stop_break">
+        <source>Abandon the session or break</source>
+        <translation>Abandon the session or break</translation>
+    </message>
+    <message id="$finish_session_or_break">
+        <source>Finish the session or break</source>
+        <translation>Finish the session or break</translation>
+    </message>
+    <message id="$repeat_session">
+        <source>Repeat the session</source>
+        <translation>Repeat the session</translation>
+    </message>
+    <message id="$take_a_break">
+        <source>Take a break</source>
+        <translation>Take a break</translation>
+    </message>
+    <message id="$toggle_background_sound">
+        <source>Switch the background sound on or off</source>
+        <translation>Switch the background sound on or off</translation>
+    </message>
+    <message id="-5">
+        <source>Five minutes less</source>
+        <translation>Five minutes less</translation>
+    </message>
+    <message id="+5">
+        <source>Five minutes more</source>
+        <translation>Five minutes more</translation>
+    </message>
+    <message id="$toggle_mini_player_window">
+        <source>Switch the mini player window</source>
+        <translation>Switch the mini player window</translation>
+    </message>
     <message id="$OK">
         <source>OK</source>
         <translation>OK</translation>

@@ -57,7 +57,8 @@ enum class Source {
     MiniPlayer,
     MiniPlayerWorkingToggleButton,
     AddCategoryTaskSuggestionTypeahead,
-    MacOSGoesToSleep
+    MacOSGoesToSleep,
+    GlobalKeyboardShortcut
 };
 KAIRU_ENUM_TEXT(Source, {Source::IdleViewStartButton, "IdleViewStartButton"},
                 {Source::IdleViewKeyboardShortcut, "IdleViewKeyboardShortcut"},
@@ -67,7 +68,8 @@ KAIRU_ENUM_TEXT(Source, {Source::IdleViewStartButton, "IdleViewStartButton"},
                 {Source::MiniPlayer, "MiniPlayer"},
                 {Source::MiniPlayerWorkingToggleButton, "MiniPlayerWorkingToggleButton"},
                 {Source::AddCategoryTaskSuggestionTypeahead, "AddCategoryTaskSuggestionTypeahead"},
-                {Source::MacOSGoesToSleep, "MacOSGoesToSleep"})
+                {Source::MacOSGoesToSleep, "MacOSGoesToSleep"},
+                {Source::GlobalKeyboardShortcut, "GlobalKeyboardShortcut"})
 
 } // namespace UsageInstrumentation
 

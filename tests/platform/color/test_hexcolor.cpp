@@ -53,7 +53,8 @@ private Q_SLOTS:
         QFETCH(QColor, expected);
         const QColor color = colorFromHex(text);
         QCOMPARE(color, expected);
-        QCOMPARE(color.spec(), QColor::Rgb);
+        // Plain RGB, so callers read its channels without a conversion (equal to its RGB form only then).
+        QCOMPARE(color.toRgb(), color);
     }
 };
 

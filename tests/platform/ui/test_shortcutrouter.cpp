@@ -70,9 +70,9 @@ struct Windows
 
     // "where[:state]": content, overlay, toast or other; states hidden (shown on the hierarchy: no),
     // hide (hidden widget), off (its condition holds), gone (deleted), disabled (widget disabled).
-    void bind(const QString& spec, KeyChord chord = {Qt::Key_Escape, {}})
+    void bind(const QString& binding, KeyChord chord = {Qt::Key_Escape, {}})
     {
-        const QStringList parts = spec.split(QLatin1Char(':'));
+        const QStringList parts = binding.split(QLatin1Char(':'));
         const QString state = parts.value(1);
         const QString name = QString::number(count++);
         auto* button = new QPushButton(name, place(parts[0]));
@@ -144,8 +144,8 @@ void TestShortcutRouter::routing()
     QFETCH(QStringList, bindings);
     QFETCH(QString, expected);
     Windows w;
-    for (const QString& spec : bindings)
-        w.bind(spec);
+    for (const QString& binding : bindings)
+        w.bind(binding);
     QVERIFY(w.show());
 
     QTest::keyClick(w.log, Qt::Key_Escape);

@@ -1,0 +1,173 @@
+#include "app/shell/MacKeyboardShortcutManager.h"
+
+#include "app/engine/machine/SessionMachineService.h"
+#include "app/main/IdleViewModel.h"
+#include "app/main/MiniPlayerViewModel.h"
+#include "app/main/types/MainMenuSelector.h"
+#include "app/main/types/NavigationManagable.h"
+#include "app/model/Localization.h"
+#include "app/notify/types/BackgroundNoiseToggleable.h"
+#include "app/settings/appstate/AppState.h"
+#include "app/shell/types/WindowManagable.h"
+#include "app/store/ProjectService.h"
+
+namespace kairu {
+
+namespace {
+using Event = UsageInstrumentation::EventName;
+
+const QString sourceKey = QStringLiteral("source");
+} // namespace
+
+MacKeyboardShortcutManager::MacKeyboardShortcutManager(Services services,
+                                                       std::shared_ptr<GlobalShortcutBackend> backend,
+                                                       std::shared_ptr<UserDefaults> standardDefaults,
+                                                       QObject* parent)
+    : QObject(parent), m_services(std::move(services)), m_backend(std::move(backend)),
+      m_combinations(std::move(standardDefaults))
+{
+    // The manager is the handlers' context: once it is gone a key-up reaches nothing.
+    connect(m_backend.get(), &GlobalShortcutBackend::released, this, [this](const QString& text) {
+        if (const auto name = GlobalShortcutNameFromString(text))
+            onKeyUp(*name);
+    });
+    connect(m_backend.get(), &GlobalShortcutBackend::statusChanged, this, [this](const QString& text) {
+        if (const auto name = GlobalShortcutNameFromString(text))
+            Q_EMIT statusChanged(*name);
+    });
+    bindShortcuts();
+}
+
+MacKeyboardShortcutManager::~MacKeyboardShortcutManager() = default;
+
+void MacKeyboardShortcutManager::bindShortcuts()
+{
+    m_unreadable.clear();
+    QList<GlobalShortcut> shortcuts;
+    for (GlobalShortcutName name : allGlobalShortcutNames()) {
+        GlobalShortcut shortcut{toString(name), localizedString(titleKey(name)), defaultCombination(name)};
+        if (!m_backend->desktopKeepsCombinations()) {
+            const auto stored = m_combinations.combination(name);
+            if (stored)
+                shortcut.trigger = *stored;
+            else {
+                shortcut.trigger.reset();
+                m_unreadable.insert(name, stored.error());
+            }
+        }
+        shortcuts.append(shortcut);
+    }
+    m_backend->bind(shortcuts);
+}
+
+GlobalShortcutStatus MacKeyboardShortcutManager::status(GlobalShortcutName name) const
+{
+    GlobalShortcutStatus status = m_backend->status(toString(name));
+    if (const auto it = m_unreadable.constFind(name); it != m_unreadable.cend())
+        status.message = *it;
+    return status;
+}
+
+bool MacKeyboardShortcutManager::desktopKeepsCombinations() const
+{
+    return m_backend->desktopKeepsCombinations();
+}
+
+bool MacKeyboardShortcutManager::record(GlobalShortcutName name, std::optional<QKeyCombination> combination)
+{
+    if (m_backend->desktopKeepsCombinations() || !m_combinations.record(name, combination))
+        return false;
+    bindShortcuts();
+    return true;
+}
+
+StartSessionParams MacKeyboardShortcutManager::startSessionParams() const
+{
+    StartSessionParams params;
+    params.variant = StartSessionParams::Variant::free;
+    params.title = m_services.idleViewModel.taskName();
+    params.projectId = m_services.projectService.activeProject().id;
+    params.durationSecond = m_services.idleViewModel.totalSecond();
+    params.skipBreathe = false;
+    return params;
+}
+
+void MacKeyboardShortcutManager::reportIfHappened(const SessionCommandResult& result, Event event,
+                                                  QVariantMap properties)
+{
+    if (!result)
+        return;
+    properties.insert(sourceKey, toString(UsageInstrumentation::Source::GlobalKeyboardShortcut));
+    m_services.instr.track(event, properties);
+}
+
+void MacKeyboardShortcutManager::reportFiveMinutes(const SessionCommandResult& result, Event focusEvent,
+                                                   Event breakEvent)
+{
+    if (!result)
+        return;
+    using S = SessionState;
+    const SessionState state = m_services.sessionMachine.state();
+    const QVariantMap minutes{{QStringLiteral("minutes"), 5}};
+    if (state == S::session || state == S::session_paused || state == S::session_end ||
+        state == S::session_reflect)
+        m_services.instr.track(focusEvent, minutes);
+    else if (state == S::rest || state == S::rest_end)
+        m_services.instr.track(breakEvent, minutes);
+}
+
+void MacKeyboardShortcutManager::onKeyUp(GlobalShortcutName name)
+{
+    using N = GlobalShortcutName;
+    SessionTimerServicable& timer = m_services.sessionTimerService;
+    switch (name) {
+    case N::showKairu:
+        // The minimised form floats on its own; showing or hiding it would lose it.
+        if (m_services.appState.getSessionWindowState() != SessionWindowState::minimized)
+            m_services.windowManager->toggleWindowVisibility();
+        return;
+    case N::showLog:
+        m_services.navigationManager.navigateToActiveMenu(MainMenuSelector::Analytics());
+        m_services.windowManager->toggleWindowVisibility();
+        return;
+    case N::startSession:
+        reportIfHappened(timer.startSession(startSessionParams()), Event::StartSession);
+        return;
+    case N::startLastSession:
+        reportIfHappened(timer.startPreviousSession(), Event::StartSession);
+        return;
+    case N::pauseSession: {
+        const SessionCommandResult result = timer.togglePause();
+        reportIfHappened(
+            result, Event::PauseSession,
+            {{QStringLiteral("enabled"), m_services.sessionMachine.state() == SessionState::session_paused}});
+        return;
+    }
+    case N::abandonSession:
+        reportIfHappened(timer.abandonSession(), Event::AbandonSession);
+        return;
+    case N::finishSession:
+        reportIfHappened(timer.stopWorking(), Event::StopWorking);
+        return;
+    case N::repeatSession:
+        reportIfHappened(timer.repeatSession(), Event::RepeatSession);
+        return;
+    case N::breakSession:
+        reportIfHappened(timer.startBreak(), Event::TakeABreak);
+        return;
+    case N::toggleBackgroundSound:
+        m_services.backgroundNoiseToggler.toggleBackgroundNoise();
+        return;
+    case N::decrementBy5:
+        reportFiveMinutes(timer.decrementBy5(), Event::DecrementSessionBy, Event::DecrementBreakBy);
+        return;
+    case N::incrementBy5:
+        reportFiveMinutes(timer.incrementBy5(), Event::IncrementSessionBy, Event::IncrementBreakBy);
+        return;
+    case N::toggleMiniPlayerWindow:
+        m_services.miniPlayerViewModel.toggleMiniPlayerWindow();
+        return;
+    }
+}
+
+} // namespace kairu

@@ -1,0 +1,359 @@
+#include "platform/shortcuts/GlobalShortcutBackends.h"
+#include "platform/shortcuts/X11ShortcutBackend.h"
+
+#include <QGuiApplication>
+#include <QSignalSpy>
+#include <QtTest>
+#include <cerrno>
+#include <csignal>
+#include <poll.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
+#include <xcb/xtest.h>
+
+extern char** environ;
+
+using namespace kairu;
+
+namespace {
+
+using Availability = GlobalShortcutStatus::Availability;
+
+constexpr auto ctrlAltSuper = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+constexpr xcb_keysym_t controlL = 0xffe3;
+constexpr xcb_keysym_t altL = 0xffe9;
+constexpr xcb_keysym_t superL = 0xffeb;
+constexpr xcb_keysym_t capsLock = 0xffe5;
+constexpr xcb_keysym_t numLock = 0xff7f;
+
+// An X server of the test's own, started before the application connects to it.
+class Xvfb
+{
+public:
+    bool start()
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return false;
+        const std::string fd = std::to_string(fds[1]);
+        const char* arguments[] = {"Xvfb",       "-displayfd", fd.c_str(), "-screen", "0",
+                                   "640x480x24", "-nolisten",  "tcp",      nullptr};
+        const int spawned =
+            posix_spawnp(&m_pid, "Xvfb", nullptr, nullptr, const_cast<char* const*>(arguments), environ);
+        close(fds[1]);
+        if (spawned != 0) {
+            close(fds[0]);
+            m_pid = -1;
+            return false;
+        }
+        // The server writes its display number once it accepts connections.
+        std::string number;
+        pollfd waiting{fds[0], POLLIN, 0};
+        char c = 0;
+        while (poll(&waiting, 1, 20'000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(fds[0]);
+        if (number.empty())
+            return false;
+        display = ":" + QByteArray::fromStdString(number);
+        return true;
+    }
+
+    ~Xvfb()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+
+    QByteArray display;
+
+private:
+    pid_t m_pid = -1;
+};
+
+// Another client of the same server: presses keys through XTest and grabs keys of its own.
+class OtherClient
+{
+public:
+    explicit OtherClient(const QByteArray& display) : m_connection(xcb_connect(display.constData(), nullptr))
+    {
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        m_symbols = xcb_key_symbols_alloc(m_connection);
+    }
+    ~OtherClient()
+    {
+        xcb_key_symbols_free(m_symbols);
+        xcb_disconnect(m_connection);
+    }
+
+    xcb_keycode_t keycode(xcb_keysym_t keysym) const
+    {
+        xcb_keycode_t* codes = xcb_key_symbols_get_keycode(m_symbols, keysym);
+        const xcb_keycode_t code = codes ? codes[0] : 0;
+        std::free(codes);
+        return code;
+    }
+
+    void key(xcb_keycode_t keycode, bool down)
+    {
+        xcb_test_fake_input(m_connection, down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, keycode, XCB_CURRENT_TIME,
+                            XCB_NONE, 0, 0, 0);
+        sync();
+    }
+    void tap(xcb_keysym_t keysym)
+    {
+        key(keycode(keysym), true);
+        key(keycode(keysym), false);
+    }
+    // Ctrl, Alt and Super held, in that order, or let go in the other.
+    void modifiers(bool down)
+    {
+        const xcb_keysym_t order[] = {controlL, altL, superL};
+        for (int i = 0; i < 3; ++i)
+            key(keycode(order[down ? i : 2 - i]), down);
+    }
+
+    bool grab(xcb_keycode_t keycode, quint16 modifiers)
+    {
+        xcb_generic_error_t* error =
+            xcb_request_check(m_connection, xcb_grab_key_checked(m_connection, 1, m_root, modifiers, keycode,
+                                                                 XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+        std::free(error);
+        return error == nullptr;
+    }
+    void ungrab(xcb_keycode_t keycode, quint16 modifiers)
+    {
+        xcb_ungrab_key(m_connection, keycode, m_root, modifiers);
+        sync();
+    }
+
+    // Gives `keysym` (and its upper case) to `keycode`, or nothing with keysym 0.
+    void remap(xcb_keycode_t keycode, xcb_keysym_t keysym, xcb_keysym_t shifted)
+    {
+        const xcb_setup_t* setup = xcb_get_setup(m_connection);
+        auto* mapping = xcb_get_keyboard_mapping_reply(
+            m_connection, xcb_get_keyboard_mapping(m_connection, setup->min_keycode, 1), nullptr);
+        const int perKeycode = mapping->keysyms_per_keycode;
+        std::free(mapping);
+        std::vector<xcb_keysym_t> keysyms(perKeycode, 0);
+        keysyms[0] = keysym;
+        if (perKeycode > 1)
+            keysyms[1] = shifted;
+        xcb_change_keyboard_mapping(m_connection, 1, keycode, perKeycode, keysyms.data());
+        sync();
+        xcb_key_symbols_free(m_symbols);
+        m_symbols = xcb_key_symbols_alloc(m_connection);
+    }
+
+    // A keycode that gives nothing.
+    xcb_keycode_t freeKeycode() const
+    {
+        const xcb_setup_t* setup = xcb_get_setup(m_connection);
+        for (int code = setup->max_keycode; code > setup->min_keycode; --code) {
+            bool empty = true;
+            for (int column = 0; column < 4 && empty; ++column)
+                empty = xcb_key_symbols_get_keysym(m_symbols, xcb_keycode_t(code), column) == 0;
+            if (empty)
+                return xcb_keycode_t(code);
+        }
+        return 0;
+    }
+
+private:
+    // A round trip: everything sent before has been handled by the server.
+    void sync()
+    {
+        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    }
+
+    xcb_connection_t* m_connection;
+    xcb_window_t m_root = 0;
+    xcb_key_symbols_t* m_symbols;
+};
+
+GlobalShortcut shortcut(const char* name, Qt::Key key)
+{
+    return {QString::fromLatin1(name), QString::fromLatin1(name), QKeyCombination(ctrlAltSuper, key)};
+}
+
+} // namespace
+
+class TestX11Backend : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TestX11Backend(QByteArray display) : m_display(std::move(display)) {}
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (m_display.isEmpty())
+            QSKIP("Xvfb is not installed (scripts/install-deps.sh installs it); no X11 key grab tests");
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        QVERIFY(X11ShortcutBackend::runsOnX11());
+        m_client = std::make_unique<OtherClient>(m_display);
+    }
+    void cleanupTestCase() { m_client.reset(); }
+
+    // A key-up runs the handler once, a key-down alone nothing, whichever locks are on.
+    void releaseRunsOnce_data()
+    {
+        QTest::addColumn<QList<uint>>("locks");
+        QTest::newRow("no lock") << QList<uint>{};
+        QTest::newRow("caps lock") << QList<uint>{capsLock};
+        QTest::newRow("num lock") << QList<uint>{numLock};
+        QTest::newRow("both") << QList<uint>{capsLock, numLock};
+    }
+
+    void releaseRunsOnce()
+    {
+        QFETCH(QList<uint>, locks);
+        auto backend = X11ShortcutBackend::forApplication();
+        QVERIFY(backend);
+        backend->bind({shortcut("startSession", Qt::Key_S), shortcut("showKairu", Qt::Key_Equal)});
+        QCOMPARE(backend->status(QStringLiteral("startSession")),
+                 (GlobalShortcutStatus{Availability::available, {}, QStringLiteral("Ctrl+Alt+Super+S")}));
+        QSignalSpy pressed(backend.get(), &GlobalShortcutBackend::pressed);
+        QSignalSpy released(backend.get(), &GlobalShortcutBackend::released);
+        int handled = 0;
+        connect(backend.get(), &GlobalShortcutBackend::released, this, [&handled] { ++handled; });
+
+        for (uint lock : locks)
+            m_client->tap(lock);
+        m_client->modifiers(true);
+        m_client->key(m_client->keycode('s'), true);
+        QTRY_COMPARE(pressed.count(), 1);
+        QCOMPARE(pressed.first().first().toString(), QStringLiteral("startSession"));
+        QCOMPARE(handled, 0);
+        m_client->key(m_client->keycode('s'), false);
+        m_client->modifiers(false);
+        for (uint lock : locks)
+            m_client->tap(lock);
+        QTRY_COMPARE(released.count(), 1);
+        QCOMPARE(released.first().first().toString(), QStringLiteral("startSession"));
+        // The other shortcut, as a marker: once it arrived, nothing more of the first is on its way.
+        m_client->modifiers(true);
+        m_client->tap('=');
+        m_client->modifiers(false);
+        QTRY_COMPARE(released.count(), 2);
+        QCOMPARE(handled, 2);
+        QCOMPARE(pressed.count(), 2);
+    }
+
+    // A combination another client grabbed first is unavailable, saying so; the others are bound.
+    void heldByAnotherClient()
+    {
+        const xcb_keycode_t k = m_client->keycode('k');
+        const quint16 ctrlAltSuperBits = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4;
+        QVERIFY(m_client->grab(k, ctrlAltSuperBits));
+        auto backend = X11ShortcutBackend::forApplication();
+        backend->bind({shortcut("startLastSession", Qt::Key_K), shortcut("startSession", Qt::Key_S)});
+        const GlobalShortcutStatus held = backend->status(QStringLiteral("startLastSession"));
+        QCOMPARE(held.availability, Availability::unavailable);
+        QCOMPARE(held.message, QStringLiteral("Ctrl+Alt+Super+K is held by another application."));
+        QVERIFY(backend->status(QStringLiteral("startSession")).isAvailable());
+        m_client->ungrab(k, ctrlAltSuperBits);
+    }
+
+    // Two names cannot share a combination: the later one says which holds it.
+    void oneCombinationOneName()
+    {
+        auto backend = X11ShortcutBackend::forApplication();
+        backend->bind({shortcut("repeatSession", Qt::Key_E),
+                       {QStringLiteral("breakSession"), QStringLiteral("Take a break"),
+                        QKeyCombination(ctrlAltSuper, Qt::Key_E)}});
+        QVERIFY(backend->status(QStringLiteral("repeatSession")).isAvailable());
+        QCOMPARE(backend->status(QStringLiteral("breakSession")).message,
+                 QStringLiteral("Ctrl+Alt+Super+E is already set for “repeatSession”."));
+    }
+
+    // After a keymap change the grab follows the key to its new place.
+    void keymapChangeRegrabs()
+    {
+        auto backend = X11ShortcutBackend::forApplication();
+        backend->bind({shortcut("breakSession", Qt::Key_B), shortcut("showKairu", Qt::Key_Equal)});
+        QSignalSpy released(backend.get(), &GlobalShortcutBackend::released);
+        const xcb_keycode_t oldPlace = m_client->keycode('b');
+        const xcb_keycode_t newPlace = m_client->freeKeycode();
+        QVERIFY(oldPlace && newPlace);
+        m_client->remap(newPlace, 'b', 'B');
+        m_client->remap(oldPlace, 0, 0);
+        QTRY_VERIFY(m_client->keycode('b') == newPlace);
+
+        // The grabs are made again once the app has seen the change; until then the key reaches nobody.
+        const auto pressNewPlace = [&] {
+            m_client->modifiers(true);
+            m_client->key(newPlace, true);
+            m_client->key(newPlace, false);
+            m_client->modifiers(false);
+            return QTest::qWaitFor([&] { return !released.isEmpty(); }, 200);
+        };
+        bool regrabbed = false;
+        for (int attempt = 0; attempt < 50 && !regrabbed; ++attempt)
+            regrabbed = pressNewPlace();
+        QVERIFY(regrabbed);
+        QCOMPARE(released.first().first().toString(), QStringLiteral("breakSession"));
+        // The old place gives nothing any more; the marker after it shows it has been handled.
+        released.clear();
+        m_client->modifiers(true);
+        m_client->key(oldPlace, true);
+        m_client->key(oldPlace, false);
+        m_client->tap('=');
+        m_client->modifiers(false);
+        QTRY_COMPARE(released.count(), 1);
+        QCOMPARE(released.first().first().toString(), QStringLiteral("showKairu"));
+
+        m_client->remap(oldPlace, 'b', 'B');
+        m_client->remap(newPlace, 0, 0);
+    }
+
+    // The grabs end with the backend: another client can take the combination then.
+    void grabsReleased()
+    {
+        const xcb_keycode_t f = m_client->keycode('f');
+        const quint16 bits = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4;
+        {
+            auto backend = X11ShortcutBackend::forApplication();
+            backend->bind({shortcut("finishSession", Qt::Key_F)});
+            QVERIFY(backend->status(QStringLiteral("finishSession")).isAvailable());
+            QVERIFY(!m_client->grab(f, bits));
+        }
+        QVERIFY(m_client->grab(f, bits));
+        m_client->ungrab(f, bits);
+    }
+
+    // On X11 without a desktop portal the key grab is chosen.
+    void chosenWithoutPortal()
+    {
+        auto backend = makeGlobalShortcutBackend(QDBusConnection(QStringLiteral("no bus")),
+                                                 QStringLiteral("org.example.Kairu"));
+        QTRY_VERIFY(backend.isFinished());
+        QCOMPARE(backend.result()->kind(), GlobalShortcutBackendKind::x11);
+    }
+
+private:
+    QByteArray m_display;
+    std::unique_ptr<OtherClient> m_client;
+};
+
+int main(int argc, char** argv)
+{
+    Xvfb xvfb;
+    const bool started = xvfb.start();
+    if (started) {
+        qputenv("DISPLAY", xvfb.display);
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    }
+    QGuiApplication app(argc, argv);
+    TestX11Backend test(started ? xvfb.display : QByteArray());
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_x11backend.moc"
