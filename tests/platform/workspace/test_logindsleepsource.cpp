@@ -1,4 +1,4 @@
-#include "PrivateBus.h"
+#include "support/PrivateBus.h"
 
 #include "platform/workspace/LogindSleepSource.h"
 
@@ -83,7 +83,12 @@ class TestLogindSleepSource : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { m_bus.start(); }
+    void initTestCase()
+    {
+        if (!test::PrivateBus::available())
+            QSKIP("dbus-daemon is not installed (scripts/install-deps.sh installs it)");
+        QVERIFY2(m_bus.start(), "dbus-daemon did not start");
+    }
 
     void init()
     {
