@@ -57,7 +57,8 @@ QString MenubarTitleGenerator::generateMenubarTitleByState(const QString& title,
     return {};
 }
 
-QString MenubarTitleGenerator::generateMenubarTitle(const QString& title, const std::optional<QString>& prefix,
+QString MenubarTitleGenerator::generateMenubarTitle(const QString& title,
+                                                    const std::optional<QString>& prefix,
                                                     bool showAbsoluteTime, bool showProjectAndTaskTitle) const
 {
     QString body = showProjectAndTaskTitle ? taskAndCategory(title) : QString();

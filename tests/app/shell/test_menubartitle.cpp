@@ -54,13 +54,15 @@ private Q_SLOTS:
         using S = SessionState;
         QTest::newRow("session, all") << S::session << u"Write"_qs << u"tcdf"_qs << u"Work: Write - 12:05"_qs;
         QTest::newRow("breathe, all") << S::breathe << u"Write"_qs << u"tcdf"_qs << u"Work: Write - 12:05"_qs;
-        QTest::newRow("session, no category") << S::session << u"Write"_qs << u"tdf"_qs << u"Write - 12:05"_qs;
+        QTest::newRow("session, no category")
+            << S::session << u"Write"_qs << u"tdf"_qs << u"Write - 12:05"_qs;
         QTest::newRow("session, category only") << S::session << u"Write"_qs << u"c"_qs << u"Work"_qs;
         QTest::newRow("session, clock only") << S::session << u"Write"_qs << u"d"_qs << u"12:05"_qs;
         QTest::newRow("session, nothing shown") << S::session << u"Write"_qs << u""_qs << u""_qs;
         QTest::newRow("blank intention with category")
             << S::session << u""_qs << u"tcd"_qs << u"Work - 12:05"_qs;
-        QTest::newRow("blank intention, no category") << S::session << u""_qs << u"td"_qs << u"\u2014 - 12:05"_qs;
+        QTest::newRow("blank intention, no category")
+            << S::session << u""_qs << u"td"_qs << u"\u2014 - 12:05"_qs;
         QTest::newRow("spaces with category") << S::session << u"   "_qs << u"tc"_qs << u"Work: "_qs;
         QTest::newRow("spaces, no category") << S::session << u"  "_qs << u"t"_qs << u""_qs;
         QTest::newRow("intention trimmed") << S::session << u" Write \n"_qs << u"tc"_qs << u"Work: Write"_qs;
@@ -68,8 +70,8 @@ private Q_SLOTS:
                                 << u"Paused (Work: Write - 12:05)"_qs;
         QTest::newRow("paused, prefix alone") << S::session_paused << u"Write"_qs << u"f"_qs << u"Paused"_qs;
         // The ended states count up from the start: 12:55 have run.
-        QTest::newRow("session ended") << S::session_end << u"Write"_qs << u"tcd"_qs
-                                       << u"Session ended (Work: Write - 12:55)"_qs;
+        QTest::newRow("session ended")
+            << S::session_end << u"Write"_qs << u"tcd"_qs << u"Session ended (Work: Write - 12:55)"_qs;
         QTest::newRow("reflecting") << S::session_reflect << u"Write"_qs << u"d"_qs
                                     << u"Session ended (12:55)"_qs;
         QTest::newRow("break hides task and category")
@@ -104,7 +106,8 @@ private Q_SLOTS:
         QCOMPARE(f.generator.generateMenubarTitleByState({}, SessionState::session), u"01:30:00"_qs);
         f.clock.advance(1500);
         QCOMPARE(f.generator.generateMenubarTitleByState({}, SessionState::session), u"01:29:58"_qs);
-        QCOMPARE(f.generator.generateMenubarTitleByState({}, SessionState::session_end), u"Session ended (00:01)"_qs);
+        QCOMPARE(f.generator.generateMenubarTitleByState({}, SessionState::session_end),
+                 u"Session ended (00:01)"_qs);
     }
 
     // A clock or total that is no number, or too large for one, shows as 0.

@@ -14,9 +14,9 @@ namespace {
 const QList<QPair<QString, QPointF>>& quarters()
 {
     static const QList<QPair<QString, QPointF>> points{{u"upper right"_qs, {13.5, 8.5}},
-                                                      {u"lower right"_qs, {13.5, 13.5}},
-                                                      {u"lower left"_qs, {8.5, 13.5}},
-                                                      {u"upper left"_qs, {8.5, 8.5}}};
+                                                       {u"lower right"_qs, {13.5, 13.5}},
+                                                       {u"lower left"_qs, {8.5, 13.5}},
+                                                       {u"upper left"_qs, {8.5, 8.5}}};
     return points;
 }
 
@@ -115,8 +115,14 @@ private Q_SLOTS:
     void screenshots()
     {
         QLabel label;
-        label.setPixmap(sheet({{0.0, false}, {0.25, false}, {0.5, false}, {0.9, false}, {1.0, false},
-                               {0.0, true}, {0.4, true}, {1.0, true}}));
+        label.setPixmap(sheet({{0.0, false},
+                               {0.25, false},
+                               {0.5, false},
+                               {0.9, false},
+                               {1.0, false},
+                               {0.0, true},
+                               {0.4, true},
+                               {1.0, true}}));
         label.adjustSize();
         saveScreenshot(label, u"pies-0-25-50-90-100-break-0-40-100"_qs);
     }
