@@ -1,4 +1,4 @@
-#include "MenubarFakes.h"
+#include "support/MenubarFakes.h"
 
 #include "app/engine/CountdownTimer.h"
 #include "app/engine/SessionState.h"
