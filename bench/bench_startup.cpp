@@ -7,6 +7,7 @@
 #include "ContextSwitches.h"
 #include "app/engine/machine/SessionMachineService.h"
 #include "app/engine/services/SessionTimerService.h"
+#include "app/settings/DefaultsRepositories.h"
 #include "app/settings/appstate/AppState.h"
 #include "app/store/DataController.h"
 #include "gui/kairu/App.h"
@@ -197,6 +198,8 @@ int main(int argc, char** argv)
         qputenv(key.toLocal8Bit().constData(), environment.value(key).toLocal8Bit());
     QApplication application(argc, argv);
     prepareApplication(application);
+    // Past the onboarding, so that a session can start.
+    DefaultsRepositories::onboardingRepository()->save(true);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
