@@ -113,9 +113,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == m_view && event->type() == QEvent::Show)
-            // Once the window around the view is laid out and shown too.
+            // Once the window around the view is laid out and shown too. A window that gave a control the
+            // focus itself when it was activated already has it where the step would put it.
             QMetaObject::invokeMethod(
-                this, [view = QPointer<QWidget>(m_view)] { if (view) focusNextChild(view->window()); },
+                this,
+                [view = QPointer<QWidget>(m_view)] {
+                    if (view && !view->window()->focusWidget())
+                        focusNextChild(view->window());
+                },
                 Qt::QueuedConnection);
         return false;
     }

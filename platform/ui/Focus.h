@@ -26,7 +26,8 @@ void newFocusSection(QWidget* container);
 QWidget* focusNextChild(QWidget* window);
 
 // Each time `view` is shown, one turn later, moves the focus of the window it sits in one step (see
-// focusNextChild), so a sheet opens with its first control focused. Nothing is posted to the application.
+// focusNextChild) unless that window has already focused a control, so a sheet opens with its first control
+// focused. Nothing is posted to the application.
 void simulateTabKeyOnAppear(QWidget* view);
 
 // Calls `changed(true)` when `widget` takes keyboard focus and `changed(false)` when it loses it or goes

@@ -442,7 +442,7 @@ void TestNavigationWrappers::screenshots()
     saveScreenshot(sheet, QStringLiteral("sheet-wrapper"));
 
     using C = SimpleNavigationWrapper::ContentVariant;
-    test::Host page(QSize(400, 400));
+    test::Host page(QSize(640, 400));
     auto* simple = new SimpleNavigationWrapper(
         {V::strict, V::strict, C::string(QStringLiteral("$select_category")),
          C::button(QStringLiteral("$open_changelog"), [] {}), C::button(QStringLiteral("$day"), [] {}, true),

@@ -122,16 +122,18 @@ private Q_SLOTS:
     void screenshots();
 
 private:
-    AppState& appState() { return m_fixture->app->appState(); }
+    AppState& appState() { return *m_fixture->app->appState(); }
     SheetEnvironment environment() { return {m_fixture->app->viewContext(), m_time->animator, *m_dates}; }
     SheetDialog* shown(SheetSlot slot) const
     {
         return slot == SheetSlot::sheet ? m_presenter->sheetWindow() : m_presenter->nestedSheetWindow();
     }
+    // Activation is unreliable offscreen: the test makes the window the one with the keyboard.
     bool activate(QWidget* window)
     {
         window->activateWindow();
-        return QTest::qWaitForWindowActive(window);
+        QApplication::setActiveWindow(window);
+        return QTest::qWaitForWindowActive(window) && QApplication::activeWindow() == window;
     }
 
     std::unique_ptr<AppFixture> m_fixture;
@@ -225,11 +227,11 @@ void TestSheets::focusesFirstControlAfterOneTurn()
 {
     appState().navigateToSheet(SheetType::addCalendar({}));
     SheetDialog* sheet = shown(SheetSlot::sheet);
-    QVERIFY(activate(sheet));
     auto* form = sheet->findChild<StandIn*>(u"add event"_qs);
     QVERIFY(form);
+    QCOMPARE(sheet->focusWidget(), nullptr);
     QCoreApplication::processEvents();
-    QCOMPARE(QApplication::focusWidget(), form->first);
+    QCOMPARE(sheet->focusWidget(), form->first);
 }
 
 void TestSheets::nestedSheetsCloseInnerFirst()
@@ -374,13 +376,14 @@ void TestSheets::mainModalOverTheWindow()
     QCOMPARE(list->geometry(), QRect(32, 32, 300, 400));
 
     // Cancelling a modal without its own cancel clears the field.
-    presenter->overlay()->cancel();
+    QVERIFY(activate(m_window));
+    QTest::keyClick(m_window, Qt::Key_Escape);
     QVERIFY(!appState().mainModalType());
 
     // One with its own cancel runs only that; the field stays until the callback clears it.
     int cancels = 0;
     appState().setMainModalType(MainModalType::ShowDatePicker(dateParams([&] { ++cancels; })));
-    presenter->overlay()->cancel();
+    QTest::keyClick(m_window, Qt::Key_Escape);
     QCOMPARE(cancels, 1);
     QVERIFY(appState().mainModalType());
     appState().setMainModalType(std::nullopt);
