@@ -86,7 +86,8 @@ std::function<void(const Choice&)> thenDismiss(AppState& appState, Action action
 
 } // namespace
 
-std::function<void(const Project&)> projectListOnClick(AppState& appState, const SheetType::ProjectList& request)
+std::function<void(const Project&)> projectListOnClick(AppState& appState,
+                                                       const SheetType::ProjectList& request)
 {
     return thenDismiss<Project>(appState, request.action);
 }

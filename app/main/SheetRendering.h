@@ -20,10 +20,10 @@ enum class SheetSlot { sheet, nestedSheet };
 
 // How a sheet takes its size: one of the two fixed sizes, or from its content.
 enum class SheetSizing {
-    formSheet,      // forms: 540 by 700
-    baseSheet,      // lists and pages: 450 by 700
-    fitted,         // the content's own size
-    fittedToWidth,  // the content's height at a fixed width (the period picker's 380)
+    formSheet,     // forms: 540 by 700
+    baseSheet,     // lists and pages: 450 by 700
+    fitted,        // the content's own size
+    fittedToWidth, // the content's height at a fixed width (the period picker's 380)
 };
 
 struct SheetFrame

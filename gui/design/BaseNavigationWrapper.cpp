@@ -44,8 +44,8 @@ BarGeometry barGeometry(BarNavigationWrapperVariant variant, qreal width, const 
         g.trailing = placed(inner, trailing, Qt::AlignRight);
         return g;
     }
-    // The centre column is half of the whole bar; the side columns share the rest equally, so the centre stays
-    // at the bar's centre whatever the sides hold.
+    // The centre column is half of the whole bar; the side columns share the rest equally, so the centre
+    // stays at the bar's centre whatever the sides hold.
     g.height = barHeight;
     const qreal centerWidth = 0.5 * width;
     const qreal sideWidth = std::max(0.0, (width - 2 * barSidePadding - centerWidth - 2 * barSpacing) / 2);
@@ -129,8 +129,8 @@ private:
 
 BaseNavigationWrapper::BaseNavigationWrapper(Props props, QWidget* parent)
     : QWidget(parent), m_topBar(new NavigationBar(props.topBarVariant, props.top, this)),
-      m_bottomBar(new NavigationBar(props.bottomBarVariant, props.bottom, this)), m_background(props.background),
-      m_content(props.content)
+      m_bottomBar(new NavigationBar(props.bottomBarVariant, props.bottom, this)),
+      m_background(props.background), m_content(props.content)
 {
     Q_ASSERT(m_content);
     if (m_background) {

@@ -39,11 +39,12 @@ QWidget* plainButton(const ChromeButton& button)
     return push;
 }
 
-QWidget* PrimaryButtonVariant::createButton(const ChromeEnvironment& environment, const ChromeButton& button) const
+QWidget* PrimaryButtonVariant::createButton(const ChromeEnvironment& environment,
+                                            const ChromeButton& button) const
 {
-    auto* small = new SmallButton(environment.animator, environment.theme,
-                                  {SmallButtonType::Primary, SmallButton::SizeVariant::base, button.label,
-                                   button.action});
+    auto* small = new SmallButton(
+        environment.animator, environment.theme,
+        {SmallButtonType::Primary, SmallButton::SizeVariant::base, button.label, button.action});
     ui::layer(small)->setOpacity(button.disabled ? disabledOpacity : 1.0);
     small->setEnabled(!button.disabled);
     return small;
@@ -52,9 +53,9 @@ QWidget* PrimaryButtonVariant::createButton(const ChromeEnvironment& environment
 QWidget* CloseNavigationButtonVariant::createButton(const ChromeEnvironment& environment,
                                                     const ChromeButton& button) const
 {
-    auto* small = new SmallButton(environment.animator, environment.theme,
-                                  {SmallButtonType::Secondary, SmallButton::SizeVariant::base, button.label,
-                                   button.action});
+    auto* small = new SmallButton(
+        environment.animator, environment.theme,
+        {SmallButtonType::Secondary, SmallButton::SizeVariant::base, button.label, button.action});
     small->setEnabled(!button.disabled);
     return small;
 }
@@ -86,7 +87,7 @@ ui::Text* pageTitle(const QString& key)
 } // namespace
 
 FormSheetNavigationWrapper::Parts FormSheetNavigationWrapper::buildParts(const ChromeEnvironment& environment,
-                                                                        const Props& props)
+                                                                         const Props& props)
 {
     return {pageTitle(props.pageTitle),
             // The X stays clickable whatever `disabled` says.
@@ -101,12 +102,15 @@ FormSheetNavigationWrapper::FormSheetNavigationWrapper(const ChromeEnvironment& 
 {
 }
 
-FormSheetNavigationWrapper::FormSheetNavigationWrapper(const ChromeEnvironment& environment, const Props& props,
-                                                       const Parts& parts, QWidget* parent)
-    : BaseNavigationWrapper({props.topBarVariant, props.bottomBarVariant,
+FormSheetNavigationWrapper::FormSheetNavigationWrapper(const ChromeEnvironment& environment,
+                                                       const Props& props, const Parts& parts,
+                                                       QWidget* parent)
+    : BaseNavigationWrapper({props.topBarVariant,
+                             props.bottomBarVariant,
                              {parts.title, nullptr, parts.close},
                              {parts.secondary, nullptr, parts.primary},
-                             props.background ? props.background : new ColorFill(DSWhite()), props.content},
+                             props.background ? props.background : new ColorFill(DSWhite()),
+                             props.content},
                             parent),
       m_pageTitle(parts.title), m_close(parts.close), m_primary(parts.primary), m_secondary(parts.secondary)
 {

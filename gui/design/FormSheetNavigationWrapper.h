@@ -102,7 +102,8 @@ public:
     {
         return CloseNavigationButtonVariant(XButtonCase{std::move(action)});
     }
-    static CloseNavigationButtonVariant button(QString label, std::function<void()> action, bool disabled = false)
+    static CloseNavigationButtonVariant button(QString label, std::function<void()> action,
+                                               bool disabled = false)
     {
         return CloseNavigationButtonVariant(ChromeButton{std::move(label), std::move(action), disabled});
     }

@@ -25,8 +25,8 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        paintSystemImage(painter, rect(), QStringLiteral("ellipsis.circle"), NormalizedMenu::triggerSymbolSize,
-                         ui::color(m_color, this));
+        paintSystemImage(painter, rect(), QStringLiteral("ellipsis.circle"),
+                         NormalizedMenu::triggerSymbolSize, ui::color(m_color, this));
     }
 
 private:

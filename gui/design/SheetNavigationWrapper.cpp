@@ -44,8 +44,9 @@ void SheetNavigationWrapper::layoutChildren()
 {
     // The content spans the width unless it cannot grow; then it is centred.
     const QSize hint = m_content->sizeHint();
-    const int contentWidth =
-        (m_content->sizePolicy().horizontalPolicy() & QSizePolicy::GrowFlag) ? width() : std::min(hint.width(), width());
+    const int contentWidth = (m_content->sizePolicy().horizontalPolicy() & QSizePolicy::GrowFlag)
+                                 ? width()
+                                 : std::min(hint.width(), width());
     m_content->setGeometry((width() - contentWidth) / 2, 0, contentWidth, height());
     const QSize button = m_closeButton->sizeHint();
     m_closeButton->setGeometry(width() - closeButtonInset - button.width(), closeButtonInset, button.width(),

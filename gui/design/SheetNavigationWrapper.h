@@ -23,8 +23,8 @@ class SheetNavigationWrapper : public QWidget
 public:
     static constexpr int closeButtonInset = 24;
 
-    SheetNavigationWrapper(ui::Animator& animator, const AppState& appState, std::function<void()> onCloseClick,
-                           QWidget* content, QWidget* parent = nullptr);
+    SheetNavigationWrapper(ui::Animator& animator, const AppState& appState,
+                           std::function<void()> onCloseClick, QWidget* content, QWidget* parent = nullptr);
 
     XButton* closeButton() const { return m_closeButton; }
     QWidget* content() const { return m_content; }

@@ -3,7 +3,6 @@
 #include "app/model/Localization.h"
 #include "platform/ui/Text.h"
 
-
 namespace kairu {
 
 QWidget* SimpleNavigationWrapper::ContentVariant::view() const
@@ -18,9 +17,11 @@ QWidget* SimpleNavigationWrapper::ContentVariant::view() const
 }
 
 SimpleNavigationWrapper::SimpleNavigationWrapper(const Props& props, QWidget* parent)
-    : BaseNavigationWrapper({props.topBarVariant, props.bottomBarVariant,
+    : BaseNavigationWrapper({props.topBarVariant,
+                             props.bottomBarVariant,
                              {props.destructiveButton.view(), props.title.view(), new QWidget},
-                             {props.secondaryButton.view(), new QWidget, props.primaryButton.view()}, new QWidget,
+                             {props.secondaryButton.view(), new QWidget, props.primaryButton.view()},
+                             new QWidget,
                              props.content},
                             parent)
 {

@@ -50,10 +50,10 @@ public:
     {
         BarNavigationWrapperVariant topBarVariant;
         BarNavigationWrapperVariant bottomBarVariant;
-        ContentVariant title;              // centre of the top bar
-        ContentVariant primaryButton;      // trailing end of the bottom bar
-        ContentVariant secondaryButton;    // leading end of the bottom bar
-        ContentVariant destructiveButton;  // leading end of the top bar
+        ContentVariant title;             // centre of the top bar
+        ContentVariant primaryButton;     // trailing end of the bottom bar
+        ContentVariant secondaryButton;   // leading end of the bottom bar
+        ContentVariant destructiveButton; // leading end of the top bar
         QWidget* content = nullptr;
     };
 

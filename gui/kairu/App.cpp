@@ -371,11 +371,11 @@ App::~App() = default;
 // The views of later subsystems that are built so far.
 void App::registerViewBuilders(ViewBuilders& builders)
 {
-    builders.projectList.registerBuilder(
-        [](const ViewContext& context, QWidget* parent, const SheetType::ProjectList& request) {
-            return new ProjectListView(context.services().projectService,
-                                       {request.action, request.multiAction, request.initialSelection}, parent);
-        });
+    builders.projectList.registerBuilder([](const ViewContext& context, QWidget* parent,
+                                            const SheetType::ProjectList& request) {
+        return new ProjectListView(context.services().projectService,
+                                   {request.action, request.multiAction, request.initialSelection}, parent);
+    });
 }
 
 std::unique_ptr<ContentView> App::getContentView()

@@ -23,8 +23,9 @@ AnalyticsDatePickerView::AnalyticsDatePickerView(ui::Animator& animator,
     kinds->setSpacing(0);
     kinds->addStretch();
     for (const AnalyticsPeriodButton& kind : analyticsPeriodButtons()) {
-        auto* button = new AnalyticsButton(
-            animator, {kind.title, buttonWidth, false, [onChoose, preset = kind.preset] { onChoose(preset); }});
+        auto* button =
+            new AnalyticsButton(animator, {kind.title, buttonWidth, false,
+                                           [onChoose, preset = kind.preset] { onChoose(preset); }});
         m_buttons << button;
         kinds->addWidget(button);
     }

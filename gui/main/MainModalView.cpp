@@ -56,7 +56,8 @@ QWidget* MainModalView::build(const ViewContext& context, const MainModalType& m
     case K::ShowDurationiOS:
         return builders.durationPicker.build(context, this, *modal.durationParams());
     case K::ChangeBackgroundSoundSource:
-        return new SoundListFrame(builders.backgroundSoundList.build(context, nullptr, *modal.backgroundNoise()));
+        return new SoundListFrame(
+            builders.backgroundSoundList.build(context, nullptr, *modal.backgroundNoise()));
     case K::AnalyticsFilter:
         return builders.analyticsFilter.build(context, this);
     case K::ShowWorkingViewQuickSetting:
@@ -83,20 +84,21 @@ void MainModalView::resizeEvent(QResizeEvent*)
 ModalItemPresenter<MainModalType>* mainModal(ui::Animator& animator, const ViewContext& context,
                                              QWidget* presenting, MainModalBinding item)
 {
-    return modal<MainModalType>(animator, context.services().appState, presenting, item,
-                                [&context, item](const MainModalType&) {
-                                    return std::make_unique<MainModalView>(context, item);
-                                });
+    return modal<MainModalType>(
+        animator, context.services().appState, presenting, item,
+        [&context, item](const MainModalType&) { return std::make_unique<MainModalView>(context, item); });
 }
 
 ModalItemPresenter<MainModalType>* attachMainModal(ui::Animator& animator, const ViewContext& context,
                                                    QWidget* presenting)
 {
     AppState& appState = context.services().appState;
-    auto* presenter = mainModal(animator, context, presenting,
-                                {[&appState] { return appState.mainModalType(); },
-                                 [&appState](std::optional<MainModalType> value) { appState.setMainModalType(value); }});
-    QObject::connect(&appState, &AppState::mainModalTypeChanged, presenter, [presenter] { presenter->update(); });
+    auto* presenter =
+        mainModal(animator, context, presenting,
+                  {[&appState] { return appState.mainModalType(); },
+                   [&appState](std::optional<MainModalType> value) { appState.setMainModalType(value); }});
+    QObject::connect(&appState, &AppState::mainModalTypeChanged, presenter,
+                     [presenter] { presenter->update(); });
     return presenter;
 }
 

@@ -17,15 +17,17 @@
 
 namespace kairu {
 
-SheetRenderer::SheetRenderer(const SheetEnvironment& environment, SheetType type, SheetSlot slot, QWidget* parent)
+SheetRenderer::SheetRenderer(const SheetEnvironment& environment, SheetType type, SheetSlot slot,
+                             QWidget* parent)
     : QWidget(parent), m_environment(environment), m_type(std::move(type)), m_slot(slot)
 {
     m_content = buildItem();
     m_content->setParent(this);
     if (isRenderXButton(m_type)) {
         const AppState& appState = m_environment.context.services().appState;
-        m_escape = addEscapeButton(this, appState, [this] { dismissSheet(); },
-                                   {KSDisableVariant::inputIsFocused(), KSDisableVariant::overlayViewIsShown()});
+        m_escape =
+            addEscapeButton(this, appState, [this] { dismissSheet(); },
+                            {KSDisableVariant::inputIsFocused(), KSDisableVariant::overlayViewIsShown()});
         m_closeButton = new XButton(m_environment.animator, {.action = [this] { dismissSheet(); }}, this);
         ui::simulateTabKeyOnAppear(m_closeButton);
     }
@@ -49,12 +51,12 @@ QWidget* SheetRenderer::buildItem()
     case K::temporaryPopUp: {
         const SheetType type = m_type;
         const SheetSlot slot = m_slot;
-        return new MainModalView(context,
-                                 {[type] { return readModalBinding(type); },
-                                  [state = QPointer<AppState>(&appState), slot](std::optional<MainModalType> value) {
-                                      if (state)
-                                          writeModalBinding(*state, slot, value);
-                                  }});
+        return new MainModalView(
+            context, {[type] { return readModalBinding(type); },
+                      [state = QPointer<AppState>(&appState), slot](std::optional<MainModalType> value) {
+                          if (state)
+                              writeModalBinding(*state, slot, value);
+                      }});
     }
     case K::projectList: {
         SheetType::ProjectList list = *m_type.payload<SheetType::ProjectList>();
@@ -68,8 +70,8 @@ QWidget* SheetRenderer::buildItem()
         return new WhatsNewView(m_environment.animator, context.services().appTheme, changelogUrl());
     case K::analyticsDatePicker:
         return new AnalyticsDatePickerView(
-            m_environment.animator,
-            [menu = &m_environment.analyticsMenu, state = QPointer<AppState>(&appState)](AnalyticsPresetDate preset) {
+            m_environment.animator, [menu = &m_environment.analyticsMenu,
+                                     state = QPointer<AppState>(&appState)](AnalyticsPresetDate preset) {
                 if (state)
                     chooseAnalyticsPeriod(*menu, *state, preset);
             });
@@ -108,8 +110,8 @@ void SheetRenderer::resizeEvent(QResizeEvent*)
     m_content->setGeometry(rect());
     if (m_closeButton) {
         const QSize button = m_closeButton->sizeHint();
-        m_closeButton->setGeometry(width() - closeButtonInset - button.width(), closeButtonInset, button.width(),
-                                   button.height());
+        m_closeButton->setGeometry(width() - closeButtonInset - button.width(), closeButtonInset,
+                                   button.width(), button.height());
         m_closeButton->raise();
     }
 }

@@ -22,7 +22,8 @@ public:
     static constexpr int closeButtonInset = 24;
 
     // `slot` is where the request is shown; a modal written into a sheet's binding replaces only that slot.
-    SheetRenderer(const SheetEnvironment& environment, SheetType type, SheetSlot slot, QWidget* parent = nullptr);
+    SheetRenderer(const SheetEnvironment& environment, SheetType type, SheetSlot slot,
+                  QWidget* parent = nullptr);
 
     const SheetType& type() const { return m_type; }
     QWidget* sheetItem() const { return m_content; }

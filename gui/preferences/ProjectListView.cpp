@@ -18,29 +18,31 @@ ProjectListView::ProjectListView(const ProjectService& projectService, Props pro
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, padding, 0, 0);
-    column->setSpacing(padding / 2);
+    column->setSpacing(padding);
 
     ui::TextStyle title;
     title.size = CONSTANT::FONT_SIZE::XL;
     title.weight = ui::FontWeight::semibold;
     title.color = DSBlack();
     title.lineLimit = 1;
-    auto* heading = new ui::Text(localizedString(QStringLiteral("$select_category")), title);
+    auto* heading = new QHBoxLayout;
     heading->setContentsMargins(padding, 0, padding, 0);
-    column->addWidget(heading);
+    heading->addWidget(new ui::Text(localizedString(QStringLiteral("$select_category")), title));
+    column->addLayout(heading);
 
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* rows = new QWidget;
-    rows->setAutoFillBackground(false);
-    scroll->viewport()->setAutoFillBackground(false);
     m_list = new QVBoxLayout(rows);
     m_list->setContentsMargins(padding, 0, padding, padding);
     m_list->setSpacing(rowSpacing);
     m_list->addStretch();
     scroll->setWidget(rows);
+    // The sheet's card shows through.
+    rows->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
 
     connect(&projectService, &ProjectService::activeProjectsChanged, this, &ProjectListView::showProjects);

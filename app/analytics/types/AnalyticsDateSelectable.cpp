@@ -5,7 +5,7 @@ namespace kairu {
 const QList<AnalyticsPresetDate>& allAnalyticsPresetDates()
 {
     using P = AnalyticsPresetDate;
-    static const QList<P> all{P::Today,     P::Yesterday, P::ThisWeek,  P::LastWeek,  P::ThisMonth,
+    static const QList<P> all{P::Today,     P::Yesterday, P::ThisWeek,   P::LastWeek,  P::ThisMonth,
                               P::LastMonth, P::Last7Days, P::Last14Days, P::Last28Days};
     return all;
 }

@@ -11,7 +11,10 @@ namespace {
 
 EditDateiOSParams dateParams()
 {
-    return {LocalizedKey{QStringLiteral("$start_date"), {}}, QDateTime::fromSecsSinceEpoch(0, Qt::UTC), {}, [] {}};
+    return {LocalizedKey{QStringLiteral("$start_date"), {}},
+            QDateTime::fromSecsSinceEpoch(0, Qt::UTC),
+            {},
+            [] {}};
 }
 
 ShowStartDatePickerParams startParams()
@@ -92,10 +95,11 @@ void TestSheetRendering::closeControls_data()
     QTest::newRow("what's new") << SheetType::whatsNew() << true << base;
     QTest::newRow("period picker") << SheetType::analyticsDatePicker() << true << QSize(380, 0);
     QTest::newRow("date picker") << popUp(MainModalType::ShowDatePicker(dateParams())) << true << fitted;
-    QTest::newRow("duration") << popUp(MainModalType::ShowDurationiOS({{1, 0, 0}, {}, [] {}})) << true << fitted;
+    QTest::newRow("duration") << popUp(MainModalType::ShowDurationiOS({{1, 0, 0}, {}, [] {}})) << true
+                              << fitted;
     QTest::newRow("filter") << popUp(MainModalType::AnalyticsFilter()) << true << fitted;
-    QTest::newRow("working date picker") << popUp(MainModalType::ShowWorkingDatePicker(startParams())) << false
-                                         << fitted;
+    QTest::newRow("working date picker")
+        << popUp(MainModalType::ShowWorkingDatePicker(startParams())) << false << fitted;
     QTest::newRow("sound list") << popUp(MainModalType::ChangeBackgroundSoundSource(BackgroundNoise::rest))
                                 << false << fitted;
     QTest::newRow("quick settings") << popUp(MainModalType::ShowWorkingViewQuickSetting()) << false << fitted;
@@ -138,18 +142,18 @@ void TestSheetRendering::modalWriteReplacesItsOwnSlot()
     QCOMPARE(readModalBinding(shown)->id(), QStringLiteral("analyticsfilter"));
 
     writeModalBinding(state(), nested ? SheetSlot::nestedSheet : SheetSlot::sheet,
-                      writeNothing ? std::nullopt
-                                   : std::optional<MainModalType>(MainModalType::ShowWorkingViewQuickSetting()));
+                      writeNothing
+                          ? std::nullopt
+                          : std::optional<MainModalType>(MainModalType::ShowWorkingViewQuickSetting()));
     QCOMPARE(fields(state()), expected);
 }
 
 void TestSheetRendering::categoryChoiceRunsActionThenCloses()
 {
     QStringList log;
-    const auto request =
-        SheetType::projectList([&](const Project& p) { log << "chose " + p.title + " while " + fields(state()); },
-                               [&](const QList<Project>& ps) { log << QStringLiteral("chose %1").arg(ps.size()); },
-                               {});
+    const auto request = SheetType::projectList(
+        [&](const Project& p) { log << "chose " + p.title + " while " + fields(state()); },
+        [&](const QList<Project>& ps) { log << QStringLiteral("chose %1").arg(ps.size()); }, {});
     state().navigateToSheet(SheetType::whatsNew());
     state().navigateToSheet(request);
     const auto& list = *request.payload<SheetType::ProjectList>();
@@ -197,20 +201,23 @@ void TestSheetRendering::periodButtonsAndPresetsInOrder()
     QStringList presets;
     for (AnalyticsPresetDate preset : allAnalyticsPresetDates())
         presets << label(preset);
-    QCOMPARE(presets, (QStringList{"$today", "$yesterday", "$this_week", "$last_week", "$this_month",
-                                   "$last_month", "$last_7_days", "$last_fourteen_days",
-                                   "$last_twenty_eight_days"}));
+    QCOMPARE(presets,
+             (QStringList{"$today", "$yesterday", "$this_week", "$last_week", "$this_month", "$last_month",
+                          "$last_7_days", "$last_fourteen_days", "$last_twenty_eight_days"}));
 }
 
 void TestSheetRendering::changelogAddress_data()
 {
     QTest::addColumn<QString>("website");
     QTest::addColumn<QString>("expected"); // empty: no page
-    QTest::newRow("site") << "https://focus.example.org" << "https://focus.example.org/changelog-naked";
+    QTest::newRow("site") << "https://focus.example.org"
+                          << "https://focus.example.org/changelog-naked";
     QTest::newRow("path and query dropped") << "https://focus.example.org/en/?ref=app#top"
                                             << "https://focus.example.org/changelog-naked";
-    QTest::newRow("not https") << "http://focus.example.org" << "";
-    QTest::newRow("no address") << "" << "";
+    QTest::newRow("not https") << "http://focus.example.org"
+                               << "";
+    QTest::newRow("no address") << ""
+                                << "";
 }
 
 void TestSheetRendering::changelogAddress()

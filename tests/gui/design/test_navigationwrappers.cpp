@@ -1,5 +1,5 @@
-#include "app/model/Localization.h"
 #include "app/design/Palette.h"
+#include "app/model/Localization.h"
 #include "app/settings/AppStateFixture.h"
 #include "gui/design/BaseNavigationWrapper.h"
 #include "gui/design/ColorFill.h"
@@ -72,8 +72,8 @@ struct Form
         wrapper = new FormSheetNavigationWrapper(
             chrome.environment(),
             {.pageTitle = QStringLiteral("$select_category"),
-             .primaryButton = PrimaryButtonVariant::button(QStringLiteral("$open_changelog"), [this] { ++saves; },
-                                                           primaryDisabled),
+             .primaryButton = PrimaryButtonVariant::button(
+                 QStringLiteral("$open_changelog"), [this] { ++saves; }, primaryDisabled),
              .secondaryButton = SecondaryButtonVariant::button(QStringLiteral("$day"), [this] { ++seconds; }),
              .closeButton = {closeDisabled, [this] { ++closes; }},
              .content = content},
@@ -273,8 +273,8 @@ void TestNavigationWrappers::sheetWrapperEscape()
     Chrome chrome;
     int closes = 0;
     test::Host window(QSize(450, 300));
-    auto* wrapper = new SheetNavigationWrapper(chrome.time.animator, chrome.appState(), [&] { ++closes; },
-                                               new Block(QSize(200, 300)), &window);
+    auto* wrapper = new SheetNavigationWrapper(
+        chrome.time.animator, chrome.appState(), [&] { ++closes; }, new Block(QSize(200, 300)), &window);
     wrapper->setGeometry(window.rect());
     QVERIFY(test::showActive(window));
     chrome.appState().setTemporarilyDisableKeyboardShortcut(inputFocused);
@@ -298,7 +298,8 @@ void TestNavigationWrappers::sheetWrapperFocusesFirstControlOneTurnLater()
     auto* first = new QLineEdit;
     column->addWidget(first);
     column->addWidget(new QLineEdit);
-    auto* wrapper = new SheetNavigationWrapper(chrome.time.animator, chrome.appState(), [] {}, content, &window);
+    auto* wrapper = new SheetNavigationWrapper(
+        chrome.time.animator, chrome.appState(), [] {}, content, &window);
     wrapper->setGeometry(window.rect());
     QVERIFY(test::showActive(window));
     QCoreApplication::processEvents();
@@ -310,10 +311,12 @@ void TestNavigationWrappers::simpleWrapperSlots()
     int runs = 0;
     using C = SimpleNavigationWrapper::ContentVariant;
     SimpleNavigationWrapper wrapper({V::flexible, V::flexible, C::string(QStringLiteral("$select_category")),
-                                     C::button(QStringLiteral("$day"), [&] { ++runs; }, true), C::empty(),
-                                     C::empty(), new Block(QSize(100, 100))});
+                                     C::button(
+                                         QStringLiteral("$day"), [&] { ++runs; }, true),
+                                     C::empty(), C::empty(), new Block(QSize(100, 100))});
     wrapper.resize(400, 500);
-    QVERIFY(QTest::qWaitForWindowExposed(&wrapper) || (wrapper.show(), QTest::qWaitForWindowExposed(&wrapper)));
+    QVERIFY(QTest::qWaitForWindowExposed(&wrapper) ||
+            (wrapper.show(), QTest::qWaitForWindowExposed(&wrapper)));
     // Every place is drawn as a widget, so neither flexible bar collapses.
     QCOMPARE(wrapper.topBar()->height(), 64);
     QCOMPARE(wrapper.bottomBar()->height(), 64);
@@ -336,10 +339,10 @@ void TestNavigationWrappers::dividedLines_data()
     QTest::newRow("none") << Ids{} << QList<bool>{};
     QTest::newRow("one") << Ids{u"a"_qs} << QList<bool>{false};
     QTest::newRow("three") << Ids{u"a"_qs, u"b"_qs, u"c"_qs} << QList<bool>{true, true, false};
-    QTest::newRow("repeated last identity") << Ids{u"a"_qs, u"c"_qs, u"b"_qs, u"c"_qs}
-                                            << QList<bool>{true, false, true, false};
-    QTest::newRow("missing identities are equal") << Ids{std::nullopt, u"a"_qs, std::nullopt}
-                                                  << QList<bool>{false, true, false};
+    QTest::newRow("repeated last identity")
+        << Ids{u"a"_qs, u"c"_qs, u"b"_qs, u"c"_qs} << QList<bool>{true, false, true, false};
+    QTest::newRow("missing identities are equal")
+        << Ids{std::nullopt, u"a"_qs, std::nullopt} << QList<bool>{false, true, false};
 }
 
 void TestNavigationWrappers::dividedLines()
@@ -379,9 +382,10 @@ void TestNavigationWrappers::normalizedMenu()
     auto* first = new QAction(QStringLiteral("Rename"));
     QObject::connect(first, &QAction::triggered, [&] { ++chosen; });
     test::Host window(QSize(200, 80));
-    auto* menu = new NormalizedMenu(
-        {new Block(QSize(160, 40), DSCard()), [&] { ++fallbacks; }, {first, new QAction(QStringLiteral("Delete"))}},
-        &window);
+    auto* menu = new NormalizedMenu({new Block(QSize(160, 40), DSCard()),
+                                     [&] { ++fallbacks; },
+                                     {first, new QAction(QStringLiteral("Delete"))}},
+                                    &window);
     menu->setGeometry(10, 10, 160, 40);
     QVERIFY(test::showActive(window));
 
@@ -435,8 +439,8 @@ void TestNavigationWrappers::screenshots()
     saveScreenshot(disabled.window, QStringLiteral("form-sheet-disabled-primary"));
 
     test::Host sheet(QSize(450, 300), DSCard());
-    auto* wrapper = new SheetNavigationWrapper(chrome.time.animator, chrome.appState(), [] {},
-                                               new Block(QSize(300, 300), DSBackground()), &sheet);
+    auto* wrapper = new SheetNavigationWrapper(
+        chrome.time.animator, chrome.appState(), [] {}, new Block(QSize(300, 300), DSBackground()), &sheet);
     wrapper->setGeometry(sheet.rect());
     grabView(sheet, appearance);
     saveScreenshot(sheet, QStringLiteral("sheet-wrapper"));
@@ -445,7 +449,9 @@ void TestNavigationWrappers::screenshots()
     test::Host page(QSize(640, 400));
     auto* simple = new SimpleNavigationWrapper(
         {V::strict, V::strict, C::string(QStringLiteral("$select_category")),
-         C::button(QStringLiteral("$open_changelog"), [] {}), C::button(QStringLiteral("$day"), [] {}, true),
+         C::button(QStringLiteral("$open_changelog"), [] {}),
+         C::button(
+             QStringLiteral("$day"), [] {}, true),
          C::string(QStringLiteral("$month")), new Block(QSize(200, 100), DSCard())},
         &page);
     simple->setGeometry(page.rect());

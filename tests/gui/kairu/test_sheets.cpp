@@ -72,7 +72,10 @@ private:
 
 EditDateiOSParams dateParams(std::function<void()> onCancel = [] {})
 {
-    return {LocalizedKey{u"$start_date"_qs, {}}, QDateTime::fromSecsSinceEpoch(0, Qt::UTC), {}, std::move(onCancel)};
+    return {LocalizedKey{u"$start_date"_qs, {}},
+            QDateTime::fromSecsSinceEpoch(0, Qt::UTC),
+            {},
+            std::move(onCancel)};
 }
 
 Project category(const QString& id, const QString& title)
@@ -195,11 +198,14 @@ void TestSheets::opensWithoutNestedLoopAtItsSize_data()
     QTest::newRow("add session") << SheetType::addSessionManually(std::nullopt, AddSessionFormSource::button)
                                  << QSize(540, 700) << "add session";
     QTest::newRow("edit event") << SheetType::editCalendar({}) << QSize(540, 700) << "edit event";
-    QTest::newRow("profile") << SheetType::profileDetail(nullptr, std::nullopt) << QSize(540, 700) << "profile";
-    QTest::newRow("categories") << SheetType::projectList([](const Project&) {}, {}, {}) << QSize(450, 700) << "";
+    QTest::newRow("profile") << SheetType::profileDetail(nullptr, std::nullopt) << QSize(540, 700)
+                             << "profile";
+    QTest::newRow("categories") << SheetType::projectList([](const Project&) {}, {}, {}) << QSize(450, 700)
+                                << "";
     QTest::newRow("what's new") << SheetType::whatsNew() << QSize(450, 700) << "";
-    QTest::newRow("date picker as a sheet") << SheetType::temporaryPopUp(MainModalType::ShowDatePicker(dateParams()))
-                                            << QSize(320, 260) << "date picker";
+    QTest::newRow("date picker as a sheet")
+        << SheetType::temporaryPopUp(MainModalType::ShowDatePicker(dateParams())) << QSize(320, 260)
+        << "date picker";
     QTest::newRow("sound list as a sheet")
         << SheetType::temporaryPopUp(MainModalType::ChangeBackgroundSoundSource(BackgroundNoise::rest))
         << QSize(364, 464) << "sounds";
@@ -267,7 +273,8 @@ void TestSheets::escape_data()
     QTest::newRow("input focused") << list << true << false << false;
     QTest::newRow("overlay shown") << list << false << true << false;
     QTest::newRow("form without close controls")
-        << SheetType::addSessionManually(std::nullopt, AddSessionFormSource::button) << false << false << false;
+        << SheetType::addSessionManually(std::nullopt, AddSessionFormSource::button) << false << false
+        << false;
     QTest::newRow("modal with its own cancel")
         << SheetType::temporaryPopUp(MainModalType::ShowWorkingViewQuickSetting()) << false << false << false;
 }
@@ -305,8 +312,8 @@ void TestSheets::categoryChoiceCallsActionThenCloses()
         {category(u"p1"_qs, u"Writing"_qs), category(u"p2"_qs, u"Reading"_qs)});
     QStringList log;
     appState().navigateToSheet(SheetType::projectList(
-        [&](const Project& p) { log << p.title + (appState().sheet() ? u" with sheet"_qs : u" without"_qs); }, {},
-        {}));
+        [&](const Project& p) { log << p.title + (appState().sheet() ? u" with sheet"_qs : u" without"_qs); },
+        {}, {}));
     SheetDialog* sheet = shown(SheetSlot::sheet);
     const QList<ProjectTagItem*> rows = sheet->findChildren<ProjectTagItem*>();
     QCOMPARE(rows.size(), 2);
@@ -398,9 +405,9 @@ void TestSheets::screenshots_data()
     QTest::newRow("what's new") << SheetType::whatsNew() << "whats-new";
     QTest::newRow("period picker") << SheetType::analyticsDatePicker() << "period-picker";
     QTest::newRow("filter") << SheetType::temporaryPopUp(MainModalType::AnalyticsFilter()) << "filter";
-    QTest::newRow("sound list")
-        << SheetType::temporaryPopUp(MainModalType::ChangeBackgroundSoundSource(BackgroundNoise::rest))
-        << "sound-list";
+    QTest::newRow("sound list") << SheetType::temporaryPopUp(
+                                       MainModalType::ChangeBackgroundSoundSource(BackgroundNoise::rest))
+                                << "sound-list";
     QTest::newRow("add session") << SheetType::addSessionManually(std::nullopt, AddSessionFormSource::button)
                                  << "add-session";
 }
@@ -409,8 +416,9 @@ void TestSheets::screenshots()
 {
     QFETCH(SheetType, type);
     QFETCH(QString, name);
-    m_fixture->app->projectService().setActiveProjects(
-        {category(u"p1"_qs, u"Writing"_qs), category(u"p2"_qs, u"Reading"_qs), category(u"p3"_qs, u"Exercise"_qs)});
+    m_fixture->app->projectService().setActiveProjects({category(u"p1"_qs, u"Writing"_qs),
+                                                        category(u"p2"_qs, u"Reading"_qs),
+                                                        category(u"p3"_qs, u"Exercise"_qs)});
     appState().navigateToSheet(type);
     SheetRenderer* renderer = m_presenter->renderer(SheetSlot::sheet);
     for (Appearance appearance : {Appearance::light, Appearance::dark}) {
