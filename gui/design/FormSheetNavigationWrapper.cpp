@@ -39,25 +39,32 @@ QWidget* plainButton(const ChromeButton& button)
     return push;
 }
 
+namespace {
+
+// A base-size small button of `type` for `button`, taking no clicks while disabled.
+SmallButton* smallButton(const ChromeEnvironment& environment, SmallButtonType type,
+                         const ChromeButton& button)
+{
+    auto* small = new SmallButton(environment.animator, environment.theme,
+                                  {type, SmallButton::SizeVariant::base, button.label, button.action});
+    small->setEnabled(!button.disabled);
+    return small;
+}
+
+} // namespace
+
 QWidget* PrimaryButtonVariant::createButton(const ChromeEnvironment& environment,
                                             const ChromeButton& button) const
 {
-    auto* small = new SmallButton(
-        environment.animator, environment.theme,
-        {SmallButtonType::Primary, SmallButton::SizeVariant::base, button.label, button.action});
+    SmallButton* small = smallButton(environment, SmallButtonType::Primary, button);
     ui::layer(small)->setOpacity(button.disabled ? disabledOpacity : 1.0);
-    small->setEnabled(!button.disabled);
     return small;
 }
 
 QWidget* CloseNavigationButtonVariant::createButton(const ChromeEnvironment& environment,
                                                     const ChromeButton& button) const
 {
-    auto* small = new SmallButton(
-        environment.animator, environment.theme,
-        {SmallButtonType::Secondary, SmallButton::SizeVariant::base, button.label, button.action});
-    small->setEnabled(!button.disabled);
-    return small;
+    return smallButton(environment, SmallButtonType::Secondary, button);
 }
 
 QWidget* addEscapeButton(QWidget* owner, const AppState& appState, std::function<void()> action,
