@@ -365,6 +365,7 @@
     </message>
     <message id="$pause">
         <source>Paused</source>
+    </message>
         <translation>Paused</translation>
     <message id="$day">
         <source>Day</source>
