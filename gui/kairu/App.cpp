@@ -95,7 +95,9 @@
 #include "app/sync/types/KairuSyncable.h"
 #include "app/todo/ReflectionViewModel.h"
 #include "app/todo/TodoMemory.h"
+#include "gui/input/TaskSuggestionInputView.h"
 #include "gui/main/ContentView.h"
+#include "gui/preferences/ProjectTagItemWithKeyboardShortcut.h"
 #include "gui/shell/CursorManager.h"
 #include "gui/shell/GlobalManager.h"
 #include "gui/shell/MainWindow.h"
@@ -348,6 +350,7 @@ App::App(AppPlatform platform)
     m_mainWindowObserver = std::make_shared<MainWindowObserver>(std::nullopt);
     m_activityMenu = std::make_shared<ActivityMenu>();
     m_viewBuilders = std::make_unique<ViewBuilders>();
+    registerTimerScreenBuilders(*m_viewBuilders);
 
     // Start-up.
     subscribeToTodoList();
@@ -366,6 +369,19 @@ App::App(AppPlatform platform)
 }
 
 App::~App() = default;
+
+// The parts of the timer screens that later subsystems own, in their smallest forms so far.
+void App::registerTimerScreenBuilders(ViewBuilders& builders)
+{
+    builders.taskSuggestionInput.registerBuilder([](const ViewContext& context, QWidget* parent,
+                                                    const TaskSuggestionInputArgs& args) {
+        return new TaskSuggestionInputView(context.services().appState, context.scheduler(), args, parent);
+    });
+    builders.projectTagItemWithKeyboardShortcut.registerBuilder(
+        [](const ViewContext& context, QWidget* parent, const ProjectTagItemWithKeyboardShortcutArgs& args) {
+            return new ProjectTagItemWithKeyboardShortcut(context.services().appState, args, parent);
+        });
+}
 
 std::unique_ptr<ContentView> App::getContentView()
 {
@@ -424,7 +440,7 @@ const ViewContext& App::viewContext()
                                           .updateManager = *m_updateManager,
                                           .projectCommandService = *m_projectCommandService,
                                       },
-                                      *m_uiTheme);
+                                      *m_uiTheme, m_clock, m_scheduler);
     return *m_viewContext;
 }
 

@@ -4,6 +4,7 @@
 #include "app/main/types/SheetType.h"
 #include "app/notify/types/BackgroundNoise.h"
 #include "gui/shell/ViewBuilder.h"
+#include "gui/shell/ViewBuilderArgs.h"
 
 #include <functional>
 
@@ -41,6 +42,11 @@ struct ViewBuilders
     // Whether the window shows two panes.
     ViewBuilder<bool> scratchpad{QStringLiteral("ScratchpadView")};
     ViewBuilder<> reflection{QStringLiteral("ReflectionView")};
+
+    // Parts of the timer screens.
+    ViewBuilder<const TaskSuggestionInputArgs&> taskSuggestionInput{QStringLiteral("TaskSuggestionInput")};
+    ViewBuilder<const ProjectTagItemWithKeyboardShortcutArgs&> projectTagItemWithKeyboardShortcut{
+        QStringLiteral("ProjectTagItemWithKeyboardShortcut")};
 };
 
 } // namespace kairu
