@@ -65,7 +65,10 @@ TaskSuggestionInputView::TaskSuggestionInputView(AppState& appState, Scheduler& 
         setMaximumWidth(int(styling.maxWidth));
 
     disableShortcutsWhileFocused(m_field->textField(), appState);
-    ui::onFocusChange(m_field->textField(), [this](bool focused) {
+    // The field may lose focus while this view is being torn down: the callback then does nothing.
+    ui::onFocusChange(m_field->textField(), [this, alive = std::weak_ptr<bool>(m_alive)](bool focused) {
+        if (alive.expired())
+            return;
         m_focused = focused;
         if (m_args.isActive.set && m_args.isActive.get && m_args.isActive.get() != focused)
             m_args.isActive.set(focused);
@@ -78,6 +81,7 @@ TaskSuggestionInputView::TaskSuggestionInputView(AppState& appState, Scheduler& 
 
 TaskSuggestionInputView::~TaskSuggestionInputView()
 {
+    m_alive.reset();
     // Destroyed mid-edit, the field never loses focus: give the shortcuts back.
     if (m_focused)
         m_appState.setTemporarilyDisableKeyboardShortcut(false);

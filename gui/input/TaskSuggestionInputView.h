@@ -3,6 +3,7 @@
 #include "gui/shell/ViewBuilderArgs.h"
 
 #include <QWidget>
+#include <memory>
 
 namespace kairu {
 
@@ -39,6 +40,7 @@ private:
     TaskSuggestionInputArgs m_args;
     NativeTextField* m_field;
     bool m_focused = false;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 } // namespace kairu

@@ -79,6 +79,8 @@ IdleView::IdleView(const ViewContext& context, bool isDoublePaneMode, QWidget* p
 {
     const ViewServices& services = context.services();
     IdleViewModel& model = services.idleViewModel;
+    // The screen takes the keyboard when its window does, so the intention field waits to be asked.
+    setFocusPolicy(Qt::StrongFocus);
     newAnimation(m_cardOffset, context.animator().settings(), quickSpring());
     newAnimation(m_saturation, context.animator().settings(), quickSpring());
 

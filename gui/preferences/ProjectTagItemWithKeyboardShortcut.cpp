@@ -22,7 +22,10 @@ ProjectTagItemWithKeyboardShortcut::ProjectTagItemWithKeyboardShortcut(
     };
     auto* pressable = new ui::Pressable(this, action);
     pressable->setPressFeedback(false);
-    applyKS(KSModifier::KSCommandShiftC, this, appState, std::nullopt, action);
+    // The key lives on an invisible helper: the tag itself stays in sight.
+    auto* key = new QWidget(this);
+    key->setFixedSize(1, 1);
+    applyKS(KSModifier::KSCommandShiftC, key, appState, std::nullopt, action);
     ui::onSync(this, [this] { sync(); });
     sync();
 }

@@ -89,20 +89,20 @@ void TestTimerDial::dragChange_data()
         << 0.0 << "Q1" << 330.0 << 5 << -1.0 << "Q4" << qint64(300) << BaseType::rest;
     QTest::newRow("a break that rounds to a whole turn")
         << -1.0 << "Q4" << 350.0 << 5 << -1.0 << "Q4" << qint64(0) << BaseType::rest;
-    QTest::newRow("snap 0 gives seconds") << 0.0 << "Q1" << 45.04 << 0 << 0.0 << "Q1" << qint64(450)
-                                          << BaseType::session;
+    QTest::newRow("snap 0 gives seconds")
+        << 0.0 << "Q1" << 45.04 << 0 << 0.0 << "Q1" << qint64(450) << BaseType::session;
     QTest::newRow("a negative snap gives seconds")
         << 0.0 << "Q1" << 45.04 << -5 << 0.0 << "Q1" << qint64(450) << BaseType::session;
-    QTest::newRow("halves away from zero") << 0.0 << "Q1" << 15.0 << 5 << 0.0 << "Q1" << qint64(300)
-                                           << BaseType::session;
+    QTest::newRow("halves away from zero")
+        << 0.0 << "Q1" << 15.0 << 5 << 0.0 << "Q1" << qint64(300) << BaseType::session;
     QTest::newRow("Q4 to Q2 in one move counts nothing")
         << 0.0 << "Q4" << 100.0 << 1 << 0.0 << "Q2" << qint64(1020) << BaseType::session;
-    QTest::newRow("second turn of a focus") << 1.0 << "Q2" << 180.0 << 1 << 1.0 << "Q2" << qint64(5400)
-                                            << BaseType::session;
+    QTest::newRow("second turn of a focus")
+        << 1.0 << "Q2" << 180.0 << 1 << 1.0 << "Q2" << qint64(5400) << BaseType::session;
     QTest::newRow("break crossing back to focus")
         << -1.0 << "Q4" << 5.0 << 1 << 0.0 << "Q1" << qint64(60) << BaseType::session;
-    QTest::newRow("before the first update") << 0.0 << "XX" << 359.0 << 1 << 0.0 << "Q4" << qint64(3600)
-                                             << BaseType::session;
+    QTest::newRow("before the first update")
+        << 0.0 << "XX" << 359.0 << 1 << 0.0 << "Q4" << qint64(3600) << BaseType::session;
 }
 
 void TestTimerDial::dragChange()
@@ -132,8 +132,8 @@ void TestTimerDial::dragEnd_data()
     QTest::newRow("second turn") << 1.0 << 0.26 << 5 << 0.25 << qint64(4500) << BaseType::session;
     QTest::newRow("a break reports negative seconds")
         << -1.0 << 0.75 << 5 << 0.75 << qint64(-900) << BaseType::rest;
-    QTest::newRow("snap 0 keeps whole seconds") << 0.0 << 0.1234 << 0 << 444.0 / 3600 << qint64(444)
-                                                << BaseType::session;
+    QTest::newRow("snap 0 keeps whole seconds")
+        << 0.0 << 0.1234 << 0 << 444.0 / 3600 << qint64(444) << BaseType::session;
     QTest::newRow("minus zero is a focus") << -0.0 << 0.0 << 5 << 0.0 << qint64(0) << BaseType::session;
 }
 

@@ -11,6 +11,7 @@
 #include "gui/main/TimerView.h"
 #include "platform/ui/SlotFixture.h"
 
+#include <QSignalSpy>
 #include <QTest>
 #include <cmath>
 #include <numbers>
@@ -57,10 +58,10 @@ struct DialFixture
         appState().setSnapTimerMinuteOnDragChange(snap);
         appState().setDisableAnimation(disableAnimation);
         model.updateTotalSecond(0, BaseType::session);
-        view = std::make_unique<DumbTimerView>(*theme.theme, appState(), model, time.animator,
-                                               DumbTimerView::Callbacks{
-                                                   [this](qint64 s, BaseType t) { changes << qMakePair(s, t); },
-                                                   [this](qint64 s, BaseType t) { ends << qMakePair(s, t); }});
+        view = std::make_unique<DumbTimerView>(
+            *theme.theme, appState(), model, time.animator,
+            DumbTimerView::Callbacks{[this](qint64 s, BaseType t) { changes << qMakePair(s, t); },
+                                     [this](qint64 s, BaseType t) { ends << qMakePair(s, t); }});
         view->resize(view->sizeHint());
         view->show();
     }
@@ -100,6 +101,7 @@ private Q_SLOTS:
     void drag_data();
     void drag();
     void pressBesideTheHandDoesNothing();
+    void movesWriteOnlyChangedFields();
     void dragStartsAfterTenPoints();
     void pieSpringsToTheSnappedEnd_data();
     void pieSpringsToTheSnappedEnd();
@@ -119,17 +121,16 @@ void TestTimerView::marks_data()
     QTest::addColumn<QRectF>("rect");
     QTest::addColumn<QLineF>("first");
     QTest::addColumn<QLineF>("fourth");
-    QTest::newRow("hours on the face") << 12 << 15 << QRectF(0, 0, 208, 208) << QLineF(104, 0, 104, 15)
-                                       << QLineF(208, 104, 193, 104);
-    QTest::newRow("minutes in their square") << 60 << 6 << QRectF(0, 0, 204, 204) << QLineF(102, 0, 102, 6)
-                                             << QLineF(102 + 102 * std::sin(0.3141592653589793),
-                                                       102 - 102 * std::cos(0.3141592653589793),
-                                                       102 + 96 * std::sin(0.3141592653589793),
-                                                       102 - 96 * std::cos(0.3141592653589793));
-    QTest::newRow("wider than tall keeps radius h/2") << 12 << 15 << QRectF(0, 0, 300, 200)
-                                                      << QLineF(150, 0, 150, 15) << QLineF(250, 100, 235, 100);
-    QTest::newRow("placed off the origin") << 4 << 10 << QRectF(10, 20, 100, 100) << QLineF(60, 20, 60, 30)
-                                           << QLineF(10, 70, 20, 70);
+    QTest::newRow("hours on the face")
+        << 12 << 15 << QRectF(0, 0, 208, 208) << QLineF(104, 0, 104, 15) << QLineF(208, 104, 193, 104);
+    QTest::newRow("minutes in their square")
+        << 60 << 6 << QRectF(0, 0, 204, 204) << QLineF(102, 0, 102, 6)
+        << QLineF(102 + 102 * std::sin(0.3141592653589793), 102 - 102 * std::cos(0.3141592653589793),
+                  102 + 96 * std::sin(0.3141592653589793), 102 - 96 * std::cos(0.3141592653589793));
+    QTest::newRow("wider than tall keeps radius h/2")
+        << 12 << 15 << QRectF(0, 0, 300, 200) << QLineF(150, 0, 150, 15) << QLineF(250, 100, 235, 100);
+    QTest::newRow("placed off the origin")
+        << 4 << 10 << QRectF(10, 20, 100, 100) << QLineF(60, 20, 60, 30) << QLineF(10, 70, 20, 70);
 }
 
 void TestTimerView::marks()
@@ -146,12 +147,13 @@ void TestTimerView::marks()
     };
     QVERIFY(near(ticks[0], first));
     QVERIFY2(near(ticks[3], fourth), qPrintable(QStringLiteral("%1,%2 %3,%4")
-                                                     .arg(ticks[3].x1())
-                                                     .arg(ticks[3].y1())
-                                                     .arg(ticks[3].x2())
-                                                     .arg(ticks[3].y2())));
+                                                    .arg(ticks[3].x1())
+                                                    .arg(ticks[3].y1())
+                                                    .arg(ticks[3].x2())
+                                                    .arg(ticks[3].y2())));
     for (int index = 1; index < count; ++index)
-        QVERIFY(std::abs(QLineF(rect.center(), ticks[index].p1()).angleTo(QLineF(rect.center(), ticks[index - 1].p1())) -
+        QVERIFY(std::abs(QLineF(rect.center(), ticks[index].p1())
+                             .angleTo(QLineF(rect.center(), ticks[index - 1].p1())) -
                          360.0 / count) < 1e-6);
     QVERIFY(geo::marks(0, 15, QRectF(0, 0, 208, 208)).isEmpty());
 }
@@ -230,8 +232,8 @@ void TestTimerView::faces()
         const QImage image = grabView(host, appearance);
         // The hand's bar stands where the progress points; the hub sits in the middle.
         const QPoint tip = fromCentre(progress * 360, 80) + QPoint(12, 12);
-        QVERIFY(colorDistance(image.pixelColor(tip), image.pixelColor(fromCentre(progress * 360 + 180, 80) +
-                                                                       QPoint(12, 12))) > 40);
+        QVERIFY(colorDistance(image.pixelColor(tip),
+                              image.pixelColor(fromCentre(progress * 360 + 180, 80) + QPoint(12, 12))) > 40);
         saveScreenshot(host, QString::fromLatin1(QTest::currentDataTag()));
         view.setParent(nullptr);
     }
@@ -292,6 +294,25 @@ void TestTimerView::pressBesideTheHandDoesNothing()
     QVERIFY(dial.ends.isEmpty());
     QCOMPARE(dial.model.progress(), 0.0);
     QCOMPARE(dial.model.rotateTo(), u"Q1"_qs);
+}
+
+void TestTimerView::movesWriteOnlyChangedFields()
+{
+    DialFixture dial(1);
+    dial.press(QPoint(104, 40));
+    dial.move(atBearing(20));
+    QSignalSpy revolutions(&dial.model, &IdleViewModel::revolutionChanged);
+    QSignalSpy quadrants(&dial.model, &IdleViewModel::rotateToChanged);
+    QSignalSpy fractions(&dial.model, &IdleViewModel::progressChanged);
+    dial.move(atBearing(40));
+    dial.move(atBearing(60));
+    QCOMPARE(fractions.size(), 2);
+    QCOMPARE(quadrants.size(), 0);
+    QCOMPARE(revolutions.size(), 0);
+    dial.move(atBearing(100)); // a new quadrant, no new turn
+    QCOMPARE(quadrants.size(), 1);
+    QCOMPARE(revolutions.size(), 0);
+    dial.release(atBearing(100));
 }
 
 void TestTimerView::dragStartsAfterTenPoints()
@@ -370,7 +391,8 @@ void TestTimerView::ringsAndPies()
     QCOMPARE(ring.props().progress, 0.25);
     ring.setProgress(1.7); // kept as given, drawn full
     QCOMPARE(ring.props().progress, 1.7);
-    QVERIFY(colorsMatch(grabView(ring, ui::Appearance::light).pixelColor(c + QPoint(0, 50)), filled.light, 8));
+    QVERIFY(
+        colorsMatch(grabView(ring, ui::Appearance::light).pixelColor(c + QPoint(0, 50)), filled.light, 8));
 
     BorderedPieProgressView bordered({20, 2, 3, track, ui::NamedColor::fixed(background), filled, 0.5});
     QCOMPARE(bordered.pie()->props().diameter, 15.0);
@@ -380,8 +402,8 @@ void TestTimerView::ringsAndPies()
     PieProgressView pie({40, 0.25, ui::NamedColor::fixed(background), filled});
     pie.resize(40, 40);
     const QImage pieImage = grabView(pie, ui::Appearance::light);
-    QVERIFY(colorsMatch(pieImage.pixelColor(27, 12), filled.light, 8));  // 1:30
-    QVERIFY(colorsMatch(pieImage.pixelColor(12, 28), background, 8));    // 7:30
+    QVERIFY(colorsMatch(pieImage.pixelColor(27, 12), filled.light, 8)); // 1:30
+    QVERIFY(colorsMatch(pieImage.pixelColor(12, 28), background, 8));   // 7:30
     pie.setProgress(-1);
     QVERIFY(colorsMatch(grabView(pie, ui::Appearance::light).pixelColor(27, 12), background, 8));
 
@@ -397,8 +419,8 @@ void TestTimerView::radialCountdown()
 {
     VirtualAnimator time;
     int completed = 0;
-    RadialProgressWithTimerView ring(time.scheduler, time.animator, {.color = DSGray(), .duration = 5,
-                                                                     .onComplete = [&] { ++completed; }});
+    RadialProgressWithTimerView ring(time.scheduler, time.animator,
+                                     {.color = DSGray(), .duration = 5, .onComplete = [&] { ++completed; }});
     QCOMPARE(ring.sizeHint(), QSize(32, 32));
     QCOMPARE(ring.props().diameter, 28.0);
     ring.show();
@@ -460,18 +482,20 @@ void TestTimerView::indicatorTypes_data()
     QTest::addColumn<qint64>("recorded");
     QTest::addColumn<SessionState>("state");
     QTest::addColumn<QList<IndicatorType>>("expected");
-    QTest::newRow("idle") << qint64(4) << qint64(2) << SessionState::idle << QList<T>{T::done, T::done, T::base, T::base};
+    QTest::newRow("idle") << qint64(4) << qint64(2) << SessionState::idle
+                          << QList<T>{T::done, T::done, T::base, T::base};
     QTest::newRow("focus running") << qint64(4) << qint64(2) << SessionState::session
                                    << QList<T>{T::done, T::done, T::working, T::base};
     QTest::newRow("paused") << qint64(4) << qint64(2) << SessionState::session_paused
                             << QList<T>{T::done, T::done, T::working, T::base};
     QTest::newRow("just ended") << qint64(4) << qint64(2) << SessionState::session_end
                                 << QList<T>{T::done, T::done, T::working, T::base};
-    QTest::newRow("break") << qint64(4) << qint64(2) << SessionState::rest << QList<T>{T::done, T::done, T::base, T::base};
+    QTest::newRow("break") << qint64(4) << qint64(2) << SessionState::rest
+                           << QList<T>{T::done, T::done, T::base, T::base};
     QTest::newRow("reflecting") << qint64(4) << qint64(2) << SessionState::session_reflect
                                 << QList<T>{T::done, T::done, T::base, T::base};
-    QTest::newRow("more than the target") << qint64(2) << qint64(5) << SessionState::session
-                                          << QList<T>{T::done, T::done};
+    QTest::newRow("more than the target")
+        << qint64(2) << qint64(5) << SessionState::session << QList<T>{T::done, T::done};
     QTest::newRow("no target") << qint64(0) << qint64(3) << SessionState::session << QList<T>{};
     QTest::newRow("negative target") << qint64(-2) << qint64(0) << SessionState::idle << QList<T>{};
 }
