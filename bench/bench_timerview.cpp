@@ -1,18 +1,12 @@
 // One frame of the running dial painted into a 416 by 416 image at pixel ratio 2 (target: at most 2 ms), with
 // its kept static layers (ticks, track, hub) warm and cold.
-#include "app/design/AppTheme.h"
-#include "app/engine/FakeSessionMachine.h"
 #include "app/main/TimerDial.h"
-#include "app/store/ProjectService.h"
+#include "gui/design/ControlFixture.h"
 #include "gui/main/TimerView.h"
-#include "platform/defaults/UserDefaults.h"
-#include "platform/time/Clock.h"
-#include "platform/time/Scheduler.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 using namespace kairu;
@@ -23,10 +17,7 @@ struct Dial
 {
     Dial()
     {
-        projects = generateMockProjectService(scheduler, defaults);
-        theme = std::make_unique<AppTheme>(machine, *projects, defaults);
-        theme->setActiveColor(ui::NamedColor::fixed(QColor(0xD8, 0x43, 0x43)));
-        view = std::make_unique<TimerView>(*theme, TimerView::Props{.face = dial::runningFace(1500)});
+        view = std::make_unique<TimerView>(*theme.theme, TimerView::Props{.face = dial::runningFace(1500)});
         view->resize(208, 208);
         image.setDevicePixelRatio(2);
     }
@@ -39,14 +30,7 @@ struct Dial
         view->paintFace(painter, QSizeF(208, 208));
     }
 
-    QTemporaryDir dir;
-    std::shared_ptr<UserDefaults> defaults =
-        std::make_shared<UserDefaults>(dir.filePath(QStringLiteral("standard.json")));
-    ManualClock clock;
-    ManualScheduler scheduler{clock};
-    FakeSessionMachine machine{clock, scheduler};
-    std::unique_ptr<ProjectService> projects;
-    std::unique_ptr<AppTheme> theme;
+    test::ThemeFixture theme; // the accent red of the tests
     std::unique_ptr<TimerView> view;
     QImage image{416, 416, QImage::Format_ARGB32_Premultiplied};
 };

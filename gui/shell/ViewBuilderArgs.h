@@ -3,7 +3,6 @@
 #include "app/input/TaskSuggestionInput.h"
 #include "gui/design/KSDisableVariant.h"
 #include "gui/design/ProjectTagItemWithKeyboardShortcutArgs.h"
-#include "platform/color/NamedColor.h"
 #include "platform/ui/Binding.h"
 
 #include <QString>
