@@ -1,4 +1,5 @@
 #include "gui/kairu/App.h"
+#include "gui/preferences/ProjectListView.h"
 
 #include "Environment/AppConstant.h"
 #include "Environment/ProcessEnvironment.h"
@@ -350,7 +351,7 @@ App::App(AppPlatform platform)
     m_mainWindowObserver = std::make_shared<MainWindowObserver>(std::nullopt);
     m_activityMenu = std::make_shared<ActivityMenu>();
     m_viewBuilders = std::make_unique<ViewBuilders>();
-    registerTimerScreenBuilders(*m_viewBuilders);
+    registerViewBuilders(*m_viewBuilders);
 
     // Start-up.
     subscribeToTodoList();
@@ -370,9 +371,14 @@ App::App(AppPlatform platform)
 
 App::~App() = default;
 
-// The parts of the timer screens that later subsystems own, in their smallest forms so far.
-void App::registerTimerScreenBuilders(ViewBuilders& builders)
+// The views of later subsystems that are built so far, some in their smallest forms.
+void App::registerViewBuilders(ViewBuilders& builders)
 {
+    builders.projectList.registerBuilder([](const ViewContext& context, QWidget* parent,
+                                            const SheetType::ProjectList& request) {
+        return new ProjectListView(context.services().projectService,
+                                   {request.action, request.multiAction, request.initialSelection}, parent);
+    });
     builders.taskSuggestionInput.registerBuilder([](const ViewContext& context, QWidget* parent,
                                                     const TaskSuggestionInputArgs& args) {
         return new TaskSuggestionInputView(context.services().appState, context.scheduler(), args, parent);

@@ -244,7 +244,7 @@ public:
     MacKeyboardShortcutManager* keyboardShortcutManager() const { return m_keyboardShortcutManager.get(); }
 
 private:
-    static void registerTimerScreenBuilders(ViewBuilders& builders);
+    static void registerViewBuilders(ViewBuilders& builders);
     std::shared_ptr<ActiveSessionRepresentable> initialActiveSession() const;
     void subscribeToTodoList();
     void subscribeToSessionState();

@@ -335,5 +335,125 @@
         <source>Time remaining</source>
         <translation>Time remaining</translation>
     </message>
+    <message id="$pause_session">
+        <source>Pause session</source>
+        <translation>Pause session</translation>
+    </message>
+    <message id="$unpause_session">
+        <source>Resume session</source>
+        <translation>Resume session</translation>
+    </message>
+    <message id="$finish_session">
+        <source>Finish session</source>
+        <translation>Finish session</translation>
+    </message>
+    <message id="$finish_break">
+        <source>Finish break</source>
+        <translation>Finish break</translation>
+    </message>
+    <message id="$abandon_session">
+        <source>Abandon session</source>
+        <translation>Abandon session</translation>
+    </message>
+    <message id="$abandon_break">
+        <source>Abandon break</source>
+        <translation>Abandon break</translation>
+    </message>
+    <message id="$yes_abandon_session">
+        <source>Yes, abandon the session</source>
+        <translation>Yes, abandon the session</translation>
+    </message>
+    <message id="$yes_abandon_rest">
+        <source>Yes, abandon the break</source>
+        <translation>Yes, abandon the break</translation>
+    </message>
+    <message id="$show_kairu_app">
+        <source>Show Kairu</source>
+        <translation>Show Kairu</translation>
+    </message>
+    <message id="$daily_report">
+        <source>Daily report</source>
+        <translation>Daily report</translation>
+    </message>
+    <message id="Bigger">
+        <source>Bigger</source>
+        <translation>Bigger</translation>
+    </message>
+    <message id="Smaller">
+        <source>Smaller</source>
+        <translation>Smaller</translation>
+    </message>
+    <message id="$focus">
+        <source>Focus</source>
+        <translation>Focus</translation>
+    </message>
+    <message id="$pause">
+        <source>Paused</source>
+    </message>
+        <translation>Paused</translation>
+    <message id="$day">
+        <source>Day</source>
+        <translation>Day</translation>
+    </message>
+    <message id="$week">
+        <source>Week</source>
+        <translation>Week</translation>
+    </message>
+    <message id="$month">
+        <source>Month</source>
+        <translation>Month</translation>
+    </message>
+    <message id="$today">
+        <source>Today</source>
+        <translation>Today</translation>
+    </message>
+    <message id="$yesterday">
+        <source>Yesterday</source>
+        <translation>Yesterday</translation>
+    </message>
+    <message id="$this_week">
+        <source>This week</source>
+        <translation>This week</translation>
+    </message>
+    <message id="$last_week">
+        <source>Last week</source>
+        <translation>Last week</translation>
+    </message>
+    <message id="$this_month">
+        <source>This month</source>
+        <translation>This month</translation>
+    </message>
+    <message id="$last_month">
+        <source>Last month</source>
+        <translation>Last month</translation>
+    </message>
+    <message id="$last_7_days">
+        <source>Last 7 days</source>
+        <translation>Last 7 days</translation>
+    </message>
+    <message id="$last_fourteen_days">
+        <source>Last 14 days</source>
+        <translation>Last 14 days</translation>
+    </message>
+    <message id="$last_twenty_eight_days">
+        <source>Last 28 days</source>
+        <translation>Last 28 days</translation>
+    </message>
+    <message id="$whats_new_title">
+        <source>What's new</source>
+        <translation>What's new</translation>
+    </message>
+    <message id="$whats_new_message">
+        <source>Kairu has been updated. The changelog lists what changed in this version.</source>
+        <translation>Kairu has been updated. The changelog lists what changed in this version.</translation>
+    </message>
+    <message id="$open_changelog">
+        <source>Open the changelog</source>
+        <translation>Open the changelog</translation>
+    </message>
+    <message id="$select_category">
+        <source>Select a category</source>
+        <translation>Select a category</translation>
+    </message>
 </context>
 </TS>
