@@ -388,8 +388,8 @@
         <translation>Focus</translation>
     </message>
     <message id="$pause">
-        <source>Paused</source>
     </message>
+        <source>Paused</source>
         <translation>Paused</translation>
     <message id="$day">
         <source>Day</source>
