@@ -388,9 +388,9 @@
         <translation>Focus</translation>
     </message>
     <message id="$pause">
-    </message>
         <source>Paused</source>
         <translation>Paused</translation>
+    </message>
     <message id="$day">
         <source>Day</source>
         <translation>Day</translation>
