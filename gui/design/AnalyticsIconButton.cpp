@@ -9,14 +9,6 @@
 
 namespace kairu {
 
-namespace {
-BackgroundShapeParams squareBackground(bool isWhite)
-{
-    const AnalyticsIconButton::Colors c = AnalyticsIconButton::colors(isWhite);
-    return {c.background, CONSTANT::CORNER_RADIUS::SM, c.outline};
-}
-} // namespace
-
 AnalyticsIconButton::Variant AnalyticsIconButton::Variant::custom(const QString& systemImage)
 {
     Variant variant(Custom);
@@ -45,6 +37,12 @@ QString AnalyticsIconButton::Variant::systemImage() const
         return QStringLiteral("slider.horizontal.3");
     }
     return customName;
+}
+
+BackgroundShapeParams AnalyticsIconButton::squareBackground(bool isWhite)
+{
+    const Colors c = colors(isWhite);
+    return {c.background, CONSTANT::CORNER_RADIUS::SM, c.outline};
 }
 
 AnalyticsIconButton::Colors AnalyticsIconButton::colors(bool isWhite)

@@ -44,6 +44,8 @@ public:
         friend bool operator==(const Colors&, const Colors&) = default;
     };
     static Colors colors(bool isWhite);
+    // The outlined square of these toolbar buttons.
+    static BackgroundShapeParams squareBackground(bool isWhite);
 
     AnalyticsIconButton(ui::Animator& animator, Props props, QWidget* parent = nullptr);
 

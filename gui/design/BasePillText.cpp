@@ -66,6 +66,13 @@ BasePillText::BasePillText(Props props, QWidget* parent) : QWidget(parent), m_pr
                                   [this](QPainter& painter) { paintUnderlay(painter); }});
 }
 
+void BasePillText::setText(const QString& text)
+{
+    m_props.text = text;
+    m_label->setText(localizedString(text));
+    updateGeometry();
+}
+
 QPainterPath BasePillText::outline() const
 {
     return ui::continuousRoundedRect(rect(), CONSTANT::BUTTON::CORNER_RADIUS);

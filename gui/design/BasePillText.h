@@ -45,6 +45,8 @@ public:
     explicit BasePillText(Props props, QWidget* parent = nullptr);
 
     const Props& props() const { return m_props; }
+    // A new label (a localisation key) for a pill whose text follows its screen.
+    void setText(const QString& text);
     QWidget* leftView() const { return m_leftView; }
     // The capsule: the whole widget with fully rounded ends; the outline and the hit shape.
     QPainterPath outline() const;

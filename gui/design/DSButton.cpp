@@ -187,9 +187,11 @@ void DSButton::paintUnderlay(QPainter& painter)
                                      ? QSizeF(labelWidth(), labelWidth())
                                      : ui::TextLayout(m_caption, current.captionStyle.text).size();
         const QRectF box = centredIn(rect(), labelSize);
-        paintSilhouette(painter,
-                        blurredSilhouette(box, dsButtonGlowRadius, painter.device()->devicePixelRatioF(),
-                                          current.glow, [&](QPainter& p) { paintLabel(p, box, Qt::white); }));
+        paintSilhouette(
+            painter,
+            blurredSilhouette(box, dsButtonGlowRadius,
+                              painter.device() ? painter.device()->devicePixelRatioF() : devicePixelRatioF(),
+                              current.glow, [&](QPainter& p) { paintLabel(p, box, Qt::white); }));
     }
     if (m_outline) {
         const bool dark = ui::Theme::appearanceOf(this) == ui::Appearance::dark;

@@ -96,7 +96,9 @@
 #include "app/sync/types/KairuSyncable.h"
 #include "app/todo/ReflectionViewModel.h"
 #include "app/todo/TodoMemory.h"
+#include "gui/input/TaskSuggestionInputView.h"
 #include "gui/main/ContentView.h"
+#include "gui/preferences/ProjectTagItemWithKeyboardShortcut.h"
 #include "gui/shell/CursorManager.h"
 #include "gui/shell/GlobalManager.h"
 #include "gui/shell/MainWindow.h"
@@ -369,7 +371,7 @@ App::App(AppPlatform platform)
 
 App::~App() = default;
 
-// The views of later subsystems that are built so far.
+// The views of later subsystems that are built so far, some in their smallest forms.
 void App::registerViewBuilders(ViewBuilders& builders)
 {
     builders.projectList.registerBuilder([](const ViewContext& context, QWidget* parent,
@@ -377,6 +379,14 @@ void App::registerViewBuilders(ViewBuilders& builders)
         return new ProjectListView(context.services().projectService,
                                    {request.action, request.multiAction, request.initialSelection}, parent);
     });
+    builders.taskSuggestionInput.registerBuilder([](const ViewContext& context, QWidget* parent,
+                                                    const TaskSuggestionInputArgs& args) {
+        return new TaskSuggestionInputView(context.services().appState, context.scheduler(), args, parent);
+    });
+    builders.projectTagItemWithKeyboardShortcut.registerBuilder(
+        [](const ViewContext& context, QWidget* parent, const ProjectTagItemWithKeyboardShortcutArgs& args) {
+            return new ProjectTagItemWithKeyboardShortcut(context.services().appState, args, parent);
+        });
 }
 
 std::unique_ptr<ContentView> App::getContentView()
@@ -436,7 +446,7 @@ const ViewContext& App::viewContext()
                                           .updateManager = *m_updateManager,
                                           .projectCommandService = *m_projectCommandService,
                                       },
-                                      *m_uiTheme);
+                                      *m_uiTheme, m_clock, m_scheduler);
     return *m_viewContext;
 }
 

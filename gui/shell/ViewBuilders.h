@@ -5,6 +5,7 @@
 #include "app/notify/types/BackgroundNoise.h"
 #include "gui/design/ModalPresenter.h"
 #include "gui/shell/ViewBuilder.h"
+#include "gui/shell/ViewBuilderArgs.h"
 
 #include <functional>
 
@@ -44,6 +45,11 @@ struct ViewBuilders
     // Whether the window shows two panes.
     ViewBuilder<bool> scratchpad{QStringLiteral("ScratchpadView")};
     ViewBuilder<> reflection{QStringLiteral("ReflectionView")};
+
+    // Parts of the timer screens.
+    ViewBuilder<const TaskSuggestionInputArgs&> taskSuggestionInput{QStringLiteral("TaskSuggestionInput")};
+    ViewBuilder<const ProjectTagItemWithKeyboardShortcutArgs&> projectTagItemWithKeyboardShortcut{
+        QStringLiteral("ProjectTagItemWithKeyboardShortcut")};
 };
 
 } // namespace kairu

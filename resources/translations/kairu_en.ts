@@ -311,6 +311,30 @@
         <source>More</source>
         <translation>More</translation>
     </message>
+    <message id="$start_rest">
+        <source>Start break</source>
+        <translation>Start break</translation>
+    </message>
+    <message id="$start_session_for">
+        <source>Start a session for</source>
+        <translation>Start a session for</translation>
+    </message>
+    <message id="$start_rest_for">
+        <source>Take a break for</source>
+        <translation>Take a break for</translation>
+    </message>
+    <message id="$login_expired">
+        <source>Your sign-in has expired. Log in again to keep syncing.</source>
+        <translation>Your sign-in has expired. Log in again to keep syncing.</translation>
+    </message>
+    <message id="$login">
+        <source>Log in</source>
+        <translation>Log in</translation>
+    </message>
+    <message id="$time_remaining">
+        <source>Time remaining</source>
+        <translation>Time remaining</translation>
+    </message>
     <message id="$pause_session">
         <source>Pause session</source>
         <translation>Pause session</translation>

@@ -1,0 +1,28 @@
+#include "app/analytics/SessionTaskFetchRequestProvider.h"
+
+#include "app/store/BaseSessionTaskCoreDataRepository.h"
+#include "app/store/SessionTask.h"
+#include "platform/objectstore/ObservableFetchRequest.h"
+
+namespace kairu {
+
+SessionTaskFetchRequestProvider::SessionTaskFetchRequestProvider(Context& context, const Clock& clock,
+                                                                 const QDateTime& startDate,
+                                                                 const QDateTime& endDate, QObject* parent)
+    : QObject(parent), m_clock(clock), m_startDate(startDate), m_endDate(endDate),
+      m_fetch(std::make_unique<ObservableFetchRequest<SessionTask>>(
+          context, SessionTask::entityName(), QList<SortDescriptor>{{QStringLiteral("startDate"), true}},
+          BaseSessionTaskCoreDataRepository::intersectingRangePredicate(startDate, endDate)))
+{
+    connect(m_fetch.get(), &FetchObserver::fetchedResultsChanged, this,
+            &SessionTaskFetchRequestProvider::sessionsChanged);
+}
+
+SessionTaskFetchRequestProvider::~SessionTaskFetchRequestProvider() = default;
+
+QList<SessionTaskStruct> SessionTaskFetchRequestProvider::sessions() const
+{
+    return toSessionTaskStructs(m_fetch->fetchedResults(), m_clock);
+}
+
+} // namespace kairu
