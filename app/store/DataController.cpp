@@ -160,7 +160,8 @@ QFuture<tl::expected<void, StoreError>> DataController::resetBaseEntity()
 QFuture<tl::expected<void, StoreError>> DataController::resetAllEntity()
 {
     return resetEntities(
-        {QStringLiteral("SessionTask"), QStringLiteral("EventStore"), QStringLiteral("EventSourceDB")});
+        {QStringLiteral("SessionTask"), QStringLiteral("EventStore"), QStringLiteral("EventSourceDB"),
+         QStringLiteral("EventSourceDBPending")});
 }
 
 QFuture<tl::expected<void, StoreError>> DataController::resetEntities(QStringList entityNames)

@@ -59,7 +59,8 @@ public:
     tl::expected<void, StoreError> saveContext();
     // Deletes every session ("SessionTask"), in one transaction on the background context.
     QFuture<tl::expected<void, StoreError>> resetBaseEntity();
-    // Deletes every session and every event row ("EventStore", "EventSourceDB") in one transaction.
+    // Deletes every session and every event row ("EventStore", "EventSourceDB", "EventSourceDBPending") in one
+    // transaction.
     QFuture<tl::expected<void, StoreError>> resetAllEntity();
 
     // Receives the "DataController crash" usage event (property "error") just before a store that cannot be

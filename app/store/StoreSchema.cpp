@@ -28,6 +28,11 @@ Schema kairuStoreSchema()
             QStringLiteral(
                 "CREATE UNIQUE INDEX EventSourceDB_originEventId ON EventSourceDB (originEventId)"),
         },
+        {
+            // Received category, profile and account-setting events whose rows are saved but whose lists
+            // may not be written yet; they are applied again at the next start.
+            QStringLiteral("CREATE TABLE EventSourceDBPending (originEventId TEXT PRIMARY KEY NOT NULL)"),
+        },
     }};
 }
 
