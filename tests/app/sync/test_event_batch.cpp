@@ -20,20 +20,6 @@ QString defaultCategory()
     return DEFAULT_PROJECT().first().id + u' ' + DEFAULT_PROJECT().first().title;
 }
 
-// Everything the stores hold, as text: sessions in full, categories, profiles with their settings, and the
-// account setting.
-QStringList snapshot(CommitFixture& f)
-{
-    QStringList out;
-    for (const SessionTaskStruct& task : f.sessions.getAll(std::nullopt))
-        out << u"session "_qs + QString::fromUtf8(toData(task));
-    out.sort();
-    out << u"categories "_qs + QString::fromUtf8(toData(f.projectService->projects()));
-    out << u"profiles "_qs + QString::fromUtf8(toData(f.settingModelContainer->profiles()));
-    out << u"account "_qs + QString::fromUtf8(toData(f.accountSettingManager.accountSetting()));
-    return out;
-}
-
 // A day of changes on this device, of every kind.
 void useTheApp(CommitFixture& f)
 {
@@ -160,23 +146,23 @@ void TestEventBatch::replayingTheLogGivesTheStoresItDescribes()
 {
     CommitFixture here;
     useTheApp(here);
-    const QStringList made = snapshot(here);
+    const QStringList made = here.snapshot();
     const Events log = wholeLog(here);
     QCOMPARE(log.size(), here.logSize());
     QCOMPARE(here.storedSessions().size(), 2); // "Write the report" and "Walk", stored trimmed
     QVERIFY(here.storedSessions().last().endsWith(u" Walk ()"_qs));
 
     emptyTheStores(here);
-    QVERIFY(snapshot(here) != made);
+    QVERIFY(here.snapshot() != made);
     here.commit(log, true);
-    QCOMPARE(snapshot(here), made);
+    QCOMPARE(here.snapshot(), made);
 
     here.commit(log, true);
-    QCOMPARE(snapshot(here), made);
+    QCOMPARE(here.snapshot(), made);
 
     CommitFixture there;
     there.commit(log);
-    QCOMPARE(snapshot(there), made);
+    QCOMPARE(there.snapshot(), made);
 }
 
 void TestEventBatch::badEventsChangeNothingAndTheRestGoesOn()
