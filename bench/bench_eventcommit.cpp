@@ -21,10 +21,10 @@
 #include "app/sync/EventSourceDBStruct.h"
 #include "platform/defaults/InMemoryRepository.h"
 #include "platform/defaults/UserDefaults.h"
+#include "platform/time/Scheduler.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEvent>
 #include <QEventLoop>
 #include <QFutureWatcher>
 #include <QTemporaryDir>
@@ -208,31 +208,25 @@ void BM_ReplaySessionEvents(benchmark::State& state)
 }
 BENCHMARK(BM_ReplaySessionEvents)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Measures the longest time the GUI thread's event loop went without turning while it lives: it posts
-// itself an event each turn.
-class StallProbe final : public QObject
+// The longest time the GUI thread's event loop went without turning while it lives, as seen by a tick every
+// 5 ms (so the figure is at least 5 ms).
+class StallProbe
 {
 public:
     StallProbe()
+        : m_tick(m_scheduler.every(
+              std::chrono::milliseconds(5),
+              [this] { m_longest = std::max(m_longest, m_clock.restart()); }, TimerPrecision::Precise))
     {
         m_clock.start();
-        QCoreApplication::postEvent(this, new QEvent(QEvent::User));
     }
     qint64 longestMs() const { return m_longest; }
 
-protected:
-    bool event(QEvent* event) override
-    {
-        if (event->type() != QEvent::User)
-            return QObject::event(event);
-        m_longest = std::max(m_longest, m_clock.restart());
-        QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::LowEventPriority);
-        return true;
-    }
-
 private:
+    QtScheduler m_scheduler;
     QElapsedTimer m_clock;
     qint64 m_longest = 0;
+    Cancellable m_tick;
 };
 
 PostResponse receivedReply()

@@ -62,7 +62,7 @@ public:
     static constexpr qsizetype batchChunkSize = 1000;
     // Received events saved per transaction of a reply: short enough that a local change on the GUI thread
     // never waits long for the store's write lock.
-    static constexpr qsizetype remoteChunkSize = 250;
+    static constexpr qsizetype remoteChunkSize = 500;
 
     // Stores its collaborators only. `widgetCenter` is asked to reload the widgets after each commit.
     EventControllerRepository(EventController& eventController, DataController& dataController,

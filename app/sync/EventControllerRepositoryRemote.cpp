@@ -8,6 +8,7 @@
 #include "app/store/SessionTaskRepositable.h"
 #include "app/sync/EventController.h"
 #include "app/sync/EventSourceDBStorage.h"
+#include "app/sync/FieldVersions.h"
 #include "app/sync/SyncLog.h"
 #include "app/sync/types/DataControllerPublisher.h"
 #include "platform/defaults/UserDefaults.h"
@@ -148,8 +149,8 @@ tl::expected<ChunkOutcome, StoreError> storeChunk(Context& background, SessionTa
             continue;
         }
         const std::optional<QString> edited = readBeforeEdits ? editedSessionId(event) : std::nullopt;
-        auto applied =
-            applySessionEvent(repository, event, edited ? repository.get(*edited).result() : std::nullopt);
+        auto applied = applySessionEvent(repository, background, event,
+                                         edited ? repository.get(*edited).result() : std::nullopt);
         if (!applied) {
             if (!applied.error().isSemantic())
                 return fail(StoreError{StoreError::Kind::failed, applied.error().localizedDescription()});
@@ -163,7 +164,10 @@ tl::expected<ChunkOutcome, StoreError> storeChunk(Context& background, SessionTa
                 {toStoredText(event.originEventId)});
             if (!marked)
                 return fail(marked.error());
-            outcome.listEvents.append(event);
+            auto claimed = claimListEvent(background, event);
+            if (!claimed)
+                return fail(claimed.error());
+            outcome.listEvents.append(std::move(*claimed));
         }
         outcome.kinds.insert(event.payload.objectId());
     }
@@ -189,7 +193,20 @@ tl::expected<PendingEvents, StoreError> pendingEvents(Context& background)
         {}, [&rows](const QSqlQuery& row) { rows.append(EventSourceDB::fromRow(row)); });
     if (!selected)
         return tl::unexpected(selected.error());
-    PendingEvents pending{toEventSources(rows), {}};
+    PendingEvents pending;
+    for (const EventSource& event : toEventSources(rows)) {
+        // Claimed again: the keys it won then (recorded with its own id) are still its own.
+        auto claimed = claimListEvent(background, event);
+        if (!claimed) {
+            background.rollback();
+            return tl::unexpected(claimed.error());
+        }
+        pending.events.append(std::move(*claimed));
+    }
+    if (auto saved = background.save(); !saved) {
+        background.rollback();
+        return tl::unexpected(saved.error());
+    }
     for (const EventSourceDB& row : rows)
         pending.originIds.append(row.originEventId.value_or(QString()));
     return pending;

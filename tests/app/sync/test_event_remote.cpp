@@ -148,6 +148,8 @@ private Q_SLOTS:
     void theClockTakesInReceivedIds();
     void ordersChunksAndRepeatsEndInEqualStores_data();
     void ordersChunksAndRepeatsEndInEqualStores();
+    void concurrentEditsConvergeFieldByField_data();
+    void concurrentEditsConvergeFieldByField();
     void repliesCommitOneAtATime();
     void listsLeftUnwrittenApplyAtTheNextStart();
     void aStorageFailureAtAnyWriteLosesNothing_data();
@@ -362,6 +364,91 @@ void TestEventRemote::ordersChunksAndRepeatsEndInEqualStores()
     }
     QCOMPARE(f.snapshot(true), expected);
     QCOMPARE(f.logSize(), int(events.size()));
+}
+
+void TestEventRemote::concurrentEditsConvergeFieldByField_data()
+{
+    QTest::addColumn<Received>("base");
+    QTest::addColumn<Received>("edits"); // two concurrent edits, the later id first
+    QTest::addColumn<QStringList>("expected"); // texts the stores then hold
+
+    const Received session{received(1, addSession(u"Write"_qs))};
+    const auto sessionEdit = [](int n, auto SessionTaskStructOptional::*field, const QString& value) {
+        SessionTaskStructOptional edit;
+        edit.id = remoteId(1);
+        edit.*field = value;
+        return received(n, EventObject::Session(SessionType::EditSession{edit}));
+    };
+    QTest::newRow("a session's two fields")
+        << session
+        << Received{sessionEdit(5, &SessionTaskStructOptional::name, u"Named"_qs),
+                    sessionEdit(4, &SessionTaskStructOptional::notes, u"Noted"_qs)}
+        << QStringList{u"\"name\":\"Named\""_qs, u"\"notes\":\"Noted\""_qs};
+    QTest::newRow("a session's one field")
+        << session
+        << Received{sessionEdit(5, &SessionTaskStructOptional::name, u"Later"_qs),
+                    sessionEdit(4, &SessionTaskStructOptional::name, u"Earlier"_qs)}
+        << QStringList{u"\"name\":\"Later\""_qs};
+
+    const Project work = CommitFixture::category(u"W"_qs);
+    Project titled = work;
+    titled.title = u"Deep"_qs;
+    Project ordered = work;
+    ordered.order = 3;
+    QTest::newRow("a category's two fields")
+        << Received{received(1, addCategory(u"W"_qs))}
+        << Received{received(5, EventObject::Project(ProjectType::EditProject{diffed(titled, work)})),
+                    received(4, EventObject::Project(ProjectType::EditProject{diffed(ordered, work)}))}
+        << QStringList{u"\"order\":3,\"status\":\"active\",\"title\":\"Deep\""_qs};
+    QTest::newRow("a category list edit")
+        << Received{received(1, addCategory(u"W"_qs))}
+        << Received{received(5, EventObject::Project(ProjectType::EditProjects{{OptionalProject{u"W"_qs, u"A"_qs}}})),
+                    received(4, EventObject::Project(ProjectType::EditProjects{
+                                    {OptionalProject{u"W"_qs, u"B"_qs, 2.0}}}))}
+        << QStringList{u"\"order\":2,\"status\":\"active\",\"title\":\"A\""_qs};
+
+    const Profile evening = CommitFixture::profile(u"P1"_qs, u"Evening"_qs);
+    Profile longer = evening;
+    longer.setting.sessionDuration = 50;
+    Profile shorter = evening;
+    shorter.setting.shortRestDuration = 10;
+    QTest::newRow("a profile's nested settings")
+        << Received{received(1, addProfiles({evening}))}
+        << Received{received(5, editProfiles({diffed(longer, evening)})),
+                    received(4, editProfiles({diffed(shorter, evening)}))}
+        << QStringList{u"\"session_duration\":50"_qs, u"\"short_rest_duration\":10"_qs};
+
+    AccountSettingOptional profession;
+    profession.profession = u"Designer"_qs;
+    AccountSettingOptional expectation;
+    expectation.onboardingExpectation = u"Focus"_qs;
+    QTest::newRow("the account setting's keys")
+        << Received{}
+        << Received{received(5, editSetting(diffed(profession, AccountSettingOptional{}))),
+                    received(4, editSetting(diffed(expectation, AccountSettingOptional{})))}
+        << QStringList{u"\"profession\":\"Designer\""_qs, u"\"onboarding_expectation\":\"Focus\""_qs};
+}
+
+// Two devices receive the same concurrent edits in opposite orders and end with the same records: each field
+// holds the value of its latest edit.
+void TestEventRemote::concurrentEditsConvergeFieldByField()
+{
+    QFETCH(Received, base);
+    QFETCH(Received, edits);
+    QFETCH(QStringList, expected);
+    CommitFixture one;
+    CommitFixture other;
+    for (CommitFixture* f : {&one, &other})
+        QVERIFY(commit(*f, reply(base)));
+    for (const EventSourceDBDTO& edit : edits)
+        QVERIFY(commit(one, reply({edit})));
+    for (auto edit = edits.crbegin(); edit != edits.crend(); ++edit)
+        QVERIFY(commit(other, reply({*edit})));
+
+    QCOMPARE(one.snapshot(), other.snapshot());
+    const QString stores = one.snapshot().join(u'\n');
+    for (const QString& text : expected)
+        QVERIFY2(stores.contains(text), qPrintable(text + u" not in "_qs + stores));
 }
 
 // A reply handed over while another commits waits for it: neither dedupes before the other has stored.
