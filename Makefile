@@ -33,6 +33,13 @@ server: deps
 	cmake --build --preset release --target kairu-server -j $(JOBS)
 	build/release/server/kairu-server --http-port $(SERVER_HTTP_PORT) --ws-port $(SERVER_WS_PORT) --data "$(SERVER_DATA)"
 
+# Builds the optimised tree and starts Kairu on your own HOME and XDG folders. One Kairu runs per user: a second
+# start brings the running one forward.
+run: deps
+	cmake --preset release
+	cmake --build --preset release --target kairu -j $(JOBS)
+	build/release/gui/kairu/kairu
+
 clean:
 	rm -rf build
 

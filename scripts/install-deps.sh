@@ -11,6 +11,8 @@ packages=(
     clang libclang-rt-14-dev # make fuzz: libFuzzer
     fonts-inter fonts-jetbrains-mono
     dbus-daemon # the appearance tests talk to a stand-in settings portal on a private session bus
+    libxcb1-dev # the taskbar entry follows the dock setting through the X11 window manager
+    xvfb xauth # the program's own test also runs it on an X server
     # Sounds: Qt Multimedia plays them through GStreamer; sox makes the shipped files from the two theme packages
     # and the repository's recipes; the real-audio tests run a private PulseAudio daemon with a null sink.
     qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-pulseaudio

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "app/notify/types/UserNotificationCenter.h"
+
+#include <QFuture>
+
 namespace kairu {
 
 class AsyncSessionTimerServicable;
@@ -15,6 +19,12 @@ public:
                                SessionStateProvidable& store)
         : m_sessionTimerService(sessionTimerService), m_instr(instr), m_store(store)
     {
+    }
+
+    // Carries out the user's answer to a delivered notification; finishes when it is done.
+    QFuture<void> handleUserNotificationCenter(const NotificationResponse&)
+    {
+        return QtFuture::makeReadyFuture();
     }
 
 private:

@@ -100,10 +100,37 @@ DataController::DataController(const QString& storePath, const QString& oldStore
 
 DataController::~DataController() = default;
 
+namespace {
+bool& sharedMade()
+{
+    static bool made = false;
+    return made;
+}
+
+std::unique_ptr<DataController>& sharedInstance()
+{
+    // Made inside the static's initialiser, so that it goes before the SQL driver's statics that making it
+    // brings up.
+    static std::unique_ptr<DataController> instance = [] {
+        sharedMade() = true;
+        return std::make_unique<DataController>(DataController::appGroupURL(), DataController::oldStoreURL());
+    }();
+    return instance;
+}
+} // namespace
+
 DataController& DataController::shared()
 {
-    static DataController instance(appGroupURL(), oldStoreURL());
-    return instance;
+    const auto& instance = sharedInstance();
+    if (!instance)
+        qFatal("The store was used after the program closed it");
+    return *instance;
+}
+
+void DataController::closeShared()
+{
+    if (sharedMade())
+        sharedInstance().reset();
 }
 
 QString DataController::appGroupURL()

@@ -36,6 +36,10 @@ public:
 
     // The process's instance over appGroupURL(), made on first use (on the GUI thread).
     static DataController& shared();
+    // Closes the process's instance while the application object still exists: its worker thread is stopped
+    // through its event queue, which a static's destruction after `main` would wait for in vain. The program
+    // calls it last; the store is not used after that.
+    static void closeShared();
     // "Kairu.sqlite" in the app-group container.
     static QString appGroupURL();
     // Where the store lived before it moved into the app group: the app's own data folder.

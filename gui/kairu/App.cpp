@@ -50,6 +50,7 @@
 #include "app/notify/types/AppNotification.h"
 #include "app/notify/types/DailyReminderRepository.h"
 #include "app/notify/types/PresenceSoundLoopable.h"
+#include "app/notify/types/UserNotificationCenter.h"
 #include "app/preferences/SessionExporter.h"
 #include "app/settings/DefaultPreferences.h"
 #include "app/settings/Defaults.h"
@@ -514,11 +515,14 @@ void App::subscribeToLoggedInState()
 
 void App::startMigrationThenConnect()
 {
+    // The migration writes, so it waits for the store's check.
     runQueued([this] {
-        whenFinished(startMigration(), m_context.get(), [this] {
-            // Without a server the channel is never readied, so nothing tries to connect.
-            if (m_networkManager->hasServer())
-                m_websocketManager->send({WebsocketEvent::Ready{}});
+        whenFinished(m_dataController->integrityChecked(), m_context.get(), [this] {
+            whenFinished(startMigration(), m_context.get(), [this] {
+                // Without a server the channel is never readied, so nothing tries to connect.
+                if (m_networkManager->hasServer())
+                    m_websocketManager->send({WebsocketEvent::Ready{}});
+            });
         });
     });
 }
@@ -557,6 +561,11 @@ void App::refreshNotificationPermission()
 void App::initializeAfterWindowIsCreated()
 {
     m_appState->initializeUIPreference();
+}
+
+void App::setNotificationDelegateTo(UserNotificationCenterDelegate* delegate)
+{
+    m_platform.notificationCenter->setDelegate(delegate);
 }
 
 void App::onScreenFocus()

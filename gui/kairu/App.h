@@ -86,6 +86,7 @@ class UserActivityHandler;
 class UserActivityPaginator;
 class UserActivityStore;
 class UserDefaults;
+class UserNotificationCenterDelegate;
 class ViewContext;
 struct ViewBuilders;
 class WebsiteBlockable;
@@ -132,6 +133,8 @@ public:
     MainWindow* mainWindow() const;
     // Runs once the main window exists: applies the window preferences.
     void initializeAfterWindowIsCreated();
+    // Who hears the notification centre (the user's answers, notifications arriving in front).
+    void setNotificationDelegateTo(UserNotificationCenterDelegate* delegate);
     // Each time the app becomes active.
     void onScreenFocus();
     // Builds the system-wide shortcuts' manager over the main window's manager once the desktop's shortcut
@@ -229,6 +232,8 @@ public:
         return *m_sessionTimerServiceWithRESTApi;
     }
     URLSchemeHandlers& urlSchemeHandlers() const { return *m_urlSchemeHandlers; }
+    UserActivityHandler& userActivityHandler() const { return *m_userActivityHandler; }
+    SessionNotificationManager& sessionNotificationManager() const { return *m_sessionNotificationManager; }
     BackgroundNoiseController& backgroundNoiseController() const { return *m_backgroundNoiseController; }
     ReflectionViewModel& reflectionViewModel() const { return *m_reflectionViewModel; }
     MiniPlayerViewModel& miniPlayerViewModel() const { return *m_miniPlayerViewModel; }

@@ -12,6 +12,7 @@
 #include "app/shell/types/CrashReportable.h"
 #include "app/shell/types/DockPresence.h"
 #include "app/shell/types/WorkspaceEvents.h"
+#include "gui/shell/TaskbarDockPresence.h"
 #include "platform/shortcuts/GlobalShortcutBackends.h"
 #include "platform/sound/MediaSoundSystem.h"
 #include "platform/time/Clock.h"
@@ -26,6 +27,7 @@ namespace kairu {
 AppPlatform AppPlatform::system()
 {
     auto sounds = std::make_shared<MediaSoundSystem>();
+    auto taskbar = std::make_shared<TaskbarDockPresence>();
     AppPlatform platform{
         std::make_shared<SystemClock>(),
         std::make_shared<QtScheduler>(),
@@ -34,7 +36,8 @@ AppPlatform AppPlatform::system()
         std::make_shared<NullUserNotificationCenter>(),
         std::make_shared<NullAppNotification>(),
         std::make_shared<NullWidgetTimelineReloader>(),
-        std::make_shared<NullDockPresence>(),
+        taskbar,
+        taskbar,
         std::make_shared<NullApplicationWorkspace>(),
         sounds,
         std::make_shared<BundledSoundPlayer>(sounds),

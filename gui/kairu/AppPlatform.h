@@ -17,6 +17,7 @@ class GlobalShortcutBackend;
 class Scheduler;
 class SoundPlayable;
 class SoundSystem;
+class TaskbarDockPresence;
 class UsageAnalyticsClient;
 class UserNotificationCenter;
 class WidgetTimelineReloadable;
@@ -39,6 +40,8 @@ struct AppPlatform
     std::shared_ptr<AppNotification> appNotification;
     std::shared_ptr<WidgetTimelineReloadable> widgetCenter;
     std::shared_ptr<DockPresence> dock;
+    // The dock's taskbar side when it is the taskbar's: it follows the main window and the tray.
+    std::shared_ptr<TaskbarDockPresence> taskbar;
     std::shared_ptr<ApplicationWorkspace> workspace;
     // The sound output (background sounds) and the shipped one-shot sounds played through it.
     std::shared_ptr<SoundSystem> soundSystem;

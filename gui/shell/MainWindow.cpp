@@ -6,6 +6,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QWindow>
@@ -19,7 +20,9 @@ MainWindow::MainWindow(std::shared_ptr<Repository<CodableFrame>> frameRepository
     QRect centred(QPoint(), initialContentSize);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         centred.moveCenter(screen->availableGeometry().center());
-    applyWindowFrame(*this, storedWindowFrame(m_frameRepository->get()).value_or(centred));
+    const auto stored = storedWindowFrame(m_frameRepository->get());
+    m_placedByDefault = !stored;
+    applyWindowFrame(*this, stored.value_or(centred));
     m_overlayHost = ui::OverlayHost::of(this);
     m_restoring = false;
 }
@@ -31,6 +34,17 @@ void MainWindow::setRootView(QWidget* view)
     setCentralWidget(view);
 }
 
+void MainWindow::setMainMenu(QMenuBar* menuBar)
+{
+    setMenuBar(menuBar);
+    if (!m_placedByDefault || menuBar->isNativeMenuBar())
+        return;
+    QRect frame = geometry();
+    frame.setHeight(frame.height() + menuBar->sizeHint().height());
+    frame.moveCenter(geometry().center());
+    applyWindowFrame(*this, frame);
+}
+
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     // Only the user's close (from the window system) puts the window away; quitting closes it.
@@ -39,6 +53,12 @@ void MainWindow::closeEvent(QCloseEvent* event)
         return;
     }
     event->ignore();
+    putAway();
+}
+
+void MainWindow::putAway()
+{
+    Q_EMIT willPutAway();
     if (m_hasTray)
         hide();
     else

@@ -5,6 +5,8 @@
 
 #include <QMainWindow>
 #include <QUndoStack>
+
+class QMenuBar;
 #include <memory>
 
 namespace kairu {
@@ -16,8 +18,8 @@ class OverlayHost;
 // The app's one main window: 800 by 700 at first, centred, or where the user left it (its frame is kept in
 // the standard defaults under "Main Window"). It hosts the root view, above which its overlay host shows
 // modals, toasts and tips, and holds the undo history of the edits made in it. Closing it by the window's
-// own button only puts it away: hidden to the tray when there is one, else minimised; a close from the
-// program (quitting) closes it.
+// own button only puts it away: hidden to the tray when there is one, else minimised, so the taskbar still
+// reaches it; a close from the program (quitting) closes it.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -32,6 +34,9 @@ public:
 
     // The hosted root view; the window takes it over.
     void setRootView(QWidget* view);
+    // The menu bar, which the window takes over. Where it is drawn inside the window, a window that was
+    // placed by default grows by it, so that the content keeps its size.
+    void setMainMenu(QMenuBar* menuBar);
     QWidget* rootView() const { return centralWidget(); }
     ui::OverlayHost& overlayHost() const { return *m_overlayHost; }
     QUndoStack& undoStack() { return m_undoStack; }
@@ -43,6 +48,12 @@ public:
     // Whether the app shows a tray icon to bring the window back from; closing then hides the window.
     bool hasTray() const { return m_hasTray; }
     void setHasTray(bool hasTray) { m_hasTray = hasTray; }
+    // What the user's close does; also the app's Hide.
+    void putAway();
+
+Q_SIGNALS:
+    // The user is putting the window away.
+    void willPutAway();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -61,6 +72,7 @@ private:
     bool m_movableByWindowBackground = false;
     bool m_hasTray = false;
     bool m_restoring = true;
+    bool m_placedByDefault = false;
 };
 
 } // namespace kairu

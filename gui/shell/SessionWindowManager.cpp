@@ -43,6 +43,7 @@ void SessionWindowManager::setMinimizedWindowStyle()
 {
     setWindowFlagsKeepingPlacement(m_window, minimizedFlags);
     m_window.setMovableByWindowBackground(true);
+    setMenuBarShown(false);
     applyForm(SessionWindowState::minimized);
 }
 
@@ -53,7 +54,15 @@ void SessionWindowManager::setStandardWindowStyle()
     setWindowFlagsKeepingPlacement(m_window, standardFlags | level);
     m_window.setMovableByWindowBackground(false);
     m_window.setWindowTitle(QString());
+    setMenuBarShown(true);
     applyForm(SessionWindowState::standard);
+}
+
+void SessionWindowManager::setMenuBarShown(bool shown)
+{
+    // The floating form has no room for the menu bar; its commands stay on the window's keys.
+    if (QWidget* menuBar = m_window.menuWidget())
+        menuBar->setVisible(shown);
 }
 
 void SessionWindowManager::applyForm(SessionWindowState form)

@@ -60,6 +60,7 @@ Q_SIGNALS:
 private:
     void setFrameFrom(const Repository<CodableFrame>& repository);
     void applyForm(SessionWindowState form);
+    void setMenuBarShown(bool shown);
 
     MainWindow& m_window;
     Repositories m_repositories;

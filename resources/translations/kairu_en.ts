@@ -255,6 +255,34 @@
         <source>Break</source>
         <translation>Break</translation>
     </message>
+    <message id="$menu_hide_app">
+        <source>Hide Kairu</source>
+        <translation>Hide Kairu</translation>
+    </message>
+    <message id="$menu_settings">
+        <source>Settings…</source>
+        <translation>Settings…</translation>
+    </message>
+    <message id="$menu_quit_app">
+        <source>Quit Kairu</source>
+        <translation>Quit Kairu</translation>
+    </message>
+    <message id="$menu_edit">
+        <source>Edit</source>
+        <translation>Edit</translation>
+    </message>
+    <message id="$menu_view">
+        <source>View</source>
+        <translation>View</translation>
+    </message>
+    <message id="$menu_window">
+        <source>Window</source>
+        <translation>Window</translation>
+    </message>
+    <message id="$menu_help">
+        <source>Help</source>
+        <translation>Help</translation>
+    </message>
     <message id="$tutorial">
         <source>Tutorial</source>
         <translation>Tutorial</translation>

@@ -57,6 +57,7 @@ enum class Source {
     MiniPlayer,
     MiniPlayerWorkingToggleButton,
     AddCategoryTaskSuggestionTypeahead,
+    MacOSGoesToSleep,
     GlobalKeyboardShortcut
 };
 KAIRU_ENUM_TEXT(Source, {Source::IdleViewStartButton, "IdleViewStartButton"},
@@ -67,6 +68,7 @@ KAIRU_ENUM_TEXT(Source, {Source::IdleViewStartButton, "IdleViewStartButton"},
                 {Source::MiniPlayer, "MiniPlayer"},
                 {Source::MiniPlayerWorkingToggleButton, "MiniPlayerWorkingToggleButton"},
                 {Source::AddCategoryTaskSuggestionTypeahead, "AddCategoryTaskSuggestionTypeahead"},
+                {Source::MacOSGoesToSleep, "MacOSGoesToSleep"},
                 {Source::GlobalKeyboardShortcut, "GlobalKeyboardShortcut"})
 
 } // namespace UsageInstrumentation

@@ -19,11 +19,12 @@ void RecordingAppNotification::clear(const localNotificationType& type)
     calls.append(call);
 }
 
-void RecordingAppNotification::clearTimerNotifications()
+QFuture<void> RecordingAppNotification::clearTimerNotifications()
 {
     Call call;
     call.op = Call::Op::clearTimerNotifications;
     calls.append(call);
+    return QtFuture::makeReadyFuture();
 }
 
 void RecordingAppNotification::registerDailyReminder(const DailyReminder& reminder)

@@ -3,6 +3,7 @@
 #include "app/notify/types/DailyReminder.h"
 #include "app/notify/types/LocalNotificationType.h"
 
+#include <QFuture>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -22,7 +23,9 @@ public:
                            double overflowSecondInterval, double endingSoonDurationSecond) = 0;
     // Removes the pending and delivered notifications of one kind.
     virtual void clear(const localNotificationType& type) = 0;
-    virtual void clearTimerNotifications() = 0;
+    // Removes the delivered and pending notifications except the daily reminders; finishes when they are
+    // gone.
+    virtual QFuture<void> clearTimerNotifications() = 0;
     // Replaces every daily-reminder notification by one weekly notification per weekday that is on, at the
     // reminder's hour and minute.
     virtual void registerDailyReminder(const DailyReminder& reminder) = 0;
@@ -36,7 +39,7 @@ public:
     {
     }
     void clear(const localNotificationType&) override {}
-    void clearTimerNotifications() override {}
+    QFuture<void> clearTimerNotifications() override { return QtFuture::makeReadyFuture(); }
     void registerDailyReminder(const DailyReminder&) override {}
 };
 
@@ -63,7 +66,7 @@ public:
                    double secondRemaining, double relativeSecondElapsed, double overflowSecondInterval,
                    double endingSoonDurationSecond) override;
     void clear(const localNotificationType& type) override;
-    void clearTimerNotifications() override;
+    QFuture<void> clearTimerNotifications() override;
     void registerDailyReminder(const DailyReminder& reminder) override;
 
     QList<Call> calls;

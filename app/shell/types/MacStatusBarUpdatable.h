@@ -23,4 +23,14 @@ public:
     virtual void updateMenuBarButton(double progress, const QString& title, SessionState newState) = 0;
 };
 
+// Stands in until the tray item exists.
+class NullMacStatusBar final : public MacStatusBarUpdatable
+{
+public:
+    void resetMenubar() override {}
+    void invalidateFocusItem(SessionState) override {}
+    void updateMenubarItems(SessionState) override {}
+    void updateMenuBarButton(double, const QString&, SessionState) override {}
+};
+
 } // namespace kairu

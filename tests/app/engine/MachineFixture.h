@@ -142,7 +142,11 @@ public:
     {
         m_log.side << u"clear:"_qs + notificationName(type);
     }
-    void clearTimerNotifications() override { m_log.side << u"clearTimerNotifications"_qs; }
+    QFuture<void> clearTimerNotifications() override
+    {
+        m_log.side << u"clearTimerNotifications"_qs;
+        return QtFuture::makeReadyFuture();
+    }
     void registerDailyReminder(const DailyReminder&) override {}
 
 private:

@@ -23,17 +23,22 @@
 #include "platform/ui/SystemAppearance.h"
 
 #include <QApplication>
+#include <QPromise>
 #include <QStringList>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 namespace kairu::test {
 
-// What the app handed to the desktop and the outside, in order, as short texts.
+// What the app handed to the desktop and the outside, in order, as short texts. A test that cares what the
+// app looked like at a call describes it with `look`, and the description follows the call.
 struct Trace
 {
     QStringList calls;
+    std::function<QString()> look;
     int count(const QString& call) const { return int(calls.count(call)); }
+    void record(const QString& call) { calls << (look ? call + u' ' + look() : call); }
 };
 
 class TracingUsageClient final : public UsageAnalyticsClient
@@ -82,7 +87,14 @@ public:
         return QtFuture::makeReadyFuture(status);
     }
     void registerForRemoteNotifications() override { m_trace.calls << u"center:registerRemote"_qs; }
+    void setDelegate(UserNotificationCenterDelegate* delegate) override
+    {
+        if (delegate)
+            m_trace.record(u"center:delegate"_qs);
+        this->delegate = delegate;
+    }
     NotificationAuthorizationStatus status = NotificationAuthorizationStatus::notDetermined;
+    UserNotificationCenterDelegate* delegate = nullptr;
 
 private:
     Trace& m_trace;
@@ -98,11 +110,28 @@ public:
         m_trace.calls << u"notification:register"_qs;
     }
     void clear(const localNotificationType&) override { m_trace.calls << u"notification:clear"_qs; }
-    void clearTimerNotifications() override { m_trace.calls << u"notification:clearTimers"_qs; }
+    // Finishes at once, unless the test holds the clearing back until it calls `finishClearing()`.
+    QFuture<void> clearTimerNotifications() override
+    {
+        m_trace.calls << u"notification:clearTimers"_qs;
+        if (!holdClearing)
+            return QtFuture::makeReadyFuture();
+        m_clearing = std::make_shared<QPromise<void>>();
+        m_clearing->start();
+        return m_clearing->future();
+    }
     void registerDailyReminder(const DailyReminder&) override { m_trace.calls << u"notification:daily"_qs; }
+
+    void finishClearing()
+    {
+        if (m_clearing)
+            m_clearing->finish();
+    }
+    bool holdClearing = false;
 
 private:
     Trace& m_trace;
+    std::shared_ptr<QPromise<void>> m_clearing;
 };
 
 // The app over a real store and the real standard domain of the test's temporary XDG tree, with tracing
@@ -140,7 +169,7 @@ struct AppFixture
         p.usageClient = usage;
         p.crashReporter = std::make_shared<TracingCrashReporter>(trace);
         p.notificationCenter = center;
-        p.appNotification = std::make_shared<TracingAppNotification>(trace);
+        p.appNotification = appNotification;
         p.widgetCenter = widgets;
         p.dock = std::make_shared<NullDockPresence>();
         p.workspace = std::make_shared<NullApplicationWorkspace>();
@@ -181,6 +210,7 @@ struct AppFixture
     std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>(*clock);
     std::shared_ptr<TracingUsageClient> usage = std::make_shared<TracingUsageClient>(trace);
     std::shared_ptr<TracingNotificationCenter> center = std::make_shared<TracingNotificationCenter>(trace);
+    std::shared_ptr<TracingAppNotification> appNotification = std::make_shared<TracingAppNotification>(trace);
     std::shared_ptr<RecordingWidgetTimelineReloader> widgets =
         std::make_shared<RecordingWidgetTimelineReloader>();
     std::shared_ptr<WorkspaceEvents> workspaceEvents = std::make_shared<WorkspaceEvents>();

@@ -1,5 +1,5 @@
 #include "FakeShortcutsPortal.h"
-#include "PrivateBus.h"
+#include "support/PrivateBus.h"
 
 #include "platform/shortcuts/GlobalShortcutBackends.h"
 

@@ -7,13 +7,20 @@
 
 namespace kairu::test {
 
-// A session bus of the test's own, so the desktop's portal never answers; none when dbus-daemon is missing.
+// A bus of the test's own, so the desktop's services (portal, logind, notification server) never answer.
+// Tests skip with a message when dbus-daemon is not installed (scripts/install-deps.sh installs it).
 class PrivateBus
 {
 public:
+    static bool available()
+    {
+        return !QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty();
+    }
+
+    // False when dbus-daemon is missing or did not start.
     bool start()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
+        if (!available())
             return false;
         m_daemon.start(
             QStringLiteral("dbus-daemon"),

@@ -1,0 +1,128 @@
+// Start-up. Cold start: spawn of the program to its first-window line, median of 10 (target: < 400 ms).
+// Memory: the proportional set size of a process that launched the app the same way, closed the window and
+// stayed idle for 5 seconds, read by the process itself (target: < 60 MB).
+#include "app/store/DataController.h"
+#include "gui/kairu/App.h"
+#include "gui/kairu/AppDelegate.h"
+#include "gui/kairu/KairuProgram.h"
+#include "gui/shell/MainWindow.h"
+#include "platform/time/Scheduler.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <csignal>
+
+using namespace kairu;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QByteArray firstWindowLine = "kairu.startup: first window shown";
+
+// Points HOME and the XDG folders into `root`, so neither the user's data nor a running Kairu is reached.
+void useFolders(QProcessEnvironment& environment, const QString& root)
+{
+    for (const char* folder : {"home", "config", "data", "cache", "state", "runtime"})
+        QDir(root).mkpath(QString::fromLatin1(folder));
+    QFile::setPermissions(root + u"/runtime"_qs, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    environment.insert(u"HOME"_qs, root + u"/home"_qs);
+    environment.insert(u"XDG_CONFIG_HOME"_qs, root + u"/config"_qs);
+    environment.insert(u"XDG_DATA_HOME"_qs, root + u"/data"_qs);
+    environment.insert(u"XDG_CACHE_HOME"_qs, root + u"/cache"_qs);
+    environment.insert(u"XDG_STATE_HOME"_qs, root + u"/state"_qs);
+    environment.insert(u"XDG_RUNTIME_DIR"_qs, root + u"/runtime"_qs);
+    environment.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
+}
+
+void BM_ColdStartToFirstWindow(benchmark::State& state)
+{
+    QTemporaryDir root;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    useFolders(environment, root.path());
+    for (auto _ : state) {
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.setReadChannel(QProcess::StandardError);
+        QElapsedTimer timer;
+        timer.start();
+        program.start(QStringLiteral(KAIRU_PROGRAM_PATH), QStringList{});
+        QByteArray errors;
+        const QDeadlineTimer deadline(30s);
+        while (!errors.contains(firstWindowLine) && !deadline.hasExpired() &&
+               program.state() != QProcess::NotRunning) {
+            program.waitForReadyRead(5);
+            errors += program.readAllStandardError();
+        }
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        if (!errors.contains(firstWindowLine))
+            state.SkipWithError("no first window");
+        ::kill(pid_t(program.processId()), SIGTERM);
+        if (!program.waitForFinished(30'000) || program.exitCode() != 0)
+            state.SkipWithError("the program did not quit cleanly");
+    }
+}
+BENCHMARK(BM_ColdStartToFirstWindow)
+    ->Iterations(1)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The proportional set size of this process, in kB.
+qint64 pssKilobytes()
+{
+    QFile rollup(u"/proc/self/smaps_rollup"_qs);
+    if (!rollup.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : rollup.readAll().split('\n'))
+        if (line.startsWith("Pss:"))
+            return line.mid(4).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
+void BM_MemoryWithWindowClosed(benchmark::State& state)
+{
+    QtScheduler scheduler;
+    App& app = App::shared();
+    AppDelegate delegate(app, AppDelegate::Platform::system());
+    QEventLoop loop;
+    QObject::connect(&delegate, &AppDelegate::firstWindowShown, &loop, &QEventLoop::quit);
+    delegate.applicationDidFinishLaunching();
+    {
+        const Cancellable timeout = scheduler.after(30s, [&] { loop.quit(); });
+        loop.exec();
+    }
+    delegate.window()->close();
+    for (auto _ : state) {
+        const Cancellable idle = scheduler.after(5s, [&] { loop.quit(); });
+        loop.exec();
+    }
+    state.counters["PSS_MB"] = double(pssKilobytes()) / 1024.0;
+}
+BENCHMARK(BM_MemoryWithWindowClosed)->Iterations(1)->Unit(benchmark::kSecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The in-process launch, like the spawned ones, keeps to folders of its own.
+    QTemporaryDir root;
+    QProcessEnvironment environment;
+    useFolders(environment, root.path());
+    for (const QString& key : environment.keys())
+        qputenv(key.toLocal8Bit().constData(), environment.value(key).toLocal8Bit());
+    QApplication application(argc, argv);
+    prepareApplication(application);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    DataController::closeShared();
+    return 0;
+}

@@ -1,0 +1,323 @@
+#include "gui/kairu/AppDelegate.h"
+
+#include "app/automation/URLSchemeHandlers.h"
+#include "app/automation/UserActivityHandler.h"
+#include "app/engine/machine/SessionMachineService.h"
+#include "app/engine/services/SessionTimerService.h"
+#include "app/engine/services/SessionTimerServiceWithRESTApi.h"
+#include "app/main/MiniPlayerViewModel.h"
+#include "app/notify/SessionNotificationManager.h"
+#include "app/notify/types/AppNotification.h"
+#include "app/settings/WindowPlacementRepositories.h"
+#include "app/settings/appstate/AppState.h"
+#include "app/shell/MacOSOnSleepHandler.h"
+#include "app/shell/types/MacStatusBarUpdatable.h"
+#include "app/shell/types/SessionWindowManagable.h"
+#include "app/shell/types/UpdateManagable.h"
+#include "app/shell/types/WindowManagable.h"
+#include "app/shell/types/WorkspaceEvents.h"
+#include "app/store/DataController.h"
+#include "gui/kairu/App.h"
+#include "gui/main/ContentView.h"
+#include "gui/shell/GlobalManager.h"
+#include "gui/shell/MainMenu.h"
+#include "gui/shell/MainWindow.h"
+#include "gui/shell/SessionWindowManager.h"
+#include "gui/shell/TaskbarDockPresence.h"
+#include "gui/shell/WindowManager.h"
+#include "platform/time/WhenFinished.h"
+#include "platform/workspace/LogindSleepSource.h"
+#include "platform/workspace/TimeZoneWatcher.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QLoggingCategory>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QWindow>
+#include <cstdio>
+
+namespace kairu {
+
+namespace {
+Q_LOGGING_CATEGORY(lcStartup, "kairu.startup")
+Q_LOGGING_CATEGORY(lcDelegate, "kairu.delegate")
+} // namespace
+
+AppDelegate::Platform AppDelegate::Platform::system()
+{
+    return {std::make_shared<LogindSleepSource>(QDBusConnection::systemBus()),
+            std::make_shared<TimeZoneWatcher>(QDBusConnection::systemBus()),
+            [](int code) { QCoreApplication::exit(code); }};
+}
+
+AppDelegate::AppDelegate(App& app, Platform platform, QObject* parent)
+    : QObject(parent), m_app(app), m_platform(std::move(platform))
+{
+}
+
+AppDelegate::~AppDelegate()
+{
+    // The services outlive the window: they go back to acting on no window.
+    if (m_window) {
+        auto none = std::make_shared<NullWindowManager>();
+        m_app.appState()->setWindowManager(none);
+        m_app.appState()->setSessionWindowManager(std::make_shared<NullSessionWindowManager>());
+        m_app.urlSchemeHandlers().setWindowManager(none);
+        m_app.sessionTimerService().setWindowManager(none);
+        m_app.miniPlayerViewModel().setWindowManager(none);
+        m_app.setMainWindow(nullptr);
+    }
+    if (m_statusItem)
+        m_app.sessionMachine().setMenubar(nullptr);
+    m_app.setNotificationDelegateTo(nullptr);
+    m_applicationDelegates.clear();
+}
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    // 1: the composition root is `m_app`, made before the delegate.
+    // 2: the tray item comes with the tray; the session machine drives a null one until then.
+    m_statusItem = std::make_unique<NullMacStatusBar>();
+    m_app.sessionMachine().setMenubar(m_statusItem.get());
+    // 3
+    m_applicationDelegates.push_back(std::make_unique<MacOSOnSleepHandler>(
+        *m_app.appState(), m_app.sessionMachine(), m_app.sessionTimerServiceWithRESTApi(),
+        m_app.websocketManager(), m_app.instr(), *m_platform.sleepSource, *m_app.platform().workspaceEvents));
+    // 4
+    std::unique_ptr<ContentView> root = m_app.getContentView();
+    // 5
+    m_app.setNotificationDelegateTo(this);
+    // 6
+    buildMainWindow();
+    // 7
+    m_windowManager = std::make_shared<WindowManager>(*m_window);
+    // 8: applies the stored form's style; AppState keeps the manager.
+    auto sessionWindowManager = std::make_shared<SessionWindowManager>(
+        *m_window, SessionWindowManager::Repositories{
+                       WindowPlacementRepositories::sessionWindowStateRepository(),
+                       WindowPlacementRepositories::standardWindowFrameRepository(),
+                       WindowPlacementRepositories::minimizedFloatingWindowFrameRepository()});
+    // 9
+    m_app.appState()->setWindowManager(m_windowManager);
+    m_app.appState()->setSessionWindowManager(sessionWindowManager);
+    m_app.urlSchemeHandlers().setWindowManager(m_windowManager);
+    m_app.sessionTimerService().setWindowManager(m_windowManager);
+    m_app.miniPlayerViewModel().setWindowManager(m_windowManager);
+    // 10
+    m_window->setRootView(root.release());
+    // 11
+    m_app.initializeAfterWindowIsCreated();
+    // 12
+    m_app.startKeyboardShortcuts(m_windowManager);
+    // 13: the sleep handler starts watching here.
+    for (const auto& delegate : m_applicationDelegates)
+        delegate->applicationDidFinishLaunching();
+    // 14: a new day also begins when the time zone changes.
+    if (m_platform.timeZoneWatcher) {
+        connect(m_platform.timeZoneWatcher.get(), &TimeZoneWatcher::timeZoneChanged,
+                m_app.platform().workspaceEvents.get(), &WorkspaceEvents::timeZoneChanged);
+        m_platform.timeZoneWatcher->start();
+    }
+}
+
+void AppDelegate::buildMainWindow()
+{
+    m_window = std::make_unique<MainWindow>(WindowPlacementRepositories::mainWindowFrameRepository());
+    m_app.setMainWindow(m_window.get());
+    m_mainMenu = new MainMenu(m_window.get());
+    QMenu* edit = m_mainMenu->editMenu();
+    edit->addAction(m_app.globalManager().createUndoAction(edit));
+    edit->addAction(m_app.globalManager().createRedoAction(edit));
+    m_window->setMainMenu(m_mainMenu);
+    // The keys also work while the floating form hides the menu bar.
+    m_window->addActions({m_mainMenu->hideAction(), m_mainMenu->quitAction()});
+    m_window->addActions(edit->actions());
+    connect(m_mainMenu->hideAction(), &QAction::triggered, m_window.get(), &MainWindow::putAway);
+    connect(m_mainMenu->quitAction(), &QAction::triggered, this, [this] { requestQuit(QuitOrigin::person); });
+    connect(m_window.get(), &MainWindow::willPutAway, this, &AppDelegate::applicationWillHide);
+    if (const auto& taskbar = m_app.platform().taskbar)
+        taskbar->watch(*m_window);
+    m_window->installEventFilter(this);
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+}
+
+bool AppDelegate::eventFilter(QObject* watched, QEvent* event)
+{
+    // The first exposure of the window's surface, which Qt may re-create when the window's form changes.
+    if (!m_windowShown && m_window) {
+        if (watched == m_window.get() &&
+            (event->type() == QEvent::Show || event->type() == QEvent::WinIdChange)) {
+            if (QWindow* handle = m_window->windowHandle())
+                handle->installEventFilter(this);
+        } else if (watched == m_window->windowHandle() && event->type() == QEvent::Expose &&
+                   m_window->windowHandle()->isExposed()) {
+            m_windowShown = true;
+            qCInfo(lcStartup) << "first window shown";
+            Q_EMIT firstWindowShown();
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool AppDelegate::applicationShouldHandleReopen(bool)
+{
+    showFocusTimer();
+    return true;
+}
+
+void AppDelegate::showFocusTimer()
+{
+    if (m_windowManager)
+        m_windowManager->activateWindow();
+}
+
+void AppDelegate::applicationDidBecomeActive()
+{
+    m_app.onScreenFocus();
+    // Its own step after the focus work; a failed check is only logged, the next activation tries again.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            whenFinished(m_app.updateManager().maybeCheckForMinorMajorVersionUpdate(), this,
+                         [](const QFuture<UpdateCheckResult>& check) {
+                             if (check.resultCount() > 0 && !check.result())
+                                 qCWarning(lcStartup) << "update check failed:" << check.result().error().localizedDescription();
+                         });
+        },
+        Qt::QueuedConnection);
+}
+
+void AppDelegate::applicationWillHide()
+{
+    saveContext();
+}
+
+void AppDelegate::commitData()
+{
+    saveContext();
+}
+
+void AppDelegate::saveContext()
+{
+    const auto saved = m_app.dataController().saveContext();
+    if (saved)
+        return;
+    std::fputs("saving on exit failed\n", stdout);
+    std::fflush(stdout);
+    qCWarning(lcDelegate).noquote() << saved.error().localizedDescription();
+}
+
+void AppDelegate::applicationWillTerminate()
+{
+    for (const auto& delegate : m_applicationDelegates)
+        delegate->applicationWillTerminate();
+}
+
+void AppDelegate::requestQuit(QuitOrigin origin)
+{
+    switch (m_quitState) {
+    case QuitState::terminating:
+    case QuitState::terminated:
+        return;
+    case QuitState::asking:
+        if (origin == QuitOrigin::person)
+            return;
+        // Nobody would be there to answer: the box goes, the quit goes on.
+        if (m_quitConfirmation) {
+            m_quitConfirmation->disconnect(this);
+            m_quitConfirmation->close();
+        }
+        saveContext();
+        handleCloseWindow();
+        return;
+    case QuitState::running:
+        break;
+    }
+    saveContext();
+    if (origin == QuitOrigin::system || !m_app.appState()->askTwiceBeforeClosingApp()) {
+        handleCloseWindow();
+        return;
+    }
+    askBeforeQuitting();
+}
+
+void AppDelegate::askBeforeQuitting()
+{
+    // Shown over the window, which comes forward for it.
+    showFocusTimer();
+    auto* box =
+        new QMessageBox(QMessageBox::Warning, QString(), QStringLiteral("Are you sure you want to quit?"),
+                        QMessageBox::NoButton, m_window.get());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setInformativeText(QStringLiteral("Pressing Quit will close the application."));
+    QPushButton* quit = box->addButton(QStringLiteral("Quit"), QMessageBox::AcceptRole);
+    box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    box->setDefaultButton(quit);
+    connect(box, &QMessageBox::finished, this, [this, box, quit] {
+        if (box->clickedButton() == quit)
+            handleCloseWindow();
+        else
+            setQuitState(QuitState::running);
+    });
+    m_quitConfirmation = box;
+    setQuitState(QuitState::asking);
+    box->open();
+}
+
+void AppDelegate::handleCloseWindow()
+{
+    setQuitState(QuitState::terminating);
+    whenFinished(m_app.appNotification().clearTimerNotifications(), this, [this] {
+        applicationWillTerminate();
+        setQuitState(QuitState::terminated);
+        m_platform.exit(0);
+    });
+}
+
+void AppDelegate::setQuitState(QuitState state)
+{
+    if (m_quitState == state)
+        return;
+    m_quitState = state;
+    Q_EMIT quitStateChanged(state);
+}
+
+void AppDelegate::applicationOpen(const QList<QUrl>& urls)
+{
+    if (urls.isEmpty())
+        return;
+    QMetaObject::invokeMethod(
+        this, [this, url = urls.first()] { m_app.urlSchemeHandlers().resolveAndHandleCallback(url); },
+        Qt::QueuedConnection);
+}
+
+bool AppDelegate::continueUserActivity(const UserActivity& activity)
+{
+    m_app.userActivityHandler().handleUserActivityInteraction(activity);
+    return true;
+}
+
+void AppDelegate::setHasTray(bool hasTray)
+{
+    if (m_window)
+        m_window->setHasTray(hasTray);
+    if (const auto& taskbar = m_app.platform().taskbar)
+        taskbar->setHasTray(hasTray);
+}
+
+NotificationPresentationOptions AppDelegate::willPresent()
+{
+    using O = NotificationPresentationOption;
+    return O::banner | O::list | O::sound | O::badge;
+}
+
+QFuture<void> AppDelegate::didReceive(const NotificationResponse& response)
+{
+    return m_app.sessionNotificationManager().handleUserNotificationCenter(response);
+}
+
+} // namespace kairu
