@@ -1,10 +1,10 @@
 // The event log's commit path. Targets: 1,000 local commits (row and session saved together, each in its own
 // transaction, on the GUI thread) in at most 2.5 times a plain SQLite insert and commit of the same rows; a
 // replay of 100,000 session events through the batch commit in at most 3 times a plain SQLite loop inserting
-// the same sessions in one transaction; a received reply of 100,000 session events committed (deduplicated, each
-// row stored with its session, chunk by chunk) in at most 3 times a plain SQLite loop inserting the same log
-// and session rows in one transaction, at 20,000 events/s or more, with the GUI thread never held for more than
-// 50 ms meanwhile ("gui_stall_ms").
+// the same sessions in one transaction; a received reply of 100,000 session events committed (deduplicated,
+// each row stored with its session, chunk by chunk) in at most 3 times a plain SQLite loop inserting the same
+// log and session rows in one transaction, at 20,000 events/s or more, with the GUI thread never held for
+// more than 50 ms meanwhile ("gui_stall_ms").
 #include "BenchSessions.h"
 #include "app/settings/AppStateFixture.h"
 
@@ -215,8 +215,8 @@ class StallProbe
 public:
     StallProbe()
         : m_tick(m_scheduler.every(
-              std::chrono::milliseconds(5),
-              [this] { m_longest = std::max(m_longest, m_clock.restart()); }, TimerPrecision::Precise))
+              std::chrono::milliseconds(5), [this] { m_longest = std::max(m_longest, m_clock.restart()); },
+              TimerPrecision::Precise))
     {
         m_clock.start();
     }
@@ -260,8 +260,8 @@ void BM_CommitReceivedReply(benchmark::State& state)
 }
 BENCHMARK(BM_CommitReceivedReply)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The rows that reply leaves: each event's log row (its JSON already written, a fresh local id) and its session,
-// in one transaction through the C API.
+// The rows that reply leaves: each event's log row (its JSON already written, a fresh local id) and its
+// session, in one transaction through the C API.
 void BM_PlainLogAndSessionInserts(benchmark::State& state)
 {
     QList<QPair<EventSourceDBStruct, bench::PlainSessionRow>> rows;

@@ -92,8 +92,9 @@ QFuture<SessionTaskRepositable::Result>
 BackgroundSessionTaskCoreDataRepository::updateFields(const TemporarySessionTaskStructOptional& task,
                                                       const QString& version)
 {
-    return perform(
-        [task, version](BaseSessionTaskCoreDataRepository& repo) { return repo.updateFields(task, version); });
+    return perform([task, version](BaseSessionTaskCoreDataRepository& repo) {
+        return repo.updateFields(task, version);
+    });
 }
 
 QFuture<SessionTaskRepositable::Result> BackgroundSessionTaskCoreDataRepository::delete_(const QString& id)

@@ -290,8 +290,8 @@ BaseSessionTaskCoreDataRepository::updateFields(const TemporarySessionTaskStruct
 }
 
 tl::expected<SessionTaskStruct, SessionTaskError>
-BaseSessionTaskCoreDataRepository::write(const TemporarySessionTaskStructOptional& task, const QString& version,
-                                         VersionRule rule)
+BaseSessionTaskCoreDataRepository::write(const TemporarySessionTaskStructOptional& task,
+                                         const QString& version, VersionRule rule)
 {
     // A read that fails is a storage failure, never "not found": the caller must not take the record as gone.
     auto found = storedObject(task.id);

@@ -86,8 +86,8 @@ public:
 
 private:
     enum class VersionRule { newerOnly, fieldsChosen };
-    tl::expected<SessionTaskStruct, SessionTaskError>
-    write(const TemporarySessionTaskStructOptional& task, const QString& version, VersionRule rule);
+    tl::expected<SessionTaskStruct, SessionTaskError> write(const TemporarySessionTaskStructOptional& task,
+                                                            const QString& version, VersionRule rule);
     tl::expected<QList<SessionTask>, StoreError> fetch(const FetchRequest& request) const;
     // The stored row with the id, none when there is no such row, or why it could not be read.
     tl::expected<std::optional<SessionTask>, StoreError> storedObject(const QString& id) const;

@@ -187,9 +187,9 @@ QFuture<tl::expected<void, StoreError>> DataController::resetBaseEntity()
 
 QFuture<tl::expected<void, StoreError>> DataController::resetAllEntity()
 {
-    return resetEntities(
-        {QStringLiteral("SessionTask"), QStringLiteral("EventStore"), QStringLiteral("EventSourceDB"),
-         QStringLiteral("EventSourceDBPending"), QStringLiteral("EventFieldVersion")});
+    return resetEntities({QStringLiteral("SessionTask"), QStringLiteral("EventStore"),
+                          QStringLiteral("EventSourceDB"), QStringLiteral("EventSourceDBPending"),
+                          QStringLiteral("EventFieldVersion")});
 }
 
 QFuture<tl::expected<void, StoreError>> DataController::resetEntities(QStringList entityNames)

@@ -38,7 +38,8 @@ public:
                                                                   const QString& version) = 0;
     virtual tl::expected<SessionTaskStruct, SessionTaskError>
     update(const TemporarySessionTaskStructOptional& task, const QString& version) = 0;
-    // The fields `task` sets change whatever the stored version; it becomes the later of its own and `version`.
+    // The fields `task` sets change whatever the stored version; it becomes the later of its own and
+    // `version`.
     virtual tl::expected<SessionTaskStruct, SessionTaskError>
     updateFields(const TemporarySessionTaskStructOptional& task, const QString& version) = 0;
     virtual tl::expected<SessionTaskStruct, SessionTaskError> delete_(const QString& id) = 0;

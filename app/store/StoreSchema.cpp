@@ -33,8 +33,9 @@ Schema kairuStoreSchema()
             // may not be written yet; they are applied again at the next start.
             QStringLiteral("CREATE TABLE EventSourceDBPending (originEventId TEXT PRIMARY KEY NOT NULL)"),
             // Per record and changed key, the origin id of the edit last applied: edits win field by field.
-            QStringLiteral("CREATE TABLE EventFieldVersion (objectId TEXT NOT NULL, recordId TEXT NOT NULL, "
-                           "key TEXT NOT NULL, originEventId TEXT NOT NULL, PRIMARY KEY (objectId, recordId, key))"),
+            QStringLiteral(
+                "CREATE TABLE EventFieldVersion (objectId TEXT NOT NULL, recordId TEXT NOT NULL, "
+                "key TEXT NOT NULL, originEventId TEXT NOT NULL, PRIMARY KEY (objectId, recordId, key))"),
         },
     }};
 }

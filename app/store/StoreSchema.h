@@ -5,7 +5,8 @@
 namespace kairu {
 
 // The tables of "Kairu.sqlite": "SessionTask", "EventSourceDB", "EventSourceDBPending", "EventFieldVersion"
-// and "EventStore", with the indexes the session and event log queries need. Columns carry the attribute names; dates are integer milliseconds.
+// and "EventStore", with the indexes the session and event log queries need. Columns carry the attribute
+// names; dates are integer milliseconds.
 Schema kairuStoreSchema();
 
 } // namespace kairu

@@ -145,7 +145,10 @@ public:
     // and `FinishedSyncing` sent. Call it on the GUI thread; replies queue behind each other. The first
     // reply of a run first applies what an interrupted run left unapplied (`applyPendingEvents`).
     QFuture<RemoteResult> commitRemoteEvents(const PostResponse& response) override;
-    QFuture<RemoteResult> commitNewRemoteEvents(const PostResponse& response) { return commitRemoteEvents(response); }
+    QFuture<RemoteResult> commitNewRemoteEvents(const PostResponse& response)
+    {
+        return commitRemoteEvents(response);
+    }
     // Leaves out received events whose origin id is not an event id, is repeated in the list, or is in the
     // log already (each logged); the others in order, each with a fresh local id, after the clock took in
     // its origin id. Runs on the store's worker.
@@ -219,8 +222,8 @@ private:
     QFuture<RemoteResult> runPendingEvents();
     void continueRemoteRun(const std::shared_ptr<RemoteRun>& run);
     void finishRemoteRun(const std::shared_ptr<RemoteRun>& run, RemoteResult result);
-    // Category, profile and account-setting parts of `events`, applied to fresh copies of the lists, which are
-    // written back at once.
+    // Category, profile and account-setting parts of `events`, applied to fresh copies of the lists, which
+    // are written back at once.
     void applyListParts(const QList<EventSource>& events);
 
     EventLogQueries queries() const { return EventLogQueries(*m_dataController, *m_eventController); }
@@ -253,7 +256,7 @@ private:
     AppState& m_appState;
     std::shared_ptr<WidgetTimelineReloadable> m_widgetCenter;
 
-    std::deque<std::shared_ptr<Batch>> m_batches; // the first is running
+    std::deque<std::shared_ptr<Batch>> m_batches;    // the first is running
     std::deque<std::function<void()>> m_remoteQueue; // the first is running
     bool m_pendingEventsChecked = false;
     // Receives the queued and continued work on the GUI thread; nothing runs once it is gone.

@@ -126,8 +126,8 @@ std::optional<SessionTaskStruct> EventControllerRepository::sessionBeforeEdit(co
 
 void EventControllerRepository::commitEvent(const EventSource& event, bool skipCalendarCreation)
 {
-    auto applied =
-        applySessionEvent(*m_sessionTaskRepository, context(), event, sessionBeforeEdit(event, skipCalendarCreation));
+    auto applied = applySessionEvent(*m_sessionTaskRepository, context(), event,
+                                     sessionBeforeEdit(event, skipCalendarCreation));
     if (!applied) {
         (applied.error().isSemantic() ? logEventNotApplied
                                       : logEventFailed)(event, applied.error().localizedDescription());

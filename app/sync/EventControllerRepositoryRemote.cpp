@@ -187,9 +187,10 @@ tl::expected<PendingEvents, StoreError> pendingEvents(Context& background)
 {
     QList<EventSourceDB> rows;
     auto selected = background.select(
-        QStringLiteral("SELECT e.rowid, e.localEventId, e.objectId, e.originEventId, e.rawData "
-                       "FROM EventSourceDB e JOIN EventSourceDBPending p ON p.originEventId = e.originEventId "
-                       "ORDER BY e.localEventId"),
+        QStringLiteral(
+            "SELECT e.rowid, e.localEventId, e.objectId, e.originEventId, e.rawData "
+            "FROM EventSourceDB e JOIN EventSourceDBPending p ON p.originEventId = e.originEventId "
+            "ORDER BY e.localEventId"),
         {}, [&rows](const QSqlQuery& row) { rows.append(EventSourceDB::fromRow(row)); });
     if (!selected)
         return tl::unexpected(selected.error());
@@ -248,13 +249,13 @@ EventControllerRepository::convertRemoteToLocalEventId(const QList<EventSourceDB
             QSet<QString> seen;
             for (const EventSourceDBDTO& event : newEvents) {
                 if (!EventController::parseEventId(event.originEventId)) {
-                    qCWarning(lcSync).noquote() << "Received event skipped, its id is not an event id:"
-                                                << describe(event);
+                    qCWarning(lcSync).noquote()
+                        << "Received event skipped, its id is not an event id:" << describe(event);
                     continue;
                 }
                 if (seen.contains(event.originEventId)) {
-                    qCInfo(lcSync).noquote() << "Received event repeated in the reply, kept once:"
-                                             << describe(event);
+                    qCInfo(lcSync).noquote()
+                        << "Received event repeated in the reply, kept once:" << describe(event);
                     continue;
                 }
                 seen.insert(event.originEventId);
@@ -305,25 +306,26 @@ void EventControllerRepository::continueRemoteRun(const std::shared_ptr<RemoteRu
     const bool readBeforeEdits = isCalendarSyncAllowed();
     Context& background = backgroundContext();
     SessionTaskRepositable& repository = m_asyncSessionTaskRepository;
-    whenFinished(m_dataController->worker().run([&background, &repository, chunk, writtenLists, readBeforeEdits] {
-        return storeChunk(background, repository, chunk, writtenLists, readBeforeEdits);
-    }),
-                 m_context.get(), [this, run](const QFuture<tl::expected<ChunkOutcome, StoreError>>& done) {
-                     const auto outcome = done.result();
-                     if (!outcome) {
-                         finishRemoteRun(run, tl::unexpected(storageError(outcome.error())));
-                         return;
-                     }
-                     for (const SessionEventEffect& effect : outcome->effects)
-                         mirrorToCalendar(effect);
-                     run->kinds.unite(outcome->kinds);
-                     if (!outcome->listEvents.isEmpty()) {
-                         applyListParts(outcome->listEvents);
-                         for (const EventSource& event : outcome->listEvents)
-                             run->writtenLists.append(event.originEventId);
-                     }
-                     continueRemoteRun(run);
-                 });
+    whenFinished(
+        m_dataController->worker().run([&background, &repository, chunk, writtenLists, readBeforeEdits] {
+            return storeChunk(background, repository, chunk, writtenLists, readBeforeEdits);
+        }),
+        m_context.get(), [this, run](const QFuture<tl::expected<ChunkOutcome, StoreError>>& done) {
+            const auto outcome = done.result();
+            if (!outcome) {
+                finishRemoteRun(run, tl::unexpected(storageError(outcome.error())));
+                return;
+            }
+            for (const SessionEventEffect& effect : outcome->effects)
+                mirrorToCalendar(effect);
+            run->kinds.unite(outcome->kinds);
+            if (!outcome->listEvents.isEmpty()) {
+                applyListParts(outcome->listEvents);
+                for (const EventSource& event : outcome->listEvents)
+                    run->writtenLists.append(event.originEventId);
+            }
+            continueRemoteRun(run);
+        });
 }
 
 void EventControllerRepository::finishRemoteRun(const std::shared_ptr<RemoteRun>& run, RemoteResult result)
@@ -412,8 +414,8 @@ EventControllerRepository::runRemoteCommit(const PostResponse& response)
     };
 
     whenFinished(convertRemoteToLocalEventId(response.newEvents), m_context.get(),
-                 [this, response, end, stopped](
-                     const QFuture<tl::expected<QList<EventSourceDBDTO>, StoreError>>& converted) {
+                 [this, response, end,
+                  stopped](const QFuture<tl::expected<QList<EventSourceDBDTO>, StoreError>>& converted) {
                      if (!converted.result()) {
                          stopped({}, storageError(converted.result().error()));
                          return;
@@ -428,20 +430,19 @@ EventControllerRepository::runRemoteCommit(const PostResponse& response)
                              stopped(run->kinds, result.error());
                              return;
                          }
-                         whenFinished(
-                             deleteAllSessionStatus(response.clientLastSyncId), m_context.get(),
-                             [this, run, response, end,
-                              stopped](const QFuture<tl::expected<void, StoreError>>& pruned) {
-                                 if (!pruned.result()) {
-                                     stopped(run->kinds, storageError(pruned.result().error()));
-                                     return;
-                                 }
-                                 // Only now that everything received is stored and applied.
-                                 m_eventController->setSyncMetadata(
-                                     SyncMetadata{response.syncToken, response.clientLastSyncId});
-                                 end(run->kinds, {});
-                                 m_eventController->send(EventController::Events::FinishedSyncing);
-                             });
+                         whenFinished(deleteAllSessionStatus(response.clientLastSyncId), m_context.get(),
+                                      [this, run, response, end,
+                                       stopped](const QFuture<tl::expected<void, StoreError>>& pruned) {
+                                          if (!pruned.result()) {
+                                              stopped(run->kinds, storageError(pruned.result().error()));
+                                              return;
+                                          }
+                                          // Only now that everything received is stored and applied.
+                                          m_eventController->setSyncMetadata(
+                                              SyncMetadata{response.syncToken, response.clientLastSyncId});
+                                          end(run->kinds, {});
+                                          m_eventController->send(EventController::Events::FinishedSyncing);
+                                      });
                      });
                  });
     return future;
@@ -476,20 +477,21 @@ QFuture<EventControllerRepository::RemoteResult> EventControllerRepository::runP
                            << "received events an earlier run left unapplied";
             applyListParts(pending->events);
             const QStringList ids = pending->originIds;
-            whenFinished(m_dataController->worker().run([&background, ids]() -> tl::expected<void, StoreError> {
-                if (auto cleared = clearMarks(background, ids); !cleared) {
-                    background.rollback();
-                    return cleared;
-                }
-                if (auto saved = background.save(); !saved) {
-                    background.rollback();
-                    return tl::unexpected(saved.error());
-                }
-                return {};
-            }),
-                         m_context.get(), [end](const QFuture<tl::expected<void, StoreError>>& cleared) {
-                             end(cleared.result().map_error(storageError));
-                         });
+            whenFinished(
+                m_dataController->worker().run([&background, ids]() -> tl::expected<void, StoreError> {
+                    if (auto cleared = clearMarks(background, ids); !cleared) {
+                        background.rollback();
+                        return cleared;
+                    }
+                    if (auto saved = background.save(); !saved) {
+                        background.rollback();
+                        return tl::unexpected(saved.error());
+                    }
+                    return {};
+                }),
+                m_context.get(), [end](const QFuture<tl::expected<void, StoreError>>& cleared) {
+                    end(cleared.result().map_error(storageError));
+                });
         });
     return future;
 }

@@ -11,6 +11,8 @@ namespace kairu {
 namespace {
 
 const QString idKey = QStringLiteral("id");
+const QString deletedKey = QStringLiteral("#deleted");
+const QString addedKey = QStringLiteral("#added");
 
 // The leaf keys of a change: a nested record's members as "outer.inner".
 void leafKeys(const QString& prefix, const ChangeDictionary& changes, QStringList& out)
@@ -67,18 +69,20 @@ QString text(const std::optional<QJsonValue>& value)
 
 } // namespace
 
-tl::expected<FieldVersions::Claim, StoreError> FieldVersions::claim(const QString& kind, const QString& recordId,
-                                                              const QStringList& keys,
-                                                              const QString& originEventId, const QString& since)
+tl::expected<FieldVersions::Claim, StoreError>
+FieldVersions::claim(const QString& kind, const QString& recordId, const QStringList& keys,
+                     const QString& originEventId, const QString& since)
 {
     Claim claimed;
     if (keys.isEmpty())
         return claimed;
     QHash<QString, QString> recorded;
     auto read = m_context.select(
-        QStringLiteral("SELECT key, originEventId FROM EventFieldVersion WHERE objectId = ? AND recordId = ?"),
-        {toStoredText(kind), toStoredText(recordId)},
-        [&recorded](const QSqlQuery& row) { recorded.insert(row.value(0).toString(), row.value(1).toString()); });
+        QStringLiteral(
+            "SELECT key, originEventId FROM EventFieldVersion WHERE objectId = ? AND recordId = ?"),
+        {toStoredText(kind), toStoredText(recordId)}, [&recorded](const QSqlQuery& row) {
+            recorded.insert(row.value(0).toString(), row.value(1).toString());
+        });
     if (!read)
         return tl::unexpected(read.error());
     for (const QString& key : keys) {
@@ -91,8 +95,9 @@ tl::expected<FieldVersions::Claim, StoreError> FieldVersions::claim(const QStrin
         claimed.fresh = true;
         auto written = m_context.change(
             entityName(),
-            QStringLiteral("INSERT OR REPLACE INTO EventFieldVersion (objectId, recordId, key, originEventId) "
-                           "VALUES (?, ?, ?, ?)"),
+            QStringLiteral(
+                "INSERT OR REPLACE INTO EventFieldVersion (objectId, recordId, key, originEventId) "
+                "VALUES (?, ?, ?, ?)"),
             {toStoredText(kind), toStoredText(recordId), toStoredText(key), toStoredText(originEventId)});
         if (!written)
             return tl::unexpected(written.error());
@@ -115,12 +120,43 @@ tl::expected<ChangeDictionary, StoreError> FieldVersions::claimChanges(const QSt
 
 tl::expected<void, StoreError> FieldVersions::forget(const QString& kind, const QString& recordId)
 {
-    auto deleted = m_context.change(entityName(),
-                                    QStringLiteral("DELETE FROM EventFieldVersion WHERE objectId = ? AND recordId = ?"),
-                                    {toStoredText(kind), toStoredText(recordId)});
+    // The category's deletion and adds ("#" keys) stay.
+    auto deleted = m_context.change(
+        entityName(),
+        QStringLiteral(
+            "DELETE FROM EventFieldVersion WHERE objectId = ? AND recordId = ? AND key NOT LIKE '#%'"),
+        {toStoredText(kind), toStoredText(recordId)});
     if (!deleted)
         return tl::unexpected(deleted.error());
     return {};
+}
+
+tl::expected<void, StoreError> FieldVersions::recordCategoryDeleted(const QString& categoryId,
+                                                                    const QString& originEventId)
+{
+    return claim(category(), categoryId, {deletedKey}, originEventId).map([](const Claim&) {});
+}
+
+tl::expected<void, StoreError> FieldVersions::recordCategoryAdded(const QString& categoryId,
+                                                                  const QString& originEventId)
+{
+    return claim(category(), categoryId, {addedKey}, originEventId).map([](const Claim&) {});
+}
+
+tl::expected<bool, StoreError> FieldVersions::isCategoryDeleted(const QString& categoryId)
+{
+    QString deletedBy;
+    QString addedBy;
+    auto read = m_context.select(
+        QStringLiteral("SELECT key, originEventId FROM EventFieldVersion WHERE objectId = ? AND recordId = ? "
+                       "AND key IN (?, ?)"),
+        {toStoredText(category()), toStoredText(categoryId), deletedKey, addedKey},
+        [&](const QSqlQuery& row) {
+            (row.value(0).toString() == deletedKey ? deletedBy : addedBy) = row.value(1).toString();
+        });
+    if (!read)
+        return tl::unexpected(read.error());
+    return !deletedBy.isEmpty() && !(addedBy > deletedBy);
 }
 
 tl::expected<EventSource, StoreError> claimListEvent(Context& context, const EventSource& event)
@@ -129,7 +165,10 @@ tl::expected<EventSource, StoreError> claimListEvent(Context& context, const Eve
     const QString& id = event.originEventId;
     EventSource claimed = event;
     if (const ProjectType* project = event.payload.project()) {
-        if (const auto* edited = project->get<ProjectType::EditProject>()) {
+        if (const auto* added = project->get<ProjectType::AddProject>()) {
+            if (auto recorded = versions.recordCategoryAdded(added->project.id, id); !recorded)
+                return tl::unexpected(recorded.error());
+        } else if (const auto* edited = project->get<ProjectType::EditProject>()) {
             auto kept = versions.claimChanges(FieldVersions::category(), text(edited->changes.value(idKey)),
                                               edited->changes, id);
             if (!kept)
@@ -170,7 +209,8 @@ tl::expected<EventSource, StoreError> claimListEvent(Context& context, const Eve
         if (const auto* edited = profile->get<ProfileType::EditProfile>()) {
             QList<ChangeDictionary> kept;
             for (const ChangeDictionary& changes : edited->changes) {
-                auto won = versions.claimChanges(FieldVersions::profile(), text(changes.value(idKey)), changes, id);
+                auto won =
+                    versions.claimChanges(FieldVersions::profile(), text(changes.value(idKey)), changes, id);
                 if (!won)
                     return tl::unexpected(won.error());
                 kept << *won;
@@ -183,7 +223,8 @@ tl::expected<EventSource, StoreError> claimListEvent(Context& context, const Eve
         }
     } else if (const SettingType* setting = event.payload.accountSetting()) {
         if (const auto* edited = setting->get<SettingType::EditSetting>()) {
-            auto kept = versions.claimChanges(FieldVersions::accountSetting(), QString(), edited->changes, id);
+            auto kept =
+                versions.claimChanges(FieldVersions::accountSetting(), QString(), edited->changes, id);
             if (!kept)
                 return tl::unexpected(kept.error());
             claimed.payload = EventObject::AccountSetting(SettingType::EditSetting{*kept});

@@ -32,21 +32,29 @@ public:
 
     struct Claim
     {
-        QSet<QString> won; // recorded at or before the id (equal: this edit applied before)
+        QSet<QString> won;  // recorded at or before the id (equal: this edit applied before)
         bool fresh = false; // some key was recorded before the id, or not at all: the edit is new there
     };
     // The keys of `keys` that `originEventId` wins: those recorded at or before it, or never recorded when
     // `since` (the id the record was made with, if known) sorts at or before it. Each is recorded with it.
     tl::expected<Claim, StoreError> claim(const QString& kind, const QString& recordId,
-                                                  const QStringList& keys, const QString& originEventId,
-                                                  const QString& since = {});
+                                          const QStringList& keys, const QString& originEventId,
+                                          const QString& since = {});
     // `changes` with only the keys `originEventId` wins (a nested record member by member; one that keeps no
     // member goes); "id" always stays.
     tl::expected<ChangeDictionary, StoreError> claimChanges(const QString& kind, const QString& recordId,
                                                             const ChangeDictionary& changes,
                                                             const QString& originEventId);
-    // Forgets what was recorded of a deleted record.
+    // Forgets the field versions of a deleted record.
     tl::expected<void, StoreError> forget(const QString& kind, const QString& recordId);
+
+    // A category's deletion and its adds, by their origin ids: a session added to, or moved into, a deleted
+    // category goes as that deletion's own sessions went, unless the category was added again later.
+    tl::expected<void, StoreError> recordCategoryDeleted(const QString& categoryId,
+                                                         const QString& originEventId);
+    tl::expected<void, StoreError> recordCategoryAdded(const QString& categoryId,
+                                                       const QString& originEventId);
+    tl::expected<bool, StoreError> isCategoryDeleted(const QString& categoryId);
 
 private:
     Context& m_context;

@@ -112,15 +112,35 @@ SessionEventResult add(Repository& repository, Context& context, const SessionTa
     return edit(repository, context, record.toOptional(), originEventId, std::nullopt);
 }
 
+// A session that an add or edit leaves in a category whose deletion was applied (and that was not added
+// again since) goes as that deletion's own sessions went: no event, no calendar change.
+template <class Repository>
+SessionEventResult unlessCategoryDeleted(Repository& repository, Context& context, SessionEventResult applied)
+{
+    if (!applied || !applied->after || applied->after->projectId.isEmpty())
+        return applied;
+    auto deleted = FieldVersions(context).isCategoryDeleted(applied->after->projectId);
+    if (!deleted)
+        return tl::unexpected(SessionTaskError::fromStore(deleted.error()));
+    if (!*deleted)
+        return applied;
+    auto removed = repository.delete_(applied->after->id);
+    if (!removed)
+        return tl::unexpected(removed.error());
+    return SessionEventEffect{};
+}
+
 template <class Repository>
 SessionEventResult apply(Repository& repository, Context& context, const EventSource& event,
                          const std::optional<SessionTaskStruct>& before)
 {
     if (const SessionType* session = event.payload.session()) {
         if (const auto* added = session->get<SessionType::AddSession>())
-            return add(repository, context, added->task, event.originEventId);
+            return unlessCategoryDeleted(repository, context,
+                                         add(repository, context, added->task, event.originEventId));
         if (const auto* edited = session->get<SessionType::EditSession>())
-            return edit(repository, context, edited->overlay, event.originEventId, before);
+            return unlessCategoryDeleted(
+                repository, context, edit(repository, context, edited->overlay, event.originEventId, before));
         if (const auto* deleted = session->get<SessionType::DeleteSession>()) {
             auto removed = repository.delete_(deleted->payload.id);
             if (!removed)
@@ -134,6 +154,10 @@ SessionEventResult apply(Repository& repository, Context& context, const EventSo
             auto removed = repository.deleteAllByProject(deleted->payload.id);
             if (!removed)
                 return tl::unexpected(removed.error());
+            auto recorded =
+                FieldVersions(context).recordCategoryDeleted(deleted->payload.id, event.originEventId);
+            if (!recorded)
+                return tl::unexpected(SessionTaskError::fromStore(recorded.error()));
         }
     }
     return SessionEventEffect{};

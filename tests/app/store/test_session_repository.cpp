@@ -175,7 +175,8 @@ private Q_SLOTS:
         QCOMPARE(m_repo->get(u"a"_qs), std::optional(expected));
         QCOMPARE(m_repo->getCoreDataObject(u"a"_qs)->version, std::optional(keptVersion));
         overlay.id = u"none"_qs;
-        QCOMPARE(m_repo->updateFields(overlay, givenVersion).error(), SessionTaskError(SessionTaskError::notFound));
+        QCOMPARE(m_repo->updateFields(overlay, givenVersion).error(),
+                 SessionTaskError(SessionTaskError::notFound));
     }
 
     void updateAndDeleteOfMissingId()

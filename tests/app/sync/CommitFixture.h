@@ -19,8 +19,8 @@
 #include "platform/defaults/UserDefaults.h"
 #include "platform/objectstore/FaultInjector.h"
 
-#include <QSignalSpy>
 #include <QDir>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -85,9 +85,10 @@ struct CommitFixture
     AppStateFixture appStateFixture{start()};
     std::shared_ptr<UserDefaults> defaults =
         std::make_shared<UserDefaults>(root.filePath(QStringLiteral("defaults.json")));
-    std::unique_ptr<DataController> dataController = std::make_unique<DataController>(
-        root.filePath(QStringLiteral("group/Kairu.sqlite")), root.filePath(QStringLiteral("app/Kairu.sqlite")),
-        ObjectStore::Options{std::chrono::milliseconds(5000), faults});
+    std::unique_ptr<DataController> dataController =
+        std::make_unique<DataController>(root.filePath(QStringLiteral("group/Kairu.sqlite")),
+                                         root.filePath(QStringLiteral("app/Kairu.sqlite")),
+                                         ObjectStore::Options{std::chrono::milliseconds(5000), faults});
     EventController eventController{
         syncMetadataRepository(defaults),
         std::make_shared<InMemoryRepository<QString>>(QStringLiteral("ME"), QString()), appStateFixture.clock,

@@ -102,7 +102,7 @@ void TestEventBatch::anEmptyBatchStillSavesAndAnnounces()
 }
 
 // Sessions and categories keep the order the sender made them in: a session added before its category's
-// deletion goes with it, one added after stays.
+// deletion goes with it, and so does one added or moved there after it, unless the category came back.
 void TestEventBatch::eventsApplyInTheirOrder_data()
 {
     QTest::addColumn<Events>("events");
@@ -114,10 +114,20 @@ void TestEventBatch::eventsApplyInTheirOrder_data()
         << Events{remote(1, addCategory(work)), remote(2, addSession(u"Write"_qs, work)),
                   remote(3, deleteCategory(work))}
         << QStringList{} << onlyDefault;
+    // A device that had not yet received the deletion filed the session there: it goes as the category's
+    // own sessions went, on every device.
     QTest::newRow("category deleted, then a session of it added")
         << Events{remote(1, addCategory(work)), remote(2, deleteCategory(work)),
                   remote(3, addSession(u"Write"_qs, work))}
-        << QStringList{remoteId(3) + u" Write (W)"_qs} << onlyDefault;
+        << QStringList{} << onlyDefault;
+    SessionTaskStructOptional moved;
+    moved.id = remoteId(2);
+    moved.projectId = work;
+    QTest::newRow("a session moved into a deleted category")
+        << Events{remote(1, addCategory(work)), remote(2, addSession(u"Write"_qs)),
+                  remote(3, deleteCategory(work)),
+                  remote(4, EventObject::Session(SessionType::EditSession{moved}))}
+        << QStringList{} << onlyDefault;
     QTest::newRow("deleted between two sessions and added again")
         << Events{remote(1, addCategory(work)),
                   remote(2, addSession(u"Write"_qs, work)),

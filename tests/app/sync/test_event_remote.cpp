@@ -75,7 +75,8 @@ void verifyLoggedEventsApplied(CommitFixture& f)
         present.insert(profile.id);
     for (const EventSource& event : log) {
         QStringList added;
-        if (const SessionType* session = event.payload.session(); session && session->get<SessionType::AddSession>())
+        if (const SessionType* session = event.payload.session();
+            session && session->get<SessionType::AddSession>())
             added << event.originEventId;
         if (const ProjectType* project = event.payload.project())
             if (const auto* category = project->get<ProjectType::AddProject>())
@@ -85,7 +86,8 @@ void verifyLoggedEventsApplied(CommitFixture& f)
                 for (const Profile& one : profiles->profiles)
                     added << one.id;
         for (const QString& id : added)
-            QVERIFY2(removed.contains(id) || present.contains(id), qPrintable(u"logged but not applied: "_qs + id));
+            QVERIFY2(removed.contains(id) || present.contains(id),
+                     qPrintable(u"logged but not applied: "_qs + id));
     }
 }
 
@@ -95,8 +97,9 @@ PostResponse largeReply(int count)
     Received events;
     events.reserve(count);
     for (int i = 1; i <= count; ++i)
-        events << (i % 5000 == 0 ? received(i, addProfiles({CommitFixture::profile(u"P%1"_qs.arg(i), u"Profile"_qs)}))
-                                 : received(i, addSession(u"S%1"_qs.arg(i), {}, i % 600)));
+        events << (i % 5000 == 0
+                       ? received(i, addProfiles({CommitFixture::profile(u"P%1"_qs.arg(i), u"Profile"_qs)}))
+                       : received(i, addSession(u"S%1"_qs.arg(i), {}, i % 600)));
     return reply(events, u"large"_qs);
 }
 
@@ -175,7 +178,8 @@ void TestEventRemote::aReplyWithoutEventsStillPrunesMovesAndFinishes()
     QCOMPARE(f.widgets->reloadCount, reloads + 1);
     QCOMPARE(f.eventController.syncMetadata(), (SyncMetadata{u"T2"_qs, status}));
     QCOMPARE(events.size(), 1);
-    QCOMPARE(events.first().first().value<EventController::Events>(), EventController::Events::FinishedSyncing);
+    QCOMPARE(events.first().first().value<EventController::Events>(),
+             EventController::Events::FinishedSyncing);
 }
 
 void TestEventRemote::receivedEventsKeepTheirOriginAndAreNeverSentBack()
@@ -221,7 +225,9 @@ void TestEventRemote::eventsAlreadyLoggedAreNotAppliedAgain()
 void TestEventRemote::onlyOwnAcknowledgedStatusEventsArePruned()
 {
     CommitFixture f;
-    const auto status = [] { return EventObject::SessionStatus(SessionStatusType::StartSession(sampleStatusPayload())); };
+    const auto status = [] {
+        return EventObject::SessionStatus(SessionStatusType::StartSession(sampleStatusPayload()));
+    };
     QVERIFY(f.repository.handleEvent(status()));
     const QString first = f.log().last().originEventId;
     QVERIFY(f.repository.handleEvent(status()));
@@ -264,7 +270,8 @@ void TestEventRemote::badEventsAreSkippedAndTheRestApplies_data()
 
     EventSourceDBDTO badId = received(2, addSession(u"Bad"_qs));
     badId.originEventId = u"~"_qs;
-    QTest::newRow("origin id that is not an event id") << badId << QStringList{} << 0 << u"not an event id"_qs;
+    QTest::newRow("origin id that is not an event id")
+        << badId << QStringList{} << 0 << u"not an event id"_qs;
     QTest::newRow("origin id repeated in the reply")
         << received(1, addSession(u"Again"_qs, {}, 40)) << QStringList{} << 0 << u"repeated in the reply"_qs;
     QTest::newRow("edit of an unknown session")
@@ -297,7 +304,8 @@ void TestEventRemote::badEventsAreSkippedAndTheRestApplies()
     QVERIFY(commit(f, reply({received(1, addSession(u"Before"_qs)), bad,
                              received(3, addSession(u"After"_qs, {}, 30))})));
 
-    QStringList expected = QStringList{remoteId(1) + u" Before ()"_qs, remoteId(3) + u" After ()"_qs} + sessions;
+    QStringList expected =
+        QStringList{remoteId(1) + u" Before ()"_qs, remoteId(3) + u" After ()"_qs} + sessions;
     expected.sort();
     QCOMPARE(f.storedSessions(), expected);
     QCOMPARE(f.logSize(), 2 + logged);
@@ -369,7 +377,7 @@ void TestEventRemote::ordersChunksAndRepeatsEndInEqualStores()
 void TestEventRemote::concurrentEditsConvergeFieldByField_data()
 {
     QTest::addColumn<Received>("base");
-    QTest::addColumn<Received>("edits"); // two concurrent edits, the later id first
+    QTest::addColumn<Received>("edits");       // two concurrent edits, the later id first
     QTest::addColumn<QStringList>("expected"); // texts the stores then hold
 
     const Received session{received(1, addSession(u"Write"_qs))};
@@ -402,9 +410,10 @@ void TestEventRemote::concurrentEditsConvergeFieldByField_data()
         << QStringList{u"\"order\":3,\"status\":\"active\",\"title\":\"Deep\""_qs};
     QTest::newRow("a category list edit")
         << Received{received(1, addCategory(u"W"_qs))}
-        << Received{received(5, EventObject::Project(ProjectType::EditProjects{{OptionalProject{u"W"_qs, u"A"_qs}}})),
-                    received(4, EventObject::Project(ProjectType::EditProjects{
-                                    {OptionalProject{u"W"_qs, u"B"_qs, 2.0}}}))}
+        << Received{received(5, EventObject::Project(
+                                    ProjectType::EditProjects{{OptionalProject{u"W"_qs, u"A"_qs}}})),
+                    received(4, EventObject::Project(
+                                    ProjectType::EditProjects{{OptionalProject{u"W"_qs, u"B"_qs, 2.0}}}))}
         << QStringList{u"\"order\":2,\"status\":\"active\",\"title\":\"A\""_qs};
 
     const Profile evening = CommitFixture::profile(u"P1"_qs, u"Evening"_qs);
@@ -417,6 +426,12 @@ void TestEventRemote::concurrentEditsConvergeFieldByField_data()
         << Received{received(5, editProfiles({diffed(longer, evening)})),
                     received(4, editProfiles({diffed(shorter, evening)}))}
         << QStringList{u"\"session_duration\":50"_qs, u"\"short_rest_duration\":10"_qs};
+
+    QTest::newRow("a session filed in a category deleted meanwhile")
+        << Received{received(1, addCategory(u"W"_qs))}
+        << Received{received(5, deleteCategory(u"W"_qs)), received(4, addSession(u"Write"_qs, u"W"_qs))}
+        << QStringList{u"categories [{\"hex_color\":\"one\",\"id\":\"\",\"status\":\"active\",\"title\":"
+                       "\"General\"}]"_qs};
 
     AccountSettingOptional profession;
     profession.profession = u"Designer"_qs;
@@ -461,9 +476,8 @@ void TestEventRemote::repliesCommitOneAtATime()
     QSignalSpy events(&f.eventController, &EventController::eventPublisher);
 
     const QFuture<RemoteResult> first = f.repository.commitRemoteEvents(reply(many, u"T1"_qs));
-    const QFuture<RemoteResult> second =
-        f.repository.commitRemoteEvents(reply(many.mid(0, 10) + Received{received(9999, addCategory(u"Z"_qs))},
-                                              u"T2"_qs));
+    const QFuture<RemoteResult> second = f.repository.commitRemoteEvents(
+        reply(many.mid(0, 10) + Received{received(9999, addCategory(u"Z"_qs))}, u"T2"_qs));
     QVERIFY(!first.isFinished());
 
     QVERIFY(awaitLong(second));
@@ -515,7 +529,8 @@ void TestEventRemote::aStorageFailureAtAnyWriteLosesNothing_data()
 }
 
 // Whichever store operation of a small reply fails: a reply reported as failed moved no position, the log
-// holds only applied events, and the next exchange (the same reply again) ends exactly where a clean run does.
+// holds only applied events, and the next exchange (the same reply again) ends exactly where a clean run
+// does.
 void TestEventRemote::aStorageFailureAtAnyWriteLosesNothing()
 {
     QFETCH(FaultCase, faultCase);
@@ -584,7 +599,8 @@ void TestEventRemote::aKilledCommitLeavesEveryLoggedEventApplied()
     QVERIFY(child.waitForStarted());
     QVERIFY(child.waitForReadyRead(120'000)); // "committing"
     int rows = 0;
-    for (int waited = 0; rows < 20'000 && child.state() == QProcess::Running && waited < 600'000; waited += 20) {
+    for (int waited = 0; rows < 20'000 && child.state() == QProcess::Running && waited < 600'000;
+         waited += 20) {
         QThread::msleep(20);
         rows = loggedRows(store);
     }
