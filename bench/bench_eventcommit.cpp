@@ -140,6 +140,24 @@ private:
     sqlite3_stmt* m_sessionRow = nullptr;
 };
 
+// The log and session rows of `count` session adds, the log rows' JSON already written; received ones get a
+// local id of this device.
+QList<QPair<EventSourceDBStruct, bench::PlainSessionRow>> plainRows(int count, bool received)
+{
+    QList<QPair<EventSourceDBStruct, bench::PlainSessionRow>> rows;
+    for (int i = 0; i < count; ++i) {
+        const QString id = idAt(i);
+        SessionTaskStruct task = session(i);
+        task.id = id;
+        EventSourceDBStruct log =
+            *toEventSourceDBStruct(EventSource(id, id, EventObject::Session(SessionType::AddSession{task})));
+        if (received)
+            log.localEventId = idAt(count + i).replace(QStringLiteral("OTHER"), QStringLiteral("ME"));
+        rows.append({log, bench::PlainSessionRow(task, id)});
+    }
+    return rows;
+}
+
 // Runs `work` once per iteration on a fresh commit path with a plain connection to its store; making and
 // removing them is not timed.
 template <class Work> void onFreshPaths(benchmark::State& state, qint64 items, Work work)
@@ -173,15 +191,7 @@ BENCHMARK(BM_LocalCommits)->Unit(benchmark::kMillisecond)->UseRealTime();
 // same tables and settings.
 void BM_PlainLocalCommits(benchmark::State& state)
 {
-    QList<QPair<EventSourceDBStruct, bench::PlainSessionRow>> rows;
-    for (int i = 0; i < localCommits; ++i) {
-        const QString id = idAt(i);
-        SessionTaskStruct task = session(i);
-        task.id = id;
-        rows.append(
-            {*toEventSourceDBStruct(EventSource(id, id, EventObject::Session(SessionType::AddSession{task}))),
-             bench::PlainSessionRow(task, id)});
-    }
+    const auto rows = plainRows(localCommits, false);
     onFreshPaths(state, localCommits, [&rows](CommitPath&, sqlite3* db) {
         PlainRowInserts inserts(db);
         for (const auto& [log, task] : rows) {
@@ -264,16 +274,7 @@ BENCHMARK(BM_CommitReceivedReply)->Unit(benchmark::kMillisecond)->UseRealTime();
 // session, in one transaction through the C API.
 void BM_PlainLogAndSessionInserts(benchmark::State& state)
 {
-    QList<QPair<EventSourceDBStruct, bench::PlainSessionRow>> rows;
-    for (int i = 0; i < replayed; ++i) {
-        const QString id = idAt(i);
-        SessionTaskStruct task = session(i);
-        task.id = id;
-        EventSourceDBStruct log =
-            *toEventSourceDBStruct(EventSource(id, id, EventObject::Session(SessionType::AddSession{task})));
-        log.localEventId = idAt(replayed + i).replace(QStringLiteral("OTHER"), QStringLiteral("ME"));
-        rows.append({log, bench::PlainSessionRow(task, id)});
-    }
+    const auto rows = plainRows(replayed, true);
     onFreshPaths(state, replayed, [&rows](CommitPath&, sqlite3* db) {
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         {

@@ -14,6 +14,15 @@ const QString idKey = QStringLiteral("id");
 const QString deletedKey = QStringLiteral("#deleted");
 const QString addedKey = QStringLiteral("#added");
 
+// A nested record's change: every member a value.
+ChangeDictionary nestedChanges(const QJsonObject& members)
+{
+    ChangeDictionary nested;
+    for (auto m = members.begin(); m != members.end(); ++m)
+        nested.insert(m.key(), m.value());
+    return nested;
+}
+
 // The leaf keys of a change: a nested record's members as "outer.inner".
 void leafKeys(const QString& prefix, const ChangeDictionary& changes, QStringList& out)
 {
@@ -22,10 +31,7 @@ void leafKeys(const QString& prefix, const ChangeDictionary& changes, QStringLis
             continue;
         const QString key = prefix.isEmpty() ? it.key() : prefix + u'.' + it.key();
         if (it->has_value() && (*it)->isObject()) {
-            ChangeDictionary nested;
-            const QJsonObject members = (*it)->toObject();
-            for (auto m = members.begin(); m != members.end(); ++m)
-                nested.insert(m.key(), m.value());
+            const ChangeDictionary nested = nestedChanges((*it)->toObject());
             leafKeys(key, nested, out);
         } else {
             out << key;
@@ -44,10 +50,7 @@ ChangeDictionary keepWon(const QString& prefix, const ChangeDictionary& changes,
         }
         const QString key = prefix.isEmpty() ? it.key() : prefix + u'.' + it.key();
         if (it->has_value() && (*it)->isObject()) {
-            ChangeDictionary nested;
-            const QJsonObject members = (*it)->toObject();
-            for (auto m = members.begin(); m != members.end(); ++m)
-                nested.insert(m.key(), m.value());
+            const ChangeDictionary nested = nestedChanges((*it)->toObject());
             const ChangeDictionary keptNested = keepWon(key, nested, won);
             if (keptNested.isEmpty())
                 continue;
