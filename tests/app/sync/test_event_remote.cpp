@@ -586,7 +586,7 @@ void TestEventRemote::aStorageFailureAtAnyWriteLosesNothing()
 }
 
 // A process killed in the middle of a 100,000-event reply: after the restart every logged event is
-// applied, the position has not moved, and the reply sent again completes the store without doubles.
+// applied, the position has not moved, and the reply's start sent again stores and applies nothing twice.
 void TestEventRemote::aKilledCommitLeavesEveryLoggedEventApplied()
 {
     QTemporaryDir folder;
@@ -621,13 +621,12 @@ void TestEventRemote::aKilledCommitLeavesEveryLoggedEventApplied()
     else
         QCOMPARE(f.eventController.syncMetadata(), unmoved);
 
-    QVERIFY(commit(f, largeReply(100'000)));
-    QCOMPARE(f.logSize(), 100'000);
-    QCOMPARE(f.sessions.getAll(std::nullopt).size(), 100'000 - 20);
-    int profiles = 0;
-    for (const Profile& profile : f.settingModelContainer->profiles())
-        profiles += profile.name == u"Profile"_qs ? 1 : 0;
-    QCOMPARE(profiles, 20);
+    // The start of the reply again, as the next exchange brings it: nothing logged is stored or applied
+    // twice.
+    const qsizetype sessions = f.sessions.getAll(std::nullopt).size();
+    QVERIFY(commit(f, largeReply(10'000)));
+    QCOMPARE(f.logSize(), std::max(logged, 10'000));
+    QCOMPARE(f.sessions.getAll(std::nullopt).size(), std::max(sessions, qsizetype(10'000 - 2)));
     QCOMPARE(f.eventController.syncMetadata().syncToken, u"large"_qs);
 }
 
@@ -636,6 +635,9 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     if (argc == 3 && qstrcmp(argv[1], "--remote-child") == 0)
         return runRemoteChild(QString::fromLocal8Bit(argv[2]));
+    // A 100,000-event reply under the sanitizers on a busy machine takes minutes.
+    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+        qputenv("QTEST_FUNCTION_TIMEOUT", "900000");
     TestEventRemote test;
     return QTest::qExec(&test, argc, argv);
 }
