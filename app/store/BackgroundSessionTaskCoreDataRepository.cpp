@@ -88,6 +88,15 @@ BackgroundSessionTaskCoreDataRepository::update(const TemporarySessionTaskStruct
         [task, version](BaseSessionTaskCoreDataRepository& repo) { return repo.update(task, version); });
 }
 
+QFuture<SessionTaskRepositable::Result>
+BackgroundSessionTaskCoreDataRepository::updateFields(const TemporarySessionTaskStructOptional& task,
+                                                      const QString& version)
+{
+    return perform([task, version](BaseSessionTaskCoreDataRepository& repo) {
+        return repo.updateFields(task, version);
+    });
+}
+
 QFuture<SessionTaskRepositable::Result> BackgroundSessionTaskCoreDataRepository::delete_(const QString& id)
 {
     return perform([id](BaseSessionTaskCoreDataRepository& repo) { return repo.delete_(id); });

@@ -28,6 +28,8 @@ public:
                                                    const QDateTime& endDate) override;
     QFuture<Result> add(const SessionTaskStruct& task, const QString& version) override;
     QFuture<Result> update(const TemporarySessionTaskStructOptional& task, const QString& version) override;
+    QFuture<Result> updateFields(const TemporarySessionTaskStructOptional& task,
+                                 const QString& version) override;
     QFuture<Result> delete_(const QString& id) override;
     QFuture<tl::expected<int, SessionTaskError>> deleteAllByProject(const QString& projectId) override;
 

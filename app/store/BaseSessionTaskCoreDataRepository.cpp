@@ -279,6 +279,20 @@ tl::expected<SessionTaskStruct, SessionTaskError>
 BaseSessionTaskCoreDataRepository::update(const TemporarySessionTaskStructOptional& task,
                                           const QString& version)
 {
+    return write(task, version, VersionRule::newerOnly);
+}
+
+tl::expected<SessionTaskStruct, SessionTaskError>
+BaseSessionTaskCoreDataRepository::updateFields(const TemporarySessionTaskStructOptional& task,
+                                                const QString& version)
+{
+    return write(task, version, VersionRule::fieldsChosen);
+}
+
+tl::expected<SessionTaskStruct, SessionTaskError>
+BaseSessionTaskCoreDataRepository::write(const TemporarySessionTaskStructOptional& task,
+                                         const QString& version, VersionRule rule)
+{
     // A read that fails is a storage failure, never "not found": the caller must not take the record as gone.
     auto found = storedObject(task.id);
     if (!found)
@@ -286,7 +300,8 @@ BaseSessionTaskCoreDataRepository::update(const TemporarySessionTaskStructOption
     const std::optional<SessionTask>& stored = *found;
     if (!stored)
         return tl::unexpected(SessionTaskError(SessionTaskError::notFound));
-    if (!(stored->version.value_or(QString()) < version))
+    const QString storedVersion = stored->version.value_or(QString());
+    if (rule == VersionRule::newerOnly && !(storedVersion < version))
         return tl::unexpected(SessionTaskError(SessionTaskError::staleVersion));
 
     SessionTask changed = *stored;
@@ -302,7 +317,7 @@ BaseSessionTaskCoreDataRepository::update(const TemporarySessionTaskStructOption
         changed.endDate = *task.endDate;
     if (task.notes)
         changed.notes = *task.notes;
-    changed.version = version;
+    changed.version = std::max(storedVersion, version);
     auto updated = m_context.change(
         SessionTask::entityName(),
         QStringLiteral("UPDATE SessionTask SET name = ?, projectId = ?, type = ?, "

@@ -55,7 +55,12 @@ public:
     // Applies when the stored version sorts strictly before `version`; the pause list is never changed here.
     tl::expected<SessionTaskStruct, SessionTaskError> update(const TemporarySessionTaskStructOptional& task,
                                                              const QString& version);
+    // The fields `task` sets change whatever the stored version (the caller chose them, field by field); the
+    // stored version becomes the later of its own and `version`. The pause list is never changed here.
+    tl::expected<SessionTaskStruct, SessionTaskError>
+    updateFields(const TemporarySessionTaskStructOptional& task, const QString& version);
     tl::expected<SessionTaskStruct, SessionTaskError> delete_(const QString& id);
+
     // Deletes every record of the category in one statement and gives how many went; the store's failure is
     // reported, never read as "none".
     tl::expected<int, SessionTaskError> deleteAllByProject(const QString& projectId);
@@ -80,6 +85,9 @@ public:
     const Clock& clock() const { return m_clock; }
 
 private:
+    enum class VersionRule { newerOnly, fieldsChosen };
+    tl::expected<SessionTaskStruct, SessionTaskError> write(const TemporarySessionTaskStructOptional& task,
+                                                            const QString& version, VersionRule rule);
     tl::expected<QList<SessionTask>, StoreError> fetch(const FetchRequest& request) const;
     // The stored row with the id, none when there is no such row, or why it could not be read.
     tl::expected<std::optional<SessionTask>, StoreError> storedObject(const QString& id) const;

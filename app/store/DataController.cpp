@@ -181,13 +181,15 @@ tl::expected<void, StoreError> DataController::saveContext()
 
 QFuture<tl::expected<void, StoreError>> DataController::resetBaseEntity()
 {
-    return resetEntities({QStringLiteral("SessionTask")});
+    // The edits' field versions go too: the log is replayed over the empty stores.
+    return resetEntities({QStringLiteral("SessionTask"), QStringLiteral("EventFieldVersion")});
 }
 
 QFuture<tl::expected<void, StoreError>> DataController::resetAllEntity()
 {
-    return resetEntities(
-        {QStringLiteral("SessionTask"), QStringLiteral("EventStore"), QStringLiteral("EventSourceDB")});
+    return resetEntities({QStringLiteral("SessionTask"), QStringLiteral("EventStore"),
+                          QStringLiteral("EventSourceDB"), QStringLiteral("EventSourceDBPending"),
+                          QStringLiteral("EventFieldVersion")});
 }
 
 QFuture<tl::expected<void, StoreError>> DataController::resetEntities(QStringList entityNames)

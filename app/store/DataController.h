@@ -61,9 +61,11 @@ public:
     void synchronize();
     // Saves the main context when it has changes.
     tl::expected<void, StoreError> saveContext();
-    // Deletes every session ("SessionTask"), in one transaction on the background context.
+    // Deletes every session ("SessionTask") and the field versions of every edit ("EventFieldVersion"), for
+    // the log to be replayed; in one transaction on the background context.
     QFuture<tl::expected<void, StoreError>> resetBaseEntity();
-    // Deletes every session and every event row ("EventStore", "EventSourceDB") in one transaction.
+    // Deletes every session and every event row ("EventStore", "EventSourceDB", "EventSourceDBPending",
+    // "EventFieldVersion") in one transaction.
     QFuture<tl::expected<void, StoreError>> resetAllEntity();
 
     // Receives the "DataController crash" usage event (property "error") just before a store that cannot be

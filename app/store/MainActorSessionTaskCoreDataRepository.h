@@ -58,6 +58,11 @@ public:
     {
         return m_repo.update(task, version);
     }
+    tl::expected<SessionTaskStruct, SessionTaskError>
+    updateFields(const TemporarySessionTaskStructOptional& task, const QString& version) override
+    {
+        return m_repo.updateFields(task, version);
+    }
     tl::expected<SessionTaskStruct, SessionTaskError> delete_(const QString& id) override
     {
         return m_repo.delete_(id);

@@ -38,6 +38,10 @@ public:
                                                                   const QString& version) = 0;
     virtual tl::expected<SessionTaskStruct, SessionTaskError>
     update(const TemporarySessionTaskStructOptional& task, const QString& version) = 0;
+    // The fields `task` sets change whatever the stored version; it becomes the later of its own and
+    // `version`.
+    virtual tl::expected<SessionTaskStruct, SessionTaskError>
+    updateFields(const TemporarySessionTaskStructOptional& task, const QString& version) = 0;
     virtual tl::expected<SessionTaskStruct, SessionTaskError> delete_(const QString& id) = 0;
     // Every record of the category, in one statement; gives how many went.
     virtual tl::expected<int, SessionTaskError> deleteAllByProject(const QString& projectId) = 0;

@@ -55,6 +55,11 @@ public:
     {
         return sessionTaskStruct;
     }
+    tl::expected<SessionTaskStruct, SessionTaskError> updateFields(const TemporarySessionTaskStructOptional&,
+                                                                   const QString&) override
+    {
+        return sessionTaskStruct;
+    }
     tl::expected<SessionTaskStruct, SessionTaskError> delete_(const QString&) override
     {
         return sessionTaskStruct;

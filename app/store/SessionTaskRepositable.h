@@ -35,6 +35,10 @@ public:
     virtual QFuture<Result> add(const SessionTaskStruct& task, const QString& version) = 0;
     virtual QFuture<Result> update(const TemporarySessionTaskStructOptional& task,
                                    const QString& version) = 0;
+    // The fields `task` sets change whatever the stored version; it becomes the later of its own and
+    // `version`.
+    virtual QFuture<Result> updateFields(const TemporarySessionTaskStructOptional& task,
+                                         const QString& version) = 0;
     virtual QFuture<Result> delete_(const QString& id) = 0;
     // Every record of the category, in one statement; gives how many went.
     virtual QFuture<tl::expected<int, SessionTaskError>> deleteAllByProject(const QString& projectId) = 0;

@@ -4,8 +4,9 @@
 
 namespace kairu {
 
-// The tables of "Kairu.sqlite": "SessionTask", "EventSourceDB" and "EventStore", with the indexes the
-// session and event log queries need. Columns carry the attribute names; dates are integer milliseconds.
+// The tables of "Kairu.sqlite": "SessionTask", "EventSourceDB", "EventSourceDBPending", "EventFieldVersion"
+// and "EventStore", with the indexes the session and event log queries need. Columns carry the attribute
+// names; dates are integer milliseconds.
 Schema kairuStoreSchema();
 
 } // namespace kairu

@@ -6,6 +6,7 @@
 #include "app/store/ProjectService.h"
 #include "app/sync/EventController.h"
 #include "app/sync/EventSourceDBStorage.h"
+#include "app/sync/FieldVersions.h"
 #include "app/sync/SyncLog.h"
 #include "app/sync/types/DataControllerPublisher.h"
 #include "platform/objectstore/StoredValue.h"
@@ -216,7 +217,7 @@ EventControllerRepository::CommitResult EventControllerRepository::commitLocalEv
         main.rollback();
         return stored;
     }
-    auto applied = applySessionEvent(*m_sessionTaskRepository, event, before);
+    auto applied = applySessionEvent(*m_sessionTaskRepository, main, event, before);
     if (!applied && !applied.error().isSemantic()) {
         main.rollback();
         return tl::unexpected(
@@ -224,13 +225,19 @@ EventControllerRepository::CommitResult EventControllerRepository::commitLocalEv
     }
     if (!applied)
         logEventNotApplied(event, applied.error().localizedDescription());
+    // The list changes it wins are recorded with the row.
+    const auto claimed = claimListEvent(main, event);
+    if (!claimed) {
+        main.rollback();
+        return storageFailure(claimed.error());
+    }
     if (auto saved = saveContext(); !saved) {
         main.rollback();
         return storageFailure(saved.error());
     }
 
     // Categories, profiles and the account setting change only once the row is saved.
-    const BackgroundAndMainThreadEvent split = processToBackgroundAndMainThreadEvents({event});
+    const BackgroundAndMainThreadEvent split = processToBackgroundAndMainThreadEvents({*claimed});
     if (!split.mainThreadEvents.isEmpty()) {
         QList<Project> newProjects = m_projectService->projects();
         QList<Profile> newProfiles = m_settingModelContainer->profiles();

@@ -7,6 +7,7 @@
 #include "app/settings/types/Profile.h"
 #include "app/sync/EventCommitError.h"
 #include "app/sync/EventLogQueries.h"
+#include "app/sync/NewEventControllerRepository.h"
 #include "app/sync/SessionEventApplication.h"
 #include "app/sync/types/EventControllerRepositable.h"
 #include "app/sync/types/EventDispatchable.h"
@@ -14,6 +15,7 @@
 #include <QJsonObject>
 #include <QObject>
 #include <deque>
+#include <functional>
 #include <memory>
 
 namespace kairu {
@@ -38,7 +40,13 @@ class WidgetTimelineReloadable;
 //
 // The background session repository must work in the data controller's background context (the batches
 // save that context in chunks) and run its calls at once when called on that context's thread.
-class EventControllerRepository final : public EventControllerRepositable, public EventDispatchable
+//
+// Server replies are committed one at a time, in the order they were handed over: each received event's log
+// row is saved in one transaction with its effect on the stored sessions, so no event is ever logged but not
+// applied (its origin id would keep it from being applied by a later reply).
+class EventControllerRepository final : public EventControllerRepositable,
+                                        public EventDispatchable,
+                                        public NewEventControllerRepository
 {
 public:
     // The events of a list by where they are applied, each list in the input order.
@@ -52,6 +60,9 @@ public:
     // Events applied between two saves of a batch: a chunk holds the store's write lock for some 10 ms, so
     // a write of the GUI thread never waits long, while the saves cost little of a long replay.
     static constexpr qsizetype batchChunkSize = 1000;
+    // Received events saved per transaction of a reply: short enough that a local change on the GUI thread
+    // never waits long for the store's write lock.
+    static constexpr qsizetype remoteChunkSize = 500;
 
     // Stores its collaborators only. `widgetCenter` is asked to reload the widgets after each commit.
     EventControllerRepository(EventController& eventController, DataController& dataController,
@@ -127,7 +138,35 @@ public:
     // and the announcement of its object kind. On failure everything is rolled back. GUI thread.
     CommitResult commitLocalEvent(const EventSource& event);
     // The same from any thread: it runs on the GUI thread.
-    QFuture<CommitResult> commitLocalEventAsync(const EventSource& event);
+    QFuture<CommitResult> commitLocalEventAsync(const EventSource& event) override;
+
+    // A server reply: its new events deduplicated and given local ids, stored and applied chunk by chunk,
+    // the status events of this device it acknowledges pruned, then the sync position moved (GUI thread)
+    // and `FinishedSyncing` sent. Call it on the GUI thread; replies queue behind each other. The first
+    // reply of a run first applies what an interrupted run left unapplied (`applyPendingEvents`).
+    QFuture<RemoteResult> commitRemoteEvents(const PostResponse& response) override;
+    QFuture<RemoteResult> commitNewRemoteEvents(const PostResponse& response)
+    {
+        return commitRemoteEvents(response);
+    }
+    // Leaves out received events whose origin id is not an event id, is repeated in the list, or is in the
+    // log already (each logged); the others in order, each with a fresh local id, after the clock took in
+    // its origin id. Runs on the store's worker.
+    QFuture<tl::expected<QList<EventSourceDBDTO>, StoreError>>
+    convertRemoteToLocalEventId(const QList<EventSourceDBDTO>& newEvents) override;
+    // Stores re-identified events with their effects, `remoteChunkSize` per transaction: a chunk's rows, its
+    // session changes and the marks of its category, profile and account-setting events are saved
+    // together; those lists are then written on the GUI thread, and the marks go once the lists are on the
+    // disk. An event that cannot be written or does not apply is logged and skipped; a storage failure
+    // stops at the chunk it hit (rolled back) and is returned. Call it on the GUI thread.
+    QFuture<RemoteResult> storeRemoteEvents(const QList<EventSourceDBDTO>& events) override;
+    // Adds the received event's row (its ids, object kind and JSON) to `context` (the main one when none is
+    // given) without saving; gives the event record it holds.
+    tl::expected<EventSource, EventCommitError> storeRemoteEvent(const EventSourceDBDTO& event,
+                                                                 Context* context = nullptr);
+    // Applies the category, profile and account-setting events whose lists an earlier run did not get to
+    // write (it stopped after their rows were saved), then clears their marks. Queued like a reply.
+    QFuture<RemoteResult> applyPendingEvents();
 
     static BackgroundAndMainThreadEvent
     processToBackgroundAndMainThreadEvents(const QList<EventSource>& events);
@@ -174,6 +213,18 @@ public:
 
 private:
     struct Batch;
+    struct RemoteRun;
+
+    // Runs `start` once the replies handed over before it have ended.
+    QFuture<RemoteResult> enqueueRemote(std::function<QFuture<RemoteResult>()> start);
+    void startNextRemote();
+    QFuture<RemoteResult> runRemoteCommit(const PostResponse& response);
+    QFuture<RemoteResult> runPendingEvents();
+    void continueRemoteRun(const std::shared_ptr<RemoteRun>& run);
+    void finishRemoteRun(const std::shared_ptr<RemoteRun>& run, RemoteResult result);
+    // Category, profile and account-setting parts of `events`, applied to fresh copies of the lists, which
+    // are written back at once.
+    void applyListParts(const QList<EventSource>& events);
 
     EventLogQueries queries() const { return EventLogQueries(*m_dataController, *m_eventController); }
     CommitResult commitSettingEdit(const QJsonObject& changes);
@@ -205,7 +256,9 @@ private:
     AppState& m_appState;
     std::shared_ptr<WidgetTimelineReloadable> m_widgetCenter;
 
-    std::deque<std::shared_ptr<Batch>> m_batches; // the first is running
+    std::deque<std::shared_ptr<Batch>> m_batches;    // the first is running
+    std::deque<std::function<void()>> m_remoteQueue; // the first is running
+    bool m_pendingEventsChecked = false;
     // Receives the queued and continued work on the GUI thread; nothing runs once it is gone.
     std::unique_ptr<QObject> m_context = std::make_unique<QObject>();
 };

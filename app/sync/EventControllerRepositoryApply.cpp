@@ -126,8 +126,8 @@ std::optional<SessionTaskStruct> EventControllerRepository::sessionBeforeEdit(co
 
 void EventControllerRepository::commitEvent(const EventSource& event, bool skipCalendarCreation)
 {
-    auto applied =
-        applySessionEvent(*m_sessionTaskRepository, event, sessionBeforeEdit(event, skipCalendarCreation));
+    auto applied = applySessionEvent(*m_sessionTaskRepository, context(), event,
+                                     sessionBeforeEdit(event, skipCalendarCreation));
     if (!applied) {
         (applied.error().isSemantic() ? logEventNotApplied
                                       : logEventFailed)(event, applied.error().localizedDescription());
@@ -166,11 +166,12 @@ EventControllerRepository::commitAsyncSessionTaskEvent(const EventSource& event,
 {
     const bool readBefore = !skipCalendarCreation && isCalendarSyncAllowed();
     SessionTaskRepositable& repository = m_asyncSessionTaskRepository;
+    Context& background = backgroundContext();
     return onWorker(
         *m_dataController, m_context.get(),
-        [&repository, event, readBefore] {
+        [&repository, &background, event, readBefore] {
             const std::optional<QString> id = editedSessionId(event);
-            return applySessionEvent(repository, event,
+            return applySessionEvent(repository, background, event,
                                      id && readBefore ? repository.get(*id).result() : std::nullopt);
         },
         [this, skipCalendarCreation](const SessionEventEffect& effect) {
@@ -185,7 +186,7 @@ void EventControllerRepository::handleEditSession(const SessionTaskStructOptiona
     const std::optional<SessionTaskStruct> before = skipCalendarCreation || !isCalendarSyncAllowed()
                                                         ? std::nullopt
                                                         : m_sessionTaskRepository->get(edit.id);
-    auto applied = applySessionEdit(*m_sessionTaskRepository, edit, originEventId, before);
+    auto applied = applySessionEdit(*m_sessionTaskRepository, context(), edit, originEventId, before);
     if (!applied) {
         qCInfo(lcSync).noquote() << "Edit" << originEventId << "of" << edit.id
                                  << "does not apply:" << applied.error().localizedDescription();
@@ -201,10 +202,11 @@ EventControllerRepository::handleAsyncEditSession(const SessionTaskStructOptiona
 {
     const bool readBefore = !skipCalendarCreation && isCalendarSyncAllowed();
     SessionTaskRepositable& repository = m_asyncSessionTaskRepository;
+    Context& background = backgroundContext();
     return onWorker(
         *m_dataController, m_context.get(),
-        [&repository, edit, originEventId, readBefore] {
-            return applySessionEdit(repository, edit, originEventId,
+        [&repository, &background, edit, originEventId, readBefore] {
+            return applySessionEdit(repository, background, edit, originEventId,
                                     readBefore ? repository.get(edit.id).result() : std::nullopt);
         },
         [this, skipCalendarCreation](const SessionEventEffect& effect) {

@@ -5,6 +5,7 @@
 #include "app/store/DataController.h"
 #include "app/store/ProjectService.h"
 #include "app/store/SessionTaskRepositable.h"
+#include "app/sync/FieldVersions.h"
 #include "app/sync/SyncLog.h"
 #include "app/sync/types/DataControllerPublisher.h"
 #include "platform/time/WhenFinished.h"
@@ -123,7 +124,7 @@ private:
     {
         const std::optional<QString> edited =
             m_mirroring.readBeforeEdits ? editedSessionId(event) : std::nullopt;
-        auto applied = applySessionEvent(m_repository, event,
+        auto applied = applySessionEvent(m_repository, m_background, event,
                                          edited ? m_repository.get(*edited).result() : std::nullopt);
         if (!applied) {
             if (applied.error().isSemantic())
@@ -209,7 +210,20 @@ void EventControllerRepository::applyToLists(Batch& batch, const EventSource& ev
         batch.projects = m_projectService->projects();
         batch.profiles = m_settingModelContainer->profiles();
     }
-    commitThreadSafeEvent(event, *batch.projects, *batch.profiles);
+    // The changes it wins, recorded in a save of their own (anything pending before is saved first).
+    Context& main = context();
+    auto claimed = main.hasChanges() ? main.save().and_then([&] { return claimListEvent(main, event); })
+                                     : claimListEvent(main, event);
+    if (claimed) {
+        if (auto saved = main.save(); !saved)
+            claimed = tl::unexpected(saved.error());
+    }
+    if (!claimed) {
+        main.rollback();
+        logEventFailed(event, claimed.error().localizedDescription());
+        return;
+    }
+    commitThreadSafeEvent(*claimed, *batch.projects, *batch.profiles);
 }
 
 void EventControllerRepository::finishBatch(const std::shared_ptr<Batch>& batch)

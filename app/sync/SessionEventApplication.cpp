@@ -3,6 +3,7 @@
 #include "app/model/session/TemporarySessionTaskStructOptional.h"
 #include "app/store/MainActorSessionTaskRepositable.h"
 #include "app/store/SessionTaskRepositable.h"
+#include "app/sync/FieldVersions.h"
 
 namespace kairu {
 
@@ -19,9 +20,9 @@ public:
     {
         return m_repository.add(task, version).result();
     }
-    auto update(const TemporarySessionTaskStructOptional& task, const QString& version)
+    auto updateFields(const TemporarySessionTaskStructOptional& task, const QString& version)
     {
-        return m_repository.update(task, version).result();
+        return m_repository.updateFields(task, version).result();
     }
     auto delete_(const QString& id) { return m_repository.delete_(id).result(); }
     auto deleteAllByProject(const QString& projectId)
@@ -33,20 +34,71 @@ private:
     SessionTaskRepositable& m_repository;
 };
 
+// The fields an edit sets, by their keys in the event's JSON.
+QStringList editedKeys(const TemporarySessionTaskStructOptional& overlay)
+{
+    QStringList keys;
+    const auto note = [&keys](bool set, const char* key) {
+        if (set)
+            keys << QString::fromLatin1(key);
+    };
+    note(overlay.name.has_value(), "name");
+    note(overlay.notes.has_value(), "notes");
+    note(overlay.startDate.has_value(), "start_date");
+    note(overlay.endDate.has_value(), "end_date");
+    note(overlay.type.has_value(), "type");
+    note(overlay.projectId.has_value(), "project_id");
+    return keys;
+}
+
+// Only the fields in `won`.
+TemporarySessionTaskStructOptional keepFields(const TemporarySessionTaskStructOptional& overlay,
+                                              const QSet<QString>& won)
+{
+    TemporarySessionTaskStructOptional kept{overlay.id};
+    const auto keep = [&won](auto& to, const auto& from, const char* key) {
+        if (won.contains(QString::fromLatin1(key)))
+            to = from;
+    };
+    keep(kept.name, overlay.name, "name");
+    keep(kept.notes, overlay.notes, "notes");
+    keep(kept.startDate, overlay.startDate, "start_date");
+    keep(kept.endDate, overlay.endDate, "end_date");
+    keep(kept.type, overlay.type, "type");
+    keep(kept.projectId, overlay.projectId, "project_id");
+    return kept;
+}
+
+// Field by field: each field the edit sets changes unless a later edit of it was applied (a field never
+// edited carries the session's own id, that of the add that made it).
 template <class Repository>
-SessionEventResult edit(Repository& repository, const SessionTaskStructOptional& change,
+SessionEventResult edit(Repository& repository, Context& context, const SessionTaskStructOptional& change,
                         const QString& originEventId, const std::optional<SessionTaskStruct>& before)
 {
     TemporarySessionTaskStructOptional overlay = TemporarySessionTaskStructOptional::from(change);
     overlay.meta = std::nullopt; // an edit never changes the pauses a session recorded
-    auto updated = repository.update(overlay.normalize(), originEventId);
-    if (!updated)
+    overlay = overlay.normalize();
+    FieldVersions versions(context);
+    auto claimed =
+        versions.claim(FieldVersions::session(), overlay.id, editedKeys(overlay), originEventId, overlay.id);
+    if (!claimed)
+        return tl::unexpected(SessionTaskError::fromStore(claimed.error()));
+    if (!claimed->fresh)
+        return tl::unexpected(SessionTaskError(SessionTaskError::staleVersion));
+    auto updated = repository.updateFields(keepFields(overlay, claimed->won), originEventId);
+    if (!updated) {
+        // What was recorded for a session that is not there would only hold back its later edits.
+        if (updated.error().kind() == SessionTaskError::notFound)
+            if (auto forgotten = versions.forget(FieldVersions::session(), overlay.id); !forgotten)
+                return tl::unexpected(SessionTaskError::fromStore(forgotten.error()));
         return tl::unexpected(updated.error());
+    }
     return SessionEventEffect{SessionEventEffect::Kind::updated, before, *updated};
 }
 
 template <class Repository>
-SessionEventResult add(Repository& repository, const SessionTaskStruct& task, const QString& originEventId)
+SessionEventResult add(Repository& repository, Context& context, const SessionTaskStruct& task,
+                       const QString& originEventId)
 {
     // Every device knows the session under the id of the event that made it, in the same normalised form.
     SessionTaskStruct record = task;
@@ -57,18 +109,38 @@ SessionEventResult add(Repository& repository, const SessionTaskStruct& task, co
         return SessionEventEffect{SessionEventEffect::Kind::added, std::nullopt, *added};
     if (added.error().kind() != SessionTaskError::duplicateId)
         return tl::unexpected(added.error());
-    return edit(repository, record.toOptional(), originEventId, std::nullopt);
+    return edit(repository, context, record.toOptional(), originEventId, std::nullopt);
+}
+
+// A session that an add or edit leaves in a category whose deletion was applied (and that was not added
+// again since) goes as that deletion's own sessions went: no event, no calendar change.
+template <class Repository>
+SessionEventResult unlessCategoryDeleted(Repository& repository, Context& context, SessionEventResult applied)
+{
+    if (!applied || !applied->after || applied->after->projectId.isEmpty())
+        return applied;
+    auto deleted = FieldVersions(context).isCategoryDeleted(applied->after->projectId);
+    if (!deleted)
+        return tl::unexpected(SessionTaskError::fromStore(deleted.error()));
+    if (!*deleted)
+        return applied;
+    auto removed = repository.delete_(applied->after->id);
+    if (!removed)
+        return tl::unexpected(removed.error());
+    return SessionEventEffect{};
 }
 
 template <class Repository>
-SessionEventResult apply(Repository& repository, const EventSource& event,
+SessionEventResult apply(Repository& repository, Context& context, const EventSource& event,
                          const std::optional<SessionTaskStruct>& before)
 {
     if (const SessionType* session = event.payload.session()) {
         if (const auto* added = session->get<SessionType::AddSession>())
-            return add(repository, added->task, event.originEventId);
+            return unlessCategoryDeleted(repository, context,
+                                         add(repository, context, added->task, event.originEventId));
         if (const auto* edited = session->get<SessionType::EditSession>())
-            return edit(repository, edited->overlay, event.originEventId, before);
+            return unlessCategoryDeleted(
+                repository, context, edit(repository, context, edited->overlay, event.originEventId, before));
         if (const auto* deleted = session->get<SessionType::DeleteSession>()) {
             auto removed = repository.delete_(deleted->payload.id);
             if (!removed)
@@ -82,6 +154,10 @@ SessionEventResult apply(Repository& repository, const EventSource& event,
             auto removed = repository.deleteAllByProject(deleted->payload.id);
             if (!removed)
                 return tl::unexpected(removed.error());
+            auto recorded =
+                FieldVersions(context).recordCategoryDeleted(deleted->payload.id, event.originEventId);
+            if (!recorded)
+                return tl::unexpected(SessionTaskError::fromStore(recorded.error()));
         }
     }
     return SessionEventEffect{};
@@ -89,32 +165,32 @@ SessionEventResult apply(Repository& repository, const EventSource& event,
 
 } // namespace
 
-SessionEventResult applySessionEvent(MainActorSessionTaskRepositable& repository, const EventSource& event,
-                                     const std::optional<SessionTaskStruct>& before)
+SessionEventResult applySessionEvent(MainActorSessionTaskRepositable& repository, Context& context,
+                                     const EventSource& event, const std::optional<SessionTaskStruct>& before)
 {
-    return apply(repository, event, before);
+    return apply(repository, context, event, before);
 }
 
-SessionEventResult applySessionEvent(SessionTaskRepositable& repository, const EventSource& event,
-                                     const std::optional<SessionTaskStruct>& before)
+SessionEventResult applySessionEvent(SessionTaskRepositable& repository, Context& context,
+                                     const EventSource& event, const std::optional<SessionTaskStruct>& before)
 {
     OnItsThread onItsThread(repository);
-    return apply(onItsThread, event, before);
+    return apply(onItsThread, context, event, before);
 }
 
-SessionEventResult applySessionEdit(MainActorSessionTaskRepositable& repository,
+SessionEventResult applySessionEdit(MainActorSessionTaskRepositable& repository, Context& context,
                                     const SessionTaskStructOptional& change, const QString& originEventId,
                                     const std::optional<SessionTaskStruct>& before)
 {
-    return edit(repository, change, originEventId, before);
+    return edit(repository, context, change, originEventId, before);
 }
 
-SessionEventResult applySessionEdit(SessionTaskRepositable& repository,
+SessionEventResult applySessionEdit(SessionTaskRepositable& repository, Context& context,
                                     const SessionTaskStructOptional& change, const QString& originEventId,
                                     const std::optional<SessionTaskStruct>& before)
 {
     OnItsThread onItsThread(repository);
-    return edit(onItsThread, change, originEventId, before);
+    return edit(onItsThread, context, change, originEventId, before);
 }
 
 std::optional<QString> editedSessionId(const EventSource& event)

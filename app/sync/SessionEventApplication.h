@@ -10,6 +10,7 @@
 
 namespace kairu {
 
+class Context;
 class MainActorSessionTaskRepositable;
 class SessionTaskRepositable;
 
@@ -27,24 +28,26 @@ struct SessionEventEffect
 using SessionEventResult = tl::expected<SessionEventEffect, SessionTaskError>;
 
 // The work of one event on the stored sessions: a session added (under the event's origin id, normalised;
-// when one is stored under that id already, the add is an edit of it with its own version, which the store
-// refuses as stale), edited (only if the event's id sorts after the stored version; pauses never change),
-// deleted, or every session of a deleted category removed. Other events do nothing. `before` is the edited
-// session as read beforehand, only handed on for the calendar. Writes go to the repository's context and are
-// not saved.
-SessionEventResult applySessionEvent(MainActorSessionTaskRepositable& repository, const EventSource& event,
+// when one is stored under that id already, the add is an edit of it with its own id), edited field by field
+// (a field changes only when no later edit of it was applied, see FieldVersions; an edit that changes no
+// field is refused as stale; pauses never change), deleted, or every session of a deleted category removed.
+// Other events do nothing. `before` is the edited session as read beforehand, only handed on for the
+// calendar. Writes go to `context`, the repository's own, and are not saved.
+SessionEventResult applySessionEvent(MainActorSessionTaskRepositable& repository, Context& context,
+                                     const EventSource& event,
                                      const std::optional<SessionTaskStruct>& before = std::nullopt);
 // The same through the background repository; call it on the thread of that repository's context, where its
 // calls run at once.
-SessionEventResult applySessionEvent(SessionTaskRepositable& repository, const EventSource& event,
+SessionEventResult applySessionEvent(SessionTaskRepositable& repository, Context& context,
+                                     const EventSource& event,
                                      const std::optional<SessionTaskStruct>& before = std::nullopt);
 
 // One session edit, as `applySessionEvent` makes it.
-SessionEventResult applySessionEdit(MainActorSessionTaskRepositable& repository,
+SessionEventResult applySessionEdit(MainActorSessionTaskRepositable& repository, Context& context,
                                     const SessionTaskStructOptional& edit, const QString& originEventId,
                                     const std::optional<SessionTaskStruct>& before = std::nullopt);
-SessionEventResult applySessionEdit(SessionTaskRepositable& repository, const SessionTaskStructOptional& edit,
-                                    const QString& originEventId,
+SessionEventResult applySessionEdit(SessionTaskRepositable& repository, Context& context,
+                                    const SessionTaskStructOptional& edit, const QString& originEventId,
                                     const std::optional<SessionTaskStruct>& before = std::nullopt);
 
 // The id of the session an event edits; none for every other event.

@@ -541,6 +541,8 @@ void App::startMigrationThenConnect()
     runQueued([this] {
         whenFinished(m_dataController->integrityChecked(), m_context.get(), [this] {
             whenFinished(startMigration(), m_context.get(), [this] {
+                // Received events whose lists an interrupted run did not write apply before any new reply.
+                m_eventControllerRepository->applyPendingEvents();
                 // Without a server the channel is never readied, so nothing tries to connect.
                 if (m_networkManager->hasServer())
                     m_websocketManager->send({WebsocketEvent::Ready{}});

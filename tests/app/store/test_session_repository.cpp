@@ -143,6 +143,42 @@ private Q_SLOTS:
         QCOMPARE(m_repo->get(u"a"_qs), std::optional(expected));
     }
 
+    void fieldUpdateChangesWhatItIsGiven_data()
+    {
+        QTest::addColumn<QString>("givenVersion");
+        QTest::addColumn<QString>("keptVersion");
+        QTest::newRow("later: the row takes its version") << u"7"_qs << u"7"_qs;
+        QTest::newRow("earlier: the row keeps its own") << u"3"_qs << u"5"_qs;
+    }
+
+    // The caller chose the fields by their own versions: they change whatever the row's version, which only
+    // ever moves forward; pauses stay.
+    void fieldUpdateChangesWhatItIsGiven()
+    {
+        QFETCH(QString, givenVersion);
+        QFETCH(QString, keptVersion);
+        const auto original =
+            sessionTask(u"a"_qs, "2024-01-01T09:00:00Z", "2024-01-01T09:25:00Z", SessionTaskType::fullFocus,
+                        {pause("2024-01-01T09:05:00Z", "2024-01-01T09:06:00Z")}, u"Old"_qs, u"P"_qs);
+        QVERIFY(m_repo->add(original, u"5"_qs));
+        TemporarySessionTaskStructOptional overlay;
+        overlay.id = u"a"_qs;
+        overlay.notes = u"New notes"_qs;
+        overlay.meta = QList<SessionMeta>{};
+
+        auto updated = m_repo->updateFields(overlay, givenVersion);
+
+        QVERIFY(updated);
+        SessionTaskStruct expected = original;
+        expected.notes = u"New notes"_qs;
+        QCOMPARE(*updated, expected);
+        QCOMPARE(m_repo->get(u"a"_qs), std::optional(expected));
+        QCOMPARE(m_repo->getCoreDataObject(u"a"_qs)->version, std::optional(keptVersion));
+        overlay.id = u"none"_qs;
+        QCOMPARE(m_repo->updateFields(overlay, givenVersion).error(),
+                 SessionTaskError(SessionTaskError::notFound));
+    }
+
     void updateAndDeleteOfMissingId()
     {
         TemporarySessionTaskStructOptional overlay;

@@ -19,6 +19,7 @@
 #include "platform/defaults/UserDefaults.h"
 #include "platform/objectstore/FaultInjector.h"
 
+#include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -67,23 +68,31 @@ template <class T> T await(const QFuture<T>& future)
 // The event log's repository over a store in a temporary folder (main context on this thread, background
 // context on the store's worker), with the real category, profile and account-setting holders, an app
 // state, and a calendar and widget centre that note what they are asked. The store can be made to fail
-// through `faults`.
+// through `faults`. The store, defaults and sync position live in `folder` when one is given (to open them
+// again as a restarted app), else in a temporary folder.
 struct CommitFixture
 {
     static QDateTime start() { return QDateTime(QDate(2024, 5, 1), QTime(9, 0), Qt::UTC); }
 
+    explicit CommitFixture(const QString& folder = {}) : root(folder.isEmpty() ? dir.path() : folder)
+    {
+        appState.setSyncSessionEventOnUserCalendar(false);
+    }
+
     QTemporaryDir dir;
+    QDir root;
     std::shared_ptr<FaultInjector> faults = std::make_shared<FaultInjector>();
     AppStateFixture appStateFixture{start()};
     std::shared_ptr<UserDefaults> defaults =
-        std::make_shared<UserDefaults>(dir.filePath(QStringLiteral("defaults.json")));
-    std::unique_ptr<DataController> dataController = std::make_unique<DataController>(
-        dir.filePath(QStringLiteral("group/Kairu.sqlite")), dir.filePath(QStringLiteral("app/Kairu.sqlite")),
-        ObjectStore::Options{std::chrono::milliseconds(5000), faults});
+        std::make_shared<UserDefaults>(root.filePath(QStringLiteral("defaults.json")));
+    std::unique_ptr<DataController> dataController =
+        std::make_unique<DataController>(root.filePath(QStringLiteral("group/Kairu.sqlite")),
+                                         root.filePath(QStringLiteral("app/Kairu.sqlite")),
+                                         ObjectStore::Options{std::chrono::milliseconds(5000), faults});
     EventController eventController{
-        std::make_shared<InMemoryRepository<SyncMetadata>>(SyncMetadata{}, SyncMetadata{}),
-        std::make_shared<InMemoryRepository<QString>>(QStringLiteral("ME"), QString()),
-        appStateFixture.clock};
+        syncMetadataRepository(defaults),
+        std::make_shared<InMemoryRepository<QString>>(QStringLiteral("ME"), QString()), appStateFixture.clock,
+        EventSourceDBStorage::lastLocalEventId(dataController->context()).value_or(QString())};
     MainActorSessionTaskCoreDataRepository sessions{dataController->context(), appStateFixture.clock};
     BackgroundSessionTaskCoreDataRepository backgroundSessions{dataController->backgroundContext(),
                                                                appStateFixture.clock};
@@ -107,7 +116,6 @@ struct CommitFixture
         eventController,        *dataController,       sessions, backgroundSessions, *projectService,
         *settingModelContainer, accountSettingManager, calendar, appState,           widgets};
 
-    CommitFixture() { appState.setSyncSessionEventOnUserCalendar(false); }
     ~CommitFixture() { faults->disarm(); }
 
     // Every stored session as "id name (category)", by id.
@@ -140,6 +148,23 @@ struct CommitFixture
         for (const Profile& profile : settingModelContainer->profiles())
             names << profile.name;
         return names;
+    }
+    // Everything the stores hold, as text: sessions in full, categories, profiles with their settings, and
+    // the account setting. `categoriesById` leaves out the list's order, which follows arrival.
+    QStringList snapshot(bool categoriesById = false)
+    {
+        QStringList out;
+        for (const SessionTaskStruct& task : sessions.getAll(std::nullopt))
+            out << QStringLiteral("session ") + QString::fromUtf8(toData(task));
+        out.sort();
+        QList<Project> projects = projectService->projects();
+        if (categoriesById)
+            std::sort(projects.begin(), projects.end(),
+                      [](const Project& a, const Project& b) { return a.id < b.id; });
+        out << QStringLiteral("categories ") + QString::fromUtf8(toData(projects));
+        out << QStringLiteral("profiles ") + QString::fromUtf8(toData(settingModelContainer->profiles()));
+        out << QStringLiteral("account ") + QString::fromUtf8(toData(accountSettingManager.accountSetting()));
+        return out;
     }
     // The log's records, oldest first.
     QList<EventSource> log()

@@ -20,20 +20,6 @@ QString defaultCategory()
     return DEFAULT_PROJECT().first().id + u' ' + DEFAULT_PROJECT().first().title;
 }
 
-// Everything the stores hold, as text: sessions in full, categories, profiles with their settings, and the
-// account setting.
-QStringList snapshot(CommitFixture& f)
-{
-    QStringList out;
-    for (const SessionTaskStruct& task : f.sessions.getAll(std::nullopt))
-        out << u"session "_qs + QString::fromUtf8(toData(task));
-    out.sort();
-    out << u"categories "_qs + QString::fromUtf8(toData(f.projectService->projects()));
-    out << u"profiles "_qs + QString::fromUtf8(toData(f.settingModelContainer->profiles()));
-    out << u"account "_qs + QString::fromUtf8(toData(f.accountSettingManager.accountSetting()));
-    return out;
-}
-
 // A day of changes on this device, of every kind.
 void useTheApp(CommitFixture& f)
 {
@@ -116,7 +102,7 @@ void TestEventBatch::anEmptyBatchStillSavesAndAnnounces()
 }
 
 // Sessions and categories keep the order the sender made them in: a session added before its category's
-// deletion goes with it, one added after stays.
+// deletion goes with it, and so does one added or moved there after it, unless the category came back.
 void TestEventBatch::eventsApplyInTheirOrder_data()
 {
     QTest::addColumn<Events>("events");
@@ -128,10 +114,20 @@ void TestEventBatch::eventsApplyInTheirOrder_data()
         << Events{remote(1, addCategory(work)), remote(2, addSession(u"Write"_qs, work)),
                   remote(3, deleteCategory(work))}
         << QStringList{} << onlyDefault;
+    // A device that had not yet received the deletion filed the session there: it goes as the category's
+    // own sessions went, on every device.
     QTest::newRow("category deleted, then a session of it added")
         << Events{remote(1, addCategory(work)), remote(2, deleteCategory(work)),
                   remote(3, addSession(u"Write"_qs, work))}
-        << QStringList{remoteId(3) + u" Write (W)"_qs} << onlyDefault;
+        << QStringList{} << onlyDefault;
+    SessionTaskStructOptional moved;
+    moved.id = remoteId(2);
+    moved.projectId = work;
+    QTest::newRow("a session moved into a deleted category")
+        << Events{remote(1, addCategory(work)), remote(2, addSession(u"Write"_qs)),
+                  remote(3, deleteCategory(work)),
+                  remote(4, EventObject::Session(SessionType::EditSession{moved}))}
+        << QStringList{} << onlyDefault;
     QTest::newRow("deleted between two sessions and added again")
         << Events{remote(1, addCategory(work)),
                   remote(2, addSession(u"Write"_qs, work)),
@@ -160,23 +156,23 @@ void TestEventBatch::replayingTheLogGivesTheStoresItDescribes()
 {
     CommitFixture here;
     useTheApp(here);
-    const QStringList made = snapshot(here);
+    const QStringList made = here.snapshot();
     const Events log = wholeLog(here);
     QCOMPARE(log.size(), here.logSize());
     QCOMPARE(here.storedSessions().size(), 2); // "Write the report" and "Walk", stored trimmed
     QVERIFY(here.storedSessions().last().endsWith(u" Walk ()"_qs));
 
     emptyTheStores(here);
-    QVERIFY(snapshot(here) != made);
+    QVERIFY(here.snapshot() != made);
     here.commit(log, true);
-    QCOMPARE(snapshot(here), made);
+    QCOMPARE(here.snapshot(), made);
 
     here.commit(log, true);
-    QCOMPARE(snapshot(here), made);
+    QCOMPARE(here.snapshot(), made);
 
     CommitFixture there;
     there.commit(log);
-    QCOMPARE(snapshot(there), made);
+    QCOMPARE(there.snapshot(), made);
 }
 
 void TestEventBatch::badEventsChangeNothingAndTheRestGoesOn()

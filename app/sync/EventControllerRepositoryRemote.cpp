@@ -1,0 +1,499 @@
+// The other devices' events, as a server reply brings them: kept once, given local ids, stored together with
+// their effect on the stores, and only then the sync position moved.
+#include "app/sync/EventControllerRepository.h"
+
+#include "app/settings/profile/SettingModelContainer.h"
+#include "app/store/DataController.h"
+#include "app/store/ProjectService.h"
+#include "app/store/SessionTaskRepositable.h"
+#include "app/sync/EventController.h"
+#include "app/sync/EventSourceDBStorage.h"
+#include "app/sync/FieldVersions.h"
+#include "app/sync/SyncLog.h"
+#include "app/sync/types/DataControllerPublisher.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/objectstore/StoredValue.h"
+#include "platform/time/WhenFinished.h"
+
+#include <QJsonDocument>
+#include <QPromise>
+#include <QSqlQuery>
+
+namespace kairu {
+
+namespace {
+
+using RemoteResult = NewEventControllerRepository::RemoteResult;
+
+const QString pendingEntity = QStringLiteral("EventSourceDBPending");
+
+EventCommitError storageError(const StoreError& error)
+{
+    return EventCommitError{EventCommitError::Kind::storage, error.localizedDescription()};
+}
+
+template <class T> QFuture<T> finished(T value)
+{
+    QPromise<T> promise;
+    promise.start();
+    promise.addResult(std::move(value));
+    promise.finish();
+    return promise.future();
+}
+
+// Categories, profiles and the account setting live in lists the GUI thread writes; a deleted category has a
+// part there too, besides its sessions.
+bool hasListPart(const EventSource& event)
+{
+    return event.payload.project() || event.payload.profile() || event.payload.accountSetting();
+}
+
+QString describe(const EventSourceDBDTO& event)
+{
+    return event.originEventId + u' ' + event.type;
+}
+
+// The row of a received event and the record it holds, from one encoding.
+struct RemoteRow
+{
+    EventSourceDBStruct row;
+    std::optional<QString> objectId; // stored as received: missing when it was missing
+    EventSource event;
+};
+
+JsonResult<RemoteRow> toRemoteRow(const EventSourceDBDTO& received)
+{
+    auto json = encoder().encodeValue(received);
+    if (!json)
+        return tl::unexpected(json.error());
+    const QJsonObject object = json->toObject();
+    return RemoteRow{EventSourceDBStruct{received.localEventId, received.objectId.value_or(QString()),
+                                         received.originEventId,
+                                         QJsonDocument(object).toJson(QJsonDocument::Compact)},
+                     received.objectId, eventSourceFromJson(object)};
+}
+
+tl::expected<void, StoreError> insertRow(const RemoteRow& remote, Context& context)
+{
+    auto inserted = context.change(
+        EventSourceDB::entityName(),
+        QStringLiteral(
+            "INSERT INTO EventSourceDB (localEventId, objectId, originEventId, rawData) VALUES (?, ?, ?, ?)"),
+        {toStoredText(remote.row.localEventId),
+         remote.objectId ? toStoredText(*remote.objectId) : QVariant(QMetaType(QMetaType::QString)),
+         toStoredText(remote.row.originEventId), QVariant(remote.row.rawData)});
+    if (!inserted)
+        return tl::unexpected(inserted.error());
+    return {};
+}
+
+// What one chunk of a reply stored and applied.
+struct ChunkOutcome
+{
+    QList<SessionEventEffect> effects; // for the calendar
+    QList<EventSource> listEvents;     // saved with a mark; their lists are written next
+    QSet<QString> kinds;
+};
+
+// Clears the marks of list events whose lists were written, once those are on the disk; inside the caller's
+// transaction.
+tl::expected<void, StoreError> clearMarks(Context& background, const QStringList& originIds)
+{
+    if (originIds.isEmpty())
+        return {};
+    if (!UserDefaults::flushAll()) {
+        // Kept: the events are applied again at the next start, which changes nothing that was written.
+        qCWarning(lcSync) << "The lists of" << originIds.size()
+                          << "received events may not be on the disk yet; they apply again at the next start";
+        return {};
+    }
+    for (const QString& id : originIds) {
+        auto deleted = background.change(
+            pendingEntity, QStringLiteral("DELETE FROM EventSourceDBPending WHERE originEventId = ?"),
+            {toStoredText(id)});
+        if (!deleted)
+            return tl::unexpected(deleted.error());
+    }
+    return {};
+}
+
+// One chunk on the store's worker, in one transaction: the marks of the lists written since the last chunk
+// cleared, then each event's row, its work on the stored sessions and, when it has a list part, its mark.
+tl::expected<ChunkOutcome, StoreError> storeChunk(Context& background, SessionTaskRepositable& repository,
+                                                  const QList<EventSourceDBDTO>& chunk,
+                                                  const QStringList& writtenLists, bool readBeforeEdits)
+{
+    ChunkOutcome outcome;
+    const auto fail = [&background](const StoreError& error) -> tl::expected<ChunkOutcome, StoreError> {
+        background.rollback();
+        return tl::unexpected(error);
+    };
+    // Whatever another job left pending is saved on its own, so a rollback here takes only this chunk.
+    if (background.hasChanges())
+        if (auto saved = background.save(); !saved)
+            return fail(saved.error());
+    if (auto cleared = clearMarks(background, writtenLists); !cleared)
+        return fail(cleared.error());
+    for (const EventSourceDBDTO& received : chunk) {
+        auto remote = toRemoteRow(received);
+        if (!remote) {
+            qCWarning(lcSync).noquote() << "Save individual event error:" << describe(received)
+                                        << remote.error().localizedDescription();
+            continue;
+        }
+        const EventSource& event = remote->event;
+        if (auto inserted = insertRow(*remote, background); !inserted) {
+            if (inserted.error().kind != StoreError::Kind::constraint)
+                return fail(inserted.error());
+            logEventNotApplied(event, QStringLiteral("the log holds this event already"));
+            continue;
+        }
+        const std::optional<QString> edited = readBeforeEdits ? editedSessionId(event) : std::nullopt;
+        auto applied = applySessionEvent(repository, background, event,
+                                         edited ? repository.get(*edited).result() : std::nullopt);
+        if (!applied) {
+            if (!applied.error().isSemantic())
+                return fail(StoreError{StoreError::Kind::failed, applied.error().localizedDescription()});
+            logEventNotApplied(event, applied.error().localizedDescription());
+        } else {
+            outcome.effects.append(std::move(*applied));
+        }
+        if (hasListPart(event)) {
+            auto marked = background.change(
+                pendingEntity, QStringLiteral("INSERT INTO EventSourceDBPending (originEventId) VALUES (?)"),
+                {toStoredText(event.originEventId)});
+            if (!marked)
+                return fail(marked.error());
+            auto claimed = claimListEvent(background, event);
+            if (!claimed)
+                return fail(claimed.error());
+            outcome.listEvents.append(std::move(*claimed));
+        }
+        outcome.kinds.insert(event.payload.objectId());
+    }
+    if (auto saved = background.save(); !saved)
+        return fail(saved.error());
+    return outcome;
+}
+
+struct PendingEvents
+{
+    QList<EventSource> events; // those whose data reads
+    QStringList originIds;     // every mark
+};
+
+// The logged events whose lists may not have been written, oldest first.
+tl::expected<PendingEvents, StoreError> pendingEvents(Context& background)
+{
+    QList<EventSourceDB> rows;
+    auto selected = background.select(
+        QStringLiteral(
+            "SELECT e.rowid, e.localEventId, e.objectId, e.originEventId, e.rawData "
+            "FROM EventSourceDB e JOIN EventSourceDBPending p ON p.originEventId = e.originEventId "
+            "ORDER BY e.localEventId"),
+        {}, [&rows](const QSqlQuery& row) { rows.append(EventSourceDB::fromRow(row)); });
+    if (!selected)
+        return tl::unexpected(selected.error());
+    PendingEvents pending;
+    for (const EventSource& event : toEventSources(rows)) {
+        // Claimed again: the keys it won then (recorded with its own id) are still its own.
+        auto claimed = claimListEvent(background, event);
+        if (!claimed) {
+            background.rollback();
+            return tl::unexpected(claimed.error());
+        }
+        pending.events.append(std::move(*claimed));
+    }
+    if (auto saved = background.save(); !saved) {
+        background.rollback();
+        return tl::unexpected(saved.error());
+    }
+    for (const EventSourceDB& row : rows)
+        pending.originIds.append(row.originEventId.value_or(QString()));
+    return pending;
+}
+
+} // namespace
+
+// A reply's events on their way through the store, chunk by chunk.
+struct EventControllerRepository::RemoteRun
+{
+    QList<EventSourceDBDTO> events;
+    qsizetype next = 0;
+    QStringList writtenLists; // list events whose lists are written; their marks go with the next chunk
+    QSet<QString> kinds;
+    QPromise<RemoteResult> done;
+};
+
+tl::expected<EventSource, EventCommitError>
+EventControllerRepository::storeRemoteEvent(const EventSourceDBDTO& event, Context* context)
+{
+    auto remote = toRemoteRow(event);
+    if (!remote)
+        return tl::unexpected(
+            EventCommitError{EventCommitError::Kind::encoding, remote.error().localizedDescription()});
+    if (auto inserted = insertRow(*remote, context ? *context : this->context()); !inserted)
+        return tl::unexpected(storageError(inserted.error()));
+    return remote->event;
+}
+
+QFuture<tl::expected<QList<EventSourceDBDTO>, StoreError>>
+EventControllerRepository::convertRemoteToLocalEventId(const QList<EventSourceDBDTO>& newEvents)
+{
+    EventController* clock = m_eventController;
+    const EventLogQueries log = queries();
+    return m_dataController->worker().run(
+        [clock, log, newEvents]() -> tl::expected<QList<EventSourceDBDTO>, StoreError> {
+            QList<EventSourceDBDTO> candidates;
+            QStringList ids;
+            QSet<QString> seen;
+            for (const EventSourceDBDTO& event : newEvents) {
+                if (!EventController::parseEventId(event.originEventId)) {
+                    qCWarning(lcSync).noquote()
+                        << "Received event skipped, its id is not an event id:" << describe(event);
+                    continue;
+                }
+                if (seen.contains(event.originEventId)) {
+                    qCInfo(lcSync).noquote()
+                        << "Received event repeated in the reply, kept once:" << describe(event);
+                    continue;
+                }
+                seen.insert(event.originEventId);
+                ids.append(event.originEventId);
+                candidates.append(event);
+            }
+            auto stored = log.getEventStoreByIds(ids);
+            if (!stored)
+                return tl::unexpected(stored.error());
+            QSet<QString> known;
+            for (const EventSourceDB& row : *stored)
+                if (row.originEventId)
+                    known.insert(*row.originEventId);
+            QList<EventSourceDBDTO> accepted;
+            accepted.reserve(candidates.size() - known.size());
+            for (EventSourceDBDTO& event : candidates) {
+                if (known.contains(event.originEventId))
+                    continue;
+                // Ids made from now on sort after what this event follows, even when its device runs ahead.
+                clock->receive(event.originEventId);
+                event.localEventId = clock->generateId();
+                accepted.append(std::move(event));
+            }
+            return accepted;
+        });
+}
+
+QFuture<EventControllerRepository::RemoteResult>
+EventControllerRepository::storeRemoteEvents(const QList<EventSourceDBDTO>& events)
+{
+    auto run = std::make_shared<RemoteRun>();
+    run->events = events;
+    run->done.start();
+    QFuture<RemoteResult> future = run->done.future();
+    continueRemoteRun(run);
+    return future;
+}
+
+void EventControllerRepository::continueRemoteRun(const std::shared_ptr<RemoteRun>& run)
+{
+    if (run->next >= run->events.size() && run->writtenLists.isEmpty()) {
+        finishRemoteRun(run, {});
+        return;
+    }
+    const QList<EventSourceDBDTO> chunk = run->events.mid(run->next, remoteChunkSize);
+    run->next += chunk.size();
+    const QStringList writtenLists = std::exchange(run->writtenLists, {});
+    const bool readBeforeEdits = isCalendarSyncAllowed();
+    Context& background = backgroundContext();
+    SessionTaskRepositable& repository = m_asyncSessionTaskRepository;
+    whenFinished(
+        m_dataController->worker().run([&background, &repository, chunk, writtenLists, readBeforeEdits] {
+            return storeChunk(background, repository, chunk, writtenLists, readBeforeEdits);
+        }),
+        m_context.get(), [this, run](const QFuture<tl::expected<ChunkOutcome, StoreError>>& done) {
+            const auto outcome = done.result();
+            if (!outcome) {
+                finishRemoteRun(run, tl::unexpected(storageError(outcome.error())));
+                return;
+            }
+            for (const SessionEventEffect& effect : outcome->effects)
+                mirrorToCalendar(effect);
+            run->kinds.unite(outcome->kinds);
+            if (!outcome->listEvents.isEmpty()) {
+                applyListParts(outcome->listEvents);
+                for (const EventSource& event : outcome->listEvents)
+                    run->writtenLists.append(event.originEventId);
+            }
+            continueRemoteRun(run);
+        });
+}
+
+void EventControllerRepository::finishRemoteRun(const std::shared_ptr<RemoteRun>& run, RemoteResult result)
+{
+    if (!result)
+        qCWarning(lcSync).noquote() << "Received events stopped at a storage failure, the rest comes again:"
+                                    << result.error().localizedDescription();
+    run->done.addResult(std::move(result));
+    run->done.finish();
+}
+
+void EventControllerRepository::applyListParts(const QList<EventSource>& events)
+{
+    QList<Project> projects = m_projectService->projects();
+    QList<Profile> profiles = m_settingModelContainer->profiles();
+    for (const EventSource& event : events)
+        commitThreadSafeEvent(event, projects, profiles);
+    writeBack(projects, profiles);
+}
+
+QFuture<EventControllerRepository::RemoteResult>
+EventControllerRepository::commitRemoteEvents(const PostResponse& response)
+{
+    if (!m_pendingEventsChecked) {
+        m_pendingEventsChecked = true;
+        enqueueRemote([this] { return runPendingEvents(); });
+    }
+    return enqueueRemote([this, response] { return runRemoteCommit(response); });
+}
+
+QFuture<EventControllerRepository::RemoteResult> EventControllerRepository::applyPendingEvents()
+{
+    m_pendingEventsChecked = true;
+    return enqueueRemote([this] { return runPendingEvents(); });
+}
+
+QFuture<EventControllerRepository::RemoteResult>
+EventControllerRepository::enqueueRemote(std::function<QFuture<RemoteResult>()> start)
+{
+    auto promise = std::make_shared<QPromise<RemoteResult>>();
+    promise->start();
+    QFuture<RemoteResult> future = promise->future();
+    m_remoteQueue.push_back([this, promise, start = std::move(start)] {
+        whenFinished(start(), m_context.get(), [this, promise](const QFuture<RemoteResult>& done) {
+            promise->addResult(done.result());
+            promise->finish();
+            m_remoteQueue.pop_front();
+            startNextRemote();
+        });
+    });
+    if (m_remoteQueue.size() == 1)
+        startNextRemote();
+    return future;
+}
+
+void EventControllerRepository::startNextRemote()
+{
+    if (m_remoteQueue.empty())
+        return;
+    const std::function<void()> next = m_remoteQueue.front(); // outlives its place in the queue
+    next();
+}
+
+QFuture<EventControllerRepository::RemoteResult>
+EventControllerRepository::runRemoteCommit(const PostResponse& response)
+{
+    qCInfo(lcSync).noquote() << "========NEW EVENTS ============";
+    qCInfo(lcSync).noquote() << QString::number(response.newEvents.size()) + u" new event from server!"_qs;
+    qCInfo(lcSync).noquote() << "========END NEW EVENTS ============";
+
+    auto promise = std::make_shared<QPromise<RemoteResult>>();
+    promise->start();
+    QFuture<RemoteResult> future = promise->future();
+    const auto end = [this, promise](const QSet<QString>& kinds, RemoteResult result) {
+        // What was applied is saved and announced even when the reply stopped part-way.
+        synchronize();
+        DataControllerPublisher::shared().commitEventSucceeds(kinds);
+        reloadWidgets();
+        promise->addResult(std::move(result));
+        promise->finish();
+    };
+    const auto stopped = [end](const QSet<QString>& kinds, const EventCommitError& error) {
+        qCWarning(lcSync).noquote() << "The reply was not committed; the sync position stays:"
+                                    << error.localizedDescription();
+        end(kinds, tl::unexpected(error));
+    };
+
+    whenFinished(convertRemoteToLocalEventId(response.newEvents), m_context.get(),
+                 [this, response, end,
+                  stopped](const QFuture<tl::expected<QList<EventSourceDBDTO>, StoreError>>& converted) {
+                     if (!converted.result()) {
+                         stopped({}, storageError(converted.result().error()));
+                         return;
+                     }
+                     auto run = std::make_shared<RemoteRun>();
+                     run->events = *converted.result();
+                     run->done.start();
+                     const QFuture<RemoteResult> stored = run->done.future();
+                     continueRemoteRun(run);
+                     whenFinished(stored, m_context.get(), [this, run, response, end, stopped] {
+                         if (const RemoteResult result = run->done.future().result(); !result) {
+                             stopped(run->kinds, result.error());
+                             return;
+                         }
+                         whenFinished(deleteAllSessionStatus(response.clientLastSyncId), m_context.get(),
+                                      [this, run, response, end,
+                                       stopped](const QFuture<tl::expected<void, StoreError>>& pruned) {
+                                          if (!pruned.result()) {
+                                              stopped(run->kinds, storageError(pruned.result().error()));
+                                              return;
+                                          }
+                                          // Only now that everything received is stored and applied.
+                                          m_eventController->setSyncMetadata(
+                                              SyncMetadata{response.syncToken, response.clientLastSyncId});
+                                          end(run->kinds, {});
+                                          m_eventController->send(EventController::Events::FinishedSyncing);
+                                      });
+                     });
+                 });
+    return future;
+}
+
+QFuture<EventControllerRepository::RemoteResult> EventControllerRepository::runPendingEvents()
+{
+    Context& background = backgroundContext();
+    auto promise = std::make_shared<QPromise<RemoteResult>>();
+    promise->start();
+    QFuture<RemoteResult> future = promise->future();
+    const auto end = [promise](RemoteResult result) {
+        if (!result)
+            qCWarning(lcSync).noquote() << "Received events left unapplied could not be applied:"
+                                        << result.error().localizedDescription();
+        promise->addResult(std::move(result));
+        promise->finish();
+    };
+    whenFinished(
+        m_dataController->worker().run([&background] { return pendingEvents(background); }), m_context.get(),
+        [this, &background, end](const QFuture<tl::expected<PendingEvents, StoreError>>& read) {
+            const auto pending = read.result();
+            if (!pending) {
+                end(tl::unexpected(storageError(pending.error())));
+                return;
+            }
+            if (pending->originIds.isEmpty()) {
+                end({});
+                return;
+            }
+            qCInfo(lcSync) << "Applying" << pending->originIds.size()
+                           << "received events an earlier run left unapplied";
+            applyListParts(pending->events);
+            const QStringList ids = pending->originIds;
+            whenFinished(
+                m_dataController->worker().run([&background, ids]() -> tl::expected<void, StoreError> {
+                    if (auto cleared = clearMarks(background, ids); !cleared) {
+                        background.rollback();
+                        return cleared;
+                    }
+                    if (auto saved = background.save(); !saved) {
+                        background.rollback();
+                        return tl::unexpected(saved.error());
+                    }
+                    return {};
+                }),
+                m_context.get(), [end](const QFuture<tl::expected<void, StoreError>>& cleared) {
+                    end(cleared.result().map_error(storageError));
+                });
+        });
+    return future;
+}
+
+} // namespace kairu

@@ -1,0 +1,239 @@
+#include "app/sync/FieldVersions.h"
+
+#include "platform/objectstore/Context.h"
+#include "platform/objectstore/StoredValue.h"
+
+#include <QJsonObject>
+#include <QSqlQuery>
+
+namespace kairu {
+
+namespace {
+
+const QString idKey = QStringLiteral("id");
+const QString deletedKey = QStringLiteral("#deleted");
+const QString addedKey = QStringLiteral("#added");
+
+// A nested record's change: every member a value.
+ChangeDictionary nestedChanges(const QJsonObject& members)
+{
+    ChangeDictionary nested;
+    for (auto m = members.begin(); m != members.end(); ++m)
+        nested.insert(m.key(), m.value());
+    return nested;
+}
+
+// The leaf keys of a change: a nested record's members as "outer.inner".
+void leafKeys(const QString& prefix, const ChangeDictionary& changes, QStringList& out)
+{
+    for (auto it = changes.begin(); it != changes.end(); ++it) {
+        if (prefix.isEmpty() && it.key() == idKey)
+            continue;
+        const QString key = prefix.isEmpty() ? it.key() : prefix + u'.' + it.key();
+        if (it->has_value() && (*it)->isObject()) {
+            const ChangeDictionary nested = nestedChanges((*it)->toObject());
+            leafKeys(key, nested, out);
+        } else {
+            out << key;
+        }
+    }
+}
+
+// `changes` with only the leaf keys in `won`.
+ChangeDictionary keepWon(const QString& prefix, const ChangeDictionary& changes, const QSet<QString>& won)
+{
+    ChangeDictionary kept;
+    for (auto it = changes.begin(); it != changes.end(); ++it) {
+        if (prefix.isEmpty() && it.key() == idKey) {
+            kept.insert(it.key(), *it);
+            continue;
+        }
+        const QString key = prefix.isEmpty() ? it.key() : prefix + u'.' + it.key();
+        if (it->has_value() && (*it)->isObject()) {
+            const ChangeDictionary nested = nestedChanges((*it)->toObject());
+            const ChangeDictionary keptNested = keepWon(key, nested, won);
+            if (keptNested.isEmpty())
+                continue;
+            QJsonObject object;
+            for (auto n = keptNested.begin(); n != keptNested.end(); ++n)
+                object.insert(n.key(), n->value_or(QJsonValue(QJsonValue::Null)));
+            kept.insert(it.key(), QJsonValue(object));
+        } else if (won.contains(key)) {
+            kept.insert(it.key(), *it);
+        }
+    }
+    return kept;
+}
+
+QString text(const std::optional<QJsonValue>& value)
+{
+    return value && value->isString() ? value->toString() : QString();
+}
+
+} // namespace
+
+tl::expected<FieldVersions::Claim, StoreError>
+FieldVersions::claim(const QString& kind, const QString& recordId, const QStringList& keys,
+                     const QString& originEventId, const QString& since)
+{
+    Claim claimed;
+    if (keys.isEmpty())
+        return claimed;
+    QHash<QString, QString> recorded;
+    auto read = m_context.select(
+        QStringLiteral(
+            "SELECT key, originEventId FROM EventFieldVersion WHERE objectId = ? AND recordId = ?"),
+        {toStoredText(kind), toStoredText(recordId)}, [&recorded](const QSqlQuery& row) {
+            recorded.insert(row.value(0).toString(), row.value(1).toString());
+        });
+    if (!read)
+        return tl::unexpected(read.error());
+    for (const QString& key : keys) {
+        const QString last = recorded.value(key, since);
+        if (originEventId < last)
+            continue;
+        claimed.won.insert(key);
+        if (originEventId == last)
+            continue;
+        claimed.fresh = true;
+        auto written = m_context.change(
+            entityName(),
+            QStringLiteral(
+                "INSERT OR REPLACE INTO EventFieldVersion (objectId, recordId, key, originEventId) "
+                "VALUES (?, ?, ?, ?)"),
+            {toStoredText(kind), toStoredText(recordId), toStoredText(key), toStoredText(originEventId)});
+        if (!written)
+            return tl::unexpected(written.error());
+    }
+    return claimed;
+}
+
+tl::expected<ChangeDictionary, StoreError> FieldVersions::claimChanges(const QString& kind,
+                                                                       const QString& recordId,
+                                                                       const ChangeDictionary& changes,
+                                                                       const QString& originEventId)
+{
+    QStringList keys;
+    leafKeys(QString(), changes, keys);
+    auto won = claim(kind, recordId, keys, originEventId);
+    if (!won)
+        return tl::unexpected(won.error());
+    return keepWon(QString(), changes, won->won);
+}
+
+tl::expected<void, StoreError> FieldVersions::forget(const QString& kind, const QString& recordId)
+{
+    // The category's deletion and adds ("#" keys) stay.
+    auto deleted = m_context.change(
+        entityName(),
+        QStringLiteral(
+            "DELETE FROM EventFieldVersion WHERE objectId = ? AND recordId = ? AND key NOT LIKE '#%'"),
+        {toStoredText(kind), toStoredText(recordId)});
+    if (!deleted)
+        return tl::unexpected(deleted.error());
+    return {};
+}
+
+tl::expected<void, StoreError> FieldVersions::recordCategoryDeleted(const QString& categoryId,
+                                                                    const QString& originEventId)
+{
+    return claim(category(), categoryId, {deletedKey}, originEventId).map([](const Claim&) {});
+}
+
+tl::expected<void, StoreError> FieldVersions::recordCategoryAdded(const QString& categoryId,
+                                                                  const QString& originEventId)
+{
+    return claim(category(), categoryId, {addedKey}, originEventId).map([](const Claim&) {});
+}
+
+tl::expected<bool, StoreError> FieldVersions::isCategoryDeleted(const QString& categoryId)
+{
+    QString deletedBy;
+    QString addedBy;
+    auto read = m_context.select(
+        QStringLiteral("SELECT key, originEventId FROM EventFieldVersion WHERE objectId = ? AND recordId = ? "
+                       "AND key IN (?, ?)"),
+        {toStoredText(category()), toStoredText(categoryId), deletedKey, addedKey},
+        [&](const QSqlQuery& row) {
+            (row.value(0).toString() == deletedKey ? deletedBy : addedBy) = row.value(1).toString();
+        });
+    if (!read)
+        return tl::unexpected(read.error());
+    return !deletedBy.isEmpty() && !(addedBy > deletedBy);
+}
+
+tl::expected<EventSource, StoreError> claimListEvent(Context& context, const EventSource& event)
+{
+    FieldVersions versions(context);
+    const QString& id = event.originEventId;
+    EventSource claimed = event;
+    if (const ProjectType* project = event.payload.project()) {
+        if (const auto* added = project->get<ProjectType::AddProject>()) {
+            if (auto recorded = versions.recordCategoryAdded(added->project.id, id); !recorded)
+                return tl::unexpected(recorded.error());
+        } else if (const auto* edited = project->get<ProjectType::EditProject>()) {
+            auto kept = versions.claimChanges(FieldVersions::category(), text(edited->changes.value(idKey)),
+                                              edited->changes, id);
+            if (!kept)
+                return tl::unexpected(kept.error());
+            claimed.payload = EventObject::Project(ProjectType::EditProject{*kept});
+        } else if (const auto* list = project->get<ProjectType::EditProjects>()) {
+            QList<OptionalProject> kept;
+            for (const OptionalProject& partial : list->projects) {
+                QStringList keys;
+                if (partial.title)
+                    keys << QStringLiteral("title");
+                if (partial.order)
+                    keys << QStringLiteral("order");
+                if (partial.status)
+                    keys << QStringLiteral("status");
+                if (partial.hexColor)
+                    keys << QStringLiteral("hex_color");
+                auto won = versions.claim(FieldVersions::category(), partial.id, keys, id);
+                if (!won)
+                    return tl::unexpected(won.error());
+                OptionalProject winning{partial.id};
+                if (won->won.contains(QStringLiteral("title")))
+                    winning.title = partial.title;
+                if (won->won.contains(QStringLiteral("order")))
+                    winning.order = partial.order;
+                if (won->won.contains(QStringLiteral("status")))
+                    winning.status = partial.status;
+                if (won->won.contains(QStringLiteral("hex_color")))
+                    winning.hexColor = partial.hexColor;
+                kept << winning;
+            }
+            claimed.payload = EventObject::Project(ProjectType::EditProjects{kept});
+        } else if (const auto* deleted = project->get<ProjectType::DeleteProject>()) {
+            if (auto forgotten = versions.forget(FieldVersions::category(), deleted->payload.id); !forgotten)
+                return tl::unexpected(forgotten.error());
+        }
+    } else if (const ProfileType* profile = event.payload.profile()) {
+        if (const auto* edited = profile->get<ProfileType::EditProfile>()) {
+            QList<ChangeDictionary> kept;
+            for (const ChangeDictionary& changes : edited->changes) {
+                auto won =
+                    versions.claimChanges(FieldVersions::profile(), text(changes.value(idKey)), changes, id);
+                if (!won)
+                    return tl::unexpected(won.error());
+                kept << *won;
+            }
+            claimed.payload = EventObject::Profile(ProfileType::EditProfile{kept});
+        } else if (const auto* deleted = profile->get<ProfileType::DeleteProfile>()) {
+            for (const QString& profileId : deleted->payload.ids)
+                if (auto forgotten = versions.forget(FieldVersions::profile(), profileId); !forgotten)
+                    return tl::unexpected(forgotten.error());
+        }
+    } else if (const SettingType* setting = event.payload.accountSetting()) {
+        if (const auto* edited = setting->get<SettingType::EditSetting>()) {
+            auto kept =
+                versions.claimChanges(FieldVersions::accountSetting(), QString(), edited->changes, id);
+            if (!kept)
+                return tl::unexpected(kept.error());
+            claimed.payload = EventObject::AccountSetting(SettingType::EditSetting{*kept});
+        }
+    }
+    return claimed;
+}
+
+} // namespace kairu

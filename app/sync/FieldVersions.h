@@ -1,0 +1,67 @@
+#pragma once
+
+#include "app/model/diff/ChangeDictionary.h"
+#include "app/sync/types/EventSource.h"
+#include "platform/objectstore/StoreError.h"
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <tl/expected.hpp>
+
+namespace kairu {
+
+class Context;
+
+// Last writer wins, field by field: for each record and changed key (a nested record's keys as
+// "outer.inner"), the origin id of the edit last applied to it, local edits included. An edit changes a key
+// only when its id sorts at or after the one recorded (equal: the same edit applied again), so two devices
+// that receive concurrent edits in different orders end with the same values. Rows live in the store's
+// "EventFieldVersion" table and are written inside the caller's transaction.
+class FieldVersions
+{
+public:
+    static QString entityName() { return QStringLiteral("EventFieldVersion"); }
+    // Record kinds, as the event's object kinds name them.
+    static QString session() { return QStringLiteral("SESSION"); }
+    static QString category() { return QStringLiteral("PROJECT"); }
+    static QString profile() { return QStringLiteral("PROFILE"); }
+    static QString accountSetting() { return QStringLiteral("ACCOUNT_SETTING"); }
+
+    explicit FieldVersions(Context& context) : m_context(context) {}
+
+    struct Claim
+    {
+        QSet<QString> won;  // recorded at or before the id (equal: this edit applied before)
+        bool fresh = false; // some key was recorded before the id, or not at all: the edit is new there
+    };
+    // The keys of `keys` that `originEventId` wins: those recorded at or before it, or never recorded when
+    // `since` (the id the record was made with, if known) sorts at or before it. Each is recorded with it.
+    tl::expected<Claim, StoreError> claim(const QString& kind, const QString& recordId,
+                                          const QStringList& keys, const QString& originEventId,
+                                          const QString& since = {});
+    // `changes` with only the keys `originEventId` wins (a nested record member by member; one that keeps no
+    // member goes); "id" always stays.
+    tl::expected<ChangeDictionary, StoreError> claimChanges(const QString& kind, const QString& recordId,
+                                                            const ChangeDictionary& changes,
+                                                            const QString& originEventId);
+    // Forgets the field versions of a deleted record.
+    tl::expected<void, StoreError> forget(const QString& kind, const QString& recordId);
+
+    // A category's deletion and its adds, by their origin ids: a session added to, or moved into, a deleted
+    // category goes as that deletion's own sessions went, unless the category was added again later.
+    tl::expected<void, StoreError> recordCategoryDeleted(const QString& categoryId,
+                                                         const QString& originEventId);
+    tl::expected<void, StoreError> recordCategoryAdded(const QString& categoryId,
+                                                       const QString& originEventId);
+    tl::expected<bool, StoreError> isCategoryDeleted(const QString& categoryId);
+
+private:
+    Context& m_context;
+};
+
+// The category, profile or account-setting event with the changes it loses to later edits left out, its
+// winning keys recorded; a delete forgets its records. Other events come back as they are.
+tl::expected<EventSource, StoreError> claimListEvent(Context& context, const EventSource& event);
+
+} // namespace kairu
