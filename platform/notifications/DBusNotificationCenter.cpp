@@ -6,6 +6,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QLoggingCategory>
+#include <cmath>
 
 namespace kairu {
 
@@ -19,6 +20,16 @@ constexpr uchar kNormalUrgency = 1;
 constexpr int kServerDefaultTimeout = -1;
 // A server that does not answer within this time is taken as absent for those notifications.
 constexpr int kCallTimeoutMs = 10'000;
+
+constexpr qint64 kLongestTimerMs = 24LL * 3600 * 1000;
+
+// Milliseconds of a delay in seconds; a negative or unusable one is none, a huge one ten years.
+qint64 delayMs(double seconds)
+{
+    if (!std::isfinite(seconds) || seconds <= 0)
+        return 0;
+    return qint64(std::min(seconds, 10.0 * 365 * 24 * 3600) * 1000);
+}
 
 } // namespace
 
@@ -61,7 +72,7 @@ void DBusNotificationCenter::add(const NotificationRequest& request)
 
     std::optional<QDateTime> fireDate;
     if (const auto* interval = std::get_if<IntervalTrigger>(&request.trigger))
-        fireDate = m_clock.now().addMSecs(qint64(std::max(0.0, interval->seconds) * 1000));
+        fireDate = m_clock.now().addMSecs(delayMs(interval->seconds));
     else if (const auto* weekly = std::get_if<WeeklyTrigger>(&request.trigger)) {
         if (!weekly->isValid()) {
             qCWarning(lcCenter) << "A weekly notification at an impossible time was refused:" << request.identifier;
@@ -152,7 +163,8 @@ void DBusNotificationCenter::rearm()
 
 void DBusNotificationCenter::arm(Pending& pending)
 {
-    const qint64 delay = std::max<qint64>(0, m_clock.now().msecsTo(pending.fireDate));
+    // A far request wakes once a day and looks again: timers take no more than days.
+    const qint64 delay = std::clamp<qint64>(m_clock.now().msecsTo(pending.fireDate), 0, kLongestTimerMs);
     pending.timer = m_scheduler.after(
         std::chrono::milliseconds(delay), [this, identifier = pending.request.identifier] { fire(identifier); },
         TimerPrecision::Precise);
@@ -163,6 +175,10 @@ void DBusNotificationCenter::fire(const QString& identifier)
     const auto it = m_pending.find(identifier);
     if (it == m_pending.end())
         return;
+    if (m_clock.now() < it->second.fireDate) {
+        arm(it->second);
+        return;
+    }
     const NotificationRequest request = it->second.request;
     if (const auto* weekly = std::get_if<WeeklyTrigger>(&request.trigger)) {
         it->second.fireDate = nextFireDate(*weekly, m_clock.now());

@@ -147,7 +147,10 @@ public:
         m_log.side << u"clearTimerNotifications"_qs;
         return QtFuture::makeReadyFuture();
     }
+    void clearAll() override {}
+    void sendReminderToStart(const QString&, const QString&, const QString&) override {}
     void registerDailyReminder(const DailyReminder&) override {}
+    void clearDailyReminders() override {}
 
 private:
     MachineLog& m_log;

@@ -120,7 +120,10 @@ public:
         m_clearing->start();
         return m_clearing->future();
     }
+    void clearAll() override {}
+    void sendReminderToStart(const QString&, const QString&, const QString&) override {}
     void registerDailyReminder(const DailyReminder&) override { m_trace.calls << u"notification:daily"_qs; }
+    void clearDailyReminders() override {}
 
     void finishClearing()
     {
