@@ -60,9 +60,9 @@ public:
 
     // When each pending request is due; none for an unknown identifier.
     std::optional<QDateTime> fireDate(const QString& identifier) const;
-    // After a wake or a change of time zone: each timer set again from the clock, the weekly ones at their
-    // local time in the zone now in force. A request that fell due meanwhile is shown at once.
-    void rearm();
+    // Each timer set again from the clock, the weekly ones at their local time in the zone now in force. A
+    // request that fell due meanwhile is shown at once.
+    void rearm() override;
 
 private Q_SLOTS:
     void onActionInvoked(uint id, const QString& actionKey, const QDBusMessage& message);

@@ -24,6 +24,8 @@ public:
     virtual void removeAllPendingRequests() = 0;
     virtual void removeAllDeliveredNotifications() = 0;
     virtual QStringList pendingRequestIdentifiers() const = 0;
+    // After a wake or a change of time zone: every pending request is timed again from the clock.
+    virtual void rearm() = 0;
 
 Q_SIGNALS:
     void responded(const kairu::NotificationCenterResponse& response);
@@ -44,6 +46,7 @@ public:
     void removeAllPendingRequests() override;
     void removeAllDeliveredNotifications() override;
     QStringList pendingRequestIdentifiers() const override;
+    void rearm() override { ++rearmed; }
 
     QList<NotificationCategory> categories;
     QList<NotificationRequest> pending;
@@ -51,6 +54,7 @@ public:
     QList<NotificationRequest> shown;
     // "pending:<id>", "delivered:<id>", "pending:*", "delivered:*" in call order.
     QStringList removals;
+    int rearmed = 0;
 };
 
 } // namespace kairu
