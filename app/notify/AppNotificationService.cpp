@@ -39,8 +39,11 @@ bool isSeries(Kind kind)
 
 NotificationContent contentOf(const localNotificationType& type, QString body)
 {
-    return NotificationContent{type.title(), std::move(body), type.sound().value_or(QString()),
-                               type.category().value_or(QString()), {}};
+    return NotificationContent{type.title(),
+                               std::move(body),
+                               type.sound().value_or(QString()),
+                               type.category().value_or(QString()),
+                               {}};
 }
 
 QString kindName(const localNotificationType& type)
@@ -101,7 +104,8 @@ void AppNotificationService::register_(const localNotificationType& type, const 
 }
 
 void AppNotificationService::schedule(const localNotificationType& type, const QString& identifier,
-                                      const NotificationContent& content, const QString& taskName, double delay)
+                                      const NotificationContent& content, const QString& taskName,
+                                      double delay)
 {
     m_center->add(NotificationRequest{identifier, content, IntervalTrigger{delay}});
     const QString plus(26, u'+');
@@ -142,7 +146,8 @@ void AppNotificationService::clearAll()
 void AppNotificationService::sendReminderToStart(const QString& intention, const QString& projectId,
                                                  const QString& keyword)
 {
-    const QString projectName = m_projectService.getProjectFromProjectIdFallbackToActiveIfNotExists(projectId).title;
+    const QString projectName =
+        m_projectService.getProjectFromProjectIdFallbackToActiveIfNotExists(projectId).title;
     const auto type = localNotificationType::windowTracker(intention, projectName, keyword);
     NotificationContent content = contentOf(type, type.body({}, {}, 0, 0));
     // The id received, not a fallback category's: the answer starts the session the tracker meant.

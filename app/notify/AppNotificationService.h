@@ -18,7 +18,8 @@ class AppNotificationService final : public AppNotification
 {
 public:
     // Gives the centre the five categories with their buttons.
-    AppNotificationService(std::shared_ptr<NotificationCenter> center, const ProjectServicable& projectService);
+    AppNotificationService(std::shared_ptr<NotificationCenter> center,
+                           const ProjectServicable& projectService);
 
     void register_(const localNotificationType& type, const QString& taskName, const QString& projectName,
                    double secondRemaining, double relativeSecondElapsed, double overflowSecondInterval,
@@ -26,13 +27,14 @@ public:
     void clear(const localNotificationType& type) override;
     QFuture<void> clearTimerNotifications() override;
     void clearAll() override;
-    void sendReminderToStart(const QString& intention, const QString& projectId, const QString& keyword) override;
+    void sendReminderToStart(const QString& intention, const QString& projectId,
+                             const QString& keyword) override;
     void registerDailyReminder(const DailyReminder& reminder) override;
     void clearDailyReminders() override;
 
 private:
-    void schedule(const localNotificationType& type, const QString& identifier, const NotificationContent& content,
-                  const QString& taskName, double delay);
+    void schedule(const localNotificationType& type, const QString& identifier,
+                  const NotificationContent& content, const QString& taskName, double delay);
 
     std::shared_ptr<NotificationCenter> m_center;
     const ProjectServicable& m_projectService;

@@ -169,10 +169,10 @@ App::App(AppPlatform platform)
         activeProjectIdRepository(), m_scheduler, m_defaults, m_platform.widgetCenter,
         std::make_shared<NullAppShortcutsUpdater>());
     // 7
-    m_appNotification = m_platform.appNotification
-                            ? m_platform.appNotification
-                            : std::make_shared<AppNotificationService>(m_platform.desktopNotifications,
-                                                                       *m_projectService);
+    m_appNotification =
+        m_platform.appNotification
+            ? m_platform.appNotification
+            : std::make_shared<AppNotificationService>(m_platform.desktopNotifications, *m_projectService);
     // 8
     m_instr = std::make_shared<UsageInstrumentation::Sink>(m_platform.usageClient);
     // 9

@@ -37,7 +37,9 @@ std::shared_ptr<NotificationCenter> makeDesktopNotifications(const AppPlatform& 
             QStringLiteral("Kairu"), bundleIdentifier,
             QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u'/' + bundleIdentifier +
                 QStringLiteral("/Notifications/schedule.json"),
-            [](const QString& fileName) { return BundleResources::file(QString(), fileName).value_or(QString()); },
+            [](const QString& fileName) {
+                return BundleResources::file(QString(), fileName).value_or(QString());
+            },
             [player = platform.soundPlayer](const QString& fileName) { player->playOnce(fileName); }});
     QObject::connect(platform.workspaceEvents.get(), &WorkspaceEvents::didWake, center.get(),
                      &NotificationCenter::rearm);

@@ -66,7 +66,8 @@ void DBusNotificationCenter::setCategories(const QList<NotificationCategory>& ca
 void DBusNotificationCenter::add(const NotificationRequest& request)
 {
     const auto old = m_pending.find(request.identifier);
-    const bool wasRepeating = old != m_pending.end() && std::holds_alternative<WeeklyTrigger>(old->second.request.trigger);
+    const bool wasRepeating =
+        old != m_pending.end() && std::holds_alternative<WeeklyTrigger>(old->second.request.trigger);
     if (old != m_pending.end())
         m_pending.erase(old);
 
@@ -75,7 +76,8 @@ void DBusNotificationCenter::add(const NotificationRequest& request)
         fireDate = m_clock.now().addMSecs(delayMs(interval->seconds));
     else if (const auto* weekly = std::get_if<WeeklyTrigger>(&request.trigger)) {
         if (!weekly->isValid()) {
-            qCWarning(lcCenter) << "A weekly notification at an impossible time was refused:" << request.identifier;
+            qCWarning(lcCenter) << "A weekly notification at an impossible time was refused:"
+                                << request.identifier;
             if (wasRepeating)
                 saveSchedule();
             return;
@@ -155,7 +157,8 @@ void DBusNotificationCenter::rearm()
     const QDateTime now = m_clock.now();
     for (auto& [identifier, pending] : m_pending) {
         // A weekly time missed while asleep is still shown; one still ahead follows the zone now in force.
-        if (const auto* weekly = std::get_if<WeeklyTrigger>(&pending.request.trigger); weekly && pending.fireDate > now)
+        if (const auto* weekly = std::get_if<WeeklyTrigger>(&pending.request.trigger);
+            weekly && pending.fireDate > now)
             pending.fireDate = nextFireDate(*weekly, now);
         arm(pending);
     }
@@ -166,8 +169,8 @@ void DBusNotificationCenter::arm(Pending& pending)
     // A far request wakes once a day and looks again: timers take no more than days.
     const qint64 delay = std::clamp<qint64>(m_clock.now().msecsTo(pending.fireDate), 0, kLongestTimerMs);
     pending.timer = m_scheduler.after(
-        std::chrono::milliseconds(delay), [this, identifier = pending.request.identifier] { fire(identifier); },
-        TimerPrecision::Precise);
+        std::chrono::milliseconds(delay),
+        [this, identifier = pending.request.identifier] { fire(identifier); }, TimerPrecision::Precise);
 }
 
 void DBusNotificationCenter::fire(const QString& identifier)
@@ -206,8 +209,8 @@ void DBusNotificationCenter::readCapabilities()
     if (m_readingCapabilities)
         return;
     m_readingCapabilities = true;
-    const auto message = QDBusMessage::createMethodCall(service, objectPath, interface,
-                                                        QStringLiteral("GetCapabilities"));
+    const auto message =
+        QDBusMessage::createMethodCall(service, objectPath, interface, QStringLiteral("GetCapabilities"));
     auto* call = new QDBusPendingCallWatcher(m_bus.asyncCall(message, kCallTimeoutMs), this);
     connect(call, &QDBusPendingCallWatcher::finished, this, &DBusNotificationCenter::onCapabilities);
 }
@@ -280,7 +283,8 @@ void DBusNotificationCenter::onNotifyReply(QDBusPendingCallWatcher* call, const 
     const QString& identifier = shown.identifier;
     const QDBusPendingReply<uint> reply = *call;
     if (reply.isError()) {
-        warnOnce(QStringLiteral("The notification server refused a notification: %1").arg(reply.error().message()));
+        warnOnce(QStringLiteral("The notification server refused a notification: %1")
+                     .arg(reply.error().message()));
         if (m_latestShow.value(identifier) == serial)
             m_latestShow.remove(identifier);
         return;
@@ -324,7 +328,8 @@ void DBusNotificationCenter::onActionInvoked(uint id, const QString& actionKey, 
     const auto it = m_shown.constFind(id);
     if (it == m_shown.constEnd())
         return;
-    Q_EMIT responded(NotificationCenterResponse{it->identifier, it->categoryIdentifier, actionKey, it->userInfo});
+    Q_EMIT responded(
+        NotificationCenterResponse{it->identifier, it->categoryIdentifier, actionKey, it->userInfo});
 }
 
 void DBusNotificationCenter::onNotificationClosed(uint id, uint, const QDBusMessage& message)

@@ -39,7 +39,10 @@ class RecordingNotificationCenter final : public NotificationCenter
 public:
     using NotificationCenter::NotificationCenter;
 
-    void setCategories(const QList<NotificationCategory>& categories) override { this->categories = categories; }
+    void setCategories(const QList<NotificationCategory>& categories) override
+    {
+        this->categories = categories;
+    }
     void add(const NotificationRequest& request) override;
     void removePendingRequests(const QStringList& identifiers) override;
     void removeDeliveredNotifications(const QStringList& identifiers) override;

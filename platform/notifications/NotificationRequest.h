@@ -53,7 +53,10 @@ struct WeeklyTrigger
     int weekday = 1;
     int hour = 0;
     int minute = 0;
-    bool isValid() const { return weekday >= 1 && weekday <= 7 && hour >= 0 && hour < 24 && minute >= 0 && minute < 60; }
+    bool isValid() const
+    {
+        return weekday >= 1 && weekday <= 7 && hour >= 0 && hour < 24 && minute >= 0 && minute < 60;
+    }
     friend bool operator==(const WeeklyTrigger&, const WeeklyTrigger&) = default;
 };
 

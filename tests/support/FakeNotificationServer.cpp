@@ -24,8 +24,9 @@ bool FakeNotificationServer::start()
 {
     if (!m_bus.registerObject(kPath, this, QDBusConnection::ExportAllSlots))
         return false;
-    m_started = m_bus.interface()->registerService(kService, QDBusConnectionInterface::DontQueueService,
-                                                   QDBusConnectionInterface::DontAllowReplacement)
+    m_started = m_bus.interface()
+                    ->registerService(kService, QDBusConnectionInterface::DontQueueService,
+                                      QDBusConnectionInterface::DontAllowReplacement)
                     .value() == QDBusConnectionInterface::ServiceRegistered;
     return m_started;
 }

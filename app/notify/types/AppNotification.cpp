@@ -2,7 +2,8 @@
 
 namespace kairu {
 
-const QString AppNotification::REMINDER_IDENTIFIER = QStringLiteral("com.kairuhq.notification_remind_to_work");
+const QString AppNotification::REMINDER_IDENTIFIER =
+    QStringLiteral("com.kairuhq.notification_remind_to_work");
 
 QString AppNotification::iterationIdentifierName(const QString& identifier, int idx)
 {

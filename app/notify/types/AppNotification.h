@@ -95,7 +95,8 @@ public:
     QFuture<void> clearTimerNotifications() override;
     void clearAll() override;
     // Recorded with the intention as `taskName`, the category id as `projectName`.
-    void sendReminderToStart(const QString& intention, const QString& projectId, const QString& keyword) override;
+    void sendReminderToStart(const QString& intention, const QString& projectId,
+                             const QString& keyword) override;
     void registerDailyReminder(const DailyReminder& reminder) override;
     void clearDailyReminders() override;
 

@@ -1,8 +1,7 @@
 #include "app/notify/types/LocalNotificationType.h"
 
-#include "app/notify/types/NotificationCategories.h"
 #include "app/model/Localization.h"
-
+#include "app/notify/types/NotificationCategories.h"
 
 namespace kairu {
 
@@ -36,9 +35,9 @@ localNotificationType localNotificationType::windowTracker(QString intention, QS
 
 const QList<localNotificationType>& localNotificationType::timerNotifications()
 {
-    static const QList<localNotificationType> kinds{session(),       sessionEndingSoon(), sessionEnded(),
-                                                    sessionPaused(), rest(),              restEndingSoon(),
-                                                    restEnded()};
+    static const QList<localNotificationType> kinds{
+        session(), sessionEndingSoon(), sessionEnded(), sessionPaused(),
+        rest(),    restEndingSoon(),    restEnded()};
     return kinds;
 }
 
@@ -91,8 +90,8 @@ QString localNotificationType::title() const
     return {};
 }
 
-QString localNotificationType::body(const QString& taskName, const QString& projectName, qint64 secondInterval,
-                                    qint64 relativeSecondElapsed) const
+QString localNotificationType::body(const QString& taskName, const QString& projectName,
+                                    qint64 secondInterval, qint64 relativeSecondElapsed) const
 {
     switch (m_kind) {
     case Kind::appBlock:

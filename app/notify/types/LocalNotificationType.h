@@ -30,7 +30,10 @@ public:
     // The window tracker recognised `keyword` in the front window and suggests a session.
     static localNotificationType windowTracker(QString intention, QString projectName, QString keyword);
     static localNotificationType session() { return localNotificationType(Kind::session); }
-    static localNotificationType sessionEndingSoon() { return localNotificationType(Kind::sessionEndingSoon); }
+    static localNotificationType sessionEndingSoon()
+    {
+        return localNotificationType(Kind::sessionEndingSoon);
+    }
     static localNotificationType sessionEnded() { return localNotificationType(Kind::sessionEnded); }
     static localNotificationType sessionPaused() { return localNotificationType(Kind::sessionPaused); }
     static localNotificationType rest() { return localNotificationType(Kind::rest); }

@@ -19,12 +19,15 @@ QString actionId(const char* name)
 } // namespace
 
 // Each title is looked up once, on first use, and kept for the life of the process.
-#define KAIRU_NOTIFICATION_ACTION(Type, name, key)                                                            \
-    QString Type::identifier() { return actionId(name); }                                                     \
-    const QString& Type::actionTitle()                                                                        \
-    {                                                                                                         \
-        static const QString title = localizedString(QStringLiteral(key));                                    \
-        return title;                                                                                         \
+#define KAIRU_NOTIFICATION_ACTION(Type, name, key)                                                           \
+    QString Type::identifier()                                                                               \
+    {                                                                                                        \
+        return actionId(name);                                                                               \
+    }                                                                                                        \
+    const QString& Type::actionTitle()                                                                       \
+    {                                                                                                        \
+        static const QString title = localizedString(QStringLiteral(key));                                   \
+        return title;                                                                                        \
     }
 
 QString Idle::identifier()
@@ -79,7 +82,8 @@ QList<NotificationCategory> all()
     return {
         {Idle::identifier(), {toNotificationAction<Idle::Actions::StartSessionFromWindowTracker>()}},
         {Session::identifier(),
-         {toNotificationAction<Session::Actions::StartBreak>(), toNotificationAction<Session::Actions::FinishSession>(),
+         {toNotificationAction<Session::Actions::StartBreak>(),
+          toNotificationAction<Session::Actions::FinishSession>(),
           toNotificationAction<Session::Actions::RepeatSession>(),
           toNotificationAction<Session::Actions::IncrementFiveMinute>(),
           toNotificationAction<Session::Actions::AbandonSession>(destructive)}},
@@ -88,7 +92,8 @@ QList<NotificationCategory> all()
          {toNotificationAction<SessionPause::Actions::ContinueSession>(),
           toNotificationAction<SessionPause::Actions::FinishSession>()}},
         {Rest::identifier(),
-         {toNotificationAction<Rest::Actions::StartSession>(), toNotificationAction<Rest::Actions::FinishRest>(),
+         {toNotificationAction<Rest::Actions::StartSession>(),
+          toNotificationAction<Rest::Actions::FinishRest>(),
           toNotificationAction<Rest::Actions::IncrementFiveMinute>(),
           toNotificationAction<Rest::Actions::AbandonRest>(destructive)}},
     };

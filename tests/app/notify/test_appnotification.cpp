@@ -57,7 +57,8 @@ QStringList describe(const QList<NotificationRequest>& requests)
         if (const auto* interval = std::get_if<IntervalTrigger>(&r.trigger))
             when = QString::number(interval->seconds);
         else if (const auto* weekly = std::get_if<WeeklyTrigger>(&r.trigger))
-            when = u"%1 %2:%3"_qs.arg(weekly->weekday).arg(weekly->hour).arg(weekly->minute, 2, 10, QChar(u'0'));
+            when =
+                u"%1 %2:%3"_qs.arg(weekly->weekday).arg(weekly->hour).arg(weekly->minute, 2, 10, QChar(u'0'));
         lines << r.identifier.section(u'.', -1) + u'@' + when;
     }
     return lines;
@@ -122,19 +123,22 @@ private Q_SLOTS:
         QTest::addColumn<double>("endingSoonDurationSecond");
         QTest::addColumn<QStringList>("expected");
         const int session = int(Kind::session), soon = int(Kind::sessionEndingSoon);
-        QTest::newRow("session end") << session << 1500.0 << 0.0 << 0.0 << QStringList{u"notification_session@1500"_qs};
-        QTest::newRow("session end now") << session << 0.0 << 0.0 << 0.0 << QStringList{u"notification_session@0.1"_qs};
-        QTest::newRow("session end passed") << session << -5.0 << 0.0 << 0.0
-                                            << QStringList{u"notification_session@0.1"_qs};
-        QTest::newRow("break end") << int(Kind::rest) << 300.0 << 0.0 << 0.0 << QStringList{u"notification_rests@300"_qs};
-        QTest::newRow("ending soon, lead 120") << soon << 1500.0 << 0.0 << 120.0
-                                               << QStringList{u"notification_session_ending_soon@1380"_qs};
-        QTest::newRow("ending soon, lead raised to 60") << soon << 1500.0 << 0.0 << 0.0
-                                                        << QStringList{u"notification_session_ending_soon@1440"_qs};
+        QTest::newRow("session end") << session << 1500.0 << 0.0 << 0.0
+                                     << QStringList{u"notification_session@1500"_qs};
+        QTest::newRow("session end now")
+            << session << 0.0 << 0.0 << 0.0 << QStringList{u"notification_session@0.1"_qs};
+        QTest::newRow("session end passed")
+            << session << -5.0 << 0.0 << 0.0 << QStringList{u"notification_session@0.1"_qs};
+        QTest::newRow("break end") << int(Kind::rest) << 300.0 << 0.0 << 0.0
+                                   << QStringList{u"notification_rests@300"_qs};
+        QTest::newRow("ending soon, lead 120")
+            << soon << 1500.0 << 0.0 << 120.0 << QStringList{u"notification_session_ending_soon@1380"_qs};
+        QTest::newRow("ending soon, lead raised to 60")
+            << soon << 1500.0 << 0.0 << 0.0 << QStringList{u"notification_session_ending_soon@1440"_qs};
         QTest::newRow("ending soon, 180 <= 120 + 60") << soon << 180.0 << 0.0 << 120.0 << QStringList{};
         QTest::newRow("ending soon, 120 <= 60 + 60") << soon << 120.0 << 0.0 << 30.0 << QStringList{};
-        QTest::newRow("ending soon, 121") << soon << 121.0 << 0.0 << 30.0
-                                          << QStringList{u"notification_session_ending_soon@61"_qs};
+        QTest::newRow("ending soon, 121")
+            << soon << 121.0 << 0.0 << 30.0 << QStringList{u"notification_session_ending_soon@61"_qs};
         QTest::newRow("break ending soon") << int(Kind::restEndingSoon) << 600.0 << 0.0 << 120.0
                                            << QStringList{u"notification_rest_ending_soon@480"_qs};
         QTest::newRow("session went too long")
@@ -143,14 +147,15 @@ private Q_SLOTS:
                       {1800, 2100, 2400, 2700, 3000, 3300, 3600, 3900, 4200, 4500, 4800, 5100});
         QTest::newRow("pause went too long, first raised to 60")
             << int(Kind::sessionPaused) << 1500.0 << 30.0 << 0.0
-            << series(u"notification_session_pauses"_qs, {60, 60, 90, 120, 150, 180, 210, 240, 270, 300, 330, 360});
+            << series(u"notification_session_pauses"_qs,
+                      {60, 60, 90, 120, 150, 180, 210, 240, 270, 300, 330, 360});
         QTest::newRow("break went too long, floor of 60")
             << int(Kind::restEnded) << 0.0 << 10.0 << 0.0
             << series(u"notification_rest_ended"_qs, {60, 60, 60, 60, 60, 60, 70, 80, 90, 100, 110, 120});
-        QTest::newRow("app blocked, at once") << int(Kind::appBlock) << 0.0 << 0.0 << 0.0
-                                              << QStringList{u"app_block@now"_qs};
-        QTest::newRow("not a number is no time") << session << qQNaN() << 0.0 << 0.0
-                                                 << QStringList{u"notification_session@0.1"_qs};
+        QTest::newRow("app blocked, at once")
+            << int(Kind::appBlock) << 0.0 << 0.0 << 0.0 << QStringList{u"app_block@now"_qs};
+        QTest::newRow("not a number is no time")
+            << session << qQNaN() << 0.0 << 0.0 << QStringList{u"notification_session@0.1"_qs};
     }
     void registerSchedules()
     {
@@ -159,8 +164,8 @@ private Q_SLOTS:
         QFETCH(double, overflowSecondInterval);
         QFETCH(double, endingSoonDurationSecond);
         Fixture f;
-        f.service.register_(typeOf(kind), u"Write"_qs, u"Work"_qs, secondRemaining, 1500, overflowSecondInterval,
-                            endingSoonDurationSecond);
+        f.service.register_(typeOf(kind), u"Write"_qs, u"Work"_qs, secondRemaining, 1500,
+                            overflowSecondInterval, endingSoonDurationSecond);
         QTEST(describe(f.center->pending + f.center->shown), "expected");
     }
 
@@ -168,12 +173,14 @@ private Q_SLOTS:
     void seriesBodiesGrow()
     {
         Fixture f;
-        f.service.register_(localNotificationType::sessionEnded(), u"Write"_qs, u"Work"_qs, 1500, 1500, 300, 0);
+        f.service.register_(localNotificationType::sessionEnded(), u"Write"_qs, u"Work"_qs, 1500, 1500, 300,
+                            0);
         QCOMPARE(f.center->pending.size(), 12);
         QCOMPARE(f.center->pending.first().content.body, u"Write ended 30 minutes ago"_qs);
         QCOMPARE(f.center->pending.last().content.body, u"Write ended 85 minutes ago"_qs);
         QCOMPARE(f.center->pending.first().content.sound, u"confident.wav"_qs);
-        QCOMPARE(f.center->pending.first().content.categoryIdentifier, AppNotificationCategory::Session::identifier());
+        QCOMPARE(f.center->pending.first().content.categoryIdentifier,
+                 AppNotificationCategory::Session::identifier());
         QCOMPARE(f.center->categories, AppNotificationCategory::all());
     }
 
@@ -185,9 +192,8 @@ private Q_SLOTS:
         f.service.register_(localNotificationType::sessionPaused(), u"Write"_qs, u"Work"_qs, 1500, 0, 60, 0);
         QVERIFY(!f.center->pendingRequestIdentifiers().contains(u"com.kairuhq.notification_session"_qs));
         QCOMPARE(f.center->pending.size(), 12);
-        QCOMPARE(f.center->removals,
-                 (QStringList{u"pending:com.kairuhq.notification_session"_qs,
-                              u"delivered:com.kairuhq.notification_session"_qs}));
+        QCOMPARE(f.center->removals, (QStringList{u"pending:com.kairuhq.notification_session"_qs,
+                                                  u"delivered:com.kairuhq.notification_session"_qs}));
     }
 
     // A series kind clears suffixes 0 to 12, pending then delivered; any other kind its one identifier.
@@ -248,20 +254,21 @@ private Q_SLOTS:
                                                     stem + u"4@4 10:00"_qs, stem + u"5@5 10:00"_qs,
                                                     stem + u"6@6 10:00"_qs};
         QTest::newRow("Saturday 21:45, stored in UTC")
-            << QList<bool>{false, false, false, false, false, false, true} << berlin(2026, 3, 28, 21, 45).toUTC()
-            << QStringList{stem + u"7@7 21:45"_qs};
+            << QList<bool>{false, false, false, false, false, false, true}
+            << berlin(2026, 3, 28, 21, 45).toUTC() << QStringList{stem + u"7@7 21:45"_qs};
         QTest::newRow("no weekday") << QList<bool>(7, false) << QDateTime(QDate(2026, 3, 27), QTime(10, 0))
                                     << QStringList{};
-        QTest::newRow("an eighth day is ignored") << QList<bool>{true, false, false, false, false, false, false, true}
-                                                  << QDateTime(QDate(2026, 3, 27), QTime(8, 5))
-                                                  << QStringList{stem + u"1@1 8:05"_qs};
+        QTest::newRow("an eighth day is ignored")
+            << QList<bool>{true, false, false, false, false, false, false, true}
+            << QDateTime(QDate(2026, 3, 27), QTime(8, 5)) << QStringList{stem + u"1@1 8:05"_qs};
     }
     void dailyReminders()
     {
         QFETCH(QList<bool>, weekdays);
         QFETCH(QDateTime, date);
         Fixture f;
-        f.service.registerDailyReminder(DailyReminder{QList<bool>(7, true), QDateTime(QDate(2026, 3, 27), QTime(7, 0))});
+        f.service.registerDailyReminder(
+            DailyReminder{QList<bool>(7, true), QDateTime(QDate(2026, 3, 27), QTime(7, 0))});
         f.service.registerDailyReminder(DailyReminder{weekdays, date});
         QTEST(describe(f.center->pending), "expected");
         for (const NotificationRequest& r : f.center->pending) {
@@ -292,7 +299,8 @@ private Q_SLOTS:
         QCOMPARE(r.content.body, u"This looks like report"_qs);
         QVERIFY(r.content.sound.isEmpty());
         QCOMPARE(r.content.categoryIdentifier, AppNotificationCategory::Idle::identifier());
-        QCOMPARE(r.content.userInfo, (QVariantMap{{u"intention"_qs, u"<b>Write</b>"_qs}, {u"projectId"_qs, projectId}}));
+        QCOMPARE(r.content.userInfo,
+                 (QVariantMap{{u"intention"_qs, u"<b>Write</b>"_qs}, {u"projectId"_qs, projectId}}));
     }
 
     // The buttons each kind shows on the desktop, as the server receives them.
@@ -303,14 +311,15 @@ private Q_SLOTS:
         const QString a = u"com.quorvel.kairu.notification."_qs;
         const QStringList session{a + u"start_rest"_qs, a + u"finish_session"_qs, a + u"repeat_session"_qs,
                                   a + u"increment_five_minute"_qs, a + u"abandon_session"_qs};
-        const QStringList rest{a + u"start_session"_qs, a + u"finish_rest"_qs, a + u"increment_five_minute"_qs,
-                               a + u"abandon_rest"_qs};
+        const QStringList rest{a + u"start_session"_qs, a + u"finish_rest"_qs,
+                               a + u"increment_five_minute"_qs, a + u"abandon_rest"_qs};
         QTest::newRow("app blocked") << int(Kind::appBlock) << QStringList{};
-        QTest::newRow("window tracker") << int(Kind::windowTracker)
-                                        << QStringList{a + u"start_session_window_tracker"_qs};
+        QTest::newRow("window tracker")
+            << int(Kind::windowTracker) << QStringList{a + u"start_session_window_tracker"_qs};
         QTest::newRow("session") << int(Kind::session) << session;
         QTest::newRow("session went too long") << int(Kind::sessionEnded) << session;
-        QTest::newRow("ending soon") << int(Kind::sessionEndingSoon) << QStringList{a + u"increment_five_minute"_qs};
+        QTest::newRow("ending soon") << int(Kind::sessionEndingSoon)
+                                     << QStringList{a + u"increment_five_minute"_qs};
         QTest::newRow("pause") << int(Kind::sessionPaused)
                                << QStringList{a + u"continue_session"_qs, a + u"finish_session"_qs};
         QTest::newRow("break") << int(Kind::rest) << rest;
@@ -341,8 +350,8 @@ private Q_SLOTS:
     {
         {
             DesktopFixture d(m_bus, m_folder.path());
-            d.service->registerDailyReminder(DailyReminder{{false, true, false, false, false, false, false},
-                                                           berlin(2026, 3, 27, 10, 0)});
+            d.service->registerDailyReminder(
+                DailyReminder{{false, true, false, false, false, false, false}, berlin(2026, 3, 27, 10, 0)});
             d.service->register_(localNotificationType::session(), u"Write"_qs, u"Work"_qs, 600, 0, 0, 0);
         }
         DesktopFixture d(m_bus, m_folder.path());
@@ -356,7 +365,8 @@ private Q_SLOTS:
         d.scheduler.advance(1ms);
         QTRY_COMPARE(d.server.notifications.size(), 1);
         QCOMPARE(d.server.notifications.first().summary, u"Let's get focused"_qs);
-        QCOMPARE(d.server.notifications.first().hints.value(u"sound-file"_qs).toString(), u"/sounds/confident.wav"_qs);
+        QCOMPARE(d.server.notifications.first().hints.value(u"sound-file"_qs).toString(),
+                 u"/sounds/confident.wav"_qs);
     }
 
 private:
@@ -366,7 +376,8 @@ private:
             : server(bus.connect(u"server"_qs)),
               center(std::make_shared<DBusNotificationCenter>(
                   bus.connect(u"app"_qs), clock, scheduler,
-                  DBusNotificationCenter::Options{u"Kairu"_qs, u"com.kairuhq.test"_qs,
+                  DBusNotificationCenter::Options{u"Kairu"_qs,
+                                                  u"com.kairuhq.test"_qs,
                                                   QDir(folder).filePath(u"schedule.json"_qs),
                                                   [](const QString& name) { return u"/sounds/"_qs + name; },
                                                   {}})),

@@ -27,16 +27,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("sound");
         const QString none;
         QTest::newRow("app blocked") << 0 << u"com.kairuhq.app_block"_qs << u"App blocked"_qs
-                                     << u"Kairu hid Mail, which is blocked during this session"_qs << none << none;
-        QTest::newRow("window tracker") << 1 << u"com.kairuhq.window_tracker"_qs
-                                        << u"Start now: Work: Write report"_qs << u"This looks like invoice"_qs
-                                        << u"com.quorvel.kairu.notification.category.idle"_qs << none;
-        QTest::newRow("window tracker, no intention") << 2 << u"com.kairuhq.window_tracker"_qs
-                                                      << u"Start now: Work"_qs << u"This looks like invoice"_qs
-                                                      << u"com.quorvel.kairu.notification.category.idle"_qs << none;
-        QTest::newRow("window tracker, spaces only") << 3 << u"com.kairuhq.window_tracker"_qs
-                                                     << u"Start now: Work: "_qs << u"This looks like invoice"_qs
-                                                     << u"com.quorvel.kairu.notification.category.idle"_qs << none;
+                                     << u"Kairu hid Mail, which is blocked during this session"_qs << none
+                                     << none;
+        QTest::newRow("window tracker")
+            << 1 << u"com.kairuhq.window_tracker"_qs << u"Start now: Work: Write report"_qs
+            << u"This looks like invoice"_qs << u"com.quorvel.kairu.notification.category.idle"_qs << none;
+        QTest::newRow("window tracker, no intention")
+            << 2 << u"com.kairuhq.window_tracker"_qs << u"Start now: Work"_qs << u"This looks like invoice"_qs
+            << u"com.quorvel.kairu.notification.category.idle"_qs << none;
+        QTest::newRow("window tracker, spaces only")
+            << 3 << u"com.kairuhq.window_tracker"_qs << u"Start now: Work: "_qs
+            << u"This looks like invoice"_qs << u"com.quorvel.kairu.notification.category.idle"_qs << none;
         QTest::newRow("session, no intention")
             << 4 << u"com.kairuhq.notification_session"_qs << u"Session ended"_qs
             << u"Deep work is done. Take a break?"_qs << u"com.quorvel.kairu.notification.category.session"_qs
@@ -55,7 +56,8 @@ private Q_SLOTS:
             << u"com.quorvel.kairu.notification.category.session_pause"_qs << u"confident.wav"_qs;
         QTest::newRow("break ended") << 8 << u"com.kairuhq.notification_rests"_qs << u"Break ended"_qs
                                      << u"Ready to focus again?"_qs
-                                     << u"com.quorvel.kairu.notification.category.rest"_qs << u"confident.wav"_qs;
+                                     << u"com.quorvel.kairu.notification.category.rest"_qs
+                                     << u"confident.wav"_qs;
         QTest::newRow("break ending soon")
             << 9 << u"com.kairuhq.notification_rest_ending_soon"_qs << u"Break ending soon"_qs
             << u"Get ready to focus again"_qs << u"com.quorvel.kairu.notification.category.ending_soon"_qs
@@ -78,7 +80,11 @@ private Q_SLOTS:
         };
         const QList<Case> cases{
             {localNotificationType::appBlock(u"Mail"_qs), {}, {}, 0, 0},
-            {localNotificationType::windowTracker(u"Write report"_qs, u"Work"_qs, u"invoice"_qs), {}, {}, 0, 0},
+            {localNotificationType::windowTracker(u"Write report"_qs, u"Work"_qs, u"invoice"_qs),
+             {},
+             {},
+             0,
+             0},
             {localNotificationType::windowTracker({}, u"Work"_qs, u"invoice"_qs), {}, {}, 0, 0},
             {localNotificationType::windowTracker(u"   "_qs, u"Work"_qs, u"invoice"_qs), {}, {}, 0, 0},
             {localNotificationType::session(), {}, u"Deep work"_qs, 1500, 0},
@@ -100,9 +106,9 @@ private Q_SLOTS:
     void timerNotificationsAndEquality()
     {
         const QList<localNotificationType> expected{
-            localNotificationType::session(),       localNotificationType::sessionEndingSoon(),
-            localNotificationType::sessionEnded(),  localNotificationType::sessionPaused(),
-            localNotificationType::rest(),          localNotificationType::restEndingSoon(),
+            localNotificationType::session(),      localNotificationType::sessionEndingSoon(),
+            localNotificationType::sessionEnded(), localNotificationType::sessionPaused(),
+            localNotificationType::rest(),         localNotificationType::restEndingSoon(),
             localNotificationType::restEnded()};
         QCOMPARE(localNotificationType::timerNotifications(), expected);
         // The payload takes part in equality and hashing.
@@ -129,15 +135,15 @@ private Q_SLOTS:
                                  << QStringList{a + u"start_rest"_qs, a + u"finish_session"_qs,
                                                 a + u"repeat_session"_qs, a + u"increment_five_minute"_qs,
                                                 a + u"abandon_session"_qs}
-                                 << QStringList{u"Take a break"_qs, u"Finish session"_qs, u"Repeat the session"_qs,
-                                                u"+5 minutes"_qs, u"Abandon session"_qs}
+                                 << QStringList{u"Take a break"_qs, u"Finish session"_qs,
+                                                u"Repeat the session"_qs, u"+5 minutes"_qs,
+                                                u"Abandon session"_qs}
                                  << QList<bool>{false, false, false, false, true};
         QTest::newRow("ending soon") << c + u"ending_soon"_qs << QStringList{a + u"increment_five_minute"_qs}
                                      << QStringList{u"+5 minutes"_qs} << QList<bool>{false};
-        QTest::newRow("session pause") << c + u"session_pause"_qs
-                                       << QStringList{a + u"continue_session"_qs, a + u"finish_session"_qs}
-                                       << QStringList{u"Continue"_qs, u"Finish session"_qs}
-                                       << QList<bool>{false, false};
+        QTest::newRow("session pause")
+            << c + u"session_pause"_qs << QStringList{a + u"continue_session"_qs, a + u"finish_session"_qs}
+            << QStringList{u"Continue"_qs, u"Finish session"_qs} << QList<bool>{false, false};
         QTest::newRow("rest") << c + u"rest"_qs
                               << QStringList{a + u"start_session"_qs, a + u"finish_rest"_qs,
                                              a + u"increment_five_minute"_qs, a + u"abandon_rest"_qs}
@@ -150,7 +156,8 @@ private Q_SLOTS:
         QFETCH(QString, category);
         const auto all = AppNotificationCategory::all();
         QCOMPARE(all.size(), 5);
-        const auto it = std::find_if(all.begin(), all.end(), [&](const auto& c) { return c.identifier == category; });
+        const auto it =
+            std::find_if(all.begin(), all.end(), [&](const auto& c) { return c.identifier == category; });
         QVERIFY(it != all.end());
         QStringList actions, titles;
         QList<bool> destructive;

@@ -100,10 +100,9 @@ private Q_SLOTS:
         f.desktopNotifications = desktop;
         f.start(); // a Monday
         QCOMPARE(desktop->categories, AppNotificationCategory::all());
-        const QStringList reminders{u"com.kairuhq.notification_remind_to_work_3"_qs,
-                                    u"com.kairuhq.notification_remind_to_work_4"_qs,
-                                    u"com.kairuhq.notification_remind_to_work_5"_qs,
-                                    u"com.kairuhq.notification_remind_to_work_6"_qs};
+        const QStringList reminders{
+            u"com.kairuhq.notification_remind_to_work_3"_qs, u"com.kairuhq.notification_remind_to_work_4"_qs,
+            u"com.kairuhq.notification_remind_to_work_5"_qs, u"com.kairuhq.notification_remind_to_work_6"_qs};
         QCOMPARE(desktop->pendingRequestIdentifiers(), reminders);
         desktop->removals.clear();
         f.settle();

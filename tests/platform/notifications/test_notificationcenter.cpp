@@ -39,7 +39,10 @@ NotificationRequest request(const QString& identifier, NotificationTrigger trigg
                             QString category = kSessionCategory)
 {
     return {identifier,
-            {u"Session ended"_qs, u"Write <report> & send"_qs, u"confident.wav"_qs, std::move(category),
+            {u"Session ended"_qs,
+             u"Write <report> & send"_qs,
+             u"confident.wav"_qs,
+             std::move(category),
              {{u"intention"_qs, u"Write"_qs}}},
             trigger};
 }
@@ -52,8 +55,8 @@ class TestNotificationCenter : public QObject
 
     struct Fixture
     {
-        Fixture(PrivateBus& bus, const QString& folder, QStringList capabilities = FakeNotificationServer::allCapabilities(),
-                bool withServer = true)
+        Fixture(PrivateBus& bus, const QString& folder,
+                QStringList capabilities = FakeNotificationServer::allCapabilities(), bool withServer = true)
             : server(bus.connect(u"server"_qs), std::move(capabilities)), bus(bus), folder(folder)
         {
             if (withServer)
@@ -66,10 +69,10 @@ class TestNotificationCenter : public QObject
             center.reset();
             center = std::make_unique<DBusNotificationCenter>(
                 bus.connect(u"app"_qs), clock, scheduler,
-                DBusNotificationCenter::Options{
-                    u"Kairu"_qs, u"com.kairuhq.test"_qs, QDir(folder).filePath(u"schedule.json"_qs),
-                    [](const QString& name) { return u"/sounds/"_qs + name; },
-                    [this](const QString& name) { played << name; }});
+                DBusNotificationCenter::Options{u"Kairu"_qs, u"com.kairuhq.test"_qs,
+                                                QDir(folder).filePath(u"schedule.json"_qs),
+                                                [](const QString& name) { return u"/sounds/"_qs + name; },
+                                                [this](const QString& name) { played << name; }});
             center->setCategories({{kSessionCategory,
                                     {{u"finish"_qs, u"Finish session"_qs, false},
                                      {u"abandon"_qs, u"Abandon session"_qs, true}}}});
@@ -105,7 +108,11 @@ private Q_SLOTS:
         QVERIFY2(m_bus.start(), "dbus-daemon did not start");
     }
 
-    void init() { QVERIFY(m_folder.isValid()); QFile::remove(schedulePath()); }
+    void init()
+    {
+        QVERIFY(m_folder.isValid());
+        QFile::remove(schedulePath());
+    }
     void cleanup() { setTimeZone("Europe/Berlin"); }
 
     // What reaches the server for each set of capabilities: buttons only where it draws them, the body
@@ -124,9 +131,9 @@ private Q_SLOTS:
         QTest::newRow("plain text, no buttons, silent")
             << QStringList{u"body"_qs} << QStringList{} << u"Write <report> & send"_qs << QString()
             << QStringList{u"confident.wav"_qs};
-        QTest::newRow("buttons but no sound") << QStringList{u"actions"_qs, u"body"_qs} << buttons
-                                              << u"Write <report> & send"_qs << QString()
-                                              << QStringList{u"confident.wav"_qs};
+        QTest::newRow("buttons but no sound")
+            << QStringList{u"actions"_qs, u"body"_qs} << buttons << u"Write <report> & send"_qs << QString()
+            << QStringList{u"confident.wav"_qs};
     }
     void wireFormat()
     {
@@ -182,8 +189,8 @@ private Q_SLOTS:
         QTest::addColumn<QDateTime>("expected");
         QTest::newRow("later today") << berlin(2026, 3, 27, 9, 0) << WeeklyTrigger{6, 10, 0}
                                      << berlin(2026, 3, 27, 10, 0);
-        QTest::newRow("exactly now is next week") << berlin(2026, 3, 27, 10, 0) << WeeklyTrigger{6, 10, 0}
-                                                  << berlin(2026, 4, 3, 10, 0);
+        QTest::newRow("exactly now is next week")
+            << berlin(2026, 3, 27, 10, 0) << WeeklyTrigger{6, 10, 0} << berlin(2026, 4, 3, 10, 0);
         QTest::newRow("Monday after the spring change keeps 10:00")
             << berlin(2026, 3, 27, 9, 0) << WeeklyTrigger{2, 10, 0} << berlin(2026, 3, 30, 10, 0);
         QTest::newRow("a skipped time fires when the clock jumps")
@@ -191,8 +198,8 @@ private Q_SLOTS:
         QTest::newRow("a time seen twice fires the first time")
             << berlin(2026, 10, 23, 9, 0) << WeeklyTrigger{1, 2, 30}
             << QDateTime(QDate(2026, 10, 25), QTime(0, 30), Qt::UTC);
-        QTest::newRow("Saturday evening") << berlin(2026, 3, 27, 9, 0) << WeeklyTrigger{7, 21, 45}
-                                          << berlin(2026, 3, 28, 21, 45);
+        QTest::newRow("Saturday evening")
+            << berlin(2026, 3, 27, 9, 0) << WeeklyTrigger{7, 21, 45} << berlin(2026, 3, 28, 21, 45);
     }
     void nextFireDate()
     {
@@ -245,7 +252,9 @@ private Q_SLOTS:
             f.center->add(request(u"timed"_qs, IntervalTrigger{60}));
         }
         QVERIFY(QFile::exists(schedulePath()));
-        struct stat info{};
+        struct stat info
+        {
+        };
         QCOMPARE(::stat(QFile::encodeName(schedulePath()).constData(), &info), 0);
         QCOMPARE(info.st_mode & 0777, 0600u);
 
@@ -313,8 +322,9 @@ private Q_SLOTS:
         f.server.sendActionInvoked(shown, u"finish"_qs);
         QTRY_COMPARE(responses.size(), 1);
         const auto response = responses.first().first().value<NotificationCenterResponse>();
-        QCOMPARE(response, (NotificationCenterResponse{u"mine"_qs, kSessionCategory, u"finish"_qs,
-                                                       {{u"intention"_qs, u"Write"_qs}}}));
+        QCOMPARE(response,
+                 (NotificationCenterResponse{
+                     u"mine"_qs, kSessionCategory, u"finish"_qs, {{u"intention"_qs, u"Write"_qs}}}));
 
         // Closed by the server: no longer tracked, so a late button does nothing.
         f.server.sendNotificationClosed(shown);
