@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 using namespace kairu;
 using namespace std::chrono_literals;
@@ -39,16 +40,20 @@ struct Desktop
 {
     explicit Desktop(std::chrono::milliseconds replyDelay)
     {
+        // Named connections outlive their bus; each desktop takes names of its own.
+        static int desktops = 0;
+        const QString suffix = QString::number(++desktops);
         if (!bus.start()) {
             error = "dbus-daemon did not start";
             return;
         }
-        server = std::make_unique<test::FakeNotificationServer>(bus.connect(QStringLiteral("server")));
+        server =
+            std::make_unique<test::FakeNotificationServer>(bus.connect(QStringLiteral("server") + suffix));
         server->setReplyDelay(replyDelay);
         if (!server->start())
             error = "the fake notification server did not start";
         center = std::make_shared<DBusNotificationCenter>(
-            bus.connect(QStringLiteral("app")), clock, scheduler,
+            bus.connect(QStringLiteral("app") + suffix), clock, scheduler,
             DBusNotificationCenter::Options{QStringLiteral("Kairu"),
                                             QStringLiteral("com.kairuhq.bench"),
                                             folder.filePath(QStringLiteral("schedule.json")),
@@ -87,8 +92,10 @@ void BM_RegisterAndClearSeries(benchmark::State& state)
 }
 BENCHMARK(BM_RegisterAndClearSeries)->Iterations(500)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// Shows a notification, withdraws it and shows the next while every answer takes 2 s, then runs the event
-// loop until the answers are in; the counter is the longest single pass of the loop.
+// Shows twelve notifications in a row (each replacing the one before) while every answer takes 2 s, then
+// clears them and runs the event loop until the answers are in. The counters are the longest single call or
+// pass of the loop on the GUI thread, by the wall clock (a wait would show here) and by the thread's CPU time
+// (the part that is our own work, without the machine's other load).
 void BM_StallWithSlowServer(benchmark::State& state)
 {
     Desktop d(2000ms);
@@ -97,25 +104,36 @@ void BM_StallWithSlowServer(benchmark::State& state)
         return;
     }
     double longestMs = 0;
+    double longestCpuMs = 0;
+    const auto measure = [&](auto&& work) {
+        timespec cpuStart{}, cpuEnd{};
+        QElapsedTimer wall;
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuStart);
+        wall.start();
+        work();
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuEnd);
+        longestMs = std::max(longestMs, double(wall.nsecsElapsed()) / 1e6);
+        longestCpuMs = std::max(longestCpuMs, double(cpuEnd.tv_sec - cpuStart.tv_sec) * 1e3 +
+                                                  double(cpuEnd.tv_nsec - cpuStart.tv_nsec) / 1e6);
+    };
     for (auto _ : state) {
-        QElapsedTimer pass;
-        pass.start();
         for (int i = 0; i < 12; ++i) {
-            d.service->register_(localNotificationType::appBlock(QStringLiteral("Mail %1").arg(i)), {}, {}, 0,
-                                 0, 0, 0);
-            d.service->clear(localNotificationType::appBlock({}));
+            measure([&] {
+                d.service->register_(localNotificationType::appBlock(QStringLiteral("Mail %1").arg(i)), {},
+                                     {}, 0, 0, 0, 0);
+            });
+            measure([] { QCoreApplication::processEvents(); });
         }
-        longestMs = std::max(longestMs, double(pass.nsecsElapsed()) / 1e6);
+        measure([&] { d.service->clearTimerNotifications(); });
         QElapsedTimer all;
         all.start();
-        while (all.elapsed() < 2500) {
-            pass.start();
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            longestMs = std::max(longestMs, double(pass.nsecsElapsed()) / 1e6);
-        }
+        while (all.elapsed() < 2500)
+            measure([] { QCoreApplication::processEvents(); });
     }
     state.counters["longest_stall_ms"] = longestMs;
+    state.counters["longest_cpu_ms"] = longestCpuMs;
     state.counters["notifications_seen"] = double(d.server->notifications.size());
+    state.counters["closed"] = double(d.server->closed.size());
 }
 BENCHMARK(BM_StallWithSlowServer)->Iterations(2)->Unit(benchmark::kMillisecond);
 
