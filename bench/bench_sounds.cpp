@@ -1,6 +1,7 @@
 // Background sounds. A state change's work on the GUI thread (stop three players, start one; target: at most
 // 1 ms) with the real players on their audio thread, and wakeups per second of the process's other threads
 // with the four players made and silent (target: 0), also after one of them played and stopped.
+#include "ContextSwitches.h"
 #include "app/engine/MachineFixture.h"
 
 #include "app/notify/BackgroundNoiseController.h"
@@ -23,21 +24,7 @@ namespace {
 // Context switches of every thread of this process but the calling one: each is a wakeup.
 qint64 otherThreadsSwitches()
 {
-    const QString self = QString::number(gettid());
-    qint64 total = 0;
-    const QDir tasks(QStringLiteral("/proc/self/task"));
-    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        if (task == self)
-            continue;
-        QFile status(tasks.filePath(task) + QStringLiteral("/status"));
-        if (!status.open(QIODevice::ReadOnly))
-            continue;
-        for (const QByteArray& line : status.readAll().split('\n')) {
-            if (line.startsWith("voluntary_ctxt_switches:") || line.startsWith("nonvoluntary_ctxt_switches:"))
-                total += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
-        }
-    }
-    return total;
+    return bench::contextSwitches(false, false);
 }
 
 struct SoundsFixture

@@ -1,6 +1,14 @@
 // Start-up. Cold start: spawn of the program to its first-window line, median of 10 (target: < 400 ms).
 // Memory: the proportional set size of a process that launched the app the same way, closed the window and
 // stayed idle for 5 seconds, read by the process itself (target: < 60 MB).
+// Wakeups: every thread's voluntary context switches per second over 30 seconds in that process: idle with
+// the window closed (target 0); a session running with the window shown (at most 1); a session running with
+// the window closed and its clock in the tray's title (at most 1).
+#include "ContextSwitches.h"
+#include "app/engine/machine/SessionMachineService.h"
+#include "app/engine/services/SessionTimerService.h"
+#include "app/settings/DefaultsRepositories.h"
+#include "app/settings/appstate/AppState.h"
 #include "app/store/DataController.h"
 #include "gui/kairu/App.h"
 #include "gui/kairu/AppDelegate.h"
@@ -87,26 +95,96 @@ qint64 pssKilobytes()
     return -1;
 }
 
-void BM_MemoryWithWindowClosed(benchmark::State& state)
+// The app launched in this process as the program launches it, its window shown.
+struct LaunchedApp
 {
+    LaunchedApp()
+    {
+        QObject::connect(&delegate, &AppDelegate::firstWindowShown, &loop, &QEventLoop::quit);
+        delegate.applicationDidFinishLaunching();
+        wait(30s);
+    }
+
+    // Runs the event loop for `span`, or until the first window is shown while launching.
+    void wait(std::chrono::milliseconds span)
+    {
+        const Cancellable done = scheduler.after(span, [this] { loop.quit(); });
+        loop.exec();
+    }
+
+    // Every thread's voluntary context switches per second over `span`.
+    double wakeupsPerSecond(std::chrono::seconds span)
+    {
+        const qint64 before = bench::contextSwitches(true, true);
+        wait(span);
+        return double(bench::contextSwitches(true, true) - before) / double(span.count());
+    }
+
+    // A focus session of the app's own length, past its breathing.
+    bool startSession()
+    {
+        delegate.startSession();
+        wait(1s);
+        return app.sessionTimerService().skipBreathe().has_value() &&
+               app.sessionMachine().state() == SessionState::session;
+    }
+
     QtScheduler scheduler;
     App& app = App::shared();
-    AppDelegate delegate(app, AppDelegate::Platform::system());
+    AppDelegate delegate{app, AppDelegate::Platform::system()};
     QEventLoop loop;
-    QObject::connect(&delegate, &AppDelegate::firstWindowShown, &loop, &QEventLoop::quit);
-    delegate.applicationDidFinishLaunching();
-    {
-        const Cancellable timeout = scheduler.after(30s, [&] { loop.quit(); });
-        loop.exec();
-    }
-    delegate.window()->close();
-    for (auto _ : state) {
-        const Cancellable idle = scheduler.after(5s, [&] { loop.quit(); });
-        loop.exec();
-    }
+};
+
+void BM_MemoryWithWindowClosed(benchmark::State& state)
+{
+    LaunchedApp launched;
+    launched.delegate.window()->close();
+    for (auto _ : state)
+        launched.wait(5s);
     state.counters["PSS_MB"] = double(pssKilobytes()) / 1024.0;
 }
 BENCHMARK(BM_MemoryWithWindowClosed)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Idle: nothing is due, so nothing should wake.
+void BM_WakeupsIdleWindowClosed(benchmark::State& state)
+{
+    LaunchedApp launched;
+    launched.delegate.window()->close();
+    launched.wait(3s);
+    for (auto _ : state)
+        state.counters["wakeups/s"] = launched.wakeupsPerSecond(30s);
+}
+BENCHMARK(BM_WakeupsIdleWindowClosed)->Iterations(1)->Unit(benchmark::kSecond);
+
+// A session: the countdown's tick once a second, and what it redraws.
+void wakeupsWhileRunning(benchmark::State& state, bool windowShown)
+{
+    LaunchedApp launched;
+    launched.app.appState()->setShowDurationOnMenuBar(true);
+    if (!launched.startSession()) {
+        state.SkipWithError("the session did not start");
+        return;
+    }
+    if (!windowShown)
+        launched.delegate.window()->close();
+    launched.wait(3s);
+    for (auto _ : state)
+        state.counters["wakeups/s"] = launched.wakeupsPerSecond(30s);
+    launched.app.sessionTimerService().abandonSession();
+    launched.wait(500ms);
+}
+
+void BM_WakeupsSessionWindowShown(benchmark::State& state)
+{
+    wakeupsWhileRunning(state, true);
+}
+BENCHMARK(BM_WakeupsSessionWindowShown)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_WakeupsSessionClockInTray(benchmark::State& state)
+{
+    wakeupsWhileRunning(state, false);
+}
+BENCHMARK(BM_WakeupsSessionClockInTray)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 
@@ -120,6 +198,8 @@ int main(int argc, char** argv)
         qputenv(key.toLocal8Bit().constData(), environment.value(key).toLocal8Bit());
     QApplication application(argc, argv);
     prepareApplication(application);
+    // Past the onboarding, so that a session can start.
+    DefaultsRepositories::onboardingRepository()->save(true);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

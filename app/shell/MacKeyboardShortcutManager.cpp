@@ -8,6 +8,7 @@
 #include "app/model/Localization.h"
 #include "app/notify/types/BackgroundNoiseToggleable.h"
 #include "app/settings/appstate/AppState.h"
+#include "app/shell/TimerCommandEvents.h"
 #include "app/shell/types/WindowManagable.h"
 #include "app/store/ProjectService.h"
 
@@ -104,16 +105,7 @@ void MacKeyboardShortcutManager::reportIfHappened(const SessionCommandResult& re
 void MacKeyboardShortcutManager::reportFiveMinutes(const SessionCommandResult& result, Event focusEvent,
                                                    Event breakEvent)
 {
-    if (!result)
-        return;
-    using S = SessionState;
-    const SessionState state = m_services.sessionMachine.state();
-    const QVariantMap minutes{{QStringLiteral("minutes"), 5}};
-    if (state == S::session || state == S::session_paused || state == S::session_end ||
-        state == S::session_reflect)
-        m_services.instr.track(focusEvent, minutes);
-    else if (state == S::rest || state == S::rest_end)
-        m_services.instr.track(breakEvent, minutes);
+    trackFiveMinutes(m_services.instr, result, m_services.sessionMachine, focusEvent, breakEvent);
 }
 
 void MacKeyboardShortcutManager::onKeyUp(GlobalShortcutName name)

@@ -2,27 +2,35 @@
 
 #include "app/automation/URLSchemeHandlers.h"
 #include "app/automation/UserActivityHandler.h"
+#include "app/calendar/CalendarStateManager.h"
 #include "app/engine/machine/SessionMachineService.h"
 #include "app/engine/services/SessionTimerService.h"
 #include "app/engine/services/SessionTimerServiceWithRESTApi.h"
+#include "app/main/IdleViewModel.h"
 #include "app/main/MiniPlayerViewModel.h"
+#include "app/model/LinkOpener.h"
 #include "app/notify/SessionNotificationManager.h"
 #include "app/notify/types/AppNotification.h"
+#include "app/preferences/SupportStruct.h"
 #include "app/settings/WindowPlacementRepositories.h"
 #include "app/settings/appstate/AppState.h"
+#include "app/shell/AppDelegateCommands.h"
 #include "app/shell/MacOSOnSleepHandler.h"
-#include "app/shell/types/MacStatusBarUpdatable.h"
 #include "app/shell/types/SessionWindowManagable.h"
 #include "app/shell/types/UpdateManagable.h"
 #include "app/shell/types/WindowManagable.h"
 #include "app/shell/types/WorkspaceEvents.h"
 #include "app/store/DataController.h"
+#include "app/store/LegacySessionTaskRepository.h"
+#include "app/store/ProjectService.h"
 #include "gui/kairu/App.h"
 #include "gui/main/ContentView.h"
 #include "gui/shell/GlobalManager.h"
+#include "gui/shell/MacStatusBar.h"
 #include "gui/shell/MainMenu.h"
 #include "gui/shell/MainWindow.h"
 #include "gui/shell/SessionWindowManager.h"
+#include "gui/shell/SystemTrayStatusItem.h"
 #include "gui/shell/TaskbarDockPresence.h"
 #include "gui/shell/WindowManager.h"
 #include "platform/time/WhenFinished.h"
@@ -49,11 +57,16 @@ AppDelegate::Platform AppDelegate::Platform::system()
 {
     return {std::make_shared<LogindSleepSource>(QDBusConnection::systemBus()),
             std::make_shared<TimeZoneWatcher>(QDBusConnection::systemBus()),
-            [](int code) { QCoreApplication::exit(code); }};
+            [](int code) { QCoreApplication::exit(code); },
+            [] { return std::unique_ptr<StatusItemView>(SystemTrayStatusItem::forThisDesktop()); }};
 }
 
 AppDelegate::AppDelegate(App& app, Platform platform, QObject* parent)
-    : QObject(parent), m_app(app), m_platform(std::move(platform))
+    : QObject(parent), m_app(app), m_platform(std::move(platform)),
+      m_commands(std::make_unique<AppDelegateCommands>(
+          AppDelegateCommands::Services{app.sessionTimerService(), app.instr(), app.sessionMachine(),
+                                        app.idleViewModel(), app.calendarStateManager(), *app.appState(),
+                                        supportItems(), [](const QString& url) { openURL(url); }}))
 {
 }
 
@@ -78,9 +91,17 @@ AppDelegate::~AppDelegate()
 void AppDelegate::applicationDidFinishLaunching()
 {
     // 1: the composition root is `m_app`, made before the delegate.
-    // 2: the tray item comes with the tray; the session machine drives a null one until then.
-    m_statusItem = std::make_unique<NullMacStatusBar>();
+    // 2: the tray item, which also fills the main menu (the window takes the menu when it is made).
+    m_menuBeforeWindow = std::make_unique<MainMenu>();
+    m_mainMenu = m_menuBeforeWindow.get();
+    std::unique_ptr<StatusItemView> view =
+        m_platform.statusItem ? m_platform.statusItem() : std::make_unique<NullStatusItemView>();
+    m_statusItem = std::make_unique<MacStatusBar>(*this, *m_app.appState(), m_app.projectService(),
+                                                  m_app.legacySessionTaskRepository(), m_app.countdownTimer(),
+                                                  std::move(view), *m_mainMenu, supportItems());
     m_app.sessionMachine().setMenubar(m_statusItem.get());
+    connect(&m_statusItem->statusItem(), &StatusItemView::availabilityChanged, this,
+            &AppDelegate::setHasTray);
     // 3
     m_applicationDelegates.push_back(std::make_unique<MacOSOnSleepHandler>(
         *m_app.appState(), m_app.sessionMachine(), m_app.sessionTimerServiceWithRESTApi(),
@@ -126,14 +147,15 @@ void AppDelegate::buildMainWindow()
 {
     m_window = std::make_unique<MainWindow>(WindowPlacementRepositories::mainWindowFrameRepository());
     m_app.setMainWindow(m_window.get());
-    m_mainMenu = new MainMenu(m_window.get());
     QMenu* edit = m_mainMenu->editMenu();
     edit->addAction(m_app.globalManager().createUndoAction(edit));
     edit->addAction(m_app.globalManager().createRedoAction(edit));
-    m_window->setMainMenu(m_mainMenu);
+    m_window->setMainMenu(m_menuBeforeWindow.release());
     // The keys also work while the floating form hides the menu bar.
     m_window->addActions({m_mainMenu->hideAction(), m_mainMenu->quitAction()});
     m_window->addActions(edit->actions());
+    m_window->addActions(m_statusItem->shortcutActions());
+    setHasTray(m_statusItem->statusItem().isAvailable());
     connect(m_mainMenu->hideAction(), &QAction::triggered, m_window.get(), &MainWindow::putAway);
     connect(m_mainMenu->quitAction(), &QAction::triggered, this, [this] { requestQuit(QuitOrigin::person); });
     connect(m_window.get(), &MainWindow::willPutAway, this, &AppDelegate::applicationWillHide);
@@ -171,8 +193,100 @@ bool AppDelegate::applicationShouldHandleReopen(bool)
 
 void AppDelegate::showFocusTimer()
 {
+    activateApp();
+}
+
+void AppDelegate::activateApp()
+{
     if (m_windowManager)
         m_windowManager->activateWindow();
+}
+
+void AppDelegate::runQueued(std::function<void()> command)
+{
+    // The delegate is the call's context: a call still queued when it goes is dropped.
+    QMetaObject::invokeMethod(this, std::move(command), Qt::QueuedConnection);
+}
+
+void AppDelegate::startSession()
+{
+    runQueued([this] { m_commands->startSession(); });
+}
+
+void AppDelegate::stopWorking()
+{
+    runQueued([this] { m_commands->stopWorking(); });
+}
+
+void AppDelegate::repeatSession()
+{
+    runQueued([this] { m_commands->repeatSession(); });
+}
+
+void AppDelegate::startBreak()
+{
+    runQueued([this] { m_commands->startBreak(); });
+}
+
+void AppDelegate::abandonSession()
+{
+    runQueued([this] { m_commands->abandonSession(); });
+}
+
+void AppDelegate::togglePauseTimer()
+{
+    runQueued([this] { m_commands->togglePauseTimer(); });
+}
+
+void AppDelegate::incrementBy5()
+{
+    runQueued([this] { m_commands->incrementBy5(); });
+}
+
+void AppDelegate::decrementBy5()
+{
+    runQueued([this] { m_commands->decrementBy5(); });
+}
+
+void AppDelegate::magnifyDailyCalendar(Trigger trigger)
+{
+    runQueued([this, trigger] { m_commands->magnifyDailyCalendar(trigger); });
+}
+
+void AppDelegate::demagnifyDailyCalendar(Trigger trigger)
+{
+    runQueued([this, trigger] { m_commands->demagnifyDailyCalendar(trigger); });
+}
+
+void AppDelegate::openPreferences()
+{
+    runQueued([this] {
+        m_commands->openPreferences();
+        activateApp();
+    });
+}
+
+void AppDelegate::openAnalytics()
+{
+    runQueued([this] {
+        activateApp();
+        m_commands->openAnalytics();
+    });
+}
+
+void AppDelegate::quitFocusTimer()
+{
+    runQueued([this] { requestQuit(QuitOrigin::person); });
+}
+
+void AppDelegate::macOpenURL(const QString& title)
+{
+    runQueued([this, title] { m_commands->macOpenURL(title); });
+}
+
+void AppDelegate::calendarDayDidChange()
+{
+    runQueued([this] { m_app.appState()->checkIfDayChanged(); });
 }
 
 void AppDelegate::applicationDidBecomeActive()
@@ -185,7 +299,8 @@ void AppDelegate::applicationDidBecomeActive()
             whenFinished(m_app.updateManager().maybeCheckForMinorMajorVersionUpdate(), this,
                          [](const QFuture<UpdateCheckResult>& check) {
                              if (check.resultCount() > 0 && !check.result())
-                                 qCWarning(lcStartup) << "update check failed:" << check.result().error().localizedDescription();
+                                 qCWarning(lcStartup) << "update check failed:"
+                                                      << check.result().error().localizedDescription();
                          });
         },
         Qt::QueuedConnection);

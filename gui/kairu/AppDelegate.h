@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/notify/types/UserNotificationCenter.h"
+#include "app/shell/types/MenuCommandResponder.h"
 
 #include <QMessageBox>
 #include <QObject>
@@ -13,20 +14,23 @@
 namespace kairu {
 
 class App;
+class AppDelegateCommands;
 class ApplicationDelegate;
-class MacStatusBarUpdatable;
+class MacStatusBar;
 class MainMenu;
 class MainWindow;
 class SessionWindowManager;
 class SleepSource;
+class StatusItemView;
 class TimeZoneWatcher;
 class WindowManager;
 struct UserActivity;
 
 // The application's delegate: builds the window and what hangs on it once the composition root exists,
-// answers activation, hide, reopen and quit, hears the notification centre and hands URLs and user
-// activities on. Everything runs on the GUI thread.
-class AppDelegate final : public QObject, public UserNotificationCenterDelegate
+// answers activation, hide, reopen and quit, the menus' commands, hears the notification centre and hands
+// URLs and user activities on. Everything runs on the GUI thread; the menus' commands run after the current
+// work, and not at all once the delegate is gone.
+class AppDelegate final : public QObject, public UserNotificationCenterDelegate, public MenuCommandResponder
 {
     Q_OBJECT
 
@@ -45,8 +49,11 @@ public:
         std::shared_ptr<TimeZoneWatcher> timeZoneWatcher;
         // Ends the process's event loop with the code.
         std::function<void(int code)> exit;
+        // The tray's item; none: there is no tray.
+        std::function<std::unique_ptr<StatusItemView>()> statusItem;
 
-        // logind on the system bus, timedated and the local-time link, the application's event loop.
+        // logind on the system bus, timedated and the local-time link, the application's event loop, the
+        // desktop's tray.
         static Platform system();
     };
 
@@ -72,12 +79,30 @@ public:
     // URLs of the app's scheme handed to the app; only the first is opened.
     void applicationOpen(const QList<QUrl>& urls);
     // Brings the main window to the front.
-    void showFocusTimer();
+    void showFocusTimer() override;
     // A user activity handed to the app; true, whatever became of it.
     bool continueUserActivity(const UserActivity& activity);
     // Whether a tray item exists to bring the window back from: closing then hides the window instead of
-    // minimising it, and the taskbar entry may go.
+    // minimising it, and the taskbar entry may go. The tray item says so itself as the tray comes and goes.
     void setHasTray(bool hasTray);
+    // A new calendar day may have begun: the app state looks.
+    void calendarDayDidChange();
+
+    // MenuCommandResponder: the tray's menu and the main menu's additions.
+    void startSession() override;
+    void stopWorking() override;
+    void repeatSession() override;
+    void startBreak() override;
+    void abandonSession() override;
+    void togglePauseTimer() override;
+    void incrementBy5() override;
+    void decrementBy5() override;
+    void magnifyDailyCalendar(Trigger trigger) override;
+    void demagnifyDailyCalendar(Trigger trigger) override;
+    void openPreferences() override;
+    void openAnalytics() override;
+    void quitFocusTimer() override;
+    void macOpenURL(const QString& title) override;
 
     // UserNotificationCenterDelegate.
     NotificationPresentationOptions willPresent() override;
@@ -85,6 +110,8 @@ public:
 
     MainWindow* window() const { return m_window.get(); }
     MainMenu* mainMenu() const { return m_mainMenu; }
+    // The tray item, from the launch on.
+    MacStatusBar* statusBar() const { return m_statusItem.get(); }
     const std::shared_ptr<WindowManager>& windowManager() const { return m_windowManager; }
     const std::vector<std::unique_ptr<ApplicationDelegate>>& applicationDelegates() const
     {
@@ -108,13 +135,19 @@ private:
     void askBeforeQuitting();
     void handleCloseWindow();
     void setQuitState(QuitState state);
+    // Runs `command` after the current work, unless the delegate is gone by then.
+    void runQueued(std::function<void()> command);
+    // Activates the app: its window comes forward.
+    void activateApp();
 
     App& m_app;
     Platform m_platform;
-    std::unique_ptr<MacStatusBarUpdatable> m_statusItem;
+    std::unique_ptr<AppDelegateCommands> m_commands;
+    std::unique_ptr<MacStatusBar> m_statusItem;
     std::vector<std::unique_ptr<ApplicationDelegate>> m_applicationDelegates;
     std::unique_ptr<MainWindow> m_window;
-    MainMenu* m_mainMenu = nullptr; // owned by the window
+    MainMenu* m_mainMenu = nullptr; // owned by the window once it exists
+    std::unique_ptr<MainMenu> m_menuBeforeWindow;
     std::shared_ptr<WindowManager> m_windowManager;
     std::shared_ptr<SessionWindowManager> m_sessionWindowManager;
     QuitState m_quitState = QuitState::running;

@@ -23,7 +23,7 @@ public:
     QMenu* helpMenu() const { return m_helpMenu; }
 
     QAction* hideAction() const { return m_hideAction; }
-    // Has no command until the settings screen is reachable from it.
+    // Opens the settings (the tray item connects it).
     QAction* settingsAction() const { return m_settingsAction; }
     QAction* quitAction() const { return m_quitAction; }
 

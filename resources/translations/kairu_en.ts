@@ -311,6 +311,62 @@
         <source>More</source>
         <translation>More</translation>
     </message>
+    <message id="$pause_session">
+        <source>Pause session</source>
+        <translation>Pause session</translation>
+    </message>
+    <message id="$unpause_session">
+        <source>Resume session</source>
+        <translation>Resume session</translation>
+    </message>
+    <message id="$finish_session">
+        <source>Finish session</source>
+        <translation>Finish session</translation>
+    </message>
+    <message id="$finish_break">
+        <source>Finish break</source>
+        <translation>Finish break</translation>
+    </message>
+    <message id="$abandon_session">
+        <source>Abandon session</source>
+        <translation>Abandon session</translation>
+    </message>
+    <message id="$abandon_break">
+        <source>Abandon break</source>
+        <translation>Abandon break</translation>
+    </message>
+    <message id="$yes_abandon_session">
+        <source>Yes, abandon the session</source>
+        <translation>Yes, abandon the session</translation>
+    </message>
+    <message id="$yes_abandon_rest">
+        <source>Yes, abandon the break</source>
+        <translation>Yes, abandon the break</translation>
+    </message>
+    <message id="$show_kairu_app">
+        <source>Show Kairu</source>
+        <translation>Show Kairu</translation>
+    </message>
+    <message id="$daily_report">
+        <source>Daily report</source>
+        <translation>Daily report</translation>
+    </message>
+    <message id="Bigger">
+        <source>Bigger</source>
+        <translation>Bigger</translation>
+    </message>
+    <message id="Smaller">
+        <source>Smaller</source>
+        <translation>Smaller</translation>
+    </message>
+    <message id="$focus">
+        <source>Focus</source>
+        <translation>Focus</translation>
+    </message>
+    <message id="$pause">
+        <source>Paused</source>
+        <translation>Paused</translation>
+    </message>
     <message id="$app_blocked">
         <source>App blocked</source>
         <translation>App blocked</translation>
@@ -371,29 +427,9 @@
         <source>The break ended %1 minutes ago</source>
         <translation>The break ended %1 minutes ago</translation>
     </message>
-    <message id="$finish_session">
-        <source>Finish session</source>
-        <translation>Finish session</translation>
-    </message>
     <message id="$extend_minute %lld">
         <source>+%1 minutes</source>
         <translation>+%1 minutes</translation>
-    </message>
-    <message id="$abandon_session">
-        <source>Abandon session</source>
-        <translation>Abandon session</translation>
-    </message>
-    <message id="$unpause_session">
-        <source>Continue</source>
-        <translation>Continue</translation>
-    </message>
-    <message id="$finish_break">
-        <source>Finish break</source>
-        <translation>Finish break</translation>
-    </message>
-    <message id="$abandon_break">
-        <source>Abandon break</source>
-        <translation>Abandon break</translation>
     </message>
     <message id="$lets_get_focused">
         <source>Let&apos;s get focused</source>

@@ -32,7 +32,9 @@ enum class EventName {
     FirstInstall,
     LogOut,
     DataControllerCrash,
-    DeleteCalendar
+    DeleteCalendar,
+    MagnifyCalendar,
+    DemagnifyCalendar
 };
 KAIRU_ENUM_TEXT(
     EventName, {EventName::DeleteSession, "DeleteSession"}, {EventName::AddCategory, "AddCategory"},
@@ -45,7 +47,8 @@ KAIRU_ENUM_TEXT(
     {EventName::DecrementBreakBy, "DecrementBreakBy"}, {EventName::SetBackgroundSound, "SetBackgroundSound"},
     {EventName::InAppOnboarding, "InAppOnboarding"}, {EventName::FirstInstall, "FirstInstall"},
     {EventName::LogOut, "LogOut"}, {EventName::DataControllerCrash, "DataController crash"},
-    {EventName::DeleteCalendar, "DeleteCalendar"})
+    {EventName::DeleteCalendar, "DeleteCalendar"}, {EventName::MagnifyCalendar, "MagnifyCalendar"},
+    {EventName::DemagnifyCalendar, "DemagnifyCalendar"})
 
 // Where an event was raised, sent as its "source" property; the catalogue grows with the screens.
 enum class Source {
@@ -58,7 +61,12 @@ enum class Source {
     MiniPlayerWorkingToggleButton,
     AddCategoryTaskSuggestionTypeahead,
     MacOSGoesToSleep,
-    GlobalKeyboardShortcut
+    GlobalKeyboardShortcut,
+    MenubarContextButton,
+    KeyboardShortcutMagnifyCalendar,
+    MenuBarMagnifyCalendar,
+    KeyboardShortcutDemagnifyCalendar,
+    MenuBarDemagnifyCalendar
 };
 KAIRU_ENUM_TEXT(Source, {Source::IdleViewStartButton, "IdleViewStartButton"},
                 {Source::IdleViewKeyboardShortcut, "IdleViewKeyboardShortcut"},
@@ -69,7 +77,12 @@ KAIRU_ENUM_TEXT(Source, {Source::IdleViewStartButton, "IdleViewStartButton"},
                 {Source::MiniPlayerWorkingToggleButton, "MiniPlayerWorkingToggleButton"},
                 {Source::AddCategoryTaskSuggestionTypeahead, "AddCategoryTaskSuggestionTypeahead"},
                 {Source::MacOSGoesToSleep, "MacOSGoesToSleep"},
-                {Source::GlobalKeyboardShortcut, "GlobalKeyboardShortcut"})
+                {Source::GlobalKeyboardShortcut, "GlobalKeyboardShortcut"},
+                {Source::MenubarContextButton, "MenubarContextButton"},
+                {Source::KeyboardShortcutMagnifyCalendar, "KeyboardShortcutMagnifyCalendar"},
+                {Source::MenuBarMagnifyCalendar, "MenuBarMagnifyCalendar"},
+                {Source::KeyboardShortcutDemagnifyCalendar, "KeyboardShortcutDemagnifyCalendar"},
+                {Source::MenuBarDemagnifyCalendar, "MenuBarDemagnifyCalendar"})
 
 } // namespace UsageInstrumentation
 

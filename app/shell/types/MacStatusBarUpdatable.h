@@ -23,7 +23,7 @@ public:
     virtual void updateMenuBarButton(double progress, const QString& title, SessionState newState) = 0;
 };
 
-// Stands in until the tray item exists.
+// Drives nothing: a session machine without a tray item.
 class NullMacStatusBar final : public MacStatusBarUpdatable
 {
 public:

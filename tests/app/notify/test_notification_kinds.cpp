@@ -143,7 +143,7 @@ private Q_SLOTS:
                                      << QStringList{u"+5 minutes"_qs} << QList<bool>{false};
         QTest::newRow("session pause")
             << c + u"session_pause"_qs << QStringList{a + u"continue_session"_qs, a + u"finish_session"_qs}
-            << QStringList{u"Continue"_qs, u"Finish session"_qs} << QList<bool>{false, false};
+            << QStringList{u"Resume session"_qs, u"Finish session"_qs} << QList<bool>{false, false};
         QTest::newRow("rest") << c + u"rest"_qs
                               << QStringList{a + u"start_session"_qs, a + u"finish_rest"_qs,
                                              a + u"increment_five_minute"_qs, a + u"abandon_rest"_qs}

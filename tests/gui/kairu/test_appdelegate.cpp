@@ -3,7 +3,11 @@
 
 #include "app/automation/URLSchemeHandlers.h"
 #include "app/automation/UserActivityHandler.h"
+#include "app/calendar/CalendarStateManager.h"
 #include "app/engine/machine/SessionMachineService.h"
+#include "app/engine/services/SessionTimerService.h"
+#include "app/main/IdleViewModel.h"
+#include "app/main/types/MainMenuSelector.h"
 #include "app/model/Localization.h"
 #include "app/settings/SessionNotification.h"
 #include "app/settings/WindowPlacementRepositories.h"
@@ -13,8 +17,10 @@
 #include "gui/kairu/AppDelegate.h"
 #include "gui/kairu/QuitEventRouter.h"
 #include "gui/main/ContentView.h"
+#include "gui/shell/MacStatusBar.h"
 #include "gui/shell/MainMenu.h"
 #include "gui/shell/MainWindow.h"
+#include "gui/shell/StatusItemView.h"
 #include "gui/shell/WindowManager.h"
 #include "platform/workspace/TimeZoneWatcher.h"
 #include "viewtest/ViewTest.h"
@@ -52,9 +58,15 @@ struct DelegateFixture
 
     AppDelegate& makeDelegate(std::shared_ptr<TimeZoneWatcher> timeZoneWatcher = nullptr)
     {
-        delegate =
-            std::make_unique<AppDelegate>(*app, AppDelegate::Platform{sleep, std::move(timeZoneWatcher),
-                                                                      [this](int code) { exits << code; }});
+        delegate = std::make_unique<AppDelegate>(
+            *app,
+            AppDelegate::Platform{sleep, std::move(timeZoneWatcher), [this](int code) { exits << code; },
+                                  [this] {
+                                      auto view = std::make_unique<RecordingStatusItemView>();
+                                      view->available = trayAvailable;
+                                      tray = view.get();
+                                      return std::unique_ptr<StatusItemView>(std::move(view));
+                                  }});
         return *delegate;
     }
 
@@ -79,8 +91,22 @@ struct DelegateFixture
     App* app = nullptr;
     std::shared_ptr<FakeSleepSource> sleep = std::make_shared<FakeSleepSource>(&f.trace);
     QList<int> exits;
+    // Whether the tray item finds a tray at the launch; the item the launch made.
+    bool trayAvailable = true;
+    RecordingStatusItemView* tray = nullptr;
     std::unique_ptr<AppDelegate> delegate;
 };
+
+// The status menu's item with `text`.
+QAction* trayItem(AppDelegate& delegate, const QString& text)
+{
+    QList<QAction*> actions = delegate.statusBar()->statusMenu().actions();
+    actions << delegate.statusBar()->confirmEndSessionStatusItem();
+    for (QAction* action : actions)
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
 
 QAbstractButton* button(QMessageBox& box, const QString& text)
 {
@@ -407,6 +433,122 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(link));
         QVERIFY(QFile::link(u"/usr/share/zoneinfo/Europe/Berlin"_qs, link));
         QTRY_COMPARE(changed.count(), 1);
+    }
+
+    // The tray's presence decides what closing the window does, at the launch and as the tray comes and goes.
+    void trayComesAndGoes_data()
+    {
+        QTest::addColumn<bool>("atLaunch");
+        QTest::newRow("tray at launch") << true;
+        QTest::newRow("no tray at launch") << false;
+    }
+    void trayComesAndGoes()
+    {
+        QFETCH(bool, atLaunch);
+        DelegateFixture d;
+        d.trayAvailable = atLaunch;
+        d.launched();
+        const auto closeWindow = [&d] {
+            d.window().showNormal();
+            QCloseEvent close;
+            QSpontaneKeyEvent::setSpontaneous(&close);
+            qApp->notify(&d.window(), &close);
+        };
+        for (const bool available : {atLaunch, !atLaunch, atLaunch}) {
+            if (available != d.tray->available)
+                d.tray->setAvailable(available);
+            closeWindow();
+            QCOMPARE(d.window().isVisible(), !available);
+            QCOMPARE(d.window().isMinimized(), !available);
+        }
+    }
+
+    // The session machine drives the launch's tray item: a session started from its menu runs in the tray.
+    void trayFollowsTheSession()
+    {
+        DelegateFixture d;
+        d.app->appState()->setShowTotalFocusTimeTodayOnMenubar(false);
+        d.app->appState()->setShowTaskOnMenuBar(true);
+        AppDelegate& delegate = d.launched();
+        QCOMPARE(d.app->sessionMachine().menubar(), delegate.statusBar());
+        QCOMPARE(&delegate.statusBar()->statusItem(), d.tray);
+        d.app->idleViewModel().setTaskName(u"Write"_qs);
+        d.app->idleViewModel().updateTotalSecond(1500, BaseType::session);
+        QAction* start = trayItem(delegate, localizedString(u"$start_session"_qs));
+        QVERIFY(start && start->isEnabled());
+        start->trigger();
+        QCOMPARE(d.f.trace.count(u"usage:StartSession"_qs), 0); // after the current work
+        QTRY_COMPARE(d.f.trace.count(u"usage:StartSession"_qs), 1);
+        QCOMPARE(d.f.usage->lastProperties.value(u"source"_qs).toString(), u"MenubarContextButton"_qs);
+        d.f.scheduler->advance(std::chrono::seconds(1));
+        // The breathing comes first: only abandoning is offered besides what idle left on.
+        QVERIFY(d.app->sessionMachine().state() == SessionState::breathe);
+        QVERIFY(trayItem(delegate, localizedString(u"$abandon_session"_qs))->isEnabled());
+        QVERIFY(!trayItem(delegate, localizedString(u"$start_session"_qs))->isEnabled());
+        QVERIFY(d.app->sessionTimerService().skipBreathe());
+        QVERIFY(d.app->sessionMachine().state() == SessionState::session);
+        d.f.scheduler->advance(std::chrono::seconds(2));
+        QVERIFY2(d.tray->title.endsWith(u"Write - 24:58"_qs), qPrintable(d.tray->title));
+        QVERIFY(!trayItem(delegate, localizedString(u"$start_session"_qs))->isEnabled());
+        QVERIFY(trayItem(delegate, localizedString(u"$finish_session"_qs))->isEnabled());
+        // A break in the machine's own length, then abandoned through the confirmation.
+        trayItem(delegate, localizedString(u"$take_a_break"_qs))->trigger();
+        QTRY_VERIFY(d.app->sessionMachine().state() == SessionState::rest);
+        QVERIFY2(d.tray->title.startsWith(localizedString(u"$break"_qs)), qPrintable(d.tray->title));
+        trayItem(delegate, localizedString(u"$yes_abandon_rest"_qs))->trigger();
+        QTRY_VERIFY(d.app->sessionMachine().state() == SessionState::idle);
+        QCOMPARE(d.tray->title, QString());
+        QCOMPARE(d.tray->length, std::optional<int>(22));
+    }
+
+    // A command still waiting when the delegate goes does nothing.
+    void commandAfterTheDelegateIsGone()
+    {
+        DelegateFixture d;
+        AppDelegate& delegate = d.launched();
+        delegate.startSession();
+        delegate.magnifyDailyCalendar(MenuCommandResponder::Trigger::pointer);
+        delegate.quitFocusTimer();
+        d.delegate.reset();
+        QCoreApplication::processEvents();
+        d.f.scheduler->advance(std::chrono::seconds(1));
+        QCOMPARE(d.f.trace.count(u"usage:StartSession"_qs), 0);
+        QCOMPARE(d.f.trace.count(u"usage:MagnifyCalendar"_qs), 0);
+        QVERIFY(d.app->sessionMachine().state() == SessionState::idle);
+        QCOMPARE(d.app->calendarStateManager().calendarMagnification(), 1.0);
+        QVERIFY(d.exits.isEmpty());
+    }
+
+    // The calendar's zoom from the View menu: its keys on the window, or the pointer.
+    void zoomByKeyAndByMouse()
+    {
+        DelegateFixture d;
+        AppDelegate& delegate = d.launched();
+        QApplication::setActiveWindow(&d.window());
+        QVERIFY(QTest::qWaitForWindowActive(&d.window()));
+        QTest::keyClick(&d.window(), Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier);
+        QTRY_COMPARE(d.f.trace.count(u"usage:MagnifyCalendar"_qs), 1);
+        QCOMPARE(d.f.usage->lastProperties.value(u"source"_qs).toString(),
+                 u"KeyboardShortcutMagnifyCalendar"_qs);
+        QCOMPARE(d.app->calendarStateManager().calendarMagnification(), 1.25);
+        QMenu* calendar = delegate.mainMenu()->viewMenu()->actions().at(0)->menu();
+        calendar->actions().at(1)->trigger();
+        QTRY_COMPARE(d.f.trace.count(u"usage:DemagnifyCalendar"_qs), 1);
+        QCOMPARE(d.f.usage->lastProperties.value(u"source"_qs).toString(), u"MenuBarDemagnifyCalendar"_qs);
+        QCOMPARE(d.app->calendarStateManager().calendarMagnification(), 1.0);
+    }
+
+    // The settings item, the day's report and Quit reach the app through the delegate.
+    void destinationsAndQuit()
+    {
+        DelegateFixture d;
+        AppDelegate& delegate = d.launched();
+        delegate.mainMenu()->settingsAction()->trigger();
+        QTRY_COMPARE(d.app->appState()->activeMenu(), MainMenuSelector::Settings(PreferenceMenu::General));
+        trayItem(delegate, localizedString(u"$daily_report"_qs))->trigger();
+        QTRY_COMPARE(d.app->appState()->activeMenu(), MainMenuSelector::Analytics());
+        trayItem(delegate, u"Quit"_qs)->trigger();
+        QTRY_COMPARE(d.exits, QList<int>{0});
     }
 
     // Once the delegate is gone the services act on no window and drive no tray item.

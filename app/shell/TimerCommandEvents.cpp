@@ -1,0 +1,31 @@
+#include "app/shell/TimerCommandEvents.h"
+
+#include "app/engine/SessionStateProvidable.h"
+
+namespace kairu {
+
+void trackFiveMinutes(Instrumentable& instr, const SessionCommandResult& result,
+                      const SessionStateProvidable& sessionMachine,
+                      UsageInstrumentation::EventName focusEvent, UsageInstrumentation::EventName breakEvent)
+{
+    if (!result)
+        return;
+    const QVariantMap minutes{{QStringLiteral("minutes"), 5}};
+    using S = SessionState;
+    switch (sessionMachine.state()) {
+    case S::session:
+    case S::session_paused:
+    case S::session_end:
+    case S::session_reflect:
+        instr.track(focusEvent, minutes);
+        return;
+    case S::rest:
+    case S::rest_end:
+        instr.track(breakEvent, minutes);
+        return;
+    default:
+        return;
+    }
+}
+
+} // namespace kairu
