@@ -44,6 +44,7 @@
 #include "app/main/IdleViewProfileChangeModel.h"
 #include "app/main/MainWindowObserver.h"
 #include "app/main/MiniPlayerViewModel.h"
+#include "app/notify/AppNotificationService.h"
 #include "app/notify/BackgroundNoiseController.h"
 #include "app/notify/NotificationManager.h"
 #include "app/notify/PresenceSoundLoopAndNotification.h"
@@ -171,7 +172,10 @@ App::App(AppPlatform platform)
         activeProjectIdRepository(), m_scheduler, m_defaults, m_platform.widgetCenter,
         std::make_shared<NullAppShortcutsUpdater>());
     // 7
-    m_appNotification = m_platform.appNotification;
+    m_appNotification =
+        m_platform.appNotification
+            ? m_platform.appNotification
+            : std::make_shared<AppNotificationService>(m_platform.desktopNotifications, *m_projectService);
     // 8
     m_instr = std::make_shared<UsageInstrumentation::Sink>(m_platform.usageClient);
     // 9

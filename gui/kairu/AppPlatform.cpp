@@ -1,18 +1,19 @@
 #include "gui/kairu/AppPlatform.h"
 
 #include "Environment/AppConstant.h"
+#include "Environment/BundleResources.h"
 #include "Environment/ProcessEnvironment.h"
 #include "app/automation/types/WidgetTimelineReloadable.h"
 #include "app/growth/types/UsageAnalyticsClient.h"
 #include "app/guards/types/ApplicationWorkspace.h"
 #include "app/notify/BundledSoundPlayer.h"
-#include "app/notify/types/AppNotification.h"
 #include "app/notify/types/SoundPlayable.h"
 #include "app/notify/types/UserNotificationCenter.h"
 #include "app/shell/types/CrashReportable.h"
 #include "app/shell/types/DockPresence.h"
 #include "app/shell/types/WorkspaceEvents.h"
 #include "gui/shell/TaskbarDockPresence.h"
+#include "platform/notifications/DBusNotificationCenter.h"
 #include "platform/shortcuts/GlobalShortcutBackends.h"
 #include "platform/sound/MediaSoundSystem.h"
 #include "platform/time/Clock.h"
@@ -21,8 +22,33 @@
 
 #include <QDBusConnection>
 #include <QGuiApplication>
+#include <QStandardPaths>
 
 namespace kairu {
+
+namespace {
+
+std::shared_ptr<NotificationCenter> makeDesktopNotifications(const AppPlatform& platform)
+{
+    const QString bundleIdentifier = AppConstant::bundleIdentifier();
+    auto center = std::make_shared<DBusNotificationCenter>(
+        QDBusConnection::sessionBus(), *platform.clock, *platform.scheduler,
+        DBusNotificationCenter::Options{
+            QStringLiteral("Kairu"), bundleIdentifier,
+            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u'/' + bundleIdentifier +
+                QStringLiteral("/Notifications/schedule.json"),
+            [](const QString& fileName) {
+                return BundleResources::file(QString(), fileName).value_or(QString());
+            },
+            [player = platform.soundPlayer](const QString& fileName) { player->playOnce(fileName); }});
+    QObject::connect(platform.workspaceEvents.get(), &WorkspaceEvents::didWake, center.get(),
+                     &NotificationCenter::rearm);
+    QObject::connect(platform.workspaceEvents.get(), &WorkspaceEvents::timeZoneChanged, center.get(),
+                     &NotificationCenter::rearm);
+    return center;
+}
+
+} // namespace
 
 AppPlatform AppPlatform::system()
 {
@@ -34,7 +60,7 @@ AppPlatform AppPlatform::system()
         std::make_shared<NullUsageAnalyticsClient>(),
         std::make_shared<NullCrashReporter>(),
         std::make_shared<NullUserNotificationCenter>(),
-        std::make_shared<NullAppNotification>(),
+        nullptr,
         std::make_shared<NullWidgetTimelineReloader>(),
         taskbar,
         taskbar,
@@ -50,7 +76,9 @@ AppPlatform AppPlatform::system()
         [] {
             return makeGlobalShortcutBackend(QDBusConnection::sessionBus(), AppConstant::bundleIdentifier());
         },
+        nullptr, // below: it needs the clock, the sounds and the workspace events made here
     };
+    platform.desktopNotifications = makeDesktopNotifications(platform);
     // Neither address is read unless both are set, so a build without a server never stops on them.
     if (ProcessEnv::hasServerAddresses())
         platform.serverAddress = QUrl(ProcessEnv::baseAPIURL());

@@ -14,6 +14,7 @@ class Clock;
 class CrashReportable;
 class DockPresence;
 class GlobalShortcutBackend;
+class NotificationCenter;
 class Scheduler;
 class SoundPlayable;
 class SoundSystem;
@@ -36,7 +37,8 @@ struct AppPlatform
     std::shared_ptr<UsageAnalyticsClient> usageClient;
     std::shared_ptr<CrashReportable> crashReporter;
     std::shared_ptr<UserNotificationCenter> notificationCenter;
-    // Local notifications; the notifications issue builds the service over the desktop's notifications.
+    // Local notifications: tests hand in their own; when none is given, App builds the service over
+    // `desktopNotifications`.
     std::shared_ptr<AppNotification> appNotification;
     std::shared_ptr<WidgetTimelineReloadable> widgetCenter;
     std::shared_ptr<DockPresence> dock;
@@ -54,6 +56,8 @@ struct AppPlatform
     std::function<std::unique_ptr<ui::SystemAppearance>()> systemAppearance;
     // The desktop's system-wide shortcuts, chosen once the desktop has answered; none: no shortcuts.
     std::function<QFuture<std::shared_ptr<GlobalShortcutBackend>>()> globalShortcutBackend;
+    // The desktop's notification server, timed again after a wake or a change of time zone.
+    std::shared_ptr<NotificationCenter> desktopNotifications;
 
     // The system clock and timers, the build's server address, and the null services of the desktop
     // integrations that are not built yet.

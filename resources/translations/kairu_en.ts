@@ -455,5 +455,77 @@
         <source>Select a category</source>
         <translation>Select a category</translation>
     </message>
+    <message id="$app_blocked">
+        <source>App blocked</source>
+        <translation>App blocked</translation>
+    </message>
+    <message id="$application_blocked_by_kairu %@">
+        <source>Kairu hid %1, which is blocked during this session</source>
+        <translation>Kairu hid %1, which is blocked during this session</translation>
+    </message>
+    <message id="$start_now %@">
+        <source>Start now: %1</source>
+        <translation>Start now: %1</translation>
+    </message>
+    <message id="$keyword_matches %@">
+        <source>This looks like %1</source>
+        <translation>This looks like %1</translation>
+    </message>
+    <message id="$session_ended_details %@">
+        <source>%1 is done. Take a break?</source>
+        <translation>%1 is done. Take a break?</translation>
+    </message>
+    <message id="$session_ending_soon">
+        <source>Session ending soon</source>
+        <translation>Session ending soon</translation>
+    </message>
+    <message id="$session_ending_soon_subtitle">
+        <source>Wrap up what you are doing</source>
+        <translation>Wrap up what you are doing</translation>
+    </message>
+    <message id="$session_went_too_long">
+        <source>Session went too long</source>
+        <translation>Session went too long</translation>
+    </message>
+    <message id="$session_went_too_long %@ %lld">
+        <source>%1 ended %2 minutes ago</source>
+        <translation>%1 ended %2 minutes ago</translation>
+    </message>
+    <message id="$pause_went_too_long">
+        <source>Pause went too long</source>
+        <translation>Pause went too long</translation>
+    </message>
+    <message id="$pause_went_too_long %@ %lld">
+        <source>%1 has been paused for %2 minutes</source>
+        <translation>%1 has been paused for %2 minutes</translation>
+    </message>
+    <message id="$break_ended_details">
+        <source>Ready to focus again?</source>
+        <translation>Ready to focus again?</translation>
+    </message>
+    <message id="$break_ending_soon">
+        <source>Break ending soon</source>
+        <translation>Break ending soon</translation>
+    </message>
+    <message id="$break_ending_soon_subtitle">
+        <source>Get ready to focus again</source>
+        <translation>Get ready to focus again</translation>
+    </message>
+    <message id="$break_went_too_long %lld">
+        <source>The break ended %1 minutes ago</source>
+        <translation>The break ended %1 minutes ago</translation>
+    </message>
+    <message id="$extend_minute %lld">
+        <source>+%1 minutes</source>
+        <translation>+%1 minutes</translation>
+    </message>
+    <message id="$lets_get_focused">
+        <source>Let&apos;s get focused</source>
+        <translation>Let&apos;s get focused</translation>
+    </message>
+    <message id="$lets_get_focused_details">
+        <source>Start a session and make today count</source>
+        <translation>Start a session and make today count</translation>
+    </message>
 </context>
 </TS>

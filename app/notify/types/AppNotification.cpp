@@ -2,6 +2,25 @@
 
 namespace kairu {
 
+const QString AppNotification::REMINDER_IDENTIFIER =
+    QStringLiteral("com.kairuhq.notification_remind_to_work");
+
+QString AppNotification::iterationIdentifierName(const QString& identifier, int idx)
+{
+    return identifier + u'_' + QString::number(idx);
+}
+
+namespace {
+
+RecordingAppNotification::Call callOf(RecordingAppNotification::Call::Op op)
+{
+    RecordingAppNotification::Call call;
+    call.op = op;
+    return call;
+}
+
+} // namespace
+
 void RecordingAppNotification::register_(const localNotificationType& type, const QString& taskName,
                                          const QString& projectName, double secondRemaining,
                                          double relativeSecondElapsed, double overflowSecondInterval,
@@ -13,24 +32,39 @@ void RecordingAppNotification::register_(const localNotificationType& type, cons
 
 void RecordingAppNotification::clear(const localNotificationType& type)
 {
-    Call call;
-    call.op = Call::Op::clear;
+    Call call = callOf(Call::Op::clear);
     call.type = type;
     calls.append(call);
 }
 
 QFuture<void> RecordingAppNotification::clearTimerNotifications()
 {
-    Call call;
-    call.op = Call::Op::clearTimerNotifications;
-    calls.append(call);
+    calls.append(callOf(Call::Op::clearTimerNotifications));
     return QtFuture::makeReadyFuture();
+}
+
+void RecordingAppNotification::clearAll()
+{
+    calls.append(callOf(Call::Op::clearAll));
+}
+
+void RecordingAppNotification::sendReminderToStart(const QString& intention, const QString& projectId,
+                                                   const QString&)
+{
+    Call call = callOf(Call::Op::sendReminderToStart);
+    call.taskName = intention;
+    call.projectName = projectId;
+    calls.append(call);
+}
+
+void RecordingAppNotification::clearDailyReminders()
+{
+    calls.append(callOf(Call::Op::clearDailyReminders));
 }
 
 void RecordingAppNotification::registerDailyReminder(const DailyReminder& reminder)
 {
-    Call call;
-    call.op = Call::Op::registerDailyReminder;
+    Call call = callOf(Call::Op::registerDailyReminder);
     call.reminder = reminder;
     calls.append(call);
 }

@@ -15,6 +15,14 @@ namespace kairu {
 class AppNotification
 {
 public:
+    // The number of notifications in a repeated series.
+    static constexpr int iterationCount = 12;
+    // The identifier stem of the daily reminders.
+    static const QString REMINDER_IDENTIFIER;
+
+    // The k-th request of a repeated series: the kind's identifier, "_" and `idx`.
+    static QString iterationIdentifierName(const QString& identifier, int idx);
+
     virtual ~AppNotification() = default;
 
     // Schedules the notifications of one kind; all numbers are seconds.
@@ -26,9 +34,16 @@ public:
     // Removes the delivered and pending notifications except the daily reminders; finishes when they are
     // gone.
     virtual QFuture<void> clearTimerNotifications() = 0;
+    // Removes every delivered and pending notification, daily reminders included.
+    virtual void clearAll() = 0;
+    // Shows the window tracker's suggestion to start a session; `projectId` is carried with it.
+    virtual void sendReminderToStart(const QString& intention, const QString& projectId,
+                                     const QString& keyword) = 0;
     // Replaces every daily-reminder notification by one weekly notification per weekday that is on, at the
     // reminder's hour and minute.
     virtual void registerDailyReminder(const DailyReminder& reminder) = 0;
+    // Removes every pending and delivered daily reminder.
+    virtual void clearDailyReminders() = 0;
 };
 
 class NullAppNotification final : public AppNotification
@@ -40,7 +55,10 @@ public:
     }
     void clear(const localNotificationType&) override {}
     QFuture<void> clearTimerNotifications() override { return QtFuture::makeReadyFuture(); }
+    void clearAll() override {}
+    void sendReminderToStart(const QString&, const QString&, const QString&) override {}
     void registerDailyReminder(const DailyReminder&) override {}
+    void clearDailyReminders() override {}
 };
 
 // Keeps every call in order, for tests of the callers.
@@ -49,7 +67,15 @@ class RecordingAppNotification final : public AppNotification
 public:
     struct Call
     {
-        enum class Op { register_, clear, clearTimerNotifications, registerDailyReminder };
+        enum class Op {
+            register_,
+            clear,
+            clearTimerNotifications,
+            clearAll,
+            sendReminderToStart,
+            registerDailyReminder,
+            clearDailyReminders
+        };
         Op op = Op::register_;
         std::optional<localNotificationType> type;
         QString taskName;
@@ -67,7 +93,12 @@ public:
                    double endingSoonDurationSecond) override;
     void clear(const localNotificationType& type) override;
     QFuture<void> clearTimerNotifications() override;
+    void clearAll() override;
+    // Recorded with the intention as `taskName`, the category id as `projectName`.
+    void sendReminderToStart(const QString& intention, const QString& projectId,
+                             const QString& keyword) override;
     void registerDailyReminder(const DailyReminder& reminder) override;
+    void clearDailyReminders() override;
 
     QList<Call> calls;
 };

@@ -44,8 +44,9 @@ inline QString hookName(AppleScriptHook::Intent intent)
 
 inline QString notificationName(const localNotificationType& type)
 {
-    static const char* names[] = {"session", "sessionEndingSoon", "sessionEnded", "sessionPaused",
-                                  "rest",    "restEndingSoon",    "restEnded",    "appBlock"};
+    static const char* names[] = {"appBlock",     "windowTracker", "session", "sessionEndingSoon",
+                                  "sessionEnded", "sessionPaused", "rest",    "restEndingSoon",
+                                  "restEnded"};
     return QString::fromLatin1(names[int(type.kind())]);
 }
 
@@ -147,7 +148,10 @@ public:
         m_log.side << u"clearTimerNotifications"_qs;
         return QtFuture::makeReadyFuture();
     }
+    void clearAll() override {}
+    void sendReminderToStart(const QString&, const QString&, const QString&) override {}
     void registerDailyReminder(const DailyReminder&) override {}
+    void clearDailyReminders() override {}
 
 private:
     MachineLog& m_log;

@@ -17,6 +17,7 @@
 #include "app/todo/TodoMemory.h"
 #include "gui/kairu/App.h"
 #include "platform/defaults/DiskValueStorage.h"
+#include "platform/notifications/NotificationCenter.h"
 #include "platform/sound/SoundSystem.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
@@ -120,7 +121,10 @@ public:
         m_clearing->start();
         return m_clearing->future();
     }
+    void clearAll() override {}
+    void sendReminderToStart(const QString&, const QString&, const QString&) override {}
     void registerDailyReminder(const DailyReminder&) override { m_trace.calls << u"notification:daily"_qs; }
+    void clearDailyReminders() override {}
 
     void finishClearing()
     {
@@ -178,6 +182,10 @@ struct AppFixture
         p.workspaceEvents = workspaceEvents;
         p.serverAddress = serverAddress;
         p.systemAppearance = systemAppearance;
+        if (desktopNotifications) {
+            p.appNotification = nullptr;
+            p.desktopNotifications = desktopNotifications;
+        }
         return p;
     }
 
@@ -202,6 +210,8 @@ struct AppFixture
     }
 
     std::optional<QUrl> serverAddress;
+    // Set: the app builds its own notification service over this centre instead of using `appNotification`.
+    std::shared_ptr<NotificationCenter> desktopNotifications;
     // None: the views' theme has no desktop appearance to follow and stays light.
     std::function<std::unique_ptr<ui::SystemAppearance>()> systemAppearance;
     Trace trace;

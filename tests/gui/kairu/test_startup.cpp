@@ -12,6 +12,7 @@
 #include "app/main/MainWindowObserver.h"
 #include "app/main/MiniPlayerViewModel.h"
 #include "app/notify/NotificationManager.h"
+#include "app/notify/types/NotificationCategories.h"
 #include "app/settings/SessionNotification.h"
 #include "app/settings/appstate/AppState.h"
 #include "app/settings/profile/SettingModelContainer.h"
@@ -88,6 +89,25 @@ private Q_SLOTS:
         QCOMPARE(f.trace.calls, built + queued);
         QVERIFY(f.app->notificationManager().authorizationStatus() ==
                 NotificationAuthorizationStatus::authorized);
+    }
+
+    // Without a service of the test's own the app builds the real one over the desktop's centre: the buttons
+    // are registered, the first reminder is scheduled (today left out) and the start-up clearing keeps it.
+    void realNotificationService()
+    {
+        AppFixture f;
+        auto desktop = std::make_shared<RecordingNotificationCenter>();
+        f.desktopNotifications = desktop;
+        f.start(); // a Monday
+        QCOMPARE(desktop->categories, AppNotificationCategory::all());
+        const QStringList reminders{
+            u"com.kairuhq.notification_remind_to_work_3"_qs, u"com.kairuhq.notification_remind_to_work_4"_qs,
+            u"com.kairuhq.notification_remind_to_work_5"_qs, u"com.kairuhq.notification_remind_to_work_6"_qs};
+        QCOMPARE(desktop->pendingRequestIdentifiers(), reminders);
+        desktop->removals.clear();
+        f.settle();
+        QVERIFY(desktop->removals.contains(u"delivered:*"_qs));
+        QCOMPARE(desktop->pendingRequestIdentifiers(), reminders);
     }
 
     void firstAndLaterStarts()
