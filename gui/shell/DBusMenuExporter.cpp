@@ -8,6 +8,18 @@
 
 namespace kairu {
 
+namespace {
+// The properties a host asked for; all of them when it named none.
+QVariantMap onlyNamed(QVariantMap properties, const QStringList& names)
+{
+    if (names.isEmpty())
+        return properties;
+    for (auto it = properties.begin(); it != properties.end();)
+        it = names.contains(it.key()) ? std::next(it) : properties.erase(it);
+    return properties;
+}
+} // namespace
+
 DBusMenuExporter::DBusMenuExporter(QDBusConnection bus, const QString& path, QMenu* menu, QObject* parent)
     : QObject(parent), m_bus(std::move(bus)), m_path(path), m_menu(menu)
 {
@@ -115,11 +127,7 @@ DBusMenuLayoutItem DBusMenuExporter::layoutOf(int id, QMenu* menu, int depth, co
     if (id != 0) {
         QVariantMap properties = propertiesOf(*m_actions.value(id));
         m_sent.insert(id, properties);
-        if (!names.isEmpty()) {
-            for (auto it = properties.begin(); it != properties.end();)
-                it = names.contains(it.key()) ? std::next(it) : properties.erase(it);
-        }
-        item.properties = properties;
+        item.properties = onlyNamed(std::move(properties), names);
     } else {
         item.properties.insert(QStringLiteral("children-display"), QStringLiteral("submenu"));
     }
@@ -151,12 +159,7 @@ QList<DBusMenuItemProperties> DBusMenuExporter::GetGroupProperties(const QList<i
         const QPointer<QAction> action = m_actions.value(id);
         if (!action)
             continue;
-        QVariantMap properties = propertiesOf(*action);
-        if (!propertyNames.isEmpty()) {
-            for (auto it = properties.begin(); it != properties.end();)
-                it = propertyNames.contains(it.key()) ? std::next(it) : properties.erase(it);
-        }
-        result.append({id, properties});
+        result.append({id, onlyNamed(propertiesOf(*action), propertyNames)});
     }
     return result;
 }
