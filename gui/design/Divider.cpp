@@ -1,20 +1,21 @@
 #include "gui/design/Divider.h"
 
-#include "app/design/Palette.h"
-#include "platform/ui/Theme.h"
-
-#include <QPainter>
-
 namespace kairu {
 
-Divider::Divider(QWidget* parent) : QWidget(parent)
+Divider::Divider(QWidget* parent) : Divider(DSLineSeparator(), Qt::Horizontal, parent) {}
+
+Divider::Divider(ui::NamedColor color, Qt::Orientation orientation, QWidget* parent)
+    : ColorFill(std::move(color), parent), m_orientation(orientation)
 {
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    if (orientation == Qt::Horizontal)
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    else
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
 }
 
-void Divider::paintEvent(QPaintEvent*)
+QSize Divider::sizeHint() const
 {
-    QPainter(this).fillRect(rect(), ui::color(DSLineSeparator(), this));
+    return m_orientation == Qt::Horizontal ? QSize(0, 1) : QSize(1, 0);
 }
 
 } // namespace kairu

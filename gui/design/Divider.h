@@ -1,21 +1,24 @@
 #pragma once
 
-#include <QWidget>
+#include "app/design/Palette.h"
+#include "gui/design/ColorFill.h"
 
 namespace kairu {
 
-// A one-point line across the width that separates rows, in the separator grey.
-class Divider : public QWidget
+// A one-point line that separates rows (or, in a row, columns): across the width in the separator grey unless
+// told otherwise.
+class Divider : public ColorFill
 {
     Q_OBJECT
 
 public:
     explicit Divider(QWidget* parent = nullptr);
+    Divider(ui::NamedColor color, Qt::Orientation orientation, QWidget* parent = nullptr);
 
-    QSize sizeHint() const override { return QSize(0, 1); }
+    QSize sizeHint() const override;
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
+private:
+    Qt::Orientation m_orientation = Qt::Horizontal;
 };
 
 } // namespace kairu

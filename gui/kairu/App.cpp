@@ -1,4 +1,5 @@
 #include "gui/kairu/App.h"
+#include "gui/preferences/ProjectListView.h"
 
 #include "Environment/AppConstant.h"
 #include "Environment/ProcessEnvironment.h"
@@ -348,6 +349,7 @@ App::App(AppPlatform platform)
     m_mainWindowObserver = std::make_shared<MainWindowObserver>(std::nullopt);
     m_activityMenu = std::make_shared<ActivityMenu>();
     m_viewBuilders = std::make_unique<ViewBuilders>();
+    registerViewBuilders(*m_viewBuilders);
 
     // Start-up.
     subscribeToTodoList();
@@ -366,6 +368,16 @@ App::App(AppPlatform platform)
 }
 
 App::~App() = default;
+
+// The views of later subsystems that are built so far.
+void App::registerViewBuilders(ViewBuilders& builders)
+{
+    builders.projectList.registerBuilder([](const ViewContext& context, QWidget* parent,
+                                            const SheetType::ProjectList& request) {
+        return new ProjectListView(context.services().projectService,
+                                   {request.action, request.multiAction, request.initialSelection}, parent);
+    });
+}
 
 std::unique_ptr<ContentView> App::getContentView()
 {

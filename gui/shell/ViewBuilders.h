@@ -3,6 +3,7 @@
 #include "app/main/types/MainModalParams.h"
 #include "app/main/types/SheetType.h"
 #include "app/notify/types/BackgroundNoise.h"
+#include "gui/design/ModalPresenter.h"
 #include "gui/shell/ViewBuilder.h"
 
 #include <functional>
@@ -22,8 +23,10 @@ struct ViewBuilders
     ViewBuilder<const SheetType::ProjectList&> projectList{QStringLiteral("ProjectList")};
     ViewBuilder<const SheetType::ProfileDetail&> profileDetail{QStringLiteral("SettingProfileDetailView")};
 
-    // Main modal contents, by the modal's payload.
-    ViewBuilder<const ShowStartDatePickerParams&> startDatePicker{QStringLiteral("StartDatePicker")};
+    // Main modal contents, by the modal's payload. The start-date picker also gets the modal's binding, so it
+    // can close the modal itself by writing nothing into it.
+    ViewBuilder<const ShowStartDatePickerParams&, ModalBinding<std::optional<MainModalType>>> startDatePicker{
+        QStringLiteral("StartDatePicker")};
     ViewBuilder<const EditDateiOSParams&> datePicker{QStringLiteral("DatePickerModal")};
     ViewBuilder<const EditDurationiOSParams&> durationPicker{QStringLiteral("DurationModal")};
     ViewBuilder<BackgroundNoise> backgroundSoundList{QStringLiteral("BackgroundSoundList")};

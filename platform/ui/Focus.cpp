@@ -86,4 +86,54 @@ void onFocusChange(QWidget* widget, std::function<void(bool focused)> changed)
     new FocusWatcher(widget, std::move(changed));
 }
 
+QWidget* focusNextChild(QWidget* window)
+{
+    if (!window)
+        return nullptr;
+    window = window->window();
+    QWidget* start = window->focusWidget() ? window->focusWidget() : window;
+    for (QWidget* next = start->nextInFocusChain(); next && next != start; next = next->nextInFocusChain()) {
+        if (next->window() != window || !(next->focusPolicy() & Qt::TabFocus) || !next->isEnabled() ||
+            !next->isVisibleTo(window) || next->focusProxy())
+            continue;
+        next->setFocus(Qt::TabFocusReason);
+        return next;
+    }
+    return nullptr;
+}
+
+namespace {
+
+class TabOnAppear final : public QObject
+{
+public:
+    explicit TabOnAppear(QWidget* view) : QObject(view), m_view(view) { view->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_view && event->type() == QEvent::Show)
+            // Once the window around the view is laid out and shown too. A window that gave a control the
+            // focus itself when it was activated already has it where the step would put it.
+            QMetaObject::invokeMethod(
+                this,
+                [view = QPointer<QWidget>(m_view)] {
+                    if (view && !view->window()->focusWidget())
+                        focusNextChild(view->window());
+                },
+                Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    QWidget* m_view;
+};
+
+} // namespace
+
+void simulateTabKeyOnAppear(QWidget* view)
+{
+    new TabOnAppear(view);
+}
+
 } // namespace kairu::ui

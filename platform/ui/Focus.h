@@ -20,6 +20,16 @@ void newFocusSection(QWidget* container);
 // Focuses `widget` 0.1 s from now, once the view it sits in has settled; nothing if it is gone by then.
 [[nodiscard]] Cancellable requestFocus(QWidget* widget, Scheduler& scheduler);
 
+// Moves the keyboard focus of `window` one step along its focus chain, as Tab does there: to the next widget
+// after the focused one (from the start when none has focus) that is shown, enabled and takes Tab focus.
+// Returns the widget focused, or null when the window has none.
+QWidget* focusNextChild(QWidget* window);
+
+// Each time `view` is shown, one turn later, moves the focus of the window it sits in one step (see
+// focusNextChild) unless that window has already focused a control, so a sheet opens with its first control
+// focused. Nothing is posted to the application.
+void simulateTabKeyOnAppear(QWidget* view);
+
 // Calls `changed(true)` when `widget` takes keyboard focus and `changed(false)` when it loses it or goes
 // away while holding it.
 void onFocusChange(QWidget* widget, std::function<void(bool focused)> changed);

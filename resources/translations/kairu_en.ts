@@ -365,7 +365,71 @@
     </message>
     <message id="$pause">
         <source>Paused</source>
+    </message>
         <translation>Paused</translation>
+    <message id="$day">
+        <source>Day</source>
+        <translation>Day</translation>
+    </message>
+    <message id="$week">
+        <source>Week</source>
+        <translation>Week</translation>
+    </message>
+    <message id="$month">
+        <source>Month</source>
+        <translation>Month</translation>
+    </message>
+    <message id="$today">
+        <source>Today</source>
+        <translation>Today</translation>
+    </message>
+    <message id="$yesterday">
+        <source>Yesterday</source>
+        <translation>Yesterday</translation>
+    </message>
+    <message id="$this_week">
+        <source>This week</source>
+        <translation>This week</translation>
+    </message>
+    <message id="$last_week">
+        <source>Last week</source>
+        <translation>Last week</translation>
+    </message>
+    <message id="$this_month">
+        <source>This month</source>
+        <translation>This month</translation>
+    </message>
+    <message id="$last_month">
+        <source>Last month</source>
+        <translation>Last month</translation>
+    </message>
+    <message id="$last_7_days">
+        <source>Last 7 days</source>
+        <translation>Last 7 days</translation>
+    </message>
+    <message id="$last_fourteen_days">
+        <source>Last 14 days</source>
+        <translation>Last 14 days</translation>
+    </message>
+    <message id="$last_twenty_eight_days">
+        <source>Last 28 days</source>
+        <translation>Last 28 days</translation>
+    </message>
+    <message id="$whats_new_title">
+        <source>What's new</source>
+        <translation>What's new</translation>
+    </message>
+    <message id="$whats_new_message">
+        <source>Kairu has been updated. The changelog lists what changed in this version.</source>
+        <translation>Kairu has been updated. The changelog lists what changed in this version.</translation>
+    </message>
+    <message id="$open_changelog">
+        <source>Open the changelog</source>
+        <translation>Open the changelog</translation>
+    </message>
+    <message id="$select_category">
+        <source>Select a category</source>
+        <translation>Select a category</translation>
     </message>
 </context>
 </TS>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/analytics/types/AnalyticsDateRange.h"
+#include "app/analytics/types/AnalyticsDateSelectable.h"
 
 #include <QObject>
 
@@ -8,16 +9,21 @@ namespace kairu {
 
 // The shared state of the analytics screen; so far only the selected period kind, which the analytics
 // issue completes with its storage and pagers.
-class AnalyticsMenu : public QObject
+class AnalyticsMenu : public QObject, public AnalyticsDateSelectable
 {
     Q_OBJECT
 
 public:
+    using PresetDate = AnalyticsPresetDate;
+
     static AnalyticsMenu& shared();
 
     AnalyticsDateRange selectedAnalyticsDateRange() const { return m_selectedAnalyticsDateRange; }
     // Makes the period kind current; selecting the current kind again still announces it.
     void setAnalyticsDateRange(const AnalyticsDateRange& range);
+    // Selects the preset's period kind; the date it starts on comes with the analytics pagers.
+    void mutateDateSelector(AnalyticsPresetDate preset) override;
+    static AnalyticsDateRange dateRange(AnalyticsPresetDate preset);
 
 Q_SIGNALS:
     void selectedAnalyticsDateRangeChanged(const kairu::AnalyticsDateRange& range);

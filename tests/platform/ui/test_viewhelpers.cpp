@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace kairu;
 using namespace kairu::ui;
@@ -75,6 +76,8 @@ private Q_SLOTS:
     void focusSectionKeepsItsChildrenTogether();
     void focusRequestWaitsATenthOfASecond();
     void focusChange();
+    void focusNextChildSkipsWhatTabSkips();
+    void tabOnAppearOneTurnLater();
 };
 
 void TestViewHelpers::onDataChange_data()
@@ -240,6 +243,54 @@ void TestViewHelpers::focusChange()
     field->setFocus();
     delete field; // gone while focused: focus is lost for good
     QCOMPARE(changes, (QList<bool>{true, false, true, false}));
+}
+
+// The step Tab takes: past widgets that are disabled, hidden or take no Tab focus, and round to the start.
+void TestViewHelpers::focusNextChildSkipsWhatTabSkips()
+{
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    QList<QLineEdit*> edits;
+    for (int i = 0; i < 5; ++i) {
+        edits << new QLineEdit(QString::number(i));
+        column->addWidget(edits.last());
+    }
+    edits[1]->setEnabled(false);
+    edits[2]->hide();
+    edits[3]->setFocusPolicy(Qt::ClickFocus);
+    window.show();
+    QCOMPARE(focusNextChild(&window), edits[0]);
+    QCOMPARE(window.focusWidget(), edits[0]);
+    QCOMPARE(focusNextChild(edits[0]), edits[4]); // any widget of the window will do
+    QCOMPARE(focusNextChild(&window), edits[0]);
+
+    QWidget empty;
+    empty.show();
+    QCOMPARE(focusNextChild(&empty), nullptr);
+}
+
+void TestViewHelpers::tabOnAppearOneTurnLater()
+{
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* first = new QLineEdit;
+    auto* trigger = new QWidget;
+    column->addWidget(first);
+    column->addWidget(trigger);
+    simulateTabKeyOnAppear(trigger);
+    window.show();
+    QCOMPARE(window.focusWidget(), nullptr);
+    QCoreApplication::processEvents();
+    QCOMPARE(window.focusWidget(), first);
+    // Shown again: the focus the user gave is left alone.
+    first->clearFocus();
+    auto* second = new QLineEdit;
+    column->addWidget(second);
+    second->setFocus();
+    trigger->hide();
+    trigger->show();
+    QCoreApplication::processEvents();
+    QCOMPARE(window.focusWidget(), second);
 }
 
 QTEST_MAIN(TestViewHelpers)
