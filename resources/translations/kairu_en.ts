@@ -365,8 +365,8 @@
     </message>
     <message id="$pause">
         <source>Paused</source>
-    </message>
         <translation>Paused</translation>
+    </message>
     <message id="$day">
         <source>Day</source>
         <translation>Day</translation>
