@@ -1,5 +1,6 @@
 #include "gui/kairu/AppDelegate.h"
 
+#include "Environment/AppConstant.h"
 #include "app/automation/URLSchemeHandlers.h"
 #include "app/automation/UserActivityHandler.h"
 #include "app/calendar/CalendarStateManager.h"
@@ -30,6 +31,8 @@
 #include "gui/shell/MainMenu.h"
 #include "gui/shell/MainWindow.h"
 #include "gui/shell/SessionWindowManager.h"
+#include "gui/shell/StatusNotifierItem.h"
+#include "gui/shell/SwitchingStatusItem.h"
 #include "gui/shell/SystemTrayStatusItem.h"
 #include "gui/shell/TaskbarDockPresence.h"
 #include "gui/shell/WindowManager.h"
@@ -51,14 +54,27 @@ namespace kairu {
 namespace {
 Q_LOGGING_CATEGORY(lcStartup, "kairu.startup")
 Q_LOGGING_CATEGORY(lcDelegate, "kairu.delegate")
+
+// Our own item, which shows the title beside the icon, while the desktop has a StatusNotifier watcher; Qt's
+// tray icon (which also serves X11 trays without one) otherwise.
+std::unique_ptr<StatusItemView> trayStatusItem()
+{
+    auto fallback = [] { return std::unique_ptr<StatusItemView>(SystemTrayStatusItem::forThisDesktop()); };
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return fallback();
+    return std::make_unique<SwitchingStatusItem>(
+        std::make_unique<StatusNotifierItem>(bus, AppConstant::bundleIdentifier(),
+                                             SystemTrayStatusItem::clientPlacesMenusHere()),
+        fallback);
+}
 } // namespace
 
 AppDelegate::Platform AppDelegate::Platform::system()
 {
     return {std::make_shared<LogindSleepSource>(QDBusConnection::systemBus()),
             std::make_shared<TimeZoneWatcher>(QDBusConnection::systemBus()),
-            [](int code) { QCoreApplication::exit(code); },
-            [] { return std::unique_ptr<StatusItemView>(SystemTrayStatusItem::forThisDesktop()); }};
+            [](int code) { QCoreApplication::exit(code); }, [] { return trayStatusItem(); }};
 }
 
 AppDelegate::AppDelegate(App& app, Platform platform, QObject* parent)

@@ -42,8 +42,12 @@ SystemTrayStatusItem::~SystemTrayStatusItem() = default;
 
 std::unique_ptr<SystemTrayStatusItem> SystemTrayStatusItem::forThisDesktop()
 {
-    return std::make_unique<SystemTrayStatusItem>(
-        !QGuiApplication::platformName().startsWith(QLatin1String("wayland")));
+    return std::make_unique<SystemTrayStatusItem>(clientPlacesMenusHere());
+}
+
+bool SystemTrayStatusItem::clientPlacesMenusHere()
+{
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 void SystemTrayStatusItem::updateAvailability()

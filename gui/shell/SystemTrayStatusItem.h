@@ -22,6 +22,8 @@ public:
 
     // For this session: X11 places menus, Wayland does not.
     static std::unique_ptr<SystemTrayStatusItem> forThisDesktop();
+    // Whether the app may place its menus itself on this desktop: on X11, not on Wayland.
+    static bool clientPlacesMenusHere();
 
     bool isAvailable() const override { return m_available; }
     void setImage(const QIcon& image) override;

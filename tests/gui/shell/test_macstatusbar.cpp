@@ -1,4 +1,5 @@
 #include "ShellTest.h"
+#include "TrayBus.h"
 #include "support/MenubarFakes.h"
 
 #include "app/engine/CountdownTimer.h"
@@ -6,6 +7,7 @@
 #include "app/model/Localization.h"
 #include "app/preferences/SupportStruct.h"
 #include "app/shell/types/MenuCommandResponder.h"
+#include "gui/shell/DBusMenuExporter.h"
 #include "gui/shell/FocusMenuItem.h"
 #include "gui/shell/MacStatusBar.h"
 #include "gui/shell/MainMenu.h"
@@ -201,6 +203,50 @@ private Q_SLOTS:
         QTRY_VERIFY(f.statusBar->statusMenu().isVisible());
         saveScreenshot(f.statusBar->statusMenu(), u"status-menu-"_qs + name);
         f.statusBar->statusMenu().close();
+    }
+
+    // A tray host reading the exported menu over the bus sees the status menu as it is in each state, and
+    // hears of the change.
+    void exportedMenuPerState()
+    {
+        if (!PrivateBus::available())
+            QSKIP("dbus-daemon is not installed (scripts/install-deps.sh installs it)");
+        PrivateBus bus;
+        QVERIFY(bus.start());
+        using S = SessionState;
+        for (SessionState state : {S::idle, S::breathe, S::session, S::session_paused, S::session_end,
+                                   S::rest, S::rest_end, S::session_reflect, S::onboarding}) {
+            StatusBarFixture f;
+            QDBusConnection exported = bus.connect(u"menu"_qs);
+            DBusMenuExporter exporter(exported, u"/MenuBar"_qs, &f.statusBar->statusMenu());
+            FakeHost host(bus.connect(u"host"_qs), exported.baseService(), u"/MenuBar"_qs,
+                          u"com.canonical.dbusmenu"_qs);
+            const auto hostRows = [&] {
+                const QDBusMessage reply = host.call(u"GetLayout"_qs, {0, -1, QStringList()});
+                const auto root =
+                    qdbus_cast<DBusMenuLayoutItem>(reply.arguments().value(1).value<QDBusArgument>());
+                QStringList rows;
+                for (const DBusMenuLayoutItem& item : root.children) {
+                    const QVariantMap& p = item.properties;
+                    rows << (p.value(u"type"_qs) == u"separator"_qs
+                                 ? u"---"_qs
+                                 : p.value(u"label"_qs).toString() +
+                                       (p.value(u"enabled"_qs, true).toBool() ? u""_qs : u" (off)"_qs));
+                }
+                return rows;
+            };
+            const auto menuRows = [&] {
+                QStringList rows = f.rows();
+                for (QString& row : rows)
+                    row = DBusMenuExporter::dbusLabel(row);
+                return rows;
+            };
+            QCOMPARE(hostRows(), menuRows());
+            f.statusBar->updateMenubarItems(state);
+            if (state != SessionState::idle)
+                QTRY_VERIFY(host.heard(u"LayoutUpdated"_qs) + host.heard(u"ItemsPropertiesUpdated"_qs) > 0);
+            QCOMPARE(hostRows(), menuRows());
+        }
     }
 
     // The pause slot's item changes in its place; a break after a pause brings the session titles back
