@@ -527,5 +527,53 @@
         <source>Start a session and make today count</source>
         <translation>Start a session and make today count</translation>
     </message>
+    <message id="$now">
+        <source>Now</source>
+        <translation>Now</translation>
+    </message>
+    <message id="$whats_next">
+        <source>What&apos;s next?</source>
+        <translation>What&apos;s next?</translation>
+    </message>
+    <message id="$sure_to_repeat_session">
+        <source>Repeat this session?</source>
+        <translation>Repeat this session?</translation>
+    </message>
+    <message id="$yes">
+        <source>Yes</source>
+        <translation>Yes</translation>
+    </message>
+    <message id="$breathe_in">
+        <source>Breathe in</source>
+        <translation>Breathe in</translation>
+    </message>
+    <message id="$breathe_out">
+        <source>Breathe out</source>
+        <translation>Breathe out</translation>
+    </message>
+    <message id="$skip_breathe">
+        <source>Skip</source>
+        <translation>Skip</translation>
+    </message>
+    <message id="$cancel_session">
+        <source>Cancel session</source>
+        <translation>Cancel session</translation>
+    </message>
+    <message id="$prepare_for_working: %@">
+        <source>Get ready for: %1</source>
+        <translation>Get ready for: %1</translation>
+    </message>
+    <message id="$other">
+        <source>More</source>
+        <translation>More</translation>
+    </message>
+    <message id="$tutorial_repeat_session">
+        <source>Repeat the session</source>
+        <translation>Repeat the session</translation>
+    </message>
+    <message id="$tutorial_take_a_break">
+        <source>Take a break</source>
+        <translation>Take a break</translation>
+    </message>
 </context>
 </TS>
