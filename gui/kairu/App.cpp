@@ -341,7 +341,8 @@ App::App(AppPlatform platform)
     m_sessionNotificationManager = std::make_shared<SessionNotificationManager>(*m_asyncSessionTimerService,
                                                                                 *m_instr, *m_sessionMachine);
     // 47
-    m_breatheManager = std::make_shared<BreatheManager>();
+    m_breatheManager = std::make_shared<BreatheManager>(BreatheManager::Collaborators{
+        *m_settingModelContainer, *m_sessionMachine, *m_sessionMachine, m_clock, m_scheduler});
     // 48
     m_reflectionViewModel = std::make_shared<ReflectionViewModel>(m_clock, m_scheduler);
     m_miniPlayerViewModel = std::make_shared<MiniPlayerViewModel>(
