@@ -14,7 +14,7 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcCenter, "kairu.notifications")
 
-// Normal urgency of the notification specification: shown like any message, not kept on screen.
+// The desktop protocol's normal urgency: shown like any message, not kept on screen.
 constexpr uchar kNormalUrgency = 1;
 // The server decides how long a notification stays.
 constexpr int kServerDefaultTimeout = -1;
