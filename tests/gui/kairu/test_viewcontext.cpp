@@ -151,7 +151,8 @@ private Q_SLOTS:
         App& app = *m_fixture->app;
         MainWindow window(frameRepository());
         window.setRootView(app.getContentView().release());
-        ContentView sheet(app.viewContext());
+        const auto presented = app.getContentView();
+        ContentView& sheet = *presented;
         sheet.resize(300, 200);
         window.show();
         sheet.show();
