@@ -101,6 +101,7 @@
 #include "app/todo/TodoMemory.h"
 #include "gui/input/TaskSuggestionInputView.h"
 #include "gui/main/ContentView.h"
+#include "gui/main/OnboardingViews.h"
 #include "gui/preferences/ProjectTagItemWithKeyboardShortcut.h"
 #include "gui/shell/CursorManager.h"
 #include "gui/shell/GlobalManager.h"
@@ -394,6 +395,8 @@ void App::registerViewBuilders(ViewBuilders& builders)
         [](const ViewContext& context, QWidget* parent, ReflectionViewModel& model) {
             return new ReflectionView(context, model, parent);
         });
+    builders.iOSDownloadView.registerBuilder(
+        [](const ViewContext& context, QWidget* parent) { return ShowiOSDownloadView(context, parent); });
     // Pages whose subsystems come later show empty until then.
     const auto empty = [](const ViewContext&, QWidget* parent) { return new QWidget(parent); };
     for (ViewBuilder<>* page :

@@ -3,11 +3,14 @@
 #include "app/engine/machine/SessionMachineService.h"
 #include "app/main/RootRouting.h"
 #include "app/notify/NotificationManager.h"
+#include "app/settings/appstate/AppState.h"
 #include "gui/design/MainButton.h"
 #include "gui/design/TextStyles.h"
+#include "gui/design/XButton.h"
 #include "gui/shell/ViewContext.h"
 #include "platform/ui/Text.h"
 
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace kairu {
@@ -84,6 +87,24 @@ QWidget* OnboardingReminderView(const ViewContext& context, std::function<void()
                                         QStringLiteral("$continue"), std::move(onNext), parent);
     view->setObjectName(QStringLiteral("OnboardingReminderView"));
     return view;
+}
+
+QWidget* ShowiOSDownloadView(const ViewContext& context, QWidget* parent)
+{
+    auto* card = new QWidget(parent);
+    card->setObjectName(QStringLiteral("ShowiOSDownloadView"));
+    auto* row = new QHBoxLayout(card);
+    row->setContentsMargins(16, 16, 16, 16);
+    row->setSpacing(12);
+    ui::TextStyle style = descriptionStyle();
+    style.lineLimit = 3;
+    row->addWidget(new ui::Text(QStringLiteral("$download_ios_app_description"), style, card), 1);
+    AppState& appState = context.services().appState;
+    row->addWidget(
+        new XButton(context.animator(),
+                    {.radius = 24, .action = [&appState] { appState.setShowiOSDownloadPopup(false); }}, card),
+        0, Qt::AlignTop);
+    return card;
 }
 
 } // namespace kairu

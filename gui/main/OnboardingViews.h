@@ -42,4 +42,8 @@ QWidget* OnboardingNotificationView(const ViewContext& context, std::function<vo
 QWidget* OnboardingReminderView(const ViewContext& context, std::function<void()> onNext,
                                 QWidget* parent = nullptr);
 
+// The invitation to the phone edition: a line of text and the close button, which clears the app state's
+// flag (and so stores that the card was dismissed). Its QR code comes with the onboarding's own views.
+QWidget* ShowiOSDownloadView(const ViewContext& context, QWidget* parent = nullptr);
+
 } // namespace kairu

@@ -627,5 +627,9 @@
         <source>Skip the tutorial</source>
         <translation>Skip the tutorial</translation>
     </message>
+    <message id="$download_ios_app_description">
+        <source>Kairu is on your phone too: your sessions follow you there.</source>
+        <translation>Kairu is on your phone too: your sessions follow you there.</translation>
+    </message>
 </context>
 </TS>
