@@ -20,7 +20,6 @@
 #include "gui/design/ToastView.h"
 #include "gui/design/XButton.h"
 #include "gui/main/BreatheView.h"
-#include "gui/main/SheetDialog.h"
 #include "gui/main/FloatingTabBarItems.h"
 #include "gui/main/IdleView.h"
 #include "gui/main/MainMenuContainer.h"
@@ -28,6 +27,7 @@
 #include "gui/main/MiniPlayerSlot.h"
 #include "gui/main/OnboardingViews.h"
 #include "gui/main/RestView.h"
+#include "gui/main/SheetDialog.h"
 #include "gui/main/SheetPresenter.h"
 #include "gui/main/TabBarMenuContainer.h"
 #include "gui/main/TabBarView.h"
@@ -307,8 +307,12 @@ ContentView::ContentView(const ViewContext& context, RootModels models, QWidget*
                                 m_models.mainWindowObserver};
     tabBarColumn->addWidget(tabBarView(menus, m_tabBar));
     column->addWidget(m_tabBar);
-    m_animations = std::make_unique<RootAnimations>(
-        animator, [this] { ui::layer(m_mainColumn)->setOpacity(m_animations->columnOpacity.value()); });
+    m_animations = std::make_unique<RootAnimations>(animator, [this] {
+        const double opacity = m_animations->columnOpacity.value();
+        ui::layer(m_mainColumn)->setOpacity(opacity);
+        // Fully transparent, it is not painted at all.
+        m_mainColumn->setVisible(opacity > 0);
+    });
 
     m_expandedTimer = new ui::TransitionSlot(animator, m_layers);
     m_expandedTimer->setTransition([] { return ui::Transition::offset({0, 600}); });

@@ -475,6 +475,11 @@ void TestContentView::screenshots()
     start(true);
     build(width);
     const QString suffix = u'-' + QString::number(width);
+    // Out of the way: the phone edition's card raised on the first launch.
+    m_fixture->scheduler->advance(300ms);
+    appState().setShowiOSDownloadPopup(false);
+    m_fixture->scheduler->advance(1s);
+    QTRY_VERIFY(!appState().anyOverlayViewisShown());
     saveScreenshot(*m_window, u"idle"_qs + suffix);
     StartSessionParams params;
     params.title = QStringLiteral("Write");
@@ -486,6 +491,7 @@ void TestContentView::screenshots()
     saveScreenshot(*m_window, u"breathe"_qs + suffix);
     key(Qt::Key_Return, Qt::NoModifier);
     m_fixture->scheduler->advance(1s);
+    QVERIFY(state() == SessionState::session);
     saveScreenshot(*m_window, u"session"_qs + suffix);
     appState().setShowReflectionOnTaskEnd(true);
     key(Qt::Key_B);
@@ -493,6 +499,7 @@ void TestContentView::screenshots()
     saveScreenshot(*m_window, u"reflection"_qs + suffix);
     key(Qt::Key_Return, Qt::ControlModifier);
     m_fixture->scheduler->advance(1s);
+    QVERIFY(state() == SessionState::rest);
     saveScreenshot(*m_window, u"break"_qs + suffix);
     appState().navigateToActiveMenu(MainMenuSelector::Settings());
     m_fixture->scheduler->advance(1s);
