@@ -5,6 +5,7 @@
 // the window closed (target 0); a session running with the window shown (at most 1); a session running with
 // the window closed and its clock in the tray's title (at most 1).
 #include "ContextSwitches.h"
+#include "LaunchFolders.h"
 #include "app/engine/machine/SessionMachineService.h"
 #include "app/engine/services/SessionTimerService.h"
 #include "app/settings/DefaultsRepositories.h"
@@ -34,26 +35,11 @@ namespace {
 
 const QByteArray firstWindowLine = "kairu.startup: first window shown";
 
-// Points HOME and the XDG folders into `root`, so neither the user's data nor a running Kairu is reached.
-void useFolders(QProcessEnvironment& environment, const QString& root)
-{
-    for (const char* folder : {"home", "config", "data", "cache", "state", "runtime"})
-        QDir(root).mkpath(QString::fromLatin1(folder));
-    QFile::setPermissions(root + u"/runtime"_qs, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    environment.insert(u"HOME"_qs, root + u"/home"_qs);
-    environment.insert(u"XDG_CONFIG_HOME"_qs, root + u"/config"_qs);
-    environment.insert(u"XDG_DATA_HOME"_qs, root + u"/data"_qs);
-    environment.insert(u"XDG_CACHE_HOME"_qs, root + u"/cache"_qs);
-    environment.insert(u"XDG_STATE_HOME"_qs, root + u"/state"_qs);
-    environment.insert(u"XDG_RUNTIME_DIR"_qs, root + u"/runtime"_qs);
-    environment.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
-}
-
 void BM_ColdStartToFirstWindow(benchmark::State& state)
 {
     QTemporaryDir root;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    useFolders(environment, root.path());
+    bench::useFolders(environment, root.path());
     for (auto _ : state) {
         QProcess program;
         program.setProcessEnvironment(environment);
@@ -192,10 +178,7 @@ int main(int argc, char** argv)
 {
     // The in-process launch, like the spawned ones, keeps to folders of its own.
     QTemporaryDir root;
-    QProcessEnvironment environment;
-    useFolders(environment, root.path());
-    for (const QString& key : environment.keys())
-        qputenv(key.toLocal8Bit().constData(), environment.value(key).toLocal8Bit());
+    bench::useFoldersHere(root.path());
     QApplication application(argc, argv);
     prepareApplication(application);
     // Past the onboarding, so that a session can start.
