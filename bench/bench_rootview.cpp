@@ -1,7 +1,7 @@
 // The main window's switches: idle → breathe → session → reflection → break → idle, and between destinations.
 // For each, the longest time the GUI thread spends in one event from the change until the new screen has
 // painted and its transition has run out (target: at most 16 ms).
-#include "LaunchFolders.h"
+#include "InProcessLaunch.h"
 #include "app/engine/machine/SessionMachineService.h"
 #include "app/engine/services/SessionTimerService.h"
 #include "app/settings/DefaultsRepositories.h"
@@ -58,22 +58,14 @@ TimingApplication* timing()
     return static_cast<TimingApplication*>(QCoreApplication::instance());
 }
 
-struct LaunchedApp
+// The launched app past the reflection setting and the phone-edition card.
+struct RootLaunch : bench::LaunchedApp
 {
-    LaunchedApp()
+    RootLaunch()
     {
-        QObject::connect(&delegate, &AppDelegate::firstWindowShown, &loop, &QEventLoop::quit);
-        delegate.applicationDidFinishLaunching();
-        wait(30s);
         app.appState()->setShowReflectionOnTaskEnd(true);
         app.appState()->setShowiOSDownloadPopup(false);
         wait(1s);
-    }
-
-    void wait(std::chrono::milliseconds span)
-    {
-        const Cancellable done = scheduler.after(span, [this] { loop.quit(); });
-        loop.exec();
     }
 
     // The longest event from `change` until its screens have settled (the slowest fade takes 0.7 s).
@@ -87,11 +79,6 @@ struct LaunchedApp
         wait(900ms);
         return double(std::max(direct, timing()->longestNs)) / 1e6;
     }
-
-    QtScheduler scheduler;
-    App& app = App::shared();
-    AppDelegate delegate{app, AppDelegate::Platform::system()};
-    QEventLoop loop;
 };
 
 void report(benchmark::State& state, const QList<std::pair<const char*, double>>& stalls)
@@ -106,7 +93,7 @@ void report(benchmark::State& state, const QList<std::pair<const char*, double>>
 
 void BM_SessionRoadSwitches(benchmark::State& state)
 {
-    LaunchedApp launched;
+    RootLaunch launched;
     SessionTimerService& timer = launched.app.sessionTimerService();
     SessionMachineService& machine = launched.app.sessionMachine();
     for (auto _ : state) {
@@ -135,7 +122,7 @@ BENCHMARK(BM_SessionRoadSwitches)->Iterations(3)->Unit(benchmark::kSecond);
 
 void BM_DestinationSwitches(benchmark::State& state)
 {
-    LaunchedApp launched;
+    RootLaunch launched;
     AppState& appState = *launched.app.appState();
     for (auto _ : state) {
         QList<std::pair<const char*, double>> stalls;
@@ -153,14 +140,5 @@ BENCHMARK(BM_DestinationSwitches)->Iterations(3)->Unit(benchmark::kSecond);
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir root;
-    bench::useFoldersHere(root.path());
-    TimingApplication application(argc, argv);
-    prepareApplication(application);
-    DefaultsRepositories::onboardingRepository()->save(true);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    DataController::closeShared();
-    return 0;
+    return bench::runInProcessBenchmarks<TimingApplication>(argc, argv);
 }

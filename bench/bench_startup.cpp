@@ -5,7 +5,7 @@
 // the window closed (target 0); a session running with the window shown (at most 1); a session running with
 // the window closed and its clock in the tray's title (at most 1).
 #include "ContextSwitches.h"
-#include "LaunchFolders.h"
+#include "InProcessLaunch.h"
 #include "app/engine/machine/SessionMachineService.h"
 #include "app/engine/services/SessionTimerService.h"
 #include "app/settings/DefaultsRepositories.h"
@@ -81,49 +81,17 @@ qint64 pssKilobytes()
     return -1;
 }
 
-// The app launched in this process as the program launches it, its window shown.
-struct LaunchedApp
+// Every thread's voluntary context switches per second over `span`.
+double wakeupsPerSecond(bench::LaunchedApp& launched, std::chrono::seconds span)
 {
-    LaunchedApp()
-    {
-        QObject::connect(&delegate, &AppDelegate::firstWindowShown, &loop, &QEventLoop::quit);
-        delegate.applicationDidFinishLaunching();
-        wait(30s);
-    }
-
-    // Runs the event loop for `span`, or until the first window is shown while launching.
-    void wait(std::chrono::milliseconds span)
-    {
-        const Cancellable done = scheduler.after(span, [this] { loop.quit(); });
-        loop.exec();
-    }
-
-    // Every thread's voluntary context switches per second over `span`.
-    double wakeupsPerSecond(std::chrono::seconds span)
-    {
-        const qint64 before = bench::contextSwitches(true, true);
-        wait(span);
-        return double(bench::contextSwitches(true, true) - before) / double(span.count());
-    }
-
-    // A focus session of the app's own length, past its breathing.
-    bool startSession()
-    {
-        delegate.startSession();
-        wait(1s);
-        return app.sessionTimerService().skipBreathe().has_value() &&
-               app.sessionMachine().state() == SessionState::session;
-    }
-
-    QtScheduler scheduler;
-    App& app = App::shared();
-    AppDelegate delegate{app, AppDelegate::Platform::system()};
-    QEventLoop loop;
-};
+    const qint64 before = bench::contextSwitches(true, true);
+    launched.wait(span);
+    return double(bench::contextSwitches(true, true) - before) / double(span.count());
+}
 
 void BM_MemoryWithWindowClosed(benchmark::State& state)
 {
-    LaunchedApp launched;
+    bench::LaunchedApp launched;
     launched.delegate.window()->close();
     for (auto _ : state)
         launched.wait(5s);
@@ -134,18 +102,18 @@ BENCHMARK(BM_MemoryWithWindowClosed)->Iterations(1)->Unit(benchmark::kSecond);
 // Idle: nothing is due, so nothing should wake.
 void BM_WakeupsIdleWindowClosed(benchmark::State& state)
 {
-    LaunchedApp launched;
+    bench::LaunchedApp launched;
     launched.delegate.window()->close();
     launched.wait(3s);
     for (auto _ : state)
-        state.counters["wakeups/s"] = launched.wakeupsPerSecond(30s);
+        state.counters["wakeups/s"] = wakeupsPerSecond(launched, 30s);
 }
 BENCHMARK(BM_WakeupsIdleWindowClosed)->Iterations(1)->Unit(benchmark::kSecond);
 
 // A session: the countdown's tick once a second, and what it redraws.
 void wakeupsWhileRunning(benchmark::State& state, bool windowShown)
 {
-    LaunchedApp launched;
+    bench::LaunchedApp launched;
     launched.app.appState()->setShowDurationOnMenuBar(true);
     if (!launched.startSession()) {
         state.SkipWithError("the session did not start");
@@ -155,7 +123,7 @@ void wakeupsWhileRunning(benchmark::State& state, bool windowShown)
         launched.delegate.window()->close();
     launched.wait(3s);
     for (auto _ : state)
-        state.counters["wakeups/s"] = launched.wakeupsPerSecond(30s);
+        state.counters["wakeups/s"] = wakeupsPerSecond(launched, 30s);
     launched.app.sessionTimerService().abandonSession();
     launched.wait(500ms);
 }
@@ -176,16 +144,5 @@ BENCHMARK(BM_WakeupsSessionClockInTray)->Iterations(1)->Unit(benchmark::kSecond)
 
 int main(int argc, char** argv)
 {
-    // The in-process launch, like the spawned ones, keeps to folders of its own.
-    QTemporaryDir root;
-    bench::useFoldersHere(root.path());
-    QApplication application(argc, argv);
-    prepareApplication(application);
-    // Past the onboarding, so that a session can start.
-    DefaultsRepositories::onboardingRepository()->save(true);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    DataController::closeShared();
-    return 0;
+    return bench::runInProcessBenchmarks<QApplication>(argc, argv);
 }

@@ -255,6 +255,24 @@ private:
     AppState& m_appState;
 };
 
+// The onboarding survey with the main toast over its top.
+class ContentView::SurveyLayer : public QWidget
+{
+public:
+    QWidget* survey = nullptr;
+    PageArea* toasts = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        survey->setGeometry(rect());
+        // Only the band the toast comes down into, so the survey under it keeps its clicks.
+        toasts->setGeometry(0, 0, width(), toasts->toast->heightForWidth(width()));
+        toasts->raise();
+    }
+};
+
 class RootAnimations
 {
 public:
@@ -515,16 +533,11 @@ void ContentView::syncOverlays(SessionState state, bool isTodoEnabled)
                    [this] { return owned(buildBreathing()); });
     setSlotContent(m_surveySlot, has(RootLayer::onboardingSurvey) ? QStringLiteral("survey") : QString(),
                    [this] {
-                       auto* survey = new QWidget;
-                       auto* layout = new QVBoxLayout(survey);
-                       layout->setContentsMargins(0, 0, 0, 0);
-                       layout->addWidget(new OnboardingViewContainer(m_context, survey));
+                       auto* survey = new SurveyLayer;
+                       survey->survey = new OnboardingViewContainer(m_context, survey);
                        // During the survey the page area is absent: its toast shows here.
-                       auto* toasts = new PageArea(m_context, survey);
-                       toasts->page->hide();
-                       toasts->setAttribute(Qt::WA_TransparentForMouseEvents);
-                       toasts->toast->setAttribute(Qt::WA_TransparentForMouseEvents, false);
-                       toasts->setObjectName(QStringLiteral("SurveyToast"));
+                       survey->toasts = new PageArea(m_context, survey);
+                       survey->toasts->page->hide();
                        return owned(survey);
                    });
     const bool pages = has(RootLayer::onboardingPages);
@@ -540,9 +553,6 @@ void ContentView::placeLayers()
           static_cast<QWidget*>(m_reflection), static_cast<QWidget*>(m_breathing),
           static_cast<QWidget*>(m_surveySlot), static_cast<QWidget*>(m_onboardingPages)})
         layer->setGeometry(area);
-    if (auto* survey = m_surveySlot->currentWidget())
-        if (auto* toasts = survey->findChild<QWidget*>(QStringLiteral("SurveyToast")))
-            toasts->setGeometry(survey->rect());
     const QMarginsF insets = syncIndicatorInsets(m_isDoublePane);
     m_syncIndicator->setGeometry(int(insets.left()), int(insets.top()), syncIndicatorWidth,
                                  std::max(0, m_syncIndicator->sizeHint().height()));

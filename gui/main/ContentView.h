@@ -79,6 +79,7 @@ private:
     class Backdrop;
     class PageArea;
     class MainPage;
+    class SurveyLayer;
 
     void sync();
     void syncBody();

@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "DialPointer.h"
 #include "app/design/types/ToastQueue.h"
 #include "app/engine/SessionEventParams.h"
 #include "app/engine/machine/SessionMachineService.h"
@@ -8,6 +9,7 @@
 #include "app/notify/NotificationManager.h"
 #include "app/settings/DefaultsRepositories.h"
 #include "app/settings/appstate/AppState.h"
+#include "app/shell/types/SessionWindowManagable.h"
 #include "app/store/ProjectService.h"
 #include "gui/design/FocusAwareTextField.h"
 #include "gui/design/MainButton.h"
@@ -33,8 +35,8 @@
 #include "gui/shell/ViewContext.h"
 #include "gui/todo/ReflectionView.h"
 #include "platform/defaults/InMemoryRepository.h"
-#include "platform/ui/Sync.h"
 #include "platform/ui/OverlayHost.h"
+#include "platform/ui/Sync.h"
 #include "viewtest/ViewTest.h"
 
 #include <QVBoxLayout>
@@ -46,14 +48,6 @@ using namespace kairu::test;
 using namespace std::chrono_literals;
 
 namespace {
-
-// The point on the dial's face at `bearing` from the drag pivot (10 left of, 15 below the centre).
-QPoint atBearing(const TimerView& face, double bearing)
-{
-    const QPointF pivot = face.faceCentre() + QPointF(-10, 15);
-    const double radians = bearing * std::numbers::pi / 180;
-    return QPointF(pivot.x() + 90 * std::sin(radians), pivot.y() - 90 * std::cos(radians)).toPoint();
-}
 
 void click(QWidget* widget, QPoint at = {})
 {
@@ -91,6 +85,7 @@ private Q_SLOTS:
     void suggestionListClosesOnAnEmptyClick();
     void onboardingPagesCloseButtonEndsOnboarding_data();
     void onboardingPagesCloseButtonEndsOnboarding();
+    void surveyShowsTheToast();
     void tutorialTipWaysOut_data();
     void tutorialTipWaysOut();
     void downloadPopupIsCheckedAfterThePageShows();
@@ -381,6 +376,21 @@ void TestContentView::onboardingPagesCloseButtonEndsOnboarding()
     }
 }
 
+void TestContentView::surveyShowsTheToast()
+{
+    start(false);
+    build();
+    app().mainToastQueue().add(ToastMessage{std::nullopt, DisplayText(u"Saved"_qs), {}});
+    m_fixture->scheduler->advance(1s);
+    ui::flush();
+    auto* toast = shown<ToastView>(m_root->layer(RootLayer::onboardingSurvey));
+    QVERIFY(toast);
+    QTRY_VERIFY(toast->isVisible() && toast->y() >= 0);
+    // The survey under the toast's band still takes clicks.
+    click(shown<MainButton>(m_root->layer(RootLayer::onboardingSurvey)));
+    QVERIFY(state() == SessionState::onboarding_notification);
+}
+
 void TestContentView::tutorialTipWaysOut_data()
 {
     QTest::addColumn<QString>("way");
@@ -459,7 +469,7 @@ void TestContentView::floatingFormShowsOnlyTheMiniPlayer()
     ui::flush();
     QCOMPARE(m_root->body(), RootBody::layers);
     QVERIFY(!m_root->miniPlayer());
-    appState().setSessionWindowManager(nullptr);
+    appState().setSessionWindowManager(std::make_shared<NullSessionWindowManager>());
 }
 
 void TestContentView::screenshots_data()
