@@ -126,7 +126,7 @@ private Q_SLOTS:
         QTRY_VERIFY(p.server->heldReplies() > 0);
         p.server->stop();
         PermissionFixture::awaited(p.manager->reinvalidate());
-        QCOMPARE(int(p.manager->authorizationStatus()), int(Status::denied));
+        QTRY_COMPARE(int(p.manager->authorizationStatus()), int(Status::denied));
         // The first check's late answer says a server was there.
         p.server->setHoldReplies(false);
         p.server->release();
