@@ -5,6 +5,7 @@
 
 #include "app/engine/machine/SessionMachineService.h"
 #include "app/notify/DesktopUserNotificationCenter.h"
+#include "app/notify/NotificationManager.h"
 #include "app/notify/types/NotificationCategories.h"
 #include "gui/kairu/AppDelegate.h"
 #include "gui/shell/StatusItemView.h"
@@ -378,6 +379,15 @@ private Q_SLOTS:
         r.press(id, takeBreak);
         QCOMPARE(toString(r.machine().state()), toString(S::rest));
         QCOMPARE(described(r.timerEvents()), QStringList());
+    }
+
+    // The app checks the permission at start: with the server there, notifications are authorised.
+    void permissionAtStart()
+    {
+        ResponseFixture r;
+        REQUIRE_BUS(r);
+        QTRY_COMPARE(int(r.app->notificationManager().authorizationStatus()),
+                     int(NotificationAuthorizationStatus::authorized));
     }
 
     // Once the quit is under way an answer runs nothing, and the quit withdraws what was shown, so a later
