@@ -4,6 +4,7 @@
 #include "app/design/Palette.h"
 #include "app/model/Localization.h"
 #include "gui/design/AnimatedArrowView.h"
+#include "gui/notify/PromptTexts.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/Theme.h"
@@ -25,16 +26,6 @@ const QString& titleText()
 {
     static const QString text =
         localizedString(QStringLiteral("\"Kairu\" would like to send you a Notification"));
-    return text;
-}
-const QString& allowText()
-{
-    static const QString text = localizedString(QStringLiteral("Allow"));
-    return text;
-}
-const QString& dontAllowText()
-{
-    static const QString text = localizedString(QStringLiteral("Don't Allow"));
     return text;
 }
 

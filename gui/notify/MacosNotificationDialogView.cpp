@@ -7,6 +7,7 @@
 #include "gui/design/Animations.h"
 #include "gui/design/AssetImages.h"
 #include "gui/design/MaybeSystemImage.h"
+#include "gui/notify/PromptTexts.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/Paint.h"
@@ -50,16 +51,6 @@ const QString& messageText()
 const QString& optionsText()
 {
     static const QString text = localizedString(QStringLiteral("Options"));
-    return text;
-}
-const QString& allowText()
-{
-    static const QString text = localizedString(QStringLiteral("Allow"));
-    return text;
-}
-const QString& dontAllowText()
-{
-    static const QString text = localizedString(QStringLiteral("Don't Allow"));
     return text;
 }
 
