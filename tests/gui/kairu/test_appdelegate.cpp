@@ -468,6 +468,8 @@ private Q_SLOTS:
     {
         DelegateFixture d;
         d.app->appState()->setShowTotalFocusTimeTodayOnMenubar(false);
+        // The first run turns the reflection on; the break below goes straight in without it.
+        d.app->appState()->setShowReflectionOnTaskEnd(false);
         d.app->appState()->setShowTaskOnMenuBar(true);
         AppDelegate& delegate = d.launched();
         QCOMPARE(d.app->sessionMachine().menubar(), delegate.statusBar());
