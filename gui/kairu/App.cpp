@@ -338,8 +338,8 @@ App::App(AppPlatform platform)
     m_backgroundNoiseController =
         std::make_shared<BackgroundNoiseController>(*m_appState, *m_sessionMachine, *m_platform.soundSystem);
     // 46
-    m_sessionNotificationManager = std::make_shared<SessionNotificationManager>(*m_asyncSessionTimerService,
-                                                                                *m_instr, *m_sessionMachine);
+    m_sessionNotificationManager = std::make_shared<SessionNotificationManager>(
+        *m_sessionTimerServiceWithRESTApi, *m_instr, *m_sessionMachine);
     // 47
     m_breatheManager = std::make_shared<BreatheManager>();
     // 48
