@@ -2,6 +2,7 @@
 
 #include "app/design/Constant.h"
 #include "app/design/Palette.h"
+#include "app/model/Localization.h"
 #include "gui/design/AssetImages.h"
 #include "gui/design/Tappable.h"
 #include "platform/ui/Hover.h"
@@ -22,7 +23,7 @@ PickerItem::PickerItem(PickerItemArgs args, QWidget* parent)
     titleStyle.size = CONSTANT::FONT_SIZE::LG;
     titleStyle.color = rowColor();
     m_title->setTextStyle(titleStyle);
-    m_title->setText(m_args.title);
+    m_title->setText(localizedString(m_args.title));
 
     auto* row = new QHBoxLayout(this);
     const bool described = m_args.description.has_value();
@@ -36,7 +37,7 @@ PickerItem::PickerItem(PickerItemArgs args, QWidget* parent)
         ui::TextStyle descriptionStyle;
         descriptionStyle.size = CONSTANT::FONT_SIZE::SM;
         descriptionStyle.color = DSGray();
-        texts->addWidget(new ui::Text(*m_args.description, descriptionStyle, this));
+        texts->addWidget(new ui::Text(localizedString(*m_args.description), descriptionStyle, this));
         setMinimumHeight(rowHeight);
     } else {
         setFixedHeight(rowHeight);

@@ -144,9 +144,9 @@ void BreatheTextView::rebuildRows()
             row->breath = breath;
             row->breatheIn = breatheIn;
             row->widget = new QWidget(this);
-            row->instruction =
-                new ui::Text(breatheIn ? QStringLiteral("$breathe_in") : QStringLiteral("$breathe_out"),
-                             instructionStyle, row->widget);
+            row->instruction = new ui::Text(
+                localizedString(breatheIn ? QStringLiteral("$breathe_in") : QStringLiteral("$breathe_out")),
+                instructionStyle, row->widget);
             const QString progress = progressText(breath, total);
             row->progress = new ui::Text(progress, progressStyle, row->widget);
             row->progress->setVisible(!progress.isEmpty());
@@ -162,7 +162,7 @@ void BreatheTextView::rebuildRows()
             const auto changed = [this, raw] { placeRow(*raw); };
             row->level =
                 m_animator ? std::make_unique<ui::Animated<double>>(*m_animator, 0.0, changed) : nullptr;
-            row->widget->setGeometry(rect());
+            row->widget->setGeometry(rowRect());
             row->widget->show();
             placeRow(*row);
             m_rows.push_back(std::move(row));
@@ -241,13 +241,24 @@ QSize BreatheTextView::sizeHint() const
     QSize size;
     for (const std::unique_ptr<Row>& row : m_rows)
         size = size.expandedTo(row->widget->sizeHint());
-    return size;
+    return size + QSize(0, 2 * room());
+}
+
+int BreatheTextView::room() const
+{
+    // Rows that slide in and out need room above and below; rows that switch at once do not.
+    return m_animator ? int(slideDistance) : 0;
+}
+
+QRect BreatheTextView::rowRect() const
+{
+    return rect().adjusted(0, room(), 0, -room());
 }
 
 void BreatheTextView::resizeEvent(QResizeEvent*)
 {
     for (const std::unique_ptr<Row>& row : m_rows)
-        row->widget->setGeometry(rect());
+        row->widget->setGeometry(rowRect());
 }
 
 BreatheView::BreatheView(const ViewContext& context, QWidget* parent) : QWidget(parent), m_context(context)
@@ -274,11 +285,14 @@ BreatheView::BreatheView(const ViewContext& context, QWidget* parent) : QWidget(
     skipProps.customBackground = ui::NamedColor::fixed(Qt::black).withOpacity(0.2);
     skipProps.textColor = ui::NamedColor::fixed(Qt::white).withOpacity(0.8);
     skipProps.action = [this] { skip(); };
-    buttonColumn->addWidget(new DSButton(context.animator(), services.appTheme, skipProps, buttons));
-    buttonColumn->addWidget(new WhiteSecondaryButton(
-        context.animator(), services.appTheme,
-        {.text = QStringLiteral("$cancel_session"), .action = [this] { cancel(); }, .extended = true},
-        buttons));
+    buttonColumn->addWidget(new DSButton(context.animator(), services.appTheme, skipProps, buttons), 0,
+                            Qt::AlignHCenter);
+    buttonColumn->addWidget(
+        new WhiteSecondaryButton(
+            context.animator(), services.appTheme,
+            {.text = QStringLiteral("$cancel_session"), .action = [this] { cancel(); }, .extended = true},
+            buttons),
+        0, Qt::AlignHCenter);
     column->addWidget(buttons);
 
     ui::TextStyle intentionStyle = whiteText(CONSTANT::FONT_SIZE::BASE, ui::FontWeight::regular);

@@ -41,7 +41,8 @@ private:
 // "Breathe in" or "Breathe out", with the breath's number when the exercise has more than one. Every
 // instruction of the exercise is a row in the same place; the one shown slides into place as it fades in over
 // 1.5 s, the old one fades out sliding away (a breathe-in row from 16 points below, a breathe-out row from
-// 16 points above). Without an animator, or with animations off, rows switch at once.
+// 16 points above); the view keeps that much room above and below its rows. Without an animator rows switch
+// at once and need no room; with animations off they switch at once too.
 class BreatheTextView : public QWidget
 {
     Q_OBJECT
@@ -78,6 +79,8 @@ private:
     void rebuildRows();
     void follow();
     void placeRow(Row& row);
+    int room() const;
+    QRect rowRect() const;
 
     const BreatheManager& m_manager;
     ui::Animator* m_animator;

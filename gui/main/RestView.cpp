@@ -8,6 +8,7 @@
 #include "app/growth/TutorialManager.h"
 #include "app/growth/types/FeatureFlagManagable.h"
 #include "app/main/ActivityMenu.h"
+#include "app/model/Localization.h"
 #include "app/model/date/DurationText.h"
 #include "app/settings/appstate/AppState.h"
 #include "gui/design/BasePillText.h"
@@ -81,7 +82,7 @@ RestView::RestView(const ViewContext& context, ActivityMenu& workingMenu, bool i
     headerColumn->setContentsMargins(0, 0, 0, 0);
     headerColumn->setSpacing(headerSpacing);
     headerColumn->addWidget(new ui::Text(
-        QStringLiteral("$whats_next"),
+        localizedString(QStringLiteral("$whats_next")),
         centredText(CONSTANT::FONT_SIZE::BASE, ui::FontWeight::bold, ui::NamedColor::fixed(Qt::white)),
         header));
     headerColumn->addWidget(context.builders().activityTaskProvider.build(context, header));
@@ -159,7 +160,7 @@ void RestView::followState()
     const ViewServices& services = m_context.services();
     m_face = restFace(services.sessionMachine.state(), services.appState.playBackgroundNoiseOnSession(),
                       services.featureFlagManager.isTodoEnabled());
-    m_title->setText(m_face.title);
+    m_title->setText(localizedString(m_face.title));
     rebuildTimerButtons(
         m_context.animator(), m_face.buttons,
         [](const TimerScreenButtonFace&) { return ui::NamedColor::fixed(Qt::white); },

@@ -103,7 +103,7 @@ QWidget* buildRepeatSessionPopup(const ViewContext& context, WorkingScreenHandle
     style.size = CONSTANT::FONT_SIZE::XXXL;
     style.color = DSBlack();
     style.alignment = ui::TextAlignment::center;
-    column->addWidget(new ui::Text(QStringLiteral("$sure_to_repeat_session"), style, popup));
+    column->addWidget(new ui::Text(localizedString(QStringLiteral("$sure_to_repeat_session")), style, popup));
     column->addSpacing(repeatTextSpacing);
     auto* buttons = new QWidget(popup);
     auto* buttonColumn = new QVBoxLayout(buttons);

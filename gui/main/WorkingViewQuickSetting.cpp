@@ -39,7 +39,8 @@ WorkingViewQuickSetting::WorkingViewQuickSetting(const ViewContext& context, std
                                       .action = std::move(onSubmit),
                                       .extended = true,
                                       .renderShadow = true},
-                                     this));
+                                     this),
+                      0, Qt::AlignHCenter);
 }
 
 std::optional<BackgroundNoise> WorkingViewQuickSetting::soundSlot() const

@@ -2,6 +2,7 @@
 
 #include "app/design/Constant.h"
 #include "app/design/Palette.h"
+#include "app/model/Localization.h"
 #include "gui/design/CardStyle.h"
 #include "gui/design/Divided.h"
 #include "platform/ui/Text.h"
@@ -22,7 +23,7 @@ SettingGroup::SettingGroup(const std::optional<QString>& title, const std::optio
         style.size = CONSTANT::FONT_SIZE::BASE;
         style.weight = ui::FontWeight::medium;
         style.color = DSMutedForeground();
-        column->addWidget(new ui::Text(*title, style, this));
+        column->addWidget(new ui::Text(localizedString(*title), style, this));
     }
     auto* card = new QWidget;
     auto* cardColumn = new QVBoxLayout(card);
@@ -37,7 +38,7 @@ SettingGroup::SettingGroup(const std::optional<QString>& title, const std::optio
         ui::TextStyle style;
         style.size = CONSTANT::FONT_SIZE::SM;
         style.color = DSMutedForeground();
-        auto* text = new ui::Text(*subtitle, style, this);
+        auto* text = new ui::Text(localizedString(*subtitle), style, this);
         text->setMaximumWidth(subtitleWidth);
         column->addSpacing(spacing);
         column->addWidget(text);

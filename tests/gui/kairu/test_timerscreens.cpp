@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "app/design/AppTheme.h"
 #include "app/design/types/ToastQueue.h"
 #include "app/engine/CountdownTimer.h"
 #include "app/engine/SessionEventParams.h"
@@ -7,6 +8,7 @@
 #include "app/growth/FeatureFlagManager.h"
 #include "app/main/BreatheManager.h"
 #include "app/main/types/MainModalType.h"
+#include "app/model/Localization.h"
 #include "app/model/date/DurationText.h"
 #include "app/settings/Defaults.h"
 #include "app/settings/appstate/AppState.h"
@@ -52,7 +54,11 @@ class TestTimerScreens : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { initViewTests(); }
+    void initTestCase()
+    {
+        initViewTests();
+        QVERIFY(installTranslations(*QCoreApplication::instance()));
+    }
     void init();
     void cleanup();
 
@@ -262,13 +268,13 @@ void TestTimerScreens::endPopupGoesToTheAppState()
 void TestTimerScreens::breakClockCountsDown()
 {
     buildRest();
-    QCOMPARE(m_restView->title()->text(), u"$taking_a_break"_qs);
+    QCOMPARE(m_restView->title()->text(), localizedString(u"$taking_a_break"_qs));
     const QString before = m_restView->clock()->text();
     m_fixture->scheduler->advance(3s);
     QVERIFY(m_restView->clock()->text() != before);
     m_fixture->scheduler->advance(60min);
     QVERIFY(state() == SessionState::rest_end);
-    QCOMPARE(m_restView->title()->text(), u"$break_ended"_qs);
+    QCOMPARE(m_restView->title()->text(), localizedString(u"$break_ended"_qs));
     QVERIFY(m_restView->deadlinePill() != nullptr);
 }
 
@@ -497,7 +503,7 @@ void TestTimerScreens::breathingRowsSlideAndFade()
     QCOMPARE(text->rowLevels(), (QList<double>{0, 1, 0, 0}));
     QCOMPARE(offset(0), BreatheTextView::slideDistance);
     QCOMPARE(offset(1), 0.0);
-    QCOMPARE(text->instruction()->text(), u"$breathe_out"_qs);
+    QCOMPARE(text->instruction()->text(), localizedString(u"$breathe_out"_qs));
 }
 
 void TestTimerScreens::contextButtons_data()
@@ -622,19 +628,24 @@ void TestTimerScreens::countingPaintsOnlyTheDialAndClock()
 
 void TestTimerScreens::screenshots()
 {
+    // The screens' own colours: without todos the root view paints them behind the screen.
+    enableTodos();
     build();
     saveScreenshot(*m_window, u"focus"_qs);
     key(Qt::Key_P);
     saveScreenshot(*m_window, u"paused"_qs);
     m_view->openEndSessionPopup();
     QWidget* popup = app().appState()->runningTimerPopupType()->view(nullptr);
+    popup->adjustSize();
     saveScreenshot(*popup, u"end-session-popup"_qs);
     delete popup;
     key(Qt::Key_P);
     QVERIFY(advanceUntil(SessionState::session_end));
+    m_fixture->scheduler->advance(1100ms);
     saveScreenshot(*m_window, u"focus-ended"_qs);
     m_view->openRepeatSessionPopup();
     popup = app().appState()->runningTimerPopupType()->view(nullptr);
+    popup->adjustSize();
     saveScreenshot(*popup, u"repeat-session-popup"_qs);
     delete popup;
     std::unique_ptr<QWidget> panel(
@@ -647,14 +658,24 @@ void TestTimerScreens::screenshots()
     saveScreenshot(*m_window, u"break"_qs);
     m_restView->openEndBreakPopup();
     popup = app().appState()->runningTimerPopupType()->view(nullptr);
+    popup->adjustSize();
     saveScreenshot(*popup, u"end-break-popup"_qs);
     delete popup;
     QVERIFY(advanceUntil(SessionState::rest_end));
+    m_fixture->scheduler->advance(1100ms);
     saveScreenshot(*m_window, u"break-ended"_qs);
     m_window.reset();
     reachBreathe();
     show(new BreatheView(app().viewContext()));
+    // The root view lays the category colour behind the breathing screen.
+    QPalette palette = m_window->palette();
+    palette.setColor(QPalette::Window, ui::color(app().appTheme().activeColor()));
+    m_window->setPalette(palette);
+    m_window->setAutoFillBackground(true);
     saveScreenshot(*m_window, u"breathing"_qs);
+    // Halfway from breathing in to breathing out.
+    m_fixture->scheduler->advance(4750ms);
+    saveScreenshot(*m_window, u"breathing-turning"_qs);
 }
 
 int main(int argc, char** argv)
