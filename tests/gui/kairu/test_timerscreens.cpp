@@ -388,27 +388,43 @@ void TestTimerScreens::sessionEndShowsTheElapsedDial()
 
 void TestTimerScreens::endedButtonsPassTheirTips_data()
 {
-    QTest::addColumn<int>("button");
+    QTest::addColumn<bool>("breakScreen");
+    // A button of the bottom row, or -1 for the deadline pill.
+    QTest::addColumn<int>("control");
     QTest::addColumn<TutorialItemKey>("tip");
     QTest::addColumn<bool>("finished");
-    QTest::newRow("repeat, tip pending") << 0 << TutorialItemKey::repeatSession << false;
-    QTest::newRow("repeat, tip finished") << 0 << TutorialItemKey::repeatSession << true;
-    QTest::newRow("break, tip pending") << 1 << TutorialItemKey::stopWorking << false;
-    QTest::newRow("break, tip finished") << 1 << TutorialItemKey::stopWorking << true;
+    QTest::newRow("repeat, tip pending") << false << 0 << TutorialItemKey::repeatSession << false;
+    QTest::newRow("repeat, tip finished") << false << 0 << TutorialItemKey::repeatSession << true;
+    QTest::newRow("break, tip pending") << false << 1 << TutorialItemKey::stopWorking << false;
+    QTest::newRow("break, tip finished") << false << 1 << TutorialItemKey::stopWorking << true;
+    QTest::newRow("focus times, tip pending") << false << -1 << TutorialItemKey::changeStartDate << false;
+    QTest::newRow("start from the break, tip pending")
+        << true << 1 << TutorialItemKey::continueSessionFromBreak << false;
+    QTest::newRow("start from the break, tip finished")
+        << true << 1 << TutorialItemKey::continueSessionFromBreak << true;
 }
 
 void TestTimerScreens::endedButtonsPassTheirTips()
 {
-    QFETCH(int, button);
+    QFETCH(bool, breakScreen);
+    QFETCH(int, control);
     QFETCH(TutorialItemKey, tip);
     QFETCH(bool, finished);
     AppState& appState = *app().appState();
     if (finished)
         appState.setTutorialItem({{tip, true}});
-    build();
-    QVERIFY(advanceUntil(SessionState::session_end));
+    const SessionState before = breakScreen ? SessionState::rest : SessionState::session_end;
+    if (breakScreen) {
+        buildRest();
+    } else {
+        build();
+        QVERIFY(advanceUntil(before));
+    }
     m_tracedBefore = int(m_fixture->trace.calls.size());
-    QTest::mouseClick(m_view->buttons()[button], Qt::LeftButton);
+    QWidget* target = control >= 0 ? static_cast<QWidget*>(breakScreen ? m_restView->buttons()[control]
+                                                                       : m_view->buttons()[control])
+                                   : m_view->deadlinePill();
+    QTest::mouseClick(target, Qt::LeftButton);
     ui::flush();
     m_fixture->scheduler->advance(300ms);
     if (!finished) {
@@ -416,11 +432,13 @@ void TestTimerScreens::endedButtonsPassTheirTips()
         QCOMPARE(appState.shownTutorialItem(), std::optional(tip));
         QCOMPARE(usage(), QStringList{u"InAppOnboarding"_qs});
         QVERIFY(!appState.runningTimerPopupType());
-        QVERIFY(state() == SessionState::session_end);
+        QVERIFY(state() == before);
         return;
     }
     QVERIFY(!appState.shownTutorialItem());
-    if (button == 0)
+    if (breakScreen)
+        QVERIFY(usage().contains(u"StartSession"_qs));
+    else if (control == 0)
         QVERIFY(appState.runningTimerPopupType());
     else
         QVERIFY(state() == SessionState::rest);
