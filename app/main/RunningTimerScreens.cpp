@@ -266,23 +266,6 @@ qint64 restClockSeconds(SessionState state, const CountdownTimer& countdown)
     return static_cast<qint64>(std::trunc(seconds));
 }
 
-std::optional<BackgroundNoise> quickSettingSoundSlot(SessionState state)
-{
-    switch (state) {
-    case SessionState::breathe:
-    case SessionState::session:
-        return BackgroundNoise::session;
-    case SessionState::session_end:
-        return BackgroundNoise::session_end;
-    case SessionState::rest:
-        return BackgroundNoise::rest;
-    case SessionState::rest_end:
-        return BackgroundNoise::rest_end;
-    default:
-        return std::nullopt;
-    }
-}
-
 std::optional<UsageInstrumentation::Source> quickSettingSource(SessionState state)
 {
     switch (state) {

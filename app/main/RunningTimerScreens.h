@@ -3,7 +3,6 @@
 #include "app/automation/types/DebugMode.h"
 #include "app/engine/SessionState.h"
 #include "app/growth/types/Instrumentable.h"
-#include "app/notify/types/BackgroundNoise.h"
 
 #include <QDateTime>
 #include <QList>
@@ -144,9 +143,6 @@ RestFace restFace(SessionState state, bool playBackgroundNoise, bool todoEnabled
 // The break clock's whole seconds (truncated toward zero), by the state.
 qint64 restClockSeconds(SessionState state, const CountdownTimer& countdown);
 
-// The sound slot the quick settings show in a state: focus (breathing included), its end, the break, its end;
-// none while paused, idle or reflecting.
-std::optional<BackgroundNoise> quickSettingSoundSlot(SessionState state);
 // Where the quick settings' switch says it was flipped from: the focus screen, the break screen, or nowhere
 // (no event) in the other states.
 std::optional<UsageInstrumentation::Source> quickSettingSource(SessionState state);

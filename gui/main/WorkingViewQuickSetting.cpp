@@ -1,5 +1,6 @@
 #include "gui/main/WorkingViewQuickSetting.h"
 
+#include "app/engine/SessionState.h"
 #include "app/engine/machine/SessionMachineService.h"
 #include "app/main/RunningTimerScreens.h"
 #include "app/settings/appstate/AppState.h"
@@ -45,7 +46,8 @@ WorkingViewQuickSetting::WorkingViewQuickSetting(const ViewContext& context, std
 
 std::optional<BackgroundNoise> WorkingViewQuickSetting::soundSlot() const
 {
-    return quickSettingSoundSlot(m_context.services().sessionMachine.state());
+    // The slot of the state, as the sound settings name it: none while paused, idle or reflecting.
+    return toBackgroundNoise(m_context.services().sessionMachine.state());
 }
 
 } // namespace kairu

@@ -443,7 +443,7 @@ void TestRunningTimerScreens::quickSetting()
     QFETCH(SessionState, state);
     QFETCH(QString, slot);
     QFETCH(QString, source);
-    const std::optional<BackgroundNoise> soundSlot = quickSettingSoundSlot(state);
+    const std::optional<BackgroundNoise> soundSlot = toBackgroundNoise(state);
     QCOMPARE(soundSlot ? toString(*soundSlot) : QString(), slot);
 
     Screens s;

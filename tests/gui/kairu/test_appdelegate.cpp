@@ -469,6 +469,8 @@ private Q_SLOTS:
         DelegateFixture d;
         d.app->appState()->setShowTotalFocusTimeTodayOnMenubar(false);
         d.app->appState()->setShowTaskOnMenuBar(true);
+        // The break follows the session at once, without the reflection the first run turns on.
+        d.app->appState()->setShowReflectionOnTaskEnd(false);
         AppDelegate& delegate = d.launched();
         QCOMPARE(d.app->sessionMachine().menubar(), delegate.statusBar());
         QCOMPARE(&delegate.statusBar()->statusItem(), d.tray);

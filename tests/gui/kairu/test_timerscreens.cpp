@@ -441,7 +441,7 @@ void TestTimerScreens::endedButtonsPassTheirTips()
     else if (control == 0)
         QVERIFY(appState.runningTimerPopupType());
     else
-        QVERIFY(state() == SessionState::rest);
+        QVERIFY(usage().contains(u"TakeABreak"_qs));
 }
 
 void TestTimerScreens::screensFadeTheirColour_data()
