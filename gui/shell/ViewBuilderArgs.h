@@ -1,12 +1,14 @@
 #pragma once
 
 #include "app/input/TaskSuggestionInput.h"
+#include "gui/design/BasePillText.h"
 #include "gui/design/KSDisableVariant.h"
 #include "gui/design/ProjectTagItemWithKeyboardShortcutArgs.h"
 #include "platform/ui/Binding.h"
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace kairu {
 
@@ -19,6 +21,26 @@ struct TaskSuggestionInputArgs
     TaskSuggestionInput::Options options{};
     // Escape does nothing while one of these holds.
     KSDisableList disableKSEscapeWhen{};
+};
+
+// The pill that names a running session's times and opens their editor.
+struct DeadlinePillArgs
+{
+    QString text{}; // a localisation key, or the times as they are
+    BasePillTextVariant variant = BasePillTextVariant::Normal;
+    std::function<void()> action{};
+};
+
+// One choice of a pop-up menu: the asset icon's name, the title, and the danger colours for what cannot be
+// taken back.
+struct PickerItemArgs
+{
+    enum class Variant { Default, Danger };
+    Variant variant = Variant::Default;
+    QString title{}; // a localisation key
+    std::optional<QString> description{};
+    QString systemImage{};
+    std::function<void()> action{};
 };
 
 } // namespace kairu

@@ -47,6 +47,9 @@ struct ViewBuilders
     ViewBuilder<> reflection{QStringLiteral("ReflectionView")};
 
     // Parts of the timer screens.
+    ViewBuilder<> activityTaskProvider{QStringLiteral("ActivityTaskProvider")};
+    ViewBuilder<const DeadlinePillArgs&> deadlinePill{QStringLiteral("DeadlinePill")};
+    ViewBuilder<const PickerItemArgs&> pickerItem{QStringLiteral("PickerItem")};
     ViewBuilder<const TaskSuggestionInputArgs&> taskSuggestionInput{QStringLiteral("TaskSuggestionInput")};
     ViewBuilder<const ProjectTagItemWithKeyboardShortcutArgs&> projectTagItemWithKeyboardShortcut{
         QStringLiteral("ProjectTagItemWithKeyboardShortcut")};

@@ -527,5 +527,145 @@
         <source>Start a session and make today count</source>
         <translation>Start a session and make today count</translation>
     </message>
+    <message id="$now">
+        <source>Now</source>
+        <translation>Now</translation>
+    </message>
+    <message id="$whats_next">
+        <source>What&apos;s next?</source>
+        <translation>What&apos;s next?</translation>
+    </message>
+    <message id="$sure_to_repeat_session">
+        <source>Repeat this session?</source>
+        <translation>Repeat this session?</translation>
+    </message>
+    <message id="$yes">
+        <source>Yes</source>
+        <translation>Yes</translation>
+    </message>
+    <message id="$breathe_in">
+        <source>Breathe in</source>
+        <translation>Breathe in</translation>
+    </message>
+    <message id="$breathe_out">
+        <source>Breathe out</source>
+        <translation>Breathe out</translation>
+    </message>
+    <message id="$skip_breathe">
+        <source>Skip</source>
+        <translation>Skip</translation>
+    </message>
+    <message id="$cancel_session">
+        <source>Cancel session</source>
+        <translation>Cancel session</translation>
+    </message>
+    <message id="$prepare_for_working: %@">
+        <source>Get ready for: %1</source>
+        <translation>Get ready for: %1</translation>
+    </message>
+    <message id="$other">
+        <source>More</source>
+        <translation>More</translation>
+    </message>
+    <message id="$tutorial_repeat_session">
+        <source>Repeat the session</source>
+        <translation>Repeat the session</translation>
+    </message>
+    <message id="$tutorial_take_a_break">
+        <source>Take a break</source>
+        <translation>Take a break</translation>
+    </message>
+    <message id="$has_elapsed">
+        <source>has elapsed</source>
+        <translation>has elapsed</translation>
+    </message>
+    <message id="$save">
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message id="$background_sound">
+        <source>Background sound</source>
+        <translation>Background sound</translation>
+    </message>
+    <message id="$tutorial_set_intention">
+        <source>Set your intention</source>
+        <translation>Set your intention</translation>
+    </message>
+    <message id="$tutorial_set_intention_description">
+        <source>Write what you will work on before you start the timer.</source>
+        <translation>Write what you will work on before you start the timer.</translation>
+    </message>
+    <message id="$tutorial_change_start_date">
+        <source>Change the start time</source>
+        <translation>Change the start time</translation>
+    </message>
+    <message id="$tutorial_change_start_date_description">
+        <source>Click the times to move the start or change the length of the session.</source>
+        <translation>Click the times to move the start or change the length of the session.</translation>
+    </message>
+    <message id="$tutorial_stop_working">
+        <source>Take a break</source>
+        <translation>Take a break</translation>
+    </message>
+    <message id="$tutorial_stop_working_description">
+        <source>The session is over: start a break from here.</source>
+        <translation>The session is over: start a break from here.</translation>
+    </message>
+    <message id="$tutorial_take_a_break_description">
+        <source>Start a break once the focus time is over.</source>
+        <translation>Start a break once the focus time is over.</translation>
+    </message>
+    <message id="$tutorial_continue_session_from_break">
+        <source>Start the next session</source>
+        <translation>Start the next session</translation>
+    </message>
+    <message id="$tutorial_continue_session_from_break_description">
+        <source>Start your next focus session straight from the break.</source>
+        <translation>Start your next focus session straight from the break.</translation>
+    </message>
+    <message id="$tutorial_change_category">
+        <source>Change the category</source>
+        <translation>Change the category</translation>
+    </message>
+    <message id="$tutorial_change_category_description">
+        <source>Click the category to file the session under another one.</source>
+        <translation>Click the category to file the session under another one.</translation>
+    </message>
+    <message id="$tutorial_change_intention">
+        <source>Change the intention</source>
+        <translation>Change the intention</translation>
+    </message>
+    <message id="$tutorial_change_intention_description">
+        <source>Click the intention to edit what you are working on.</source>
+        <translation>Click the intention to edit what you are working on.</translation>
+    </message>
+    <message id="$tutorial_schedule_session_after_break">
+        <source>Plan the next session</source>
+        <translation>Plan the next session</translation>
+    </message>
+    <message id="$tutorial_schedule_session_after_break_description">
+        <source>Set the intention and category of the session after this break.</source>
+        <translation>Set the intention and category of the session after this break.</translation>
+    </message>
+    <message id="$tutorial_repeat_session_description">
+        <source>Run the same session again with the same intention and length.</source>
+        <translation>Run the same session again with the same intention and length.</translation>
+    </message>
+    <message id="$tutorial_change_report_period">
+        <source>Change the period</source>
+        <translation>Change the period</translation>
+    </message>
+    <message id="$tutorial_change_report_period_description">
+        <source>Pick the days, weeks or months the report covers.</source>
+        <translation>Pick the days, weeks or months the report covers.</translation>
+    </message>
+    <message id="$tutorial_mini_player">
+        <source>Mini player</source>
+        <translation>Mini player</translation>
+    </message>
+    <message id="$tutorial_mini_player_description">
+        <source>Shrink the window to a small player that stays out of the way.</source>
+        <translation>Shrink the window to a small player that stays out of the way.</translation>
+    </message>
 </context>
 </TS>
