@@ -21,12 +21,6 @@ bool onColour(SessionState state)
     return state == SessionState::breathe || isSessionEnd(state) || isRest(state);
 }
 
-bool isOnboarding(SessionState state)
-{
-    return state == SessionState::onboarding || state == SessionState::onboarding_notification ||
-           state == SessionState::onboarding_reminder;
-}
-
 MiniPlayerButtonFace fiveMinutes(const QString& text, MiniPlayerAction action)
 {
     return {text, true, true, true, 28, action};
@@ -211,9 +205,9 @@ MiniPlayerRightSection miniPlayerRightSection(const MiniPlayerFacts& facts)
     if (isSessionReflect(state)) {
         section.kind = MiniPlayerRightSection::Kind::reflection;
         if (facts.isNotAutoBreakMode)
-            section.reflectionButtons << MiniPlayerButtonFace{QStringLiteral("x"), false, false, true, 40,
-                                                              MiniPlayerAction::transitionFromReflection};
-        section.reflectionButtons << MiniPlayerButtonFace{QStringLiteral("check"), false, true, true, 40,
+            section.reflectionButtons << MiniPlayerButtonFace{
+                QStringLiteral("x"), false, false, true, 40, MiniPlayerAction::transitionFromReflection};
+        section.reflectionButtons << MiniPlayerButtonFace{QStringLiteral("check"),     false, true, true, 40,
                                                           MiniPlayerAction::mainButton};
         return section;
     }

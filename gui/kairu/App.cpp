@@ -97,6 +97,7 @@
 #include "app/sync/types/KairuSyncable.h"
 #include "app/todo/ReflectionViewModel.h"
 #include "app/todo/TodoMemory.h"
+#include "gui/input/MiniPlayerProjectTypeahead.h"
 #include "gui/input/TaskSuggestionInputView.h"
 #include "gui/main/ContentView.h"
 #include "gui/preferences/ProjectTagItemWithKeyboardShortcut.h"
@@ -392,6 +393,11 @@ void App::registerViewBuilders(ViewBuilders& builders)
         [](const ViewContext& context, QWidget* parent, const ProjectTagItemWithKeyboardShortcutArgs& args) {
             return new ProjectTagItemWithKeyboardShortcut(context.services().appState, args, parent);
         });
+    builders.miniPlayerProjectTypeahead.registerBuilder([](const ViewContext& context, QWidget* parent,
+                                                           const MiniPlayerProjectTypeaheadArgs& args) {
+        return new MiniPlayerProjectTypeahead(context.services().appState, context.services().projectService,
+                                              context.scheduler(), args, parent);
+    });
 }
 
 std::unique_ptr<ContentView> App::getContentView()

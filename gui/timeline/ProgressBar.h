@@ -14,7 +14,8 @@ class ProgressBar : public QWidget
     Q_OBJECT
 
 public:
-    ProgressBar(ui::NamedColor color, double ratio, int height, qreal cornerRadius, QWidget* parent = nullptr);
+    ProgressBar(ui::NamedColor color, double ratio, int height, qreal cornerRadius,
+                QWidget* parent = nullptr);
 
     double ratio() const { return m_ratio; }
     const ui::NamedColor& color() const { return m_color; }

@@ -44,9 +44,16 @@ QStringList icons(const QList<MiniPlayerButtonFace>& faces)
 
 const QList<S>& allStates()
 {
-    static const QList<S> states{S::onboarding,      S::idle,           S::breathe,     S::session,
-                                 S::session_paused,  S::session_end,    S::session_reflect,
-                                 S::rest,            S::rest_end,       S::onboarding_notification,
+    static const QList<S> states{S::onboarding,
+                                 S::idle,
+                                 S::breathe,
+                                 S::session,
+                                 S::session_paused,
+                                 S::session_end,
+                                 S::session_reflect,
+                                 S::rest,
+                                 S::rest_end,
+                                 S::onboarding_notification,
                                  S::onboarding_reminder};
     return states;
 }
@@ -70,9 +77,7 @@ private Q_SLOTS:
         const ui::NamedColor whiteSecondary = white.withOpacity(0.7);
         for (S state : allStates()) {
             const bool onColour = state == S::breathe || state == S::session_end || isRest(state);
-            const ui::NamedColor text = onColour                   ? white
-                                        : state == S::session_paused ? DSGray()
-                                                                     : DSBlack();
+            const ui::NamedColor text = onColour ? white : state == S::session_paused ? DSGray() : DSBlack();
             const ui::NamedColor bar = state == S::breathe || isRest(state) ? white : red;
             QTest::newRow(qPrintable(toString(state)))
                 << state << text << (onColour ? white : red) << (onColour ? whiteSecondary : DSGray()) << bar;
@@ -165,24 +170,28 @@ private Q_SLOTS:
         QTest::addColumn<MiniPlayerLeftBlock>("block");
         using B = MiniPlayerLeftBlock;
         for (S state : {S::onboarding, S::onboarding_notification, S::onboarding_reminder})
-            QTest::newRow(qPrintable(toString(state))) << state << true << false << false << Kind::none << B::none;
+            QTest::newRow(qPrintable(toString(state)))
+                << state << true << false << false << Kind::none << B::none;
         QTest::newRow("idle") << S::idle << false << false << false << Kind::none << B::idleFree;
-        QTest::newRow("idle, todo on, no todo") << S::idle << false << true << false << Kind::none << B::idleFree;
-        QTest::newRow("idle, todo off with a todo") << S::idle << false << false << true << Kind::none
-                                                    << B::idleFree;
+        QTest::newRow("idle, todo on, no todo")
+            << S::idle << false << true << false << Kind::none << B::idleFree;
+        QTest::newRow("idle, todo off with a todo")
+            << S::idle << false << false << true << Kind::none << B::idleFree;
         QTest::newRow("idle, active todo") << S::idle << true << true << true << Kind::none << B::idleTodo;
-        QTest::newRow("breathe, main window") << S::breathe << false << false << false << Kind::free << B::none;
-        QTest::newRow("breathe, floating") << S::breathe << true << false << false << Kind::free
-                                           << B::breathing;
-        QTest::newRow("session, todo off") << S::session << false << false << false << Kind::todo
-                                           << B::sessionFree;
-        QTest::newRow("paused, free session") << S::session_paused << false << true << false << Kind::free
-                                              << B::sessionFree;
-        QTest::newRow("session end, todo session") << S::session_end << true << true << true << Kind::todo
-                                                   << B::sessionTodo;
+        QTest::newRow("breathe, main window")
+            << S::breathe << false << false << false << Kind::free << B::none;
+        QTest::newRow("breathe, floating")
+            << S::breathe << true << false << false << Kind::free << B::breathing;
+        QTest::newRow("session, todo off")
+            << S::session << false << false << false << Kind::todo << B::sessionFree;
+        QTest::newRow("paused, free session")
+            << S::session_paused << false << true << false << Kind::free << B::sessionFree;
+        QTest::newRow("session end, todo session")
+            << S::session_end << true << true << true << Kind::todo << B::sessionTodo;
         QTest::newRow("rest, other kind") << S::rest << false << true << false << Kind::other << B::none;
         QTest::newRow("rest end") << S::rest_end << false << false << false << Kind::free << B::sessionFree;
-        QTest::newRow("reflect") << S::session_reflect << false << true << true << Kind::todo << B::reflection;
+        QTest::newRow("reflect") << S::session_reflect << false << true << true << Kind::todo
+                                 << B::reflection;
     }
     void leftBlock()
     {
@@ -196,7 +205,7 @@ private Q_SLOTS:
         f.isTodoEnabled = todoEnabled;
         f.hasActiveTodo = activeTodo;
         f.activeSession = session;
-        QCOMPARE(miniPlayerLeftBlock(f), block);
+        QCOMPARE(toString(miniPlayerLeftBlock(f)), toString(block));
     }
 
     void windowIcon()
@@ -229,19 +238,20 @@ private Q_SLOTS:
                                 << QStringList{"play"} << true << true;
         QTest::newRow("session end") << S::session_end << false << false << false << K::controls
                                      << QStringList{"coffee"} << true << false;
-        QTest::newRow("rest, floating") << S::rest << true << false << false << K::controls
-                                        << QStringList{"play"} << true << true;
+        QTest::newRow("rest, floating")
+            << S::rest << true << false << false << K::controls << QStringList{"play"} << true << true;
         QTest::newRow("rest end, double pane") << S::rest_end << false << true << false << K::controls
                                                << QStringList{"-5", "play", "+5"} << true << false;
         QTest::newRow("breathe") << S::breathe << true << true << false << K::pulse << none << false << false;
         QTest::newRow("reflect, auto breaks") << S::session_reflect << true << true << true << K::reflection
                                               << QStringList{"check"} << false << false;
-        QTest::newRow("reflect, no auto breaks") << S::session_reflect << false << false << false
-                                                 << K::reflection << QStringList{"x", "check"} << false << false;
+        QTest::newRow("reflect, no auto breaks")
+            << S::session_reflect << false << false << false << K::reflection << QStringList{"x", "check"}
+            << false << false;
         QTest::newRow("onboarding: the time group only")
             << S::onboarding << true << true << false << K::controls << none << false << false;
-        QTest::newRow("onboarding reminder") << S::onboarding_reminder << false << false << false << K::controls
-                                             << none << false << false;
+        QTest::newRow("onboarding reminder")
+            << S::onboarding_reminder << false << false << false << K::controls << none << false << false;
     }
     void rightSection()
     {
@@ -280,12 +290,12 @@ private Q_SLOTS:
         const QList<double> five{0, -44, -88, -132, -176};
         QTest::newRow("session") << S::session << false
                                  << QStringList{"volume-x", "coffee", "log-out", "pause", "x"} << five;
-        QTest::newRow("paused, sound on") << S::session_paused << true
-                                          << QStringList{"volume-2", "coffee", "log-out", "play", "x"} << five;
+        QTest::newRow("paused, sound on")
+            << S::session_paused << true << QStringList{"volume-2", "coffee", "log-out", "play", "x"} << five;
         QTest::newRow("session end") << S::session_end << false
                                      << QStringList{"volume-x", "coffee", "log-out", "pause", "x"} << five;
-        QTest::newRow("rest: sound and abandon") << S::rest << true << QStringList{"volume-2", "x"}
-                                                 << QList<double>{0, -44};
+        QTest::newRow("rest: sound and abandon")
+            << S::rest << true << QStringList{"volume-2", "x"} << QList<double>{0, -44};
         QTest::newRow("rest end") << S::rest_end << false << QStringList{"volume-x", "x"}
                                   << QList<double>{0, -44};
     }
@@ -391,7 +401,7 @@ private Q_SLOTS:
         MiniPlayerFixture f;
         f.machine.startFocus(u"Write"_qs);
         const MiniPlayerFacts running = miniPlayerFacts(f.m(), true);
-        QCOMPARE(running.state, S::session);
+        QVERIFY(running.state == S::session);
         QVERIFY(running.doublePaneMode);
         QCOMPARE(running.activeSession, Kind::free);
         QCOMPARE(running.activeColor, f.m().activeColor());
