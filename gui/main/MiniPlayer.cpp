@@ -130,7 +130,11 @@ MiniPlayer::MiniPlayer(const ViewContext& context, bool floating, QWidget* paren
     refresh();
 }
 
-MiniPlayer::~MiniPlayer() = default;
+MiniPlayer::~MiniPlayer()
+{
+    // The blocks going with the strip may still tell the model things; the strip no longer listens.
+    disconnect(&m_model, nullptr, this, nullptr);
+}
 
 void MiniPlayer::refresh()
 {

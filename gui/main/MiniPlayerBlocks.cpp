@@ -18,6 +18,7 @@
 #include "gui/shell/ViewContext.h"
 #include "platform/ui/Focus.h"
 #include "platform/ui/PopoverWindow.h"
+#include "platform/ui/Sync.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Theme.h"
 
@@ -66,10 +67,16 @@ Actionable* tapArea(const ViewContext& context, QWidget* content, std::function<
     return area;
 }
 
-ui::Binding<bool> activeBinding(MiniPlayerViewModel& model, Popover popover)
+// The editor's active flag. It reads false until `armed` is set, once the editor is on screen: an editor
+// focused while still hidden loses that focus at once and would report itself closed.
+ui::Binding<bool> activeBinding(MiniPlayerViewModel& model, Popover popover, std::shared_ptr<bool> armed)
 {
     MiniPlayerViewModel::IsActiveBinding binding = model.createIsActiveBindingFor(popover);
-    return {binding.get, [set = binding.set](const bool& active) { set(active); }};
+    return {[get = binding.get, armed] { return *armed && get(); },
+            [set = binding.set, armed](const bool& active) {
+                if (*armed)
+                    set(active);
+            }};
 }
 
 // Takes `old` out of sight now and deletes it later: the change may come from inside it.
@@ -162,6 +169,11 @@ MiniPlayerFreeBlock::MiniPlayerFreeBlock(const ViewContext& context, QWidget* pa
     follow();
 }
 
+MiniPlayerFreeBlock::~MiniPlayerFreeBlock()
+{
+    disconnect(&m_model, nullptr, this, nullptr);
+}
+
 void MiniPlayerFreeBlock::follow()
 {
     const MiniPlayerFacts facts = miniPlayerFacts(m_model, false);
@@ -194,9 +206,9 @@ void MiniPlayerFreeBlock::showIntentionInput(bool shown)
         retire(m_intentionInput);
         return;
     }
-    m_model.invalidateTaskName();
+    auto armed = std::make_shared<bool>(false);
     TaskSuggestionInputArgs args;
-    args.isActive = activeBinding(m_model, Popover::intention);
+    args.isActive = activeBinding(m_model, Popover::intention, armed);
     args.text = {[this] { return m_model.taskName(); },
                  [this](const QString& text) { m_model.setTaskName(text); }};
     args.options.onEnter = [this](const QString& text) { m_model.handleSubmitTaskName(text); };
@@ -216,6 +228,12 @@ void MiniPlayerFreeBlock::showIntentionInput(bool shown)
     // Leaving the screen closes the popover, whoever removed the input.
     connect(m_intentionInput, &QObject::destroyed, &m_model,
             [model = &m_model] { model->clearActivePopover(); });
+    // The input opens on the current intention; loaded once the input exists, since loading it republishes
+    // the model.
+    m_model.invalidateTaskName();
+    *armed = true;
+    if (m_intentionInput)
+        ui::scheduleSync(m_intentionInput);
 }
 
 void MiniPlayerFreeBlock::showProjectTypeahead(bool shown)
@@ -227,8 +245,9 @@ void MiniPlayerFreeBlock::showProjectTypeahead(bool shown)
         retire(m_projectTypeahead);
         return;
     }
+    auto armed = std::make_shared<bool>(false);
     MiniPlayerProjectTypeaheadArgs args;
-    args.isActive = activeBinding(m_model, Popover::project);
+    args.isActive = activeBinding(m_model, Popover::project, armed);
     args.text = {[this] { return m_model.projectName(); },
                  [this](const QString& text) { m_model.setProjectName(text); }};
     args.styling = m_model.getInputStyling();
@@ -236,6 +255,7 @@ void MiniPlayerFreeBlock::showProjectTypeahead(bool shown)
     m_projectTypeahead = m_context.builders().miniPlayerProjectTypeahead.build(m_context, this, args);
     static_cast<QVBoxLayout*>(layout())->insertWidget(layout()->indexOf(m_pill), m_projectTypeahead);
     m_projectTypeahead->show();
+    *armed = true;
     connect(m_projectTypeahead, &QObject::destroyed, &m_model,
             [model = &m_model] { model->clearActivePopover(); });
 }

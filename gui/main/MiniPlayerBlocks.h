@@ -46,6 +46,7 @@ class MiniPlayerFreeBlock : public QWidget
 public:
     // The context outlives the block.
     MiniPlayerFreeBlock(const ViewContext& context, QWidget* parent = nullptr);
+    ~MiniPlayerFreeBlock() override;
 
     ui::Text* whatsNext() const { return m_whatsNext; }
     Actionable* line() const { return m_line; }
