@@ -24,7 +24,7 @@ PopoverWindow::PopoverWindow(QWidget* content, NamedColor background, QWidget* o
 QRect PopoverWindow::placement(const QRect& anchor, const QSize& size, const QRect& screen)
 {
     QRect placed(QPoint(), size);
-    placed.moveLeft(anchor.center().x() - size.width() / 2);
+    placed.moveLeft(anchor.x() + (anchor.width() - size.width()) / 2);
     placed.moveTop(anchor.bottom() + 1 + gap);
     if (placed.bottom() > screen.bottom() && anchor.top() - gap - size.height() >= screen.top())
         placed.moveBottom(anchor.top() - 1 - gap);
