@@ -636,10 +636,15 @@ void App::startKeyboardShortcuts(std::shared_ptr<WindowManagable> windowManager)
 
 void App::maybeInitializeDefaultPreferences()
 {
-    DefaultPreferences::maybeInitializeDefaultPreferences(*m_defaults, m_clock, getCurrentVersion(), [this] {
+    bool firstLaunch = false;
+    DefaultPreferences::maybeInitializeDefaultPreferences(*m_defaults, m_clock, getCurrentVersion(), [&] {
+        firstLaunch = true;
         m_instr->track(UsageInstrumentation::EventName::FirstInstall,
                        {{QStringLiteral("source"), AppConstant::instrumentationSource()}});
     });
+    // The state read the preferences before the defaults existed.
+    if (firstLaunch)
+        m_appState->reloadPreferences();
 }
 
 void App::resetUserPreferences(const Clock& clock)

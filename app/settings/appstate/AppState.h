@@ -468,6 +468,10 @@ public:
     void setWindowFrameFromSetting();
     void setWindowManager(std::shared_ptr<WindowManagable> windowManager) override;
     void activateWindow();
+    // Reads the stored preferences again; for the first run, whose defaults are written after the state is
+    // made and before anything shows it. Sends no change signals.
+    void reloadPreferences() { loadPreferences(); }
+
     // Applies the stored window level, screen and dock preferences once the main window exists.
     void initializeUIPreference();
     void handleShowWindowOnTopWhenTimerEnds();

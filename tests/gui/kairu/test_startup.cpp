@@ -118,6 +118,7 @@ private Q_SLOTS:
         QCOMPARE(f.trace.count(u"usage:FirstInstall"_qs), 1);
         QVERIFY(domain->boolForKey(u"initialized"_qs));
         QCOMPARE(domain->integerForKey(u"dailyStreakTarget"_qs), 8);
+        QVERIFY(f.app->appState()->showTaskOnMenuBar()); // the state sees the defaults of its first run
         f.settle();
 
         domain->setBool(u"showIconOnDock"_qs, false);
