@@ -1,12 +1,15 @@
 #include "AppFixture.h"
+#include "app/design/TodoSortableList.h"
 #include "app/engine/CountdownTimer.h"
 #include "app/engine/SessionEventParams.h"
 #include "app/engine/machine/SessionMachineService.h"
 #include "app/engine/services/SessionTimerService.h"
+#include "app/growth/FeatureFlagManager.h"
 #include "app/main/IdleViewModel.h"
 #include "app/main/MiniPlayerViewModel.h"
 #include "app/main/types/MainMenuSelector.h"
 #include "app/model/Localization.h"
+#include "app/settings/Defaults.h"
 #include "app/settings/appstate/AppState.h"
 #include "app/shell/types/SessionWindowManagable.h"
 #include "app/todo/ReflectionViewModel.h"
@@ -116,6 +119,10 @@ private Q_SLOTS:
     void notesPostponeTheReflection();
     void idleBarIsEmptyAndBreakGreysTheRow();
     void clockAndBarAloneRepaint();
+    void idleStartKey_data();
+    void idleStartKey();
+    void todoRowStandsIn();
+    void windowButtonSwitchesAndFrameBlinks();
     void screenshots();
 
 private:
@@ -569,8 +576,12 @@ void TestMiniPlayerView::clockAndBarAloneRepaint()
     build(false);
     settleAnimations();
     PaintCounter counter(m_player);
-    for (int second = 0; second < 600; ++second)
+    const int clockWidth = m_player->clock()->width();
+    for (int second = 0; second < 600; ++second) {
         advance(1000ms);
+        // Digits of equal width: the clock neither jitters nor truncates.
+        QCOMPARE(m_player->clock()->width(), clockWidth);
+    }
     QVERIFY(counter.counts.value(m_player->clock()) >= 500);
     QVERIFY(counter.counts.value(m_player->clock()) <= 601);
     QVERIFY(counter.counts.value(m_player->progressBar()) <= 601);
@@ -583,6 +594,70 @@ void TestMiniPlayerView::clockAndBarAloneRepaint()
         QVERIFY2(!leaf || it.value() == 0, qPrintable(QString::fromLatin1(widget->metaObject()->className()) +
                                                       u' ' + QString::number(it.value())));
     }
+}
+
+void TestMiniPlayerView::idleStartKey_data()
+{
+    QTest::addColumn<bool>("overlay");
+    QTest::newRow("starts") << false;
+    QTest::newRow("not under an overlay") << true;
+}
+
+void TestMiniPlayerView::idleStartKey()
+{
+    QFETCH(bool, overlay);
+    build(false);
+    app().appState()->setAnyOverlayViewisShown(overlay);
+    key(Qt::Key_Return, Qt::ControlModifier);
+    m_fixture->scheduler->advance(200ms);
+    QCOMPARE(state() != SessionState::idle, !overlay);
+    QCOMPARE(usage(), overlay ? QStringList{} : QStringList{u"StartSession"_qs});
+}
+
+// With the todo feature on, the todo a session would work on takes the free block's place; its row opens the
+// timer.
+void TestMiniPlayerView::todoRowStandsIn()
+{
+    FeatureFlagManager::featureFlagRepository(Defaults::standard())
+        ->save({{FeatureFlagManager::SHOW_INTENTION_LIST, u"true"_qs}});
+    QVERIFY(model().isTodoEnabled());
+    TodoStruct todo;
+    todo.id = u"plan"_qs;
+    todo.title = u"Draft the plan"_qs;
+    app().todoSortableList().setItems({todo});
+    build(false);
+    QCOMPARE(m_player->leftSlot()->key(), u"idleTodo"_qs);
+    QVERIFY(!freeBlock());
+    auto* row = m_player->findChild<QWidget*>(u"TodoActiveSessionView"_qs);
+    QVERIFY(row);
+    QCOMPARE(row->findChild<ui::Text*>()->text(), u"Draft the plan"_qs);
+    click(row);
+    QVERIFY(app().appState()->isTimerExpanded());
+    // Without a todo the free block returns.
+    app().todoSortableList().setItems({});
+    ui::flush();
+    QCOMPARE(m_player->leftSlot()->key(), u"idleFree"_qs);
+}
+
+// The window button switches the form; right after the switch to the floating window the frame blinks six
+// times in the category's colour and goes.
+void TestMiniPlayerView::windowButtonSwitchesAndFrameBlinks()
+{
+    startFocus();
+    build(false);
+    QCOMPARE(m_player->windowButton()->objectName(), u"minimize-2"_qs);
+    click(m_player->windowButton());
+    QVERIFY(model().isMiniPlayerWindow());
+    QCOMPARE(m_player->windowButton()->objectName(), u"maximize-2"_qs);
+    QList<double> opacities;
+    for (int tick = 0; tick < 6; ++tick) {
+        advance(MiniPlayerViewModel::BLINK_INTERVAL);
+        if (m_player->blinkingFrame()->isVisible())
+            opacities << m_player->blinkingFrame()->opacity();
+    }
+    QCOMPARE(opacities.size(), 5); // the sixth tick ends the blink
+    QVERIFY(opacities.contains(0.5));
+    QVERIFY(!m_player->blinkingFrame()->isVisible());
 }
 
 void TestMiniPlayerView::screenshots()
