@@ -470,6 +470,8 @@ private Q_SLOTS:
         d.app->appState()->setShowTotalFocusTimeTodayOnMenubar(false);
         d.app->appState()->setShowTaskOnMenuBar(true);
         AppDelegate& delegate = d.launched();
+        // The first run turns the reflection on; this break goes straight on.
+        d.app->appState()->setShowReflectionOnTaskEnd(false);
         QCOMPARE(d.app->sessionMachine().menubar(), delegate.statusBar());
         QCOMPARE(&delegate.statusBar()->statusItem(), d.tray);
         d.app->idleViewModel().setTaskName(u"Write"_qs);

@@ -9,6 +9,7 @@
 #include "app/main/MiniPlayerViewModel.h"
 #include "app/main/types/MainMenuSelector.h"
 #include "app/model/Localization.h"
+#include "app/settings/AppStateFixture.h"
 #include "app/settings/Defaults.h"
 #include "app/settings/appstate/AppState.h"
 #include "app/shell/types/SessionWindowManagable.h"
@@ -41,25 +42,6 @@ using namespace std::chrono_literals;
 Q_DECLARE_METATYPE(kairu::SessionState)
 
 namespace {
-
-// The window's form as the mini player reads it; nothing else of the window.
-class FormOnlyWindowManager final : public SessionWindowManagable
-{
-public:
-    void setStandardWindowFrame() override {}
-    void setMinimizedWindowFrame() override {}
-    void setMinimizedWindowStyle() override {}
-    void setStandardWindowStyle() override {}
-    void setWindowFrameToSetting() override {}
-    void setWindowFrameFromSetting() override {}
-    void saveStandardWindowFrame() override {}
-    void saveMinimizedWindowFrame() override {}
-    void saveSessionWindowState(SessionWindowState state) override { m_state = state; }
-    SessionWindowState getSessionWindowState() override { return m_state; }
-
-private:
-    SessionWindowState m_state = SessionWindowState::standard;
-};
 
 // Counts the paints of every widget in a tree.
 class PaintCounter : public QObject
@@ -144,6 +126,8 @@ private:
     std::unique_ptr<QWidget> m_window;
     MiniPlayer* m_player = nullptr;
     int m_tracedBefore = 0;
+    // The window's form as the mini player reads it.
+    CallLog m_windowLog;
 };
 
 void TestMiniPlayerView::init()
@@ -151,7 +135,9 @@ void TestMiniPlayerView::init()
     m_fixture = std::make_unique<AppFixture>();
     m_fixture->start();
     m_fixture->settle();
-    app().appState()->setSessionWindowManager(std::make_shared<FormOnlyWindowManager>());
+    app().appState()->setSessionWindowManager(std::make_shared<FakeSessionWindowManager>(m_windowLog));
+    // Breaks and stops go straight on; the tests that want the reflection turn it on.
+    app().appState()->setShowReflectionOnTaskEnd(false);
 }
 
 void TestMiniPlayerView::cleanup()
@@ -671,18 +657,21 @@ void TestMiniPlayerView::screenshots()
             m_window.reset();
         }
     };
+    const auto shootMenu = [this](const QString& name) {
+        build(false, 800);
+        click(button(u"more-horizontal"_qs));
+        settleAnimations();
+        saveScreenshot(*m_window, name);
+        m_window.reset();
+        model().toggleContextMenuActive(false);
+    };
     shoot(u"idle"_qs);
     QVERIFY(app().sessionTimerService().startBreak());
     m_fixture->scheduler->advance(200ms);
     QVERIFY(state() == SessionState::rest);
     m_fixture->scheduler->advance(1min);
     shoot(u"rest"_qs);
-    build(false, 800);
-    click(button(u"more-horizontal"_qs));
-    settleAnimations();
-    saveScreenshot(*m_window, u"rest-menu"_qs);
-    m_window.reset();
-    model().toggleContextMenuActive(false);
+    shootMenu(u"rest-menu"_qs);
     m_fixture->scheduler->advance(60min);
     QVERIFY(state() == SessionState::rest_end);
     shoot(u"rest-end"_qs);
@@ -695,12 +684,7 @@ void TestMiniPlayerView::screenshots()
     m_fixture->scheduler->advance(200ms);
     m_fixture->scheduler->advance(5min);
     shoot(u"session"_qs);
-    build(false, 800);
-    click(button(u"more-horizontal"_qs));
-    settleAnimations();
-    saveScreenshot(*m_window, u"session-menu"_qs);
-    m_window.reset();
-    model().toggleContextMenuActive(false);
+    shootMenu(u"session-menu"_qs);
     QVERIFY(app().sessionTimerService().togglePause());
     shoot(u"paused"_qs);
     QVERIFY(app().sessionTimerService().togglePause());
