@@ -232,7 +232,8 @@ void MiniPlayer::followLeft()
              return std::make_unique<QWidget>();
          },
          {},
-         {}});
+         // The block's popovers leave the screen with it, at once.
+         [&model = m_model] { model.clearActivePopover(); }});
 }
 
 void MiniPlayer::followRight()

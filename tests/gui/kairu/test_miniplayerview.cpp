@@ -536,8 +536,12 @@ void TestMiniPlayerView::notesPostponeTheReflection()
     QCOMPARE(reflection->notes()->text(), u"ok ok ok "_qs);
     advance(50s);
     QVERIFY(state() == SessionState::session_reflect);
+    const QPointer<ui::PopoverWindow> popover = reflection->popover();
     advance(15s);
     QVERIFY(state() != SessionState::session_reflect);
+    // Leaving the reflection closes its popover.
+    QVERIFY(!model().activePopover());
+    QTRY_VERIFY(!popover);
 }
 
 void TestMiniPlayerView::idleBarIsEmptyAndBreakGreysTheRow()
