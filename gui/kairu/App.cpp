@@ -99,6 +99,7 @@
 #include "app/todo/TodoMemory.h"
 #include "gui/calendar/PickerItem.h"
 #include "gui/input/ActivityTaskProvider.h"
+#include "gui/input/MiniPlayerProjectTypeahead.h"
 #include "gui/input/TaskSuggestionInputView.h"
 #include "gui/main/ContentView.h"
 #include "gui/main/WorkingViewQuickSetting.h"
@@ -414,6 +415,11 @@ void App::registerViewBuilders(ViewBuilders& builders)
         [](const ViewContext& context, QWidget* parent, std::function<void()> onSubmit) {
             return new WorkingViewQuickSetting(context, std::move(onSubmit), parent);
         });
+    builders.miniPlayerProjectTypeahead.registerBuilder([](const ViewContext& context, QWidget* parent,
+                                                           const MiniPlayerProjectTypeaheadArgs& args) {
+        return new MiniPlayerProjectTypeahead(context.services().appState, context.services().projectService,
+                                              context.scheduler(), args, parent);
+    });
 }
 
 std::unique_ptr<ContentView> App::getContentView()

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/input/TaskSuggestionInput.h"
+#include "app/input/TypeaheadInputStyling.h"
+#include "app/model/project/Project.h"
 #include "gui/design/BasePillText.h"
 #include "gui/design/KSDisableVariant.h"
 #include "gui/design/ProjectTagItemWithKeyboardShortcutArgs.h"
@@ -41,6 +43,16 @@ struct PickerItemArgs
     std::optional<QString> description{};
     QString systemImage{};
     std::function<void()> action{};
+};
+
+// What the mini player hands the category typeahead it builds: the same two-way flag and text, the look, and
+// what to do with the chosen category.
+struct MiniPlayerProjectTypeaheadArgs
+{
+    ui::Binding<bool> isActive{};
+    ui::Binding<QString> text{};
+    TypeaheadInputStyling styling{};
+    std::function<void(const Project&)> onProjectClick{};
 };
 
 } // namespace kairu

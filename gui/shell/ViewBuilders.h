@@ -53,6 +53,8 @@ struct ViewBuilders
     ViewBuilder<const TaskSuggestionInputArgs&> taskSuggestionInput{QStringLiteral("TaskSuggestionInput")};
     ViewBuilder<const ProjectTagItemWithKeyboardShortcutArgs&> projectTagItemWithKeyboardShortcut{
         QStringLiteral("ProjectTagItemWithKeyboardShortcut")};
+    ViewBuilder<const MiniPlayerProjectTypeaheadArgs&> miniPlayerProjectTypeahead{
+        QStringLiteral("MiniPlayerProjectTypeahead")};
 };
 
 } // namespace kairu

@@ -535,6 +535,18 @@
         <source>What&apos;s next?</source>
         <translation>What&apos;s next?</translation>
     </message>
+    <message id="$what_have_you_learned_in_this_session">
+        <source>What have you learned in this session?</source>
+        <translation>What have you learned in this session?</translation>
+    </message>
+    <message id="$write_your_thoughts_placeholder">
+        <source>Write your thoughts…</source>
+        <translation>Write your thoughts…</translation>
+    </message>
+    <message id="$category">
+        <source>Category</source>
+        <translation>Category</translation>
+    </message>
     <message id="$sure_to_repeat_session">
         <source>Repeat this session?</source>
         <translation>Repeat this session?</translation>
