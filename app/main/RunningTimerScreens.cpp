@@ -266,4 +266,30 @@ qint64 restClockSeconds(SessionState state, const CountdownTimer& countdown)
     return static_cast<qint64>(std::trunc(seconds));
 }
 
+std::optional<UsageInstrumentation::Source> quickSettingSource(SessionState state)
+{
+    switch (state) {
+    case SessionState::breathe:
+    case SessionState::session:
+    case SessionState::session_end:
+        return Source::WorkingViewQuickSettingBackgroundSoundToggleButton;
+    case SessionState::rest:
+    case SessionState::rest_end:
+        return Source::RestViewQuickSettingBackgroundSoundToggleButton;
+    default:
+        return std::nullopt;
+    }
+}
+
+void setBackgroundSoundFromQuickSetting(AppState& appState, Instrumentable& instr, SessionState state,
+                                        bool value)
+{
+    if (const std::optional<Source> source = quickSettingSource(state)) {
+        QVariantMap properties = sourceProperty(*source);
+        properties.insert(QStringLiteral("enabled"), value);
+        instr.track(EventName::SetBackgroundSound, properties);
+    }
+    appState.setPlayBackgroundNoiseOnSession(value);
+}
+
 } // namespace kairu

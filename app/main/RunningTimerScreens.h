@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <array>
+#include <optional>
 
 namespace kairu {
 
@@ -141,5 +142,12 @@ struct RestFace
 RestFace restFace(SessionState state, bool playBackgroundNoise, bool todoEnabled);
 // The break clock's whole seconds (truncated toward zero), by the state.
 qint64 restClockSeconds(SessionState state, const CountdownTimer& countdown);
+
+// Where the quick settings' switch says it was flipped from: the focus screen, the break screen, or nowhere
+// (no event) in the other states.
+std::optional<UsageInstrumentation::Source> quickSettingSource(SessionState state);
+// The quick settings' switch: records the flip (where the state has a source) before writing the value.
+void setBackgroundSoundFromQuickSetting(AppState& appState, Instrumentable& instr, SessionState state,
+                                        bool value);
 
 } // namespace kairu

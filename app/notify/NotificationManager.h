@@ -5,12 +5,16 @@
 
 #include <QFuture>
 #include <QObject>
+#include <QStringList>
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace kairu {
 
-// Whether notifications can be shown, read again from the notification centre when asked, and the
-// registration for pushed notifications once they can. GUI thread.
+// Whether notifications can be shown, read again from the notification centre when asked and, once asked,
+// whenever the centre says the answer may have changed; the registration for pushed notifications once they
+// can. GUI thread.
 class NotificationManager : public QObject, public NotificationProvider
 {
     Q_OBJECT
@@ -24,10 +28,19 @@ public:
     // Re-reads the centre's answer into `authorizationStatus`; ends when it is stored.
     QFuture<void> reinvalidate() override;
     // The desktop shows notifications without asking first: the answer is what it reports now, true when
-    // they are authorised.
+    // they are authorised. `authorizationStatus` stays as it is; `reinvalidate()` reads it again.
     QFuture<bool> requestNotificationAuthorization() override;
     // Registers for pushed notifications when they are authorised; otherwise nothing.
     QFuture<void> registerForRemoteNotification() override;
+
+    // Starts the desktop's notification settings: the first program of the known ones that is installed,
+    // those of the running desktop first. Without one it says so in the log, once.
+    static void openOSSystemPreference();
+    // The program and its arguments that `openOSSystemPreference()` starts on the desktops named in
+    // `currentDesktops` (as XDG_CURRENT_DESKTOP names them) when `installed` tells which programs exist.
+    static std::optional<QStringList>
+    notificationSettingsCommand(const QStringList& currentDesktops,
+                                const std::function<bool(const QString& program)>& installed);
 
 Q_SIGNALS:
     void authorizationStatusChanged(kairu::NotificationAuthorizationStatus status);
@@ -35,6 +48,8 @@ Q_SIGNALS:
 private:
     std::shared_ptr<UserNotificationCenter> m_center;
     NotificationAuthorizationStatus m_authorizationStatus = NotificationAuthorizationStatus::notDetermined;
+    // Bumped by each `reinvalidate()`: only the newest answer is stored.
+    quint64 m_generation = 0;
 };
 
 } // namespace kairu

@@ -5,7 +5,7 @@
 #include "app/main/IdleViewModel.h"
 #include "app/main/types/MainMenuSelector.h"
 #include "app/main/types/NavigationManagable.h"
-#include "app/shell/TimerCommandEvents.h"
+#include "app/engine/TimerCommandEvents.h"
 
 namespace kairu {
 

@@ -8,7 +8,7 @@
 #include "app/model/Localization.h"
 #include "app/notify/types/BackgroundNoiseToggleable.h"
 #include "app/settings/appstate/AppState.h"
-#include "app/shell/TimerCommandEvents.h"
+#include "app/engine/TimerCommandEvents.h"
 #include "app/shell/types/WindowManagable.h"
 #include "app/store/ProjectService.h"
 

@@ -31,18 +31,42 @@ ui::TextStyle arrowStyle()
 } // namespace
 
 AnimatedArrowView::AnimatedArrowView(ui::Animator& animator, QWidget* parent)
-    : QWidget(parent), m_arrowOffset(animator, restOffset, [this] {
-          ui::layer(this)->setOffset(QPointF(0, m_arrowOffset.value()));
-      })
+    : QWidget(parent), m_arrowOffset(animator, restOffset, [this] { placeArrow(); })
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    ui::layer(this)->setOffset(QPointF(0, restOffset));
+    placeArrow();
+}
+
+void AnimatedArrowView::setTurnedClockwise(bool turned)
+{
+    if (m_turned == turned)
+        return;
+    m_turned = turned;
+    placeArrow();
+    updateGeometry();
+    update();
+}
+
+void AnimatedArrowView::placeArrow()
+{
+    // The offset below the arrow turns with it: a quarter clockwise takes "down" to "left".
+    const qreal offset = m_arrowOffset.value();
+    ui::layer(this)->setOffset(m_turned ? QPointF(-offset, 0) : QPointF(0, offset));
+}
+
+QSizeF AnimatedArrowView::naturalSize()
+{
+    return ui::TextLayout(arrowText(), arrowStyle()).size();
 }
 
 QSize AnimatedArrowView::sizeHint() const
 {
-    const QSizeF size = ui::TextLayout(arrowText(), arrowStyle()).size();
-    return QSize(int(std::ceil(size.width())), int(std::ceil(size.height())));
+    const QSizeF size = naturalSize();
+    const QSize natural(int(std::ceil(size.width())), int(std::ceil(size.height())));
+    if (!m_turned)
+        return natural;
+    const int side = std::max(natural.width(), natural.height());
+    return QSize(side, side);
 }
 
 void AnimatedArrowView::showEvent(QShowEvent* event)
@@ -61,7 +85,13 @@ void AnimatedArrowView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    ui::TextLayout(arrowText(), arrowStyle()).draw(painter, QPointF(), ui::color(DSBlack(), this));
+    const ui::TextLayout text(arrowText(), arrowStyle());
+    if (m_turned) {
+        painter.translate(QRectF(rect()).center());
+        painter.rotate(90);
+        painter.translate(-text.size().width() / 2, -text.size().height() / 2);
+    }
+    text.draw(painter, QPointF(), ui::color(DSBlack(), this));
 }
 
 } // namespace kairu

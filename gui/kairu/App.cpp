@@ -99,15 +99,21 @@
 #include "app/sync/types/KairuSyncable.h"
 #include "app/todo/ReflectionViewModel.h"
 #include "app/todo/TodoMemory.h"
+#include "gui/calendar/PickerItem.h"
+#include "gui/input/ActivityTaskProvider.h"
+#include "gui/input/MiniPlayerProjectTypeahead.h"
 #include "gui/input/TaskSuggestionInputView.h"
 #include "gui/main/ContentView.h"
 #include "gui/main/OnboardingViews.h"
+#include "gui/main/WorkingViewQuickSetting.h"
+#include "gui/notify/DeadlinePill.h"
 #include "gui/preferences/ProjectTagItemWithKeyboardShortcut.h"
 #include "gui/shell/CursorManager.h"
 #include "gui/shell/GlobalManager.h"
 #include "gui/shell/MainWindow.h"
 #include "gui/shell/ViewBuilders.h"
 #include "gui/shell/ViewContext.h"
+#include "gui/todo/ScratchpadView.h"
 #include "platform/defaults/DiskValueStorage.h"
 #include "platform/files/PrivateFile.h"
 #include "platform/shortcuts/GlobalShortcutBackend.h"
@@ -233,7 +239,7 @@ App::App(AppPlatform platform)
     m_liveActivitiesManager = std::make_shared<NullLiveActivityManager>();
     m_settingModelCommandHandler = std::make_shared<UpdateSettingModelHandler>(*m_settingModelContainer);
     // 19
-    m_tutorialManager = std::make_shared<TutorialManager>();
+    m_tutorialManager = std::make_shared<TutorialManager>(*m_instr, *m_appState);
     // 20
     m_calendarManager = std::make_shared<NullCalendarManager>();
     // 21
@@ -341,8 +347,8 @@ App::App(AppPlatform platform)
     m_backgroundNoiseController =
         std::make_shared<BackgroundNoiseController>(*m_appState, *m_sessionMachine, *m_platform.soundSystem);
     // 46
-    m_sessionNotificationManager = std::make_shared<SessionNotificationManager>(*m_asyncSessionTimerService,
-                                                                                *m_instr, *m_sessionMachine);
+    m_sessionNotificationManager = std::make_shared<SessionNotificationManager>(
+        *m_sessionTimerServiceWithRESTApi, *m_instr, *m_sessionMachine);
     // 47
     m_breatheManager = std::make_shared<BreatheManager>(BreatheManager::Collaborators{
         *m_settingModelContainer, *m_sessionMachine, *m_sessionMachine, m_clock, m_scheduler});
@@ -407,6 +413,28 @@ void App::registerViewBuilders(ViewBuilders& builders)
         [](const ViewContext& context, QWidget* parent, const ProjectTagItemWithKeyboardShortcutArgs& args) {
             return new ProjectTagItemWithKeyboardShortcut(context.services().appState, args, parent);
         });
+    builders.activityTaskProvider.registerBuilder([](const ViewContext& context, QWidget* parent) {
+        return new ActivityTaskProvider(context, parent);
+    });
+    builders.deadlinePill.registerBuilder(
+        [](const ViewContext&, QWidget* parent, const DeadlinePillArgs& args) {
+            return new DeadlinePill(args, parent);
+        });
+    builders.pickerItem.registerBuilder([](const ViewContext&, QWidget* parent, const PickerItemArgs& args) {
+        return new PickerItem(args, parent);
+    });
+    builders.scratchpad.registerBuilder([](const ViewContext&, QWidget* parent, bool isDoublePaneMode) {
+        return new ScratchpadView(isDoublePaneMode, parent);
+    });
+    builders.workingViewQuickSetting.registerBuilder(
+        [](const ViewContext& context, QWidget* parent, std::function<void()> onSubmit) {
+            return new WorkingViewQuickSetting(context, std::move(onSubmit), parent);
+        });
+    builders.miniPlayerProjectTypeahead.registerBuilder([](const ViewContext& context, QWidget* parent,
+                                                           const MiniPlayerProjectTypeaheadArgs& args) {
+        return new MiniPlayerProjectTypeahead(context.services().appState, context.services().projectService,
+                                              context.scheduler(), args, parent);
+    });
 }
 
 std::unique_ptr<ContentView> App::getContentView()

@@ -66,7 +66,7 @@ class PushTokenStore;
 class Reachable;
 class SessionExporter;
 class SessionMachineService;
-class SessionNotificationManager;
+class SessionNotificationManageable;
 class SessionRunningStateManager;
 class SessionTaskCommandService;
 class SessionTaskQueryService;
@@ -234,7 +234,10 @@ public:
     }
     URLSchemeHandlers& urlSchemeHandlers() const { return *m_urlSchemeHandlers; }
     UserActivityHandler& userActivityHandler() const { return *m_userActivityHandler; }
-    SessionNotificationManager& sessionNotificationManager() const { return *m_sessionNotificationManager; }
+    SessionNotificationManageable& sessionNotificationManager() const
+    {
+        return *m_sessionNotificationManager;
+    }
     BackgroundNoiseController& backgroundNoiseController() const { return *m_backgroundNoiseController; }
     ReflectionViewModel& reflectionViewModel() const { return *m_reflectionViewModel; }
     MiniPlayerViewModel& miniPlayerViewModel() const { return *m_miniPlayerViewModel; }
@@ -329,7 +332,7 @@ private:
     std::shared_ptr<WindowTracker> m_windowTracker;
     std::shared_ptr<URLSchemeHandlers> m_urlSchemeHandlers;
     std::shared_ptr<BackgroundNoiseController> m_backgroundNoiseController;
-    std::shared_ptr<SessionNotificationManager> m_sessionNotificationManager;
+    std::shared_ptr<SessionNotificationManageable> m_sessionNotificationManager;
     std::shared_ptr<BreatheManager> m_breatheManager;
     std::shared_ptr<ReflectionViewModel> m_reflectionViewModel;
     std::shared_ptr<MiniPlayerViewModel> m_miniPlayerViewModel;

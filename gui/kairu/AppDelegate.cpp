@@ -10,8 +10,8 @@
 #include "app/main/IdleViewModel.h"
 #include "app/main/MiniPlayerViewModel.h"
 #include "app/model/LinkOpener.h"
-#include "app/notify/SessionNotificationManager.h"
 #include "app/notify/types/AppNotification.h"
+#include "app/notify/types/SessionNotificationManageable.h"
 #include "app/preferences/SupportStruct.h"
 #include "app/settings/WindowPlacementRepositories.h"
 #include "app/settings/appstate/AppState.h"
@@ -452,6 +452,10 @@ NotificationPresentationOptions AppDelegate::willPresent()
 
 QFuture<void> AppDelegate::didReceive(const NotificationResponse& response)
 {
+    // Once the quit is under way the timer notifications are being cleared; a command now would bring
+    // them back.
+    if (m_quitState == QuitState::terminating || m_quitState == QuitState::terminated)
+        return QtFuture::makeReadyFuture();
     return m_app.sessionNotificationManager().handleUserNotificationCenter(response);
 }
 

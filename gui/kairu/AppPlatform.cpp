@@ -7,6 +7,7 @@
 #include "app/growth/types/UsageAnalyticsClient.h"
 #include "app/guards/types/ApplicationWorkspace.h"
 #include "app/notify/BundledSoundPlayer.h"
+#include "app/notify/DesktopUserNotificationCenter.h"
 #include "app/notify/types/SoundPlayable.h"
 #include "app/notify/types/UserNotificationCenter.h"
 #include "app/shell/types/CrashReportable.h"
@@ -59,7 +60,7 @@ AppPlatform AppPlatform::system()
         std::make_shared<QtScheduler>(),
         std::make_shared<NullUsageAnalyticsClient>(),
         std::make_shared<NullCrashReporter>(),
-        std::make_shared<NullUserNotificationCenter>(),
+        nullptr, // below, over the desktop's notification server
         nullptr,
         std::make_shared<NullWidgetTimelineReloader>(),
         taskbar,
@@ -79,6 +80,8 @@ AppPlatform AppPlatform::system()
         nullptr, // below: it needs the clock, the sounds and the workspace events made here
     };
     platform.desktopNotifications = makeDesktopNotifications(platform);
+    platform.notificationCenter =
+        std::make_shared<DesktopUserNotificationCenter>(platform.desktopNotifications);
     // Neither address is read unless both are set, so a build without a server never stops on them.
     if (ProcessEnv::hasServerAddresses())
         platform.serverAddress = QUrl(ProcessEnv::baseAPIURL());

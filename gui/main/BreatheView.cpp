@@ -11,6 +11,8 @@
 #include "gui/design/WhiteSecondaryButton.h"
 #include "gui/main/TimerScreenParts.h"
 #include "gui/shell/ViewContext.h"
+#include "platform/ui/Animated.h"
+#include "platform/ui/Layer.h"
 #include "platform/ui/Text.h"
 
 #include <QHBoxLayout>
@@ -90,29 +92,33 @@ void BreathingPulseView::paintEvent(QPaintEvent*)
     }
 }
 
-BreatheTextView::BreatheTextView(const BreatheManager& manager, BreatheTextVariant variant, QWidget* parent)
-    : QWidget(parent), m_manager(manager)
+struct BreatheTextView::Row
 {
-    const bool mini = variant == BreatheTextVariant::miniPlayer;
-    ui::TextStyle instructionStyle = mini ? whiteText(CONSTANT::FONT_SIZE::BASE, ui::FontWeight::bold)
-                                          : whiteText(CONSTANT::FONT_SIZE::XXXL, ui::FontWeight::regular);
-    ui::TextStyle progressStyle = mini ? whiteText(CONSTANT::FONT_SIZE::XXS, ui::FontWeight::regular)
-                                       : whiteText(CONSTANT::FONT_SIZE::BASE, ui::FontWeight::bold);
-    m_instruction = new ui::Text(QString(), instructionStyle, this);
-    m_progress = new ui::Text(QString(), progressStyle, this);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(mini ? 4 : 8);
-    if (!mini)
-        row->addStretch();
-    row->addWidget(m_instruction, 0, mini ? Qt::AlignTop : Qt::AlignVCenter);
-    row->addWidget(m_progress, 0, mini ? Qt::AlignTop : Qt::AlignVCenter);
-    row->addStretch();
+    QWidget* widget = nullptr;
+    ui::Text* instruction = nullptr;
+    ui::Text* progress = nullptr;
+    qint64 breath = 1;
+    bool breatheIn = true;
+    std::unique_ptr<ui::Animated<double>> level;
+};
+
+BreatheTextView::BreatheTextView(const BreatheManager& manager, BreatheTextVariant variant, QWidget* parent)
+    : BreatheTextView(manager, nullptr, variant, parent)
+{
+}
+
+BreatheTextView::BreatheTextView(const BreatheManager& manager, ui::Animator* animator,
+                                 BreatheTextVariant variant, QWidget* parent)
+    : QWidget(parent), m_manager(manager), m_animator(animator), m_variant(variant)
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(&manager, &BreatheManager::isBreatheInChanged, this, &BreatheTextView::follow);
     connect(&manager, &BreatheManager::breatheCountChanged, this, &BreatheTextView::follow);
     connect(&manager, &BreatheManager::totalBreatheCountChanged, this, &BreatheTextView::follow);
     follow();
 }
+
+BreatheTextView::~BreatheTextView() = default;
 
 QString BreatheTextView::progressText(qint64 breath, qint64 totalBreaths)
 {
@@ -121,13 +127,138 @@ QString BreatheTextView::progressText(qint64 breath, qint64 totalBreaths)
     return QString::number(breath) + QLatin1Char('/') + QString::number(totalBreaths);
 }
 
+void BreatheTextView::rebuildRows()
+{
+    m_rows.clear();
+    const bool mini = m_variant == BreatheTextVariant::miniPlayer;
+    const ui::TextStyle instructionStyle =
+        mini ? whiteText(CONSTANT::FONT_SIZE::BASE, ui::FontWeight::bold)
+             : whiteText(CONSTANT::FONT_SIZE::XXXL, ui::FontWeight::regular);
+    const ui::TextStyle progressStyle = mini ? whiteText(CONSTANT::FONT_SIZE::XXS, ui::FontWeight::regular)
+                                             : whiteText(CONSTANT::FONT_SIZE::BASE, ui::FontWeight::bold);
+    const qint64 total = m_manager.totalBreatheCount();
+    // The breath counter reaches one past the total on the exercise's last second.
+    for (qint64 breath = 1; breath <= total + 1; ++breath) {
+        for (const bool breatheIn : {true, false}) {
+            auto row = std::make_unique<Row>();
+            row->breath = breath;
+            row->breatheIn = breatheIn;
+            row->widget = new QWidget(this);
+            row->instruction = new ui::Text(
+                localizedString(breatheIn ? QStringLiteral("$breathe_in") : QStringLiteral("$breathe_out")),
+                instructionStyle, row->widget);
+            const QString progress = progressText(breath, total);
+            row->progress = new ui::Text(progress, progressStyle, row->widget);
+            row->progress->setVisible(!progress.isEmpty());
+            auto* line = new QHBoxLayout(row->widget);
+            line->setContentsMargins(0, 0, 0, 0);
+            line->setSpacing(mini ? 4 : 8);
+            if (!mini)
+                line->addStretch();
+            line->addWidget(row->instruction, 0, mini ? Qt::AlignTop : Qt::AlignVCenter);
+            line->addWidget(row->progress, 0, mini ? Qt::AlignTop : Qt::AlignVCenter);
+            line->addStretch();
+            Row* raw = row.get();
+            const auto changed = [this, raw] { placeRow(*raw); };
+            row->level =
+                m_animator ? std::make_unique<ui::Animated<double>>(*m_animator, 0.0, changed) : nullptr;
+            row->widget->setGeometry(rowRect());
+            row->widget->show();
+            placeRow(*row);
+            m_rows.push_back(std::move(row));
+        }
+    }
+    m_rowsFor = total;
+    updateGeometry();
+}
+
 void BreatheTextView::follow()
 {
-    m_instruction->setText(m_manager.isBreatheIn() ? QStringLiteral("$breathe_in")
-                                                   : QStringLiteral("$breathe_out"));
-    const QString progress = progressText(m_manager.breatheCount(), m_manager.totalBreatheCount());
-    m_progress->setText(progress);
-    m_progress->setVisible(!progress.isEmpty());
+    // New rows start in their final places: only a change of breath or direction moves them.
+    const bool fresh = m_rowsFor != m_manager.totalBreatheCount();
+    if (fresh)
+        rebuildRows();
+    for (const std::unique_ptr<Row>& row : m_rows) {
+        const bool shown =
+            row->breatheIn == m_manager.isBreatheIn() && row->breath == m_manager.breatheCount();
+        const double target = shown ? 1 : 0;
+        if (!row->level) {
+            row->widget->setVisible(shown);
+            continue;
+        }
+        row->level->set(target, fresh ? std::nullopt : std::optional(ui::Anim::easeInOut(fadeSeconds)));
+    }
+}
+
+void BreatheTextView::placeRow(Row& row)
+{
+    if (!row.level)
+        return;
+    const double level = row.level->value();
+    ui::Layer* layer = ui::layer(row.widget);
+    layer->setOpacity(level);
+    // A breathe-in row waits below its place, a breathe-out row above it.
+    const qreal away = (1 - level) * slideDistance;
+    layer->setOffset(QPointF(0, row.breatheIn ? away : -away));
+}
+
+ui::Text* BreatheTextView::instruction() const
+{
+    for (const std::unique_ptr<Row>& row : m_rows) {
+        if (row->breatheIn == m_manager.isBreatheIn() && row->breath == m_manager.breatheCount())
+            return row->instruction;
+    }
+    return m_rows.empty() ? nullptr : m_rows.front()->instruction;
+}
+
+ui::Text* BreatheTextView::progress() const
+{
+    for (const std::unique_ptr<Row>& row : m_rows) {
+        if (row->breatheIn == m_manager.isBreatheIn() && row->breath == m_manager.breatheCount())
+            return row->progress;
+    }
+    return m_rows.empty() ? nullptr : m_rows.front()->progress;
+}
+
+QList<double> BreatheTextView::rowLevels() const
+{
+    QList<double> levels;
+    for (const std::unique_ptr<Row>& row : m_rows)
+        levels << (row->level ? row->level->value() : (row->widget->isVisible() ? 1.0 : 0.0));
+    return levels;
+}
+
+QList<QWidget*> BreatheTextView::rows() const
+{
+    QList<QWidget*> widgets;
+    for (const std::unique_ptr<Row>& row : m_rows)
+        widgets << row->widget;
+    return widgets;
+}
+
+QSize BreatheTextView::sizeHint() const
+{
+    QSize size;
+    for (const std::unique_ptr<Row>& row : m_rows)
+        size = size.expandedTo(row->widget->sizeHint());
+    return size + QSize(0, 2 * room());
+}
+
+int BreatheTextView::room() const
+{
+    // Rows that slide in and out need room above and below; rows that switch at once do not.
+    return m_animator ? int(slideDistance) : 0;
+}
+
+QRect BreatheTextView::rowRect() const
+{
+    return rect().adjusted(0, room(), 0, -room());
+}
+
+void BreatheTextView::resizeEvent(QResizeEvent*)
+{
+    for (const std::unique_ptr<Row>& row : m_rows)
+        row->widget->setGeometry(rowRect());
 }
 
 BreatheView::BreatheView(const ViewContext& context, QWidget* parent) : QWidget(parent), m_context(context)
@@ -135,7 +266,8 @@ BreatheView::BreatheView(const ViewContext& context, QWidget* parent) : QWidget(
     const ViewServices& services = context.services();
     auto* column = new QVBoxLayout(this);
     column->setSpacing(0);
-    m_text = new BreatheTextView(services.breatheManager, BreatheTextView::BreatheTextVariant::regular, this);
+    m_text = new BreatheTextView(services.breatheManager, &context.animator(),
+                                 BreatheTextView::BreatheTextVariant::regular, this);
     column->addWidget(m_text);
     column->addStretch();
     m_pulse = new BreathingPulseView(services.breatheManager, false, QSize(pulseSize, pulseSize), this);
@@ -153,11 +285,14 @@ BreatheView::BreatheView(const ViewContext& context, QWidget* parent) : QWidget(
     skipProps.customBackground = ui::NamedColor::fixed(Qt::black).withOpacity(0.2);
     skipProps.textColor = ui::NamedColor::fixed(Qt::white).withOpacity(0.8);
     skipProps.action = [this] { skip(); };
-    buttonColumn->addWidget(new DSButton(context.animator(), services.appTheme, skipProps, buttons));
-    buttonColumn->addWidget(new WhiteSecondaryButton(
-        context.animator(), services.appTheme,
-        {.text = QStringLiteral("$cancel_session"), .action = [this] { cancel(); }, .extended = true},
-        buttons));
+    buttonColumn->addWidget(new DSButton(context.animator(), services.appTheme, skipProps, buttons), 0,
+                            Qt::AlignHCenter);
+    buttonColumn->addWidget(
+        new WhiteSecondaryButton(
+            context.animator(), services.appTheme,
+            {.text = QStringLiteral("$cancel_session"), .action = [this] { cancel(); }, .extended = true},
+            buttons),
+        0, Qt::AlignHCenter);
     column->addWidget(buttons);
 
     ui::TextStyle intentionStyle = whiteText(CONSTANT::FONT_SIZE::BASE, ui::FontWeight::regular);

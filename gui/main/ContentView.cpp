@@ -748,9 +748,9 @@ QWidget* ContentView::buildTutorialTip(TutorialItemKey key)
     description.size = CONSTANT::FONT_SIZE::BASE;
     description.color = DSGray();
     description.alignment = ui::TextAlignment::center;
-    const QString name = enumToString(key);
-    texts->addWidget(new ui::Text(u"$tutorial_tip_title_"_qs + name, title, tip));
-    texts->addWidget(new ui::Text(u"$tutorial_tip_description_"_qs + name, description, tip));
+    const PopupMeta tipMeta = meta(key);
+    texts->addWidget(new ui::Text(tipMeta.title, title, tip));
+    texts->addWidget(new ui::Text(tipMeta.description, description, tip));
     layout->addLayout(texts);
     auto* buttons = new QVBoxLayout;
     buttons->setSpacing(8);

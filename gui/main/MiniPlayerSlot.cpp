@@ -1,16 +1,12 @@
 #include "gui/main/MiniPlayerSlot.h"
 
-#include <QWidget>
+#include "gui/main/MiniPlayer.h"
 
 namespace kairu {
 
-// Holds the mini player's place until its own view lands: as high as the strip, empty.
-QWidget* buildMiniPlayer(const ViewContext&, bool, QWidget* parent)
+QWidget* buildMiniPlayer(const ViewContext& context, bool floating, QWidget* parent)
 {
-    auto* view = new QWidget(parent);
-    view->setObjectName(QStringLiteral("MiniPlayer"));
-    view->setFixedHeight(80);
-    return view;
+    return new MiniPlayer(context, floating, parent);
 }
 
 } // namespace kairu

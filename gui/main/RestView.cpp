@@ -5,8 +5,10 @@
 #include "app/design/Palette.h"
 #include "app/engine/CountdownTimer.h"
 #include "app/engine/machine/SessionMachineService.h"
+#include "app/growth/TutorialManager.h"
 #include "app/growth/types/FeatureFlagManagable.h"
 #include "app/main/ActivityMenu.h"
+#include "app/model/Localization.h"
 #include "app/model/date/DurationText.h"
 #include "app/settings/appstate/AppState.h"
 #include "gui/design/BasePillText.h"
@@ -14,6 +16,7 @@
 #include "gui/design/WorkingOrRestButton.h"
 #include "gui/main/TimerScreenParts.h"
 #include "gui/main/iOSMenuSelector.h"
+#include "gui/shell/ViewBuilders.h"
 #include "gui/shell/ViewContext.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Theme.h"
@@ -50,13 +53,12 @@ QWidget* buildEndBreakPopup(const ViewContext& context, RestScreenHandlers handl
 {
     auto* popup = new QWidget(parent);
     QVBoxLayout* column = timerPopupColumn(popup, 0);
-    const AppTheme& theme = context.services().appTheme;
     column->addWidget(timerPopupItem(
-        context.animator(), theme, QStringLiteral("$finish_break"),
+        context, PickerItemArgs::Variant::Default, QStringLiteral("$finish_break"), QStringLiteral("log-out"),
         [handlers]() mutable { handlers.handleFinishBreak(Source::BreakViewFinishButton); }, popup));
     // The abandon row carries the finish row's source.
     column->addWidget(timerPopupItem(
-        context.animator(), theme, QStringLiteral("$abandon_break"),
+        context, PickerItemArgs::Variant::Danger, QStringLiteral("$abandon_break"), QStringLiteral("x"),
         [handlers]() mutable { handlers.handleAbandonBreak(Source::BreakViewFinishButton); }, popup));
     return popup;
 }
@@ -67,17 +69,24 @@ RestView::RestView(const ViewContext& context, ActivityMenu& workingMenu, bool i
                    QWidget* parent)
     : QWidget(parent), m_context(context), m_workingMenu(workingMenu), m_isDoublePaneMode(isDoublePaneMode),
       m_handlers(context.services().sessionTimerService, context.services().instr,
-                 context.services().appState, context.services().sessionMachine)
+                 context.services().appState, context.services().sessionMachine),
+      m_veil(context.animator(), 0.2, [this] { update(); })
 {
     const ViewServices& services = context.services();
     auto* content = new QWidget(this);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(columnPadding, topPadding, columnPadding, 0);
-    column->setSpacing(headerSpacing);
-    column->addWidget(new ui::Text(
-        QStringLiteral("$whats_next"),
+    column->setSpacing(0);
+    auto* header = new QWidget(content);
+    auto* headerColumn = new QVBoxLayout(header);
+    headerColumn->setContentsMargins(0, 0, 0, 0);
+    headerColumn->setSpacing(headerSpacing);
+    headerColumn->addWidget(new ui::Text(
+        localizedString(QStringLiteral("$whats_next")),
         centredText(CONSTANT::FONT_SIZE::BASE, ui::FontWeight::bold, ui::NamedColor::fixed(Qt::white)),
-        content));
+        header));
+    headerColumn->addWidget(context.builders().activityTaskProvider.build(context, header));
+    column->addWidget(header);
     column->addStretch();
     column->addWidget(buildTimerBlock(content), 0, Qt::AlignHCenter);
     column->addStretch();
@@ -89,7 +98,8 @@ RestView::RestView(const ViewContext& context, ActivityMenu& workingMenu, bool i
     column->addWidget(new iOSMenuSelector(context.animator(), services.appState, m_workingMenu,
                                           iOSMenuSelector::Variant::Working, m_isDoublePaneMode, content));
     buildShortcuts(content);
-    layOutWithScratchpad(context, this, content, workingMenu, isDoublePaneMode);
+    layOutWithScratchpad(context, this, withContextButtons(context, content, this), workingMenu,
+                         isDoublePaneMode);
 
     connect(&services.sessionMachine, &SessionMachineObservable::stateChanged, this, &RestView::followState);
     connect(&services.appState, &AppState::playBackgroundNoiseOnSessionChanged, this, &RestView::followState);
@@ -121,7 +131,7 @@ QWidget* RestView::buildTimerBlock(QWidget* parent)
     column->addWidget(m_clock, 0, Qt::AlignHCenter);
     // The break's times open the start-date editor once the session forms register it.
     m_deadline = new DeadlineBlock(
-        m_context.animator(), true, [] {}, [this] { m_handlers.handleDecrementBy5(Source::BreakViewButton); },
+        m_context, true, [] {}, [this] { m_handlers.handleDecrementBy5(Source::BreakViewButton); },
         [this] { m_handlers.handleIncrementBy5(Source::BreakViewButton); }, block);
     column->addWidget(m_deadline, 0, Qt::AlignHCenter);
     return block;
@@ -150,13 +160,16 @@ void RestView::followState()
     const ViewServices& services = m_context.services();
     m_face = restFace(services.sessionMachine.state(), services.appState.playBackgroundNoiseOnSession(),
                       services.featureFlagManager.isTodoEnabled());
-    m_title->setText(m_face.title);
+    m_title->setText(localizedString(m_face.title));
     rebuildTimerButtons(
         m_context.animator(), m_face.buttons,
         [](const TimerScreenButtonFace&) { return ui::NamedColor::fixed(Qt::white); },
         [this](TimerScreenButtonAction action) { buttonClicked(action); }, m_buttonRow, m_buttons);
     followClock();
     followDeadline();
+    // A screen made in a state shows its veil at once; the end of the break darkens it.
+    m_veil.set(m_face.veilOpacity, m_followsChanges ? std::optional(ui::Anim::easeInOut(1.0)) : std::nullopt);
+    m_followsChanges = true;
     update();
 }
 
@@ -169,7 +182,7 @@ void RestView::followClock()
 void RestView::followDeadline()
 {
     const SessionMachineService& machine = m_context.services().sessionMachine;
-    m_deadline->pill()->setText(restDeadlineText(machine.state(), machine.countdownTimer()));
+    m_deadline->setText(restDeadlineText(machine.state(), machine.countdownTimer()));
 }
 
 BasePillText* RestView::deadlinePill() const
@@ -184,7 +197,9 @@ void RestView::buttonClicked(TimerScreenButtonAction action)
         m_handlers.handleToggleBackgroundSound(Source::RestViewBackgroundSoundToggleButton);
         break;
     case TimerScreenButtonAction::startSession:
-        m_handlers.handleStartSession(Source::BreakViewStartButton);
+        m_context.services().tutorialManager.maybeShowTutorialPopup(
+            TutorialItemKey::continueSessionFromBreak,
+            [this] { m_handlers.handleStartSession(Source::BreakViewStartButton); });
         break;
     case TimerScreenButtonAction::openEndPopup:
         openEndBreakPopup();
@@ -211,7 +226,7 @@ void RestView::paintEvent(QPaintEvent* event)
         return;
     QPainter painter(this);
     painter.fillRect(event->rect(), DSDarkGray().light);
-    painter.fillRect(event->rect(), QColor::fromRgbF(0, 0, 0, float(m_face.veilOpacity)));
+    painter.fillRect(event->rect(), QColor::fromRgbF(0, 0, 0, float(m_veil.value())));
 }
 
 } // namespace kairu

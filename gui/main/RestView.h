@@ -2,6 +2,8 @@
 
 #include "app/main/RunningTimerScreens.h"
 
+#include "platform/ui/Animated.h"
+
 #include <QWidget>
 
 namespace kairu {
@@ -39,6 +41,8 @@ public:
     BasePillText* deadlinePill() const;
     const QList<WorkingOrRestButton*>& buttons() const { return m_buttons; }
     const RestFace& face() const { return m_face; }
+    // The backdrop's black veil, as drawn now.
+    double veilOpacity() const { return m_veil.value(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -61,6 +65,8 @@ private:
     DeadlineBlock* m_deadline = nullptr;
     QWidget* m_buttonRow = nullptr;
     QList<WorkingOrRestButton*> m_buttons;
+    ui::Animated<double> m_veil;
+    bool m_followsChanges = false;
 };
 
 } // namespace kairu

@@ -5,13 +5,14 @@
 #include "app/model/Localization.h"
 #include "gui/design/BasePillText.h"
 #include "gui/design/Divider.h"
-#include "gui/design/SecondaryButton.h"
 #include "gui/design/WorkingOrRestButton.h"
+#include "gui/main/ActivityContextButtons.h"
 #include "gui/main/CircularTimerExtendButton.h"
 #include "gui/shell/ViewBuilders.h"
 #include "gui/shell/ViewContext.h"
 #include "platform/ui/Layer.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <utility>
@@ -21,21 +22,27 @@ namespace kairu {
 namespace {
 
 constexpr int popupPadding = 24;
+constexpr int contextButtonsInset = 12;
+// The buttons sit 8 points above the screen's 12-point top padding.
+constexpr int contextButtonsTop = 12 - 8;
 
 } // namespace
 
-DeadlineBlock::DeadlineBlock(ui::Animator& animator, bool white, std::function<void()> pillAction,
+DeadlineBlock::DeadlineBlock(const ViewContext& context, bool white, std::function<void()> pillAction,
                              std::function<void()> decrement, std::function<void()> increment,
                              QWidget* parent)
-    : QWidget(parent),
-      m_pill(new BasePillText({.variant = white ? BasePillTextVariant::White : BasePillTextVariant::Normal,
-                               .action = std::move(pillAction)},
-                              this))
+    : QWidget(parent)
 {
+    QWidget* pill = context.builders().deadlinePill.build(
+        context, this,
+        {.variant = white ? BasePillTextVariant::White : BasePillTextVariant::Normal,
+         .action = std::move(pillAction)});
+    m_pill = qobject_cast<BasePillText*>(pill);
+    ui::Animator& animator = context.animator();
     setFixedSize(ROW_WIDTH, int(CircularTimerExtendButton::RADIUS));
     auto* centre = new QHBoxLayout(this);
     centre->setContentsMargins(0, 0, 0, 0);
-    centre->addWidget(m_pill, 0, Qt::AlignCenter);
+    centre->addWidget(pill, 0, Qt::AlignCenter);
     // The buttons lie over the pill's row, at its two ends.
     auto* row = new QWidget(this);
     auto* buttons = new QHBoxLayout(row);
@@ -47,6 +54,12 @@ DeadlineBlock::DeadlineBlock(ui::Animator& animator, bool white, std::function<v
         new CircularTimerExtendButton(animator, white, QStringLiteral("+5"), std::move(increment), row));
     row->setGeometry(rect());
     row->raise();
+}
+
+void DeadlineBlock::setText(const QString& text)
+{
+    if (m_pill)
+        m_pill->setText(text);
 }
 
 WorkingOrRestButton* timerScreenButton(ui::Animator& animator, const TimerScreenButtonFace& face,
@@ -110,6 +123,19 @@ void layOutWithScratchpad(const ViewContext& context, QWidget* screen, QWidget* 
     follow();
 }
 
+QWidget* withContextButtons(const ViewContext& context, QWidget* column, QWidget* parent)
+{
+    auto* content = new QWidget(parent);
+    auto* stack = new QGridLayout(content);
+    stack->setContentsMargins(0, 0, 0, 0);
+    column->setParent(content);
+    stack->addWidget(column, 0, 0);
+    auto* buttons = new ActivityContextButtons(context, content);
+    buttons->setContentsMargins(contextButtonsInset, contextButtonsTop, contextButtonsInset, 0);
+    stack->addWidget(buttons, 0, 0, Qt::AlignTop);
+    return content;
+}
+
 QVBoxLayout* timerPopupColumn(QWidget* popup, int spacing)
 {
     auto* column = new QVBoxLayout(popup);
@@ -119,11 +145,12 @@ QVBoxLayout* timerPopupColumn(QWidget* popup, int spacing)
     return column;
 }
 
-QWidget* timerPopupItem(ui::Animator& animator, const AppTheme& theme, const QString& title,
-                        std::function<void()> action, QWidget* parent)
+QWidget* timerPopupItem(const ViewContext& context, PickerItemArgs::Variant variant, const QString& title,
+                        const QString& icon, std::function<void()> action, QWidget* parent)
 {
-    return new SecondaryButton(animator, theme,
-                               {.text = title, .action = std::move(action), .extended = true}, parent);
+    return context.builders().pickerItem.build(
+        context, parent,
+        {.variant = variant, .title = title, .systemImage = icon, .action = std::move(action)});
 }
 
 } // namespace kairu

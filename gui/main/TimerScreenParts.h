@@ -2,6 +2,7 @@
 
 #include "app/main/RunningTimerScreens.h"
 #include "gui/design/KeyboardShortcuts.h"
+#include "gui/shell/ViewBuilderArgs.h"
 #include "platform/color/NamedColor.h"
 
 #include <QWidget>
@@ -30,11 +31,14 @@ class DeadlineBlock : public QWidget
 public:
     static constexpr int ROW_WIDTH = 280;
 
-    DeadlineBlock(ui::Animator& animator, bool white, std::function<void()> pillAction,
+    // The context outlives the block.
+    DeadlineBlock(const ViewContext& context, bool white, std::function<void()> pillAction,
                   std::function<void()> decrement, std::function<void()> increment,
                   QWidget* parent = nullptr);
 
+    // The pill, when its owner has registered one.
     BasePillText* pill() const { return m_pill; }
+    void setText(const QString& text);
 
 private:
     BasePillText* m_pill;
@@ -61,11 +65,14 @@ void rebuildTimerButtons(ui::Animator& animator, const std::array<TimerScreenBut
 void layOutWithScratchpad(const ViewContext& context, QWidget* screen, QWidget* content,
                           ActivityMenu& workingMenu, bool isDoublePaneMode);
 
+// A timer screen's content: `column` with the context buttons laid over its top corners.
+QWidget* withContextButtons(const ViewContext& context, QWidget* column, QWidget* parent);
+
 // The column every pop-up over the running timer is laid out in: centred, 24 points in from every side.
 QVBoxLayout* timerPopupColumn(QWidget* popup, int spacing);
 
 // One row of such a pop-up: a choice that runs its action.
-QWidget* timerPopupItem(ui::Animator& animator, const AppTheme& theme, const QString& title,
-                        std::function<void()> action, QWidget* parent);
+QWidget* timerPopupItem(const ViewContext& context, PickerItemArgs::Variant variant, const QString& title,
+                        const QString& icon, std::function<void()> action, QWidget* parent);
 
 } // namespace kairu

@@ -6,6 +6,7 @@
 #include "app/engine/CountdownTimer.h"
 #include "app/engine/machine/SessionMachineService.h"
 #include "app/growth/DebugFlagManager.h"
+#include "app/growth/TutorialManager.h"
 #include "app/growth/types/FeatureFlagManagable.h"
 #include "app/main/ActivityMenu.h"
 #include "app/model/Localization.h"
@@ -15,9 +16,11 @@
 #include "gui/design/MainButton.h"
 #include "gui/design/SecondaryButton.h"
 #include "gui/design/WorkingOrRestButton.h"
+#include "gui/main/SessionEndTimerView.h"
 #include "gui/main/TimerScreenParts.h"
 #include "gui/main/TimerViewWithStore.h"
 #include "gui/main/iOSMenuSelector.h"
+#include "gui/shell/ViewBuilders.h"
 #include "gui/shell/ViewContext.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/Layer.h"
@@ -65,23 +68,28 @@ QWidget* buildEndSessionPopup(const ViewContext& context, WorkingScreenHandlers 
     for (const EndSessionItem item :
          endSessionItems(machine.state(), machine.countdownTimer().startDate(), context.clock().now())) {
         QString title;
+        QString icon;
+        PickerItemArgs::Variant variant = PickerItemArgs::Variant::Default;
         std::function<void()> action;
         switch (item) {
         case EndSessionItem::takeABreak:
             title = QStringLiteral("$take_a_break");
+            icon = QStringLiteral("coffee");
             action = [handlers]() mutable { handlers.handleBreak(Source::WorkingViewButton); };
             break;
         case EndSessionItem::finishSession:
             title = QStringLiteral("$finish_session");
+            icon = QStringLiteral("log-out");
             action = [handlers]() mutable { handlers.handleStopWorking(Source::WorkingViewButton); };
             break;
         case EndSessionItem::abandonSession:
             title = QStringLiteral("$abandon_session");
+            icon = QStringLiteral("x");
+            variant = PickerItemArgs::Variant::Danger;
             action = [handlers]() mutable { handlers.handleAbandonSession(Source::WorkingViewButton); };
             break;
         }
-        column->addWidget(
-            timerPopupItem(context.animator(), services.appTheme, title, std::move(action), popup));
+        column->addWidget(timerPopupItem(context, variant, title, icon, std::move(action), popup));
     }
     return popup;
 }
@@ -95,7 +103,7 @@ QWidget* buildRepeatSessionPopup(const ViewContext& context, WorkingScreenHandle
     style.size = CONSTANT::FONT_SIZE::XXXL;
     style.color = DSBlack();
     style.alignment = ui::TextAlignment::center;
-    column->addWidget(new ui::Text(QStringLiteral("$sure_to_repeat_session"), style, popup));
+    column->addWidget(new ui::Text(localizedString(QStringLiteral("$sure_to_repeat_session")), style, popup));
     column->addSpacing(repeatTextSpacing);
     auto* buttons = new QWidget(popup);
     auto* buttonColumn = new QVBoxLayout(buttons);
@@ -126,10 +134,12 @@ WorkingView::WorkingView(const ViewContext& context, ActivityMenu& workingMenu, 
                          QWidget* parent)
     : QWidget(parent), m_context(context), m_workingMenu(workingMenu), m_isDoublePaneMode(isDoublePaneMode),
       m_handlers(context.services().sessionTimerService, context.services().instr,
-                 context.services().appState, context.services().sessionMachine)
+                 context.services().appState, context.services().sessionMachine),
+      m_background(context.animator(), 0.0, [this] { update(); })
 {
     const ViewServices& services = context.services();
-    layOutWithScratchpad(context, this, buildContent(), workingMenu, isDoublePaneMode);
+    layOutWithScratchpad(context, this, withContextButtons(context, buildContent(), this), workingMenu,
+                         isDoublePaneMode);
 
     connect(&services.sessionMachine, &SessionMachineObservable::stateChanged, this,
             &WorkingView::followState);
@@ -152,6 +162,7 @@ QWidget* WorkingView::buildContent()
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(columnPadding, topPadding, columnPadding, 0);
     column->setSpacing(0);
+    column->addWidget(m_context.builders().activityTaskProvider.build(m_context, content));
     column->addStretch();
     column->addWidget(buildDialBlock(content), 0, Qt::AlignHCenter);
     column->addStretch();
@@ -176,6 +187,9 @@ QWidget* WorkingView::buildDialBlock(QWidget* parent)
     m_dial = new TimerViewWithStore(services.appTheme, services.sessionMachine.countdownTimer(),
                                     DebugFlagManager::shared(), block);
     column->addWidget(m_dial, 0, Qt::AlignHCenter);
+    m_sessionEndDial =
+        new SessionEndTimerView(services.appTheme, services.sessionMachine.countdownTimer(), block);
+    column->addWidget(m_sessionEndDial, 0, Qt::AlignHCenter);
 
     m_deadlineSlot = new QWidget(block);
     auto* slot = new QHBoxLayout(m_deadlineSlot);
@@ -208,25 +222,34 @@ void WorkingView::followState()
     m_face = workingFace(state, services.appState.playBackgroundNoiseOnSession(),
                          services.featureFlagManager.isTodoEnabled());
     ui::layer(m_dial)->setSaturation(m_face.dialSaturation);
+    m_dial->setVisible(!m_face.sessionEndDial);
+    m_sessionEndDial->setVisible(m_face.sessionEndDial);
+    // A screen made in a state shows its colour at once; a change of state fades it.
+    m_background.set(m_face.backgroundOpacity,
+                     m_followsChanges ? std::optional(ui::Anim::easeInOut(1.0)) : std::nullopt);
+    m_followsChanges = true;
 
     // The pill's and the buttons' look is fixed when they are made: a new face makes new ones. The old ones
     // go later: the click that changed the state may still be running in one of them.
     retire(m_deadline);
     m_deadline = new DeadlineBlock(
-        m_context.animator(), m_face.white, [this] { openStartDateEditor(); },
+        m_context, m_face.white,
+        [this] {
+            m_context.services().tutorialManager.maybeShowTutorialPopup(TutorialItemKey::changeStartDate,
+                                                                        [this] { openStartDateEditor(); });
+        },
         [this] { m_handlers.handleDecrementBy5(Source::WorkingViewButton); },
         [this] { m_handlers.handleIncrementBy5(Source::WorkingViewButton); }, m_deadlineSlot);
     m_deadlineSlot->layout()->addWidget(m_deadline);
     followDeadline();
     rebuildButtons();
-    update();
 }
 
 void WorkingView::followDeadline()
 {
     const SessionMachineService& machine = m_context.services().sessionMachine;
     if (m_deadline)
-        m_deadline->pill()->setText(workingDeadlineText(machine.state(), machine.countdownTimer()));
+        m_deadline->setText(workingDeadlineText(machine.state(), machine.countdownTimer()));
 }
 
 void WorkingView::rebuildButtons()
@@ -261,10 +284,13 @@ void WorkingView::buttonClicked(TimerScreenButtonAction action)
         openEndSessionPopup();
         break;
     case TimerScreenButtonAction::openRepeatPopup:
-        openRepeatSessionPopup();
+        m_context.services().tutorialManager.maybeShowTutorialPopup(TutorialItemKey::repeatSession,
+                                                                    [this] { openRepeatSessionPopup(); });
         break;
     case TimerScreenButtonAction::takeABreak:
-        m_handlers.handleBreak(Source::WorkingViewButton);
+        // The break button explains itself with the stop-working tip.
+        m_context.services().tutorialManager.maybeShowTutorialPopup(
+            TutorialItemKey::stopWorking, [this] { m_handlers.handleBreak(Source::WorkingViewButton); });
         break;
     case TimerScreenButtonAction::startSession:
         break;
@@ -292,10 +318,10 @@ void WorkingView::openRepeatSessionPopup()
 
 void WorkingView::paintEvent(QPaintEvent* event)
 {
-    if (m_face.backgroundOpacity <= 0)
+    if (m_background.value() <= 0)
         return;
     QPainter painter(this);
-    painter.setOpacity(m_face.backgroundOpacity);
+    painter.setOpacity(m_background.value());
     painter.fillRect(event->rect(), ui::color(m_context.services().appTheme.activeColor(), this));
 }
 

@@ -2,6 +2,8 @@
 
 #include "app/main/RunningTimerScreens.h"
 
+#include "platform/ui/Animated.h"
+
 #include <QWidget>
 
 namespace kairu {
@@ -9,6 +11,7 @@ namespace kairu {
 class ActivityMenu;
 class BasePillText;
 class DeadlineBlock;
+class SessionEndTimerView;
 class TimerViewWithStore;
 class ViewContext;
 class WorkingOrRestButton;
@@ -34,6 +37,10 @@ public:
     void openRepeatSessionPopup();
 
     TimerViewWithStore* dial() const { return m_dial; }
+    // Shown instead of the dial once the countdown is over.
+    SessionEndTimerView* sessionEndDial() const { return m_sessionEndDial; }
+    // The category colour behind the screen, as drawn now.
+    double backgroundOpacity() const { return m_background.value(); }
     BasePillText* deadlinePill() const;
     const QList<WorkingOrRestButton*>& buttons() const { return m_buttons; }
     const WorkingFace& face() const { return m_face; }
@@ -57,10 +64,13 @@ private:
     WorkingScreenHandlers m_handlers;
     WorkingFace m_face;
     TimerViewWithStore* m_dial = nullptr;
+    SessionEndTimerView* m_sessionEndDial = nullptr;
     QWidget* m_deadlineSlot = nullptr;
     DeadlineBlock* m_deadline = nullptr;
     QWidget* m_buttonRow = nullptr;
     QList<WorkingOrRestButton*> m_buttons;
+    ui::Animated<double> m_background;
+    bool m_followsChanges = false;
 };
 
 } // namespace kairu

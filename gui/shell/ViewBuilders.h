@@ -63,9 +63,14 @@ struct ViewBuilders
     ViewBuilder<> iOSDownloadView{QStringLiteral("ShowiOSDownloadView")};
 
     // Parts of the timer screens.
+    ViewBuilder<> activityTaskProvider{QStringLiteral("ActivityTaskProvider")};
+    ViewBuilder<const DeadlinePillArgs&> deadlinePill{QStringLiteral("DeadlinePill")};
+    ViewBuilder<const PickerItemArgs&> pickerItem{QStringLiteral("PickerItem")};
     ViewBuilder<const TaskSuggestionInputArgs&> taskSuggestionInput{QStringLiteral("TaskSuggestionInput")};
     ViewBuilder<const ProjectTagItemWithKeyboardShortcutArgs&> projectTagItemWithKeyboardShortcut{
         QStringLiteral("ProjectTagItemWithKeyboardShortcut")};
+    ViewBuilder<const MiniPlayerProjectTypeaheadArgs&> miniPlayerProjectTypeahead{
+        QStringLiteral("MiniPlayerProjectTypeahead")};
 };
 
 } // namespace kairu

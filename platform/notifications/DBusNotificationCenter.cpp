@@ -6,6 +6,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QLoggingCategory>
+#include <QPromise>
 #include <cmath>
 
 namespace kairu {
@@ -351,6 +352,24 @@ void DBusNotificationCenter::onOwnerChanged(const QString&, const QString&, cons
         m_owner.clear();
         m_capabilities.reset();
     }
+    Q_EMIT serverChanged();
+}
+
+QFuture<bool> DBusNotificationCenter::serverAnswers()
+{
+    if (!m_bus.isConnected())
+        return QtFuture::makeReadyFuture(false);
+    auto answer = std::make_shared<QPromise<bool>>();
+    answer->start();
+    const auto message = QDBusMessage::createMethodCall(service, objectPath, interface,
+                                                        QStringLiteral("GetServerInformation"));
+    auto* call = new QDBusPendingCallWatcher(m_bus.asyncCall(message, kCallTimeoutMs), this);
+    connect(call, &QDBusPendingCallWatcher::finished, this, [answer](QDBusPendingCallWatcher* call) {
+        call->deleteLater();
+        answer->addResult(!call->isError());
+        answer->finish();
+    });
+    return answer->future();
 }
 
 void DBusNotificationCenter::saveSchedule()

@@ -63,6 +63,8 @@ public:
     // Each timer set again from the clock, the weekly ones at their local time in the zone now in force. A
     // request that fell due meanwhile is shown at once.
     void rearm() override;
+    // Asks the server for its name and version: false when no owner of the name answers in time.
+    QFuture<bool> serverAnswers() override;
 
 private Q_SLOTS:
     void onActionInvoked(uint id, const QString& actionKey, const QDBusMessage& message);

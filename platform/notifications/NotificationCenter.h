@@ -2,6 +2,7 @@
 
 #include "platform/notifications/NotificationRequest.h"
 
+#include <QFuture>
 #include <QObject>
 #include <QStringList>
 
@@ -26,9 +27,13 @@ public:
     virtual QStringList pendingRequestIdentifiers() const = 0;
     // After a wake or a change of time zone: every pending request is timed again from the clock.
     virtual void rearm() = 0;
+    // Whether a notification server is there to show what is added: true once one answers.
+    virtual QFuture<bool> serverAnswers() = 0;
 
 Q_SIGNALS:
     void responded(const kairu::NotificationCenterResponse& response);
+    // Another server took the desktop's notifications over, or the last one left.
+    void serverChanged();
 };
 
 // Keeps what it is asked, for tests of the callers: the pending requests in the order added, the removals.
@@ -50,6 +55,7 @@ public:
     void removeAllDeliveredNotifications() override;
     QStringList pendingRequestIdentifiers() const override;
     void rearm() override { ++rearmed; }
+    QFuture<bool> serverAnswers() override { return QtFuture::makeReadyFuture(hasServer); }
 
     QList<NotificationCategory> categories;
     QList<NotificationRequest> pending;
@@ -58,6 +64,7 @@ public:
     // "pending:<id>", "delivered:<id>", "pending:*", "delivered:*" in call order.
     QStringList removals;
     int rearmed = 0;
+    bool hasServer = true;
 };
 
 } // namespace kairu

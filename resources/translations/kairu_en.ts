@@ -535,6 +535,18 @@
         <source>What&apos;s next?</source>
         <translation>What&apos;s next?</translation>
     </message>
+    <message id="$what_have_you_learned_in_this_session">
+        <source>What have you learned in this session?</source>
+        <translation>What have you learned in this session?</translation>
+    </message>
+    <message id="$write_your_thoughts_placeholder">
+        <source>Write your thoughts…</source>
+        <translation>Write your thoughts…</translation>
+    </message>
+    <message id="$category">
+        <source>Category</source>
+        <translation>Category</translation>
+    </message>
     <message id="$sure_to_repeat_session">
         <source>Repeat this session?</source>
         <translation>Repeat this session?</translation>
@@ -575,6 +587,98 @@
         <source>Take a break</source>
         <translation>Take a break</translation>
     </message>
+    <message id="$has_elapsed">
+        <source>has elapsed</source>
+        <translation>has elapsed</translation>
+    </message>
+    <message id="$save">
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message id="$background_sound">
+        <source>Background sound</source>
+        <translation>Background sound</translation>
+    </message>
+    <message id="$tutorial_set_intention">
+        <source>Set your intention</source>
+        <translation>Set your intention</translation>
+    </message>
+    <message id="$tutorial_set_intention_description">
+        <source>Write what you will work on before you start the timer.</source>
+        <translation>Write what you will work on before you start the timer.</translation>
+    </message>
+    <message id="$tutorial_change_start_date">
+        <source>Change the start time</source>
+        <translation>Change the start time</translation>
+    </message>
+    <message id="$tutorial_change_start_date_description">
+        <source>Click the times to move the start or change the length of the session.</source>
+        <translation>Click the times to move the start or change the length of the session.</translation>
+    </message>
+    <message id="$tutorial_stop_working">
+        <source>Take a break</source>
+        <translation>Take a break</translation>
+    </message>
+    <message id="$tutorial_stop_working_description">
+        <source>The session is over: start a break from here.</source>
+        <translation>The session is over: start a break from here.</translation>
+    </message>
+    <message id="$tutorial_take_a_break_description">
+        <source>Start a break once the focus time is over.</source>
+        <translation>Start a break once the focus time is over.</translation>
+    </message>
+    <message id="$tutorial_continue_session_from_break">
+        <source>Start the next session</source>
+        <translation>Start the next session</translation>
+    </message>
+    <message id="$tutorial_continue_session_from_break_description">
+        <source>Start your next focus session straight from the break.</source>
+        <translation>Start your next focus session straight from the break.</translation>
+    </message>
+    <message id="$tutorial_change_category">
+        <source>Change the category</source>
+        <translation>Change the category</translation>
+    </message>
+    <message id="$tutorial_change_category_description">
+        <source>Click the category to file the session under another one.</source>
+        <translation>Click the category to file the session under another one.</translation>
+    </message>
+    <message id="$tutorial_change_intention">
+        <source>Change the intention</source>
+        <translation>Change the intention</translation>
+    </message>
+    <message id="$tutorial_change_intention_description">
+        <source>Click the intention to edit what you are working on.</source>
+        <translation>Click the intention to edit what you are working on.</translation>
+    </message>
+    <message id="$tutorial_schedule_session_after_break">
+        <source>Plan the next session</source>
+        <translation>Plan the next session</translation>
+    </message>
+    <message id="$tutorial_schedule_session_after_break_description">
+        <source>Set the intention and category of the session after this break.</source>
+        <translation>Set the intention and category of the session after this break.</translation>
+    </message>
+    <message id="$tutorial_repeat_session_description">
+        <source>Run the same session again with the same intention and length.</source>
+        <translation>Run the same session again with the same intention and length.</translation>
+    </message>
+    <message id="$tutorial_change_report_period">
+        <source>Change the period</source>
+        <translation>Change the period</translation>
+    </message>
+    <message id="$tutorial_change_report_period_description">
+        <source>Pick the days, weeks or months the report covers.</source>
+        <translation>Pick the days, weeks or months the report covers.</translation>
+    </message>
+    <message id="$tutorial_mini_player">
+        <source>Mini player</source>
+        <translation>Mini player</translation>
+    </message>
+    <message id="$tutorial_mini_player_description">
+        <source>Shrink the window to a small player that stays out of the way.</source>
+        <translation>Shrink the window to a small player that stays out of the way.</translation>
+    </message>
     <message id="$onboarding_welcome_title">
         <source>Welcome to Kairu</source>
         <translation>Welcome to Kairu</translation>
@@ -611,10 +715,6 @@
         <source>Let&apos;s pause and reflect</source>
         <translation>Let&apos;s pause and reflect</translation>
     </message>
-    <message id="$what_have_you_learned_in_this_session">
-        <source>What have you learned in this session?</source>
-        <translation>What have you learned in this session?</translation>
-    </message>
     <message id="$write_your_learning">
         <source>Write what you learned…</source>
         <translation>Write what you learned…</translation>
@@ -626,10 +726,6 @@
     <message id="$skip_or_finish_tutorial">
         <source>Skip the tutorial</source>
         <translation>Skip the tutorial</translation>
-    </message>
-    <message id="$download_ios_app_description">
-        <source>Kairu is on your phone too: your sessions follow you there.</source>
-        <translation>Kairu is on your phone too: your sessions follow you there.</translation>
     </message>
 </context>
 </TS>

@@ -89,12 +89,15 @@ void FakeNotificationServer::CloseNotification(uint id)
     Q_EMIT closeRequested();
 }
 
-QString FakeNotificationServer::GetServerInformation(QString& vendor, QString& version, QString& specVersion)
+QString FakeNotificationServer::GetServerInformation(const QDBusMessage& message, QString& vendor,
+                                                     QString& version, QString& specVersion)
 {
     vendor = QStringLiteral("Kairu tests");
     version = QStringLiteral("1");
     specVersion = QStringLiteral("1.2");
-    return QStringLiteral("fake");
+    const QString name = QStringLiteral("fake");
+    answer(message, message.createReply(QVariantList{name, vendor, version, specVersion}));
+    return name;
 }
 
 void FakeNotificationServer::sendActionInvoked(uint id, const QString& actionKey)

@@ -51,6 +51,7 @@ public:
     // Answers wait until `release()`; they are never sent while held.
     void setHoldReplies(bool hold) { m_hold = hold; }
     void release();
+    int heldReplies() const { return int(m_held.size()); }
 
     void sendActionInvoked(uint id, const QString& actionKey);
     void sendNotificationClosed(uint id, uint reason = 2);
@@ -65,7 +66,8 @@ public Q_SLOTS:
                 const QString& body, const QStringList& actions, const QVariantMap& hints, int expireTimeout,
                 const QDBusMessage& message);
     void CloseNotification(uint id);
-    QString GetServerInformation(QString& vendor, QString& version, QString& specVersion);
+    QString GetServerInformation(const QDBusMessage& message, QString& vendor, QString& version,
+                                 QString& specVersion);
 
 Q_SIGNALS:
     // Not on the bus: tells the test that a call arrived.

@@ -29,4 +29,15 @@ KAIRU_ENUM_TEXT(TutorialItemKey, {TutorialItemKey::setIntention, "setIntention"}
                 {TutorialItemKey::changeReportPeriod, "changeReportPeriod"},
                 {TutorialItemKey::miniPlayer, "miniPlayer"})
 
+// The popup of a tip: its title and description, both localisation keys.
+struct PopupMeta
+{
+    QString title;
+    QString description;
+    friend bool operator==(const PopupMeta&, const PopupMeta&) = default;
+};
+
+// "$tutorial_" and the tip's name in snake case; the description adds "_description".
+PopupMeta meta(TutorialItemKey key);
+
 } // namespace kairu

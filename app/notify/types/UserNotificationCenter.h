@@ -2,6 +2,7 @@
 
 #include <QFlags>
 #include <QFuture>
+#include <QObject>
 #include <QString>
 #include <QVariantMap>
 
@@ -14,10 +15,11 @@ enum class NotificationPresentationOption { badge = 1, sound = 2, alert = 4, lis
 Q_DECLARE_FLAGS(NotificationPresentationOptions, NotificationPresentationOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(NotificationPresentationOptions)
 
-// The user's answer to a delivered notification: the button chosen (or the notification itself) and what the
-// notification carried.
+// The user's answer to a delivered notification: its category, the button chosen (or the notification itself)
+// and what the notification carried.
 struct NotificationResponse
 {
+    QString categoryIdentifier;
     QString actionIdentifier;
     QVariantMap userInfo;
 };
@@ -32,18 +34,23 @@ public:
     virtual QFuture<void> didReceive(const NotificationResponse& response) = 0;
 };
 
-// The desktop's notification centre as the permission state reads it. The notifications issue gives the
-// real one over the desktop's notification service.
-class UserNotificationCenter
+// The desktop's notification centre as the permission state and the app delegate see it.
+class UserNotificationCenter : public QObject
 {
+    Q_OBJECT
+
 public:
-    virtual ~UserNotificationCenter() = default;
+    using QObject::QObject;
     // Whether the app may show notifications, as the desktop answers.
     virtual QFuture<NotificationAuthorizationStatus> authorizationStatus() = 0;
     // Asks to be reachable by pushed notifications; the device token arrives later, if ever.
     virtual void registerForRemoteNotifications() = 0;
     // Who hears the centre from now on; it outlives the centre's use of it.
     virtual void setDelegate(UserNotificationCenterDelegate* delegate) = 0;
+
+Q_SIGNALS:
+    // The answer of `authorizationStatus()` may differ from the last one.
+    void authorizationMayHaveChanged();
 };
 
 // A desktop that never answers: the status stays undetermined, nothing registers and nothing is delivered.

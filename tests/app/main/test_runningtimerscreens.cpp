@@ -85,6 +85,8 @@ private Q_SLOTS:
     void restFaces_data();
     void restFaces();
     void restClockTruncates();
+    void quickSetting_data();
+    void quickSetting();
 };
 
 void TestRunningTimerScreens::handlers_data()
@@ -392,6 +394,71 @@ void TestRunningTimerScreens::restClockTruncates()
     const qint64 ended = restClockSeconds(S::rest_end, f.store().countdownTimer());
     f.machine.advance(3);
     QCOMPARE(restClockSeconds(S::rest_end, f.store().countdownTimer()), ended + 3);
+}
+
+void TestRunningTimerScreens::quickSetting_data()
+{
+    QTest::addColumn<SessionState>("state");
+    QTest::addColumn<QString>("slot");
+    QTest::addColumn<QString>("source");
+
+    QTest::newRow("breathe") << S::breathe << "session"
+                             << "WorkingViewQuickSettingBackgroundSoundToggleButton";
+    QTest::newRow("session") << S::session << "session"
+                             << "WorkingViewQuickSettingBackgroundSoundToggleButton";
+    QTest::newRow("session_end") << S::session_end << "session_end"
+                                 << "WorkingViewQuickSettingBackgroundSoundToggleButton";
+    QTest::newRow("rest") << S::rest << "rest"
+                          << "RestViewQuickSettingBackgroundSoundToggleButton";
+    QTest::newRow("rest_end") << S::rest_end << "rest_end"
+                              << "RestViewQuickSettingBackgroundSoundToggleButton";
+    QTest::newRow("paused: no slot, no event") << S::session_paused << ""
+                                               << "";
+    QTest::newRow("idle") << S::idle << ""
+                          << "";
+    QTest::newRow("reflecting") << S::session_reflect << ""
+                                << "";
+}
+
+// What the switch records sees the setting as it was: the event goes out before the write.
+class SettingAtTrack final : public Instrumentable
+{
+public:
+    explicit SettingAtTrack(const AppState& appState) : m_appState(appState) {}
+    using Instrumentable::track;
+    void track(UsageInstrumentation::EventName name, const QVariantMap& properties) override
+    {
+        events.append({name, properties});
+        settingAtTrack << m_appState.playBackgroundNoiseOnSession();
+    }
+    QList<QPair<UsageInstrumentation::EventName, QVariantMap>> events;
+    QList<bool> settingAtTrack;
+
+private:
+    const AppState& m_appState;
+};
+
+void TestRunningTimerScreens::quickSetting()
+{
+    QFETCH(SessionState, state);
+    QFETCH(QString, slot);
+    QFETCH(QString, source);
+    const std::optional<BackgroundNoise> soundSlot = toBackgroundNoise(state);
+    QCOMPARE(soundSlot ? toString(*soundSlot) : QString(), slot);
+
+    Screens s;
+    AppState& appState = s.f.appState();
+    SettingAtTrack instr(appState);
+    setBackgroundSoundFromQuickSetting(appState, instr, state, false);
+    QCOMPARE(appState.playBackgroundNoiseOnSession(), false);
+    if (source.isEmpty()) {
+        QVERIFY(instr.events.isEmpty());
+        return;
+    }
+    QCOMPARE(instr.events.size(), 1);
+    QVERIFY(instr.events[0].first == UsageInstrumentation::EventName::SetBackgroundSound);
+    QCOMPARE(instr.events[0].second, (QVariantMap{{u"source"_qs, source}, {u"enabled"_qs, false}}));
+    QCOMPARE(instr.settingAtTrack, QList<bool>{true});
 }
 
 QTEST_GUILESS_MAIN(TestRunningTimerScreens)

@@ -54,9 +54,11 @@ public:
     {
         m_trace.calls << u"usage:"_qs + event;
         lastProperties = properties;
+        events.append({event, properties});
     }
     void reset() override { m_trace.calls << u"usage:reset"_qs; }
     QVariantMap lastProperties;
+    QList<std::pair<QString, QVariantMap>> events;
 
 private:
     Trace& m_trace;
@@ -172,7 +174,7 @@ struct AppFixture
         p.scheduler = scheduler;
         p.usageClient = usage;
         p.crashReporter = std::make_shared<TracingCrashReporter>(trace);
-        p.notificationCenter = center;
+        p.notificationCenter = userNotificationCenter ? userNotificationCenter : center;
         p.appNotification = appNotification;
         p.widgetCenter = widgets;
         p.dock = std::make_shared<NullDockPresence>();
@@ -212,6 +214,8 @@ struct AppFixture
     std::optional<QUrl> serverAddress;
     // Set: the app builds its own notification service over this centre instead of using `appNotification`.
     std::shared_ptr<NotificationCenter> desktopNotifications;
+    // Set: the app's notification centre instead of `center`.
+    std::shared_ptr<UserNotificationCenter> userNotificationCenter;
     // None: the views' theme has no desktop appearance to follow and stays light.
     std::function<std::unique_ptr<ui::SystemAppearance>()> systemAppearance;
     Trace trace;

@@ -417,7 +417,7 @@ private Q_SLOTS:
         QVERIFY(delegate.continueUserActivity(UserActivity{u"pagination"_qs, {}}));
         using O = NotificationPresentationOption;
         QCOMPARE(delegate.willPresent(), O::banner | O::list | O::sound | O::badge);
-        QVERIFY(delegate.didReceive({u"finish"_qs, {}}).isFinished());
+        QVERIFY(delegate.didReceive({QString(), u"finish"_qs, {}}).isFinished());
     }
 
     // A new local-time link reaches the app as a time-zone change once the launch has started the watcher.
@@ -468,9 +468,9 @@ private Q_SLOTS:
     {
         DelegateFixture d;
         d.app->appState()->setShowTotalFocusTimeTodayOnMenubar(false);
-        d.app->appState()->setShowTaskOnMenuBar(true);
-        // The break follows at once, without the reflection the first-run defaults switch on.
+        // The first run turns the reflection on; the break below goes straight in without it.
         d.app->appState()->setShowReflectionOnTaskEnd(false);
+        d.app->appState()->setShowTaskOnMenuBar(true);
         AppDelegate& delegate = d.launched();
         QCOMPARE(d.app->sessionMachine().menubar(), delegate.statusBar());
         QCOMPARE(&delegate.statusBar()->statusItem(), d.tray);

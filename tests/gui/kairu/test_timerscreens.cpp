@@ -1,22 +1,43 @@
 #include "AppFixture.h"
+#include "app/design/AppTheme.h"
+#include "app/design/types/ToastQueue.h"
 #include "app/engine/CountdownTimer.h"
 #include "app/engine/SessionEventParams.h"
 #include "app/engine/machine/SessionMachineService.h"
 #include "app/engine/services/SessionTimerService.h"
+#include "app/growth/FeatureFlagManager.h"
+#include "app/main/BreatheManager.h"
+#include "app/main/types/MainModalType.h"
+#include "app/model/Localization.h"
+#include "app/model/date/DurationText.h"
+#include "app/settings/Defaults.h"
 #include "app/settings/appstate/AppState.h"
+#include "gui/calendar/PickerItem.h"
+#include "gui/design/AnalyticsIconButton.h"
+#include "gui/design/DSToggle.h"
 #include "gui/design/KeyboardShortcuts.h"
 #include "gui/design/ViewFixtures.h"
+#include "gui/design/WorkingOrRestButton.h"
+#include "gui/main/ActivityContextButtons.h"
 #include "gui/main/BreatheView.h"
+#include "gui/main/MinimizeMacOSButton.h"
+#include "gui/main/RemainingTimeView.h"
 #include "gui/main/RestView.h"
+#include "gui/main/SessionEndTimerView.h"
+#include "gui/main/TimerView.h"
 #include "gui/main/TimerViewWithStore.h"
 #include "gui/main/WorkingView.h"
+#include "gui/preferences/SettingToggle.h"
+#include "gui/shell/ViewBuilders.h"
 #include "gui/shell/ViewContext.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/Sync.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Theme.h"
 #include "viewtest/ViewTest.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QVBoxLayout>
 
 using namespace kairu;
@@ -24,6 +45,7 @@ using namespace kairu::test;
 using namespace std::chrono_literals;
 
 Q_DECLARE_METATYPE(kairu::SessionState)
+Q_DECLARE_METATYPE(kairu::TutorialItemKey)
 
 // The focus and break screens over the real app on virtual time: their keys reach the real timer service and
 // machine.
@@ -32,7 +54,11 @@ class TestTimerScreens : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { initViewTests(); }
+    void initTestCase()
+    {
+        initViewTests();
+        QVERIFY(installTranslations(*QCoreApplication::instance()));
+    }
     void init();
     void cleanup();
 
@@ -48,6 +74,17 @@ private Q_SLOTS:
     void breathingKeys_data();
     void breathingKeys();
     void pulseGrowsFromADot();
+    void sessionEndShowsTheElapsedDial();
+    void endedButtonsPassTheirTips_data();
+    void endedButtonsPassTheirTips();
+    void screensFadeTheirColour_data();
+    void screensFadeTheirColour();
+    void breathingRowsSlideAndFade_data();
+    void breathingRowsSlideAndFade();
+    void contextButtons_data();
+    void contextButtons();
+    void quickSettingSwitchRecordsThenWrites();
+    void countingPaintsOnlyTheDialAndClock();
     void screenshots();
 
 private:
@@ -61,6 +98,9 @@ private:
     void show(QWidget* view);
     QStringList usage() const;
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier | Qt::ShiftModifier);
+    // Advances virtual time in small steps until the machine is in `target`.
+    bool advanceUntil(SessionState target);
+    static void enableTodos();
 
     std::unique_ptr<AppFixture> m_fixture;
     std::unique_ptr<QWidget> m_window;
@@ -202,6 +242,13 @@ void TestTimerScreens::abandonKeyEndsTheSession()
     key(Qt::Key_X);
     QCOMPARE(usage(), QStringList{u"AbandonSession"_qs});
     QVERIFY(state() == SessionState::idle);
+    // The machine offers to take the abandon back.
+    const QList<ToastMessage>& toasts = app().mainToastQueue().messages();
+    QCOMPARE(toasts.size(), 1);
+    QVERIFY(toasts[0].isSameMessage({std::nullopt, QStringLiteral("$session_abandoned"), {}}));
+    QVERIFY(toasts[0].action);
+    toasts[0].action();
+    QVERIFY(state() != SessionState::idle);
 }
 
 void TestTimerScreens::endPopupGoesToTheAppState()
@@ -221,13 +268,13 @@ void TestTimerScreens::endPopupGoesToTheAppState()
 void TestTimerScreens::breakClockCountsDown()
 {
     buildRest();
-    QCOMPARE(m_restView->title()->text(), u"$taking_a_break"_qs);
+    QCOMPARE(m_restView->title()->text(), localizedString(u"$taking_a_break"_qs));
     const QString before = m_restView->clock()->text();
     m_fixture->scheduler->advance(3s);
     QVERIFY(m_restView->clock()->text() != before);
     m_fixture->scheduler->advance(60min);
     QVERIFY(state() == SessionState::rest_end);
-    QCOMPARE(m_restView->title()->text(), u"$break_ended"_qs);
+    QCOMPARE(m_restView->title()->text(), localizedString(u"$break_ended"_qs));
     QVERIFY(m_restView->deadlinePill() != nullptr);
 }
 
@@ -304,27 +351,349 @@ void TestTimerScreens::pulseGrowsFromADot()
     QVERIFY(alphaAt(100) > 0);
 }
 
+bool TestTimerScreens::advanceUntil(SessionState target)
+{
+    for (int step = 0; step < 200'000 && state() != target; ++step)
+        m_fixture->scheduler->advance(100ms);
+    ui::flush();
+    return state() == target;
+}
+
+void TestTimerScreens::enableTodos()
+{
+    FeatureFlagManager::featureFlagRepository(Defaults::standard())
+        ->save({{FeatureFlagManager::SHOW_INTENTION_LIST, u"TRUE"_qs}});
+}
+
+void TestTimerScreens::sessionEndShowsTheElapsedDial()
+{
+    build();
+    QVERIFY(m_view->dial()->isVisible());
+    QVERIFY(!m_view->sessionEndDial()->isVisible());
+    QVERIFY(advanceUntil(SessionState::session_end));
+    QVERIFY(!m_view->dial()->isVisible());
+    QVERIFY(m_view->sessionEndDial()->isVisible());
+    QVERIFY(m_view->sessionEndDial()->timerView()->props().isWhite);
+
+    // Half an hour past the session's length the hand stands at half a turn further than the length.
+    const CountdownTimer& countdown = app().sessionMachine().countdownTimer();
+    const qint64 elapsed = qint64(countdown.totalSecond()) + 1800;
+    const QDateTime at = countdown.startDate().addSecs(elapsed + qint64(countdown.pauseBuffer()));
+    m_fixture->scheduler->advance(std::chrono::milliseconds(m_fixture->clock->now().msecsTo(at)));
+    ui::flush();
+    QCOMPARE(m_view->sessionEndDial()->timerView()->props().face.progress, double(elapsed) / 3600);
+    QCOMPARE(m_view->sessionEndDial()->remainingTimeView()->text()->text(), clockString(elapsed));
+    QCOMPARE(m_view->sessionEndDial()->remainingTimeView()->props().description, u"$has_elapsed"_qs);
+}
+
+void TestTimerScreens::endedButtonsPassTheirTips_data()
+{
+    QTest::addColumn<bool>("breakScreen");
+    // A button of the bottom row, or -1 for the deadline pill.
+    QTest::addColumn<int>("control");
+    QTest::addColumn<TutorialItemKey>("tip");
+    QTest::addColumn<bool>("finished");
+    QTest::newRow("repeat, tip pending") << false << 0 << TutorialItemKey::repeatSession << false;
+    QTest::newRow("repeat, tip finished") << false << 0 << TutorialItemKey::repeatSession << true;
+    QTest::newRow("break, tip pending") << false << 1 << TutorialItemKey::stopWorking << false;
+    QTest::newRow("break, tip finished") << false << 1 << TutorialItemKey::stopWorking << true;
+    QTest::newRow("focus times, tip pending") << false << -1 << TutorialItemKey::changeStartDate << false;
+    QTest::newRow("start from the break, tip pending")
+        << true << 1 << TutorialItemKey::continueSessionFromBreak << false;
+    QTest::newRow("start from the break, tip finished")
+        << true << 1 << TutorialItemKey::continueSessionFromBreak << true;
+}
+
+void TestTimerScreens::endedButtonsPassTheirTips()
+{
+    QFETCH(bool, breakScreen);
+    QFETCH(int, control);
+    QFETCH(TutorialItemKey, tip);
+    QFETCH(bool, finished);
+    AppState& appState = *app().appState();
+    if (finished)
+        appState.setTutorialItem({{tip, true}});
+    const SessionState before = breakScreen ? SessionState::rest : SessionState::session_end;
+    if (breakScreen) {
+        buildRest();
+    } else {
+        build();
+        QVERIFY(advanceUntil(before));
+    }
+    m_tracedBefore = int(m_fixture->trace.calls.size());
+    QWidget* target = control >= 0 ? static_cast<QWidget*>(breakScreen ? m_restView->buttons()[control]
+                                                                       : m_view->buttons()[control])
+                                   : m_view->deadlinePill();
+    QTest::mouseClick(target, Qt::LeftButton);
+    ui::flush();
+    m_fixture->scheduler->advance(300ms);
+    if (!finished) {
+        // The tip shows instead; the click does nothing else.
+        QCOMPARE(appState.shownTutorialItem(), std::optional(tip));
+        QCOMPARE(usage(), QStringList{u"InAppOnboarding"_qs});
+        QVERIFY(!appState.runningTimerPopupType());
+        QVERIFY(state() == before);
+        return;
+    }
+    QVERIFY(!appState.shownTutorialItem());
+    if (breakScreen)
+        QVERIFY(usage().contains(u"StartSession"_qs));
+    else if (control == 0)
+        QVERIFY(appState.runningTimerPopupType());
+    else
+        QVERIFY(usage().contains(u"TakeABreak"_qs));
+}
+
+void TestTimerScreens::screensFadeTheirColour_data()
+{
+    QTest::addColumn<bool>("breakScreen");
+    QTest::addColumn<bool>("animations");
+    QTest::newRow("focus ends, animated") << false << true;
+    QTest::newRow("focus ends, animations off") << false << false;
+    QTest::newRow("break ends, animated") << true << true;
+    QTest::newRow("break ends, animations off") << true << false;
+}
+
+void TestTimerScreens::screensFadeTheirColour()
+{
+    QFETCH(bool, breakScreen);
+    QFETCH(bool, animations);
+    enableTodos();
+    app().appState()->setDisableAnimation(!animations);
+    if (breakScreen)
+        buildRest();
+    else
+        build();
+    // The category colour comes over the ended focus screen; the break's veil darkens from 0.2 to 0.6.
+    const double from = breakScreen ? 0.2 : 0;
+    const double to = breakScreen ? 0.6 : 1;
+    const auto level = [this, breakScreen] {
+        return breakScreen ? m_restView->veilOpacity() : m_view->backgroundOpacity();
+    };
+    QCOMPARE(level(), from);
+    QVERIFY(advanceUntil(breakScreen ? SessionState::rest_end : SessionState::session_end));
+    if (!animations) {
+        QCOMPARE(level(), to);
+        return;
+    }
+    QVERIFY(level() < from + (to - from) * 0.2);
+    m_fixture->scheduler->advance(500ms);
+    QVERIFY(level() > from + (to - from) * 0.2);
+    QVERIFY(level() < from + (to - from) * 0.8);
+    m_fixture->scheduler->advance(600ms);
+    QCOMPARE(level(), to);
+}
+
+void TestTimerScreens::breathingRowsSlideAndFade_data()
+{
+    QTest::addColumn<bool>("animations");
+    QTest::newRow("animated") << true;
+    QTest::newRow("animations off") << false;
+}
+
+void TestTimerScreens::breathingRowsSlideAndFade()
+{
+    QFETCH(bool, animations);
+    app().appState()->setDisableAnimation(!animations);
+    reachBreathe();
+    auto* screen = new BreatheView(app().viewContext());
+    show(screen);
+    BreatheTextView* text = screen->text();
+    // One breath: its breathe-in and breathe-out rows, and those of the counter's last value.
+    QCOMPARE(text->rowLevels(), (QList<double>{1, 0, 0, 0}));
+    const auto offset = [text](int row) { return ui::layer(text->rows()[row])->state().offset.y(); };
+    QCOMPARE(offset(0), 0.0);
+    QCOMPARE(offset(1), -BreatheTextView::slideDistance);
+
+    // Breathing out from the fourth second: the in row slides down as it fades, the out row comes from above.
+    m_fixture->scheduler->advance(4s);
+    QVERIFY(!app().breatheManager().isBreatheIn());
+    if (animations) {
+        m_fixture->scheduler->advance(750ms);
+        const QList<double> levels = text->rowLevels();
+        QVERIFY(levels[0] > 0.1 && levels[0] < 0.9);
+        QVERIFY(levels[1] > 0.1 && levels[1] < 0.9);
+        QVERIFY(offset(0) > 0 && offset(0) < BreatheTextView::slideDistance);
+        QVERIFY(offset(1) < 0 && offset(1) > -BreatheTextView::slideDistance);
+        // The last frame lands at or after the 1.5 s.
+        m_fixture->scheduler->advance(800ms);
+    }
+    QCOMPARE(text->rowLevels(), (QList<double>{0, 1, 0, 0}));
+    QCOMPARE(offset(0), BreatheTextView::slideDistance);
+    QCOMPARE(offset(1), 0.0);
+    QCOMPARE(text->instruction()->text(), localizedString(u"$breathe_out"_qs));
+}
+
+void TestTimerScreens::contextButtons_data()
+{
+    QTest::addColumn<SessionState>("state");
+    QTest::addColumn<bool>("todos");
+    QTest::addColumn<bool>("white");
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("focus") << SessionState::session << false << false << false;
+    QTest::newRow("focus with todos") << SessionState::session << true << false << false;
+    QTest::newRow("ended focus") << SessionState::session_end << false << true << true;
+    QTest::newRow("break") << SessionState::rest << true << false << true;
+}
+
+void TestTimerScreens::contextButtons()
+{
+    QFETCH(SessionState, state);
+    QFETCH(bool, todos);
+    QFETCH(bool, white);
+    QFETCH(bool, dark);
+    if (todos)
+        enableTodos();
+    if (state == SessionState::rest)
+        buildRest();
+    else
+        build();
+    QVERIFY(advanceUntil(state));
+    ui::Theme::current()->setPreference(ui::AppearancePreference::light);
+    QWidget* screen = state == SessionState::rest ? static_cast<QWidget*>(m_restView) : m_view;
+    auto* buttons = screen->findChild<ActivityContextButtons*>();
+    QVERIFY(buttons);
+    QCOMPARE(ui::Theme::appearanceOf(buttons->rightButton()),
+             dark ? ui::Appearance::dark : ui::Appearance::light);
+    auto* right = qobject_cast<AnalyticsIconButton*>(buttons->rightButton());
+    QVERIFY(right);
+    QCOMPARE(right->props().isWhite, white);
+    if (todos) {
+        auto* left = qobject_cast<AnalyticsIconButton*>(buttons->leftButton());
+        QVERIFY(left);
+        QVERIFY(left->props().variant ==
+                AnalyticsIconButton::Variant(AnalyticsIconButton::Variant::ChevronDown));
+    } else {
+        auto* left = qobject_cast<MinimizeMacOSButton*>(buttons->leftButton());
+        QVERIFY(left);
+        QCOMPARE(left->isWhite(), white);
+    }
+    // The same quick settings in every state.
+    QTest::mouseClick(right, Qt::LeftButton);
+    ui::flush();
+    QVERIFY(app().appState()->sheet() ==
+            SheetType::temporaryPopUp(MainModalType::ShowWorkingViewQuickSetting()));
+}
+
+void TestTimerScreens::quickSettingSwitchRecordsThenWrites()
+{
+    buildRest();
+    AppState& appState = *app().appState();
+    appState.setPlayBackgroundNoiseOnSession(true);
+    int submitted = 0;
+    std::unique_ptr<QWidget> panel(app().viewContext().builders().workingViewQuickSetting.build(
+        app().viewContext(), nullptr, [&submitted] { ++submitted; }));
+    auto* toggle = panel->findChild<SettingToggle*>();
+    QVERIFY(toggle);
+    panel->resize(panel->sizeHint().expandedTo(QSize(360, 200)));
+    QVERIFY(showActive(*panel));
+    m_tracedBefore = int(m_fixture->trace.calls.size());
+    QTest::mouseClick(toggle->toggle(), Qt::LeftButton);
+    ui::flush();
+    QCOMPARE(appState.playBackgroundNoiseOnSession(), false);
+    QCOMPARE(usage(), QStringList{u"SetBackgroundSound"_qs});
+    QCOMPARE(m_fixture->usage->lastProperties,
+             (QVariantMap{{u"source"_qs, u"RestViewQuickSettingBackgroundSoundToggleButton"_qs},
+                          {u"enabled"_qs, false}}));
+    // A change made elsewhere shows on the switch.
+    appState.setPlayBackgroundNoiseOnSession(true);
+    QVERIFY(toggle->toggle()->isOn());
+    QCOMPARE(submitted, 0);
+}
+
+// Counts the paint events of every widget it watches.
+class PaintCounter : public QObject
+{
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++counts[watched];
+        return false;
+    }
+    QHash<QObject*, int> counts;
+};
+
+void TestTimerScreens::countingPaintsOnlyTheDialAndClock()
+{
+    QVERIFY(app().sessionTimerService().incrementBy5());
+    build();
+    QWidget* dial = m_view->dial()->timerView();
+    QWidget* clock = m_view->dial()->remainingTimeView()->text();
+    PaintCounter counter;
+    const QList<QWidget*> widgets = m_window->findChildren<QWidget*>();
+    for (QWidget* widget : widgets)
+        widget->installEventFilter(&counter);
+    constexpr int seconds = 10 * 60;
+    for (int second = 0; second < seconds; ++second) {
+        m_fixture->scheduler->advance(1s);
+        QCoreApplication::processEvents();
+    }
+    QVERIFY(state() == SessionState::session);
+    QVERIFY(counter.counts.value(dial) >= seconds / 2);
+    QVERIFY(counter.counts.value(dial) <= seconds + 1);
+    QVERIFY(counter.counts.value(clock) <= seconds + 1);
+    // Nothing else repaints but what lies under the two (their ancestors paint the area beneath them).
+    QStringList others;
+    for (QWidget* widget : widgets) {
+        const bool under = widget->isAncestorOf(dial) || widget->isAncestorOf(clock);
+        if (widget != dial && widget != clock && !under && counter.counts.value(widget) > 0)
+            others << QString::fromLatin1(widget->metaObject()->className()) + u' ' +
+                          QString::number(counter.counts.value(widget));
+    }
+    QCOMPARE(others, QStringList());
+}
+
 void TestTimerScreens::screenshots()
 {
+    // The screens' own colours: without todos the root view paints them behind the screen.
+    enableTodos();
     build();
     saveScreenshot(*m_window, u"focus"_qs);
     key(Qt::Key_P);
     saveScreenshot(*m_window, u"paused"_qs);
     m_view->openEndSessionPopup();
     QWidget* popup = app().appState()->runningTimerPopupType()->view(nullptr);
+    popup->adjustSize();
     saveScreenshot(*popup, u"end-session-popup"_qs);
     delete popup;
+    key(Qt::Key_P);
+    QVERIFY(advanceUntil(SessionState::session_end));
+    m_fixture->scheduler->advance(1100ms);
+    saveScreenshot(*m_window, u"focus-ended"_qs);
+    m_view->openRepeatSessionPopup();
+    popup = app().appState()->runningTimerPopupType()->view(nullptr);
+    popup->adjustSize();
+    saveScreenshot(*popup, u"repeat-session-popup"_qs);
+    delete popup;
+    std::unique_ptr<QWidget> panel(
+        app().viewContext().builders().workingViewQuickSetting.build(app().viewContext(), nullptr, [] {}));
+    panel->resize(panel->sizeHint().expandedTo(QSize(364, 0)));
+    saveScreenshot(*panel, u"quick-settings"_qs);
+    panel.reset();
     m_window.reset();
     buildRest();
     saveScreenshot(*m_window, u"break"_qs);
     m_restView->openEndBreakPopup();
     popup = app().appState()->runningTimerPopupType()->view(nullptr);
+    popup->adjustSize();
     saveScreenshot(*popup, u"end-break-popup"_qs);
     delete popup;
+    QVERIFY(advanceUntil(SessionState::rest_end));
+    m_fixture->scheduler->advance(1100ms);
+    saveScreenshot(*m_window, u"break-ended"_qs);
     m_window.reset();
     reachBreathe();
     show(new BreatheView(app().viewContext()));
+    // The root view lays the category colour behind the breathing screen.
+    QPalette palette = m_window->palette();
+    palette.setColor(QPalette::Window, ui::color(app().appTheme().activeColor()));
+    m_window->setPalette(palette);
+    m_window->setAutoFillBackground(true);
     saveScreenshot(*m_window, u"breathing"_qs);
+    // Halfway from breathing in to breathing out.
+    m_fixture->scheduler->advance(4750ms);
+    saveScreenshot(*m_window, u"breathing-turning"_qs);
 }
 
 int main(int argc, char** argv)

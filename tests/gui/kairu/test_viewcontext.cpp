@@ -25,9 +25,7 @@ using ui::Appearance;
 
 namespace {
 
-const QColor lightBackground(0xF7F7F7);
-const QColor darkBackground(0x2E2E2E);
-// The full window's backdrop.
+// The window's surface in either form: the full window's backdrop, the mini player's card.
 const QColor lightCard(0xFFFFFF);
 const QColor darkCard(0x292929);
 
@@ -209,8 +207,8 @@ private Q_SLOTS:
         QTest::addColumn<QColor>("expected");
         QTest::newRow("standard, light") << false << KairuTheme::light << QSize(800, 700) << lightCard;
         QTest::newRow("standard, dark") << false << KairuTheme::dark << QSize(800, 700) << darkCard;
-        QTest::newRow("minimized, light") << true << KairuTheme::light << QSize(360, 140) << lightBackground;
-        QTest::newRow("minimized, dark") << true << KairuTheme::dark << QSize(360, 140) << darkBackground;
+        QTest::newRow("minimized, light") << true << KairuTheme::light << QSize(360, 140) << lightCard;
+        QTest::newRow("minimized, dark") << true << KairuTheme::dark << QSize(360, 140) << darkCard;
     }
 
     void formsInBothAppearances()

@@ -1,4 +1,4 @@
-#include "app/shell/TimerCommandEvents.h"
+#include "app/engine/TimerCommandEvents.h"
 
 #include "app/engine/SessionStateProvidable.h"
 
@@ -6,11 +6,13 @@ namespace kairu {
 
 void trackFiveMinutes(Instrumentable& instr, const SessionCommandResult& result,
                       const SessionStateProvidable& sessionMachine,
-                      UsageInstrumentation::EventName focusEvent, UsageInstrumentation::EventName breakEvent)
+                      UsageInstrumentation::EventName focusEvent, UsageInstrumentation::EventName breakEvent,
+                      QVariantMap properties)
 {
     if (!result)
         return;
-    const QVariantMap minutes{{QStringLiteral("minutes"), 5}};
+    properties.insert(QStringLiteral("minutes"), 5);
+    const QVariantMap& minutes = properties;
     using S = SessionState;
     switch (sessionMachine.state()) {
     case S::session:

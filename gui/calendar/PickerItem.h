@@ -1,0 +1,42 @@
+#pragma once
+
+#include "gui/shell/ViewBuilderArgs.h"
+
+#include <QWidget>
+
+namespace kairu {
+
+namespace ui {
+class Text;
+}
+
+// One row of a pop-up menu: the title, a description under it if any, and the asset icon at the trailing
+// end, in black, or in red for the danger variant. It lights up under the pointer; a click runs its action.
+class PickerItem : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using Variant = PickerItemArgs::Variant;
+    static constexpr qreal ICON_SIZE = 16;
+    static constexpr int rowHeight = 44;
+    static constexpr int horizontalInset = 12;
+    static constexpr int describedVerticalInset = 8;
+
+    explicit PickerItem(PickerItemArgs args, QWidget* parent = nullptr);
+
+    const PickerItemArgs& args() const { return m_args; }
+    ui::NamedColor rowColor() const;
+    bool isHovered() const { return m_hovered; }
+    ui::Text* title() const { return m_title; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    PickerItemArgs m_args;
+    ui::Text* m_title;
+    bool m_hovered = false;
+};
+
+} // namespace kairu

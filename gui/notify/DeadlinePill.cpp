@@ -1,0 +1,10 @@
+#include "gui/notify/DeadlinePill.h"
+
+namespace kairu {
+
+DeadlinePill::DeadlinePill(const DeadlinePillArgs& args, QWidget* parent)
+    : BasePillText({.variant = args.variant, .text = args.text, .action = args.action}, parent)
+{
+}
+
+} // namespace kairu

@@ -1,0 +1,96 @@
+#include "app/settings/AppStateFixture.h"
+
+#include "app/growth/TutorialManager.h"
+#include "app/growth/types/Instrumentable.h"
+
+#include <QtTest>
+
+using namespace kairu;
+using namespace kairu::test;
+
+Q_DECLARE_METATYPE(kairu::TutorialItemKey)
+
+// A tip guards its control until the user has finished it; its state is the app state's.
+class TestTutorialManager : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { AppStateFixture::clearDefaults(); }
+
+    void pendingTipShowsInsteadOfActing_data()
+    {
+        QTest::addColumn<TutorialItems>("stored");
+        QTest::addColumn<bool>("runs");
+        QTest::newRow("nothing stored") << TutorialItems{} << false;
+        QTest::newRow("stored as false") << TutorialItems{{TutorialItemKey::changeStartDate, false}} << false;
+        QTest::newRow("another tip finished")
+            << TutorialItems{{TutorialItemKey::repeatSession, true}} << false;
+        QTest::newRow("finished") << TutorialItems{{TutorialItemKey::changeStartDate, true}} << true;
+    }
+
+    void pendingTipShowsInsteadOfActing()
+    {
+        QFETCH(TutorialItems, stored);
+        QFETCH(bool, runs);
+        AppStateFixture f;
+        AppState& appState = f.make();
+        appState.setTutorialItem(stored);
+        RecordingInstrumentation instr;
+        TutorialManager manager(instr, appState);
+        int ran = 0;
+        manager.maybeShowTutorialPopup(TutorialItemKey::changeStartDate, [&ran] { ++ran; });
+        QCOMPARE(ran, runs ? 1 : 0);
+        if (runs) {
+            QVERIFY(!appState.shownTutorialItem());
+            QVERIFY(instr.events.isEmpty());
+            return;
+        }
+        QCOMPARE(appState.shownTutorialItem(), std::optional(TutorialItemKey::changeStartDate));
+        QCOMPARE(instr.events.size(), 1);
+        QVERIFY(instr.events[0].first == UsageInstrumentation::EventName::InAppOnboarding);
+        QCOMPARE(instr.events[0].second, (QVariantMap{{u"variant"_qs, u"changeStartDate"_qs}}));
+    }
+
+    void finishingTheTipLetsTheActionThrough()
+    {
+        AppStateFixture f;
+        AppState& appState = f.make();
+        RecordingInstrumentation instr;
+        TutorialManager manager(instr, appState);
+        int ran = 0;
+        manager.maybeShowTutorialPopup(TutorialItemKey::repeatSession, [&ran] { ++ran; });
+        QCOMPARE(ran, 0);
+        // What the popup's "OK" does; the manager reads the state afresh.
+        TutorialItems items = appState.tutorialItem();
+        items[TutorialItemKey::repeatSession] = true;
+        appState.setTutorialItem(items);
+        manager.maybeShowTutorialPopup(TutorialItemKey::repeatSession, [&ran] { ++ran; });
+        QCOMPARE(ran, 1);
+        QCOMPARE(instr.events.size(), 1);
+    }
+
+    void meta_data()
+    {
+        QTest::addColumn<TutorialItemKey>("key");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("one word after the first")
+            << TutorialItemKey::miniPlayer << QStringLiteral("$tutorial_mini_player");
+        QTest::newRow("a one-letter word")
+            << TutorialItemKey::takeABreak << QStringLiteral("$tutorial_take_a_break");
+        QTest::newRow("four words") << TutorialItemKey::continueSessionFromBreak
+                                    << QStringLiteral("$tutorial_continue_session_from_break");
+        QTest::newRow("two words") << TutorialItemKey::setIntention
+                                   << QStringLiteral("$tutorial_set_intention");
+    }
+
+    void meta()
+    {
+        QFETCH(TutorialItemKey, key);
+        QFETCH(QString, title);
+        QCOMPARE(kairu::meta(key), (PopupMeta{title, title + u"_description"_qs}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTutorialManager)
+#include "test_tutorialmanager.moc"
