@@ -5,6 +5,7 @@
 // the window closed (target 0); a session running with the window shown (at most 1); a session running with
 // the window closed and its clock in the tray's title (at most 1).
 #include "ContextSwitches.h"
+#include "InProcessLaunch.h"
 #include "app/engine/machine/SessionMachineService.h"
 #include "app/engine/services/SessionTimerService.h"
 #include "app/settings/DefaultsRepositories.h"
@@ -34,26 +35,11 @@ namespace {
 
 const QByteArray firstWindowLine = "kairu.startup: first window shown";
 
-// Points HOME and the XDG folders into `root`, so neither the user's data nor a running Kairu is reached.
-void useFolders(QProcessEnvironment& environment, const QString& root)
-{
-    for (const char* folder : {"home", "config", "data", "cache", "state", "runtime"})
-        QDir(root).mkpath(QString::fromLatin1(folder));
-    QFile::setPermissions(root + u"/runtime"_qs, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    environment.insert(u"HOME"_qs, root + u"/home"_qs);
-    environment.insert(u"XDG_CONFIG_HOME"_qs, root + u"/config"_qs);
-    environment.insert(u"XDG_DATA_HOME"_qs, root + u"/data"_qs);
-    environment.insert(u"XDG_CACHE_HOME"_qs, root + u"/cache"_qs);
-    environment.insert(u"XDG_STATE_HOME"_qs, root + u"/state"_qs);
-    environment.insert(u"XDG_RUNTIME_DIR"_qs, root + u"/runtime"_qs);
-    environment.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
-}
-
 void BM_ColdStartToFirstWindow(benchmark::State& state)
 {
     QTemporaryDir root;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    useFolders(environment, root.path());
+    bench::useFolders(environment, root.path());
     for (auto _ : state) {
         QProcess program;
         program.setProcessEnvironment(environment);
@@ -95,49 +81,17 @@ qint64 pssKilobytes()
     return -1;
 }
 
-// The app launched in this process as the program launches it, its window shown.
-struct LaunchedApp
+// Every thread's voluntary context switches per second over `span`.
+double wakeupsPerSecond(bench::LaunchedApp& launched, std::chrono::seconds span)
 {
-    LaunchedApp()
-    {
-        QObject::connect(&delegate, &AppDelegate::firstWindowShown, &loop, &QEventLoop::quit);
-        delegate.applicationDidFinishLaunching();
-        wait(30s);
-    }
-
-    // Runs the event loop for `span`, or until the first window is shown while launching.
-    void wait(std::chrono::milliseconds span)
-    {
-        const Cancellable done = scheduler.after(span, [this] { loop.quit(); });
-        loop.exec();
-    }
-
-    // Every thread's voluntary context switches per second over `span`.
-    double wakeupsPerSecond(std::chrono::seconds span)
-    {
-        const qint64 before = bench::contextSwitches(true, true);
-        wait(span);
-        return double(bench::contextSwitches(true, true) - before) / double(span.count());
-    }
-
-    // A focus session of the app's own length, past its breathing.
-    bool startSession()
-    {
-        delegate.startSession();
-        wait(1s);
-        return app.sessionTimerService().skipBreathe().has_value() &&
-               app.sessionMachine().state() == SessionState::session;
-    }
-
-    QtScheduler scheduler;
-    App& app = App::shared();
-    AppDelegate delegate{app, AppDelegate::Platform::system()};
-    QEventLoop loop;
-};
+    const qint64 before = bench::contextSwitches(true, true);
+    launched.wait(span);
+    return double(bench::contextSwitches(true, true) - before) / double(span.count());
+}
 
 void BM_MemoryWithWindowClosed(benchmark::State& state)
 {
-    LaunchedApp launched;
+    bench::LaunchedApp launched;
     launched.delegate.window()->close();
     for (auto _ : state)
         launched.wait(5s);
@@ -148,18 +102,18 @@ BENCHMARK(BM_MemoryWithWindowClosed)->Iterations(1)->Unit(benchmark::kSecond);
 // Idle: nothing is due, so nothing should wake.
 void BM_WakeupsIdleWindowClosed(benchmark::State& state)
 {
-    LaunchedApp launched;
+    bench::LaunchedApp launched;
     launched.delegate.window()->close();
     launched.wait(3s);
     for (auto _ : state)
-        state.counters["wakeups/s"] = launched.wakeupsPerSecond(30s);
+        state.counters["wakeups/s"] = wakeupsPerSecond(launched, 30s);
 }
 BENCHMARK(BM_WakeupsIdleWindowClosed)->Iterations(1)->Unit(benchmark::kSecond);
 
 // A session: the countdown's tick once a second, and what it redraws.
 void wakeupsWhileRunning(benchmark::State& state, bool windowShown)
 {
-    LaunchedApp launched;
+    bench::LaunchedApp launched;
     launched.app.appState()->setShowDurationOnMenuBar(true);
     if (!launched.startSession()) {
         state.SkipWithError("the session did not start");
@@ -169,7 +123,7 @@ void wakeupsWhileRunning(benchmark::State& state, bool windowShown)
         launched.delegate.window()->close();
     launched.wait(3s);
     for (auto _ : state)
-        state.counters["wakeups/s"] = launched.wakeupsPerSecond(30s);
+        state.counters["wakeups/s"] = wakeupsPerSecond(launched, 30s);
     launched.app.sessionTimerService().abandonSession();
     launched.wait(500ms);
 }
@@ -190,19 +144,5 @@ BENCHMARK(BM_WakeupsSessionClockInTray)->Iterations(1)->Unit(benchmark::kSecond)
 
 int main(int argc, char** argv)
 {
-    // The in-process launch, like the spawned ones, keeps to folders of its own.
-    QTemporaryDir root;
-    QProcessEnvironment environment;
-    useFolders(environment, root.path());
-    for (const QString& key : environment.keys())
-        qputenv(key.toLocal8Bit().constData(), environment.value(key).toLocal8Bit());
-    QApplication application(argc, argv);
-    prepareApplication(application);
-    // Past the onboarding, so that a session can start.
-    DefaultsRepositories::onboardingRepository()->save(true);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    DataController::closeShared();
-    return 0;
+    return bench::runInProcessBenchmarks<QApplication>(argc, argv);
 }

@@ -13,6 +13,25 @@ QList<SessionMeta> convertTupleToMetaPauses(const QList<PauseTuple>& tuple)
     return meta;
 }
 
+QList<PauseTuple> convertMetaPausesToTuplePauses(const QList<SessionMeta>& meta)
+{
+    QList<PauseTuple> tuples;
+    for (const SessionMeta& pause : pauses(meta))
+        tuples.append({pause.startDate, pause.endDate});
+    return tuples;
+}
+
+QList<PauseTuple> pausesStrictlyInside(const QList<SessionMeta>& meta, const QDateTime& startDate,
+                                       const QDateTime& endDate)
+{
+    QList<PauseTuple> inside;
+    for (const PauseTuple& pause : convertMetaPausesToTuplePauses(meta)) {
+        if (pause.first > startDate && pause.second < endDate)
+            inside.append(pause);
+    }
+    return inside;
+}
+
 bool hasPauseOutsideBound(const QList<PauseTuple>& pauses, const QDateTime& startDate,
                           const QDateTime& endDate)
 {

@@ -1,5 +1,6 @@
 #include "gui/kairu/App.h"
 #include "gui/preferences/ProjectListView.h"
+#include "gui/todo/ReflectionView.h"
 
 #include "Environment/AppConstant.h"
 #include "Environment/ProcessEnvironment.h"
@@ -62,6 +63,7 @@
 #include "app/shell/MacDirectVersionProvider.h"
 #include "app/shell/MacKeyboardShortcutManager.h"
 #include "app/shell/StoreReviewManager.h"
+#include "app/shell/UpdateAvailableClick.h"
 #include "app/shell/UpdateManager.h"
 #include "app/shell/VersionChecker.h"
 #include "app/shell/types/CrashReportable.h"
@@ -102,6 +104,7 @@
 #include "gui/input/MiniPlayerProjectTypeahead.h"
 #include "gui/input/TaskSuggestionInputView.h"
 #include "gui/main/ContentView.h"
+#include "gui/main/OnboardingViews.h"
 #include "gui/main/WorkingViewQuickSetting.h"
 #include "gui/notify/DeadlinePill.h"
 #include "gui/preferences/ProjectTagItemWithKeyboardShortcut.h"
@@ -394,6 +397,18 @@ void App::registerViewBuilders(ViewBuilders& builders)
                                                     const TaskSuggestionInputArgs& args) {
         return new TaskSuggestionInputView(context.services().appState, context.scheduler(), args, parent);
     });
+    builders.reflection.registerBuilder(
+        [](const ViewContext& context, QWidget* parent, ReflectionViewModel& model) {
+            return new ReflectionView(context, model, parent);
+        });
+    builders.iOSDownloadView.registerBuilder(
+        [](const ViewContext& context, QWidget* parent) { return ShowiOSDownloadView(context, parent); });
+    // Pages whose subsystems come later show empty until then.
+    const auto empty = [](const ViewContext&, QWidget* parent) { return new QWidget(parent); };
+    for (ViewBuilder<>* page :
+         {&builders.todoList, &builders.calendarDay, &builders.analytics, &builders.tutorial,
+          &builders.account, &builders.settings, &builders.syncIndicator})
+        page->registerBuilder(empty);
     builders.projectTagItemWithKeyboardShortcut.registerBuilder(
         [](const ViewContext& context, QWidget* parent, const ProjectTagItemWithKeyboardShortcutArgs& args) {
             return new ProjectTagItemWithKeyboardShortcut(context.services().appState, args, parent);
@@ -425,7 +440,13 @@ void App::registerViewBuilders(ViewBuilders& builders)
 std::unique_ptr<ContentView> App::getContentView()
 {
     DatePickerModel::shared();
-    return std::make_unique<ContentView>(viewContext());
+    if (!m_lastCheckedUpdateTime)
+        m_lastCheckedUpdateTime = UpdateManager::lastCheckedUpdateTimeRepository(m_defaults);
+    return std::make_unique<ContentView>(
+        viewContext(), RootModels{*m_mainWindowObserver, *m_activityMenu, *m_reflectionViewModel,
+                                  AlertServices{*m_instr, *m_authMachineService, *m_calendarManager,
+                                                *m_appState, *m_notificationManager, *m_mainToastQueue,
+                                                &onUpdateAvailableClick, *m_lastCheckedUpdateTime, m_clock}});
 }
 
 const ViewContext& App::viewContext()

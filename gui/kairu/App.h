@@ -17,6 +17,7 @@ class QNetworkAccessManager;
 namespace kairu {
 
 class AccountSettingManager;
+template <typename T> class Repository;
 class ActiveSessionRepresentable;
 class AppMigration;
 class AppNotification;
@@ -340,6 +341,8 @@ private:
     std::unique_ptr<AppMigration> m_migration;
     // The views' side, made with the first root view; the context goes before the theme it sets.
     std::unique_ptr<ViewBuilders> m_viewBuilders;
+    // What the main window's alerts store when the user postpones an update.
+    std::shared_ptr<Repository<double>> m_lastCheckedUpdateTime;
     std::unique_ptr<ui::Theme> m_uiTheme;
     std::unique_ptr<ViewContext> m_viewContext;
     QPointer<MainWindow> m_mainWindow;

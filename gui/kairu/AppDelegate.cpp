@@ -139,6 +139,10 @@ void AppDelegate::applicationDidFinishLaunching()
     // 9
     m_app.appState()->setWindowManager(m_windowManager);
     m_app.appState()->setSessionWindowManager(sessionWindowManager);
+    // The root view reads the window's form; it is told when the form changes.
+    connect(sessionWindowManager.get(), &SessionWindowManager::formChanged, root.get(),
+            &ContentView::invalidate);
+    root->invalidate();
     m_app.urlSchemeHandlers().setWindowManager(m_windowManager);
     m_app.sessionTimerService().setWindowManager(m_windowManager);
     m_app.miniPlayerViewModel().setWindowManager(m_windowManager);

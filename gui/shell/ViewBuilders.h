@@ -1,8 +1,11 @@
 #pragma once
 
+#include "app/calendar/types/CalendarContextMenuModel.h"
+#include "app/calendar/types/SessionContextMenuModel.h"
 #include "app/main/types/MainModalParams.h"
 #include "app/main/types/SheetType.h"
 #include "app/notify/types/BackgroundNoise.h"
+#include "app/preferences/types/ExportDataParameter.h"
 #include "gui/design/ModalPresenter.h"
 #include "gui/shell/ViewBuilder.h"
 #include "gui/shell/ViewBuilderArgs.h"
@@ -10,6 +13,8 @@
 #include <functional>
 
 namespace kairu {
+
+class ReflectionViewModel;
 
 // How the screens of the main window build the views that later subsystems own, so the main window's library
 // links none of theirs. One builder per view, registered by the composition root; a view whose builder is
@@ -44,7 +49,18 @@ struct ViewBuilders
     ViewBuilder<> settings{QStringLiteral("SettingsView")};
     // Whether the window shows two panes.
     ViewBuilder<bool> scratchpad{QStringLiteral("ScratchpadView")};
-    ViewBuilder<> reflection{QStringLiteral("ReflectionView")};
+    // The form after a focus session, over the one reflection model.
+    ViewBuilder<ReflectionViewModel&> reflection{QStringLiteral("ReflectionView")};
+    // The connection state at the window's top-leading corner.
+    ViewBuilder<> syncIndicator{QStringLiteral("SyncIndicator")};
+
+    // Window-wide presentations that the app state raises.
+    ViewBuilder<const SessionContextMenuModel&> sessionContextMenu{QStringLiteral("NewSessionContextMenu")};
+    ViewBuilder<const CalendarContextMenuModel&> calendarContextMenu{
+        QStringLiteral("NewCalendarContextMenu")};
+    ViewBuilder<> floatingAddContext{QStringLiteral("FloatingAddContext")};
+    ViewBuilder<const ExportDataParameter&> exportDataMenu{QStringLiteral("ExportDataMenu")};
+    ViewBuilder<> iOSDownloadView{QStringLiteral("ShowiOSDownloadView")};
 
     // Parts of the timer screens.
     ViewBuilder<> activityTaskProvider{QStringLiteral("ActivityTaskProvider")};

@@ -679,5 +679,53 @@
         <source>Shrink the window to a small player that stays out of the way.</source>
         <translation>Shrink the window to a small player that stays out of the way.</translation>
     </message>
+    <message id="$onboarding_welcome_title">
+        <source>Welcome to Kairu</source>
+        <translation>Welcome to Kairu</translation>
+    </message>
+    <message id="$onboarding_welcome_description">
+        <source>Pick what to work on, turn the dial and start focusing.</source>
+        <translation>Pick what to work on, turn the dial and start focusing.</translation>
+    </message>
+    <message id="$start_focus">
+        <source>Start focusing</source>
+        <translation>Start focusing</translation>
+    </message>
+    <message id="$onboarding_notification_title">
+        <source>Know when time is up</source>
+        <translation>Know when time is up</translation>
+    </message>
+    <message id="$onboarding_notification_description">
+        <source>Kairu lets you know when a session or a break ends.</source>
+        <translation>Kairu lets you know when a session or a break ends.</translation>
+    </message>
+    <message id="$onboarding_reminder_title">
+        <source>A daily reminder</source>
+        <translation>A daily reminder</translation>
+    </message>
+    <message id="$onboarding_reminder_description">
+        <source>A gentle nudge each day to start your first session.</source>
+        <translation>A gentle nudge each day to start your first session.</translation>
+    </message>
+    <message id="$continue">
+        <source>Continue</source>
+        <translation>Continue</translation>
+    </message>
+    <message id="$lets_pause_and_reflect">
+        <source>Let&apos;s pause and reflect</source>
+        <translation>Let&apos;s pause and reflect</translation>
+    </message>
+    <message id="$write_your_learning">
+        <source>Write what you learned…</source>
+        <translation>Write what you learned…</translation>
+    </message>
+    <message id="$submit_session">
+        <source>Submit</source>
+        <translation>Submit</translation>
+    </message>
+    <message id="$skip_or_finish_tutorial">
+        <source>Skip the tutorial</source>
+        <translation>Skip the tutorial</translation>
+    </message>
 </context>
 </TS>

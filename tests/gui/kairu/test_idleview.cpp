@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "DialPointer.h"
 #include "app/account/AuthMachineService.h"
 #include "app/design/AppTheme.h"
 #include "app/engine/machine/SessionMachineService.h"
@@ -31,18 +32,6 @@
 using namespace kairu;
 using namespace kairu::test;
 using namespace std::chrono_literals;
-
-namespace {
-
-// The point on the dial's face at `bearing` from the drag pivot (10 left of, 15 below the centre).
-QPoint atBearing(const TimerView& face, double bearing)
-{
-    const QPointF pivot = face.faceCentre() + QPointF(-10, 15);
-    const double radians = bearing * std::numbers::pi / 180;
-    return QPointF(pivot.x() + 90 * std::sin(radians), pivot.y() - 90 * std::cos(radians)).toPoint();
-}
-
-} // namespace
 
 class TestIdleView : public QObject
 {

@@ -4,6 +4,7 @@
 #include "app/design/types/ToastQueue.h"
 #include "app/engine/services/SessionTimerService.h"
 #include "app/settings/appstate/AppState.h"
+#include "app/shell/types/SessionWindowManagable.h"
 #include "app/sync/EventControllerRepository.h"
 #include "gui/main/ContentView.h"
 #include "gui/shell/CursorManager.h"
@@ -12,6 +13,7 @@
 #include "gui/shell/SessionWindowManager.h"
 #include "gui/shell/ViewContext.h"
 #include "platform/defaults/InMemoryRepository.h"
+#include "platform/ui/Sync.h"
 #include "viewtest/ViewTest.h"
 
 #include <QSignalSpy>
@@ -23,8 +25,9 @@ using ui::Appearance;
 
 namespace {
 
-const QColor lightBackground(0xF7F7F7);
-const QColor darkBackground(0x2E2E2E);
+// The window's surface in either form: the full window's backdrop, the mini player's card.
+const QColor lightCard(0xFFFFFF);
+const QColor darkCard(0x292929);
 
 // Stands in for the desktop's light or dark setting as the settings portal reports it.
 class FakeDesktopAppearance final : public ui::SystemAppearance
@@ -112,11 +115,10 @@ private Q_SLOTS:
         QTest::addColumn<KairuTheme>("theme");
         QTest::addColumn<Appearance>("desktop");
         QTest::addColumn<QColor>("expected");
-        QTest::newRow("dark over a light desktop") << KairuTheme::dark << Appearance::light << darkBackground;
-        QTest::newRow("light over a dark desktop")
-            << KairuTheme::light << Appearance::dark << lightBackground;
-        QTest::newRow("system, light desktop") << KairuTheme::system << Appearance::light << lightBackground;
-        QTest::newRow("system, dark desktop") << KairuTheme::system << Appearance::dark << darkBackground;
+        QTest::newRow("dark over a light desktop") << KairuTheme::dark << Appearance::light << darkCard;
+        QTest::newRow("light over a dark desktop") << KairuTheme::light << Appearance::dark << lightCard;
+        QTest::newRow("system, light desktop") << KairuTheme::system << Appearance::light << lightCard;
+        QTest::newRow("system, dark desktop") << KairuTheme::system << Appearance::dark << darkCard;
     }
 
     void colourSchemeFollowsTheThemePreference()
@@ -138,11 +140,11 @@ private Q_SLOTS:
         const auto root = app.getContentView();
         root->resize(200, 200);
         QVERIFY(app.appTheme().currentTheme() == KairuTheme::system);
-        QCOMPARE(paintedColor(*root), lightBackground);
+        QCOMPARE(paintedColor(*root), lightCard);
         m_desktop->change(Appearance::dark);
-        QCOMPARE(paintedColor(*root), darkBackground);
+        QCOMPARE(paintedColor(*root), darkCard);
         app.appTheme().setCurrentTheme(KairuTheme::light);
-        QCOMPARE(paintedColor(*root), lightBackground);
+        QCOMPARE(paintedColor(*root), lightCard);
     }
 
     // The main window and a window presented beside it share the context and switch together.
@@ -151,13 +153,14 @@ private Q_SLOTS:
         App& app = *m_fixture->app;
         MainWindow window(frameRepository());
         window.setRootView(app.getContentView().release());
-        ContentView sheet(app.viewContext());
+        const auto presented = app.getContentView();
+        ContentView& sheet = *presented;
         sheet.resize(300, 200);
         window.show();
         sheet.show();
 
         for (const auto& [theme, expected] :
-             {std::pair{KairuTheme::dark, darkBackground}, std::pair{KairuTheme::light, lightBackground}}) {
+             {std::pair{KairuTheme::dark, darkCard}, std::pair{KairuTheme::light, lightCard}}) {
             app.appTheme().setCurrentTheme(theme);
             QCOMPARE(paintedColor(window), expected);
             QCOMPARE(paintedColor(sheet), expected);
@@ -202,10 +205,10 @@ private Q_SLOTS:
         QTest::addColumn<KairuTheme>("theme");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QColor>("expected");
-        QTest::newRow("standard, light") << false << KairuTheme::light << QSize(800, 700) << lightBackground;
-        QTest::newRow("standard, dark") << false << KairuTheme::dark << QSize(800, 700) << darkBackground;
-        QTest::newRow("minimized, light") << true << KairuTheme::light << QSize(360, 140) << lightBackground;
-        QTest::newRow("minimized, dark") << true << KairuTheme::dark << QSize(360, 140) << darkBackground;
+        QTest::newRow("standard, light") << false << KairuTheme::light << QSize(800, 700) << lightCard;
+        QTest::newRow("standard, dark") << false << KairuTheme::dark << QSize(800, 700) << darkCard;
+        QTest::newRow("minimized, light") << true << KairuTheme::light << QSize(360, 140) << lightCard;
+        QTest::newRow("minimized, dark") << true << KairuTheme::dark << QSize(360, 140) << darkCard;
     }
 
     void formsInBothAppearances()
@@ -217,18 +220,29 @@ private Q_SLOTS:
         App& app = *m_fixture->app;
         app.appTheme().setCurrentTheme(theme);
         MainWindow window(frameRepository());
-        window.setRootView(app.getContentView().release());
+        ContentView* root = app.getContentView().release();
+        window.setRootView(root);
         const auto state = std::make_shared<InMemoryRepository<SessionWindowState>>(
             minimized ? SessionWindowState::minimized : SessionWindowState::standard,
             SessionWindowState::standard);
-        SessionWindowManager manager(
-            window, {state, frameRepository(), frameRepository(CodableFrame{1000, 60, 360, 140})});
+        const auto manager = std::make_shared<SessionWindowManager>(
+            window, SessionWindowManager::Repositories{state, frameRepository(),
+                                                       frameRepository(CodableFrame{1000, 60, 360, 140})});
+        // The root view shows the form the app state reports.
+        app.appState()->setSessionWindowManager(manager);
+        root->invalidate();
         if (minimized)
-            manager.setMinimizedWindowFrame();
+            manager->setMinimizedWindowFrame();
         window.show();
+        ui::flush();
         QCOMPARE(window.size(), size);
         QCOMPARE(paintedColor(window), expected);
         saveScreenshot(window, minimized ? QStringLiteral("minimized") : QStringLiteral("standard"));
+        // Back to the full window before the window goes: the floating mini player rebuilds its buttons
+        // when it is hidden, which a window being closed does not survive.
+        app.appState()->setSessionWindowManager(std::make_shared<NullSessionWindowManager>());
+        root->invalidate();
+        ui::flush();
     }
 
 private:

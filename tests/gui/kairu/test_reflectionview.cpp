@@ -1,0 +1,163 @@
+#include "AppFixture.h"
+#include "app/engine/SessionEventParams.h"
+#include "app/engine/machine/SessionMachineService.h"
+#include "app/engine/services/SessionTimerService.h"
+#include "app/settings/appstate/AppState.h"
+#include "app/todo/ReflectionViewModel.h"
+#include "gui/design/TextArea.h"
+#include "gui/design/ViewFixtures.h"
+#include "gui/design/XButton.h"
+#include "gui/shell/ViewContext.h"
+#include "gui/todo/ReflectionView.h"
+#include "platform/ui/Sync.h"
+#include "viewtest/ViewTest.h"
+
+#include <QPlainTextEdit>
+
+using namespace kairu;
+using namespace kairu::test;
+using namespace std::chrono_literals;
+
+// The reflection form over the real app on virtual time, reached by taking a break from a running session.
+class TestReflectionView : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { initViewTests(); }
+    void init();
+    void cleanup();
+
+    void submitsOnItsOwnAfterAQuietMinute_data();
+    void submitsOnItsOwnAfterAQuietMinute();
+    void notesGoToTheRunningSession();
+    void closeButtonGoesBackUnlessBreaksStartThemselves_data();
+    void closeButtonGoesBackUnlessBreaksStartThemselves();
+    void pauseOutsideTheSessionBlocksTheSubmit();
+
+private:
+    App& app() { return *m_fixture->app; }
+    SessionState state() { return app().sessionMachine().state(); }
+    void build();
+
+    std::unique_ptr<AppFixture> m_fixture;
+    std::unique_ptr<ReflectionView> m_view;
+};
+
+void TestReflectionView::init()
+{
+    m_fixture = std::make_unique<AppFixture>();
+    m_fixture->start();
+    m_fixture->settle();
+    app().appState()->setShowReflectionOnTaskEnd(true);
+    StartSessionParams params;
+    params.title = QStringLiteral("Write");
+    params.skipBreathe = true;
+    QVERIFY(app().sessionTimerService().startSession(params));
+    m_fixture->scheduler->advance(200ms);
+    m_fixture->scheduler->advance(10min);
+    QVERIFY(app().sessionTimerService().startBreak());
+    m_fixture->scheduler->advance(200ms);
+    QVERIFY(state() == SessionState::session_reflect);
+}
+
+void TestReflectionView::cleanup()
+{
+    m_view.reset();
+    m_fixture.reset();
+}
+
+void TestReflectionView::build()
+{
+    m_view = std::make_unique<ReflectionView>(app().viewContext(), app().reflectionViewModel());
+    m_view->resize(600, 700);
+    QVERIFY(showActive(*m_view));
+    ui::flush();
+}
+
+void TestReflectionView::submitsOnItsOwnAfterAQuietMinute_data()
+{
+    QTest::addColumn<bool>("edited");
+    QTest::newRow("untouched: a minute after it appeared") << false;
+    QTest::newRow("edited at 30 s: a minute after the edit") << true;
+}
+
+void TestReflectionView::submitsOnItsOwnAfterAQuietMinute()
+{
+    QFETCH(bool, edited);
+    build();
+    QCOMPARE(m_view->endDate(), m_fixture->clock->now());
+    QCOMPARE(m_view->startDate(), app().sessionMachine().countdownTimer().startDate());
+    m_fixture->scheduler->advance(30s);
+    if (edited)
+        app().sessionMachine().updateFreeActiveSession(
+            {.name = std::nullopt, .project = std::nullopt, .notes = u"Went well"_qs});
+    // Exactly at the deadline nothing happens; the next tick submits.
+    m_fixture->scheduler->advance(30s);
+    QVERIFY(state() == SessionState::session_reflect);
+    m_fixture->scheduler->advance(1s);
+    QCOMPARE(state() == SessionState::session_reflect, edited);
+    m_fixture->scheduler->advance(30s);
+    QVERIFY2(state() == SessionState::rest, qPrintable(enumToString(state())));
+}
+
+void TestReflectionView::notesGoToTheRunningSession()
+{
+    build();
+    auto* editor = m_view->notes()->findChild<QPlainTextEdit*>();
+    QVERIFY(editor);
+    editor->setFocus();
+    QTest::keyClicks(editor, u"Learned"_qs);
+    QCOMPARE(app().sessionMachine().formReflectNotes(), u"Learned"_qs);
+    // Ctrl+Return submits, and the session is stored with its notes.
+    QTest::keyClick(m_view.get(), Qt::Key_Return, Qt::ControlModifier);
+    m_fixture->scheduler->advance(200ms);
+    QVERIFY(state() == SessionState::rest);
+}
+
+void TestReflectionView::closeButtonGoesBackUnlessBreaksStartThemselves_data()
+{
+    QTest::addColumn<bool>("autoBreak");
+    QTest::newRow("breaks wait") << false;
+    QTest::newRow("breaks start themselves") << true;
+}
+
+void TestReflectionView::closeButtonGoesBackUnlessBreaksStartThemselves()
+{
+    QFETCH(bool, autoBreak);
+    app().appState()->setAutoBreakMode(autoBreak);
+    build();
+    QCOMPARE(m_view->closeButton() != nullptr, !autoBreak);
+    if (autoBreak)
+        return;
+    QTest::mouseClick(m_view->closeButton(), Qt::LeftButton, {}, m_view->closeButton()->rect().center());
+    QVERIFY(state() == SessionState::session);
+    // Gone with the form, the automatic submission stops.
+    m_view.reset();
+    QVERIFY(!app().reflectionViewModel().isTimerRunning());
+}
+
+void TestReflectionView::pauseOutsideTheSessionBlocksTheSubmit()
+{
+    build();
+    ReflectionViewModel& model = app().reflectionViewModel();
+    model.setPauses({{m_view->startDate().addSecs(-5), m_view->startDate().addSecs(60)}});
+    m_view->handleSubmit();
+    QVERIFY(state() == SessionState::session_reflect);
+    // Tried again every second once the deadline has passed, still without effect.
+    m_fixture->scheduler->advance(90s);
+    QVERIFY(state() == SessionState::session_reflect);
+    model.setPauses({{m_view->startDate().addSecs(5), m_view->startDate().addSecs(60)}});
+    m_fixture->scheduler->advance(61s);
+    QVERIFY(state() == SessionState::rest);
+}
+
+int main(int argc, char** argv)
+{
+    useOffscreenScreens({QRect(0, 0, 1440, 900)});
+    keptGuiApplication(argc, argv);
+    TestReflectionView test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_reflectionview.moc"
