@@ -238,11 +238,6 @@ private Q_SLOTS:
         QCOMPARE(window.size(), size);
         QCOMPARE(paintedColor(window), expected);
         saveScreenshot(window, minimized ? QStringLiteral("minimized") : QStringLiteral("standard"));
-        // Back to the full window before the window goes: the floating mini player rebuilds its buttons
-        // when it is hidden, which a window being closed does not survive.
-        app.appState()->setSessionWindowManager(std::make_shared<NullSessionWindowManager>());
-        root->invalidate();
-        ui::flush();
     }
 
 private:
