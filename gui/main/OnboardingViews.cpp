@@ -2,6 +2,7 @@
 
 #include "app/engine/machine/SessionMachineService.h"
 #include "app/main/RootRouting.h"
+#include "app/model/Localization.h"
 #include "app/notify/NotificationManager.h"
 #include "app/settings/appstate/AppState.h"
 #include "gui/design/MainButton.h"
@@ -33,11 +34,12 @@ QWidget* centredColumn(const ViewContext& context, const QString& titleKey, cons
     title.alignment = ui::TextAlignment::center;
     ui::TextStyle description = onboardingSubtitleStyle();
     description.alignment = ui::TextAlignment::center;
-    layout->addWidget(new ui::Text(titleKey, title, column));
-    layout->addWidget(new ui::Text(descriptionKey, description, column));
+    layout->addWidget(new ui::Text(localizedString(titleKey), title, column));
+    layout->addWidget(new ui::Text(localizedString(descriptionKey), description, column));
     layout->addSpacing(24);
     layout->addWidget(new MainButton(context.animator(), context.services().appTheme,
-                                     {.text = buttonKey, .action = std::move(action)}, column));
+                                     {.text = buttonKey, .action = std::move(action)}, column),
+                      0, Qt::AlignHCenter);
     outer->addStretch(1);
     outer->addWidget(column, 0, Qt::AlignHCenter);
     outer->addStretch(1);
@@ -98,7 +100,8 @@ QWidget* ShowiOSDownloadView(const ViewContext& context, QWidget* parent)
     row->setSpacing(12);
     ui::TextStyle style = descriptionStyle();
     style.lineLimit = 3;
-    row->addWidget(new ui::Text(QStringLiteral("$download_ios_app_description"), style, card), 1);
+    row->addWidget(
+        new ui::Text(localizedString(QStringLiteral("$download_ios_app_description")), style, card), 1);
     AppState& appState = context.services().appState;
     row->addWidget(
         new XButton(context.animator(),

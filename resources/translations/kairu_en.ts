@@ -679,6 +679,10 @@
         <source>Shrink the window to a small player that stays out of the way.</source>
         <translation>Shrink the window to a small player that stays out of the way.</translation>
     </message>
+    <message id="$download_ios_app_description">
+        <source>Kairu is also on your phone: your sessions follow you there.</source>
+        <translation>Kairu is also on your phone: your sessions follow you there.</translation>
+    </message>
     <message id="$onboarding_welcome_title">
         <source>Welcome to Kairu</source>
         <translation>Welcome to Kairu</translation>
