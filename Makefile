@@ -1,7 +1,7 @@
 # Thin front over the CMake presets; every target installs missing packages first.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps test bench fuzz server run clean format
+.PHONY: deps test test-time bench fuzz server run clean format
 
 deps:
 	@bash scripts/install-deps.sh
@@ -10,6 +10,10 @@ test: deps
 	cmake --preset ci
 	cmake --build --preset ci -j $(JOBS)
 	ctest --preset ci -j $(JOBS)
+
+# make test with each step's wall and CPU time and the slowest build steps and tests; FRESH=1 for a cold build.
+test-time: deps
+	bash scripts/time-test.sh $(JOBS)
 
 bench: deps
 	cmake --preset release

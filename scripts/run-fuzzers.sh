@@ -1,22 +1,45 @@
 #!/usr/bin/env bash
 # Runs every libFuzzer target of a build folder for a bounded time, on a scratch corpus seeded from fuzz/corpus.
+# The targets run side by side (one per core, each is single-threaded); their logs print in order afterwards.
 # Usage: run-fuzzers.sh <folder of fuzz targets> [seconds per target]
 set -euo pipefail
 targets=$1
 seconds=${2:-30}
 root=$(cd "$(dirname "$0")/.." && pwd)
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
-status=0
-for target in "$targets"/fuzz_*; do
-    [[ -f "$target" && -x "$target" ]] || continue # skips CMake's autogen folders
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
+
+run_one() {
+    local target=$1 name
     name=$(basename "$target")
+    local scratch
     scratch=$(mktemp -d)
     echo "== $name: $seconds s"
     if ! "$target" "$scratch" "$root/fuzz/corpus/$name" -max_total_time="$seconds" -timeout=10 \
-        -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$targets/$name-"; then
+        -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$targets/$name-" 2>&1; then
         echo "!! $name found a failing input (saved under $targets)"
-        status=1
+        rm -rf "$scratch"
+        return 1
     fi
     rm -rf "$scratch"
+}
+
+names=()
+pids=()
+for target in "$targets"/fuzz_*; do
+    [[ -f "$target" && -x "$target" ]] || continue # skips CMake's autogen folders
+    while (($(jobs -rp | wc -l) >= $(nproc))); do
+        wait -n || true
+    done
+    name=$(basename "$target")
+    run_one "$target" >"$logs/$name.log" &
+    names+=("$name")
+    pids+=($!)
+done
+status=0
+for i in "${!names[@]}"; do
+    wait "${pids[$i]}" || status=1
+    cat "$logs/${names[$i]}.log"
 done
 exit $status

@@ -38,7 +38,7 @@ ui::TextStyle textStyle(ui::FontWeight weight)
     return style;
 }
 
-const ui::TextStyle& titleStyle()
+const ui::TextStyle& toastTitleStyle()
 {
     static const ui::TextStyle style = textStyle(ui::FontWeight::bold);
     return style;
@@ -65,11 +65,11 @@ ToastCardGeometry toastCardGeometry(const std::optional<QString>& title, const Q
     } else {
         columnWidth = ui::TextLayout(message, messageStyle()).size().width();
         if (title)
-            columnWidth = std::max(columnWidth, ui::TextLayout(*title, titleStyle()).size().width());
+            columnWidth = std::max(columnWidth, ui::TextLayout(*title, toastTitleStyle()).size().width());
         columnWidth = std::ceil(columnWidth);
     }
 
-    const QSizeF titleSize = title ? ui::TextLayout(*title, titleStyle(), columnWidth).size() : QSizeF();
+    const QSizeF titleSize = title ? ui::TextLayout(*title, toastTitleStyle(), columnWidth).size() : QSizeF();
     const QSizeF messageSize = ui::TextLayout(message, messageStyle(), columnWidth).size();
     const qreal columnHeight = (title ? titleSize.height() + spacing : 0) + messageSize.height();
     const qreal rowHeight = std::max(columnHeight, hasAction ? 0 : ToastView::xButtonRadius);
@@ -187,7 +187,8 @@ void ToastView::paintEvent(QPaintEvent*)
     painter.setClipPath(ui::continuousRoundedRect(card, cornerRadius));
     painter.translate(card.topLeft());
     if (const auto title = titleText())
-        ui::TextLayout(*title, titleStyle(), g.title.width()).draw(painter, g.title.topLeft(), Qt::white);
+        ui::TextLayout(*title, toastTitleStyle(), g.title.width())
+            .draw(painter, g.title.topLeft(), Qt::white);
     ui::TextLayout(m_item.message.text(), messageStyle(), g.message.width())
         .draw(painter, g.message.topLeft(), Qt::white);
 }

@@ -37,7 +37,7 @@ constexpr qreal arrowShift = 20;
 constexpr qreal backgroundRadius = 8;
 constexpr qreal chevronFontSize = 11;
 
-const QString& titleText()
+const QString& bannerTitleText()
 {
     static const QString text = localizedString(QStringLiteral("“Kairu” Notifications"));
     return text;
@@ -93,7 +93,7 @@ MacosNotificationDialogGeometry macosNotificationDialogGeometry(qreal width)
     MacosNotificationDialogGeometry g;
     const qreal columnLeft = padding + iconSide + iconSpacing;
     const qreal columnWidth = std::max<qreal>(0, width - columnLeft - padding);
-    const QSizeF title = textSize(titleText(), textStyle(12, ui::FontWeight::bold), columnWidth);
+    const QSizeF title = textSize(bannerTitleText(), textStyle(12, ui::FontWeight::bold), columnWidth);
     const QSizeF message = textSize(messageText(), textStyle(12, ui::FontWeight::medium), columnWidth);
     const qreal columnHeight = title.height() + lineSpacing + message.height();
     const qreal rowHeight = std::max(iconSide, columnHeight);
@@ -238,7 +238,7 @@ void MacosNotificationDialogView::paintEvent(QPaintEvent*)
     painter.setClipPath(ui::continuousRoundedRect(g.icon, iconRadius));
     paintAsset(painter, g.icon, ImageResource::appicon(), QColor());
     painter.restore();
-    ui::TextLayout(titleText(), textStyle(12, ui::FontWeight::bold), g.title.width())
+    ui::TextLayout(bannerTitleText(), textStyle(12, ui::FontWeight::bold), g.title.width())
         .draw(painter, g.title.topLeft(), ui::color(DSBlack(), this));
     ui::TextLayout(messageText(), textStyle(12, ui::FontWeight::medium), g.message.width())
         .draw(painter, g.message.topLeft(), ui::color(DSDarkGray(), this));

@@ -1,29 +1,23 @@
 #include "platform/objectstore/FetchRequest.h"
 
+#include "platform/objectstore/StoreSql.h"
+
 namespace kairu {
-namespace {
-
-QString quoted(const QString& identifier)
-{
-    return u'"' + QString(identifier).replace(u'"', QLatin1StringView("\"\"")) + u'"';
-}
-
-} // namespace
 
 QString FetchRequest::sql(const QStringList& columns) const
 {
     QStringList names;
     names.reserve(columns.size());
     for (const QString& column : columns)
-        names << quoted(column);
+        names << storesql::quotedIdentifier(column);
     QString text = QLatin1StringView("SELECT ") + names.join(QLatin1StringView(", ")) +
-                   QLatin1StringView(" FROM ") + quoted(entityName);
+                   QLatin1StringView(" FROM ") + storesql::quotedIdentifier(entityName);
     if (predicate)
         text += QLatin1StringView(" WHERE ") + predicate->format;
     if (!sortDescriptors.isEmpty()) {
         QStringList order;
         for (const SortDescriptor& sort : sortDescriptors)
-            order << quoted(sort.key) +
+            order << storesql::quotedIdentifier(sort.key) +
                          (sort.ascending ? QLatin1StringView(" ASC") : QLatin1StringView(" DESC"));
         text += QLatin1StringView(" ORDER BY ") + order.join(QLatin1StringView(", "));
     }

@@ -14,17 +14,13 @@ namespace kairu {
 
 namespace {
 
+using storesql::quotedIdentifier;
 using storesql::run;
-
-QString quoted(const QString& name)
-{
-    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
-}
 
 QStringList columnsOf(QSqlDatabase& db, const QString& table)
 {
     QStringList columns;
-    if (auto info = run(db, QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table)))) {
+    if (auto info = run(db, QStringLiteral("PRAGMA table_info(%1)").arg(quotedIdentifier(table)))) {
         while (info->next())
             columns << info->value(1).toString();
     }
@@ -80,9 +76,9 @@ tl::expected<int, StoreError> copyTable(QSqlDatabase& source, QSqlDatabase& targ
     QStringList columns;
     for (const QString& column : targetColumns) {
         if (sourceColumns.isEmpty() || sourceColumns.contains(column))
-            columns << quoted(column);
+            columns << quotedIdentifier(column);
     }
-    const QString name = quoted(table);
+    const QString name = quotedIdentifier(table);
     // ">=" and not ">": SQLite answers "rowid > x" by finding x first, which can lead it back onto the
     // damaged page that the probe stepped over.
     const QString select =

@@ -107,4 +107,9 @@ tl::expected<QSqlDatabase, StoreError> openPlain(const QString& name, const QStr
     return db;
 }
 
+QString quotedIdentifier(const QString& identifier)
+{
+    return u'"' + QString(identifier).replace(u'"', QLatin1StringView("\"\"")) + u'"';
+}
+
 } // namespace kairu::storesql

@@ -41,4 +41,7 @@ tl::expected<std::optional<QString>, StoreError> quickCheck(QSqlDatabase& db);
 // closes it and removes the name.
 tl::expected<QSqlDatabase, StoreError> openPlain(const QString& name, const QString& path, bool readOnly);
 
+// `identifier` as an SQL quoted identifier, for table and column names that come from the schema.
+QString quotedIdentifier(const QString& identifier);
+
 } // namespace kairu::storesql

@@ -15,7 +15,8 @@
 
 namespace kairu {
 
-namespace {
+// Named rather than anonymous: the player's engine holds one, and a class with external linkage may not.
+namespace loopplayer {
 
 // Reads a sound's samples round and round without end, from where the last read stopped.
 class LoopDevice final : public QIODevice
@@ -55,7 +56,10 @@ QAudioFormat loopFormat()
     return format;
 }
 
-} // namespace
+} // namespace loopplayer
+
+using loopplayer::LoopDevice;
+using loopplayer::loopFormat;
 
 // The player's state on the audio thread: the decoded sound (kept until another file is set), the sink while
 // it plays, and the level.

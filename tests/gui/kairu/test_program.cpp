@@ -148,7 +148,9 @@ private:
         {
             Run first(environment);
             QVERIFY2(first.waitForLine(firstWindowLine), first.errors().constData());
-            QVERIFY(first.errors().contains("kairu.sleep: Sleep is not watched"));
+            // The sleep handler learns that logind is missing from an answer of the bus, which may come after
+            // the first window.
+            QVERIFY2(first.waitForLine("kairu.sleep: Sleep is not watched"), first.errors().constData());
             for (const QStringList& arguments : {QStringList{}, QStringList{u"kairu:///start"_qs}}) {
                 Run second(environment, arguments);
                 QCOMPARE(second.exitCode(), 0);

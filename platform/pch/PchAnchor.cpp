@@ -1,0 +1,1 @@
+// The one source the precompiled-header libraries need to exist; everything they provide is the header itself.
