@@ -75,6 +75,14 @@ endfunction()
 function(_kairu_apply_pch)
     get_property(users GLOBAL PROPERTY KAIRU_PCH_USERS)
     foreach(target IN LISTS users)
+        # A test's moc output is included by its own file, so its generated moc unit is empty: loading the
+        # precompiled header would be its whole cost.
+        get_target_property(type ${target} TYPE)
+        if(type STREQUAL "EXECUTABLE")
+            get_target_property(binaryDir ${target} BINARY_DIR)
+            set_source_files_properties("${binaryDir}/${target}_autogen/mocs_compilation.cpp"
+                TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+        endif()
         _kairu_reaches_widgets(${target} widgets)
         if(widgets)
             target_precompile_headers(${target} REUSE_FROM platform_pch_widgets)
