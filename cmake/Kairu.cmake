@@ -150,16 +150,25 @@ function(kairu_add_glob_library name)
     kairu_add_library(${name} SOURCES ${sources} DEPS ${ARG_DEPS})
 endfunction()
 
-# kairu_add_test_folder(prefix DEPS lib ...): one test executable per test_*.cpp in the calling folder;
-# other .cpp/.h files in the folder are shared helpers compiled into each.
+# kairu_add_test_folder(prefix DEPS lib ...): one test executable per test_*.cpp in the calling folder.
+# The folder's other .cpp files are shared helpers, compiled once into a library the folder's tests link.
 function(kairu_add_test_folder prefix)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
     file(GLOB tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp")
     file(GLOB helpers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
     list(FILTER helpers EXCLUDE REGEX "/test_[^/]*\\.cpp$")
+    set(helper_sources ${helpers})
+    list(FILTER helper_sources INCLUDE REGEX "\\.cpp$")
+    set(deps ${ARG_DEPS})
+    if(helper_sources)
+        kairu_add_library(${prefix}_testsupport SOURCES ${helpers} DEPS Qt6::Test ${ARG_DEPS})
+        target_include_directories(${prefix}_testsupport PUBLIC "${PROJECT_SOURCE_DIR}/tests")
+        set(deps ${prefix}_testsupport ${ARG_DEPS})
+        set(helpers "")
+    endif()
     foreach(test IN LISTS tests)
         get_filename_component(stem "${test}" NAME_WE)
         string(REGEX REPLACE "^test_" "" stem "${stem}")
-        kairu_add_test(${prefix}_${stem} SOURCES "${test}" ${helpers} DEPS ${ARG_DEPS})
+        kairu_add_test(${prefix}_${stem} SOURCES "${test}" ${helpers} DEPS ${deps})
     endforeach()
 endfunction()
