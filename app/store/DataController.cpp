@@ -75,10 +75,19 @@ DataController::DataController(const QString& storePath, const QString& oldStore
                                ObjectStore::Options options)
 {
     QString path = storePath;
-    if (QFileInfo::exists(oldStorePath) && !QFileInfo::exists(storePath) &&
-        !moveOldStore(oldStorePath, storePath, options.faults.get()))
-        path = oldStorePath;
+    if (QFileInfo::exists(oldStorePath) && !QFileInfo::exists(storePath)) {
+        if (QFileInfo(oldStorePath).size() == 0) {
+            // No run of ours leaves an empty store; what stands there is left alone and a new store made.
+            qWarning().noquote() << "The empty file" << oldStorePath
+                                 << "is not a store and is left there; a new store is made";
+        } else if (!moveOldStore(oldStorePath, storePath, options.faults.get())) {
+            path = oldStorePath;
+        }
+    }
     m_store = openOrStop(path, options);
+    if (path == storePath)
+        if (const int removed = ObjectStore::removeUnfinishedCopies(storePath); removed > 0)
+            qInfo().noquote() << "Removed" << removed << "unfinished copies of the store beside" << storePath;
     m_context = std::make_unique<Context>(m_store);
     m_worker = std::make_unique<StoreWorker>(m_store);
 

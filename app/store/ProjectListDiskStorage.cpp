@@ -9,14 +9,24 @@ Q_LOGGING_CATEGORY(lcProjectFile, "kairu.store.projects")
 
 namespace kairu {
 
+namespace {
+
+bool readsCompletely(const QByteArray& bytes)
+{
+    return decodeProjectList(bytes).isComplete();
+}
+
+} // namespace
+
 ProjectListDiskStorage::ProjectListDiskStorage(QString folder, QList<Project> defaultValue)
-    : m_folder(std::move(folder)), m_defaultValue(std::move(defaultValue))
+    : m_folder(std::move(folder)), m_defaultValue(std::move(defaultValue)),
+      m_file(DiskValueFile::at(diskstorage::filePath(m_folder, StorageKey::Projects)))
 {
 }
 
 QList<Project> ProjectListDiskStorage::get() const
 {
-    const auto bytes = diskstorage::load(m_folder, StorageKey::Projects);
+    const auto bytes = m_file->load();
     if (!bytes)
         return m_defaultValue;
     ProjectListDecoding decoded = decodeProjectList(*bytes);
@@ -32,11 +42,20 @@ QList<Project> ProjectListDiskStorage::get() const
 
 SaveResult ProjectListDiskStorage::save(const QList<Project>& value)
 {
-    const auto encoded = encoder().encode(value);
-    const auto complete = [](const QByteArray& bytes) { return decodeProjectList(bytes).isComplete(); };
-    if (!encoded || !diskstorage::store(m_folder, StorageKey::Projects, *encoded, complete))
-        diskstorage::printStorageFailed();
+    auto encoded = encoder().encode(value);
+    if (!encoded)
+        return tl::unexpected(StorageError{encoded.error().localizedDescription()});
+    (void)m_file->store(std::move(*encoded), readsCompletely);
     return {};
+}
+
+QFuture<SaveResult> ProjectListDiskStorage::saveAndWrite(const QList<Project>& value)
+{
+    auto encoded = encoder().encode(value);
+    if (!encoded)
+        return QtFuture::makeReadyFuture(
+            SaveResult(tl::unexpected(StorageError{encoded.error().localizedDescription()})));
+    return m_file->store(std::move(*encoded), readsCompletely);
 }
 
 } // namespace kairu

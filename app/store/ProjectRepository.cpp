@@ -33,9 +33,9 @@ std::optional<Project> ProjectRepository::getProjectById(const QString& id) cons
     return std::nullopt;
 }
 
-void ProjectRepository::saveProjects(const QList<Project>& projects)
+QFuture<SaveResult> ProjectRepository::saveProjects(const QList<Project>& projects)
 {
-    (void)m_storage->save(projects);
+    return m_storage->saveAndWrite(projects);
 }
 
 } // namespace kairu

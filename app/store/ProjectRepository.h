@@ -16,7 +16,7 @@ public:
     QList<Project> getAllProjects() const override;
     QList<Project> getAllActiveProjects() const override;
     std::optional<Project> getProjectById(const QString& id) const override;
-    void saveProjects(const QList<Project>& projects) override;
+    QFuture<SaveResult> saveProjects(const QList<Project>& projects) override;
 
     // Every category whose id is "$unknown" replaced in place by the default category.
     static QList<Project> normalize(QList<Project> projects);

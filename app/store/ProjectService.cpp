@@ -2,12 +2,16 @@
 
 #include "app/automation/types/AppShortcutsUpdatable.h"
 #include "app/automation/types/WidgetTimelineReloadable.h"
+#include "app/design/types/ToastManagable.h"
 #include "app/store/ProjectLookup.h"
 #include "app/store/ProjectRepository.h"
 #include "platform/defaults/DiskValueStorage.h"
 #include "platform/defaults/InMemoryRepository.h"
+#include "platform/defaults/TerminationFlush.h"
 #include "platform/defaults/UserDefaults.h"
+#include "platform/time/WhenFinished.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 namespace kairu {
@@ -30,7 +34,8 @@ ProjectService::ProjectService(std::shared_ptr<ProjectRepositable> repository,
                                std::shared_ptr<Repository<QString>> activeProjectIdRepository,
                                Scheduler& scheduler, std::shared_ptr<UserDefaults> standardDefaults,
                                std::shared_ptr<WidgetTimelineReloadable> widgetReloader,
-                               std::shared_ptr<AppShortcutsUpdatable> shortcutsUpdater, QObject* parent)
+                               std::shared_ptr<AppShortcutsUpdatable> shortcutsUpdater,
+                               ToastManagable* toastQueue, QObject* parent)
     : QObject(parent), m_repository(std::move(repository)),
       m_appGroupRepository(std::move(appGroupRepository)),
       m_activeProjectIdRepository(std::move(activeProjectIdRepository)),
@@ -39,6 +44,7 @@ ProjectService::ProjectService(std::shared_ptr<ProjectRepositable> repository,
                                       : std::make_shared<NullWidgetTimelineReloader>()),
       m_shortcutsUpdater(shortcutsUpdater ? std::move(shortcutsUpdater)
                                           : std::make_shared<NullAppShortcutsUpdater>()),
+      m_toastQueue(toastQueue),
       m_invalidateCachePublisher(scheduler, invalidationDelay,
                                  [this](const QList<Project>& projects) { invalidateProjects(projects); })
 {
@@ -59,6 +65,12 @@ ProjectService::ProjectService(std::shared_ptr<ProjectRepositable> repository,
     m_archivedProjects = archived(m_projects);
     (void)m_appGroupRepository->save(m_projects);
     invalidateProjects(m_projects);
+    // A quit must not leave the last change only in memory.
+    if (auto* application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, [this] {
+            invalidateNow();
+            flushEveryPendingWrite();
+        });
 }
 
 ProjectService::~ProjectService() = default;
@@ -102,12 +114,30 @@ void ProjectService::invalidateProjects(const QList<Project>& projects)
     setActiveProjects(sortedActiveProjects(projects));
     setArchivedProjects(archived(projects));
     setActiveProject(getProjectFromProjectIdFallbackToActiveIfNotExists(m_activeProject.id));
-    m_repository->saveProjects(projects);
+    whenFinished(m_repository->saveProjects(projects), this, [this](const QFuture<SaveResult>& written) {
+        if (written.resultCount() > 0 && !written.result())
+            reportWriteFailure(written.result().error());
+    });
     if (m_appGroupRepository->save(projects))
         m_widgetReloader->reloadAllTimelines();
     else
         diskstorage::printStorageFailed();
     m_shortcutsUpdater->updateAppShortcutParameters();
+}
+
+void ProjectService::invalidateNow()
+{
+    m_invalidateCachePublisher.flush();
+}
+
+void ProjectService::reportWriteFailure(const StorageError& error)
+{
+    // The writer has logged it and keeps the list for its next try; the user hears of it here.
+    if (m_toastQueue)
+        m_toastQueue->add(ToastMessage{
+            QStringLiteral("Something went wrong"),
+            LocalizedKey{QStringLiteral("The categories could not be saved: %1"), {error.message}},
+            {}});
 }
 
 void ProjectService::reset()

@@ -17,6 +17,7 @@ namespace kairu {
 
 class AppShortcutsUpdatable;
 class Scheduler;
+class ToastManagable;
 class UserDefaults;
 class WidgetTimelineReloadable;
 
@@ -24,7 +25,10 @@ class WidgetTimelineReloadable;
 // derived forms, answers lookups by id and name, and after each change of `projects` (50 ms after the last
 // of a burst) rebuilds the derived lists and writes the list to the category file and the app-group copy,
 // then asks the widgets to reload and the automation shortcuts to refresh. Categories change only through
-// events: the event log assigns the new list to `projects`.
+// events: the event log assigns the new list to `projects` and has it written at once (invalidateNow). The
+// category file is written in the background; a write that fails is logged and shown as an error toast,
+// and the list is written again later. When the application quits, a waiting invalidation runs and the
+// files are written before it ends.
 class ProjectService : public QObject,
                        public ProjectServicable,
                        public LegacyHasActiveProject,
@@ -51,7 +55,7 @@ public:
                    std::shared_ptr<UserDefaults> standardDefaults,
                    std::shared_ptr<WidgetTimelineReloadable> widgetReloader = nullptr,
                    std::shared_ptr<AppShortcutsUpdatable> shortcutsUpdater = nullptr,
-                   QObject* parent = nullptr);
+                   ToastManagable* toastQueue = nullptr, QObject* parent = nullptr);
     ~ProjectService() override;
 
     // The whole list in stored order. Assigning a list that differs schedules an invalidation.
@@ -71,6 +75,8 @@ public:
 
     // Rebuilds the derived lists from `projects`, re-selects the active category and writes the stores.
     void invalidateProjects(const QList<Project>& projects);
+    // Runs the invalidation a change is waiting for now, so its list is handed to the stores at once.
+    void invalidateNow();
     // Back to the default category alone, selected; the stores follow with the next invalidation.
     void reset() override;
 
@@ -102,12 +108,15 @@ Q_SIGNALS:
     void activeProjectMapChanged(const QHash<QString, Project>& map);
 
 private:
+    void reportWriteFailure(const StorageError& error);
+
     std::shared_ptr<ProjectRepositable> m_repository;
     std::shared_ptr<Repository<QList<Project>>> m_appGroupRepository;
     std::shared_ptr<Repository<QString>> m_activeProjectIdRepository;
     std::shared_ptr<UserDefaults> m_standardDefaults;
     std::shared_ptr<WidgetTimelineReloadable> m_widgetReloader;
     std::shared_ptr<AppShortcutsUpdatable> m_shortcutsUpdater;
+    ToastManagable* m_toastQueue;
 
     QList<Project> m_projects;
     QList<Project> m_activeProjects;

@@ -29,8 +29,8 @@ Schema kairuStoreSchema()
                 "CREATE UNIQUE INDEX EventSourceDB_originEventId ON EventSourceDB (originEventId)"),
         },
         {
-            // Received category, profile and account-setting events whose rows are saved but whose lists
-            // may not be written yet; they are applied again at the next start.
+            // Category, profile and account-setting events whose rows are saved but whose lists may not be
+            // written yet; they are applied again at the next start.
             QStringLiteral("CREATE TABLE EventSourceDBPending (originEventId TEXT PRIMARY KEY NOT NULL)"),
             // Per record and changed key, the origin id of the edit last applied: edits win field by field.
             QStringLiteral(

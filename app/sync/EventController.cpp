@@ -136,14 +136,23 @@ QString EventController::generateId()
     return id;
 }
 
-tl::expected<HLC, EventIdError> EventController::receive(const QString& id)
+tl::expected<HLC, EventIdError> EventController::receive(const QString& id, bool* farAhead)
 {
     auto received = parseEventId(id);
     if (!received)
         return received;
+    HLC taken = *received;
+    const QString limit =
+        hlcTimeStamp(m_clock.nowMSecsSinceEpoch() +
+                     std::chrono::duration_cast<std::chrono::milliseconds>(maxClockLead).count());
+    const bool ahead = !limit.isEmpty() && received->ts > limit;
+    if (ahead)
+        taken = HLC{limit, 0, QString()};
+    if (farAhead)
+        *farAhead = ahead;
     QMutexLocker lock(&m_mutex);
-    if (hlcBefore(m_lastHLC, *received))
-        m_lastHLC = HLC{received->ts, received->seq, m_actorId};
+    if (hlcBefore(m_lastHLC, taken))
+        m_lastHLC = HLC{taken.ts, taken.seq, m_actorId};
     return received;
 }
 

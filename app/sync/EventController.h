@@ -9,6 +9,7 @@
 #include <QMutex>
 #include <QObject>
 #include <QString>
+#include <chrono>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -63,10 +64,14 @@ public:
     // The next id; never fails.
     QString generateId() override;
 
+    // How far ahead of this device's clock a received id may take it.
+    static constexpr std::chrono::hours maxClockLead{24};
+
     // Takes in the id of an event received from another device, so that ids made afterwards sort after it
-    // even when that device's clock runs ahead of ours. An id that does not fit the grammar is refused and
-    // leaves the clock as it was.
-    tl::expected<HLC, EventIdError> receive(const QString& id);
+    // even when that device's clock runs ahead of ours, by at most `maxClockLead`: an id stamped further
+    // ahead (a clock set years ahead, or a made-up id) moves this clock only to now + `maxClockLead`, and
+    // `farAhead` says so. An id that does not fit the grammar is refused and leaves the clock as it was.
+    tl::expected<HLC, EventIdError> receive(const QString& id, bool* farAhead = nullptr);
 
     QString actorId() const override;
     // Saved at once; a failing save is ignored.

@@ -7,6 +7,7 @@
 #include "app/sync/EventController.h"
 #include "app/sync/EventSourceDBStorage.h"
 #include "app/sync/FieldVersions.h"
+#include "app/sync/PendingListEvents.h"
 #include "app/sync/SyncLog.h"
 #include "app/sync/types/DataControllerPublisher.h"
 #include "platform/objectstore/StoredValue.h"
@@ -225,12 +226,19 @@ EventControllerRepository::CommitResult EventControllerRepository::commitLocalEv
     }
     if (!applied)
         logEventNotApplied(event, applied.error().localizedDescription());
-    // The list changes it wins are recorded with the row.
+    // The list changes it wins are recorded with the row, and so is its mark: the lists are written after
+    // this transaction, and until they are on the disk a restart applies the event again.
     const auto claimed = claimListEvent(main, event);
     if (!claimed) {
         main.rollback();
         return storageFailure(claimed.error());
     }
+    const bool listEvent = isMainThreadEvent(event);
+    if (listEvent)
+        if (auto marked = pendinglists::mark(main, event.originEventId); !marked) {
+            main.rollback();
+            return storageFailure(marked.error());
+        }
     if (auto saved = saveContext(); !saved) {
         main.rollback();
         return storageFailure(saved.error());
@@ -245,6 +253,8 @@ EventControllerRepository::CommitResult EventControllerRepository::commitLocalEv
             commitThreadSafeEvent(mainThreadEvent, newProjects, newProfiles);
         writeBack(newProjects, newProfiles);
     }
+    if (listEvent)
+        clearMarksOnceWritten({event.originEventId});
     if (applied)
         mirrorToCalendar(*applied);
     DataControllerPublisher::shared().commitEventSucceeds({event.payload.objectId()});
@@ -277,10 +287,45 @@ EventControllerRepository::processToBackgroundAndMainThreadEvents(const QList<Ev
 void EventControllerRepository::writeBack(const QList<Project>& newProjects,
                                           const QList<Profile>& newProfiles)
 {
-    if (newProjects != m_projectService->projects())
+    if (newProjects != m_projectService->projects()) {
         m_projectService->setProjects(newProjects);
+        // Handed to the category file now, so the marks of these events can go once it is written.
+        m_projectService->invalidateNow();
+    }
     if (newProfiles != m_settingModelContainer->profiles())
         m_settingModelContainer->setProfiles(newProfiles);
+}
+
+void EventControllerRepository::clearMarksOnceWritten(const QStringList& originEventIds)
+{
+    const bool queued = !m_marksToClear.isEmpty();
+    m_marksToClear += originEventIds;
+    if (queued)
+        return;
+    // From the event loop, so that a burst of changes is one job, and the worker never waits on the disk in
+    // the middle of a change. Nothing waits for it: a mark that stays only makes the next start apply its
+    // event again.
+    QMetaObject::invokeMethod(
+        m_context.get(),
+        [this] {
+            Context& background = backgroundContext();
+            (void)m_dataController->worker().run([&background, ids = std::exchange(m_marksToClear, {})] {
+                // Whatever another job left pending is saved on its own, so a rollback takes only the marks.
+                if (background.hasChanges())
+                    if (auto saved = background.save(); !saved)
+                        background.rollback();
+                auto cleared = pendinglists::clearOnceWritten(background, ids).and_then([&background] {
+                    return background.save();
+                });
+                if (!cleared) {
+                    background.rollback();
+                    qCWarning(lcSync).noquote()
+                        << "Marks of applied events stay, they apply again at the next start:"
+                        << cleared.error().localizedDescription();
+                }
+            });
+        },
+        Qt::QueuedConnection);
 }
 
 void EventControllerRepository::reloadWidgets()

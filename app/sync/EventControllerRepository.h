@@ -222,9 +222,11 @@ private:
     QFuture<RemoteResult> runPendingEvents();
     void continueRemoteRun(const std::shared_ptr<RemoteRun>& run);
     void finishRemoteRun(const std::shared_ptr<RemoteRun>& run, RemoteResult result);
-    // Category, profile and account-setting parts of `events`, applied to fresh copies of the lists, which
-    // are written back at once.
+    // Category, profile and account-setting parts of claimed `events`, applied in order to the lists as they
+    // are now, each edit with only the keys it still wins, and written back at once.
     void applyListParts(const QList<EventSource>& events);
+    // Clears the marks of list events of this device once their lists are on the disk (store's worker).
+    void clearMarksOnceWritten(const QStringList& originEventIds);
 
     EventLogQueries queries() const { return EventLogQueries(*m_dataController, *m_eventController); }
     CommitResult commitSettingEdit(const QJsonObject& changes);
@@ -235,7 +237,7 @@ private:
     void startNextBatch();
     void continueBatch(const std::shared_ptr<Batch>& batch);
     void finishBatch(const std::shared_ptr<Batch>& batch);
-    // The working lists are read at the batch's first list change.
+    // Claims the event's keys in order with the batch; its list change is applied when the batch ends.
     void applyToLists(Batch& batch, const EventSource& event);
 
     // Calendar mirroring: each runs later on the GUI thread, reading the switch then.
@@ -259,6 +261,7 @@ private:
     std::deque<std::shared_ptr<Batch>> m_batches;    // the first is running
     std::deque<std::function<void()>> m_remoteQueue; // the first is running
     bool m_pendingEventsChecked = false;
+    QStringList m_marksToClear; // list events of this device whose lists are handed to their stores
     // Receives the queued and continued work on the GUI thread; nothing runs once it is gone.
     std::unique_ptr<QObject> m_context = std::make_unique<QObject>();
 };

@@ -20,9 +20,9 @@ struct EventControllerRepository::Batch
     bool skipCalendarCreation = false;
     QPromise<void> done;
     qsizetype next = 0; // the first event not yet applied
-    // The working lists, read when the first event needs them.
-    std::optional<QList<Project>> projects;
-    std::optional<QList<Profile>> profiles;
+    // Claimed list events, applied to the lists as they are when the batch ends: the GUI thread may change
+    // them while the batch waits for the store.
+    QList<EventSource> listEvents;
 };
 
 namespace {
@@ -206,10 +206,6 @@ void EventControllerRepository::continueBatch(const std::shared_ptr<Batch>& batc
 
 void EventControllerRepository::applyToLists(Batch& batch, const EventSource& event)
 {
-    if (!batch.projects) {
-        batch.projects = m_projectService->projects();
-        batch.profiles = m_settingModelContainer->profiles();
-    }
     // The changes it wins, recorded in a save of their own (anything pending before is saved first).
     Context& main = context();
     auto claimed = main.hasChanges() ? main.save().and_then([&] { return claimListEvent(main, event); })
@@ -223,13 +219,13 @@ void EventControllerRepository::applyToLists(Batch& batch, const EventSource& ev
         logEventFailed(event, claimed.error().localizedDescription());
         return;
     }
-    commitThreadSafeEvent(*claimed, *batch.projects, *batch.profiles);
+    batch.listEvents.append(std::move(*claimed));
 }
 
 void EventControllerRepository::finishBatch(const std::shared_ptr<Batch>& batch)
 {
-    if (batch->projects)
-        writeBack(*batch->projects, *batch->profiles);
+    if (!batch->listEvents.isEmpty())
+        applyListParts(batch->listEvents);
     synchronize();
     QSet<QString> kinds;
     for (const EventSource& event : batch->events)

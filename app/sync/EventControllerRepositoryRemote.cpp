@@ -9,9 +9,9 @@
 #include "app/sync/EventController.h"
 #include "app/sync/EventSourceDBStorage.h"
 #include "app/sync/FieldVersions.h"
+#include "app/sync/PendingListEvents.h"
 #include "app/sync/SyncLog.h"
 #include "app/sync/types/DataControllerPublisher.h"
-#include "platform/defaults/UserDefaults.h"
 #include "platform/objectstore/StoredValue.h"
 #include "platform/time/WhenFinished.h"
 
@@ -24,8 +24,6 @@ namespace kairu {
 namespace {
 
 using RemoteResult = NewEventControllerRepository::RemoteResult;
-
-const QString pendingEntity = QStringLiteral("EventSourceDBPending");
 
 EventCommitError storageError(const StoreError& error)
 {
@@ -95,28 +93,6 @@ struct ChunkOutcome
     QSet<QString> kinds;
 };
 
-// Clears the marks of list events whose lists were written, once those are on the disk; inside the caller's
-// transaction.
-tl::expected<void, StoreError> clearMarks(Context& background, const QStringList& originIds)
-{
-    if (originIds.isEmpty())
-        return {};
-    if (!UserDefaults::flushAll()) {
-        // Kept: the events are applied again at the next start, which changes nothing that was written.
-        qCWarning(lcSync) << "The lists of" << originIds.size()
-                          << "received events may not be on the disk yet; they apply again at the next start";
-        return {};
-    }
-    for (const QString& id : originIds) {
-        auto deleted = background.change(
-            pendingEntity, QStringLiteral("DELETE FROM EventSourceDBPending WHERE originEventId = ?"),
-            {toStoredText(id)});
-        if (!deleted)
-            return tl::unexpected(deleted.error());
-    }
-    return {};
-}
-
 // One chunk on the store's worker, in one transaction: the marks of the lists written since the last chunk
 // cleared, then each event's row, its work on the stored sessions and, when it has a list part, its mark.
 tl::expected<ChunkOutcome, StoreError> storeChunk(Context& background, SessionTaskRepositable& repository,
@@ -132,7 +108,7 @@ tl::expected<ChunkOutcome, StoreError> storeChunk(Context& background, SessionTa
     if (background.hasChanges())
         if (auto saved = background.save(); !saved)
             return fail(saved.error());
-    if (auto cleared = clearMarks(background, writtenLists); !cleared)
+    if (auto cleared = pendinglists::clearOnceWritten(background, writtenLists); !cleared)
         return fail(cleared.error());
     for (const EventSourceDBDTO& received : chunk) {
         auto remote = toRemoteRow(received);
@@ -159,9 +135,7 @@ tl::expected<ChunkOutcome, StoreError> storeChunk(Context& background, SessionTa
             outcome.effects.append(std::move(*applied));
         }
         if (hasListPart(event)) {
-            auto marked = background.change(
-                pendingEntity, QStringLiteral("INSERT INTO EventSourceDBPending (originEventId) VALUES (?)"),
-                {toStoredText(event.originEventId)});
+            auto marked = pendinglists::mark(background, event.originEventId);
             if (!marked)
                 return fail(marked.error());
             auto claimed = claimListEvent(background, event);
@@ -242,45 +216,53 @@ EventControllerRepository::convertRemoteToLocalEventId(const QList<EventSourceDB
 {
     EventController* clock = m_eventController;
     const EventLogQueries log = queries();
-    return m_dataController->worker().run(
-        [clock, log, newEvents]() -> tl::expected<QList<EventSourceDBDTO>, StoreError> {
-            QList<EventSourceDBDTO> candidates;
-            QStringList ids;
-            QSet<QString> seen;
-            for (const EventSourceDBDTO& event : newEvents) {
-                if (!EventController::parseEventId(event.originEventId)) {
-                    qCWarning(lcSync).noquote()
-                        << "Received event skipped, its id is not an event id:" << describe(event);
-                    continue;
-                }
-                if (seen.contains(event.originEventId)) {
-                    qCInfo(lcSync).noquote()
-                        << "Received event repeated in the reply, kept once:" << describe(event);
-                    continue;
-                }
-                seen.insert(event.originEventId);
-                ids.append(event.originEventId);
-                candidates.append(event);
+    return m_dataController->worker().run([clock, log,
+                                           newEvents]() -> tl::expected<QList<EventSourceDBDTO>, StoreError> {
+        QList<EventSourceDBDTO> candidates;
+        QStringList ids;
+        QSet<QString> seen;
+        for (const EventSourceDBDTO& event : newEvents) {
+            if (!EventController::parseEventId(event.originEventId)) {
+                qCWarning(lcSync).noquote()
+                    << "Received event skipped, its id is not an event id:" << describe(event);
+                continue;
             }
-            auto stored = log.getEventStoreByIds(ids);
-            if (!stored)
-                return tl::unexpected(stored.error());
-            QSet<QString> known;
-            for (const EventSourceDB& row : *stored)
-                if (row.originEventId)
-                    known.insert(*row.originEventId);
-            QList<EventSourceDBDTO> accepted;
-            accepted.reserve(candidates.size() - known.size());
-            for (EventSourceDBDTO& event : candidates) {
-                if (known.contains(event.originEventId))
-                    continue;
-                // Ids made from now on sort after what this event follows, even when its device runs ahead.
-                clock->receive(event.originEventId);
-                event.localEventId = clock->generateId();
-                accepted.append(std::move(event));
+            if (seen.contains(event.originEventId)) {
+                qCInfo(lcSync).noquote()
+                    << "Received event repeated in the reply, kept once:" << describe(event);
+                continue;
             }
-            return accepted;
-        });
+            seen.insert(event.originEventId);
+            ids.append(event.originEventId);
+            candidates.append(event);
+        }
+        auto stored = log.getEventStoreByIds(ids);
+        if (!stored)
+            return tl::unexpected(stored.error());
+        QSet<QString> known;
+        for (const EventSourceDB& row : *stored)
+            if (row.originEventId)
+                known.insert(*row.originEventId);
+        QList<EventSourceDBDTO> accepted;
+        accepted.reserve(candidates.size() - known.size());
+        int farAhead = 0;
+        for (EventSourceDBDTO& event : candidates) {
+            if (known.contains(event.originEventId))
+                continue;
+            // Ids made from now on sort after what this event follows, even when its device runs ahead.
+            bool ahead = false;
+            clock->receive(event.originEventId, &ahead);
+            farAhead += ahead ? 1 : 0;
+            event.localEventId = clock->generateId();
+            accepted.append(std::move(event));
+        }
+        if (farAhead > 0)
+            qCWarning(lcSync).noquote()
+                << farAhead << "received events carry ids stamped more than"
+                << EventController::maxClockLead.count()
+                << "hours ahead of this device's clock; they are kept, and ids made here stay within that";
+        return accepted;
+    });
 }
 
 QFuture<EventControllerRepository::RemoteResult>
@@ -341,8 +323,28 @@ void EventControllerRepository::applyListParts(const QList<EventSource>& events)
 {
     QList<Project> projects = m_projectService->projects();
     QList<Profile> profiles = m_settingModelContainer->profiles();
-    for (const EventSource& event : events)
-        commitThreadSafeEvent(event, projects, profiles);
+    Context& main = context();
+    // Whatever another writer left pending is saved on its own, so a rollback here takes only these claims.
+    if (main.hasChanges())
+        if (auto saved = main.save(); !saved)
+            main.rollback();
+    for (const EventSource& event : events) {
+        // An edit made here since the event was claimed may have taken some of its keys.
+        auto current = reclaimListEdit(main, event);
+        if (!current) {
+            main.rollback();
+            qCWarning(lcSync).noquote() << "Event" << event.originEventId
+                                        << "applied as first claimed, its keys could not be read again:"
+                                        << current.error().localizedDescription();
+        }
+        commitThreadSafeEvent(current ? *current : event, projects, profiles);
+    }
+    if (main.hasChanges())
+        if (auto saved = main.save(); !saved) {
+            main.rollback();
+            qCWarning(lcSync).noquote() << "The field versions of received list events could not be saved:"
+                                        << saved.error().localizedDescription();
+        }
     writeBack(projects, profiles);
 }
 
@@ -479,7 +481,7 @@ QFuture<EventControllerRepository::RemoteResult> EventControllerRepository::runP
             const QStringList ids = pending->originIds;
             whenFinished(
                 m_dataController->worker().run([&background, ids]() -> tl::expected<void, StoreError> {
-                    if (auto cleared = clearMarks(background, ids); !cleared) {
+                    if (auto cleared = pendinglists::clearOnceWritten(background, ids); !cleared) {
                         background.rollback();
                         return cleared;
                     }

@@ -121,6 +121,20 @@ tl::expected<ChangeDictionary, StoreError> FieldVersions::claimChanges(const QSt
     return keepWon(QString(), changes, won->won);
 }
 
+tl::expected<QHash<QString, QString>, StoreError>
+FieldVersions::keysAfter(const QString& kind, const QString& recordId, const QString& originEventId)
+{
+    QHash<QString, QString> keys;
+    auto read = m_context.select(
+        QStringLiteral("SELECT key, originEventId FROM EventFieldVersion WHERE objectId = ? AND recordId = ? "
+                       "AND originEventId > ? AND key NOT LIKE '#%'"),
+        {toStoredText(kind), toStoredText(recordId), toStoredText(originEventId)},
+        [&keys](const QSqlQuery& row) { keys.insert(row.value(0).toString(), row.value(1).toString()); });
+    if (!read)
+        return tl::unexpected(read.error());
+    return keys;
+}
+
 tl::expected<void, StoreError> FieldVersions::forget(const QString& kind, const QString& recordId)
 {
     // The category's deletion and adds ("#" keys) stay.
@@ -160,6 +174,24 @@ tl::expected<bool, StoreError> FieldVersions::isCategoryDeleted(const QString& c
     if (!read)
         return tl::unexpected(read.error());
     return !deletedBy.isEmpty() && !(addedBy > deletedBy);
+}
+
+tl::expected<QStringList, StoreError> FieldVersions::sessionsFiledBefore(const QString& categoryId,
+                                                                         const QString& originEventId)
+{
+    // A session is stored under the id of the add that made it; an id of another form predates the log.
+    QStringList ids;
+    auto read = m_context.select(
+        QStringLiteral(
+            "SELECT s.id FROM SessionTask s LEFT JOIN EventFieldVersion v ON v.objectId = ? AND "
+            "v.recordId = s.id AND v.key = 'project_id' WHERE s.projectId = ? AND COALESCE(v.originEventId, "
+            "CASE WHEN s.id GLOB '[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9].*' "
+            "THEN s.id ELSE '' END) < ?"),
+        {toStoredText(session()), toStoredText(categoryId), toStoredText(originEventId)},
+        [&ids](const QSqlQuery& row) { ids << row.value(0).toString(); });
+    if (!read)
+        return tl::unexpected(read.error());
+    return ids;
 }
 
 tl::expected<EventSource, StoreError> claimListEvent(Context& context, const EventSource& event)
@@ -234,6 +266,19 @@ tl::expected<EventSource, StoreError> claimListEvent(Context& context, const Eve
         }
     }
     return claimed;
+}
+
+tl::expected<EventSource, StoreError> reclaimListEdit(Context& context, const EventSource& event)
+{
+    const ProjectType* project = event.payload.project();
+    const ProfileType* profile = event.payload.profile();
+    const bool edit = (project && (project->get<ProjectType::EditProject>() ||
+                                   project->get<ProjectType::EditProjects>())) ||
+                      (profile && profile->get<ProfileType::EditProfile>()) || event.payload.accountSetting();
+    // Adds and deletes carry no versioned keys; claiming a delete again would forget what came after it.
+    if (!edit)
+        return event;
+    return claimListEvent(context, event);
 }
 
 } // namespace kairu

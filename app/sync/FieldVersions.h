@@ -4,6 +4,7 @@
 #include "app/sync/types/EventSource.h"
 #include "platform/objectstore/StoreError.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -45,6 +46,9 @@ public:
     tl::expected<ChangeDictionary, StoreError> claimChanges(const QString& kind, const QString& recordId,
                                                             const ChangeDictionary& changes,
                                                             const QString& originEventId);
+    // The keys of the record recorded after `originEventId`, with the origin id of each.
+    tl::expected<QHash<QString, QString>, StoreError> keysAfter(const QString& kind, const QString& recordId,
+                                                                const QString& originEventId);
     // Forgets the field versions of a deleted record.
     tl::expected<void, StoreError> forget(const QString& kind, const QString& recordId);
 
@@ -55,6 +59,10 @@ public:
     tl::expected<void, StoreError> recordCategoryAdded(const QString& categoryId,
                                                        const QString& originEventId);
     tl::expected<bool, StoreError> isCategoryDeleted(const QString& categoryId);
+    // The stored sessions of the category that were filed there before `originEventId`: by the add that made
+    // them, or by the last edit that moved them there. Sessions from before the event log count as earlier.
+    tl::expected<QStringList, StoreError> sessionsFiledBefore(const QString& categoryId,
+                                                              const QString& originEventId);
 
 private:
     Context& m_context;
@@ -63,5 +71,9 @@ private:
 // The category, profile or account-setting event with the changes it loses to later edits left out, its
 // winning keys recorded; a delete forgets its records. Other events come back as they are.
 tl::expected<EventSource, StoreError> claimListEvent(Context& context, const EventSource& event);
+// A category, profile or account-setting edit claimed earlier, as it stands now: the keys a later edit has
+// taken since are left out. Writes nothing unless the versions were emptied meanwhile. Other events come
+// back as they are.
+tl::expected<EventSource, StoreError> reclaimListEdit(Context& context, const EventSource& event);
 
 } // namespace kairu

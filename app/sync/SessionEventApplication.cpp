@@ -3,7 +3,13 @@
 #include "app/model/session/TemporarySessionTaskStructOptional.h"
 #include "app/store/MainActorSessionTaskRepositable.h"
 #include "app/store/SessionTaskRepositable.h"
+#include "app/sync/EventSourceDB.h"
+#include "app/sync/EventSourceDBStorage.h"
 #include "app/sync/FieldVersions.h"
+#include "platform/objectstore/FetchRequest.h"
+#include "platform/objectstore/StoredValue.h"
+
+#include <map>
 
 namespace kairu {
 
@@ -85,15 +91,58 @@ SessionEventResult edit(Repository& repository, Context& context, const SessionT
         return tl::unexpected(SessionTaskError::fromStore(claimed.error()));
     if (!claimed->fresh)
         return tl::unexpected(SessionTaskError(SessionTaskError::staleVersion));
+    // A session that is not there yet keeps what the edit won: its add may still be on its way from another
+    // device, and takes these fields when it comes (withEarlyEdits).
     auto updated = repository.updateFields(keepFields(overlay, claimed->won), originEventId);
-    if (!updated) {
-        // What was recorded for a session that is not there would only hold back its later edits.
-        if (updated.error().kind() == SessionTaskError::notFound)
-            if (auto forgotten = versions.forget(FieldVersions::session(), overlay.id); !forgotten)
-                return tl::unexpected(SessionTaskError::fromStore(forgotten.error()));
+    if (!updated)
         return tl::unexpected(updated.error());
-    }
     return SessionEventEffect{SessionEventEffect::Kind::updated, before, *updated};
+}
+
+// The session just added, with the edits of it that arrived before it: the keys each still wins were
+// recorded then, and its values are in the log under its origin id.
+template <class Repository>
+tl::expected<SessionTaskStruct, SessionTaskError> withEarlyEdits(Repository& repository, Context& context,
+                                                                 const SessionTaskStruct& added)
+{
+    auto keys = FieldVersions(context).keysAfter(FieldVersions::session(), added.id, added.id);
+    if (!keys)
+        return tl::unexpected(SessionTaskError::fromStore(keys.error()));
+    if (keys->isEmpty())
+        return added;
+    std::map<QString, QSet<QString>> wonBy; // by origin id, oldest first
+    for (auto it = keys->cbegin(); it != keys->cend(); ++it)
+        wonBy[it.value()].insert(it.key());
+    QStringList placeholders;
+    QVariantList ids;
+    for (const auto& [originEventId, won] : wonBy) {
+        placeholders << QStringLiteral("?");
+        ids << toStoredText(originEventId);
+    }
+    FetchRequest request = EventSourceDB::fetchRequest();
+    request.predicate = Predicate{QStringLiteral("originEventId IN (%1)").arg(placeholders.join(u',')), ids};
+    const auto rows = EventSourceDBStorage::fetch(request, context);
+    if (!rows)
+        return tl::unexpected(SessionTaskError::fromStore(rows.error()));
+    QHash<QString, SessionTaskStructOptional> edits;
+    for (const EventSource& event : toEventSources(*rows))
+        if (const SessionType* session = event.payload.session())
+            if (const auto* edited = session->get<SessionType::EditSession>();
+                edited && edited->overlay.id == added.id)
+                edits.insert(event.originEventId, edited->overlay);
+    SessionTaskStruct current = added;
+    for (const auto& [originEventId, won] : wonBy) {
+        const auto edit = edits.constFind(originEventId);
+        if (edit == edits.constEnd())
+            continue; // its row did not read: the add's own value stays
+        TemporarySessionTaskStructOptional overlay = TemporarySessionTaskStructOptional::from(*edit);
+        overlay.meta = std::nullopt;
+        auto updated = repository.updateFields(keepFields(overlay.normalize(), won), originEventId);
+        if (!updated)
+            return tl::unexpected(updated.error());
+        current = *updated;
+    }
+    return current;
 }
 
 template <class Repository>
@@ -105,8 +154,12 @@ SessionEventResult add(Repository& repository, Context& context, const SessionTa
     record.id = originEventId;
     record = record.normalize();
     auto added = repository.add(record, originEventId);
-    if (added)
-        return SessionEventEffect{SessionEventEffect::Kind::added, std::nullopt, *added};
+    if (added) {
+        auto complete = withEarlyEdits(repository, context, *added);
+        if (!complete)
+            return tl::unexpected(complete.error());
+        return SessionEventEffect{SessionEventEffect::Kind::added, std::nullopt, *complete};
+    }
     if (added.error().kind() != SessionTaskError::duplicateId)
         return tl::unexpected(added.error());
     return edit(repository, context, record.toOptional(), originEventId, std::nullopt);
@@ -151,13 +204,28 @@ SessionEventResult apply(Repository& repository, Context& context, const EventSo
     if (const ProjectType* project = event.payload.project()) {
         // A deleted category takes its sessions along; they leave no events and no calendar changes.
         if (const auto* deleted = project->get<ProjectType::DeleteProject>()) {
-            auto removed = repository.deleteAllByProject(deleted->payload.id);
-            if (!removed)
-                return tl::unexpected(removed.error());
-            auto recorded =
-                FieldVersions(context).recordCategoryDeleted(deleted->payload.id, event.originEventId);
+            FieldVersions versions(context);
+            const QString& categoryId = deleted->payload.id;
+            auto recorded = versions.recordCategoryDeleted(categoryId, event.originEventId);
             if (!recorded)
                 return tl::unexpected(SessionTaskError::fromStore(recorded.error()));
+            auto stillDeleted = versions.isCategoryDeleted(categoryId);
+            if (!stillDeleted)
+                return tl::unexpected(SessionTaskError::fromStore(stillDeleted.error()));
+            if (*stillDeleted) {
+                auto removed = repository.deleteAllByProject(categoryId);
+                if (!removed)
+                    return tl::unexpected(removed.error());
+            } else {
+                // The category was added again later (a replay, or a late arrival): sessions filed there
+                // after this deletion were kept when they came, and stay.
+                auto filed = versions.sessionsFiledBefore(categoryId, event.originEventId);
+                if (!filed)
+                    return tl::unexpected(SessionTaskError::fromStore(filed.error()));
+                for (const QString& id : *filed)
+                    if (auto removed = repository.delete_(id); !removed)
+                        return tl::unexpected(removed.error());
+            }
         }
     }
     return SessionEventEffect{};

@@ -179,7 +179,7 @@ App::App(AppPlatform platform)
     m_projectService = std::make_shared<ProjectService>(
         std::make_shared<ProjectRepository>(std::move(categoryStorage)), AppGroup::projectsRepository(),
         activeProjectIdRepository(), m_scheduler, m_defaults, m_platform.widgetCenter,
-        std::make_shared<NullAppShortcutsUpdater>());
+        std::make_shared<NullAppShortcutsUpdater>(), m_mainToastQueue.get());
     // 7
     m_appNotification =
         m_platform.appNotification

@@ -228,8 +228,12 @@ bool DefaultsDomain::set(const QString& key, const QVariant& stored)
 {
     QMutexLocker locker(&m_mutex);
     refreshLocked();
-    if (m_disk.unreadable)
-        return false; // still in place because it could not be moved aside: writing would lose it
+    if (m_disk.unreadable) {
+        // Still in place because it could not be moved aside: writing would lose it.
+        qCWarning(lcDefaults).noquote()
+            << "Refused to store" << key << "in" << m_path << ": the file cannot be read nor moved aside";
+        return false;
+    }
     const bool removing = !stored.isValid();
     const Change* current = overlayLocked(key);
     if (removing && (current ? !current->value.isValid() : !m_disk.values.contains(key)))
@@ -345,6 +349,13 @@ DefaultsDomain::WriteOutcome DefaultsDomain::writeBatch(const Changes& batch, Di
     if (!held) {
         outcome.error = held.error();
         return outcome;
+    }
+    if (!m_temporariesRemoved) {
+        // With the lock held no other writer is under way: temporaries beside the file are what a process
+        // ended in the middle of a write left.
+        m_temporariesRemoved = true;
+        if (const int removed = privatefile::removeTemporaries(m_path); removed > 0)
+            qCInfo(lcDefaults).noquote() << "Removed" << removed << "unfinished writes left beside" << m_path;
     }
     // Another process may have written since our copy was loaded: apply our changes to what is there now,
     // so that its keys are kept.

@@ -112,9 +112,10 @@ private:
     std::chrono::steady_clock::time_point m_firstPendingAt;
     std::chrono::steady_clock::time_point m_retryAt;
     int m_failureStreak = 0;
-    quint64 m_assigned = 0; // assignments taken so far
-    quint64 m_written = 0;  // every assignment up to this one is written (or was dropped)
-    quint64 m_failures = 0; // writes that failed or dropped assignments
+    bool m_temporariesRemoved = false; // writer thread only
+    quint64 m_assigned = 0;            // assignments taken so far
+    quint64 m_written = 0;             // every assignment up to this one is written (or was dropped)
+    quint64 m_failures = 0;            // writes that failed or dropped assignments
 };
 
 } // namespace kairu

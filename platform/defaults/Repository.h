@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFuture>
 #include <QString>
 #include <tl/expected.hpp>
 
@@ -25,6 +26,13 @@ public:
     virtual T get() const = 0;
     // Replaces the stored value.
     virtual SaveResult save(const T& value) = 0;
+    // The same, for callers that want to hear how the write went: the future ends once the value is written,
+    // or with why it was not. A store that writes in the background overrides it; the default is save()'s
+    // own result.
+    virtual QFuture<SaveResult> saveAndWrite(const T& value)
+    {
+        return QtFuture::makeReadyFuture(save(value));
+    }
     virtual T defaultValue() const = 0;
 };
 

@@ -1,8 +1,10 @@
 #include "platform/defaults/TerminationFlush.h"
 
+#include "platform/defaults/DiskValueFile.h"
 #include "platform/defaults/UserDefaults.h"
 
 #include <QCoreApplication>
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -16,29 +18,31 @@ namespace kairu {
 
 namespace {
 
-int g_wakePipe[2] = {-1, -1};
-struct sigaction g_previous
-{
-};
+// The signals that end a process by default and that a user or the session sends to end it.
+constexpr std::array kEndingSignals{SIGTERM, SIGINT, SIGHUP};
 
-void onTerminate(int)
+int g_wakePipe[2] = {-1, -1};
+struct sigaction g_previous[std::size(kEndingSignals)]{};
+bool g_handled[std::size(kEndingSignals)]{};
+
+void onEndingSignal(int signalNumber)
 {
     // Only async-signal-safe work here: the flush runs on the watcher thread.
     const int saved = errno;
-    const char byte = 't';
+    const char byte = char(signalNumber);
     [[maybe_unused]] const ssize_t ignored = ::write(g_wakePipe[1], &byte, 1);
     errno = saved;
 }
 
-void installHandler()
+void installHandler(int signalNumber)
 {
     struct sigaction action
     {
     };
-    action.sa_handler = onTerminate;
+    action.sa_handler = onEndingSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(signalNumber, &action, nullptr);
 }
 
 void watchForTermination()
@@ -51,31 +55,56 @@ void watchForTermination()
             continue;
         if (got <= 0)
             return;
-        UserDefaults::flushAll();
-        // Let SIGTERM do what it did before we were installed: end the process by default, or run the
+        flushEveryPendingWrite();
+        // Let the signal do what it did before we were installed: end the process by default, or run the
         // handler that was there; then take it over again in case the process goes on.
-        ::sigaction(SIGTERM, &g_previous, nullptr);
-        ::raise(SIGTERM);
-        installHandler();
+        for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
+            if (kEndingSignals[i] != int(byte) || !g_handled[i])
+                continue;
+            ::sigaction(kEndingSignals[i], &g_previous[i], nullptr);
+            ::raise(kEndingSignals[i]);
+            installHandler(kEndingSignals[i]);
+        }
     }
 }
 
+void flushWhenTheApplicationQuits()
+{
+    if (auto* app = QCoreApplication::instance())
+        QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { flushEveryPendingWrite(); });
+}
+
 } // namespace
+
+bool flushEveryPendingWrite()
+{
+    const bool settings = UserDefaults::flushAll();
+    const bool values = DiskValueFile::flushAll();
+    return settings && values;
+}
 
 void flushOnQuitAndTermination()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        std::atexit([] { UserDefaults::flushAll(); });
-        if (auto* app = QCoreApplication::instance())
-            QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { UserDefaults::flushAll(); });
+        std::atexit([] { flushEveryPendingWrite(); });
+        // Called now when the application object exists, and by every one made later.
+        qAddPreRoutine(flushWhenTheApplicationQuits);
         if (::pipe2(g_wakePipe, O_CLOEXEC) != 0)
             return;
-        ::sigaction(SIGTERM, nullptr, &g_previous);
-        if (g_previous.sa_handler == SIG_IGN)
-            return; // the process chose not to end on SIGTERM
+        bool any = false;
+        for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
+            ::sigaction(kEndingSignals[i], nullptr, &g_previous[i]);
+            // A signal the process chose to ignore stays ignored.
+            g_handled[i] = g_previous[i].sa_handler != SIG_IGN;
+            any = any || g_handled[i];
+        }
+        if (!any)
+            return;
         std::thread(watchForTermination).detach();
-        installHandler();
+        for (std::size_t i = 0; i < std::size(kEndingSignals); ++i)
+            if (g_handled[i])
+                installHandler(kEndingSignals[i]);
     });
 }
 

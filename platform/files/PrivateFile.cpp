@@ -246,6 +246,31 @@ tl::expected<void, QString> write(const QString& path, const QByteArray& data, c
     return {};
 }
 
+int removeTemporaries(const QString& path)
+{
+    const QFileInfo file(path);
+    const QString prefix = file.fileName() + u'.';
+    // write() names its temporaries "<name>.XXXXXX", six letters or digits (mkostemp).
+    constexpr qsizetype randomPart = 6;
+    const auto isTemporary = [&prefix](const QString& name) {
+        if (name.size() != prefix.size() + randomPart || !name.startsWith(prefix))
+            return false;
+        for (qsizetype i = prefix.size(); i < name.size(); ++i) {
+            const char16_t c = name[i].unicode();
+            if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')))
+                return false;
+        }
+        return true;
+    };
+    int removed = 0;
+    const QDir folder = file.absoluteDir();
+    for (const QString& name : folder.entryList({prefix + u'*'}, QDir::Files | QDir::Hidden | QDir::System)) {
+        if (isTemporary(name) && QFile::remove(folder.filePath(name)))
+            ++removed;
+    }
+    return removed;
+}
+
 std::optional<QString> moveAside(const QString& path)
 {
     for (int attempt = 0; attempt < 1000; ++attempt) {

@@ -23,6 +23,10 @@ using FaultHook = std::function<std::optional<QString>(Step)>;
 // file is left behind.
 tl::expected<void, QString> write(const QString& path, const QByteArray& data, const FaultHook& fault = {});
 
+// Removes the temporary files that writes of `path` left behind when the process ended in the middle of
+// one. Only call it when no other write of `path` can be under way. Gives how many went.
+int removeTemporaries(const QString& path);
+
 // Renames an unreadable file out of the way without replacing anything already there ("name.corrupt",
 // "name.corrupt.1", ...) and makes it private (0600). Returns the new path, or nothing when it could not be
 // moved.

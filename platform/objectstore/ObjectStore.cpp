@@ -390,6 +390,11 @@ tl::expected<void, StoreError> ObjectStore::copyStoreFile(const QString& from, c
     if (!QFileInfo(from).isFile())
         return tl::unexpected(
             StoreError{StoreError::Kind::cannotOpen, QStringLiteral("%1 is missing").arg(from), 0});
+    // SQLite would copy an empty file as an empty store; only a file this program made is one.
+    if (QFileInfo(from).size() == 0)
+        return tl::unexpected(StoreError{StoreError::Kind::cannotOpen,
+                                         QStringLiteral("%1 is empty and was not made by Kairu").arg(from),
+                                         0});
     const QFileInfo target(to);
     if (!fileStep(faults, [&] { return privatefile::makeFolder(target.absolutePath()); })) {
         return tl::unexpected(
@@ -441,6 +446,18 @@ tl::expected<void, StoreError> ObjectStore::copyStoreFile(const QString& from, c
         !fileStep(faults, [&] { return QFile::remove(temporary); }))
         qWarning().noquote() << "The unfinished copy" << temporary << "could not be removed";
     return result;
+}
+
+int ObjectStore::removeUnfinishedCopies(const QString& to)
+{
+    const QFileInfo target(to);
+    const QDir folder = target.absoluteDir();
+    int removed = 0;
+    for (const QString& name :
+         folder.entryList({target.fileName() + QStringLiteral(".copy-*")}, QDir::Files | QDir::Hidden))
+        if (QFile::remove(folder.filePath(name)))
+            ++removed;
+    return removed;
 }
 
 bool ObjectStore::removeStoreFiles(const QString& path, FaultInjector* faults)

@@ -59,6 +59,10 @@ public:
     // `to` is either complete or absent. `from` is not changed.
     static tl::expected<void, StoreError> copyStoreFile(const QString& from, const QString& to,
                                                         FaultInjector* faults = nullptr);
+    // Removes the temporary files of copies to `to` that never finished (the copying process ended
+    // before its rename). Only call it once `to` exists: no copy to it can be under way then. Gives how
+    // many went.
+    static int removeUnfinishedCopies(const QString& to);
     // Removes a store file, then its WAL, shared-memory and lock files; false when one could not be removed.
     // Stops at the first failure, so a store file that stays keeps its WAL (and with it its latest commits).
     static bool removeStoreFiles(const QString& path, FaultInjector* faults = nullptr);

@@ -29,6 +29,14 @@ public:
 
     bool isPending() const { return m_latest.has_value(); }
 
+    // Delivers a waiting value now instead of at the end of its quiet period.
+    void flush()
+    {
+        m_pending.cancel();
+        if (auto value = std::exchange(m_latest, std::nullopt))
+            m_deliver(*value);
+    }
+
 private:
     Scheduler& m_scheduler;
     Scheduler::Duration m_delay;

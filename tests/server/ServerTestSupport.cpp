@@ -1,5 +1,7 @@
 #include "ServerTestSupport.h"
 
+#include <QDir>
+
 #include <QFile>
 #include <QJsonDocument>
 #include <QNetworkProxy>
@@ -35,6 +37,12 @@ bool ServerHarness::restart()
 {
     m_server.reset();
     return start();
+}
+
+bool ServerHarness::wipe()
+{
+    m_server.reset();
+    return QDir(settings.dataFolder).removeRecursively() && start();
 }
 
 QJsonValue Response::json() const

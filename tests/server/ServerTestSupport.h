@@ -28,6 +28,8 @@ public:
     QString error() const { return m_error; }
     // Stops and starts again on the same folder (and so on the same ports).
     bool restart();
+    // Stops, deletes everything in the data folder and starts afresh (on new ports).
+    bool wipe();
 
     ManualClock clock;
     QtScheduler scheduler;

@@ -340,6 +340,33 @@ private Q_SLOTS:
         QCOMPARE(newEvents(bobsMac.sync()).size(), 0); // Ann's events stay Ann's
     }
 
+    // The server's data folder was wiped: a device that kept its token is started over, as with no token,
+    // and then goes on from the new token.
+    void aTokenOfWipedDataStartsTheDeviceOver()
+    {
+        Fixture f({"ann@example.com"});
+        QVERIFY(f.ready());
+        SyncingDevice before{f.client, f.devices[0], {}};
+        before.sync({sessionEvent(eventId(0, 0, actorA))});
+        const QString oldToken = before.syncToken;
+        QVERIFY(!oldToken.isEmpty());
+
+        QVERIFY(f.harness.wipe());
+        f.client.setPort(f.harness.httpPort());
+        const auto mac = signIn(f.client, f.harness.outboxPath(), "ann@example.com");
+        const auto laptop = signIn(f.client, f.harness.outboxPath(), "ann@example.com");
+        QVERIFY(mac && laptop);
+        const QJsonObject laptopEvent = sessionEvent(eventId(1, 0, actorB));
+        SyncingDevice{f.client, *laptop, {}}.sync({laptopEvent});
+
+        const Response again = f.client.post("/v1/sync", syncRequest({}, oldToken), mac->accessToken);
+        QCOMPARE(again.status, 200);
+        QCOMPARE(newEvents(again.json().toObject()), QList<QJsonObject>{laptopEvent});
+        SyncingDevice after{f.client, *mac, again.json().toObject().value(u"sync_token").toString()};
+        QVERIFY(after.sync().contains(u"new_events"));
+        QCOMPARE(newEvents(after.sync()).size(), 0);
+    }
+
     void legacyUpload_data()
     {
         QTest::addColumn<QByteArray>("body");

@@ -339,14 +339,14 @@ bool SessionMachineService::runRow(const SessionEvent& e)
         if (!oneOf(s, {S::onboarding, S::onboarding_notification, S::onboarding_reminder}))
             return false;
         m_instr.track(UsageInstrumentation::EventName::FinishedHeroOnboarding);
-        DefaultsRepositories::onboardingRepository()->save(true);
+        storeOnboarded(true);
         transition(S::idle);
         return true;
     case Kind::resetOnboarding:
         m_appState.setCompletedAllTutorials2(false);
         m_appState.setTutorialState2({});
         m_appState.setTutorialItem({});
-        DefaultsRepositories::onboardingRepository()->save(false);
+        storeOnboarded(false);
         transition(S::onboarding);
         return true;
     case Kind::startFocus:
@@ -495,6 +495,13 @@ void SessionMachineService::submitEndedFocus(const QString& notes, const QDateTi
     // The kind chosen at a reflection belongs to that focus only; later focus records without a reflection
     // take the user's default again.
     m_sessionTaskType = m_appState.userSelectedDefaultMood();
+}
+
+void SessionMachineService::storeOnboarded(bool onboarded)
+{
+    if (auto saved = DefaultsRepositories::onboardingRepository()->save(onboarded); !saved)
+        qCWarning(lcEngine).noquote()
+            << "Whether onboarding is done was not stored:" << saved.error().localizedDescription();
 }
 
 void SessionMachineService::transition(SessionState newState, const std::optional<QString>& originActorId)

@@ -188,6 +188,9 @@ public:
     void clearAllScheduledSoundNotifications();
     void triggerAppleScriptHook(Intent intent, bool fromAnotherDevice);
     void transition(SessionState newState, const std::optional<QString>& originActorId = std::nullopt);
+    // Whether onboarding is done, for the next start; a refused write is logged once (the next start then
+    // shows onboarding as it stood).
+    static void storeOnboarded(bool onboarded);
     void maybeLogRest();
     QString createAndSetNewSessionId();
     void invalidatePausedSessionStatus(const std::optional<QDateTime>& pauseDate, double pauseBuffer);

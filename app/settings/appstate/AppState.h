@@ -568,7 +568,15 @@ private:
     void editDailyReminders(const std::function<void(DailyReminder&)>& edit);
     void armDayChangeTimer();
     void storeTutorialItem();
-    template <typename T> void storeJson(QLatin1StringView key, const T& value);
+    // Writes straight into the settings; `accepted` is their answer. When they refuse a value (they log why,
+    // once), the member is set back to what a restart would read (`stored`) and announced again, so memory
+    // never shows what the settings do not hold.
+    template <typename T, typename Signal, typename Stored>
+    void keepOrPutBack(bool accepted, T AppState::*member, Signal changed, Stored stored);
+    void storeBool(const QString& key, bool AppState::*member, void (AppState::*changed)(bool));
+    // The member as JSON data under `key`; one that does not encode counts as refused.
+    template <typename T, typename Signal>
+    void storeJson(const QString& key, T AppState::*member, Signal changed);
     // Saves the member through `repository`. A failed save is logged and the stored value is put back and
     // published again, so memory never shows what a restart would not. True when stored.
     template <typename T, typename Signal>

@@ -1,5 +1,7 @@
 #include "MachineFixture.h"
 
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace kairu;
@@ -610,6 +612,27 @@ private Q_SLOTS:
         f.m().event(SessionEvent::takeRest({std::nullopt, requested, false}));
         QCOMPARE(f.log.statuses.last().durationSecond, length);
         QCOMPARE(f.app.appState->lastLongBreakDate() == f.app.clock.now(), longBreakMarked);
+    }
+
+    // Onboarding ends whatever the settings answer; a refused flag is logged, once.
+    void aRefusedOnboardingFlagIsLoggedOnce()
+    {
+        struct Refusing final : Repository<bool>
+        {
+            bool get() const override { return false; }
+            SaveResult save(const bool&) override { return tl::unexpected(StorageError{u"refused"_qs}); }
+            bool defaultValue() const override { return false; }
+        };
+        MachineFixture f(false, false);
+        f.reach(S::onboarding);
+        const auto kept = DefaultsRepositories::onboardingRepository();
+        DefaultsRepositories::setOnboardingRepository(std::make_shared<Refusing>());
+        const auto restore = qScopeGuard([&kept] { DefaultsRepositories::setOnboardingRepository(kept); });
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(u"onboarding is done was not stored: refused"_qs));
+        QTest::failOnWarning(QRegularExpression(u"."_qs));
+        f.m().event(SessionEvent(K::endOnboarding));
+        QVERIFY(f.state() == S::idle);
     }
 };
 

@@ -1,8 +1,12 @@
 #include "AppStateFixture.h"
 
 #include "app/notify/types/BackgroundNoiseAudioManager.h"
+#include "app/settings/PrefKey.h"
+#include "platform/defaults/UserDefaults.h"
 
+#include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -31,6 +35,32 @@ const VolumePreference kVolumes[] = {
      &AppState::breakWhiteNoiseVolumeChanged},
     {"breakEndWhiteNoiseVolume", &AppState::setBreakEndWhiteNoiseVolume, &AppState::breakEndWhiteNoiseVolume,
      &AppState::breakEndWhiteNoiseVolumeChanged},
+};
+
+// A preference the app state writes straight into the settings, changed away from what is stored.
+struct DirectWrite
+{
+    const char* name;
+    const char* changed; // the signal, as SIGNAL() names it
+    std::function<void(AppState&)> change;
+    std::function<QString(const AppState&)> read;
+};
+
+const DirectWrite kDirectWrites[] = {
+    {"a Bool", SIGNAL(showTaskOnMenuBarChanged(bool)),
+     [](AppState& s) { s.setShowTaskOnMenuBar(!s.showTaskOnMenuBar()); },
+     [](const AppState& s) { return QString::number(s.showTaskOnMenuBar()); }},
+    {"JSON data", SIGNAL(tutorialState2Changed(kairu::TutorialState)),
+     [](AppState& s) {
+         s.setTutorialState2({{QStringLiteral("timer"), true}});
+     },
+     [](const AppState& s) { return QStringList(s.tutorialState2().keys()).join(u','); }},
+    {"a date", SIGNAL(lastLongBreakDateChanged(QDateTime)),
+     [](AppState& s) { s.setLastLongBreakDate(s.lastLongBreakDate().addDays(-3)); },
+     [](const AppState& s) { return s.lastLongBreakDate().toString(Qt::ISODate); }},
+    {"a variant text", SIGNAL(showSuggestionVariantChanged(kairu::ShowSuggestionVariant)),
+     [](AppState& s) { s.setShowSuggestionVariant(ShowSuggestionVariant::None); },
+     [](const AppState& s) { return toString(s.showSuggestionVariant()); }},
 };
 
 } // namespace
@@ -267,6 +297,62 @@ private Q_SLOTS:
         QCOMPARE(spy.last().first().toFloat(), 0.75f);
         QCOMPARE(Defaults::standard()->object(QLatin1StringView(p.key)), stored);
         QCOMPARE((f.make().*p.get)(), 0.75f);
+    }
+
+    void refusedDirectWriteKeepsTheStoredValue_data()
+    {
+        QTest::addColumn<int>("write");
+        for (int i = 0; i < int(std::size(kDirectWrites)); ++i)
+            QTest::newRow(kDirectWrites[i].name) << i;
+    }
+
+    // A value the settings refuse (here they cannot lock their file) is logged once, by them, and the app
+    // keeps showing what a restart would read.
+    void refusedDirectWriteKeepsTheStoredValue()
+    {
+        QFETCH(int, write);
+        const DirectWrite& w = kDirectWrites[write];
+        QTemporaryDir dir;
+        const QString file = dir.filePath(u"defaults.json"_qs);
+        QVERIFY(QDir().mkpath(file + u".lock"_qs));
+        const auto standard = Defaults::standard();
+        Defaults::setStandard(std::make_shared<UserDefaults>(file));
+        const auto restore = qScopeGuard([&standard] { Defaults::setStandard(standard); });
+        AppStateFixture f;
+        AppState& state = f.make();
+        const QString stored = w.read(state);
+
+        QSignalSpy announced(&state, w.changed);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"lock file cannot be opened"_qs));
+        QTest::failOnWarning(QRegularExpression(u"."_qs));
+        w.change(state);
+        QCOMPARE(w.read(state), stored);
+        QCOMPARE(announced.count(), 2); // the change, then the stored value back
+        QCOMPARE(w.read(f.make()), stored);
+    }
+
+    // A write the disk fails is kept in memory and written again; flush() reports the failure meanwhile.
+    void directWriteTheDiskFailsIsKeptAndReported()
+    {
+        AppStateFixture f;
+        AppState& state = f.make();
+        const auto domain = Defaults::standard();
+        QVERIFY(domain->flush());
+        domain->setFaultHook([](privatefile::Step step) -> std::optional<QString> {
+            return step == privatefile::Step::rename ? std::optional(u"injected: disk full"_qs)
+                                                     : std::nullopt;
+        });
+        const auto healed = qScopeGuard([&domain] { domain->setFaultHook({}); });
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"injected: disk full"_qs));
+        const bool before = state.showTaskOnMenuBar();
+        state.setShowTaskOnMenuBar(!before);
+        QVERIFY(!domain->flush());
+        QCOMPARE(state.showTaskOnMenuBar(), !before);
+        QCOMPARE(domain->boolForKey(PrefKey::showTaskOnMenuBar), !before);
+
+        domain->setFaultHook({});
+        QVERIFY(domain->flush());
+        QCOMPARE(f.make().showTaskOnMenuBar(), !before);
     }
 
     void mobilePopupLoadsOnlyWhenAsked()

@@ -9,6 +9,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -130,6 +131,50 @@ private Q_SLOTS:
         DataController controller(groupPath(), oldPath());
         QCOMPARE(storedIds(controller), QStringList{u"group"_qs});
         QCOMPARE(fileDigest(oldPath()), before);
+    }
+
+    // An empty file where the old store was is no store of ours: it is not moved in, stays as it is, and
+    // the start goes on to a new store.
+    void emptyOldStoreIsNotMovedIn()
+    {
+        QVERIFY(QDir().mkpath(m_dir->filePath(u"app"_qs)));
+        QFile empty(oldPath());
+        QVERIFY(empty.open(QIODevice::WriteOnly));
+        empty.close();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"is not a store and is left there"_qs));
+        DataController controller(groupPath(), oldPath());
+        QCOMPARE(controller.storePath(), groupPath());
+        QVERIFY(QFileInfo(groupPath()).size() > 0);
+        ManualClock clock;
+        BaseSessionTaskCoreDataRepository repo(controller.context(), clock);
+        QVERIFY(repo.add(sessionTask(u"new"_qs, "2024-01-01T09:00:00Z", "2024-01-01T09:25:00Z"), u"1"_qs));
+        QVERIFY(controller.saveContext());
+        QCOMPARE(storedIds(controller), QStringList{u"new"_qs});
+        QVERIFY(QFileInfo::exists(oldPath()));
+        QCOMPARE(QFileInfo(oldPath()).size(), 0);
+    }
+
+    // A copy a killed start left beside the group store goes at the next start, whether that start moves the
+    // old store or finds the group store in place.
+    void unfinishedCopiesAreRemovedAtTheNextStart_data()
+    {
+        QTest::addColumn<bool>("moving");
+        QTest::newRow("the move done again") << true;
+        QTest::newRow("the store in place") << false;
+    }
+
+    void unfinishedCopiesAreRemovedAtTheNextStart()
+    {
+        QFETCH(bool, moving);
+        writeStore(moving ? oldPath() : groupPath(), u"kept"_qs);
+        QVERIFY(QDir().mkpath(m_dir->filePath(u"group"_qs)));
+        QFile leftover(groupPath() + u".copy-0d6f5e1c-2b3a-4c5d-8e9f-0a1b2c3d4e5f"_qs);
+        QVERIFY(leftover.open(QIODevice::WriteOnly));
+        leftover.write(QByteArray(4096, 'x'));
+        leftover.close();
+        DataController controller(groupPath(), oldPath());
+        QCOMPARE(QDir(m_dir->filePath(u"group"_qs)).entryList({u"*.copy-*"_qs}, QDir::Files), QStringList{});
+        QCOMPARE(storedIds(controller), QStringList{u"kept"_qs});
     }
 
     void failedMoveKeepsUsingTheOldStore()

@@ -1,14 +1,20 @@
 #include "ProjectFixture.h"
 
+#include "app/design/types/ToastManagable.h"
 #include "app/store/AppGroup.h"
 #include "app/store/AppGroupProjectService.h"
+#include "app/store/ProjectListDecoding.h"
 #include "app/store/ProjectListDiskStorage.h"
 #include "app/store/ProjectListSuiteRepository.h"
 #include "app/store/ProjectRepository.h"
+#include "app/store/ProjectService.h"
 #include "platform/defaults/InMemoryRepository.h"
+#include "platform/time/Clock.h"
+#include "platform/time/Scheduler.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 #include <unistd.h>
 
@@ -47,6 +53,8 @@ QByteArray readFile(const QString& path)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(kairu::privatefile::Step)
 
 class TestProjectStores : public QObject
 {
@@ -97,6 +105,7 @@ private Q_SLOTS:
         QVERIFY(suite.save(next));
         QCOMPARE(file.get(), next);
         QCOMPARE(suite.get(), next);
+        QVERIFY(file.flush());
         QCOMPARE(readFile(path + u".corrupt"_qs), keptAside ? stored : QByteArray());
         QCOMPARE(tmp.domain->dataForKey(key + u".bak"_qs), keptAside ? std::optional(stored) : std::nullopt);
     }
@@ -127,7 +136,8 @@ private Q_SLOTS:
         QFile::setPermissions(path, QFileDevice::WriteOwner);
         ProjectListDiskStorage file(folder);
         QCOMPARE(file.get(), DEFAULT_PROJECT());
-        QVERIFY(file.save(DEFAULT_PROJECT())); // reported as "storage failed", not passed on
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"cannot read the present file"_qs));
+        QVERIFY(!file.saveAndWrite(DEFAULT_PROJECT()).result()); // reported, and nothing written
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QCOMPARE(readFile(path), list({work}));
     }
@@ -189,6 +199,9 @@ private Q_SLOTS:
         QCOMPARE(service.projects(), QList<Project>{}); // a service keeps the list of its moment
     }
 
+    void aFailedCategoryWriteShowsAnErrorToast_data();
+    void aFailedCategoryWriteShowsAnErrorToast();
+
     void appGroupFallbackIsAlwaysGeneral()
     {
         Project renamedDefault = Project::makeDefault();
@@ -200,6 +213,51 @@ private Q_SLOTS:
         QCOMPARE(service.getProjectFromProjectIdFallbackToActiveIfNotExists(u"x"_qs).title, u"General"_qs);
     }
 };
+
+// The category service hears of a category file the disk does not take and shows an error toast; the list
+// stays as changed, the file keeps the last list it took whole, and gets the new one once the disk takes it.
+void TestProjectStores::aFailedCategoryWriteShowsAnErrorToast_data()
+{
+    QTest::addColumn<privatefile::Step>("step");
+    for (privatefile::Step step : {privatefile::Step::createTemporary, privatefile::Step::write,
+                                   privatefile::Step::sync, privatefile::Step::rename})
+        QTest::newRow(qPrintable(privatefile::toString(step))) << step;
+}
+
+void TestProjectStores::aFailedCategoryWriteShowsAnErrorToast()
+{
+    QFETCH(privatefile::Step, step);
+    TemporaryDefaults tmp;
+    ManualClock clock;
+    ManualScheduler scheduler{clock};
+    const QString folder = tmp.dir.filePath(u"Default"_qs);
+    auto storage = std::make_shared<ProjectListDiskStorage>(folder);
+    RecordingToastManager toasts;
+    ProjectService service(
+        std::make_shared<ProjectRepository>(storage),
+        std::make_shared<InMemoryRepository<QList<Project>>>(QList<Project>{}, QList<Project>{}),
+        std::make_shared<InMemoryRepository<QString>>(QString(), QString()), scheduler, tmp.domain, nullptr,
+        nullptr, &toasts);
+    QVERIFY(storage->flush());
+    storage->file().setFaultHook([step](privatefile::Step at) -> std::optional<QString> {
+        return at == step ? std::optional(u"injected: disk full"_qs) : std::nullopt;
+    });
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"injected: disk full"_qs));
+
+    service.setProjects(workAndRead());
+    service.invalidateNow();
+    QTRY_COMPARE(toasts.messages().size(), 1);
+    QCOMPARE(toasts.messages().first().message.arguments(), QStringList{u"injected: disk full"_qs});
+    QCOMPARE(service.projects(), workAndRead());
+    QCOMPARE(storage->get(), workAndRead());
+    const QString path = folder + u"/Projects.json"_qs;
+    QCOMPARE(decodeProjectList(readFile(path)).projects, DEFAULT_PROJECT());
+
+    storage->file().setFaultHook({});
+    QVERIFY(storage->flush());
+    QCOMPARE(decodeProjectList(readFile(path)).projects, workAndRead());
+    QCOMPARE(toasts.messages().size(), 1);
+}
 
 QTEST_GUILESS_MAIN(TestProjectStores)
 #include "test_project_stores.moc"

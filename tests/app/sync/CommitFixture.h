@@ -6,14 +6,18 @@
 #include "app/account/AccountSettingManager.h"
 #include "app/automation/types/WidgetTimelineReloadable.h"
 #include "app/calendar/types/CalendarManager.h"
+#include "app/design/types/ToastManagable.h"
 #include "app/settings/profile/SettingModelContainer.h"
 #include "app/store/BackgroundSessionTaskCoreDataRepository.h"
 #include "app/store/DataController.h"
 #include "app/store/MainActorSessionTaskCoreDataRepository.h"
+#include "app/store/ProjectListDiskStorage.h"
+#include "app/store/ProjectRepository.h"
 #include "app/store/ProjectService.h"
 #include "app/sync/EventController.h"
 #include "app/sync/EventControllerRepository.h"
 #include "app/sync/EventSourceDBStorage.h"
+#include "app/sync/PostResponse.h"
 #include "app/sync/types/DataControllerPublisher.h"
 #include "platform/defaults/InMemoryRepository.h"
 #include "platform/defaults/UserDefaults.h"
@@ -69,18 +73,22 @@ template <class T> T await(const QFuture<T>& future)
 // context on the store's worker), with the real category, profile and account-setting holders, an app
 // state, and a calendar and widget centre that note what they are asked. The store can be made to fail
 // through `faults`. The store, defaults and sync position live in `folder` when one is given (to open them
-// again as a restarted app), else in a temporary folder.
+// again as a restarted app), else in a temporary folder. The categories are kept in memory, or in the
+// category file of `folder`/categories as the app keeps them (`categoriesOnDisk`).
 struct CommitFixture
 {
     static QDateTime start() { return QDateTime(QDate(2024, 5, 1), QTime(9, 0), Qt::UTC); }
 
-    explicit CommitFixture(const QString& folder = {}) : root(folder.isEmpty() ? dir.path() : folder)
+    explicit CommitFixture(const QString& folder = {}, bool categoriesOnDisk = false)
+        : root(folder.isEmpty() ? dir.path() : folder), categoriesOnDisk(categoriesOnDisk)
     {
         appState.setSyncSessionEventOnUserCalendar(false);
     }
 
     QTemporaryDir dir;
     QDir root;
+    bool categoriesOnDisk = false;
+    RecordingToastManager toasts;
     std::shared_ptr<FaultInjector> faults = std::make_shared<FaultInjector>();
     AppStateFixture appStateFixture{start()};
     std::shared_ptr<UserDefaults> defaults =
@@ -97,7 +105,14 @@ struct CommitFixture
     BackgroundSessionTaskCoreDataRepository backgroundSessions{dataController->backgroundContext(),
                                                                appStateFixture.clock};
     std::unique_ptr<ProjectService> projectService =
-        generateMockProjectService(appStateFixture.scheduler, defaults, DEFAULT_PROJECT());
+        categoriesOnDisk
+            ? std::make_unique<ProjectService>(
+                  std::make_shared<ProjectRepository>(
+                      std::make_shared<ProjectListDiskStorage>(root.filePath(QStringLiteral("categories")))),
+                  std::make_shared<InMemoryRepository<QList<Project>>>(QList<Project>{}, QList<Project>{}),
+                  std::make_shared<InMemoryRepository<QString>>(QString(), QString()),
+                  appStateFixture.scheduler, defaults, nullptr, nullptr, &toasts)
+            : generateMockProjectService(appStateFixture.scheduler, defaults, DEFAULT_PROJECT());
     std::shared_ptr<SettingModelContainer> settingModelContainer =
         std::make_shared<SettingModelContainer>(defaults);
     std::shared_ptr<InMemoryRepository<AccountSetting>> accountSettingStore =
@@ -215,6 +230,19 @@ struct CommitFixture
     }
 };
 
+// `event` as the server sends it.
+inline EventSourceDBDTO received(const EventSource& event)
+{
+    const auto json = eventSourceToJson(event);
+    return decoder().decodeValue<EventSourceDBDTO>(QJsonValue(json.value_or(QJsonObject()))).value();
+}
+
+inline PostResponse reply(QList<EventSourceDBDTO> events, const QString& token = QStringLiteral("T1"),
+                          const QString& clientLastSyncId = {})
+{
+    return PostResponse{token, std::move(events), std::nullopt, clientLastSyncId};
+}
+
 // The id another device made `n` seconds after nine: ids sort by `n`.
 inline QString remoteId(int n)
 {
@@ -226,6 +254,11 @@ inline QString remoteId(int n)
 inline EventSource remote(int n, EventObject payload)
 {
     return EventSource(remoteId(n), remoteId(n), std::move(payload));
+}
+
+inline EventSourceDBDTO received(int n, EventObject payload)
+{
+    return received(remote(n, std::move(payload)));
 }
 
 inline EventObject addSession(const QString& name, const QString& projectId = {}, int minute = 0)

@@ -83,6 +83,11 @@ private Q_SLOTS:
     void aStoreFailureCostsOnlyItsEvent_data();
     void aStoreFailureCostsOnlyItsEvent();
     void batchesRunOneAfterAnother();
+    void aLocalEditWhileTheBatchWaitsSurvives_data();
+    void aLocalEditWhileTheBatchWaitsSurvives();
+    void aLocalProfileEditWhileTheBatchWaitsSurvives();
+    void liveAndReplayedGiveEqualStores_data();
+    void liveAndReplayedGiveEqualStores();
 };
 
 void TestEventBatch::anEmptyBatchStillSavesAndAnnounces()
@@ -266,6 +271,134 @@ void TestEventBatch::batchesRunOneAfterAnother()
     QVERIFY(first.isFinished());
     QCOMPARE(f.categories(), (QStringList{defaultCategory(), u"A Work"_qs, u"C Work"_qs, u"B Work"_qs}));
     QCOMPARE(f.storedSessions(), QStringList{remoteId(2) + u" Write ()"_qs});
+}
+
+void TestEventBatch::aLocalEditWhileTheBatchWaitsSurvives_data()
+{
+    QTest::addColumn<int>("batchSecond"); // when the batch's title edit was made, seconds after nine
+    QTest::addColumn<bool>("localTitle"); // the edit made here sets the title, else the order
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<double>("order");
+    QTest::newRow("another field") << 60 << false << u"Remote"_qs << 5.0;
+    QTest::newRow("the same field, edited here later") << -60 << true << u"Local"_qs << 1.0;
+    QTest::newRow("the same field, edited there later") << 60 << true << u"Remote"_qs << 1.0;
+}
+
+// A category edit of this device made while a batch waits for the store is not undone when the batch writes
+// its lists back, nor logged twice; where both set one field, the later edit wins.
+void TestEventBatch::aLocalEditWhileTheBatchWaitsSurvives()
+{
+    QFETCH(int, batchSecond);
+    QFETCH(bool, localTitle);
+    QFETCH(QString, title);
+    QFETCH(double, order);
+    CommitFixture f;
+    f.commit({remote(-120, addCategory(work))});
+    const QFuture<void> batch = f.repository.commitEvents(
+        {remote(batchSecond, editCategory(changes({{u"id"_qs, work}, {u"title"_qs, u"Remote"_qs}}))),
+         remote(batchSecond + 1, addSession(u"Write"_qs, work))},
+        false);
+    QVERIFY(!batch.isFinished()); // the session waits for the store's worker
+
+    OptionalProject local{work};
+    if (localTitle)
+        local.title = u"Local"_qs;
+    else
+        local.order = 5.0;
+    QVERIFY(f.repository.updateProject(local, *f.categoryById(work)));
+    await(batch);
+
+    const Project after = *f.categoryById(work);
+    QCOMPARE(after.title, title);
+    QCOMPARE(after.order, std::optional(order));
+    QCOMPARE(f.logSize(), 1);
+}
+
+// The same for a profile: its other fields are edited here while the batch waits.
+void TestEventBatch::aLocalProfileEditWhileTheBatchWaitsSurvives()
+{
+    CommitFixture f;
+    const Profile evening = CommitFixture::profile(u"P1"_qs, u"Evening"_qs);
+    f.commit({remote(-120, addProfiles({evening}))});
+    const QFuture<void> batch = f.repository.commitEvents(
+        {remote(60, editProfiles({changes({{u"id"_qs, u"P1"_qs}, {u"name"_qs, u"Late evening"_qs}})})),
+         remote(61, addSession(u"Write"_qs))},
+        false);
+    QVERIFY(!batch.isFinished());
+
+    Profile longer = evening;
+    longer.setting.sessionDuration = 50;
+    f.repository.updateProfile(longer, evening);
+    await(batch);
+
+    const QList<Profile> profiles = f.settingModelContainer->profiles();
+    const auto edited = std::find_if(profiles.cbegin(), profiles.cend(),
+                                     [](const Profile& profile) { return profile.id == u"P1"; });
+    QVERIFY(edited != profiles.cend());
+    QCOMPARE(edited->name, u"Late evening"_qs);
+    QCOMPARE(edited->setting.sessionDuration, std::optional<qint64>(50));
+    QCOMPARE(f.logSize(), 1);
+}
+
+void TestEventBatch::liveAndReplayedGiveEqualStores_data()
+{
+    QTest::addColumn<Events>("events"); // in the order they arrive
+    QTest::addColumn<int>("sessions");  // stored in the end
+    const QString x = u"X"_qs;
+    SessionTaskStructOptional moved;
+    moved.id = remoteId(2);
+    moved.projectId = x;
+    SessionTaskStructOptional renamed;
+    renamed.id = remoteId(4);
+    renamed.name = u"Renamed"_qs;
+    QTest::newRow("added after the deletion, the category back")
+        << Events{remote(1, addCategory(x)), remote(2, deleteCategory(x)), remote(3, addCategory(x)),
+                  remote(4, addSession(u"Write"_qs, x))}
+        << 1;
+    QTest::newRow("moved in after the deletion, the category back")
+        << Events{remote(1, addCategory(x)), remote(2, addSession(u"Write"_qs)), remote(3, deleteCategory(x)),
+                  remote(4, addCategory(x)), remote(5, EventObject::Session(SessionType::EditSession{moved}))}
+        << 1;
+    QTest::newRow("edited after the deletion, the category back")
+        << Events{remote(1, addCategory(x)), remote(2, deleteCategory(x)), remote(3, addCategory(x)),
+                  remote(4, addSession(u"Write"_qs, x)),
+                  remote(5, EventObject::Session(SessionType::EditSession{renamed}))}
+        << 1;
+    QTest::newRow("added before the deletion, the category back")
+        << Events{remote(1, addCategory(x)), remote(2, addSession(u"Write"_qs, x)),
+                  remote(3, deleteCategory(x)), remote(4, addCategory(x))}
+        << 0;
+    QTest::newRow("added after the deletion, the category gone")
+        << Events{remote(1, addCategory(x)), remote(2, deleteCategory(x)),
+                  remote(3, addSession(u"Write"_qs, x))}
+        << 0;
+}
+
+// Replaying the log gives the stores the live commits gave: the categories alone (as the composition root's
+// category rebuild does, over the stored sessions), everything over emptied stores, and everything again
+// over what is there.
+void TestEventBatch::liveAndReplayedGiveEqualStores()
+{
+    QFETCH(Events, events);
+    QFETCH(int, sessions);
+    CommitFixture f;
+    for (const EventSource& event : events)
+        QVERIFY(await(f.repository.commitRemoteEvents(reply({received(event)}))));
+    const QStringList live = f.snapshot(true);
+    QCOMPARE(f.storedSessions().size(), sessions);
+
+    f.projectService->reset();
+    const auto categories = await(f.repository.getEventSourcesOfObject(u"PROJECT"_qs));
+    QVERIFY(categories);
+    f.commit(*categories, true);
+    QCOMPARE(f.snapshot(true), live);
+
+    emptyTheStores(f);
+    f.commit(wholeLog(f), true);
+    QCOMPARE(f.snapshot(true), live);
+
+    f.commit(wholeLog(f), true);
+    QCOMPARE(f.snapshot(true), live);
 }
 
 QTEST_GUILESS_MAIN(TestEventBatch)

@@ -185,14 +185,27 @@ void TestEventClock::receivedIdsMoveTheClockForward_data()
     QTest::addColumn<QString>("received");
     QTest::addColumn<bool>("valid");
     QTest::addColumn<QString>("nextId");
+    QTest::addColumn<bool>("farAhead");
     // The clock has made nine.00003 when the id arrives.
-    QTest::newRow("sender's clock ahead") << stampAt(5) + u".00002@B" << true << stampAt(5) + u".00003@ME";
+    QTest::newRow("sender's clock ahead")
+        << stampAt(5) + u".00002@B" << true << stampAt(5) + u".00003@ME" << false;
     QTest::newRow("same second, higher counter")
-        << nineStamp + u".0000z@B" << true << nineStamp + u".00010@ME";
-    QTest::newRow("same second and counter") << nineStamp + u".00003@ZZ" << true << nineStamp + u".00004@ME";
-    QTest::newRow("sender's clock behind") << stampAt(-5) + u".00009@B" << true << nineStamp + u".00004@ME";
-    QTest::newRow("no id") << u"~"_qs << false << nineStamp + u".00004@ME";
-    QTest::newRow("stamp of letters") << u"2024050109000x.00001@B"_qs << false << nineStamp + u".00004@ME";
+        << nineStamp + u".0000z@B" << true << nineStamp + u".00010@ME" << false;
+    QTest::newRow("same second and counter")
+        << nineStamp + u".00003@ZZ" << true << nineStamp + u".00004@ME" << false;
+    QTest::newRow("sender's clock behind")
+        << stampAt(-5) + u".00009@B" << true << nineStamp + u".00004@ME" << false;
+    QTest::newRow("no id") << u"~"_qs << false << nineStamp + u".00004@ME" << false;
+    QTest::newRow("stamp of letters")
+        << u"2024050109000x.00001@B"_qs << false << nineStamp + u".00004@ME" << false;
+    // Taken in up to a day ahead; beyond, the clock stops at now + 24 h.
+    const int day = 24 * 3600;
+    QTest::newRow("a day ahead") << stampAt(day) + u".00002@B" << true << stampAt(day) + u".00003@ME"
+                                 << false;
+    QTest::newRow("a day and a second ahead")
+        << stampAt(day + 1) + u".00002@B" << true << stampAt(day) + u".00001@ME" << true;
+    QTest::newRow("years ahead") << u"20990101000000.00002@B"_qs << true << stampAt(day) + u".00001@ME"
+                                 << true;
 }
 
 void TestEventClock::receivedIdsMoveTheClockForward()
@@ -200,16 +213,20 @@ void TestEventClock::receivedIdsMoveTheClockForward()
     QFETCH(QString, received);
     QFETCH(bool, valid);
     QFETCH(QString, nextId);
+    QFETCH(bool, farAhead);
     ClockFixture f;
     for (int i = 0; i < 3; ++i)
         f.controller.generateId();
-    const auto taken = f.controller.receive(received);
+    bool ahead = !farAhead;
+    const auto taken = f.controller.receive(received, &ahead);
     QCOMPARE(taken.has_value(), valid);
     if (!valid)
         QVERIFY(taken.error() == EventIdError::invalidEventId);
+    else
+        QCOMPARE(ahead, farAhead);
     const QString next = f.controller.generateId();
     QCOMPARE(next, nextId);
-    if (valid)
+    if (valid && !farAhead)
         QVERIFY(next > received || next.left(21) > received.left(21));
 }
 

@@ -4,6 +4,7 @@
 // A child run of this executable ("--remote-child <folder>") commits a large reply until it is killed.
 #include "CommitFixture.h"
 #include "platform/objectstore/FaultLoop.h"
+#include "support/WarningCounter.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -20,23 +21,6 @@ namespace {
 
 using Received = QList<EventSourceDBDTO>;
 using RemoteResult = NewEventControllerRepository::RemoteResult;
-
-// `event` as the server sends it.
-EventSourceDBDTO received(const EventSource& event)
-{
-    const auto json = eventSourceToJson(event);
-    return decoder().decodeValue<EventSourceDBDTO>(QJsonValue(json.value_or(QJsonObject()))).value();
-}
-
-EventSourceDBDTO received(int n, EventObject payload)
-{
-    return received(remote(n, std::move(payload)));
-}
-
-PostResponse reply(Received events, const QString& token = u"T1"_qs, const QString& clientLastSyncId = {})
-{
-    return PostResponse{token, std::move(events), std::nullopt, clientLastSyncId};
-}
 
 // Waits, running the event loop, for as long as a large reply may take under the sanitizers.
 template <class T> T awaitLong(const QFuture<T>& future)
@@ -153,6 +137,9 @@ private Q_SLOTS:
     void ordersChunksAndRepeatsEndInEqualStores();
     void concurrentEditsConvergeFieldByField_data();
     void concurrentEditsConvergeFieldByField();
+    void anEditArrivingBeforeItsAddConverges_data();
+    void anEditArrivingBeforeItsAddConverges();
+    void anIdFarAheadIsKeptWithoutTakingTheClockAlong();
     void repliesCommitOneAtATime();
     void listsLeftUnwrittenApplyAtTheNextStart();
     void aStorageFailureAtAnyWriteLosesNothing_data();
@@ -464,6 +451,93 @@ void TestEventRemote::concurrentEditsConvergeFieldByField()
     const QString stores = one.snapshot().join(u'\n');
     for (const QString& text : expected)
         QVERIFY2(stores.contains(text), qPrintable(text + u" not in "_qs + stores));
+}
+
+void TestEventRemote::anEditArrivingBeforeItsAddConverges_data()
+{
+    QTest::addColumn<Received>("events"); // in the order they were made
+    QTest::addColumn<int>("add");         // the session's add, which reaches one device last
+    QTest::addColumn<QStringList>("expected");
+
+    const auto sessionEdit = [](int n, auto SessionTaskStructOptional::*field, const QString& value) {
+        SessionTaskStructOptional edit;
+        edit.id = remoteId(1);
+        edit.*field = value;
+        return received(n, EventObject::Session(SessionType::EditSession{edit}));
+    };
+    QTest::newRow("its name") << Received{received(1, addSession(u"Write"_qs)),
+                                          sessionEdit(2, &SessionTaskStructOptional::name, u"Named"_qs)}
+                              << 0 << QStringList{u"\"name\":\"Named\""_qs};
+    QTest::newRow("two fields by two edits")
+        << Received{received(1, addSession(u"Write"_qs)),
+                    sessionEdit(2, &SessionTaskStructOptional::name, u"Named"_qs),
+                    sessionEdit(3, &SessionTaskStructOptional::notes, u"Noted"_qs)}
+        << 0 << QStringList{u"\"name\":\"Named\""_qs, u"\"notes\":\"Noted\""_qs};
+    QTest::newRow("one field twice")
+        << Received{received(1, addSession(u"Write"_qs)),
+                    sessionEdit(2, &SessionTaskStructOptional::name, u"First"_qs),
+                    sessionEdit(3, &SessionTaskStructOptional::name, u"Second"_qs)}
+        << 0 << QStringList{u"\"name\":\"Second\""_qs};
+    QTest::newRow("moved into a category deleted before")
+        << Received{received(0, addCategory(u"W"_qs)), received(1, addSession(u"Write"_qs)),
+                    received(2, deleteCategory(u"W"_qs)),
+                    sessionEdit(3, &SessionTaskStructOptional::projectId, u"W"_qs)}
+        << 1 << QStringList{};
+}
+
+// One device receives a session's add before its edits, the other after them (the add was held up on its
+// way): both end with the same session, and so does a rebuild of the second one's log.
+void TestEventRemote::anEditArrivingBeforeItsAddConverges()
+{
+    QFETCH(Received, events);
+    QFETCH(int, add);
+    QFETCH(QStringList, expected);
+    CommitFixture inOrder;
+    for (const EventSourceDBDTO& event : events)
+        QVERIFY(commit(inOrder, reply({event})));
+    CommitFixture addLast;
+    Received late = events;
+    late.append(late.takeAt(add));
+    for (const EventSourceDBDTO& event : late)
+        QVERIFY(commit(addLast, reply({event})));
+
+    QCOMPARE(addLast.snapshot(true), inOrder.snapshot(true));
+    const QString stores = inOrder.snapshot().join(u'\n');
+    for (const QString& text : expected)
+        QVERIFY2(stores.contains(text), qPrintable(text + u" not in "_qs + stores));
+    QCOMPARE(inOrder.storedSessions().size(), expected.isEmpty() ? 0 : 1);
+
+    const auto log = awaitLong(addLast.repository.getEventSources(QString()));
+    QVERIFY(log);
+    QVERIFY(await(addLast.dataController->resetBaseEntity()));
+    addLast.commit(*log, true);
+    QCOMPARE(addLast.snapshot(true), inOrder.snapshot(true));
+}
+
+// A received id stamped years ahead is stored and applied, but ids made here afterwards stay within a day of
+// this device's clock; the reply logs it once.
+void TestEventRemote::anIdFarAheadIsKeptWithoutTakingTheClockAlong()
+{
+    CommitFixture f;
+    const int years = 5 * 365 * 24 * 3600;
+    int warnings = 0;
+    {
+        const WarningCounter counter("kairu.sync");
+        QVERIFY(commit(
+            f, reply({received(years, addSession(u"Future"_qs)), received(years + 1, addCategory(u"F"_qs)),
+                      received(2, addSession(u"Now"_qs, {}, 30))})));
+        warnings = counter.count();
+    }
+    QCOMPARE(warnings, 1);
+    QCOMPARE(f.storedSessions(),
+             (QStringList{remoteId(2) + u" Now ()"_qs, remoteId(years) + u" Future ()"_qs}));
+    QVERIFY(f.categoryIds().contains(u"F"_qs));
+
+    const QString limit = hlcTimeStamp(CommitFixture::start().addSecs(24 * 3600));
+    QVERIFY(f.repository.addProject(CommitFixture::category(u"M"_qs)));
+    const QString mine = f.log().last().originEventId;
+    QVERIFY2(mine.left(14) <= limit, qPrintable(mine));
+    QVERIFY(f.log().last().localEventId.left(14) <= limit);
 }
 
 // A reply handed over while another commits waits for it: neither dedupes before the other has stored.

@@ -8,11 +8,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <csignal>
 #include <cstdio>
+#include <optional>
 #include <unistd.h>
 
 using namespace kairu;
@@ -58,7 +61,10 @@ UserDefaults* g_neverDestroyed = nullptr;
 int assignThen(const QString& how, const QString& path)
 {
     static int noArguments = 0;
-    QCoreApplication app(noArguments, nullptr);
+    // "application made later quits": the first write comes before the application object.
+    std::optional<QCoreApplication> app;
+    if (how != u"application made later quits")
+        app.emplace(noArguments, nullptr);
     auto fileHoldsAll = [&] { return readValues(path).size() == kPendingKeys ? 0 : 3; };
     auto assign = [&](UserDefaults& defaults) {
         defaults.setWriteDelay(std::chrono::hours(1));
@@ -77,12 +83,14 @@ int assignThen(const QString& how, const QString& path)
     assign(*g_neverDestroyed);
     if (how == u"exit")
         std::exit(0);
-    if (how == u"application quits") {
-        QTimer::singleShot(0, &app, &QCoreApplication::quit);
-        app.exec();
+    if (!app)
+        app.emplace(noArguments, nullptr);
+    if (how.endsWith(u"quits")) {
+        QTimer::singleShot(0, &*app, &QCoreApplication::quit);
+        app->exec();
         ::_exit(fileHoldsAll());
     }
-    return app.exec(); // SIGTERM ends it
+    return app->exec(); // the signal ends it
 }
 
 // Records the warnings of the defaults, which report failed writes.
@@ -254,7 +262,10 @@ private Q_SLOTS:
         QTest::newRow("last handle goes") << QStringLiteral("last handle goes");
         QTest::newRow("application quits") << QStringLiteral("application quits");
         QTest::newRow("exit") << QStringLiteral("exit");
+        QTest::newRow("application made later quits") << QStringLiteral("application made later quits");
         QTest::newRow("SIGTERM") << QStringLiteral("SIGTERM");
+        QTest::newRow("SIGINT") << QStringLiteral("SIGINT");
+        QTest::newRow("SIGHUP") << QStringLiteral("SIGHUP");
     }
 
     void pendingAssignmentsAreWrittenWhenTheProcessEnds()
@@ -268,10 +279,13 @@ private Q_SLOTS:
         while (!child.canReadLine())
             QVERIFY(child.waitForReadyRead(60'000));
         QCOMPARE(child.readLine(), QByteArray("assigned 50\n"));
-        if (how == u"SIGTERM")
-            child.terminate();
+        const bool signalled = how.startsWith(u"SIG");
+        if (signalled)
+            ::kill(pid_t(child.processId()), how == u"SIGTERM"  ? SIGTERM
+                                             : how == u"SIGINT" ? SIGINT
+                                                                : SIGHUP);
         QVERIFY(child.waitForFinished(60'000));
-        if (how == u"SIGTERM") {
+        if (signalled) {
             QCOMPARE(child.exitStatus(), QProcess::CrashExit); // the signal still ends it
         } else {
             QCOMPARE(child.exitStatus(), QProcess::NormalExit);
@@ -280,6 +294,28 @@ private Q_SLOTS:
         const QVariantMap onDisk = readValues(file);
         QCOMPARE(onDisk.size(), kPendingKeys);
         QCOMPARE(onDisk.value(key(kPendingKeys)), QVariant(qint64(kPendingKeys)));
+    }
+
+    // What a write cut short by a killed process left beside the file goes with the next write; the lock
+    // file and a file kept aside stay.
+    void unfinishedWritesAreRemovedAtTheNextWrite()
+    {
+        const QString file = path();
+        QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+        const QStringList leftovers{file + u".a1B2c3", file + u".ZZZZZZ"};
+        for (const QString& name : leftovers + QStringList{file + u".corrupt"}) {
+            QFile made(name);
+            QVERIFY(made.open(QIODevice::WriteOnly));
+            made.write("{");
+        }
+        UserDefaults defaults(file);
+        QVERIFY(defaults.setBool(QStringLiteral("kept"), true));
+        QVERIFY(defaults.flush());
+        for (const QString& name : leftovers)
+            QVERIFY2(!QFileInfo::exists(name), qPrintable(name));
+        QVERIFY(QFileInfo::exists(file + u".corrupt"));
+        QVERIFY(QFileInfo::exists(file + u".lock"));
+        QCOMPARE(readValues(file).value(QStringLiteral("kept")), QVariant(true));
     }
 };
 

@@ -3,6 +3,7 @@
 #include "platform/defaults/KeyPathRepository.h"
 #include "platform/defaults/UserDefaultsRepository.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -55,6 +56,7 @@ template <typename T> SaveTwice saveTwice(T good, T bad)
 
 Q_DECLARE_METATYPE(Marker)
 Q_DECLARE_METATYPE(SaveTwice)
+Q_DECLARE_METATYPE(kairu::privatefile::Step)
 
 class TestRepositories : public QObject
 {
@@ -236,7 +238,9 @@ private Q_SLOTS:
         QCOMPARE(storage.get(), fallback); // fresh installation
         const QList<Marker> saved{Marker{QStringLiteral("a"), kDate, 1},
                                   Marker{QStringLiteral("b"), kDate, 2}};
-        storage.save(saved);
+        QVERIFY(storage.save(saved));
+        QCOMPARE(storage.get(), saved); // at once, before the file is written
+        QVERIFY(storage.flush());
         QCOMPARE(DiskValueStorage<QList<Marker>>(StorageKey::Projects, fallback, folder).get(), saved);
         struct stat info
         {
@@ -258,21 +262,99 @@ private Q_SLOTS:
         QCOMPARE(storage.get(), fallback);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not be read; kept as")));
         storage.save({Marker{QStringLiteral("new"), kDate, 1}});
+        QVERIFY(storage.flush());
         QFile aside(folder + QStringLiteral("/Projects.json.corrupt"));
         QVERIFY(aside.open(QIODevice::ReadOnly));
         QCOMPARE(aside.readAll(), QByteArray(R"([{"display_name": "from a newer version"}])"));
         QCOMPARE(storage.get().first().displayName, QStringLiteral("new"));
     }
 
-    void diskStorageFailureIsNotPassedOn()
+    // A write the disk refuses is reported to the saver and by flush(); the value stays readable here and is
+    // written once the disk takes it.
+    void diskStorageFailureIsReported()
     {
         const QString blocker = m_dir.path() + QStringLiteral("/a-file");
         QFile file(blocker);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
         DiskValueStorage<int> storage(StorageKey::Projects, 1, blocker + QStringLiteral("/inside"));
-        QVERIFY(storage.save(2)); // the folder cannot be made, yet the caller is not told
-        QCOMPARE(storage.get(), 1);
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("Cannot write .* stays in memory")));
+        const SaveResult written = storage.saveAndWrite(2).result();
+        QVERIFY(!written);
+        QVERIFY(written.error().message.contains(QStringLiteral("folder")));
+        QCOMPARE(storage.get(), 2);
+    }
+
+    // A value the coder refuses is refused at once, and the stored one stays.
+    void diskStorageRefusesWhatDoesNotEncode()
+    {
+        const QString folder = m_dir.path() + QStringLiteral("/disk-refused");
+        DiskValueStorage<double> storage(StorageKey::Projects, 1.0, folder);
+        QVERIFY(storage.save(2.5));
+        QVERIFY(!storage.save(std::nan("")));
+        QVERIFY(!storage.saveAndWrite(std::nan("")).result());
+        QVERIFY(storage.flush());
+        QCOMPARE(storage.get(), 2.5);
+        QCOMPARE(DiskValueStorage<double>(StorageKey::Projects, 1.0, folder).get(), 2.5);
+    }
+
+    void diskStorageStepFailures_data()
+    {
+        QTest::addColumn<privatefile::Step>("step");
+        for (privatefile::Step step :
+             {privatefile::Step::createTemporary, privatefile::Step::write, privatefile::Step::sync,
+              privatefile::Step::rename, privatefile::Step::syncFolder})
+            QTest::newRow(qPrintable(privatefile::toString(step))) << step;
+    }
+
+    // Whichever step of the atomic write fails: the save hears of it, the file holds the old or the new value
+    // whole, no temporary file stays, and the next try writes the new value.
+    void diskStorageStepFailures()
+    {
+        QFETCH(privatefile::Step, step);
+        const QString folder = m_dir.path() + QStringLiteral("/disk-step-") + QString::number(int(step));
+        const QString path = folder + QStringLiteral("/Projects.json");
+        DiskValueStorage<QList<Marker>> storage(StorageKey::Projects, {}, folder);
+        const QList<Marker> old{Marker{QStringLiteral("old"), kDate, 1}};
+        const QList<Marker> next{Marker{QStringLiteral("new"), kDate, 2}};
+        QVERIFY(storage.saveAndWrite(old).result());
+        storage.file().setFaultHook([step](privatefile::Step at) -> std::optional<QString> {
+            if (at == step)
+                return QStringLiteral("injected at ") + privatefile::toString(at);
+            return std::nullopt;
+        });
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("injected at")));
+        const SaveResult failed = storage.saveAndWrite(next).result();
+        QVERIFY(!failed);
+        QVERIFY(failed.error().message.contains(QStringLiteral("injected")));
+        QCOMPARE(storage.get(), next);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const auto onDisk = decoder().decode<QList<Marker>>(file.readAll());
+        QVERIFY(onDisk && (*onDisk == old || *onDisk == next));
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("Projects.json")});
+
+        storage.file().setFaultHook({});
+        QVERIFY(storage.flush());
+        QCOMPARE(DiskValueStorage<QList<Marker>>(StorageKey::Projects, {}, folder).get(), next);
+    }
+
+    // What a write cut short by a killed process left beside the file goes at the next start; a file kept
+    // aside stays.
+    void diskStorageRemovesUnfinishedWritesAtStart()
+    {
+        const QString folder = m_dir.path() + QStringLiteral("/disk-leftovers");
+        QDir().mkpath(folder);
+        for (const QString& name : {QStringLiteral("Projects.json"), QStringLiteral("Projects.json.Ab12Cd"),
+                                    QStringLiteral("Projects.json.corrupt")}) {
+            QFile file(folder + u'/' + name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[]");
+        }
+        DiskValueStorage<QList<Marker>> storage(StorageKey::Projects, {}, folder);
+        QCOMPARE(QDir(folder).entryList(QDir::Files),
+                 (QStringList{QStringLiteral("Projects.json"), QStringLiteral("Projects.json.corrupt")}));
     }
 };
 
