@@ -8,6 +8,7 @@ packages=(
     qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev
     libexpected-dev libicu-dev libbenchmark-dev
     qt6-httpserver-dev qt6-websockets-dev # the stand-in account and sync server
+    qtkeychain-qt6-dev # the account's tokens in the desktop's secret service
     clang libclang-rt-14-dev # make fuzz: libFuzzer
     fonts-inter fonts-jetbrains-mono
     dbus-daemon # the appearance tests talk to a stand-in settings portal on a private session bus

@@ -1,22 +1,30 @@
 #include "app/account/KairuNetworkManager.h"
 
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcNetwork, "kairu.network")
-
 namespace kairu {
 
-QFuture<tl::expected<QByteArray, RequestError>>
-KairuNetworkManager::request(const KairuEndpoint& endpoint) const
+KairuNetworkManager::KairuNetworkManager(Scheduler& scheduler, QObject* parent)
+    : NetworkManager(QString(), scheduler, parent), m_hasServer(false)
 {
-    using Result = tl::expected<QByteArray, RequestError>;
-    if (!hasServer())
-        return QtFuture::makeReadyFuture(Result(tl::unexpected(RequestError::networkRequestAvoided)));
-    if (!endpoint.alwaysSent && !isLoggedIn())
-        return QtFuture::makeReadyFuture(Result(tl::unexpected(RequestError::unknown)));
-    // Never reported as a success: the call did not reach the server.
-    qCWarning(lcNetwork).noquote() << "No HTTP transport in this build; not sent:" << endpoint.path;
-    return QtFuture::makeReadyFuture(Result(tl::unexpected(RequestError::unknown)));
+}
+
+KairuNetworkManager::KairuNetworkManager(const QUrl& baseURL, Scheduler& scheduler, QObject* parent)
+    : NetworkManager(baseURL.toString(), scheduler, parent), m_hasServer(true)
+{
+}
+
+bool KairuNetworkManager::executeNetworkRequest(const Endpoint& endpoint) const
+{
+    const auto* gated = dynamic_cast<const AvoidExecuteNetworkRequestAvoidable*>(&endpoint);
+    return !gated || gated->executeNetworkRequest() || isLoggedIn();
+}
+
+std::optional<RequestError> KairuNetworkManager::refusal(const Endpoint& endpoint) const
+{
+    if (!m_hasServer)
+        return RequestError::networkRequestAvoided;
+    if (!executeNetworkRequest(endpoint))
+        return RequestError::unknown;
+    return std::nullopt;
 }
 
 } // namespace kairu

@@ -20,6 +20,9 @@ std::optional<ErrorReport> errorReport(const RequestError& error)
     case RequestError::Kind::unauthorized:
     case RequestError::Kind::duplicateRequest:
     case RequestError::Kind::unknown:
+    case RequestError::Kind::transport:
+    case RequestError::Kind::decoding:
+    case RequestError::Kind::refusedURL:
         break;
     }
     return errorReport(error.localizedDescription());

@@ -52,6 +52,15 @@ Replaceable<Repository<bool>>& shortcutRepository()
     return repository;
 }
 
+Replaceable<Repository<User>>& groupUserRepository()
+{
+    static Replaceable<Repository<User>> repository([]() -> std::shared_ptr<Repository<User>> {
+        return std::make_shared<UserDefaultsRepository<User>>(
+            toString(AppGroup::DefaultKey::User), User::emptyUser(), AppGroup::groupUserDefault());
+    });
+    return repository;
+}
+
 Replaceable<Repository<QList<Project>>>& projectListRepository()
 {
     static Replaceable<Repository<QList<Project>>> repository(
@@ -150,6 +159,16 @@ std::shared_ptr<Repository<QList<Project>>> AppGroup::projectsRepository()
 void AppGroup::setProjectsRepository(std::shared_ptr<Repository<QList<Project>>> repository)
 {
     projectListRepository().set(std::move(repository));
+}
+
+std::shared_ptr<Repository<User>> AppGroup::userRepository()
+{
+    return groupUserRepository().get();
+}
+
+void AppGroup::setUserRepository(std::shared_ptr<Repository<User>> repository)
+{
+    groupUserRepository().set(std::move(repository));
 }
 
 std::shared_ptr<Repository<bool>> AppGroup::hasShortcutEnabledRepository()

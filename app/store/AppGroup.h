@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/account/types/User.h"
 #include "app/model/project/Project.h"
 #include "platform/codable/EnumText.h"
 #include "platform/defaults/Repository.h"
@@ -40,6 +41,10 @@ public:
     // The copy of the category list under "KairuProjects" that the extensions read; empty by default.
     static std::shared_ptr<Repository<QList<Project>>> projectsRepository();
     static void setProjectsRepository(std::shared_ptr<Repository<QList<Project>>> repository);
+
+    // The signed-in user under "User", which the extensions read; `User::emptyUser()` when none.
+    static std::shared_ptr<Repository<User>> userRepository();
+    static void setUserRepository(std::shared_ptr<Repository<User>> repository);
 
     static std::shared_ptr<Repository<bool>> hasShortcutEnabledRepository();
     static void setHasShortcutEnabledRepository(std::shared_ptr<Repository<bool>> repository);

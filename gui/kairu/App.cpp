@@ -6,9 +6,12 @@
 #include "Environment/ProcessEnvironment.h"
 #include "app/account/AccountSettingManager.h"
 #include "app/account/AuthMachineService.h"
+#include "app/account/KairuAuthenticationAPIRepository.h"
 #include "app/account/KairuNetworkManager.h"
 #include "app/account/PushTokenStore.h"
+#include "app/account/RefreshTokenActor.h"
 #include "app/account/types/LiveActivityManagable.h"
+#include "app/account/types/StoredAccount.h"
 #include "app/analytics/types/AnalyticsMenu.h"
 #include "app/automation/AutomationToggle.h"
 #include "app/automation/URLSchemeHandlers.h"
@@ -215,11 +218,30 @@ App::App(AppPlatform platform)
                                     std::move(makeVersionProvider), &VersionChecker::bundleShortVersion,
                                     [appState = m_appState.get()] { showNewUpdateAlert(*appState); }});
     // 14: the HTTP client and the push-token store are made with the account service, their first user.
+    if (m_platform.accountSecrets)
+        setAccountSecretStore(m_platform.accountSecrets);
     m_networkManager = m_platform.serverAddress
-                           ? std::make_shared<KairuNetworkManager>(*m_platform.serverAddress)
-                           : std::make_shared<KairuNetworkManager>();
+                           ? std::make_shared<KairuNetworkManager>(*m_platform.serverAddress, m_scheduler)
+                           : std::make_shared<KairuNetworkManager>(m_scheduler);
     m_pushTokenStore = std::make_shared<PushTokenStore>();
-    m_authMachineService = std::make_shared<AuthMachineService>(*m_instr, m_clock, m_defaults);
+    m_authMachineService = std::make_shared<AuthMachineService>(
+        *m_instr, m_clock, m_defaults,
+        AccountRepositories{defaultsUserRepository(m_defaults), AppGroup::userRepository(),
+                            accessTokenRepository(), refreshTokenRepository()});
+    m_authenticationRepository = std::make_shared<KairuAuthenticationAPIRepository>(*m_networkManager);
+    {
+        auto refreshTokenActor =
+            makeRefreshTokenActor(*m_authenticationRepository, refreshTokenRepository(),
+                                  {[service = m_authMachineService.get()](const QString& token) {
+                                       service->accessTokenRefreshed(token);
+                                   },
+                                   [service = std::weak_ptr<AuthMachineService>(m_authMachineService)] {
+                                       if (const auto alive = service.lock())
+                                           alive->accessTokenRefreshFailed();
+                                   }});
+        m_networkManager->setRefreshTokenActor(refreshTokenActor);
+        m_authMachineService->setRefreshTokenActor(std::move(refreshTokenActor));
+    }
     // 15
     connectCrashReporter(*m_platform.crashReporter);
     // 16: a store that cannot be opened is reported as a usage event before the process stops.

@@ -47,6 +47,7 @@ class IdleViewModel;
 class IdleViewProfileChangeModel;
 class Instrumentable;
 class KairuNetworkManager;
+class KairuAuthenticationAPIRepository;
 class KairuSyncable;
 class LegacySessionTaskRepository;
 class LiveActivityManagable;
@@ -289,6 +290,7 @@ private:
     std::unique_ptr<QNetworkAccessManager> m_updateNetwork;
     std::shared_ptr<UpdateManagable> m_updateManager;
     std::shared_ptr<KairuNetworkManager> m_networkManager;
+    std::shared_ptr<KairuAuthenticationAPIRepository> m_authenticationRepository;
     std::shared_ptr<PushTokenStore> m_pushTokenStore;
     std::shared_ptr<AuthMachineService> m_authMachineService;
     DataController* m_dataController = nullptr; // the process's store, never released

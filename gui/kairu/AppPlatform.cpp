@@ -3,6 +3,7 @@
 #include "Environment/AppConstant.h"
 #include "Environment/BundleResources.h"
 #include "Environment/ProcessEnvironment.h"
+#include "app/account/types/StoredAccount.h"
 #include "app/automation/types/WidgetTimelineReloadable.h"
 #include "app/growth/types/UsageAnalyticsClient.h"
 #include "app/guards/types/ApplicationWorkspace.h"
@@ -15,6 +16,7 @@
 #include "app/shell/types/WorkspaceEvents.h"
 #include "gui/shell/TaskbarDockPresence.h"
 #include "platform/notifications/DBusNotificationCenter.h"
+#include "platform/secrets/SecretStore.h"
 #include "platform/shortcuts/GlobalShortcutBackends.h"
 #include "platform/sound/MediaSoundSystem.h"
 #include "platform/time/Clock.h"
@@ -78,13 +80,20 @@ AppPlatform AppPlatform::system()
             return makeGlobalShortcutBackend(QDBusConnection::sessionBus(), AppConstant::bundleIdentifier());
         },
         nullptr, // below: it needs the clock, the sounds and the workspace events made here
+        nullptr, // below: only with a server
     };
     platform.desktopNotifications = makeDesktopNotifications(platform);
     platform.notificationCenter =
         std::make_shared<DesktopUserNotificationCenter>(platform.desktopNotifications);
     // Neither address is read unless both are set, so a build without a server never stops on them.
-    if (ProcessEnv::hasServerAddresses())
+    if (ProcessEnv::hasServerAddresses()) {
         platform.serverAddress = QUrl(ProcessEnv::baseAPIURL());
+        // Only a build that can sign in asks the desktop's secret service.
+        platform.accountSecrets = SecretStore::openDefault(
+            AppConstant::bundleIdentifier(),
+            QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + u"/account-tokens.json",
+            {accessTokenKey, refreshTokenKey});
+    }
     return platform;
 }
 

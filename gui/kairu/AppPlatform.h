@@ -16,6 +16,7 @@ class DockPresence;
 class GlobalShortcutBackend;
 class NotificationCenter;
 class Scheduler;
+class SecretStore;
 class SoundPlayable;
 class SoundSystem;
 class TaskbarDockPresence;
@@ -58,6 +59,8 @@ struct AppPlatform
     std::function<QFuture<std::shared_ptr<GlobalShortcutBackend>>()> globalShortcutBackend;
     // The desktop's notification server, timed again after a wake or a change of time zone.
     std::shared_ptr<NotificationCenter> desktopNotifications;
+    // Where the account's tokens are kept; none keeps them in memory only (tests, the offline build).
+    std::shared_ptr<SecretStore> accountSecrets;
 
     // The system clock and timers, the build's server address, and the null services of the desktop
     // integrations that are not built yet.

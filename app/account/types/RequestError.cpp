@@ -14,6 +14,39 @@ RequestError RequestError::not200(int code, std::optional<ServerErrorPayload> se
     return error;
 }
 
+RequestError RequestError::transport(int networkError)
+{
+    RequestError error(Kind::transport);
+    error.m_code = networkError;
+    return error;
+}
+
+RequestError RequestError::decoding(CodingError codingError)
+{
+    RequestError error(Kind::decoding);
+    error.m_codingError = std::move(codingError);
+    return error;
+}
+
+QString RequestError::logDescription() const
+{
+    switch (m_kind) {
+    case Kind::not200:
+        return QStringLiteral("status %1").arg(m_code);
+    case Kind::transport:
+        return QStringLiteral("network error %1").arg(m_code);
+    case Kind::decoding:
+        return QStringLiteral("reply not readable");
+    case Kind::unauthorized:
+    case Kind::duplicateRequest:
+    case Kind::networkRequestAvoided:
+    case Kind::unknown:
+    case Kind::refusedURL:
+        break;
+    }
+    return localizedDescription();
+}
+
 QString RequestError::localizedDescription() const
 {
     switch (m_kind) {
@@ -27,6 +60,12 @@ QString RequestError::localizedDescription() const
         return QStringLiteral("Duplicate request");
     case Kind::networkRequestAvoided:
         return QStringLiteral("Network request avoided");
+    case Kind::transport:
+        return QStringLiteral("The server could not be reached");
+    case Kind::decoding:
+        return QStringLiteral("The server's reply could not be read");
+    case Kind::refusedURL:
+        return QStringLiteral("The server address is not a secure address");
     case Kind::unknown:
         break;
     }

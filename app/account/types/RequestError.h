@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/account/types/ServerErrorPayload.h"
+#include "platform/codable/CodingError.h"
 
 #include <QByteArray>
 #include <QString>
@@ -8,7 +9,8 @@
 
 namespace kairu {
 
-// Why a server call failed. The account issue decodes the server's answers into it.
+// Why a server call failed. Descriptions are our own texts: the network library's texts quote the request's
+// address, and some paths hold tokens.
 class RequestError
 {
 public:
@@ -20,6 +22,12 @@ public:
         // The call was not made at all: this build has no server to call.
         networkRequestAvoided,
         unknown,
+        // The server was not reached, or stopped answering (the network library's error number in `code`).
+        transport,
+        // A reply that does not have the expected shape.
+        decoding,
+        // An address the client does not send to: not a URL, or plain http to another computer.
+        refusedURL,
     };
 
     static const RequestError unauthorized;
@@ -28,15 +36,21 @@ public:
     static const RequestError unknown;
     static RequestError not200(int code, std::optional<ServerErrorPayload> serverErrorPayload = std::nullopt,
                                std::optional<QByteArray> data = std::nullopt);
+    static RequestError transport(int networkError);
+    static RequestError decoding(CodingError error);
+    static const RequestError refusedURL;
 
     Kind kind() const { return m_kind; }
-    // The HTTP status of `not200`; 0 for the other cases.
+    // The HTTP status of `not200`, the network library's error of `transport`; 0 for the other cases.
     int code() const { return m_code; }
     const std::optional<ServerErrorPayload>& serverErrorPayload() const { return m_serverErrorPayload; }
     const std::optional<QByteArray>& data() const { return m_data; }
+    const std::optional<CodingError>& codingError() const { return m_codingError; }
 
     // The server's own message when it sent one; otherwise the case's text.
     QString localizedDescription() const;
+    // For log lines: the kind and number only, never text from the server (it may quote an address).
+    QString logDescription() const;
 
     friend bool operator==(const RequestError&, const RequestError&) = default;
 
@@ -47,11 +61,13 @@ private:
     int m_code = 0;
     std::optional<ServerErrorPayload> m_serverErrorPayload;
     std::optional<QByteArray> m_data;
+    std::optional<CodingError> m_codingError;
 };
 
 inline const RequestError RequestError::unauthorized{Kind::unauthorized};
 inline const RequestError RequestError::duplicateRequest{Kind::duplicateRequest};
 inline const RequestError RequestError::networkRequestAvoided{Kind::networkRequestAvoided};
 inline const RequestError RequestError::unknown{Kind::unknown};
+inline const RequestError RequestError::refusedURL{Kind::refusedURL};
 
 } // namespace kairu

@@ -334,8 +334,8 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QVERIFY(!app.networkManager().hasServer());
         QVERIFY(app.websocketManager().status() == WebsocketStatus::initializing);
-        for (const bool alwaysSent : {true, false}) {
-            auto answer = app.networkManager().request({u"/auth/login"_qs, alwaysSent});
+        for (const auto& endpoint : {KairuEndpoint::login(u"code"_qs), KairuEndpoint::getNewsletter()}) {
+            auto answer = app.networkManager().request(endpoint);
             AppFixture::await(answer);
             QVERIFY(answer.result().error() == RequestError::networkRequestAvoided);
         }
