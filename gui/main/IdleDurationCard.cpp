@@ -3,6 +3,7 @@
 #include "app/design/Constant.h"
 #include "app/design/Palette.h"
 #include "app/model/Localization.h"
+#include "app/model/date/DateFormatter.h"
 #include "app/model/date/DurationText.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/Paint.h"
