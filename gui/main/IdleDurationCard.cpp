@@ -11,7 +11,6 @@
 #include "platform/ui/Theme.h"
 
 #include <QHBoxLayout>
-#include <QLocale>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -54,7 +53,7 @@ protected:
 
 QString shortTime(const QDateTime& time)
 {
-    return QLocale().toString(time.time(), QLocale::ShortFormat);
+    return localizedStringTime(time);
 }
 
 IdleDurationCard::IdleDurationCard(QWidget* parent) : QWidget(parent)
