@@ -379,10 +379,14 @@ void IdleView::followClockMinute()
     const qint64 now = m_context.clock().now().toMSecsSinceEpoch();
     constexpr qint64 minute = 60'000;
     const qint64 untilNextMinute = minute - ((now % minute) + minute) % minute;
-    m_nextMinute = m_context.scheduler().after(std::chrono::milliseconds(untilNextMinute), [this] {
-        followDuration();
-        followClockMinute();
-    });
+    // Precise: a coarse timer may fire seconds early and show the old minute a while longer.
+    m_nextMinute = m_context.scheduler().after(
+        std::chrono::milliseconds(untilNextMinute),
+        [this] {
+            followDuration();
+            followClockMinute();
+        },
+        TimerPrecision::Precise);
 }
 
 void IdleView::followLogin()

@@ -157,6 +157,8 @@ void TestFloatingTabBar::menuNavigationDisabled()
     const QRect title(first->mapTo(&w.window, QPoint(36, 10)), QSize(60, 24));
     QVERIFY(!findColor(blocked, title, ui::color(DSBlack(), &w.window), 40));
     saveScreenshot(w.window, QStringLiteral("floating-blocked"));
+    grabView(w.window, Appearance::dark);
+    saveScreenshot(w.window, QStringLiteral("floating-blocked"));
     f.setState(SessionState::rest);
     QCOMPARE(first->toolTip(), QString());
     test::pressCommand(w.window, Qt::Key_8);
