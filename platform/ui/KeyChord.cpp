@@ -81,7 +81,9 @@ bool matches(const KeyChord& chord, const KeyPress& press)
     default:
         if (!chord.modifiers.testFlag(Qt::ShiftModifier))
             return false;
-        if (press.levels.base != 0)
+        // The layout is trusted only where it agrees with what the press produced: a keymap other than the
+        // one typed with, or Qt's Latin stand-in on a non-Latin layout, leaves the common layout's table.
+        if (press.levels.base != 0 && press.levels.shifted == press.key)
             return press.levels.base == chord.key;
         return press.key == shiftedKey(chord.key);
     }

@@ -47,7 +47,8 @@ struct KeyPress
 // Whether a key press is the chord. Return also answers to the keypad's Enter, Backspace also to Delete. A
 // chord names the key printed on the keyboard: with Shift held, the press produces another character (a
 // German Shift and "." give ":"), so the key's own character on the user's layout counts too. Without
-// knowing the layout, the common (US) layout's shifted characters stand in.
+// knowing the layout, or when the layout's shifted character is not what the press produced, the common (US)
+// layout's shifted characters stand in.
 bool matches(const KeyChord& chord, const KeyPress& press);
 inline bool matches(const KeyChord& chord, int pressedKey, Qt::KeyboardModifiers pressedModifiers)
 {

@@ -88,28 +88,70 @@ private Q_SLOTS:
         const KeyLevels levels = keyboard->levels(keycode, 0);
         const bool shift = chordModifiers.testFlag(Qt::ShiftModifier);
         QCOMPARE(shift ? levels.shifted : levels.base, produced);
-        ShortcutRouter::shared().setKeyboardLayout(keyboard);
 
+        QCOMPARE(timesRun(keyboard, {Qt::Key(chordKey), chordModifiers}, keycode, produced), runs ? 1 : 0);
+    }
+
+    // A press whose character is not the one the keymap gives its key: Qt's Latin stand-in while a non-Latin
+    // layout is in use, or a keymap other than the one typed with. The layout is not trusted then, and the
+    // common layout's shifted characters decide, so no shortcut runs for another's key.
+    void keymapDisagreeing_data()
+    {
+        QTest::addColumn<QString>("layout"); // the keymap the router reads
+        QTest::addColumn<int>("chordKey");
+        QTest::addColumn<quint32>("keycode");
+        QTest::addColumn<int>("produced");
+        QTest::addColumn<bool>("runs");
+        QTest::newRow("ru: Ctrl+Shift+. as Qt's Latin stand-in >")
+            << "ru" << int(Qt::Key_Period) << keyAB09 << int(Qt::Key_Greater) << true;
+        QTest::newRow("ru: Ctrl+Shift+, as Qt's Latin stand-in <")
+            << "ru" << int(Qt::Key_Comma) << keyAB08 << int(Qt::Key_Less) << true;
+        QTest::newRow("us keymap, French Ctrl+Shift+. is itself")
+            << "us" << int(Qt::Key_Period) << keyAB08 << int(Qt::Key_Period) << true;
+        QTest::newRow("us keymap, French Ctrl+Shift+. is not Ctrl+Shift+,")
+            << "us" << int(Qt::Key_Comma) << keyAB08 << int(Qt::Key_Period) << false;
+    }
+
+    void keymapDisagreeing()
+    {
+        QFETCH(QString, layout);
+        QFETCH(int, chordKey);
+        QFETCH(quint32, keycode);
+        QFETCH(int, produced);
+        QFETCH(bool, runs);
+        std::shared_ptr<const KeyboardLayout> keyboard = XkbKeyboardLayout::named(layout);
+        if (!keyboard)
+            QSKIP("XKB does not know the layout (xkb-data is missing)");
+        QVERIFY(keyboard->levels(keycode, 0).shifted != produced);
+        const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+
+        QCOMPARE(timesRun(keyboard, {Qt::Key(chordKey), ctrlShift}, keycode, produced), runs ? 1 : 0);
+    }
+
+private:
+    // How often a binding of `chord` runs for one press of `keycode` producing `produced`, with the router
+    // reading `keyboard`.
+    static int timesRun(std::shared_ptr<const KeyboardLayout> keyboard, KeyChord chord, quint32 keycode,
+                        int produced)
+    {
+        ShortcutRouter::shared().setKeyboardLayout(std::move(keyboard));
         QWidget window;
         window.resize(200, 100);
         auto* button = new QPushButton(&window);
         int ran = 0;
-        ShortcutRouter::shared().add({.owner = button,
-                                      .chord = {Qt::Key(chordKey), chordModifiers},
-                                      .action = [&ran] { ++ran; },
-                                      .shown = false});
-        QVERIFY(showActive(window));
-
+        ShortcutRouter::shared().add(
+            {.owner = button, .chord = chord, .action = [&ran] { ++ran; }, .shown = false});
+        if (!showActive(window))
+            return -1;
         // As the window system delivers it: the shortcut check first, then the press. A punctuation keysym is
         // its Latin-1 code, as is the Qt key.
         const QString text = QChar(char16_t(produced));
-        QKeyEvent check(QEvent::ShortcutOverride, produced, chordModifiers, keycode, quint32(produced), 0,
+        QKeyEvent check(QEvent::ShortcutOverride, produced, chord.modifiers, keycode, quint32(produced), 0,
                         text);
         QCoreApplication::sendEvent(&window, &check);
-        QKeyEvent press(QEvent::KeyPress, produced, chordModifiers, keycode, quint32(produced), 0, text);
+        QKeyEvent press(QEvent::KeyPress, produced, chord.modifiers, keycode, quint32(produced), 0, text);
         QCoreApplication::sendEvent(&window, &press);
-
-        QCOMPARE(ran, runs ? 1 : 0);
+        return ran;
     }
 };
 
