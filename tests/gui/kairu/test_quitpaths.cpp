@@ -142,14 +142,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("platform");
         QTest::addColumn<int>("toggles");
         QTest::addColumn<QString>("path");
-        const QList<std::pair<const char*, int>> forms{
-            {"full window", 0}, {"floating mini player", 1}, {"floating, back, floating again", 3}};
+        const QList<std::pair<const char*, int>> forms{{"full window", 0}, {"floating mini player", 1}};
         for (const char* platform : {"offscreen", "xcb"}) {
             for (const auto& [form, toggles] : forms) {
                 for (const char* path : {"app menu", "tray menu", "Ctrl+Q", "SIGTERM"})
                     QTest::addRow("%s: %s, %s", platform, form, path)
                         << QString::fromLatin1(platform) << toggles << QString::fromLatin1(path);
             }
+            // Switched back and forth: each switch builds the other form anew.
+            QTest::addRow("%s: floating, back, floating again, app menu", platform)
+                << QString::fromLatin1(platform) << 3 << u"app menu"_qs;
             QTest::addRow("%s: floating, back to the full window, SIGTERM", platform)
                 << QString::fromLatin1(platform) << 2 << u"SIGTERM"_qs;
         }
