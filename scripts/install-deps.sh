@@ -22,6 +22,9 @@ packages=(
     # Global shortcuts on X11: a key grab on Qt's own xcb connection; the tests press keys on a private Xvfb
     # server through XTest.
     libxcb1-dev libxcb-keysyms1-dev libxcb-xtest0-dev xvfb
+    # In-app shortcuts are matched by the keys printed on the user's keyboard, read through xkbcommon (which
+    # Qt itself uses); these are its headers.
+    libxkbcommon-dev libxkbcommon-x11-dev
 )
 # The icon SVGs come from the npm registry; Debian's npm fetches them unless a node toolchain is already there.
 command -v npm >/dev/null 2>&1 || packages+=(npm)

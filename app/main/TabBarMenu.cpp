@@ -48,6 +48,20 @@ void clickTabBarMore(AppState& appState, const QList<MainMenuSelector>& overflow
     appState.setTabBarItemSelectors(overflow);
 }
 
+std::optional<QString> blockedMenuNavigationReason(SessionState state)
+{
+    if (!disableMenuNavigation(state))
+        return std::nullopt;
+    switch (state) {
+    case SessionState::breathe:
+        return QStringLiteral("$menu_blocked_breathing");
+    case SessionState::session_reflect:
+        return QStringLiteral("$menu_blocked_reflection");
+    default:
+        return QStringLiteral("$menu_blocked_onboarding");
+    }
+}
+
 QList<MainMenuSelector> floatingTabBarRows(const std::optional<QList<MainMenuSelector>>& selectors)
 {
     return selectors.value_or(QList<MainMenuSelector>{});

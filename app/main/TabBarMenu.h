@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/engine/SessionState.h"
 #include "app/main/types/MainMenuSelector.h"
 
 #include <QChar>
@@ -33,6 +34,10 @@ TabBarButtons tabBarButtons(const QList<MainMenuSelector>& items);
 
 // A tab-bar button is lit for its case whatever the payload: any analytics period, any settings page.
 bool isTabBarItemActive(const MainMenuSelector& item, const MainMenuSelector& activeMenu);
+
+// Why the destination entries of the rail, the tab bar and the floating list cannot be used in `state`, as
+// a localisation key for their tooltips; none while they can (`disableMenuNavigation`).
+std::optional<QString> blockedMenuNavigationReason(SessionState state);
 
 // A button's click: the item callback first, then the destination (once: the one on screen is not shown
 // again), then the floating list closes.

@@ -3,6 +3,7 @@
 #include "Environment/ProcessEnvironment.h"
 
 #include <QHostAddress>
+#include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -12,6 +13,8 @@
 namespace kairu {
 
 namespace {
+Q_LOGGING_CATEGORY(lcUpdate, "kairu.update")
+
 VersionError feedTooLarge()
 {
     return VersionError::requestFailed(QStringLiteral("The update feed is larger than %1 bytes")
@@ -42,13 +45,24 @@ std::optional<QUrl> MacDirectVersionProvider::feedURL(const QString& text)
 
 std::optional<MacDirectVersionProvider::Feed> MacDirectVersionProvider::feedFromBundle()
 {
-    const auto text = ProcessEnv::infoValue(QStringLiteral("SUFeedURL"));
-    if (!text)
+    return feedFrom(ProcessEnv::infoValue(QStringLiteral("SUFeedURL")),
+                    ProcessEnv::infoValue(QStringLiteral("SUVersionNamespace")).value_or(QString()));
+}
+
+std::optional<MacDirectVersionProvider::Feed>
+MacDirectVersionProvider::feedFrom(const std::optional<QString>& address, const QString& namespacePrefix)
+{
+    if (!address)
         return std::nullopt;
-    const auto url = feedURL(*text);
-    if (!url)
-        qFatal("SUFeedURL not found on bundleID");
-    return Feed{*url, ProcessEnv::infoValue(QStringLiteral("SUVersionNamespace")).value_or(QString())};
+    const auto url = feedURL(*address);
+    if (!url) {
+        // A wrong build setting costs the update check, never the timer.
+        qCWarning(lcUpdate)
+            << "The update feed's address is not https or http to this machine: update checks "
+               "are off";
+        return std::nullopt;
+    }
+    return Feed{*url, namespacePrefix};
 }
 
 std::optional<QString> MacDirectVersionProvider::versionIn(const QString& feed,

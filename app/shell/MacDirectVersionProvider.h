@@ -27,9 +27,12 @@ public:
 
     MacDirectVersionProvider(Feed feed, QNetworkAccessManager& network);
 
-    // The feed the build names ("SUFeedURL", "SUVersionNamespace"); none when no address is set, and update
-    // checks are then off. An address that is set but not one the app reads stops the app.
+    // The feed the build names ("SUFeedURL", "SUVersionNamespace"), as `feedFrom` reads it.
     static std::optional<Feed> feedFromBundle();
+    // The feed at `address`; none when no address is set, or when it is not one the app reads (`feedURL`),
+    // which is logged once: update checks are then off and the app goes on.
+    static std::optional<Feed> feedFrom(const std::optional<QString>& address,
+                                        const QString& namespacePrefix);
     // `text` as a feed address: https, or http to a loopback host; none for anything else.
     static std::optional<QUrl> feedURL(const QString& text);
     // The first version element's text in `feed`, or none.

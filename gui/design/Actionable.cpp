@@ -4,6 +4,8 @@
 #include "platform/ui/Hover.h"
 #include "platform/ui/Pressable.h"
 
+#include <QEvent>
+
 namespace kairu {
 
 Actionable::Actionable(ui::Animator& animator, std::function<void()> action,
@@ -45,9 +47,18 @@ void Actionable::trigger()
 
 void Actionable::hoverChanged(bool hovered)
 {
+    // A row that cannot act does not answer the pointer either.
+    const bool shown = hovered && isEnabled();
     // The darkening fades over 0.15 s, or switches at once while the user has animation off.
     newWithAnimation(m_animator.settings(), defaultChangeAnimation(),
-                     [&] { m_hover.set(hovered ? 1.0 : 0.0); });
+                     [&] { m_hover.set(shown ? 1.0 : 0.0); });
+}
+
+void Actionable::changeEvent(QEvent* event)
+{
+    ItemWrapper::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange)
+        hoverChanged(isHovered());
 }
 
 } // namespace kairu

@@ -14,8 +14,9 @@ class Pressable;
 } // namespace ui
 
 // The clickable row every control builds on: content on a rounded, optionally bordered background that
-// darkens under the pointer and runs an action on click. The rounded rectangle is the hit shape, transparent
-// parts of the content included; the corners outside it belong to whatever lies below.
+// darkens under the pointer and runs an action on click; disabled, it neither darkens nor clicks. The rounded
+// rectangle is the hit shape, transparent parts of the content included; the corners outside it belong to
+// whatever lies below.
 class Actionable : public ItemWrapper
 {
     Q_OBJECT
@@ -39,6 +40,7 @@ public:
 
 protected:
     ui::Animator& animator() const { return m_animator; }
+    void changeEvent(QEvent* event) override;
 
 private:
     void hoverChanged(bool hovered);

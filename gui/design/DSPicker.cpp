@@ -33,6 +33,68 @@ ui::TextStyle segmentLabelStyle()
     return style;
 }
 
+ui::TextStyle radioLabelStyle()
+{
+    ui::TextStyle style = textStyle(CONSTANT::FONT_SIZE::LG, DSBlack());
+    style.lineLimit = 1;
+    return style;
+}
+
+// One inline choice, drawn in the design system's text colour in both appearances: the stock radio's ring
+// is nearly invisible on a dark background.
+class RadioRow final : public QRadioButton
+{
+public:
+    static constexpr qreal indicatorSide = 16;
+    static constexpr qreal ringWidth = 1.5;
+    static constexpr qreal dotSide = 8;
+    static constexpr qreal labelSpacing = 8;
+    static constexpr qreal rowHeight = 22;
+
+    RadioRow(const QString& text, QWidget* parent) : QRadioButton(text, parent)
+    {
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+
+    QSize sizeHint() const override
+    {
+        const QSizeF label = ui::measureText(text(), radioLabelStyle());
+        return QSize(int(std::ceil(indicatorSide + labelSpacing + label.width())),
+                     int(std::ceil(std::max(rowHeight, label.height()))));
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    // The whole row takes the click, label included.
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor ink = ui::color(isEnabled() ? DSBlack() : DSBlack().withOpacity(0.4), this);
+        const QRectF indicator(0, (height() - indicatorSide) / 2, indicatorSide, indicatorSide);
+        if (hasFocus()) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(ui::color(DSHighlight(), this));
+            painter.drawEllipse(indicator.adjusted(-3, -3, 3, 3));
+        }
+        painter.setPen(QPen(ink, ringWidth));
+        painter.setBrush(Qt::NoBrush);
+        const qreal inset = ringWidth / 2;
+        painter.drawEllipse(indicator.adjusted(inset, inset, -inset, -inset));
+        if (isChecked()) {
+            const qreal gap = (indicatorSide - dotSide) / 2;
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(ink);
+            painter.drawEllipse(indicator.adjusted(gap, gap, -gap, -gap));
+        }
+        const ui::TextLayout label(text(), radioLabelStyle());
+        label.draw(painter, QPointF(indicatorSide + labelSpacing, (height() - label.size().height()) / 2),
+                   ink);
+    }
+};
+
 } // namespace
 
 int SegmentedPickerGeometry::segmentAt(const QPointF& point) const
@@ -82,7 +144,7 @@ DSPicker::DSPicker(Choices choices, QWidget* parent)
         layout->setSpacing(radioSpacing);
         m_radios = new QButtonGroup(this);
         for (qsizetype i = 0; i < m_choices.labels.size(); ++i) {
-            auto* row = new QRadioButton(m_choices.labels[i], this);
+            auto* row = new RadioRow(m_choices.labels[i], this);
             m_radios->addButton(row, int(i));
             layout->addWidget(row);
         }

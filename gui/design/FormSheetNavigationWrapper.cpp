@@ -8,6 +8,7 @@
 #include "gui/design/SmallButton.h"
 #include "gui/design/XButton.h"
 #include "platform/ui/Layer.h"
+#include "platform/ui/ShortcutRouter.h"
 #include "platform/ui/Text.h"
 
 #include <QPushButton>
@@ -123,6 +124,8 @@ FormSheetNavigationWrapper::FormSheetNavigationWrapper(const ChromeEnvironment& 
 {
     addEscapeButton(this, environment.appState, props.closeButton.action,
                     {KSDisableVariant::override_(props.closeButton.disabled)});
+    if (props.content)
+        ui::markPresentedContent(props.content);
 }
 
 } // namespace kairu

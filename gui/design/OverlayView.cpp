@@ -12,6 +12,7 @@
 #include "platform/ui/Layer.h"
 #include "platform/ui/OverlayHost.h"
 #include "platform/ui/Paint.h"
+#include "platform/ui/ShortcutRouter.h"
 #include "platform/ui/Theme.h"
 
 #include <QEvent>
@@ -154,6 +155,8 @@ OverlayView::OverlayView(ui::Animator& animator, AppState& appState, Props props
     }
 
     m_content = content.release();
+    // A view inside with an Escape of its own (a form that may ask before closing) comes before the panel's.
+    ui::markPresentedContent(m_content);
     m_card = new Card(m_content, this);
     if (m_props.type == OverlayType::popup) {
         ui::layer(m_card)->setUnderlay(

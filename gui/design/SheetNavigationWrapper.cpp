@@ -3,6 +3,7 @@
 #include "gui/design/FormSheetNavigationWrapper.h"
 #include "gui/design/XButton.h"
 #include "platform/ui/Focus.h"
+#include "platform/ui/ShortcutRouter.h"
 
 #include <QEvent>
 
@@ -17,6 +18,7 @@ SheetNavigationWrapper::SheetNavigationWrapper(ui::Animator& animator, const App
                     {KSDisableVariant::inputIsFocused(), KSDisableVariant::overlayViewIsShown()});
     m_content->setParent(this);
     m_content->installEventFilter(this);
+    ui::markPresentedContent(m_content);
     m_closeButton = new XButton(animator, {.action = std::move(onCloseClick)}, this);
     ui::simulateTabKeyOnAppear(m_closeButton);
 }

@@ -3,7 +3,6 @@
 #include "gui/todo/ReflectionView.h"
 
 #include "Environment/AppConstant.h"
-#include "Environment/ProcessEnvironment.h"
 #include "app/account/AccountSettingManager.h"
 #include "app/account/AuthMachineService.h"
 #include "app/account/KairuAuthenticationAPIRepository.h"
@@ -204,13 +203,12 @@ App::App(AppPlatform platform)
                                             std::make_shared<NullWindowManager>(),
                                             std::make_shared<NullSessionWindowManager>(), m_appNotification,
                                             m_clock, m_scheduler, m_platform.dock);
-    // 13: with no feed in the build, update checks are off.
+    // 13: with no feed in the build, or one the app does not read, update checks are off.
     m_updateNetwork = std::make_unique<QNetworkAccessManager>();
     UpdateManager::ProviderFactory makeVersionProvider;
-    if (ProcessEnv::infoValue(QStringLiteral("SUFeedURL")))
-        makeVersionProvider = [network = m_updateNetwork.get()] {
-            return std::make_unique<MacDirectVersionProvider>(*MacDirectVersionProvider::feedFromBundle(),
-                                                              *network);
+    if (auto feed = MacDirectVersionProvider::feedFromBundle())
+        makeVersionProvider = [network = m_updateNetwork.get(), feed = std::move(*feed)] {
+            return std::make_unique<MacDirectVersionProvider>(feed, *network);
         };
     m_updateManager = std::make_shared<UpdateManager>(
         UpdateManager::Dependencies{*m_appState, UpdateManager::lastCheckedUpdateTimeRepository(m_defaults),

@@ -88,8 +88,11 @@ AppDelegate::AppDelegate(App& app, Platform platform, QObject* parent)
 
 AppDelegate::~AppDelegate()
 {
-    // The services outlive the window: they go back to acting on no window.
+    // The services outlive the window: they go back to acting on no window, once the window and its views are
+    // gone. Told first, views still on screen would follow (the floating mini player turns back into the
+    // strip) and build into a window being torn down.
     if (m_window) {
+        m_window.reset();
         auto none = std::make_shared<NullWindowManager>();
         m_app.appState()->setWindowManager(none);
         m_app.appState()->setSessionWindowManager(std::make_shared<NullSessionWindowManager>());

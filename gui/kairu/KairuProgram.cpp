@@ -22,7 +22,8 @@ namespace kairu {
 
 namespace {
 
-int runLaunched(QApplication& application, const SingleInstance::Message& message, SingleInstance& instance)
+int runLaunched(QApplication& application, const SingleInstance::Message& message, SingleInstance& instance,
+                const std::function<void(AppDelegate&)>& launched)
 {
     AppDelegate delegate(App::shared(), AppDelegate::Platform::system());
     using Origin = AppDelegate::QuitOrigin;
@@ -49,6 +50,8 @@ int runLaunched(QApplication& application, const SingleInstance::Message& messag
     delegate.applicationDidFinishLaunching();
     if (message.kind == SingleInstance::Message::Kind::open)
         delegate.applicationOpen({message.url});
+    if (launched)
+        launched(delegate);
     const int code = application.exec();
     application.removeEventFilter(&router);
     return code;
@@ -66,7 +69,7 @@ void prepareApplication(QApplication& application)
     installTranslations(application);
 }
 
-int runKairu(QApplication& application)
+int runKairu(QApplication& application, const std::function<void(AppDelegate&)>& launched)
 {
     QtScheduler scheduler;
     SingleInstance instance(SingleInstance::defaultSocketPath(), ProcessEnv::URL_SCHEME(), scheduler);
@@ -80,7 +83,7 @@ int runKairu(QApplication& application)
     case SingleInstance::Claim::first:
         break;
     }
-    const int code = runLaunched(application, message, instance);
+    const int code = runLaunched(application, message, instance, launched);
     DataController::closeShared();
     return code;
 }

@@ -11,6 +11,7 @@
 #include "gui/design/Tappable.h"
 #include "gui/design/TextStyles.h"
 #include "gui/design/ViewModifiers.h"
+#include "gui/main/MenuEntry.h"
 #include "platform/ui/Focus.h"
 #include "platform/ui/LayerMask.h"
 #include "platform/ui/Pressable.h"
@@ -71,7 +72,8 @@ void FloatingTabBarRow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor text = ui::color(DSBlack(), this);
+    const QColor text =
+        ui::color(isEnabled() ? DSBlack() : DSBlack().withOpacity(MenuEntry::disabledOpacity), this);
     paintTemplateAsset(painter, iconRect(), m_menu.iconName(), text);
     const QRectF box = titleRect();
     const ui::TextLayout title(localizedString(m_menu.label()), rowTitleStyle(), box.width());
@@ -96,9 +98,8 @@ void FloatingTabBarItems::sync()
     const QList<MainMenuSelector> items = floatingTabBarRows(m_appState.tabBarItemSelectors());
     if (!m_built || items != m_items)
         rebuild(items);
-    const bool enabled = !disableMenuNavigation(m_store.state());
     for (FloatingTabBarRow* row : std::as_const(m_rows))
-        row->setEnabled(enabled);
+        followMenuNavigation(row, m_store.state());
 }
 
 void FloatingTabBarItems::rebuild(const QList<MainMenuSelector>& items)

@@ -3,6 +3,7 @@
 #include "app/design/Constant.h"
 #include "app/design/Palette.h"
 #include "app/model/Localization.h"
+#include "app/model/date/DateFormatter.h"
 #include "app/model/date/DurationText.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/Paint.h"
@@ -10,7 +11,6 @@
 #include "platform/ui/Theme.h"
 
 #include <QHBoxLayout>
-#include <QLocale>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -53,7 +53,7 @@ protected:
 
 QString shortTime(const QDateTime& time)
 {
-    return QLocale().toString(time.time(), QLocale::ShortFormat);
+    return localizedStringTime(time);
 }
 
 IdleDurationCard::IdleDurationCard(QWidget* parent) : QWidget(parent)

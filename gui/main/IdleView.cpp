@@ -34,6 +34,7 @@
 #include "platform/ui/Text.h"
 
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QPointer>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -373,6 +374,21 @@ void IdleView::followDuration()
     m_card->mirror(model.type(), total, now);
 }
 
+void IdleView::followClockMinute()
+{
+    const qint64 now = m_context.clock().now().toMSecsSinceEpoch();
+    constexpr qint64 minute = 60'000;
+    const qint64 untilNextMinute = minute - ((now % minute) + minute) % minute;
+    // Precise: a coarse timer may fire seconds early and show the old minute a while longer.
+    m_nextMinute = m_context.scheduler().after(
+        std::chrono::milliseconds(untilNextMinute),
+        [this] {
+            followDuration();
+            followClockMinute();
+        },
+        TimerPrecision::Precise);
+}
+
 void IdleView::followLogin()
 {
     m_loginExpired->setVisible(m_context.services().authMachineService.state() == AuthState::loggedInExpired);
@@ -401,6 +417,16 @@ void IdleView::showEvent(QShowEvent* event)
     AppState& appState = m_context.services().appState;
     appState.setTemporarilyDisableKeyboardShortcut(false);
     appState.setShowTaskSuggestionInput(false);
+    // The times may have moved on while the screen was away.
+    followDuration();
+    followClockMinute();
+}
+
+void IdleView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        m_nextMinute.cancel();
 }
 
 } // namespace kairu

@@ -2,6 +2,7 @@
 
 #include "app/growth/types/Instrumentable.h"
 #include "app/main/types/BaseType.h"
+#include "platform/time/Scheduler.h"
 #include "platform/ui/Animated.h"
 
 #include <QWidget>
@@ -76,6 +77,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     QWidget* buildHead();
@@ -87,6 +89,8 @@ private:
     void followType();
     void followDuration();
     void followLogin();
+    // The start and end times follow the clock while the screen is shown: redrawn on each new minute.
+    void followClockMinute();
     void placeOverlays();
 
     const ViewContext& m_context;
@@ -105,6 +109,7 @@ private:
     IdleDurationCard* m_card = nullptr;
     ui::Animated<double> m_cardOffset;
     ui::Animated<double> m_saturation;
+    Cancellable m_nextMinute;
 };
 
 } // namespace kairu

@@ -83,7 +83,7 @@ void MainMenuContainer::sync()
         m_menuItems.at(i)->setModel({item, color, isRunning(state),
                                      isSideMenuItemActive(item, appState.activeMenu()),
                                      [this, item] { m_environment.appState.navigateToActiveMenu(item); }});
-        m_menuItems.at(i)->setEnabled(!disableMenuNavigation(state));
+        followMenuNavigation(m_menuItems.at(i), state);
     }
     m_settingItem->setModel({settingsDestination(), color, false,
                              isSideMenuSettingsActive(appState.activeMenu()),

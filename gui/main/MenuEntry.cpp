@@ -1,6 +1,8 @@
 #include "gui/main/MenuEntry.h"
 
 #include "app/design/Palette.h"
+#include "app/main/TabBarMenu.h"
+#include "app/model/Localization.h"
 #include "gui/design/AssetImages.h"
 #include "gui/design/Boxes.h"
 #include "gui/design/Disc.h"
@@ -48,10 +50,18 @@ QSize MenuEntry::minimumSizeHint() const
 void MenuEntry::paintContent(QPainter& painter)
 {
     const MenuEntryGeometry g = menuEntryGeometry(size(), m_iconSide);
-    paintTemplateAsset(painter, g.icon, m_model.menu.iconName(), ui::color(m_textColor, this));
+    const ui::NamedColor icon = isEnabled() ? m_textColor : m_textColor.withOpacity(disabledOpacity);
+    paintTemplateAsset(painter, g.icon, m_model.menu.iconName(), ui::color(icon, this));
     // Transparent rather than absent: active and inactive entries keep one layout.
     if (m_model.isActive)
         paintDisc(painter, g.dot, dotSide, ui::color(m_model.color, this));
+}
+
+void followMenuNavigation(QWidget* entry, SessionState state)
+{
+    const std::optional<QString> reason = blockedMenuNavigationReason(state);
+    entry->setEnabled(!reason);
+    entry->setToolTip(reason ? localizedString(*reason) : QString());
 }
 
 } // namespace kairu

@@ -10,6 +10,7 @@
 #include "gui/shell/ViewBuilders.h"
 #include "gui/shell/ViewContext.h"
 #include "platform/ui/Focus.h"
+#include "platform/ui/ShortcutRouter.h"
 #include "platform/ui/Theme.h"
 
 #include <QPaintEvent>
@@ -23,6 +24,7 @@ SheetRenderer::SheetRenderer(const SheetEnvironment& environment, SheetType type
 {
     m_content = buildItem();
     m_content->setParent(this);
+    ui::markPresentedContent(m_content);
     if (isRenderXButton(m_type)) {
         const AppState& appState = m_environment.context.services().appState;
         m_escape =

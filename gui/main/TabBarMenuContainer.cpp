@@ -55,18 +55,17 @@ void TabBarMenuContainer::sync()
 
     const SessionState state = m_environment.store.state();
     const ui::NamedColor color = m_environment.appTheme.activeColor();
-    const bool enabled = !disableMenuNavigation(state);
     for (qsizetype i = 0; i < m_buttons.size(); ++i) {
         const MainMenuSelector& item = m_buttons.at(i);
         m_menuItems.at(i)->setModel(
             {item, color, isRunning(state), isTabBarItemActive(item, appState.activeMenu()),
              [this, item] { clickTabBarItem(m_environment.appState, item, m_params.onItemClick); }});
-        m_menuItems.at(i)->setEnabled(enabled);
+        followMenuNavigation(m_menuItems.at(i), state);
     }
     if (m_moreItem) {
         m_moreItem->setModel({MainMenuSelector::More(), color, false, appState.isMoreTabBarSelected(),
                               [this] { clickTabBarMore(m_environment.appState, m_overflow); }});
-        m_moreItem->setEnabled(enabled);
+        followMenuNavigation(m_moreItem, state);
     }
 }
 

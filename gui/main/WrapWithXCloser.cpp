@@ -3,6 +3,7 @@
 #include "app/design/Palette.h"
 #include "gui/design/FormSheetNavigationWrapper.h"
 #include "gui/design/XButton.h"
+#include "platform/ui/ShortcutRouter.h"
 #include "platform/ui/Theme.h"
 
 #include <QPaintEvent>
@@ -37,6 +38,8 @@ WrapWithXCloser::WrapWithXCloser(ui::Animator& animator, const AppState& appStat
     const KSDisableList when = disableKSWhen.value_or(
         KSDisableList{KSDisableVariant::inputIsFocused(), KSDisableVariant::overlayViewIsShown()});
     addEscapeButton(this, appState, std::move(onDismiss), when);
+    if (content)
+        ui::markPresentedContent(content);
 }
 
 void WrapWithXCloser::paintEvent(QPaintEvent* event)

@@ -83,7 +83,8 @@ void StatusNotifierItemAdaptor::Activate(int, int)
 
 void StatusNotifierItemAdaptor::SecondaryActivate(int, int)
 {
-    // The middle click does nothing, as with Qt's tray icon.
+    // The middle click: the status item answers any click with its one action.
+    Q_EMIT m_item.activated();
 }
 
 void StatusNotifierItemAdaptor::ContextMenu(int x, int y)
@@ -155,7 +156,11 @@ QList<DBusImage> StatusNotifierItem::toDBusImages(const QIcon& icon)
     if (icon.isNull())
         return images;
     for (int size : iconSizes) {
-        QImage image = icon.pixmap(QSize(size, size), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+        // Each size from the icon's image for that density, so a dense panel gets a sharp one rather than the
+        // small image again.
+        const qreal ratio = qreal(size) / StatusItemView::imageOnlyLength;
+        const QSize points(StatusItemView::imageOnlyLength, StatusItemView::imageOnlyLength);
+        QImage image = icon.pixmap(points, ratio).toImage().convertToFormat(QImage::Format_ARGB32);
         if (image.isNull())
             continue;
         QByteArray pixels(qsizetype(image.width()) * image.height() * 4, Qt::Uninitialized);

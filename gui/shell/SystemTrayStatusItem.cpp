@@ -19,8 +19,8 @@ SystemTrayStatusItem::SystemTrayStatusItem(bool clientPlacesMenus, QObject* pare
     : StatusItemView(parent), m_clientPlacesMenus(clientPlacesMenus)
 {
     connect(&m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        // The secondary click opens the menu through the host; only the primary one is ours.
-        if (reason == QSystemTrayIcon::Trigger)
+        // The secondary click opens the menu through the host; the primary and the middle click are ours.
+        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::MiddleClick)
             Q_EMIT activated();
     });
     QDBusConnection bus = QDBusConnection::sessionBus();

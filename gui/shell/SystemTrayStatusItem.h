@@ -31,6 +31,8 @@ public:
     void setLength(std::optional<int>) override {}
     void setMenu(QMenu* menu) override;
     std::optional<QPoint> menuPosition() const override;
+    // Qt's icon under the item, whose clicks the item answers.
+    QSystemTrayIcon& icon() { return m_icon; }
 
 private:
     void updateAvailability();

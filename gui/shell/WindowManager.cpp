@@ -1,12 +1,11 @@
 #include "gui/shell/WindowManager.h"
 
+#include "gui/shell/MainWindow.h"
 #include "gui/shell/WindowFrames.h"
-
-#include <QWidget>
 
 namespace kairu {
 
-WindowManager::WindowManager(QWidget& window) : m_window(window) {}
+WindowManager::WindowManager(MainWindow& window) : m_window(window) {}
 
 void WindowManager::setWindowLevelToFloat()
 {
@@ -33,8 +32,9 @@ void WindowManager::miniaturizeWindow()
 
 void WindowManager::toggleWindowVisibility()
 {
-    if (m_window.isActiveWindow())
-        m_window.hide();
+    // A minimised window may still count as active; the shortcut then brings it back.
+    if (m_window.isActiveWindow() && m_window.isVisible() && !m_window.isMinimized())
+        m_window.putAway();
     else
         activateWindow();
 }

@@ -245,13 +245,16 @@ bool X11ShortcutBackend::nativeEventFilter(const QByteArray& eventType, void* me
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     const quint8 type = event->response_type & ~0x80;
     switch (type) {
+    // The grabs report to their owner: while one of the app's own windows has the keyboard, the server hands
+    // the grabbed keys to that window rather than to the root. Whichever window they reach, a grabbed
+    // combination is ours.
     case XCB_KEY_PRESS: {
         const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(event);
-        return key->event == m_root && onKeyPress(key->detail, key->state);
+        return onKeyPress(key->detail, key->state);
     }
     case XCB_KEY_RELEASE: {
         const auto* key = reinterpret_cast<const xcb_key_release_event_t*>(event);
-        return key->event == m_root && onKeyRelease(key->detail);
+        return onKeyRelease(key->detail);
     }
     case XCB_MAPPING_NOTIFY: {
         const auto* mapping = reinterpret_cast<const xcb_mapping_notify_event_t*>(event);

@@ -11,8 +11,8 @@ namespace {
 constexpr Qt::KeyboardModifiers kShortcutModifiers =
     Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
 
-// What Shift turns a punctuation or digit key into on the common (US) layout, which is how the key event
-// names it.
+// What Shift turns a punctuation or digit key into on the common (US) layout: the stand-in for events whose
+// layout is not known.
 int shiftedKey(Qt::Key key)
 {
     static constexpr std::pair<Qt::Key, Qt::Key> kShifted[] = {
@@ -67,19 +67,25 @@ Qt::KeyboardModifiers shortcutModifiers(Qt::KeyboardModifiers modifiers)
     return modifiers & kShortcutModifiers;
 }
 
-bool matches(const KeyChord& chord, int pressedKey, Qt::KeyboardModifiers pressedModifiers)
+bool matches(const KeyChord& chord, const KeyPress& press)
 {
-    if (shortcutModifiers(pressedModifiers) != shortcutModifiers(chord.modifiers))
+    if (shortcutModifiers(press.modifiers) != shortcutModifiers(chord.modifiers))
         return false;
-    if (pressedKey == chord.key)
+    if (press.key == chord.key)
         return true;
     switch (chord.key) {
     case Qt::Key_Return:
-        return pressedKey == Qt::Key_Enter;
+        return press.key == Qt::Key_Enter;
     case Qt::Key_Backspace:
-        return pressedKey == Qt::Key_Delete;
+        return press.key == Qt::Key_Delete;
     default:
-        return chord.modifiers.testFlag(Qt::ShiftModifier) && pressedKey == shiftedKey(chord.key);
+        if (!chord.modifiers.testFlag(Qt::ShiftModifier))
+            return false;
+        // The layout is trusted only where it agrees with what the press produced: a keymap other than the
+        // one typed with, or Qt's Latin stand-in on a non-Latin layout, leaves the common layout's table.
+        if (press.levels.base != 0 && press.levels.shifted == press.key)
+            return press.levels.base == chord.key;
+        return press.key == shiftedKey(chord.key);
     }
 }
 

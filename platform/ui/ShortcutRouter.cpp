@@ -8,12 +8,22 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <algorithm>
+#include <initializer_list>
+#include <utility>
 
 namespace kairu::ui {
 
-ShortcutRouter::ShortcutRouter(QObject* parent) : QObject(parent)
+ShortcutRouter::ShortcutRouter(QObject* parent)
+    : QObject(parent), m_layout(XkbKeyboardLayout::forApplication())
 {
     qApp->installEventFilter(this);
+}
+
+void ShortcutRouter::setKeyboardLayout(std::shared_ptr<const KeyboardLayout> layout)
+{
+    m_layout = std::move(layout);
 }
 
 ShortcutRouter& ShortcutRouter::shared()
@@ -42,25 +52,27 @@ void ShortcutRouter::remove(Id id)
     std::erase_if(m_entries, [id](const Entry& entry) { return entry.id == id; });
 }
 
-const ShortcutRouter::Entry* ShortcutRouter::winner(int key, Qt::KeyboardModifiers modifiers) const
+const ShortcutRouter::Entry* ShortcutRouter::winner(const KeyPress& press) const
 {
     QWidget* window = QApplication::activePopupWidget();
     if (!window)
         window = QApplication::activeWindow();
     if (!window)
         return nullptr;
+    if (isTextInput(QApplication::focusWidget()) && inputKeepsKey(press.key, press.modifiers))
+        return nullptr;
     const Entry* best = nullptr;
-    int bestLayer = 0;
+    std::pair<int, int> bestRank;
     for (const Entry& entry : m_entries) {
         QWidget* owner = entry.owner;
         if (!owner || owner->window() != window || !owner->isVisible() || !owner->isEnabled() ||
-            !matches(entry.chord, key, modifiers) || (entry.disabled && entry.disabled()))
+            !matches(entry.chord, press) || (entry.disabled && entry.disabled()))
             continue;
-        // Later entries were registered later, so an equal layer hands the key to them.
-        const int layer = OverlayHost::layerOf(owner);
-        if (!best || layer >= bestLayer) {
+        // Later entries were registered later, so an equal rank hands the key to them.
+        const std::pair<int, int> rank{OverlayHost::layerOf(owner), presentationDepth(owner)};
+        if (!best || rank >= bestRank) {
             best = &entry;
-            bestLayer = layer;
+            bestRank = rank;
         }
     }
     return best;
@@ -71,7 +83,9 @@ bool ShortcutRouter::eventFilter(QObject*, QEvent* event)
     if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
-    const Entry* entry = winner(key->key(), key->modifiers());
+    const KeyLevels levels =
+        m_layout ? m_layout->levels(key->nativeScanCode(), key->nativeModifiers()) : KeyLevels{};
+    const Entry* entry = winner({key->key(), key->modifiers(), levels});
     if (!entry)
         return false;
     if (event->type() == QEvent::ShortcutOverride) {
@@ -83,6 +97,75 @@ bool ShortcutRouter::eventFilter(QObject*, QEvent* event)
     const std::function<void()> action = entry->action;
     action();
     return true;
+}
+
+namespace {
+
+const char* const presentedContentProperty = "kairuPresentedContent";
+
+bool isOneOf(int key, std::initializer_list<int> keys)
+{
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+// The keys that move the caret or remove text, with or without Shift or Ctrl.
+bool isCaretOrDeletionKey(int key)
+{
+    return isOneOf(key, {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_Home, Qt::Key_End,
+                         Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Backspace, Qt::Key_Delete});
+}
+
+// The editing commands a text input answers, in this desktop's keys.
+bool isStandardEditingKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    static constexpr QKeySequence::StandardKey commands[] = {
+        QKeySequence::Copy, QKeySequence::Cut,       QKeySequence::Paste,   QKeySequence::Undo,
+        QKeySequence::Redo, QKeySequence::SelectAll, QKeySequence::Deselect};
+    const QKeyCombination pressed(modifiers, Qt::Key(key));
+    for (const QKeySequence::StandardKey command : commands) {
+        for (const QKeySequence& sequence : QKeySequence::keyBindings(command)) {
+            if (sequence.count() == 1 && sequence[0] == pressed)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool isTextInput(const QWidget* widget)
+{
+    return widget && widget->isEnabled() && widget->testAttribute(Qt::WA_InputMethodEnabled);
+}
+
+bool inputKeepsKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    const Qt::KeyboardModifiers held = shortcutModifiers(modifiers);
+    if (key == Qt::Key_Escape)
+        return false;
+    if (!(held & ~Qt::KeyboardModifiers(Qt::ShiftModifier))) {
+        // Below Escape lie the keys that type a character, Space among them.
+        return key < Qt::Key_Escape || isCaretOrDeletionKey(key) ||
+               isOneOf(key, {Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Insert});
+    }
+    if (!(held & ~(Qt::ShiftModifier | Qt::ControlModifier)))
+        return isCaretOrDeletionKey(key) || isStandardEditingKey(key, held);
+    return false;
+}
+
+void markPresentedContent(QWidget* content)
+{
+    content->setProperty(presentedContentProperty, true);
+}
+
+int presentationDepth(const QWidget* widget)
+{
+    int depth = 0;
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (w->property(presentedContentProperty).toBool())
+            ++depth;
+    }
+    return depth;
 }
 
 void showOnViewHierarchy(QWidget* widget, bool show)

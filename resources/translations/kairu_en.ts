@@ -255,6 +255,18 @@
         <source>Break</source>
         <translation>Break</translation>
     </message>
+    <message id="$menu_blocked_breathing">
+        <source>Available once the breathing exercise is over</source>
+        <translation>Available once the breathing exercise is over</translation>
+    </message>
+    <message id="$menu_blocked_reflection">
+        <source>Available once the reflection is done</source>
+        <translation>Available once the reflection is done</translation>
+    </message>
+    <message id="$menu_blocked_onboarding">
+        <source>Available once the introduction is done</source>
+        <translation>Available once the introduction is done</translation>
+    </message>
     <message id="$menu_hide_app">
         <source>Hide Kairu</source>
         <translation>Hide Kairu</translation>

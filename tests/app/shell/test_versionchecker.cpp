@@ -1,9 +1,12 @@
 #include "app/shell/MacDirectVersionProvider.h"
 #include "app/shell/VersionChecker.h"
+#include "support/WarningCounter.h"
 
 #include <QtTest>
 
 using namespace kairu;
+
+Q_DECLARE_METATYPE(std::optional<QString>)
 
 class TestVersionChecker : public QObject
 {
@@ -181,6 +184,39 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(bool, read);
         QCOMPARE(MacDirectVersionProvider::feedURL(text).has_value(), read);
+    }
+
+    // The feed a build names: one the app reads turns the checks on; none set leaves them off quietly; any
+    // other turns them off with one line in the log, and the program goes on.
+    void feedFromBuild_data()
+    {
+        QTest::addColumn<std::optional<QString>>("address");
+        QTest::addColumn<bool>("on");
+        QTest::addColumn<int>("warnings");
+        QTest::newRow("none set") << std::optional<QString>() << false << 0;
+        QTest::newRow("https") << std::optional<QString>(u"https://example.org/feed.xml"_qs) << true << 0;
+        QTest::newRow("http loopback")
+            << std::optional<QString>(u"http://127.0.0.1:8080/feed.xml"_qs) << true << 0;
+        QTest::newRow("http elsewhere")
+            << std::optional<QString>(u"http://example.org/feed.xml"_qs) << false << 1;
+        QTest::newRow("ftp") << std::optional<QString>(u"ftp://example.org/feed.xml"_qs) << false << 1;
+        QTest::newRow("malformed") << std::optional<QString>(u"https://exa mple.org:99999/"_qs) << false << 1;
+        QTest::newRow("no host") << std::optional<QString>(u"https:///feed.xml"_qs) << false << 1;
+    }
+
+    void feedFromBuild()
+    {
+        QFETCH(std::optional<QString>, address);
+        QFETCH(bool, on);
+        QFETCH(int, warnings);
+        WarningCounter counter("kairu.update");
+        const auto feed = MacDirectVersionProvider::feedFrom(address, u"rel"_qs);
+        QCOMPARE(feed.has_value(), on);
+        if (feed) {
+            QCOMPARE(feed->appcastURL, QUrl(*address));
+            QCOMPARE(feed->namespacePrefix, u"rel"_qs);
+        }
+        QCOMPARE(counter.count(), warnings);
     }
 };
 

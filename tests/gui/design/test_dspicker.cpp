@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QVBoxLayout>
+#include <cmath>
 
 using namespace kairu;
 using ui::Appearance;
@@ -47,6 +48,8 @@ private Q_SLOTS:
     void styles();
     void segmentedClicksAndKeys();
     void inlineRowsFollowTheBinding();
+    void inlineRowsReadable_data() { test::addAppearanceRows(); }
+    void inlineRowsReadable();
     void screenshots_data() { test::addAppearanceRows(); }
     void screenshots();
 };
@@ -132,6 +135,59 @@ void TestDSPicker::inlineRowsFollowTheBinding()
     QCOMPARE(selection, QStringLiteral("a"));
     QVERIFY(rows[0]->isChecked());
     QVERIFY(!rows[1]->isChecked());
+}
+
+namespace {
+
+// WCAG's contrast ratio of two opaque colours.
+double contrast(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The strongest contrast any pixel of `area` makes with `background`.
+double strongestContrast(const QImage& image, const QRect& area, const QColor& background)
+{
+    double best = 1;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            best = std::max(best, contrast(image.pixelColor(x, y), background));
+    return best;
+}
+
+} // namespace
+
+// Each row's control (the first 16 points, unchecked) and its label stand out from the background by at least
+// 4.5:1 in either appearance.
+void TestDSPicker::inlineRowsReadable()
+{
+    QFETCH(Appearance, appearance);
+    int selection = 10;
+    auto* picker = new DSPicker(minutePicker(selection, PickerStyle::Inline));
+    picker->setFixedWidth(200);
+    test::Backdrop backdrop(picker);
+    const QImage image = grabView(backdrop, appearance);
+    const QColor background = image.pixelColor(2, 2);
+    const QList<QRadioButton*> rows = picker->findChildren<QRadioButton*>();
+    QCOMPARE(rows.size(), 3);
+    for (QRadioButton* row : rows) {
+        const QRect frame(row->mapTo(&backdrop, QPoint()), row->size());
+        const QRect control(frame.topLeft(), QSize(16, frame.height()));
+        const QRect label(frame.left() + 20, frame.top(), frame.width() - 20, frame.height());
+        const double forControl = strongestContrast(image, control, background);
+        const double forLabel = strongestContrast(image, label, background);
+        QVERIFY2(forControl >= 4.5, qPrintable(u"%1: control %2"_qs.arg(row->text()).arg(forControl)));
+        QVERIFY2(forLabel >= 4.5, qPrintable(u"%1: label %2"_qs.arg(row->text()).arg(forLabel)));
+    }
+    saveScreenshot(backdrop, QStringLiteral("inline-rows"));
 }
 
 void TestDSPicker::screenshots()

@@ -10,6 +10,7 @@
 
 #include "ViewFixtures.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -21,6 +22,21 @@ using namespace std::chrono_literals;
 using ui::Appearance;
 
 namespace {
+
+// Notes the key presses that reach the widget it watches, passed up from a child that left them.
+class KeyCatcher final : public QObject
+{
+public:
+    QList<int> keys;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            keys << static_cast<QKeyEvent*>(event)->key();
+        return false;
+    }
+};
 
 // A window with the field over an owner's text, a second field to Tab to, and shortcuts on Return, Up,
 // Down and Escape that note the keys that reach them.
@@ -47,6 +63,7 @@ struct FieldWindow
                                           .chord = {Qt::Key_Up, Qt::ControlModifier},
                                           .action = [this] { routed << Qt::Key_Up; }});
         window.resize(240, 120);
+        window.installEventFilter(&reachedWindow);
     }
 
     // Focus starts in the second field.
@@ -61,6 +78,7 @@ struct FieldWindow
     QString text;
     QPointer<QLineEdit> tfInstance;
     QList<int> routed;
+    KeyCatcher reachedWindow; // keys the field left, passed up to the window
     ManualClock clock;
     ManualScheduler scheduler{clock};
     std::shared_ptr<KeydownHandler> handler;
@@ -166,12 +184,15 @@ void TestNativeTextField::keys()
     QTest::keyClick(w.lineEdit(), Qt::Key(key), modifiers);
 
     QCOMPARE(calls, called.isEmpty() ? QStringList() : QStringList{called});
-    // Passed on, the key reaches whoever is next: the app's shortcut, the focus chain, the field's editing.
+    // Passed on, the key goes on as in any text input: the field's editing, the focus chain, or up to the
+    // window. Of the app's shortcuts only Escape hears it, as a text input hands that on.
     const bool routed = !w.routed.isEmpty();
     const bool focusMoved = !w.lineEdit()->hasFocus();
     const bool edited = w.lineEdit()->text() != QLatin1String("abc");
-    const bool reachedSomething = routed || focusMoved || edited || returnPressed > 0;
+    const bool passedUp = !w.reachedWindow.keys.isEmpty();
+    const bool reachedSomething = routed || focusMoved || edited || returnPressed > 0 || passedUp;
     QCOMPARE(reachedSomething, !consumed);
+    QCOMPARE(routed, !consumed && key == Qt::Key_Escape);
     if (key == Qt::Key_Backspace && !consumed)
         QCOMPARE(w.text, QStringLiteral("ab"));
 }
@@ -184,9 +205,14 @@ void TestNativeTextField::defaultHandlerConsumesNothing()
     QVERIFY(w.showActive());
     w.lineEdit()->setFocus();
     ui::flush();
+    int returnPressed = 0;
+    QObject::connect(w.lineEdit(), &QLineEdit::returnPressed, w.field, [&] { ++returnPressed; });
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Up, Qt::Key_Down, Qt::Key_Escape})
         QTest::keyClick(w.lineEdit(), key);
-    QCOMPARE(w.routed, (QList<int>{Qt::Key_Return, Qt::Key_Up, Qt::Key_Down, Qt::Key_Escape}));
+    // Each goes on as in any text input; only Escape is one the app's shortcuts hear.
+    QCOMPARE(returnPressed, 1);
+    QVERIFY(w.reachedWindow.keys.contains(Qt::Key_Up) && w.reachedWindow.keys.contains(Qt::Key_Down));
+    QCOMPARE(w.routed, QList<int>{Qt::Key_Escape});
     QTest::keyClick(w.lineEdit(), Qt::Key_Backspace);
     QCOMPARE(w.text, QStringLiteral("a"));
     QTest::keyClick(w.lineEdit(), Qt::Key_Tab);

@@ -435,21 +435,31 @@ private Q_SLOTS:
         QTRY_COMPARE(changed.count(), 1);
     }
 
-    // The tray's presence decides what closing the window does, at the launch and as the tray comes and goes.
+    // The tray's presence decides what closing the window, and the show/hide shortcut, do, at the launch and
+    // as the tray comes and goes: without a tray the window is minimised, never hidden out of reach.
     void trayComesAndGoes_data()
     {
         QTest::addColumn<bool>("atLaunch");
-        QTest::newRow("tray at launch") << true;
-        QTest::newRow("no tray at launch") << false;
+        QTest::addColumn<bool>("byShortcut");
+        QTest::newRow("close, tray at launch") << true << false;
+        QTest::newRow("close, no tray at launch") << false << false;
+        QTest::newRow("shortcut, tray at launch") << true << true;
+        QTest::newRow("shortcut, no tray at launch") << false << true;
     }
     void trayComesAndGoes()
     {
         QFETCH(bool, atLaunch);
+        QFETCH(bool, byShortcut);
         DelegateFixture d;
         d.trayAvailable = atLaunch;
-        d.launched();
-        const auto closeWindow = [&d] {
+        AppDelegate& delegate = d.launched();
+        const auto putAway = [&] {
             d.window().showNormal();
+            if (byShortcut) {
+                QApplication::setActiveWindow(&d.window());
+                delegate.windowManager()->toggleWindowVisibility();
+                return;
+            }
             QCloseEvent close;
             QSpontaneKeyEvent::setSpontaneous(&close);
             qApp->notify(&d.window(), &close);
@@ -457,7 +467,7 @@ private Q_SLOTS:
         for (const bool available : {atLaunch, !atLaunch, atLaunch}) {
             if (available != d.tray->available)
                 d.tray->setAvailable(available);
-            closeWindow();
+            putAway();
             QCOMPARE(d.window().isVisible(), !available);
             QCOMPARE(d.window().isMinimized(), !available);
         }

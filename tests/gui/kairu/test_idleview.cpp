@@ -6,6 +6,7 @@
 #include "app/growth/FeatureFlagManager.h"
 #include "app/input/DurationSuggestionBoxVariant.h"
 #include "app/main/IdleViewModel.h"
+#include "app/model/date/DateFormatter.h"
 #include "app/settings/appstate/AppState.h"
 #include "app/store/ProjectService.h"
 #include "app/store/SessionTaskCommandService.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/Text.h"
 #include "viewtest/ViewTest.h"
 
+#include <QRegularExpression>
 #include <QVBoxLayout>
 #include <cmath>
 #include <numbers>
@@ -48,6 +50,7 @@ private Q_SLOTS:
     void breakStartsARest();
     void refusedStartRecordsNothing();
     void zeroSecondsDisablesOnlyTheButton();
+    void timesFollowTheClockWithoutSeconds();
     void stepsByFiveMinutes_data();
     void stepsByFiveMinutes();
     void typedDurations_data();
@@ -223,6 +226,39 @@ void TestIdleView::zeroSecondsDisablesOnlyTheButton()
     QVERIFY(usage().isEmpty());
     key(Qt::Key_Return, Qt::ControlModifier);
     QCOMPARE(usage(), QStringList{u"StartSession"_qs});
+}
+
+// Both times of the pill in the short time style, no seconds, and moved on at each new minute while shown.
+void TestIdleView::timesFollowTheClockWithoutSeconds()
+{
+    m_fixture->scheduler->advance(45min + 49s);
+    model().updateTotalSecond(1500, BaseType::session);
+    build();
+    const auto expected = [this]() -> QString {
+        const QDateTime now = m_fixture->clock->now();
+        return localizedStringTime(now) + u" → "_qs + localizedStringTime(now.addSecs(1500));
+    };
+    const QRegularExpression withSeconds(u"\\d:\\d\\d:\\d\\d"_qs);
+    const QString first = view().timesPill()->props().text;
+    QCOMPARE(first, expected());
+    QVERIFY2(!withSeconds.match(first).hasMatch(), qPrintable(first));
+
+    m_fixture->scheduler->advance(10s); // still the same minute
+    QCOMPARE(view().timesPill()->props().text, first);
+    m_fixture->scheduler->advance(1s); // the next one
+    QCOMPARE(m_fixture->clock->now().time().second(), 0);
+    QCOMPARE(view().timesPill()->props().text, expected());
+    QVERIFY(view().timesPill()->props().text != first);
+    m_fixture->scheduler->advance(2min);
+    QCOMPARE(view().timesPill()->props().text, expected());
+
+    // Hidden, it asks for no more turns; shown again, it is current at once.
+    m_window->hide();
+    const QString hidden = view().timesPill()->props().text;
+    m_fixture->scheduler->advance(3min);
+    QCOMPARE(view().timesPill()->props().text, hidden);
+    m_window->show();
+    QCOMPARE(view().timesPill()->props().text, expected());
 }
 
 void TestIdleView::stepsByFiveMinutes_data()

@@ -138,6 +138,22 @@ private Q_SLOTS:
         lifecycle(environment);
     }
 
+    // A feed address the app does not read turns the update check off with one line; the program runs on and
+    // ends as usual.
+    void disallowedFeed()
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
+        environment.insert(u"DBUS_SYSTEM_BUS_ADDRESS"_qs, u"unix:path=/nonexistent/system_bus_socket"_qs);
+        environment.remove(u"DBUS_SESSION_BUS_ADDRESS"_qs);
+        environment.insert(u"KAIRU_SUFeedURL"_qs, u"http://example.org/appcast.xml"_qs);
+        Run run(environment);
+        QVERIFY2(run.waitForLine(firstWindowLine), run.errors().constData());
+        run.terminate();
+        QCOMPARE(run.exitCode(), 0);
+        QCOMPARE(run.errors().count("kairu.update: The update feed's address is not https"), 1);
+    }
+
 private:
     // First window; a second start, with and without a link, hands over and ends with 0; SIGTERM ends the
     // first with 0 and no sanitizer report; a new start reopens the store and the defaults, and ends the

@@ -75,6 +75,8 @@ private Q_SLOTS:
     void breathingKeys();
     void pulseGrowsFromADot();
     void sessionEndShowsTheElapsedDial();
+    void sessionEndCaption_data() { addAppearanceRows(); }
+    void sessionEndCaption();
     void endedButtonsPassTheirTips_data();
     void endedButtonsPassTheirTips();
     void screensFadeTheirColour_data();
@@ -384,6 +386,32 @@ void TestTimerScreens::sessionEndShowsTheElapsedDial()
     QCOMPARE(m_view->sessionEndDial()->timerView()->props().face.progress, double(elapsed) / 3600);
     QCOMPARE(m_view->sessionEndDial()->remainingTimeView()->text()->text(), clockString(elapsed));
     QCOMPARE(m_view->sessionEndDial()->remainingTimeView()->props().description, u"$has_elapsed"_qs);
+    // The words under the time say what it is.
+    const ui::Text* caption = m_view->sessionEndDial()->caption();
+    QVERIFY(caption->isVisible());
+    QCOMPARE(caption->text(), localizedString(u"$has_elapsed"_qs));
+    QVERIFY(caption->geometry().top() >= m_view->sessionEndDial()->remainingTimeView()->geometry().bottom());
+}
+
+// The ended dial with its caption drawn in white on the category colour, in both appearances.
+void TestTimerScreens::sessionEndCaption()
+{
+    QFETCH(ui::Appearance, appearance);
+    enableTodos();
+    build();
+    QVERIFY(advanceUntil(SessionState::session_end));
+    m_fixture->scheduler->advance(1100ms);
+    ui::flush();
+    const QImage image = grabView(*m_window, appearance);
+    const ui::Text* caption = m_view->sessionEndDial()->caption();
+    QVERIFY(!caption->text().startsWith(u'$'));
+    const QRect box(caption->mapTo(m_window.get(), QPoint()), caption->size());
+    int light = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            light += qGray(image.pixel(x, y)) > 200 ? 1 : 0;
+    QVERIFY2(light > 20, qPrintable(QString::number(light)));
+    saveScreenshot(*m_window, u"focus-ended-caption"_qs);
 }
 
 void TestTimerScreens::endedButtonsPassTheirTips_data()

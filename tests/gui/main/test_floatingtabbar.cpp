@@ -149,7 +149,18 @@ void TestFloatingTabBar::menuNavigationDisabled()
     test::click(w.list->rows().at(1));
     QCOMPARE(f.navigations(), 0);
     QVERIFY(f.appState().showFloatingTabBarItems());
+    for (FloatingTabBarRow* row : w.list->rows())
+        QCOMPARE(row->toolTip(), localizedString(u"$menu_blocked_reflection"_qs));
+    // Greyed: the title no longer has the text colour.
+    const QImage blocked = grabView(w.window, Appearance::light);
+    FloatingTabBarRow* first = w.list->rows().first();
+    const QRect title(first->mapTo(&w.window, QPoint(36, 10)), QSize(60, 24));
+    QVERIFY(!findColor(blocked, title, ui::color(DSBlack(), &w.window), 40));
+    saveScreenshot(w.window, QStringLiteral("floating-blocked"));
+    grabView(w.window, Appearance::dark);
+    saveScreenshot(w.window, QStringLiteral("floating-blocked"));
     f.setState(SessionState::rest);
+    QCOMPARE(first->toolTip(), QString());
     test::pressCommand(w.window, Qt::Key_8);
     QCOMPARE(f.appState().activeMenu(), M::Tutorial());
 }

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 
 using namespace kairu;
+using namespace std::chrono_literals;
 using ui::Appearance;
 using M = MainMenuSelector;
 
@@ -37,6 +38,8 @@ private Q_SLOTS:
     void payloadsShareTheIcon();
     void clickAnywhereRunsTheActionOnce_data();
     void clickAnywhereRunsTheActionOnce();
+    void disabledEntryIsGreyedWithoutHover_data();
+    void disabledEntryIsGreyedWithoutHover();
     void screenshots_data() { test::addAppearanceRows(); }
     void screenshots();
 };
@@ -135,6 +138,56 @@ void TestMenuEntries::clickAnywhereRunsTheActionOnce()
     QTest::mouseClick(entry, Qt::LeftButton, {}, at);
     QCOMPARE(clicks, 1);
     QCOMPARE(host.presses, 0);
+}
+
+void TestMenuEntries::disabledEntryIsGreyedWithoutHover_data()
+{
+    QTest::addColumn<bool>("tabBar");
+    QTest::newRow("rail entry") << false;
+    QTest::newRow("tab bar button") << true;
+}
+
+// An entry that cannot act is greyed and does not answer the pointer; enabled again under the pointer, it
+// does.
+void TestMenuEntries::disabledEntryIsGreyedWithoutHover()
+{
+    QFETCH(bool, tabBar);
+    test::VirtualAnimator time;
+    test::Host host(QSize(140, 68));
+    MenuEntry* entry = host.place(makeEntry(time, tabBar, {.menu = M::Calendar(), .color = red}).release(),
+                                  QPoint(10, 10), QSize(120, 48));
+    QVERIFY(host.showExposed());
+    const QRect icon =
+        menuEntryGeometry(entry->size(), entry->iconSide()).icon.toAlignedRect().translated(entry->pos());
+    const auto darkest = [&host, icon] {
+        const QImage image = grabView(host, Appearance::light);
+        int lightness = 255;
+        for (int y = icon.top(); y <= icon.bottom(); ++y)
+            for (int x = icon.left(); x <= icon.right(); ++x)
+                lightness = std::min(lightness, qGray(image.pixel(x, y)));
+        return lightness;
+    };
+    const int enabled = darkest();
+    const QImage plain = grabView(host, Appearance::light);
+    // Under the pointer an enabled entry darkens.
+    host.pointTo({1, 1});
+    host.pointTo(entry->geometry().center());
+    time.scheduler.advance(1s);
+    QVERIFY(entry->isHovered());
+    QVERIFY(grabView(host, Appearance::light) != plain);
+
+    // Disabled under the pointer: greyed, and the darkening goes.
+    entry->setEnabled(false);
+    time.scheduler.advance(1s);
+    const QImage disabled = grabView(host, Appearance::light);
+    QVERIFY2(darkest() > enabled + 60, qPrintable(u"%1 against %2"_qs.arg(darkest()).arg(enabled)));
+    const QPoint background = entry->pos() + QPoint(6, 6);
+    QCOMPARE(disabled.pixelColor(background), plain.pixelColor(background));
+    // The pointer leaving and coming back changes nothing.
+    host.pointTo({1, 1});
+    host.pointTo(entry->geometry().center());
+    time.scheduler.advance(1s);
+    QCOMPARE(grabView(host, Appearance::light), disabled);
 }
 
 void TestMenuEntries::screenshots()

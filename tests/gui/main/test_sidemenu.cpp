@@ -1,5 +1,6 @@
 #include "MenuFixture.h"
 
+#include "app/model/Localization.h"
 #include "gui/main/MainMenuContainer.h"
 #include "gui/main/MainMenuItem.h"
 
@@ -195,6 +196,13 @@ void TestSideMenu::entriesTakeNoFocus()
     // navigates.
     test::click(w.rail->menuItems().at(1));
     QCOMPARE(f.appState().activeMenu(), M::Main());
+    // Greyed, and the tooltip says why; the settings entry is not blocked.
+    for (MainMenuItem* entry : w.rail->menuItems()) {
+        QVERIFY(!entry->isEnabled());
+        QCOMPARE(entry->toolTip(), localizedString(u"$menu_blocked_breathing"_qs));
+    }
+    QVERIFY(w.rail->settingItem()->isEnabled());
+    QCOMPARE(w.rail->settingItem()->toolTip(), QString());
     test::click(w.rail->settingItem());
     QCOMPARE(f.appState().activeMenu(), M::Settings(PreferenceMenu::General));
     for (QWidget* entry : w.rail->findChildren<MainMenuItem*>())
@@ -215,6 +223,9 @@ void TestSideMenu::screenshots()
     ui::flush();
     const QImage image = grabView(w.window, appearance);
     saveScreenshot(w.window, QStringLiteral("rail"));
+    f.setState(SessionState::breathe);
+    grabView(w.window, appearance);
+    saveScreenshot(w.window, QStringLiteral("rail-blocked"));
     MainMenuItem* account = w.rail->menuItems().at(2);
     const QRectF dot = menuEntryGeometry(account->size(), account->iconSide()).dot;
     QCOMPARE(checkPixels(image, {{"dot", account->mapTo(&w.window, dot.center().toPoint()),

@@ -1,6 +1,7 @@
 #include "MenuFixture.h"
 
 #include "app/main/TabBarMenu.h"
+#include "app/model/Localization.h"
 #include "gui/main/TabBarItem.h"
 #include "gui/main/TabBarMenuContainer.h"
 #include "gui/main/TabBarView.h"
@@ -177,16 +178,18 @@ void TestTabBar::menuNavigationDisabled_data()
 {
     QTest::addColumn<SessionState>("state");
     QTest::addColumn<bool>("navigates");
-    QTest::newRow("breathing") << SessionState::breathe << false;
-    QTest::newRow("reflection") << SessionState::session_reflect << false;
-    QTest::newRow("onboarding") << SessionState::onboarding << false;
-    QTest::newRow("session") << SessionState::session << true;
+    QTest::addColumn<QString>("why"); // the entries' tooltip
+    QTest::newRow("breathing") << SessionState::breathe << false << "$menu_blocked_breathing";
+    QTest::newRow("reflection") << SessionState::session_reflect << false << "$menu_blocked_reflection";
+    QTest::newRow("onboarding") << SessionState::onboarding << false << "$menu_blocked_onboarding";
+    QTest::newRow("session") << SessionState::session << true << "";
 }
 
 void TestTabBar::menuNavigationDisabled()
 {
     QFETCH(SessionState, state);
     QFETCH(bool, navigates);
+    QFETCH(QString, why);
     test::MenuFixture f;
     TabBarWindow w(f, {.destinations = [] {
                        return QList<M>{M::Main(),     M::Calendar(),   M::Analytics(), M::Account(),
@@ -194,6 +197,13 @@ void TestTabBar::menuNavigationDisabled()
                    }});
     QVERIFY(test::showActive(w.window));
     f.setState(state);
+    // Entries that cannot act say so: greyed (drawn disabled) and why, in their tooltip.
+    QList<MenuEntry*> entries(w.bar->menuItems().cbegin(), w.bar->menuItems().cend());
+    entries << w.bar->moreItem();
+    for (MenuEntry* entry : entries) {
+        QCOMPARE(entry->isEnabled(), navigates);
+        QCOMPARE(entry->toolTip(), why.isEmpty() ? QString() : localizedString(why));
+    }
     test::click(w.bar->menuItems().at(3));
     QCOMPARE(f.appState().activeMenu(), navigates ? M::Account() : M::Main());
     test::pressCommand(w.window, Qt::Key_2);
@@ -205,6 +215,7 @@ void TestTabBar::menuNavigationDisabled()
     QCOMPARE(w.bar->menuItems().first()->model().isSession, state == SessionState::session);
     // Once the state allows it again, the same key works.
     f.setState(SessionState::idle);
+    QCOMPARE(w.bar->menuItems().first()->toolTip(), QString());
     test::pressCommand(w.window, Qt::Key_3);
     QCOMPARE(f.appState().activeMenu(), M::Analytics());
 }
@@ -275,6 +286,10 @@ void TestTabBar::screenshots()
     ui::flush();
     const QImage image = grabView(w.window, appearance);
     saveScreenshot(w.window, QStringLiteral("tabbar"));
+    // While breathing every entry is greyed.
+    f.setState(SessionState::breathe);
+    grabView(w.window, appearance);
+    saveScreenshot(w.window, QStringLiteral("tabbar-blocked"));
     TabBarItem* analytics = w.bar->menuItems().at(2);
     const QRectF dot = menuEntryGeometry(analytics->size(), analytics->iconSide()).dot;
     QCOMPARE(checkPixels(image, {{"dot", analytics->mapTo(&w.window, dot.center().toPoint()),

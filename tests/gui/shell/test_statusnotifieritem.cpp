@@ -1,5 +1,6 @@
 #include "ShellTest.h"
 #include "TrayBus.h"
+#include "gui/shell/MacProgressPie.h"
 #include "gui/shell/StatusNotifierItem.h"
 
 #include <QMenu>
@@ -16,6 +17,23 @@ QIcon solidIcon(QColor color)
     QImage image(44, 44, QImage::Format_ARGB32);
     image.fill(color);
     return QIcon(QPixmap::fromImage(image));
+}
+
+// The pixels of `image` as the item sends them: alpha, red, green, blue bytes.
+QByteArray wirePixels(const QImage& image)
+{
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    QByteArray pixels;
+    for (int y = 0; y < argb.height(); ++y) {
+        for (int x = 0; x < argb.width(); ++x) {
+            const QRgb pixel = argb.pixel(x, y);
+            pixels += char(qAlpha(pixel));
+            pixels += char(qRed(pixel));
+            pixels += char(qGreen(pixel));
+            pixels += char(qBlue(pixel));
+        }
+    }
+    return pixels;
 }
 } // namespace
 
@@ -158,16 +176,45 @@ private Q_SLOTS:
         QCOMPARE(images[0].pixels.left(4), QByteArray("\xff\x11\x22\x33", 4));
     }
 
-    // The primary click is the item's activation; the middle click and the wheel do nothing.
+    // The tray's pie reaches a dense panel drawn for it: the 44-pixel image is the pie drawn at twice the
+    // density, not the 22-pixel one again or enlarged.
+    void pieAtBothDensities()
+    {
+        auto item = makeItem();
+        FakeHost reader = host(*item);
+        item->setImage(MacProgressPie().drawProgressMenuBarButton(0.3, false));
+        const auto images = reader.propertyAs<QList<DBusImage>>(u"IconPixmap"_qs);
+        QCOMPARE(images.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            const QImage drawn = MacProgressPie::image(0.3, false, i + 1);
+            QCOMPARE(images[i].width, drawn.width());
+            QCOMPARE(images[i].height, drawn.height());
+            QVERIFY(images[i].pixels == wirePixels(drawn));
+        }
+        QCOMPARE(images[1].width, 44);
+    }
+
+    // The primary and the middle click are the item's activation; the wheel does nothing.
+    void activation_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QVariantList>("arguments");
+        QTest::addColumn<int>("activations");
+        QTest::newRow("primary click") << u"Activate"_qs << QVariantList{10, 5} << 1;
+        QTest::newRow("middle click") << u"SecondaryActivate"_qs << QVariantList{10, 5} << 1;
+        QTest::newRow("wheel") << u"Scroll"_qs << QVariantList{120, u"vertical"_qs} << 0;
+    }
+
     void activation()
     {
+        QFETCH(QString, method);
+        QFETCH(QVariantList, arguments);
+        QFETCH(int, activations);
         auto item = makeItem();
         FakeHost caller = host(*item);
         QSignalSpy activated(item.get(), &StatusItemView::activated);
-        QCOMPARE(caller.call(u"Activate"_qs, {10, 5}).type(), QDBusMessage::ReplyMessage);
-        QCOMPARE(caller.call(u"SecondaryActivate"_qs, {10, 5}).type(), QDBusMessage::ReplyMessage);
-        QCOMPARE(caller.call(u"Scroll"_qs, {120, u"vertical"_qs}).type(), QDBusMessage::ReplyMessage);
-        QCOMPARE(activated.count(), 1);
+        QCOMPARE(caller.call(method, arguments).type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(activated.count(), activations);
     }
 };
 

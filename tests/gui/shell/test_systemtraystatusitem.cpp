@@ -2,6 +2,7 @@
 #include "gui/shell/SystemTrayStatusItem.h"
 
 #include <QMenu>
+#include <QSignalSpy>
 
 using namespace kairu;
 
@@ -22,6 +23,28 @@ private Q_SLOTS:
         item.setTitle(u"Work: Write - 12:05"_qs);
         item.setLength(std::nullopt);
         item.setMenu(nullptr);
+    }
+
+    // The primary and the middle click activate the item; the secondary one is the host's menu, the double
+    // click its own.
+    void activation_data()
+    {
+        QTest::addColumn<QSystemTrayIcon::ActivationReason>("reason");
+        QTest::addColumn<int>("activations");
+        QTest::newRow("primary click") << QSystemTrayIcon::Trigger << 1;
+        QTest::newRow("middle click") << QSystemTrayIcon::MiddleClick << 1;
+        QTest::newRow("secondary click") << QSystemTrayIcon::Context << 0;
+        QTest::newRow("double click") << QSystemTrayIcon::DoubleClick << 0;
+    }
+
+    void activation()
+    {
+        QFETCH(QSystemTrayIcon::ActivationReason, reason);
+        QFETCH(int, activations);
+        SystemTrayStatusItem item(true);
+        QSignalSpy activated(&item, &StatusItemView::activated);
+        Q_EMIT item.icon().activated(reason);
+        QCOMPARE(activated.count(), activations);
     }
 
     // The app opens the menu at the pointer where it may place menus; elsewhere the host does.

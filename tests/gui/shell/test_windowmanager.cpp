@@ -2,6 +2,8 @@
 #include "gui/shell/MainWindow.h"
 #include "gui/shell/WindowManager.h"
 
+#include <QSignalSpy>
+
 using namespace kairu;
 using kairu::test::emptyFrameRepository;
 
@@ -63,32 +65,51 @@ private Q_SLOTS:
         QVERIFY(!window.isMinimized());
     }
 
-    // Whether the window is key is set here: offscreen activation does not follow the window system.
+    // Whether the window is key is set here: offscreen activation does not follow the window system. The key
+    // window is put away as closing it does: hidden only with a tray to bring it back from, else minimised so
+    // the taskbar still reaches it; a window put away comes back.
     void toggleHidesTheKeyWindowAndShowsAnyOther_data()
     {
-        QTest::addColumn<bool>("shown");
+        QTest::addColumn<bool>("tray");
+        QTest::addColumn<QString>("from");
         QTest::addColumn<bool>("key");
         QTest::addColumn<bool>("shownAfter");
-        QTest::newRow("key") << true << true << false;
-        QTest::newRow("shown, another window key") << true << false << true;
-        QTest::newRow("hidden by closing") << false << false << true;
+        QTest::addColumn<bool>("minimisedAfter");
+        for (const bool tray : {true, false}) {
+            const QString with = tray ? u"tray: "_qs : u"no tray: "_qs;
+            QTest::newRow(qPrintable(with + u"key"_qs)) << tray << u"shown"_qs << true << !tray << !tray;
+            QTest::newRow(qPrintable(with + u"shown, another window key"_qs))
+                << tray << u"shown"_qs << false << true << false;
+            QTest::newRow(qPrintable(with + u"hidden by closing"_qs))
+                << tray << u"hidden"_qs << false << true << false;
+            QTest::newRow(qPrintable(with + u"minimised, still key"_qs))
+                << tray << u"minimised"_qs << true << true << false;
+        }
     }
 
     void toggleHidesTheKeyWindowAndShowsAnyOther()
     {
-        QFETCH(bool, shown);
+        QFETCH(bool, tray);
+        QFETCH(QString, from);
         QFETCH(bool, key);
         QFETCH(bool, shownAfter);
+        QFETCH(bool, minimisedAfter);
         MainWindow window(emptyFrameRepository());
+        window.setHasTray(tray);
         QWidget other;
         WindowManager manager(window);
-        window.setVisible(shown);
+        window.setVisible(from != u"hidden");
+        if (from == u"minimised")
+            manager.miniaturizeWindow();
         other.show();
         QApplication::setActiveWindow(key ? static_cast<QWidget*>(&window) : &other);
         QCOMPARE(window.isActiveWindow(), key);
+        QSignalSpy putAway(&window, &MainWindow::willPutAway);
 
         manager.toggleWindowVisibility();
         QCOMPARE(window.isVisible(), shownAfter);
+        QCOMPARE(window.isMinimized(), minimisedAfter);
+        QCOMPARE(putAway.count(), key && from == u"shown" ? 1 : 0);
     }
 };
 

@@ -2,7 +2,9 @@
 #include "platform/shortcuts/X11ShortcutBackend.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QSignalSpy>
+#include <QWindow>
 #include <QtTest>
 #include <cerrno>
 #include <csignal>
@@ -182,6 +184,17 @@ GlobalShortcut shortcut(const char* name, Qt::Key key)
     return {QString::fromLatin1(name), QString::fromLatin1(name), QKeyCombination(ctrlAltSuper, key)};
 }
 
+// A window of the app that notes the keys that reach it.
+class KeyWindow final : public QWindow
+{
+public:
+    QList<int> keys;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override { keys << event->key(); }
+    void keyReleaseEvent(QKeyEvent* event) override { keys << event->key(); }
+};
+
 } // namespace
 
 class TestX11Backend : public QObject
@@ -245,6 +258,46 @@ private Q_SLOTS:
         QTRY_COMPARE(released.count(), 2);
         QCOMPARE(handled, 2);
         QCOMPARE(pressed.count(), 2);
+    }
+
+    // With one of the app's own windows focused the server hands the grabbed keys to that window, not to the
+    // root: the combination acts once all the same, and the window sees none of its keys.
+    void actsWhereverTheKeysGo_data()
+    {
+        QTest::addColumn<bool>("focused");
+        QTest::newRow("the app's window focused") << true;
+        QTest::newRow("no window of the app focused") << false;
+    }
+
+    void actsWhereverTheKeysGo()
+    {
+        QFETCH(bool, focused);
+        KeyWindow window;
+        if (focused) {
+            window.resize(200, 100);
+            window.show();
+            window.requestActivate();
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+        }
+        auto backend = X11ShortcutBackend::forApplication();
+        backend->bind({shortcut("showKairu", Qt::Key_S), shortcut("startSession", Qt::Key_Equal)});
+        QSignalSpy pressed(backend.get(), &GlobalShortcutBackend::pressed);
+        QSignalSpy released(backend.get(), &GlobalShortcutBackend::released);
+
+        m_client->modifiers(true);
+        m_client->tap('s');
+        m_client->modifiers(false);
+        QTRY_COMPARE(released.count(), 1);
+        QCOMPARE(released.first().first().toString(), QStringLiteral("showKairu"));
+        // The other shortcut, as a marker: once it arrived, nothing more of the first is on its way.
+        m_client->modifiers(true);
+        m_client->tap('=');
+        m_client->modifiers(false);
+        QTRY_COMPARE(released.count(), 2);
+        QCOMPARE(pressed.count(), 2);
+        QCOMPARE(released.at(1).first().toString(), QStringLiteral("startSession"));
+        // The grabbed keys never reach the window.
+        QVERIFY(!window.keys.contains(Qt::Key_S) && !window.keys.contains(Qt::Key_Equal));
     }
 
     // A combination another client grabbed first is unavailable, saying so; the others are bound.

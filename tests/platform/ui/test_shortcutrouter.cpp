@@ -4,11 +4,15 @@
 #include "platform/ui/Transaction.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 
@@ -114,6 +118,8 @@ private Q_SLOTS:
     void widgetLeavingByTransitionDoesNotCount();
     void actionRemovingItsBinding();
     void hiddenOwnerCannotBeSeenClickedOrFocused();
+    void textInputsKeepTheirKeys_data();
+    void textInputsKeepTheirKeys();
 };
 
 void TestShortcutRouter::routing_data()
@@ -315,6 +321,55 @@ void TestShortcutRouter::hiddenOwnerCannotBeSeenClickedOrFocused()
     QCOMPARE(clicks, 0);
     QTest::keyClick(&window, Qt::Key_Escape);
     QCOMPARE(clicks, 1);
+}
+
+// The focused widget decides: whatever takes typing keeps Space, whatever does not leaves it to a binding.
+void TestShortcutRouter::textInputsKeepTheirKeys_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<bool>("bindingRuns");
+    QTest::newRow("line edit") << "line edit" << false;
+    QTest::newRow("read-only line edit") << "read-only line edit" << true;
+    QTest::newRow("text edit") << "text edit" << false;
+    QTest::newRow("read-only text edit") << "read-only text edit" << true;
+    QTest::newRow("spin box") << "spin box" << false;
+    QTest::newRow("editable combo box") << "editable combo box" << false;
+    QTest::newRow("push button") << "push button" << true;
+}
+
+void TestShortcutRouter::textInputsKeepTheirKeys()
+{
+    QFETCH(QString, focus);
+    QFETCH(bool, bindingRuns);
+    Windows w;
+    w.bind(QStringLiteral("content"), {Qt::Key_Space, {}});
+    QWidget* focused = nullptr;
+    if (focus.endsWith(u"line edit")) {
+        auto* edit = new QLineEdit(&w.main);
+        edit->setReadOnly(focus.startsWith(u"read-only"));
+        focused = edit;
+    } else if (focus.endsWith(u"text edit")) {
+        auto* edit = new QPlainTextEdit(&w.main);
+        edit->setReadOnly(focus.startsWith(u"read-only"));
+        focused = edit;
+    } else if (focus == u"spin box") {
+        focused = new QSpinBox(&w.main);
+    } else if (focus == u"editable combo box") {
+        auto* box = new QComboBox(&w.main);
+        box->setEditable(true);
+        focused = box;
+    } else {
+        focused = new QPushButton(&w.main);
+    }
+    focused->setFocusPolicy(Qt::StrongFocus);
+    focused->setGeometry(80, 60, 120, 30);
+    QVERIFY(w.show());
+    focused->setFocus();
+    QVERIFY(focused->hasFocus() || focused->isAncestorOf(QApplication::focusWidget()));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+
+    QCOMPARE(w.ran, bindingRuns ? QStringList{"0"} : QStringList{});
 }
 
 QTEST_MAIN(TestShortcutRouter)
