@@ -1,5 +1,7 @@
 #include "gui/kairu/AppPlatform.h"
 
+#include "platform/network/NetworkMonitor.h"
+
 #include "Environment/AppConstant.h"
 #include "Environment/BundleResources.h"
 #include "Environment/ProcessEnvironment.h"
@@ -14,6 +16,7 @@
 #include "app/shell/types/DockPresence.h"
 #include "app/shell/types/WorkspaceEvents.h"
 #include "gui/shell/TaskbarDockPresence.h"
+#include "platform/network/NetworkMonitor.h"
 #include "platform/notifications/DBusNotificationCenter.h"
 #include "platform/shortcuts/GlobalShortcutBackends.h"
 #include "platform/sound/MediaSoundSystem.h"
@@ -78,13 +81,17 @@ AppPlatform AppPlatform::system()
             return makeGlobalShortcutBackend(QDBusConnection::sessionBus(), AppConstant::bundleIdentifier());
         },
         nullptr, // below: it needs the clock, the sounds and the workspace events made here
+        QString(),
+        std::make_shared<QtNetworkMonitor>(),
     };
     platform.desktopNotifications = makeDesktopNotifications(platform);
     platform.notificationCenter =
         std::make_shared<DesktopUserNotificationCenter>(platform.desktopNotifications);
     // Neither address is read unless both are set, so a build without a server never stops on them.
-    if (ProcessEnv::hasServerAddresses())
+    if (ProcessEnv::hasServerAddresses()) {
         platform.serverAddress = QUrl(ProcessEnv::baseAPIURL());
+        platform.websocketAddress = ProcessEnv::wsUrl();
+    }
     return platform;
 }
 

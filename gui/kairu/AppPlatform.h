@@ -14,6 +14,7 @@ class Clock;
 class CrashReportable;
 class DockPresence;
 class GlobalShortcutBackend;
+class NetworkMonitor;
 class NotificationCenter;
 class Scheduler;
 class SoundPlayable;
@@ -58,6 +59,10 @@ struct AppPlatform
     std::function<QFuture<std::shared_ptr<GlobalShortcutBackend>>()> globalShortcutBackend;
     // The desktop's notification server, timed again after a wake or a change of time zone.
     std::shared_ptr<NotificationCenter> desktopNotifications;
+    // The server's websocket address ("WS_URL"), set with `serverAddress`.
+    QString websocketAddress;
+    // Whether the network is reachable; none: the sync status follows the channel only.
+    std::shared_ptr<NetworkMonitor> networkMonitor;
 
     // The system clock and timers, the build's server address, and the null services of the desktop
     // integrations that are not built yet.
