@@ -72,7 +72,9 @@ tl::expected<void, QString> KairuServer::start()
     m_http = std::make_unique<HttpApi>(
         ApiServices{*m_accounts, *m_deviceTokens, *m_newsletters, *m_sync, *m_throttle},
         m_settings.maxMessageBytes);
-    m_websocket = std::make_unique<WebsocketListener>(*m_accounts, *m_sync, m_settings, m_scheduler);
+    // A child too, so that the open sockets can be found from the server object (tests in this process
+    // speak to a client from the server's side); the pointer still ends it first.
+    m_websocket = std::make_unique<WebsocketListener>(*m_accounts, *m_sync, m_settings, m_scheduler, this);
 
     const auto httpPort = chosenPort(m_settings.httpPort, httpPortState);
     const auto websocketPort = chosenPort(m_settings.websocketPort, websocketPortState);

@@ -65,7 +65,7 @@ void MacOSOnSleepHandler::reactToSleep()
         return;
     }
     // The state is not looked at here: the timer service refuses what does not fit it.
-    m_websocketManager.send({WebsocketEvent::Disconnect{}});
+    m_websocketManager.send(WebsocketManager::Event::disconnect());
     const bool abandon = variant == Variant::AbandonSession;
     const EventName event = abandon ? EventName::AbandonSession : EventName::StopWorking;
     const auto command = abandon ? m_sessionTimerServiceWithRESTApi.abandonSession()

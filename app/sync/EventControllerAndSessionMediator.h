@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/sync/SyncMediator.h"
+
 namespace kairu {
 
 class EventControllerRepository;
@@ -8,8 +10,9 @@ class SessionMachineService;
 class SettingModelContainer;
 
 // Stands between the event log, the session machine and the server: what to send and how to apply a reply.
-// The sync issue gives it its work; until then it only knows its partners.
-class EventControllerAndSessionMediator
+// Building requests and applying replies come with the mediator's own issue; until then there is nothing to
+// send and a reply changes nothing.
+class EventControllerAndSessionMediator final : public PostSyncMediator
 {
 public:
     EventControllerAndSessionMediator(SessionMachineService& sessionMachine,
@@ -20,6 +23,9 @@ public:
           m_settingModelContainer(settingModelContainer), m_httpSyncService(httpSyncService)
     {
     }
+
+    QFuture<void> handleRemoteDataSuccess(const PostResponse& response) override;
+    QFuture<std::optional<PostSyncMetadata>> payloadToSendToServer() override;
 
 private:
     [[maybe_unused]] SessionMachineService& m_sessionMachine;

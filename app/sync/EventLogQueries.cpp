@@ -6,6 +6,7 @@
 #include "app/sync/SyncLog.h"
 #include "platform/objectstore/StoredValue.h"
 
+#include <QSqlQuery>
 #include <QThread>
 
 namespace kairu {
@@ -68,6 +69,22 @@ EventLogQueries::getEventSourceDBStruct(const std::optional<QString>& untilLastS
             qCDebug(lcSync) << "TOTAL EVENT SOURCEDB" << rows->size();
         return rows;
     });
+}
+
+QFuture<tl::expected<qint64, StoreError>> EventLogQueries::countUnsentEvents() const
+{
+    const FetchRequest request = getEventSourceDBFetchRequest(std::nullopt);
+    return m_dataController.worker().run(
+        [request, &background = m_dataController.backgroundContext()]() -> tl::expected<qint64, StoreError> {
+            qint64 count = 0;
+            auto read = background.select(
+                QStringLiteral("SELECT COUNT(*) FROM EventSourceDB WHERE ") + request.predicate->format,
+                request.predicate->arguments,
+                [&count](const QSqlQuery& row) { count = row.value(0).toLongLong(); });
+            if (!read)
+                return tl::unexpected(read.error());
+            return count;
+        });
 }
 
 QFuture<tl::expected<void, StoreError>>

@@ -36,6 +36,9 @@ public:
     // The unsent events as values: what the sync request is built from.
     QFuture<tl::expected<QList<EventSourceDBStruct>, StoreError>>
     getEventSourceDBStruct(const std::optional<QString>& untilLastSyncId) const;
+    // How many of this device's events lie after the stored sync position (read now): what still waits to be
+    // sent.
+    QFuture<tl::expected<qint64, StoreError>> countUnsentEvents() const;
     // Removes this device's status events after the stored sync position and at or before `lastSyncId`
     // (those the server has acknowledged) in one transaction, then saves both contexts.
     QFuture<tl::expected<void, StoreError>> deleteAllSessionStatus(const QString& lastSyncId) const;

@@ -117,7 +117,10 @@
 #include "gui/shell/ViewContext.h"
 #include "gui/todo/ScratchpadView.h"
 #include "platform/defaults/DiskValueStorage.h"
+#include "platform/defaults/InMemoryRepository.h"
 #include "platform/files/PrivateFile.h"
+#include "platform/network/NetworkMonitor.h"
+#include "platform/network/QtWebsocketTransport.h"
 #include "platform/shortcuts/GlobalShortcutBackend.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
@@ -336,10 +339,18 @@ App::App(AppPlatform platform)
     // 35
     m_syncMediator = std::make_shared<EventControllerAndSessionMediator>(
         *m_sessionMachine, *m_eventControllerRepository, *m_settingModelContainer, *m_networkManager);
-    m_websocketManager = std::make_shared<WebsocketManager>(*m_syncMediator);
+    // The account issue stores the real access token; until then none is stored.
+    m_accessTokenRepository = std::make_shared<InMemoryRepository<QString>>(QString(), QString());
+    m_websocketManager = std::make_shared<WebsocketManager>(
+        *m_syncMediator, WebsocketManager::Collaborators{
+                             m_accessTokenRepository, [] { return std::make_unique<QtWebsocketTransport>(); },
+                             m_platform.websocketAddress, m_clock, m_scheduler});
     m_websocketManager->initDebouncedSyncPublisher();
     // 36
-    m_reachable = std::make_shared<Reachable>();
+    m_reachable = std::make_shared<Reachable>(Reachable::Collaborators{
+        *m_eventController, *m_websocketManager, *m_dataController,
+        m_platform.networkMonitor ? m_platform.networkMonitor : std::make_shared<NullNetworkMonitor>(),
+        m_defaults, m_clock, m_scheduler});
     // 37: the model subscribes to the profile change as it is made.
     m_idleViewProfileChangeModel = std::make_shared<IdleViewProfileChangeModel>(
         *m_sessionMachine, *m_idleViewModel, *m_projectService, *m_settingModelCommandHandler);
@@ -619,7 +630,7 @@ void App::startMigrationThenConnect()
                 m_eventControllerRepository->applyPendingEvents();
                 // Without a server the channel is never readied, so nothing tries to connect.
                 if (m_networkManager->hasServer())
-                    m_websocketManager->send({WebsocketEvent::Ready{}});
+                    m_websocketManager->send(WebsocketManager::Event::ready());
             });
         });
     });
@@ -673,7 +684,7 @@ void App::onScreenFocus()
     m_authMachineService->invalidateUserDataPeriodically();
     m_calendarManager->invalidateCalendarAuthorizationStatus();
     if (m_networkManager->hasServer())
-        m_websocketManager->send({WebsocketEvent::TryToConnect{true, std::nullopt}});
+        m_websocketManager->send(WebsocketManager::Event::tryToConnect(true, std::nullopt));
     m_liveActivitiesManager->invalidateLiveActivityAuthorizationStatus();
     m_sessionRunningStateManager->invalidateSessionRunningState();
     m_sessionMachine->maybeShowAbandonedSessionNotification();

@@ -322,6 +322,7 @@ private:
     std::shared_ptr<SessionRunningStateManager> m_sessionRunningStateManager;
     std::shared_ptr<iOSDistractionBlockerManagable> m_iosDistractionBlockerManager;
     std::shared_ptr<EventControllerAndSessionMediator> m_syncMediator;
+    std::shared_ptr<Repository<QString>> m_accessTokenRepository;
     std::shared_ptr<WebsocketManager> m_websocketManager;
     std::shared_ptr<Reachable> m_reachable;
     std::shared_ptr<IdleViewProfileChangeModel> m_idleViewProfileChangeModel;

@@ -1,5 +1,7 @@
 #include "gui/kairu/AppPlatform.h"
 
+#include "platform/network/NetworkMonitor.h"
+
 #include "Environment/AppConstant.h"
 #include "Environment/BundleResources.h"
 #include "Environment/ProcessEnvironment.h"
@@ -15,6 +17,7 @@
 #include "app/shell/types/DockPresence.h"
 #include "app/shell/types/WorkspaceEvents.h"
 #include "gui/shell/TaskbarDockPresence.h"
+#include "platform/network/NetworkMonitor.h"
 #include "platform/notifications/DBusNotificationCenter.h"
 #include "platform/secrets/SecretStore.h"
 #include "platform/shortcuts/GlobalShortcutBackends.h"
@@ -81,6 +84,8 @@ AppPlatform AppPlatform::system()
         },
         nullptr, // below: it needs the clock, the sounds and the workspace events made here
         nullptr, // below: only with a server
+        QString(),
+        std::make_shared<QtNetworkMonitor>(),
     };
     platform.desktopNotifications = makeDesktopNotifications(platform);
     platform.notificationCenter =
@@ -93,6 +98,7 @@ AppPlatform AppPlatform::system()
             AppConstant::bundleIdentifier(),
             QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + u"/account-tokens.json",
             {accessTokenKey, refreshTokenKey});
+        platform.websocketAddress = ProcessEnv::wsUrl();
     }
     return platform;
 }

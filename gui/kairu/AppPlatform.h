@@ -14,6 +14,7 @@ class Clock;
 class CrashReportable;
 class DockPresence;
 class GlobalShortcutBackend;
+class NetworkMonitor;
 class NotificationCenter;
 class Scheduler;
 class SecretStore;
@@ -61,6 +62,10 @@ struct AppPlatform
     std::shared_ptr<NotificationCenter> desktopNotifications;
     // Where the account's tokens are kept; none keeps them in memory only (tests, the offline build).
     std::shared_ptr<SecretStore> accountSecrets;
+    // The server's websocket address ("WS_URL"), set with `serverAddress`.
+    QString websocketAddress;
+    // Whether the network is reachable; none: the sync status follows the channel only.
+    std::shared_ptr<NetworkMonitor> networkMonitor;
 
     // The system clock and timers, the build's server address, and the null services of the desktop
     // integrations that are not built yet.

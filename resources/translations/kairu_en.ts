@@ -743,5 +743,21 @@
         <source>Skip the tutorial</source>
         <translation>Skip the tutorial</translation>
     </message>
+    <message id="$syncing">
+        <source>Syncing…</source>
+        <translation>Syncing…</translation>
+    </message>
+    <message id="$last_sync %@">
+        <source>Last sync %1</source>
+        <translation>Last sync %1</translation>
+    </message>
+    <message id="$attempt_to_sync %@">
+        <source>Trying to sync %1</source>
+        <translation>Trying to sync %1</translation>
+    </message>
+    <message id="$may_not_be_up_to_date">
+        <source>May not be up to date</source>
+        <translation>May not be up to date</translation>
+    </message>
 </context>
 </TS>

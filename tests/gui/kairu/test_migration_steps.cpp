@@ -38,7 +38,7 @@ private Q_SLOTS:
             [&] { versionWhenReady = domain->stringForKey(u"lastVersion"_qs).value_or(QString()); });
 
         f.settle();
-        QTRY_VERIFY(app.websocketManager().status() == WebsocketStatus::disconnected);
+        QTRY_VERIFY(app.websocketManager().status() == WebsocketManagerStatus::disconnected());
         QCOMPARE(versionWhenReady, u"21100"_qs);
         QCOMPARE(app.appState()->defaultCalendarDurationMinute(), 30); // 20600, through the app state
         QCOMPARE(app.projectService().projects().size(), DEFAULT_PROJECT().size()); // 20700 and 21100 rebuild

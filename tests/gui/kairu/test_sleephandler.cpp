@@ -94,7 +94,10 @@ private Q_SLOTS:
         QCOMPARE(m_source.allowed, 0); // answered later, on the event loop
         QTRY_COMPARE(m_source.allowed, 1);
 
-        QCOMPARE(channel.count(), disconnects ? 1 : 0);
+        // The disconnect and the dropped socket each announce "disconnected".
+        QCOMPARE(channel.count(), disconnects ? 2 : 0);
+        if (disconnects)
+            QVERIFY(app().websocketManager().status() == WebsocketManagerStatus::disconnected());
         QCOMPARE(toString(app().sessionMachine().state()), toString(stateAfter));
         const QStringList usage = m_fixture->trace.calls.filter(QRegularExpression(u"^usage:[A-Z]"_qs));
         QCOMPARE(usage, event.isEmpty() ? QStringList() : QStringList{u"usage:"_qs + event});

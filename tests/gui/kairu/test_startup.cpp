@@ -333,7 +333,7 @@ private Q_SLOTS:
         app.onScreenFocus();
         QCoreApplication::processEvents();
         QVERIFY(!app.networkManager().hasServer());
-        QVERIFY(app.websocketManager().status() == WebsocketStatus::initializing);
+        QVERIFY(app.websocketManager().status() == WebsocketManagerStatus::initializing());
         for (const auto& endpoint : {KairuEndpoint::login(u"code"_qs), KairuEndpoint::getNewsletter()}) {
             auto answer = app.networkManager().request(endpoint);
             AppFixture::await(answer);
@@ -346,9 +346,9 @@ private Q_SLOTS:
         AppFixture f(QUrl(u"http://127.0.0.1:9"_qs));
         App& app = f.start();
         QVERIFY(app.networkManager().hasServer());
-        QVERIFY(app.websocketManager().status() == WebsocketStatus::initializing);
+        QVERIFY(app.websocketManager().status() == WebsocketManagerStatus::initializing());
         f.settle();
-        QTRY_VERIFY(app.websocketManager().status() == WebsocketStatus::disconnected);
+        QTRY_VERIFY(app.websocketManager().status() == WebsocketManagerStatus::disconnected());
     }
 
     void deviceToken_data()
