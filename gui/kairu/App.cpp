@@ -117,7 +117,6 @@
 #include "gui/shell/ViewContext.h"
 #include "gui/todo/ScratchpadView.h"
 #include "platform/defaults/DiskValueStorage.h"
-#include "platform/defaults/InMemoryRepository.h"
 #include "platform/files/PrivateFile.h"
 #include "platform/network/NetworkMonitor.h"
 #include "platform/network/QtWebsocketTransport.h"
@@ -339,8 +338,7 @@ App::App(AppPlatform platform)
     // 35
     m_syncMediator = std::make_shared<EventControllerAndSessionMediator>(
         *m_sessionMachine, *m_eventControllerRepository, *m_settingModelContainer, *m_networkManager);
-    // The account issue stores the real access token; until then none is stored.
-    m_accessTokenRepository = std::make_shared<InMemoryRepository<QString>>(QString(), QString());
+    m_accessTokenRepository = accessTokenRepository();
     m_websocketManager = std::make_shared<WebsocketManager>(
         *m_syncMediator, WebsocketManager::Collaborators{
                              m_accessTokenRepository, [] { return std::make_unique<QtWebsocketTransport>(); },
