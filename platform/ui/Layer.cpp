@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 Q_LOGGING_CATEGORY(lcLayer, "kairu.ui.layer")
 
@@ -103,37 +104,84 @@ QRectF Layer::boundingRectFor(const QRectF& sourceRect) const
     return painted.united(moved);
 }
 
+QWidget* Layer::widget() const
+{
+    auto* owner = qobject_cast<QWidget*>(parent());
+    return owner && owner->graphicsEffect() == this ? owner : nullptr;
+}
+
+namespace {
+
+// Paints `widget` and everything in it through `painter` with its top left at `at`, in the device's
+// coordinates: `painter` becomes the one painter of the whole pass, and the layers inside draw with it too.
+// Left to the toolkit, a layer inside another one begins a second painter on the device the outer one
+// already paints, which fails and leaves the inner widget blank. The painter must not be moved itself: the
+// toolkit clips the layers inside in the device's coordinates and does not move their clips with it.
+void renderThrough(QWidget& widget, QPainter& painter, const QPoint& at)
+{
+    QWidget::RenderFlags flags = QWidget::DrawChildren;
+    if (widget.isWindow())
+        flags |= QWidget::DrawWindowBackground;
+    widget.render(&painter, at, QRegion(), flags);
+}
+
+// Where the painter puts the widget's top left, when it only moves it by whole pixels.
+std::optional<QPoint> wholeMove(const QPainter& painter)
+{
+    const QTransform& transform = painter.worldTransform();
+    const QPointF move(transform.dx(), transform.dy());
+    if (transform.type() > QTransform::TxTranslate || move != QPointF(move.toPoint()))
+        return std::nullopt;
+    return move.toPoint();
+}
+
+} // namespace
+
 void Layer::draw(QPainter* painter)
 {
-    if (m_state.isIdentity()) {
-        paintUnderlay(*painter, sourceBoundingRect(Qt::LogicalCoordinates));
-        // The widget paints itself at its own place on the device. On screen the painter's move to that place
-        // is not applied to it, but QWidget::render() would apply it a second time; without it both are
-        // right.
-        painter->save();
-        painter->setWorldTransform(QTransform());
+    QWidget* owner = widget();
+    if (!owner) {
         drawSource(painter);
+        return;
+    }
+    // At identity the widget paints straight through this painter, unless the painter is not fully opaque
+    // (the toolkit would then render by a second pass of its own, without this painter) or turns, scales or
+    // moves by a part of a pixel (the clips inside would not follow): those get a picture made as below.
+    if (const std::optional<QPoint> at = wholeMove(*painter);
+        at && m_state.isIdentity() && painter->opacity() >= 1) {
+        paintUnderlay(*painter, QRectF(owner->rect()));
+        painter->save();
+        painter->resetTransform();
+        renderThrough(*owner, *painter, *at);
         painter->restore();
         return;
     }
     if (m_state.opacity <= 0 || m_state.scale <= 0)
         return;
-    QPoint origin;
-    const QPixmap source = sourcePixmap(Qt::LogicalCoordinates, &origin, PadToEffectiveBoundingRect);
-    if (source.isNull())
+    const QRectF widgetRect(owner->rect());
+    const double extent = blurExtent(m_state.blurRadius);
+    const QRect padded = widgetRect.adjusted(-extent, -extent, extent, extent).toAlignedRect();
+    const QPaintDevice* device = painter->device();
+    const qreal ratio = device ? device->devicePixelRatio() : owner->devicePixelRatio();
+    QImage image(padded.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
         return;
-    const QRectF widgetRect = sourceBoundingRect(Qt::LogicalCoordinates);
-    QImage image = source.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    {
+        QPainter picture(&image);
+        renderThrough(*owner, picture, -padded.topLeft());
+    }
     multiplySaturation(image, m_state.saturation);
-    m_state.mask.apply(image, origin, widgetRect);
-    gaussianBlur(image, blurSigma(m_state.blurRadius) * image.devicePixelRatio());
+    m_state.mask.apply(image, padded.topLeft(), widgetRect);
+    gaussianBlur(image, blurSigma(m_state.blurRadius) * ratio);
 
     painter->save();
     painter->setOpacity(painter->opacity() * std::min(1.0, m_state.opacity));
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
     painter->setTransform(layerTransform(widgetRect, m_state.scale, m_state.offset), true);
     paintUnderlay(*painter, widgetRect);
-    painter->drawImage(QPointF(origin), image);
+    painter->drawImage(QPointF(padded.topLeft()), image);
     painter->restore();
 }
 
