@@ -13,7 +13,9 @@
 #include "app/notify/NotificationManager.h"
 #include "app/settings/appstate/AppState.h"
 #include "app/store/MainActorSessionTaskCoreDataRepository.h"
+#include "gui/design/FocusAwareTextField.h"
 #include "gui/design/MainButton.h"
+#include "gui/design/NativeTextField.h"
 #include "gui/design/TextArea.h"
 #include "gui/design/XButton.h"
 #include "gui/input/TaskSuggestionInputView.h"
@@ -23,16 +25,19 @@
 #include "gui/main/IdleView.h"
 #include "gui/main/SheetDialog.h"
 #include "gui/main/SheetPresenter.h"
+#include "gui/main/TimerViewWithStore.h"
 #include "gui/main/WorkingView.h"
 #include "gui/main/WorkingViewQuickSetting.h"
 #include "gui/shell/MainWindow.h"
 #include "gui/shell/StatusItemView.h"
 #include "gui/todo/ReflectionView.h"
 #include "viewtest/ViewTest.h"
+#include "platform/ui/Layer.h"
 #include "xdisplay/XDisplay.h"
 
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QBackingStore>
 #include <QtTest>
 #include <map>
 #include <set>
@@ -131,9 +136,14 @@ private:
     SessionState state() { return app().sessionMachine().state(); }
     MainWindow& window() { return *m_delegate->window(); }
     ContentView& root() { return *qobject_cast<ContentView*>(window().rootView()); }
+    bool sheetHasTheKeyboard()
+    {
+        return root().sheets()->sheetWindow() && root().sheets()->sheetWindow()->isActiveWindow();
+    }
 
     void launch();
     void play(std::chrono::milliseconds span);
+    bool playUntil(const std::function<bool()>& condition, std::chrono::milliseconds span = 2s);
     void click(QWidget* widget);
     void chord(Qt::KeyboardModifiers modifiers, xcb_keysym_t key);
     QImage picture(const QWidget* widget);
@@ -198,6 +208,24 @@ void TestRealWindow::play(std::chrono::milliseconds span)
     }
 }
 
+// Plays frames until `condition` holds, for at most `span` of virtual time, while the server's events come
+// in; whether it came to hold.
+bool TestRealWindow::playUntil(const std::function<bool()>& condition, std::chrono::milliseconds span)
+{
+    std::chrono::milliseconds played{0};
+    return QTest::qWaitFor(
+        [&] {
+            if (condition())
+                return true;
+            if (played < span) {
+                play(frame);
+                played += frame;
+            }
+            return condition();
+        },
+        10'000);
+}
+
 void TestRealWindow::click(QWidget* widget)
 {
     QVERIFY(widget && widget->isVisible());
@@ -240,27 +268,27 @@ void TestRealWindow::throughOnboarding()
     QVERIFY(state() == SessionState::onboarding);
     keep(u"welcome"_qs);
     click(shown<MainButton>(root().layer(RootLayer::onboardingSurvey)));
-    QTRY_VERIFY(state() == SessionState::onboarding_notification);
+    QVERIFY(playUntil([this] { return state() == SessionState::onboarding_notification; }));
     play(1s);
     keep(u"notification-page"_qs);
     click(shown<MainButton>(root().layer(RootLayer::onboardingPages)));
-    QTRY_VERIFY(state() == SessionState::idle);
+    QVERIFY(playUntil([this] { return state() == SessionState::idle; }));
     play(1500ms);
     QWidget* card = window().findChild<QWidget*>(u"ShowiOSDownloadView"_qs);
     QVERIFY(card);
     click(card->findChild<XButton*>());
-    QTRY_VERIFY(!appState().showiOSDownloadPopup());
+    QVERIFY(playUntil([this] { return !appState().showiOSDownloadPopup(); }));
     play(1s);
-    QTRY_VERIFY(!appState().anyOverlayViewisShown());
+    QVERIFY(playUntil([this] { return !appState().anyOverlayViewisShown(); }));
 }
 
 // Ctrl+Shift+P pauses and resumes: the window's shortcuts answer.
 void TestRealWindow::togglePauseAndBack()
 {
     chord(ctrlShift, 'p');
-    QTRY_VERIFY(state() == SessionState::session_paused);
+    QVERIFY(playUntil([this] { return state() == SessionState::session_paused; }));
     chord(ctrlShift, 'p');
-    QTRY_VERIFY(state() == SessionState::session);
+    QVERIFY(playUntil([this] { return state() == SessionState::session; }));
 }
 
 // Welcome, an intention typed, the start, the breathing skipped, a pause and the resume, five more minutes,
@@ -285,11 +313,11 @@ void TestRealWindow::aFocusSessionFromTheWelcomePage()
 
     // Return in the field starts, through the breathing screen; Return there skips it.
     m_input->tap(returnKey);
-    QTRY_VERIFY(state() == SessionState::breathe);
+    QVERIFY(playUntil([this] { return state() == SessionState::breathe; }));
     play(2s);
     keep(u"breathing"_qs);
     m_input->tap(returnKey);
-    QTRY_VERIFY(state() == SessionState::session);
+    QVERIFY(playUntil([this] { return state() == SessionState::session; }));
     play(1s);
     keep(u"working"_qs);
     auto* working = shown<WorkingView>(root().mainPage());
@@ -299,7 +327,7 @@ void TestRealWindow::aFocusSessionFromTheWelcomePage()
 
     // Paused, the dial stays on screen in grey: its face and hand, not the bare background.
     chord(ctrlShift, 'p');
-    QTRY_VERIFY(state() == SessionState::session_paused);
+    QVERIFY(playUntil([this] { return state() == SessionState::session_paused; }));
     play(1500ms);
     keep(u"paused"_qs);
     const QImage pausedDial = picture(working->dial());
@@ -308,40 +336,81 @@ void TestRealWindow::aFocusSessionFromTheWelcomePage()
     QVERIFY(pausedDial != runningDial);
 
     chord(ctrlShift, 'p');
-    QTRY_VERIFY(state() == SessionState::session);
+    QVERIFY(playUntil([this] { return state() == SessionState::session; }));
     const double total = app().sessionMachine().countdownTimer().totalSecond();
     chord(ctrlShift, '.');
-    QTRY_COMPARE(app().sessionMachine().countdownTimer().totalSecond(), total + 300);
+    QVERIFY(playUntil([&] { return app().sessionMachine().countdownTimer().totalSecond() == total + 300; }));
     play(1s);
 
     // The quick settings: Escape closes them, and the window's shortcuts answer right away.
     auto* buttons = working->findChild<ActivityContextButtons*>();
     QVERIFY(buttons);
     click(buttons->rightButton());
-    QTRY_VERIFY(root().sheets()->sheetWindow() && root().sheets()->sheetWindow()->isActiveWindow());
+    QVERIFY(playUntil([this] { return sheetHasTheKeyboard(); }));
     play(500ms);
     keep(u"quick-settings"_qs);
     m_input->tap(escapeKey);
-    QTRY_VERIFY(!appState().sheet());
+    QVERIFY(playUntil([this] { return !appState().sheet(); }));
     togglePauseAndBack();
     // And after their save button.
     click(buttons->rightButton());
-    QTRY_VERIFY(root().sheets()->sheetWindow() && root().sheets()->sheetWindow()->isActiveWindow());
+    QVERIFY(playUntil([this] { return sheetHasTheKeyboard(); }));
     play(500ms);
     auto* settings = root().sheets()->sheetWindow()->findChild<WorkingViewQuickSetting*>();
     QVERIFY(settings);
     click(settings->findChild<MainButton*>());
-    QTRY_VERIFY(!appState().sheet());
+    QVERIFY(playUntil([this] { return !appState().sheet(); }));
     togglePauseAndBack();
 
     // Finished: the reflection form with its field, then the typed notes in it.
     chord(ctrlShift, 'f');
-    QTRY_VERIFY(state() == SessionState::session_reflect);
+    QVERIFY(playUntil([this] { return state() == SessionState::session_reflect; }));
     play(1s);
     keep(u"reflection"_qs);
     auto* reflection = shown<ReflectionView>(root().layer(RootLayer::reflection));
     QVERIFY(reflection);
     TextArea* notes = reflection->notes();
+    for (QWidget* w = notes; w; w = w->parentWidget())
+        qDebug() << "CHAIN" << w << w->geometry() << w->isVisible() << w->graphicsEffect()
+                 << (qobject_cast<ui::Layer*>(w->graphicsEffect()) ? qobject_cast<ui::Layer*>(w->graphicsEffect())->state().opacity : -1.0)
+                 << w->autoFillBackground() << w->testAttribute(Qt::WA_NativeWindow) << w->testAttribute(Qt::WA_PaintOnScreen);
+    reflection->grab().save(u"/tmp/wt49-shots/reflection-grab.png"_qs);
+    for (QWidget* w : window().findChildren<QWidget*>())
+        if (w->isVisible() && w->mapTo(&window(), QPoint()).y() < 300 && w->width() > 300)
+            qDebug() << "VIS" << w << QRect(w->mapTo(&window(), QPoint()), w->size()) << w->autoFillBackground()
+                     << w->palette().color(QPalette::Window) << w->palette().color(QPalette::Base);
+    for (QWidget* w : QApplication::allWidgets())
+        if (w->internalWinId() || w->testAttribute(Qt::WA_NativeWindow))
+            qDebug() << "NATIVE" << w << w->isWindow() << w->isVisible() << w->geometry() << w->parentWidget();
+    QWidget* column = notes->parentWidget();
+    QWidget* page = column->parentWidget();
+    QWidget* viewport = page->parentWidget();
+    qDebug() << "OPAQUE" << viewport->testAttribute(Qt::WA_OpaquePaintEvent) << viewport->testAttribute(Qt::WA_NoSystemBackground)
+             << page->testAttribute(Qt::WA_OpaquePaintEvent) << viewport->backgroundRole() << page->backgroundRole();
+    struct PaintLog : QObject {
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Paint)
+                qDebug() << "PAINT" << o << static_cast<QPaintEvent*>(e)->region();
+            return false;
+        }
+    } log;
+    for (QWidget* w : {viewport, page, column, static_cast<QWidget*>(notes), static_cast<QWidget*>(reflection)})
+        w->installEventFilter(&log);
+    keep(u"reflection-logged"_qs);
+    if (QPaintDevice* device = window().backingStore()->paintDevice(); device && device->devType() == QInternal::Image)
+        static_cast<QImage*>(device)->save(u"/tmp/wt49-shots/backingstore.png"_qs);
+    else
+        qDebug() << "BS not an image" << (device ? device->devType() : -1);
+    column->hide();
+    keep(u"reflection-nocolumn"_qs);
+    column->show();
+    page->hide();
+    keep(u"reflection-nopage"_qs);
+    page->show();
+    QWidget* scrollArea = notes->parentWidget()->parentWidget()->parentWidget()->parentWidget();
+    scrollArea->hide();
+    keep(u"reflection-noscroll"_qs);
+    scrollArea->show();
     const QImage emptyField = picture(notes);
     QVERIFY2(distinctColors(emptyField) > 2, "the notes field does not show");
     click(notes);
@@ -357,7 +426,7 @@ void TestRealWindow::aFocusSessionFromTheWelcomePage()
              "the notes do not show");
 
     click(reflection->findChild<MainButton*>());
-    QTRY_VERIFY2(state() == SessionState::idle, qPrintable(enumToString(state())));
+    QVERIFY2(playUntil([this] { return state() == SessionState::idle; }), qPrintable(enumToString(state())));
     play(1s);
     keep(u"idle-after"_qs);
     const QList<SessionTaskStruct> stored = app().mainActorSessionTaskRepository().getAll(std::nullopt);
@@ -374,18 +443,18 @@ void TestRealWindow::everyScreenPaintsCleanly()
     launch();
     // The reminder page too: notifications are allowed on the notification page.
     click(shown<MainButton>(root().layer(RootLayer::onboardingSurvey)));
-    QTRY_VERIFY(state() == SessionState::onboarding_notification);
+    QVERIFY(playUntil([this] { return state() == SessionState::onboarding_notification; }));
     play(1s);
     m_fixture->center->status = NotificationAuthorizationStatus::authorized;
     app().notificationManager().reinvalidate();
     QTRY_COMPARE(app().notificationManager().authorizationStatus(),
                  NotificationAuthorizationStatus::authorized);
     click(shown<MainButton>(root().layer(RootLayer::onboardingPages)));
-    QTRY_VERIFY(state() == SessionState::onboarding_reminder);
+    QVERIFY(playUntil([this] { return state() == SessionState::onboarding_reminder; }));
     play(1s);
     keep(u"reminder-page"_qs);
     click(shown<XButton>(root().layer(RootLayer::onboardingPages)));
-    QTRY_VERIFY(state() == SessionState::idle);
+    QVERIFY(playUntil([this] { return state() == SessionState::idle; }));
     play(1500ms);
     appState().setShowiOSDownloadPopup(false);
     play(1s);
@@ -396,7 +465,7 @@ void TestRealWindow::everyScreenPaintsCleanly()
     play(5s);
 
     appState().navigateToSheet(SheetType::projectList([](const Project&) {}, {}, {}));
-    QTRY_VERIFY(root().sheets()->sheetWindow());
+    QVERIFY(playUntil([this] { return root().sheets()->sheetWindow() != nullptr; }));
     play(1s);
     keep(u"sheet"_qs);
     appState().setSheet(std::nullopt);
@@ -404,23 +473,23 @@ void TestRealWindow::everyScreenPaintsCleanly()
 
     app().idleViewModel().setTaskName(u"Write"_qs);
     click(shown<IdleView>(root().mainPage())->startButton());
-    QTRY_VERIFY(state() == SessionState::breathe);
+    QVERIFY(playUntil([this] { return state() == SessionState::breathe; }));
     play(3s);
     m_input->tap(returnKey);
-    QTRY_VERIFY(state() == SessionState::session);
+    QVERIFY(playUntil([this] { return state() == SessionState::session; }));
     play(1500ms);
     chord(ctrlShift, 'p');
-    QTRY_VERIFY(state() == SessionState::session_paused);
+    QVERIFY(playUntil([this] { return state() == SessionState::session_paused; }));
     play(1500ms);
     chord(ctrlShift, 'p');
-    QTRY_VERIFY(state() == SessionState::session);
+    QVERIFY(playUntil([this] { return state() == SessionState::session; }));
     play(1500ms);
 
     appState().setMainPopUp(MainModalType::ShowWorkingViewQuickSetting());
-    QTRY_VERIFY(root().sheets()->sheetWindow());
+    QVERIFY(playUntil([this] { return root().sheets()->sheetWindow() != nullptr; }));
     play(1s);
     m_input->tap(escapeKey);
-    QTRY_VERIFY(!appState().sheet());
+    QVERIFY(playUntil([this] { return !appState().sheet(); }));
     play(1s);
 
     appState().navigateToActiveMenu(MainMenuSelector::Analytics());
@@ -432,23 +501,23 @@ void TestRealWindow::everyScreenPaintsCleanly()
 
     app().miniPlayerViewModel().toggleMiniPlayerWindow();
     play(1s);
-    QTRY_VERIFY(root().miniPlayer());
+    QVERIFY(playUntil([this] { return root().miniPlayer() != nullptr; }));
     keep(u"floating"_qs);
     app().miniPlayerViewModel().toggleMiniPlayerWindow();
     play(1s);
-    QTRY_VERIFY(!root().miniPlayer());
+    QVERIFY(playUntil([this] { return !root().miniPlayer(); }));
 
     // A break after the reflection, then its end.
     appState().setShowReflectionOnTaskEnd(true);
     chord(ctrlShift, 'b');
-    QTRY_VERIFY(state() == SessionState::session_reflect);
+    QVERIFY(playUntil([this] { return state() == SessionState::session_reflect; }));
     play(1500ms);
     click(shown<ReflectionView>(root().layer(RootLayer::reflection))->findChild<MainButton*>());
-    QTRY_VERIFY2(state() == SessionState::rest, qPrintable(enumToString(state())));
+    QVERIFY2(playUntil([this] { return state() == SessionState::rest; }), qPrintable(enumToString(state())));
     play(1500ms);
     keep(u"break"_qs);
     chord(ctrlShift, 'x');
-    QTRY_VERIFY2(state() == SessionState::idle, qPrintable(enumToString(state())));
+    QVERIFY2(playUntil([this] { return state() == SessionState::idle; }), qPrintable(enumToString(state())));
     play(1500ms);
 }
 

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QTest>
 #include <QWidget>
 
@@ -94,6 +96,7 @@ private Q_SLOTS:
     }
     void matchesTheFlatPicture_data();
     void matchesTheFlatPicture();
+    void scratch();
 
 private:
     bool m_onX;
@@ -170,6 +173,47 @@ void TestLayerNesting::matchesTheFlatPicture()
     QVERIFY2(largestDifference(nested, flat) <= 3,
              qPrintable(u"differs by %1"_qs.arg(largestDifference(nested, flat))));
     QCOMPARE(warnings.take(), QStringList());
+}
+
+void TestLayerNesting::scratch()
+{
+    Paint window(nullptr, Qt::white);
+    window.setWindowFlag(Qt::FramelessWindowHint);
+    window.setGeometry(QRect(100, 50, 660, 300));
+    for (int i = 0; i < 3; ++i) {
+        auto* holder = new Paint(&window, QColor(247, 247, 247));
+        holder->setGeometry(i * 220 + 10, 10, 200, 280);
+        auto* layout = new QVBoxLayout(holder);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* scroll = new QScrollArea(holder);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->viewport()->setAutoFillBackground(false);
+        auto* page = new QWidget(scroll);
+        page->setAutoFillBackground(false);
+        auto* pageLayout = new QVBoxLayout(page);
+        auto* inner = new Paint(page);
+        inner->setMinimumSize(100, 50);
+        pageLayout->addWidget(inner);
+        scroll->setWidget(page);
+        layout->addWidget(scroll, 1);
+        auto* footer = new Paint(holder, Qt::blue);
+        footer->setFixedHeight(40);
+        layout->addWidget(footer);
+        if (i >= 1) {
+            auto* close = new Paint(holder, Qt::black);
+            close->setGeometry(170, 5, 20, 20);
+            close->raise();
+        }
+        if (i == 2)
+            layer(holder);
+    }
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.repaint();
+    QImage shot = window.screen()->grabWindow(0, 100, 50, 660, 300).toImage();
+    shot.save(u"/tmp/wt49-shots/scratch.png"_qs);
 }
 
 int main(int argc, char** argv)
