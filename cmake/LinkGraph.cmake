@@ -1,6 +1,7 @@
 # Writes the configured library graph as a CMake script that tests/graph/CheckLinkGraph.cmake reads: every
 # library and executable with its folder, its sources and its link items as written (generator expressions
 # kept, so a conditional link shows). Call it deferred at the end of the top folder, when every target exists.
+# Uses kairu_target_links from Kairu.cmake.
 
 function(_kairu_link_graph_targets dir out)
     get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
@@ -35,13 +36,7 @@ function(kairu_write_link_graph output)
         get_target_property(source_dir ${target} SOURCE_DIR)
         file(RELATIVE_PATH dir "${PROJECT_SOURCE_DIR}" "${source_dir}")
         # A library's own links and those it passes on; both are edges of the graph.
-        set(links "")
-        foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
-            get_target_property(items ${target} ${property})
-            if(items)
-                list(APPEND links ${items})
-            endif()
-        endforeach()
+        kairu_target_links(${target} links)
         list(REMOVE_DUPLICATES links)
         get_target_property(sources ${target} SOURCES)
         if(NOT sources)
