@@ -3,7 +3,9 @@
 #include "platform/ui/Blur.h"
 #include "platform/ui/Paint.h"
 
+#include <QEvent>
 #include <QLoggingCategory>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
 #include <functional>
@@ -112,6 +114,54 @@ QWidget* Layer::widget() const
 
 namespace {
 
+constexpr auto ownFillName = "kairu-layer-own-fill";
+
+// Fills a widget's background in its own paint event, as the toolkit's automatic fill would.
+class LayerOwnFill final : public QObject
+{
+public:
+    explicit LayerOwnFill(QWidget* widget) : QObject(widget)
+    {
+        setObjectName(QLatin1String(ownFillName));
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            auto* widget = static_cast<QWidget*>(watched);
+            QPainter painter(widget);
+            const QBrush brush = widget->palette().brush(widget->backgroundRole());
+            for (const QRect& rect : static_cast<QPaintEvent*>(event)->region())
+                painter.fillRect(rect, brush);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+// The toolkit takes a widget that fills its background for opaque and leaves its place out of the repaints
+// of the widgets around it, counting on its pixels staying in the window's buffer. Inside a layer those
+// pixels are the layer's, so such a widget (a scroll area's page, say) would stay blank: it fills its
+// background in its own paint event instead, the same brush, and no longer counts as opaque.
+bool Layer::takeOverOpaqueFills(QWidget& owner)
+{
+    bool changed = false;
+    for (QWidget* inside : owner.findChildren<QWidget*>()) {
+        if (!inside->autoFillBackground() || inside->window() != owner.window())
+            continue;
+        inside->setAutoFillBackground(false);
+        if (!inside->findChild<QObject*>(QLatin1String(ownFillName), Qt::FindDirectChildrenOnly))
+            new LayerOwnFill(inside);
+        changed = true;
+    }
+    return changed;
+}
+
+namespace {
+
 // Paints `widget` and everything in it through `painter` with its top left at `at`, in the device's
 // coordinates: `painter` becomes the one painter of the whole pass, and the layers inside draw with it too.
 // Left to the toolkit, a layer inside another one begins a second painter on the device the outer one
@@ -144,6 +194,9 @@ void Layer::draw(QPainter* painter)
         drawSource(painter);
         return;
     }
+    // A fill turned up since the last picture: this one misses its place, the next one has it.
+    if (takeOverOpaqueFills(*owner))
+        QMetaObject::invokeMethod(owner, qOverload<>(&QWidget::update), Qt::QueuedConnection);
     // At identity the widget paints straight through this painter, unless the painter is not fully opaque
     // (the toolkit would then render by a second pass of its own, without this painter) or turns, scales or
     // moves by a part of a pixel (the clips inside would not follow): those get a picture made as below.
@@ -192,6 +245,7 @@ Layer* layer(QWidget* widget)
     if (widget->graphicsEffect())
         qCWarning(lcLayer) << "replacing a foreign graphics effect on" << widget;
     auto* made = new Layer(widget);
+    Layer::takeOverOpaqueFills(*widget);
     widget->setGraphicsEffect(made);
     return made;
 }

@@ -59,6 +59,10 @@ public:
 
     QRectF boundingRectFor(const QRectF& sourceRect) const override;
 
+    // Widgets inside `owner` that fill their background do so in their own paint events from now on, so
+    // that the toolkit repaints their places through the layer; whether there were any.
+    static bool takeOverOpaqueFills(QWidget& owner);
+
 protected:
     void draw(QPainter* painter) override;
 

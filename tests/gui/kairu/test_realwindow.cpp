@@ -32,12 +32,10 @@
 #include "gui/shell/StatusItemView.h"
 #include "gui/todo/ReflectionView.h"
 #include "viewtest/ViewTest.h"
-#include "platform/ui/Layer.h"
 #include "xdisplay/XDisplay.h"
 
 #include <QPlainTextEdit>
 #include <QScreen>
-#include <QBackingStore>
 #include <QtTest>
 #include <map>
 #include <set>
@@ -93,6 +91,16 @@ int distinctColors(const QImage& picture)
         for (int x = 0; x < picture.width(); ++x)
             colors.insert(picture.pixel(x, y) & 0xf0f0f0);
     return int(colors.size());
+}
+
+// Pixels as dark as body text: typed notes, not the lighter placeholder nor the grey background.
+int textPixels(const QImage& picture)
+{
+    int dark = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            dark += picture.pixelColor(x, y).lightness() < 90 ? 1 : 0;
+    return dark;
 }
 
 // A saturation well away from grey: the dial's accent, not its track or the window's greys.
@@ -370,47 +378,6 @@ void TestRealWindow::aFocusSessionFromTheWelcomePage()
     auto* reflection = shown<ReflectionView>(root().layer(RootLayer::reflection));
     QVERIFY(reflection);
     TextArea* notes = reflection->notes();
-    for (QWidget* w = notes; w; w = w->parentWidget())
-        qDebug() << "CHAIN" << w << w->geometry() << w->isVisible() << w->graphicsEffect()
-                 << (qobject_cast<ui::Layer*>(w->graphicsEffect()) ? qobject_cast<ui::Layer*>(w->graphicsEffect())->state().opacity : -1.0)
-                 << w->autoFillBackground() << w->testAttribute(Qt::WA_NativeWindow) << w->testAttribute(Qt::WA_PaintOnScreen);
-    reflection->grab().save(u"/tmp/wt49-shots/reflection-grab.png"_qs);
-    for (QWidget* w : window().findChildren<QWidget*>())
-        if (w->isVisible() && w->mapTo(&window(), QPoint()).y() < 300 && w->width() > 300)
-            qDebug() << "VIS" << w << QRect(w->mapTo(&window(), QPoint()), w->size()) << w->autoFillBackground()
-                     << w->palette().color(QPalette::Window) << w->palette().color(QPalette::Base);
-    for (QWidget* w : QApplication::allWidgets())
-        if (w->internalWinId() || w->testAttribute(Qt::WA_NativeWindow))
-            qDebug() << "NATIVE" << w << w->isWindow() << w->isVisible() << w->geometry() << w->parentWidget();
-    QWidget* column = notes->parentWidget();
-    QWidget* page = column->parentWidget();
-    QWidget* viewport = page->parentWidget();
-    qDebug() << "OPAQUE" << viewport->testAttribute(Qt::WA_OpaquePaintEvent) << viewport->testAttribute(Qt::WA_NoSystemBackground)
-             << page->testAttribute(Qt::WA_OpaquePaintEvent) << viewport->backgroundRole() << page->backgroundRole();
-    struct PaintLog : QObject {
-        bool eventFilter(QObject* o, QEvent* e) override {
-            if (e->type() == QEvent::Paint)
-                qDebug() << "PAINT" << o << static_cast<QPaintEvent*>(e)->region();
-            return false;
-        }
-    } log;
-    for (QWidget* w : {viewport, page, column, static_cast<QWidget*>(notes), static_cast<QWidget*>(reflection)})
-        w->installEventFilter(&log);
-    keep(u"reflection-logged"_qs);
-    if (QPaintDevice* device = window().backingStore()->paintDevice(); device && device->devType() == QInternal::Image)
-        static_cast<QImage*>(device)->save(u"/tmp/wt49-shots/backingstore.png"_qs);
-    else
-        qDebug() << "BS not an image" << (device ? device->devType() : -1);
-    column->hide();
-    keep(u"reflection-nocolumn"_qs);
-    column->show();
-    page->hide();
-    keep(u"reflection-nopage"_qs);
-    page->show();
-    QWidget* scrollArea = notes->parentWidget()->parentWidget()->parentWidget()->parentWidget();
-    scrollArea->hide();
-    keep(u"reflection-noscroll"_qs);
-    scrollArea->show();
     const QImage emptyField = picture(notes);
     QVERIFY2(distinctColors(emptyField) > 2, "the notes field does not show");
     click(notes);
@@ -422,14 +389,19 @@ void TestRealWindow::aFocusSessionFromTheWelcomePage()
     play(500ms);
     keep(u"reflection-notes"_qs);
     const QImage typedField = picture(notes);
-    QVERIFY2(pixelsOffBackground(typedField) > pixelsOffBackground(emptyField) + 100,
-             "the notes do not show");
+    QCOMPARE(textPixels(emptyField), 0);
+    QVERIFY2(textPixels(typedField) > 50, "the notes do not show");
 
     click(reflection->findChild<MainButton*>());
     QVERIFY2(playUntil([this] { return state() == SessionState::idle; }), qPrintable(enumToString(state())));
     play(1s);
     keep(u"idle-after"_qs);
-    const QList<SessionTaskStruct> stored = app().mainActorSessionTaskRepository().getAll(std::nullopt);
+    // The store writes the finished session on its worker.
+    QList<SessionTaskStruct> stored;
+    QVERIFY(playUntil([&] {
+        stored = app().mainActorSessionTaskRepository().getAll(std::nullopt);
+        return !stored.isEmpty();
+    }));
     QCOMPARE(stored.size(), 1);
     QCOMPARE(stored.first().name, u"Write the report"_qs);
     QCOMPARE(stored.first().notes, u"Learned a lot"_qs);

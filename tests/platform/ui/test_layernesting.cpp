@@ -9,8 +9,8 @@
 #include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
-#include <QVBoxLayout>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWidget>
 
 using namespace kairu;
@@ -96,7 +96,8 @@ private Q_SLOTS:
     }
     void matchesTheFlatPicture_data();
     void matchesTheFlatPicture();
-    void scratch();
+    void filledWidgetShowsWhenItsLayerAppears_data();
+    void filledWidgetShowsWhenItsLayerAppears();
 
 private:
     bool m_onX;
@@ -175,45 +176,54 @@ void TestLayerNesting::matchesTheFlatPicture()
     QCOMPARE(warnings.take(), QStringList());
 }
 
-void TestLayerNesting::scratch()
+void TestLayerNesting::filledWidgetShowsWhenItsLayerAppears_data()
 {
+    QTest::addColumn<double>("opacity");
+    QTest::newRow("at identity") << 1.0;
+    QTest::newRow("half faded") << 0.5;
+}
+
+// A layered box fades in over a window already on screen, holding a scroll area whose page fills its own
+// background: the page's colour must reach the screen through the layer, not be left out as opaque.
+void TestLayerNesting::filledWidgetShowsWhenItsLayerAppears()
+{
+    QFETCH(double, opacity);
+    PainterWarnings warnings;
     Paint window(nullptr, Qt::white);
     window.setWindowFlag(Qt::FramelessWindowHint);
-    window.setGeometry(QRect(100, 50, 660, 300));
-    for (int i = 0; i < 3; ++i) {
-        auto* holder = new Paint(&window, QColor(247, 247, 247));
-        holder->setGeometry(i * 220 + 10, 10, 200, 280);
-        auto* layout = new QVBoxLayout(holder);
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto* scroll = new QScrollArea(holder);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->viewport()->setAutoFillBackground(false);
-        auto* page = new QWidget(scroll);
-        page->setAutoFillBackground(false);
-        auto* pageLayout = new QVBoxLayout(page);
-        auto* inner = new Paint(page);
-        inner->setMinimumSize(100, 50);
-        pageLayout->addWidget(inner);
-        scroll->setWidget(page);
-        layout->addWidget(scroll, 1);
-        auto* footer = new Paint(holder, Qt::blue);
-        footer->setFixedHeight(40);
-        layout->addWidget(footer);
-        if (i >= 1) {
-            auto* close = new Paint(holder, Qt::black);
-            close->setGeometry(170, 5, 20, 20);
-            close->raise();
-        }
-        if (i == 2)
-            layer(holder);
-    }
+    window.setGeometry(QRect(QPoint(0, 0), cellSize));
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.repaint();
-    QImage shot = window.screen()->grabWindow(0, 100, 50, 660, 300).toImage();
-    shot.save(u"/tmp/wt49-shots/scratch.png"_qs);
+
+    auto* box = new Paint(&window, boxBlue);
+    box->setGeometry(boxRect);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(10, 10, 10, 10);
+    auto* scroll = new QScrollArea(box);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* page = new QWidget;
+    QPalette palette = page->palette();
+    palette.setColor(QPalette::Window, Qt::red);
+    page->setPalette(palette);
+    scroll->setWidget(page); // the toolkit makes the page fill its background
+    scroll->setWidgetResizable(true);
+    layout->addWidget(scroll);
+    // It fades in from nothing, as screens do, painted at each step.
+    layer(box)->setOpacity(0);
+    box->show();
+    for (double step = 0; step <= 1; step += 0.25) {
+        layer(box)->setOpacity(step * opacity);
+        QCoreApplication::processEvents();
+        window.repaint();
+    }
+
+    const QPoint centre = window.mapToGlobal(boxRect.center());
+    const QColor shown =
+        window.screen()->grabWindow(0, centre.x(), centre.y(), 1, 1).toImage().pixelColor(0, 0);
+    const QColor expected = opacity < 1 ? QColor(255, 128, 128) : QColor(Qt::red);
+    QVERIFY2(colorsMatch(shown, expected, 3), qPrintable(shown.name()));
+    QCOMPARE(warnings.take(), QStringList());
 }
 
 int main(int argc, char** argv)
