@@ -137,6 +137,7 @@ private Q_SLOTS:
 
     void aFocusSessionFromTheWelcomePage();
     void everyScreenPaintsCleanly();
+    void theKeyboardStaysThroughTheFloatingMiniPlayer();
 
 private:
     App& app() { return *m_fixture->app; }
@@ -495,9 +496,52 @@ void TestRealWindow::everyScreenPaintsCleanly()
     QVERIFY(playUntil([this] { return !root().miniPlayer(); }));
 
     chord(ctrlShift, 'x');
-    QEXPECT_FAIL("", "Ctrl+Shift+X does not end the break yet", Abort);
     QVERIFY2(playUntil([this] { return state() == SessionState::idle; }), qPrintable(enumToString(state())));
     play(1500ms);
+}
+
+// The mini player floating during a focus and back to the full window: the window keeps the keyboard in both
+// forms, so its shortcuts answer without a click, and a click into it changes nothing.
+void TestRealWindow::theKeyboardStaysThroughTheFloatingMiniPlayer()
+{
+    DefaultsRepositories::onboardingRepository()->save(true);
+    launch();
+    QVERIFY(playUntil([this] { return state() == SessionState::idle; }));
+    appState().setShowiOSDownloadPopup(false);
+    play(1s);
+    app().idleViewModel().setTaskName(u"Write"_qs);
+    click(shown<IdleView>(root().mainPage())->startButton());
+    QVERIFY(playUntil([this] { return state() == SessionState::breathe; }));
+    m_input->tap(returnKey);
+    QVERIFY(playUntil([this] { return state() == SessionState::session; }));
+    play(1s);
+    const QSize standard = window().size();
+
+    app().miniPlayerViewModel().toggleMiniPlayerWindow();
+    QVERIFY(playUntil([this] { return root().miniPlayer() != nullptr; }));
+    play(1s);
+    keep(u"floating-focus"_qs);
+    QVERIFY(window().isVisible());
+    QVERIFY(window().isActiveWindow());
+    // The floating form's own keys: Ctrl+I opens the intention's pop-over.
+    const auto popover = [this] { return app().miniPlayerViewModel().activePopover(); };
+    chord(Qt::ControlModifier, 'i');
+    QVERIFY(playUntil([&] { return popover() == MiniPlayerViewModel::PopoverToggle::intention; }));
+    play(500ms);
+    keep(u"floating-intention"_qs);
+    m_input->tap(escapeKey);
+    QVERIFY(playUntil([&] { return !popover(); }));
+    play(500ms);
+    m_input->click(window().mapToGlobal(QPoint(window().width() / 2, 4)));
+    play(500ms);
+    QVERIFY(window().isActiveWindow());
+
+    app().miniPlayerViewModel().toggleMiniPlayerWindow();
+    QVERIFY(playUntil([this] { return !root().miniPlayer(); }));
+    play(1s);
+    QVERIFY(window().isActiveWindow());
+    QCOMPARE(window().size(), standard);
+    togglePauseAndBack();
 }
 
 int main(int argc, char** argv)
