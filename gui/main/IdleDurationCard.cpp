@@ -3,6 +3,7 @@
 #include "app/design/Constant.h"
 #include "app/design/Palette.h"
 #include "app/model/Localization.h"
+#include "app/model/date/DateFormatter.h"
 #include "app/model/date/DurationText.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/Paint.h"
@@ -10,7 +11,6 @@
 #include "platform/ui/Theme.h"
 
 #include <QHBoxLayout>
-#include <QLocale>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -50,11 +50,6 @@ protected:
 };
 
 } // namespace
-
-QString shortTime(const QDateTime& time)
-{
-    return QLocale().toString(time.time(), QLocale::ShortFormat);
-}
 
 IdleDurationCard::IdleDurationCard(QWidget* parent) : QWidget(parent)
 {
@@ -108,8 +103,8 @@ void IdleDurationCard::mirror(BaseType type, qint64 totalSecond, const QDateTime
     m_title->setText(localizedString(type == BaseType::session ? QStringLiteral("$start_session_for")
                                                                : QStringLiteral("$start_rest_for")));
     m_clock->setText(clockString(totalSecond));
-    m_start->setText(shortTime(now));
-    m_end->setText(shortTime(now.addSecs(totalSecond)));
+    m_start->setText(localizedStringTime(now));
+    m_end->setText(localizedStringTime(now.addSecs(totalSecond)));
 }
 
 void IdleDurationCard::paintEvent(QPaintEvent*)
