@@ -51,6 +51,14 @@ bool isRenderXButton(const SheetType& type)
     return false;
 }
 
+bool closesOnEscape(const SheetType& type)
+{
+    if (const auto* popUp = type.payload<SheetType::TemporaryPopUp>();
+        popUp && popUp->type.kind() == MainModalType::Kind::ShowWorkingViewQuickSetting)
+        return true;
+    return isRenderXButton(type);
+}
+
 std::optional<MainModalType> readModalBinding(const SheetType& type)
 {
     if (const auto* popUp = type.payload<SheetType::TemporaryPopUp>())

@@ -43,6 +43,9 @@ SheetFrame sheetFrame(const SheetType& type);
 // Whether the sheet shows the close button and closes on Escape. Forms and the modals that carry their own
 // cancel close through their own controls.
 bool isRenderXButton(const SheetType& type);
+// Whether Escape closes the sheet: where the close button is, and for the quick settings, which a person
+// otherwise leaves only through their save button.
+bool closesOnEscape(const SheetType& type);
 
 // The two-way binding of the modal a `temporaryPopUp` sheet shows, for the sheet in `slot`: reading gives the
 // carried modal; writing nothing closes the top sheet; writing a modal replaces what `slot` shows, so a

@@ -2,6 +2,7 @@
 
 #include "app/design/types/AlertType.h"
 #include "app/settings/appstate/AppState.h"
+#include "platform/ui/Focus.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -110,6 +111,7 @@ void AlertPresenter::open(const Alert& alert)
     box->setDefaultButton(qobject_cast<QPushButton*>(defaultButton ? defaultButton : cancelButton));
     if (cancelButton)
         box->setEscapeButton(cancelButton);
+    ui::returnFocusOnClose(box);
     m_box = box;
     box->open();
 }

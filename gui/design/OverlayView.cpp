@@ -9,6 +9,7 @@
 #include "gui/design/ViewModifiers.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Blur.h"
+#include "platform/ui/Focus.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/OverlayHost.h"
 #include "platform/ui/Paint.h"
@@ -174,6 +175,7 @@ OverlayView::OverlayView(ui::Animator& animator, AppState& appState, Props props
 
     m_slide.value = 1;
     relayout();
+    ui::returnFocusOnClose(this);
     show();
     raise();
     animate(m_fade, 1, ui::Anim::easeInOut(backdropFadeSeconds).ignoringSetting());
@@ -194,6 +196,8 @@ void OverlayView::dismiss()
         return;
     m_leaving = true;
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Keys go back to where they went before at once, not once the panel has slid away.
+    ui::giveBackFocus(this);
     if (m_escape) {
         // Hidden, its key binding no longer counts; deleted later, since Escape may be what closes us.
         m_escape->hide();

@@ -51,11 +51,6 @@ protected:
 
 } // namespace
 
-QString shortTime(const QDateTime& time)
-{
-    return localizedStringTime(time);
-}
-
 IdleDurationCard::IdleDurationCard(QWidget* parent) : QWidget(parent)
 {
     setFixedSize(cardSize);
@@ -108,8 +103,8 @@ void IdleDurationCard::mirror(BaseType type, qint64 totalSecond, const QDateTime
     m_title->setText(localizedString(type == BaseType::session ? QStringLiteral("$start_session_for")
                                                                : QStringLiteral("$start_rest_for")));
     m_clock->setText(clockString(totalSecond));
-    m_start->setText(shortTime(now));
-    m_end->setText(shortTime(now.addSecs(totalSecond)));
+    m_start->setText(localizedStringTime(now));
+    m_end->setText(localizedStringTime(now.addSecs(totalSecond)));
 }
 
 void IdleDurationCard::paintEvent(QPaintEvent*)

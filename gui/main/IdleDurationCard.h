@@ -43,7 +43,4 @@ private:
     ui::Text* m_end;
 };
 
-// The time of day in the short time style, without a date.
-QString shortTime(const QDateTime& time);
-
 } // namespace kairu

@@ -13,6 +13,7 @@
 #include "app/main/types/MainMenuSelector.h"
 #include "app/main/types/SheetType.h"
 #include "app/model/Localization.h"
+#include "app/model/date/DateFormatter.h"
 #include "app/model/date/DurationText.h"
 #include "app/settings/appstate/AppState.h"
 #include "app/store/ProjectService.h"
@@ -368,7 +369,8 @@ void IdleView::followDuration()
     const qint64 total = std::abs(model.totalSecond());
     const QDateTime now = m_context.clock().now();
     m_clock->setInterval(clockString(total));
-    m_timesPill->setText(shortTime(now) + QStringLiteral(" → ") + shortTime(now.addSecs(total)));
+    m_timesPill->setText(localizedStringTime(now) + QStringLiteral(" → ") +
+                         localizedStringTime(now.addSecs(total)));
     m_startSession->setIsDisabled(total == 0);
     m_startRest->setIsDisabled(total == 0);
     m_card->mirror(model.type(), total, now);

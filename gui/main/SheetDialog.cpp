@@ -1,5 +1,7 @@
 #include "gui/main/SheetDialog.h"
 
+#include "platform/ui/Focus.h"
+
 #include <QCloseEvent>
 #include <QKeyEvent>
 
@@ -10,6 +12,7 @@ SheetDialog::SheetDialog(QWidget* over, std::function<void()> onCloseRequest)
 {
     setWindowModality(Qt::WindowModal);
     setModal(false); // open() makes it window-modal; a nested sheet must not block the whole app
+    ui::returnFocusOnClose(this);
 }
 
 void SheetDialog::setContent(QWidget* content)

@@ -25,11 +25,13 @@ SheetRenderer::SheetRenderer(const SheetEnvironment& environment, SheetType type
     m_content = buildItem();
     m_content->setParent(this);
     ui::markPresentedContent(m_content);
-    if (isRenderXButton(m_type)) {
+    if (closesOnEscape(m_type)) {
         const AppState& appState = m_environment.context.services().appState;
         m_escape =
             addEscapeButton(this, appState, [this] { dismissSheet(); },
                             {KSDisableVariant::inputIsFocused(), KSDisableVariant::overlayViewIsShown()});
+    }
+    if (isRenderXButton(m_type)) {
         m_closeButton = new XButton(m_environment.animator, {.action = [this] { dismissSheet(); }}, this);
         ui::simulateTabKeyOnAppear(m_closeButton);
     }

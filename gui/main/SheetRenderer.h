@@ -12,8 +12,8 @@ class XButton;
 
 // What a sheet shows for one request: the content for its case on the card colour, and for the cases that
 // have them the round close button 24 points in from the top trailing corner and Escape (off while a text
-// input has focus or an overlay is shown). Every close path ends in `AppState::dismissSheet()`. Its size
-// hint is the sheet's size.
+// input has focus or an overlay is shown; the quick settings close on Escape without the button). Every close
+// path ends in `AppState::dismissSheet()`. Its size hint is the sheet's size.
 class SheetRenderer : public QWidget
 {
     Q_OBJECT

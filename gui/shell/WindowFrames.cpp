@@ -4,6 +4,7 @@
 #include <QRegion>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -87,6 +88,17 @@ void setWindowFlagsKeepingPlacement(QWidget& window, Qt::WindowFlags flags)
 {
     if (window.windowFlags() == flags)
         return;
+    // A shown window takes the new flags in place. Going through QWidget::setWindowFlags would hide it on the
+    // way, and hiding the active window makes the application forget it is active; when the window system
+    // hands the keyboard straight back, nothing tells the application again, and no shortcut answers until
+    // another window has had the keyboard.
+    QWindow* handle = window.windowHandle();
+    const auto type = [](Qt::WindowFlags f) { return f & Qt::WindowType_Mask; };
+    if (handle && window.isVisible() && type(window.windowFlags()) == type(flags)) {
+        window.overrideWindowFlags(flags);
+        handle->setFlags(flags);
+        return;
+    }
     const QRect frame = window.geometry();
     const Qt::WindowStates states = window.windowState();
     const bool visible = window.isVisible();

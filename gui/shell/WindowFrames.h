@@ -26,8 +26,9 @@ QList<QRect> availableScreenAreas();
 // connected screen.
 void applyWindowFrame(QWidget& window, const QRect& frame);
 
-// Changes a top-level widget's window flags. Qt re-creates the native window for that, which hides it and
-// may lose its place, so its frame, state and visibility are put back.
+// Changes a top-level widget's window flags. A shown window gets them in place, so it stays shown and keeps
+// the keyboard. Otherwise Qt re-creates the native window, which may lose its place, so its frame, state and
+// visibility are put back.
 void setWindowFlagsKeepingPlacement(QWidget& window, Qt::WindowFlags flags);
 
 } // namespace kairu

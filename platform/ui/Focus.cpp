@@ -136,4 +136,109 @@ void simulateTabKeyOnAppear(QWidget* view)
     new TabOnAppear(view);
 }
 
+namespace {
+
+// Whether `widget` is `ancestor` or lies inside it, windows of its own included.
+bool within(const QWidget* widget, const QWidget* ancestor)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (w == ancestor)
+            return true;
+    }
+    return false;
+}
+
+class FocusReturn final : public QObject
+{
+public:
+    explicit FocusReturn(QWidget* transient) : QObject(transient), m_transient(transient)
+    {
+        transient->installEventFilter(this);
+        if (transient->isVisible())
+            remember();
+    }
+    ~FocusReturn() override { giveBack(); }
+
+    void giveBack()
+    {
+        if (!m_shown)
+            return;
+        m_shown = false;
+        QWidget* window = m_window;
+        if (!window || !window->isVisible())
+            return;
+        QWidget* active = QApplication::activeWindow();
+        QWidget* focused = QApplication::focusWidget();
+        // A window that hides leaves the keyboard to the window system, which may give it to nobody: the
+        // window it came from asks for it again even when the toolkit still counts it active.
+        const bool keyboardWithTransient =
+            m_transient->isWindow()
+                ? !active || active == window || within(active, m_transient)
+                : (!active || active == window) && (!focused || within(focused, m_transient));
+        if (!keyboardWithTransient)
+            return;
+        if (m_transient->isWindow() || active != window)
+            window->activateWindow();
+        QWidget* target = m_focus;
+        if (target && target->window() == window && target->isVisible() && target->isEnabled() &&
+            !within(target, m_transient))
+            target->setFocus(Qt::OtherFocusReason);
+        else if (focused && within(focused, m_transient))
+            window->setFocus(Qt::OtherFocusReason);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            remember();
+        else if (event->type() == QEvent::Hide)
+            giveBack();
+        return false;
+    }
+
+private:
+    void remember()
+    {
+        QWidget* active = QApplication::activeWindow();
+        if (!active || within(active, m_transient))
+            return; // shown again while it has the keyboard: what it remembered stays
+        m_shown = true;
+        m_window = active;
+        QWidget* focused = active->focusWidget();
+        m_focus = focused && !within(focused, m_transient) ? focused : nullptr;
+    }
+
+    QWidget* m_transient;
+    QPointer<QWidget> m_window;
+    QPointer<QWidget> m_focus;
+    bool m_shown = false;
+};
+
+} // namespace
+
+namespace {
+
+FocusReturn* focusReturnOf(const QWidget* transient)
+{
+    for (QObject* child : transient->children())
+        if (auto* watcher = dynamic_cast<FocusReturn*>(child))
+            return watcher;
+    return nullptr;
+}
+
+} // namespace
+
+void returnFocusOnClose(QWidget* transient)
+{
+    if (!focusReturnOf(transient))
+        new FocusReturn(transient);
+}
+
+void giveBackFocus(QWidget* transient)
+{
+    if (FocusReturn* watcher = focusReturnOf(transient))
+        watcher->giveBack();
+}
+
 } // namespace kairu::ui

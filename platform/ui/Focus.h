@@ -30,6 +30,14 @@ QWidget* focusNextChild(QWidget* window);
 // focused. Nothing is posted to the application.
 void simulateTabKeyOnAppear(QWidget* view);
 
+// A transient view (a popup, a popover or sheet window, an alert, an overlay) gives the keyboard back when it
+// goes: each time `transient` shows, the active window and the widget focused in it are remembered; when it
+// hides, goes away, or `giveBackFocus` says it is leaving, that window is activated again and that widget
+// focused again, so the window's shortcuts answer at once. Only while the keyboard is still with the
+// transient, or with no window: a person who went on to another window keeps it.
+void returnFocusOnClose(QWidget* transient);
+void giveBackFocus(QWidget* transient);
+
 // Calls `changed(true)` when `widget` takes keyboard focus and `changed(false)` when it loses it or goes
 // away while holding it.
 void onFocusChange(QWidget* widget, std::function<void(bool focused)> changed);

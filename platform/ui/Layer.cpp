@@ -3,10 +3,13 @@
 #include "platform/ui/Blur.h"
 #include "platform/ui/Paint.h"
 
+#include <QEvent>
 #include <QLoggingCategory>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 Q_LOGGING_CATEGORY(lcLayer, "kairu.ui.layer")
 
@@ -103,37 +106,135 @@ QRectF Layer::boundingRectFor(const QRectF& sourceRect) const
     return painted.united(moved);
 }
 
+QWidget* Layer::widget() const
+{
+    auto* owner = qobject_cast<QWidget*>(parent());
+    return owner && owner->graphicsEffect() == this ? owner : nullptr;
+}
+
+namespace {
+
+constexpr auto ownFillName = "kairu-layer-own-fill";
+
+// Fills a widget's background in its own paint event, as the toolkit's automatic fill would.
+class LayerOwnFill final : public QObject
+{
+public:
+    explicit LayerOwnFill(QWidget* widget) : QObject(widget)
+    {
+        setObjectName(QLatin1String(ownFillName));
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            auto* widget = static_cast<QWidget*>(watched);
+            QPainter painter(widget);
+            const QBrush brush = widget->palette().brush(widget->backgroundRole());
+            for (const QRect& rect : static_cast<QPaintEvent*>(event)->region())
+                painter.fillRect(rect, brush);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+// The toolkit takes a widget that fills its background for opaque and leaves its place out of the repaints
+// of the widgets around it, counting on its pixels staying in the window's buffer. Inside a layer those
+// pixels are the layer's, so such a widget (a scroll area's page, say) would stay blank: it fills its
+// background in its own paint event instead, the same brush, and no longer counts as opaque.
+bool Layer::takeOverOpaqueFills(QWidget& owner)
+{
+    bool changed = false;
+    for (QWidget* inside : owner.findChildren<QWidget*>()) {
+        if (!inside->autoFillBackground() || inside->window() != owner.window())
+            continue;
+        inside->setAutoFillBackground(false);
+        if (!inside->findChild<QObject*>(QLatin1String(ownFillName), Qt::FindDirectChildrenOnly))
+            new LayerOwnFill(inside);
+        changed = true;
+    }
+    return changed;
+}
+
+namespace {
+
+// Paints `widget` and everything in it through `painter` with its top left at `at`, in the device's
+// coordinates: `painter` becomes the one painter of the whole pass, and the layers inside draw with it too.
+// Left to the toolkit, a layer inside another one begins a second painter on the device the outer one
+// already paints, which fails and leaves the inner widget blank. The painter must not be moved itself: the
+// toolkit clips the layers inside in the device's coordinates and does not move their clips with it.
+void renderThrough(QWidget& widget, QPainter& painter, const QPoint& at)
+{
+    QWidget::RenderFlags flags = QWidget::DrawChildren;
+    if (widget.isWindow())
+        flags |= QWidget::DrawWindowBackground;
+    widget.render(&painter, at, QRegion(), flags);
+}
+
+// Where the painter puts the widget's top left, when it only moves it by whole pixels.
+std::optional<QPoint> wholeMove(const QPainter& painter)
+{
+    const QTransform& transform = painter.worldTransform();
+    const QPointF move(transform.dx(), transform.dy());
+    if (transform.type() > QTransform::TxTranslate || move != QPointF(move.toPoint()))
+        return std::nullopt;
+    return move.toPoint();
+}
+
+} // namespace
+
 void Layer::draw(QPainter* painter)
 {
-    if (m_state.isIdentity()) {
-        paintUnderlay(*painter, sourceBoundingRect(Qt::LogicalCoordinates));
-        // The widget paints itself at its own place on the device. On screen the painter's move to that place
-        // is not applied to it, but QWidget::render() would apply it a second time; without it both are
-        // right.
-        painter->save();
-        painter->setWorldTransform(QTransform());
+    QWidget* owner = widget();
+    if (!owner) {
         drawSource(painter);
+        return;
+    }
+    // A fill turned up since the last picture: this one misses its place, the next one has it.
+    if (takeOverOpaqueFills(*owner))
+        QMetaObject::invokeMethod(owner, qOverload<>(&QWidget::update), Qt::QueuedConnection);
+    // At identity the widget paints straight through this painter, unless the painter is not fully opaque
+    // (the toolkit would then render by a second pass of its own, without this painter) or turns, scales or
+    // moves by a part of a pixel (the clips inside would not follow): those get a picture made as below.
+    if (const std::optional<QPoint> at = wholeMove(*painter);
+        at && m_state.isIdentity() && painter->opacity() >= 1) {
+        paintUnderlay(*painter, QRectF(owner->rect()));
+        painter->save();
+        painter->resetTransform();
+        renderThrough(*owner, *painter, *at);
         painter->restore();
         return;
     }
     if (m_state.opacity <= 0 || m_state.scale <= 0)
         return;
-    QPoint origin;
-    const QPixmap source = sourcePixmap(Qt::LogicalCoordinates, &origin, PadToEffectiveBoundingRect);
-    if (source.isNull())
+    const QRectF widgetRect(owner->rect());
+    const double extent = blurExtent(m_state.blurRadius);
+    const QRect padded = widgetRect.adjusted(-extent, -extent, extent, extent).toAlignedRect();
+    const QPaintDevice* device = painter->device();
+    const qreal ratio = device ? device->devicePixelRatio() : owner->devicePixelRatio();
+    QImage image(padded.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
         return;
-    const QRectF widgetRect = sourceBoundingRect(Qt::LogicalCoordinates);
-    QImage image = source.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    {
+        QPainter picture(&image);
+        renderThrough(*owner, picture, -padded.topLeft());
+    }
     multiplySaturation(image, m_state.saturation);
-    m_state.mask.apply(image, origin, widgetRect);
-    gaussianBlur(image, blurSigma(m_state.blurRadius) * image.devicePixelRatio());
+    m_state.mask.apply(image, padded.topLeft(), widgetRect);
+    gaussianBlur(image, blurSigma(m_state.blurRadius) * ratio);
 
     painter->save();
     painter->setOpacity(painter->opacity() * std::min(1.0, m_state.opacity));
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
     painter->setTransform(layerTransform(widgetRect, m_state.scale, m_state.offset), true);
     paintUnderlay(*painter, widgetRect);
-    painter->drawImage(QPointF(origin), image);
+    painter->drawImage(QPointF(padded.topLeft()), image);
     painter->restore();
 }
 
@@ -144,6 +245,7 @@ Layer* layer(QWidget* widget)
     if (widget->graphicsEffect())
         qCWarning(lcLayer) << "replacing a foreign graphics effect on" << widget;
     auto* made = new Layer(widget);
+    Layer::takeOverOpaqueFills(*widget);
     widget->setGraphicsEffect(made);
     return made;
 }

@@ -37,7 +37,8 @@ struct LayerUnderlay
 
 // The one graphics effect a widget may carry: opacity, saturation, scale, blur, offset and mask merged, so
 // helpers never fight over the widget's single effect slot. Get it through `layer(widget)`. At identity it
-// paints the widget directly, without an offscreen pass.
+// paints the widget directly, without an offscreen pass. Layers nest: each paints its widget with everything
+// inside through one painter of its own, so the layers of the widgets inside apply in the same pass.
 class Layer final : public QGraphicsEffect
 {
     Q_OBJECT
@@ -58,10 +59,16 @@ public:
 
     QRectF boundingRectFor(const QRectF& sourceRect) const override;
 
+    // Widgets inside `owner` that fill their background do so in their own paint events from now on, so
+    // that the toolkit repaints their places through the layer; whether there were any.
+    static bool takeOverOpaqueFills(QWidget& owner);
+
 protected:
     void draw(QPainter* painter) override;
 
 private:
+    // The widget the layer is installed on; none for a layer made on its own.
+    QWidget* widget() const;
     void paintUnderlay(QPainter& painter, const QRectF& widgetRect) const;
 
     LayerState m_state;

@@ -1,5 +1,6 @@
 #include "platform/ui/PopoverWindow.h"
 
+#include "platform/ui/Focus.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Theme.h"
 
@@ -19,6 +20,7 @@ PopoverWindow::PopoverWindow(QWidget* content, NamedColor background, QWidget* o
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(padding, padding, padding, padding);
     layout->addWidget(content);
+    returnFocusOnClose(this);
 }
 
 QRect PopoverWindow::placement(const QRect& anchor, const QSize& size, const QRect& screen)

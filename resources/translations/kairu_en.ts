@@ -243,6 +243,10 @@
         <source>Session ended</source>
         <translation>Session ended</translation>
     </message>
+    <message id="$session_abandoned">
+        <source>Session abandoned</source>
+        <translation>Session abandoned</translation>
+    </message>
     <message id="$taking_a_break">
         <source>Taking a break</source>
         <translation>Taking a break</translation>

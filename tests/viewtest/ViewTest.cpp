@@ -10,8 +10,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLayout>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QWidget>
+#include <utility>
 
 namespace kairu {
 
@@ -129,7 +131,10 @@ std::optional<QPoint> findColor(const QImage& image, const QRect& area, const QC
     return std::nullopt;
 }
 
-QString saveScreenshot(QWidget& view, const QString& state)
+namespace {
+
+// Where a picture of `state` goes, with `suffix`; empty while screenshots are not asked for.
+QString screenshotFile(const QString& state, const QString& suffix)
 {
     const QString root = qEnvironmentVariable("KAIRU_SCREENSHOT_DIR");
     if (root.isEmpty())
@@ -138,11 +143,63 @@ QString saveScreenshot(QWidget& view, const QString& state)
     if (!folder.mkpath(QStringLiteral(".")))
         return {};
     static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9._-]+"));
+    return folder.filePath(QString(state).replace(unsafe, QStringLiteral("_")) + suffix);
+}
+
+// Messages may come from any thread.
+QMutex painterWarningsLock;
+QStringList* collectedPainterWarnings = nullptr;
+QtMessageHandler handlerBeforePainterWarnings = nullptr;
+
+void collectPainterWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    static const QRegularExpression painting(
+        QStringLiteral("QPainter|Painter not active|paint device|QWidgetEffectSource|QGraphicsEffect"));
+    if (type != QtDebugMsg && type != QtInfoMsg && message.contains(painting)) {
+        const QMutexLocker locked(&painterWarningsLock);
+        if (collectedPainterWarnings)
+            collectedPainterWarnings->append(message);
+    }
+    if (handlerBeforePainterWarnings)
+        handlerBeforePainterWarnings(type, context, message);
+}
+
+} // namespace
+
+QString saveScreenshot(QWidget& view, const QString& state)
+{
     const bool dark = ui::Theme::appearanceOf(&view) == ui::Appearance::dark;
-    const QString name =
-        QString(state).replace(unsafe, QStringLiteral("_")) + (dark ? u"-dark.png" : u"-light.png");
-    const QString file = folder.filePath(name);
-    return render(view).save(file) ? file : QString();
+    const QString file = screenshotFile(state, dark ? u"-dark.png"_qs : u"-light.png"_qs);
+    return !file.isEmpty() && render(view).save(file) ? file : QString();
+}
+
+QString saveScreenshot(const QImage& picture, const QString& state)
+{
+    const QString file = screenshotFile(state, u".png"_qs);
+    return !file.isEmpty() && picture.save(file) ? file : QString();
+}
+
+PainterWarnings::PainterWarnings()
+{
+    {
+        const QMutexLocker locked(&painterWarningsLock);
+        Q_ASSERT(!collectedPainterWarnings);
+        collectedPainterWarnings = new QStringList;
+    }
+    handlerBeforePainterWarnings = qInstallMessageHandler(collectPainterWarnings);
+}
+
+PainterWarnings::~PainterWarnings()
+{
+    qInstallMessageHandler(handlerBeforePainterWarnings);
+    const QMutexLocker locked(&painterWarningsLock);
+    delete std::exchange(collectedPainterWarnings, nullptr);
+}
+
+QStringList PainterWarnings::take()
+{
+    const QMutexLocker locked(&painterWarningsLock);
+    return std::exchange(*collectedPainterWarnings, {});
 }
 
 } // namespace kairu

@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QWidget;
@@ -45,5 +46,21 @@ std::optional<QPoint> findColor(const QImage& image, const QRect& area, const QC
 // Writes the view as "<state>-<appearance>.png" into a folder named after the test under
 // KAIRU_SCREENSHOT_DIR; does nothing while that is not set. Returns the file written.
 QString saveScreenshot(QWidget& view, const QString& state);
+// The same for a picture taken elsewhere (from the X server), as "<state>.png".
+QString saveScreenshot(const QImage& picture, const QString& state);
+
+// Collects, while it exists, the warnings of painting gone wrong: a painter that could not begin or was not
+// active, a widget effect without one. Every message still goes on to the handler before it.
+class PainterWarnings
+{
+public:
+    PainterWarnings();
+    PainterWarnings(const PainterWarnings&) = delete;
+    PainterWarnings& operator=(const PainterWarnings&) = delete;
+    ~PainterWarnings();
+
+    // The warnings so far, which are then forgotten.
+    QStringList take();
+};
 
 } // namespace kairu

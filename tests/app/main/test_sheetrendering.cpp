@@ -82,35 +82,40 @@ void TestSheetRendering::closeControls_data()
 {
     QTest::addColumn<SheetType>("type");
     QTest::addColumn<bool>("closeControls");
+    QTest::addColumn<bool>("escape");
     QTest::addColumn<QSize>("size"); // 0 high: from the content (at the given width when there is one)
 
     const QSize form(540, 700), base(450, 700), fitted(0, 0);
     QTest::newRow("add session") << SheetType::addSessionManually(std::nullopt, AddSessionFormSource::button)
-                                 << false << form;
-    QTest::newRow("edit session") << SheetType::editSession({}) << false << form;
-    QTest::newRow("profile") << SheetType::profileDetail(nullptr, std::nullopt) << false << form;
-    QTest::newRow("add event") << SheetType::addCalendar({}) << true << form;
-    QTest::newRow("edit event") << SheetType::editCalendar({}) << true << form;
-    QTest::newRow("categories") << SheetType::projectList({}, {}, {}) << true << base;
-    QTest::newRow("what's new") << SheetType::whatsNew() << true << base;
-    QTest::newRow("period picker") << SheetType::analyticsDatePicker() << true << QSize(380, 0);
-    QTest::newRow("date picker") << popUp(MainModalType::ShowDatePicker(dateParams())) << true << fitted;
-    QTest::newRow("duration") << popUp(MainModalType::ShowDurationiOS({{1, 0, 0}, {}, [] {}})) << true
+                                 << false << false << form;
+    QTest::newRow("edit session") << SheetType::editSession({}) << false << false << form;
+    QTest::newRow("profile") << SheetType::profileDetail(nullptr, std::nullopt) << false << false << form;
+    QTest::newRow("add event") << SheetType::addCalendar({}) << true << true << form;
+    QTest::newRow("edit event") << SheetType::editCalendar({}) << true << true << form;
+    QTest::newRow("categories") << SheetType::projectList({}, {}, {}) << true << true << base;
+    QTest::newRow("what's new") << SheetType::whatsNew() << true << true << base;
+    QTest::newRow("period picker") << SheetType::analyticsDatePicker() << true << true << QSize(380, 0);
+    QTest::newRow("date picker") << popUp(MainModalType::ShowDatePicker(dateParams())) << true << true
+                                 << fitted;
+    QTest::newRow("duration") << popUp(MainModalType::ShowDurationiOS({{1, 0, 0}, {}, [] {}})) << true << true
                               << fitted;
-    QTest::newRow("filter") << popUp(MainModalType::AnalyticsFilter()) << true << fitted;
+    QTest::newRow("filter") << popUp(MainModalType::AnalyticsFilter()) << true << true << fitted;
     QTest::newRow("working date picker")
-        << popUp(MainModalType::ShowWorkingDatePicker(startParams())) << false << fitted;
+        << popUp(MainModalType::ShowWorkingDatePicker(startParams())) << false << false << fitted;
     QTest::newRow("sound list") << popUp(MainModalType::ChangeBackgroundSoundSource(BackgroundNoise::rest))
-                                << false << fitted;
-    QTest::newRow("quick settings") << popUp(MainModalType::ShowWorkingViewQuickSetting()) << false << fitted;
+                                << false << false << fitted;
+    QTest::newRow("quick settings") << popUp(MainModalType::ShowWorkingViewQuickSetting()) << false << true
+                                    << fitted;
 }
 
 void TestSheetRendering::closeControls()
 {
     QFETCH(SheetType, type);
     QFETCH(bool, closeControls);
+    QFETCH(bool, escape);
     QFETCH(QSize, size);
     QCOMPARE(isRenderXButton(type), closeControls);
+    QCOMPARE(closesOnEscape(type), escape);
     const SheetFrame frame = sheetFrame(type);
     QCOMPARE(QSize(frame.width, frame.height), size);
 }

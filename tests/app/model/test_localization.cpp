@@ -40,6 +40,8 @@ void TestLocalization::presentKeysShowTheirText_data()
                           << "Undo";
     QTest::newRow("state") << "$session_paused"
                            << "Session paused";
+    QTest::newRow("abandon toast") << "$session_abandoned"
+                                   << "Session abandoned";
     QTest::newRow("missing key") << "$no_such_key"
                                  << "$no_such_key";
     QTest::newRow("empty key") << ""

@@ -63,6 +63,7 @@ private Q_SLOTS:
     void todoFlagRemovesTheMinimiseRow();
     void minimiseButtonFlipsTheWindowForm();
     void indicatorCountsTodayAcrossMidnight();
+    void timesAreShortTimesOfDay();
     void screenshots();
 
 private:
@@ -472,6 +473,19 @@ void TestIdleView::indicatorCountsTodayAcrossMidnight()
     QCOMPARE(container.totalSession(), 0);
     add(midnight.addDays(1).addSecs(60), midnight.addDays(1).addSecs(600), SessionTaskType::endEarly);
     QTRY_COMPARE(container.totalSession(), 1);
+}
+
+// The start and end under the dial and on the duration card read as the running screens' times do: the short
+// time of day, without seconds.
+void TestIdleView::timesAreShortTimesOfDay()
+{
+    m_fixture->clock->set(QDateTime(m_fixture->clock->now().date().addDays(1), QTime(13, 7, 42)));
+    build();
+    // ICU puts a narrow no-break space before PM.
+    const auto plain = [](QString text) { return text.replace(QChar(0x202f), u' '); };
+    QCOMPARE(plain(view().timesPill()->props().text), u"1:07 PM → 1:32 PM"_qs);
+    QCOMPARE(plain(view().durationCard()->startTime()->text()), u"1:07 PM"_qs);
+    QCOMPARE(plain(view().durationCard()->endTime()->text()), u"1:32 PM"_qs);
 }
 
 void TestIdleView::screenshots()

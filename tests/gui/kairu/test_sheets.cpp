@@ -275,8 +275,13 @@ void TestSheets::escape_data()
     QTest::newRow("form without close controls")
         << SheetType::addSessionManually(std::nullopt, AddSessionFormSource::button) << false << false
         << false;
-    QTest::newRow("modal with its own cancel")
-        << SheetType::temporaryPopUp(MainModalType::ShowWorkingViewQuickSetting()) << false << false << false;
+    QTest::newRow("modal without close controls")
+        << SheetType::temporaryPopUp(MainModalType::ChangeBackgroundSoundSource(BackgroundNoise::rest))
+        << false << false << false;
+    QTest::newRow("quick settings") << SheetType::temporaryPopUp(MainModalType::ShowWorkingViewQuickSetting())
+                                    << false << false << true;
+    QTest::newRow("quick settings, input focused")
+        << SheetType::temporaryPopUp(MainModalType::ShowWorkingViewQuickSetting()) << true << false << false;
 }
 
 void TestSheets::escape()

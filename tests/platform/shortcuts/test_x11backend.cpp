@@ -1,23 +1,14 @@
 #include "platform/shortcuts/GlobalShortcutBackends.h"
 #include "platform/shortcuts/X11ShortcutBackend.h"
+#include "xdisplay/XDisplay.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QSignalSpy>
 #include <QWindow>
 #include <QtTest>
-#include <cerrno>
-#include <csignal>
-#include <poll.h>
-#include <spawn.h>
-#include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
-#include <xcb/xtest.h>
-
-extern char** environ;
 
 using namespace kairu;
 
@@ -32,87 +23,12 @@ constexpr xcb_keysym_t superL = 0xffeb;
 constexpr xcb_keysym_t capsLock = 0xffe5;
 constexpr xcb_keysym_t numLock = 0xff7f;
 
-// An X server of the test's own, started before the application connects to it.
-class Xvfb
-{
-public:
-    bool start()
-    {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return false;
-        const std::string fd = std::to_string(fds[1]);
-        const char* arguments[] = {"Xvfb",       "-displayfd", fd.c_str(), "-screen", "0",
-                                   "640x480x24", "-nolisten",  "tcp",      nullptr};
-        const int spawned =
-            posix_spawnp(&m_pid, "Xvfb", nullptr, nullptr, const_cast<char* const*>(arguments), environ);
-        close(fds[1]);
-        if (spawned != 0) {
-            close(fds[0]);
-            m_pid = -1;
-            return false;
-        }
-        // The server writes its display number once it accepts connections.
-        std::string number;
-        pollfd waiting{fds[0], POLLIN, 0};
-        char c = 0;
-        while (poll(&waiting, 1, 20'000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(fds[0]);
-        if (number.empty())
-            return false;
-        display = ":" + QByteArray::fromStdString(number);
-        return true;
-    }
-
-    ~Xvfb()
-    {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-
-    QByteArray display;
-
-private:
-    pid_t m_pid = -1;
-};
-
 // Another client of the same server: presses keys through XTest and grabs keys of its own.
-class OtherClient
+class OtherClient final : public test::XTestClient
 {
 public:
-    explicit OtherClient(const QByteArray& display) : m_connection(xcb_connect(display.constData(), nullptr))
-    {
-        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
-        m_symbols = xcb_key_symbols_alloc(m_connection);
-    }
-    ~OtherClient()
-    {
-        xcb_key_symbols_free(m_symbols);
-        xcb_disconnect(m_connection);
-    }
+    using XTestClient::XTestClient;
 
-    xcb_keycode_t keycode(xcb_keysym_t keysym) const
-    {
-        xcb_keycode_t* codes = xcb_key_symbols_get_keycode(m_symbols, keysym);
-        const xcb_keycode_t code = codes ? codes[0] : 0;
-        std::free(codes);
-        return code;
-    }
-
-    void key(xcb_keycode_t keycode, bool down)
-    {
-        xcb_test_fake_input(m_connection, down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, keycode, XCB_CURRENT_TIME,
-                            XCB_NONE, 0, 0, 0);
-        sync();
-    }
-    void tap(xcb_keysym_t keysym)
-    {
-        key(keycode(keysym), true);
-        key(keycode(keysym), false);
-    }
     // Ctrl, Alt and Super held, in that order, or let go in the other.
     void modifiers(bool down)
     {
@@ -124,59 +40,47 @@ public:
     bool grab(xcb_keycode_t keycode, quint16 modifiers)
     {
         xcb_generic_error_t* error =
-            xcb_request_check(m_connection, xcb_grab_key_checked(m_connection, 1, m_root, modifiers, keycode,
+            xcb_request_check(connection(), xcb_grab_key_checked(connection(), 1, root(), modifiers, keycode,
                                                                  XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
         std::free(error);
         return error == nullptr;
     }
     void ungrab(xcb_keycode_t keycode, quint16 modifiers)
     {
-        xcb_ungrab_key(m_connection, keycode, m_root, modifiers);
+        xcb_ungrab_key(connection(), keycode, root(), modifiers);
         sync();
     }
 
     // Gives `keysym` (and its upper case) to `keycode`, or nothing with keysym 0.
     void remap(xcb_keycode_t keycode, xcb_keysym_t keysym, xcb_keysym_t shifted)
     {
-        const xcb_setup_t* setup = xcb_get_setup(m_connection);
+        const xcb_setup_t* setup = xcb_get_setup(connection());
         auto* mapping = xcb_get_keyboard_mapping_reply(
-            m_connection, xcb_get_keyboard_mapping(m_connection, setup->min_keycode, 1), nullptr);
+            connection(), xcb_get_keyboard_mapping(connection(), setup->min_keycode, 1), nullptr);
         const int perKeycode = mapping->keysyms_per_keycode;
         std::free(mapping);
         std::vector<xcb_keysym_t> keysyms(perKeycode, 0);
         keysyms[0] = keysym;
         if (perKeycode > 1)
             keysyms[1] = shifted;
-        xcb_change_keyboard_mapping(m_connection, 1, keycode, perKeycode, keysyms.data());
+        xcb_change_keyboard_mapping(connection(), 1, keycode, perKeycode, keysyms.data());
         sync();
-        xcb_key_symbols_free(m_symbols);
-        m_symbols = xcb_key_symbols_alloc(m_connection);
+        reloadKeymap();
     }
 
     // A keycode that gives nothing.
     xcb_keycode_t freeKeycode() const
     {
-        const xcb_setup_t* setup = xcb_get_setup(m_connection);
+        const xcb_setup_t* setup = xcb_get_setup(connection());
         for (int code = setup->max_keycode; code > setup->min_keycode; --code) {
             bool empty = true;
             for (int column = 0; column < 4 && empty; ++column)
-                empty = xcb_key_symbols_get_keysym(m_symbols, xcb_keycode_t(code), column) == 0;
+                empty = xcb_key_symbols_get_keysym(symbols(), xcb_keycode_t(code), column) == 0;
             if (empty)
                 return xcb_keycode_t(code);
         }
         return 0;
     }
-
-private:
-    // A round trip: everything sent before has been handled by the server.
-    void sync()
-    {
-        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
-    }
-
-    xcb_connection_t* m_connection;
-    xcb_window_t m_root = 0;
-    xcb_key_symbols_t* m_symbols;
 };
 
 GlobalShortcut shortcut(const char* name, Qt::Key key)
@@ -398,14 +302,10 @@ private:
 
 int main(int argc, char** argv)
 {
-    Xvfb xvfb;
-    const bool started = xvfb.start();
-    if (started) {
-        qputenv("DISPLAY", xvfb.display);
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    }
+    test::Xvfb xvfb;
+    const bool started = test::runOnXvfb(xvfb, QSize(640, 480));
     QGuiApplication app(argc, argv);
-    TestX11Backend test(started ? xvfb.display : QByteArray());
+    TestX11Backend test(started ? xvfb.display() : QByteArray());
     return QTest::qExec(&test, argc, argv);
 }
 
