@@ -43,12 +43,16 @@ EventSourceDBStorage::fetchStructs(const FetchRequest& request, Context& context
 
 tl::expected<void, StoreError> EventSourceDBStorage::insert(const EventSourceDBStruct& row, Context& context)
 {
-    auto inserted = context.change(
+    auto inserted = context.changeBound(
         EventSourceDB::entityName(),
         QStringLiteral(
             "INSERT INTO EventSourceDB (localEventId, objectId, originEventId, rawData) VALUES (?, ?, ?, ?)"),
-        {toStoredText(row.localEventId), toStoredText(row.objectId), toStoredText(row.originEventId),
-         QVariant(row.rawData)});
+        [&row](NativeStatement& query) {
+            query.bindText(0, row.localEventId);
+            query.bindText(1, row.objectId);
+            query.bindText(2, row.originEventId);
+            query.bindBlob(3, row.rawData);
+        });
     if (!inserted)
         return tl::unexpected(inserted.error());
     return {};
