@@ -171,6 +171,17 @@ tl::expected<void, StoreError> Context::selectBound(const QString& sql, const Bi
     return {};
 }
 
+tl::expected<qint64, StoreError> Context::dataVersion()
+{
+    qint64 version = -1;
+    auto read = selectBound(
+        QStringLiteral("PRAGMA data_version"), [](NativeStatement&) {},
+        [&version](const NativeStatement& row) { version = row.int64(0); });
+    if (!read)
+        return tl::unexpected(read.error());
+    return version;
+}
+
 tl::expected<void, StoreError> Context::select(const QString& sql, const QVariantList& arguments,
                                                const RowHandler& row)
 {
@@ -253,6 +264,7 @@ tl::expected<void, StoreError> Context::save()
     if (!committed)
         return tl::unexpected(afterFailure(committed.error()));
     (*committed)->finish();
+    ++m_store->m_commits;
     const QStringList entities = m_changedEntities;
     endTransaction();
     if (!entities.isEmpty()) {

@@ -65,6 +65,9 @@ public:
     // the store was found damaged meanwhile: then they are dropped, as nothing is written into it.
     tl::expected<void, StoreError> save();
     void rollback();
+    // SQLite's data version of this connection: it moves whenever another connection, of this process or
+    // another, commits (not when this one does).
+    tl::expected<qint64, StoreError> dataVersion();
     // True while a write transaction is open, even when its statements changed no row.
     bool hasChanges() const { return m_ticket.has_value(); }
     QStringList changedEntities() const { return m_changedEntities; }
