@@ -1,16 +1,19 @@
 // The event log's commit path. Targets: 1,000 local commits (row and session saved together, each in its own
 // transaction, on the GUI thread) in at most 2.5 times a plain SQLite insert and commit of the same rows; a
-// replay of 100,000 session events through the batch commit in at most 3 times a plain SQLite loop inserting
-// the same sessions in one transaction; a received reply of 100,000 session events committed (deduplicated,
-// each row stored with its session, chunk by chunk) in at most 3 times a plain SQLite loop inserting the same
-// log and session rows in one transaction, at 20,000 events/s or more, with the GUI thread never held for
-// more than 50 ms meanwhile ("gui_stall_ms").
+// replay of 100,000 session events through the batch commit in at most 2 times a plain SQLite loop inserting
+// the same sessions with one prepared statement, one transaction per chunk of the replay ("ratio"); a
+// received reply of 100,000 mixed events (sessions with pauses, category and profile edits) committed
+// (deduplicated, each row stored with its effect, chunk by chunk) at 20,000 events/s or more and in at most 3
+// times a plain SQLite loop writing the same rows with prepared statements, one transaction per chunk
+// ("ratio"), with the GUI thread never held for more than 16 ms meanwhile ("gui_stall_ms"). Each ratio's
+// plain loop runs in the same iteration, on a store of its own.
 #include "BenchSessions.h"
 #include "app/settings/AppStateFixture.h"
 
 #include "app/account/AccountSettingManager.h"
 #include "app/calendar/types/CalendarManager.h"
 #include "app/settings/profile/SettingModelContainer.h"
+#include "app/settings/types/Profile.h"
 #include "app/store/BackgroundSessionTaskCoreDataRepository.h"
 #include "app/store/DataController.h"
 #include "app/store/MainActorSessionTaskCoreDataRepository.h"
@@ -28,7 +31,9 @@
 #include <QEventLoop>
 #include <QFutureWatcher>
 #include <QTemporaryDir>
+#include <array>
 #include <benchmark/benchmark.h>
+#include <ctime>
 #include <sqlite3.h>
 
 using namespace kairu;
@@ -37,6 +42,21 @@ using namespace kairu::test;
 namespace {
 
 const QDateTime nine = QDateTime(QDate(2024, 5, 1), QTime(9, 0), Qt::UTC);
+
+// The category the sessions belong to and the profile the reply edits; both exist before it arrives.
+Project benchCategory()
+{
+    return Project{QStringLiteral("PROJECT-1"), QStringLiteral("Work"), 1.0, ProjectStatus::active,
+                   ColorHash::two};
+}
+
+Profile benchProfile()
+{
+    Profile profile;
+    profile.id = QStringLiteral("PR1");
+    profile.name = QStringLiteral("Deep work");
+    return profile;
+}
 
 SessionTaskStruct session(int i)
 {
@@ -77,7 +97,7 @@ struct CommitPath
     BackgroundSessionTaskCoreDataRepository backgroundSessions{dataController.backgroundContext(),
                                                                appStateFixture.clock};
     std::unique_ptr<ProjectService> projectService =
-        generateMockProjectService(appStateFixture.scheduler, defaults, DEFAULT_PROJECT());
+        generateMockProjectService(appStateFixture.scheduler, defaults, {benchCategory()});
     std::shared_ptr<SettingModelContainer> settingModelContainer =
         std::make_shared<SettingModelContainer>(defaults);
     AccountSettingManager accountSettingManager{
@@ -88,7 +108,11 @@ struct CommitPath
                                          backgroundSessions,    *projectService, *settingModelContainer,
                                          accountSettingManager, calendar,        appState};
 
-    CommitPath() { dataController.integrityChecked().waitForFinished(); }
+    CommitPath()
+    {
+        dataController.integrityChecked().waitForFinished();
+        settingModelContainer->setProfiles({benchProfile()});
+    }
 };
 
 sqlite3* openPlain(const QString& path)
@@ -119,7 +143,7 @@ public:
     PlainRowInserts(const PlainRowInserts&) = delete;
     PlainRowInserts& operator=(const PlainRowInserts&) = delete;
 
-    void insert(const EventSourceDBStruct& log, const bench::PlainSessionRow& task)
+    void insert(const EventSourceDBStruct& log, const std::optional<bench::PlainSessionRow>& task)
     {
         const QByteArray local = log.localEventId.toUtf8();
         const QByteArray kind = log.objectId.toUtf8();
@@ -130,7 +154,9 @@ public:
         sqlite3_bind_blob(m_logRow, 4, log.rawData.constData(), int(log.rawData.size()), SQLITE_STATIC);
         sqlite3_step(m_logRow);
         sqlite3_reset(m_logRow);
-        task.bind(m_sessionRow);
+        if (!task)
+            return;
+        task->bind(m_sessionRow);
         sqlite3_step(m_sessionRow);
         sqlite3_reset(m_sessionRow);
     }
@@ -140,9 +166,8 @@ private:
     sqlite3_stmt* m_sessionRow = nullptr;
 };
 
-// The log and session rows of `count` session adds, the log rows' JSON already written; received ones get a
-// local id of this device.
-QList<QPair<EventSourceDBStruct, bench::PlainSessionRow>> plainRows(int count, bool received)
+// The log and session rows of `count` session adds, the log rows' JSON already written.
+QList<QPair<EventSourceDBStruct, bench::PlainSessionRow>> plainRows(int count)
 {
     QList<QPair<EventSourceDBStruct, bench::PlainSessionRow>> rows;
     for (int i = 0; i < count; ++i) {
@@ -151,8 +176,6 @@ QList<QPair<EventSourceDBStruct, bench::PlainSessionRow>> plainRows(int count, b
         task.id = id;
         EventSourceDBStruct log =
             *toEventSourceDBStruct(EventSource(id, id, EventObject::Session(SessionType::AddSession{task})));
-        if (received)
-            log.localEventId = idAt(count + i).replace(QStringLiteral("OTHER"), QStringLiteral("ME"));
         rows.append({log, bench::PlainSessionRow(task, id)});
     }
     return rows;
@@ -191,7 +214,7 @@ BENCHMARK(BM_LocalCommits)->Unit(benchmark::kMillisecond)->UseRealTime();
 // same tables and settings.
 void BM_PlainLocalCommits(benchmark::State& state)
 {
-    const auto rows = plainRows(localCommits, false);
+    const auto rows = plainRows(localCommits);
     onFreshPaths(state, localCommits, [&rows](CommitPath&, sqlite3* db) {
         PlainRowInserts inserts(db);
         for (const auto& [log, task] : rows) {
@@ -205,102 +228,253 @@ BENCHMARK(BM_PlainLocalCommits)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 constexpr int replayed = 100'000;
 
+// Times `plain` on a fresh store of its own, outside the benchmark's clock.
+template <class Plain> double plainMs(benchmark::State& state, Plain plain)
+{
+    state.PauseTiming();
+    double ms = 0;
+    {
+        CommitPath path;
+        sqlite3* db = openPlain(path.dataController.storePath());
+        QElapsedTimer clock;
+        clock.start();
+        plain(db);
+        ms = double(clock.nsecsElapsed()) / 1e6;
+        sqlite3_close(db);
+    }
+    state.ResumeTiming();
+    return ms;
+}
+
+// Inserts `rows` through one prepared statement, one transaction per `chunk` rows.
+void plainChunkedSessionInserts(sqlite3* db, const QList<bench::PlainSessionRow>& rows, qsizetype chunk)
+{
+    for (qsizetype from = 0; from < rows.size(); from += chunk) {
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        bench::PlainSessionRow::insertAll(db, rows.mid(from, chunk));
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+}
+
+// The replay saves every 1,000 events.
+constexpr qsizetype replayChunk = 1'000;
+
 void BM_ReplaySessionEvents(benchmark::State& state)
 {
     QList<EventSource> events;
+    QList<bench::PlainSessionRow> rows;
     events.reserve(replayed);
-    for (int i = 0; i < replayed; ++i)
+    for (int i = 0; i < replayed; ++i) {
         events.append(
             EventSource(idAt(i), idAt(i), EventObject::Session(SessionType::AddSession{session(i)})));
-    onFreshPaths(state, replayed, [&events](CommitPath& path, sqlite3*) {
-        waitFor(path.repository.commitEvents(events, true));
-    });
+        SessionTaskStruct task = session(i);
+        task.id = idAt(i);
+        rows.append(bench::PlainSessionRow(task, task.id));
+    }
+    double plain = 0;
+    double real = 0;
+    for (auto _ : state) {
+        plain += plainMs(state, [&rows](sqlite3* db) { plainChunkedSessionInserts(db, rows, replayChunk); });
+        state.PauseTiming();
+        auto path = std::make_unique<CommitPath>();
+        state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
+        waitFor(path->repository.commitEvents(events, true));
+        real += double(clock.nsecsElapsed()) / 1e6;
+        state.PauseTiming();
+        path.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * replayed);
+    state.counters["plain_ms"] = plain / double(state.iterations());
+    state.counters["ratio"] = real / plain;
 }
 BENCHMARK(BM_ReplaySessionEvents)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The longest time the GUI thread's event loop went without turning while it lives, as seen by a tick every
-// 5 ms (so the figure is at least 5 ms).
+// 5 ms (so the figure is at least 5 ms), and the most CPU time the thread spent in one such gap: on a loaded
+// machine a gap is also time the thread waited for a core, which its own CPU time leaves out.
 class StallProbe
 {
 public:
     StallProbe()
         : m_tick(m_scheduler.every(
-              std::chrono::milliseconds(5), [this] { m_longest = std::max(m_longest, m_clock.restart()); },
+              std::chrono::milliseconds(5),
+              [this] {
+                  m_longest = std::max(m_longest, m_clock.restart());
+                  const double cpu = threadCpuMs();
+                  m_longestCpu = std::max(m_longestCpu, cpu - m_lastCpu);
+                  m_lastCpu = cpu;
+              },
               TimerPrecision::Precise))
     {
         m_clock.start();
+        m_lastCpu = threadCpuMs();
     }
     qint64 longestMs() const { return m_longest; }
+    double longestCpuMs() const { return m_longestCpu; }
 
 private:
+    static double threadCpuMs()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+    }
+
     QtScheduler m_scheduler;
     QElapsedTimer m_clock;
     qint64 m_longest = 0;
+    double m_longestCpu = 0;
+    double m_lastCpu = 0;
     Cancellable m_tick;
 };
+
+// Another device's history: mostly finished sessions with a pause, every tenth a category edit and every
+// tenth a profile edit.
+EventObject mixedEvent(int i)
+{
+    switch (i % 10) {
+    case 8:
+        return EventObject::Project(ProjectType::EditProject{
+            ChangeDictionary{{QStringLiteral("id"), QJsonValue(benchCategory().id)},
+                             {QStringLiteral("title"), QJsonValue(QStringLiteral("Work %1").arg(i))}}});
+    case 9:
+        return EventObject::Profile(ProfileType::EditProfile{
+            {ChangeDictionary{{QStringLiteral("id"), QJsonValue(benchProfile().id)},
+                              {QStringLiteral("name"), QJsonValue(QStringLiteral("Profile %1").arg(i))}}}});
+    default:
+        return EventObject::Session(SessionType::AddSession{session(i)});
+    }
+}
 
 PostResponse receivedReply()
 {
     PostResponse reply{QStringLiteral("token"), {}, std::nullopt, QString()};
     reply.newEvents.reserve(replayed);
     for (int i = 0; i < replayed; ++i) {
-        const EventSource event(idAt(i), idAt(i), EventObject::Session(SessionType::AddSession{session(i)}));
+        const EventSource event(idAt(i), idAt(i), mixedEvent(i));
         reply.newEvents.append(
             *decoder().decodeValue<EventSourceDBDTO>(QJsonValue(*eventSourceToJson(event))));
     }
     return reply;
 }
 
+// The rows the reply leaves, in the order it writes them: each event's log row (its JSON already written,
+// a fresh local id), a session's row, a list edit's pending mark and the version of the field it edits.
+class PlainReplyRows
+{
+public:
+    explicit PlainReplyRows(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            const QString id = idAt(i);
+            const EventObject payload = mixedEvent(i);
+            EventSourceDBStruct log = *toEventSourceDBStruct(EventSource(id, id, payload));
+            log.localEventId = idAt(count + i).replace(QStringLiteral("OTHER"), QStringLiteral("ME"));
+            Row row{log, std::nullopt, {}};
+            if (payload.session()) {
+                SessionTaskStruct task = session(i);
+                task.id = id;
+                row.session = bench::PlainSessionRow(task, id);
+            } else {
+                row.fieldVersion = {payload.project() ? "category" : "profile",
+                                    payload.project() ? benchCategory().id.toUtf8()
+                                                      : benchProfile().id.toUtf8(),
+                                    payload.project() ? "title" : "name", id.toUtf8()};
+            }
+            m_rows.append(row);
+        }
+    }
+
+    void insert(sqlite3* db, qsizetype chunk) const
+    {
+        PlainRowInserts inserts(db);
+        sqlite3_stmt* pending = nullptr;
+        sqlite3_stmt* version = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO EventSourceDBPending (originEventId) VALUES (?)", -1, &pending,
+                           nullptr);
+        sqlite3_prepare_v2(
+            db,
+            "INSERT OR REPLACE INTO EventFieldVersion (objectId, recordId, key, originEventId) "
+            "VALUES (?, ?, ?, ?)",
+            -1, &version, nullptr);
+        const auto text = [](sqlite3_stmt* statement, int column, const QByteArray& value) {
+            sqlite3_bind_text(statement, column, value.constData(), int(value.size()), SQLITE_STATIC);
+        };
+        for (qsizetype from = 0; from < m_rows.size(); from += chunk) {
+            sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            for (qsizetype i = from; i < std::min(from + chunk, m_rows.size()); ++i) {
+                const Row& row = m_rows[i];
+                inserts.insert(row.log, row.session);
+                if (row.session)
+                    continue;
+                text(pending, 1, row.fieldVersion[3]);
+                sqlite3_step(pending);
+                sqlite3_reset(pending);
+                for (int column = 0; column < 4; ++column)
+                    text(version, column + 1, row.fieldVersion[column]);
+                sqlite3_step(version);
+                sqlite3_reset(version);
+            }
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        }
+        sqlite3_finalize(pending);
+        sqlite3_finalize(version);
+    }
+
+private:
+    struct Row
+    {
+        EventSourceDBStruct log;
+        std::optional<bench::PlainSessionRow> session;
+        std::array<QByteArray, 4> fieldVersion; // objectId, recordId, key, originEventId
+    };
+    QList<Row> m_rows;
+};
+
+// The reply is committed in chunks of this many events.
+constexpr qsizetype replyChunk = 500;
+
 void BM_CommitReceivedReply(benchmark::State& state)
 {
     const PostResponse reply = receivedReply();
+    const PlainReplyRows rows(replayed);
     qint64 stall = 0;
-    onFreshPaths(state, replayed, [&reply, &stall](CommitPath& path, sqlite3*) {
+    double stallCpu = 0;
+    double plain = 0;
+    double real = 0;
+    for (auto _ : state) {
+        plain += plainMs(state, [&rows](sqlite3* db) { rows.insert(db, replyChunk); });
+        state.PauseTiming();
+        auto path = std::make_unique<CommitPath>();
+        state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
         StallProbe probe;
-        const auto future = path.repository.commitRemoteEvents(reply);
+        const auto future = path->repository.commitRemoteEvents(reply);
         QEventLoop loop;
         QFutureWatcher<NewEventControllerRepository::RemoteResult> watcher;
         QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
         watcher.setFuture(future);
         if (!future.isFinished())
             loop.exec();
+        real += double(clock.nsecsElapsed()) / 1e6;
         stall = std::max(stall, probe.longestMs());
-    });
+        stallCpu = std::max(stallCpu, probe.longestCpuMs());
+        if (!future.result())
+            state.SkipWithError("the reply was not committed");
+        state.PauseTiming();
+        path.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * replayed);
     state.counters["gui_stall_ms"] = double(stall);
+    state.counters["gui_stall_cpu_ms"] = stallCpu;
+    state.counters["plain_ms"] = plain / double(state.iterations());
+    state.counters["ratio"] = real / plain;
 }
 BENCHMARK(BM_CommitReceivedReply)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The rows that reply leaves: each event's log row (its JSON already written, a fresh local id) and its
-// session, in one transaction through the C API.
-void BM_PlainLogAndSessionInserts(benchmark::State& state)
-{
-    const auto rows = plainRows(replayed, true);
-    onFreshPaths(state, replayed, [&rows](CommitPath&, sqlite3* db) {
-        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        {
-            PlainRowInserts inserts(db);
-            for (const auto& [log, task] : rows)
-                inserts.insert(log, task);
-        }
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    });
-}
-BENCHMARK(BM_PlainLogAndSessionInserts)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_PlainSessionInserts(benchmark::State& state)
-{
-    QList<bench::PlainSessionRow> rows;
-    for (int i = 0; i < replayed; ++i) {
-        SessionTaskStruct task = session(i);
-        task.id = idAt(i);
-        rows.append(bench::PlainSessionRow(task, task.id));
-    }
-    onFreshPaths(state, replayed, [&rows](CommitPath&, sqlite3* db) {
-        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        bench::PlainSessionRow::insertAll(db, rows);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    });
-}
-BENCHMARK(BM_PlainSessionInserts)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

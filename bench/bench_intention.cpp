@@ -1,21 +1,24 @@
 // One keystroke in the intention field over a store of 100,000 sessions: the history query of the intent
 // detection and the one of the fetch that follows, for text that matches past intentions, text that matches
-// none (every stored name is read) and the empty field. Beside each, the same two queries as plain SQLite
-// statements on the same file, for the ratio.
+// none and the empty field (target: at most 8 ms each, matching text no slower than 0.47 ms). Text that
+// matches none is answered by the name index; beside it the same keystroke without the index (every stored
+// name read), and the same two queries as plain SQLite statements on the same file, for the ratios.
 #include "app/settings/AppStateFixture.h"
 
 #include "app/growth/types/Instrumentable.h"
 #include "app/input/TaskSuggestionInput.h"
 #include "app/store/BaseSessionTaskCoreDataRepository.h"
+#include "app/store/DataController.h"
 #include "app/store/MainActorSessionTaskCoreDataRepository.h"
 #include "app/store/ProjectCommandService.h"
 #include "app/store/ProjectService.h"
+#include "app/store/SessionNameIndex.h"
 #include "app/store/SessionTaskQueryService.h"
-#include "app/store/StoreSchema.h"
 #include "app/sync/types/EventDispatchable.h"
 #include "platform/objectstore/Context.h"
-#include "platform/objectstore/ObjectStore.h"
 
+#include <QEventLoop>
+#include <QFutureWatcher>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -38,8 +41,8 @@ QString categoryId(int i)
 struct Field
 {
     QTemporaryDir dir;
-    std::shared_ptr<ObjectStore> store;
-    std::unique_ptr<Context> context;
+    DataController store{dir.filePath(u"Kairu.sqlite"_qs), dir.filePath(u"old/Kairu.sqlite"_qs)};
+    Context* context = &store.context();
     AppStateFixture app{kFirstDay.addYears(5)};
     std::unique_ptr<ProjectService> projects;
     std::unique_ptr<MainActorSessionTaskCoreDataRepository> repo;
@@ -48,11 +51,13 @@ struct Field
     ProjectCommandService commands{dispatcher};
     NullInstrumentation instr;
     std::unique_ptr<TaskSuggestionInput> input;
+    std::unique_ptr<MainActorSessionTaskCoreDataRepository> unindexedRepo;
+    std::unique_ptr<SessionTaskQueryService> unindexedQuery;
+    std::unique_ptr<TaskSuggestionInput> unindexedInput;
 
     Field()
     {
-        store = *ObjectStore::open(dir.filePath(u"Kairu.sqlite"_qs), kairuStoreSchema());
-        context = std::make_unique<Context>(store);
+        store.integrityChecked().waitForFinished();
         {
             BaseSessionTaskCoreDataRepository writer(*context, app.clock);
             for (int i = 0; i < kStoredSessions; ++i) {
@@ -74,13 +79,34 @@ struct Field
                                       ProjectStatus::active, ColorHash::one});
         projects = generateMockProjectService(app.scheduler, Defaults::standard(), categories);
         projects->setActiveProject(categories[0]);
-        repo = std::make_unique<MainActorSessionTaskCoreDataRepository>(*context, app.clock);
+        auto names = std::make_shared<SessionNameIndex>(store);
+        waitUntilBuilt(*names);
+        repo = std::make_unique<MainActorSessionTaskCoreDataRepository>(*context, app.clock, names);
         query = std::make_unique<SessionTaskQueryService>(*repo, *projects, *context);
+        input = makeInput(*query);
+        unindexedRepo = std::make_unique<MainActorSessionTaskCoreDataRepository>(*context, app.clock);
+        unindexedQuery = std::make_unique<SessionTaskQueryService>(*unindexedRepo, *projects, *context);
+        unindexedInput = makeInput(*unindexedQuery);
+    }
+
+    std::unique_ptr<TaskSuggestionInput> makeInput(SessionTaskQueryService& history)
+    {
         TaskSuggestionInput::Options options;
         options.onSuggestionClick = [](const TaskSuggestionInput::SessionSuggestion&) {};
-        input = std::make_unique<TaskSuggestionInput>(
-            TaskSuggestionInput::Services{*projects, *app.appState, commands, instr, *query, nullptr},
+        return std::make_unique<TaskSuggestionInput>(
+            TaskSuggestionInput::Services{*projects, *app.appState, commands, instr, history, nullptr},
             std::move(options), QString(), true);
+    }
+
+    // The index is built on the store's worker and taken in on this thread's event loop.
+    static void waitUntilBuilt(SessionNameIndex& names)
+    {
+        QEventLoop loop;
+        QFutureWatcher<void> watcher;
+        QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+        watcher.setFuture(names.built());
+        if (!names.built().isFinished())
+            loop.exec();
     }
 };
 
@@ -91,14 +117,15 @@ Field& field()
 }
 
 // The work of one edit from `before` to `text`: the detection's query, then the fetch's.
-void keystroke(benchmark::State& state, const QString& before, const QString& text)
+void keystroke(benchmark::State& state, const QString& before, const QString& text, bool indexed = true)
 {
     Field& f = field();
+    TaskSuggestionInput& input = indexed ? *f.input : *f.unindexedInput;
     for (auto _ : state) {
-        f.input->handleTextEdit(before, text);
-        f.input->fetchSuggestions({text, std::nullopt});
+        input.handleTextEdit(before, text);
+        input.fetchSuggestions({text, std::nullopt});
     }
-    state.counters["rows"] = double(f.input->itemSuggestionBox().items().size());
+    state.counters["rows"] = double(input.itemSuggestionBox().items().size());
 }
 
 void BM_KeystrokeMatching(benchmark::State& state)
@@ -107,11 +134,23 @@ void BM_KeystrokeMatching(benchmark::State& state)
 }
 BENCHMARK(BM_KeystrokeMatching)->Unit(benchmark::kMillisecond);
 
+void BM_KeystrokeMatchingWithoutIndex(benchmark::State& state)
+{
+    keystroke(state, u"Review chap"_qs, u"Review chapt"_qs, false);
+}
+BENCHMARK(BM_KeystrokeMatchingWithoutIndex)->Unit(benchmark::kMillisecond);
+
 void BM_KeystrokeNotMatching(benchmark::State& state)
 {
     keystroke(state, u"Review chapzz"_qs, u"Review chapzzq"_qs);
 }
 BENCHMARK(BM_KeystrokeNotMatching)->Unit(benchmark::kMillisecond);
+
+void BM_KeystrokeNotMatchingWithoutIndex(benchmark::State& state)
+{
+    keystroke(state, u"Review chapzz"_qs, u"Review chapzzq"_qs, false);
+}
+BENCHMARK(BM_KeystrokeNotMatchingWithoutIndex)->Unit(benchmark::kMillisecond);
 
 void BM_KeystrokeEmptied(benchmark::State& state)
 {
@@ -124,7 +163,7 @@ BENCHMARK(BM_KeystrokeEmptied)->Unit(benchmark::kMillisecond);
 void plainQueries(benchmark::State& state, const char* pattern)
 {
     Field& f = field();
-    const QByteArray path = f.store->path().toUtf8();
+    const QByteArray path = f.store.storePath().toUtf8();
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     QByteArray sql =

@@ -262,14 +262,26 @@ BaseSessionTaskCoreDataRepository::add(const SessionTaskStruct& task, const QStr
     if (meta.isEmpty())
         qWarning() << "Pauses of session" << task.id << "cannot be encoded; stored without them";
     // The unique index on id refuses a second row; that answer is about the record, not the store.
-    auto added = m_context.change(
+    // Bound straight through SQLite: a replay or another device's history inserts many thousands of these.
+    auto added = m_context.changeBound(
         SessionTask::entityName(),
         QStringLiteral(
             "INSERT INTO SessionTask (id, name, projectId, type, startDate, endDate, notes, version, meta) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {toStoredText(task.id), toStoredText(task.name), toStoredText(task.projectId), toString(task.type),
-         toStoredDate(task.startDate), toStoredDate(task.endDate), toStoredText(task.notes),
-         toStoredText(version), meta.isEmpty() ? QVariant() : QVariant(meta)});
+        [&](NativeStatement& row) {
+            row.bindText(0, task.id);
+            row.bindText(1, task.name);
+            row.bindText(2, task.projectId);
+            row.bindText(3, toString(task.type));
+            row.bindDate(4, task.startDate);
+            row.bindDate(5, task.endDate);
+            row.bindText(6, task.notes);
+            row.bindText(7, version);
+            if (meta.isEmpty())
+                row.bindNull(8);
+            else
+                row.bindBlob(8, meta);
+        });
     if (!added)
         return tl::unexpected(SessionTaskError::fromStore(added.error()));
     return task;

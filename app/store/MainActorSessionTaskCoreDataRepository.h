@@ -2,14 +2,22 @@
 
 #include "app/store/BaseSessionTaskCoreDataRepository.h"
 #include "app/store/MainActorSessionTaskRepositable.h"
+#include "app/store/SessionNameIndex.h"
+
+#include <memory>
 
 namespace kairu {
 
-// The base queries over the main context, called on the GUI thread.
+// The base queries over the main context, called on the GUI thread. With a name index, typed text that
+// no stored name holds is answered without reading every session.
 class MainActorSessionTaskCoreDataRepository final : public MainActorSessionTaskRepositable
 {
 public:
-    MainActorSessionTaskCoreDataRepository(Context& context, const Clock& clock) : m_repo(context, clock) {}
+    MainActorSessionTaskCoreDataRepository(Context& context, const Clock& clock,
+                                           std::shared_ptr<SessionNameIndex> names = nullptr)
+        : m_repo(context, clock), m_names(std::move(names))
+    {
+    }
 
     std::optional<SessionTaskStruct> get(const QString& id) override { return m_repo.get(id); }
     std::optional<SessionTaskStruct> getLastSession() override { return m_repo.getLastSession(); }
@@ -36,6 +44,8 @@ public:
     QList<SessionTaskStruct> getActiveSessionWith(const QString& titleContains, const QStringList& projectIds,
                                                   std::optional<int> limit) override
     {
+        if (m_names && m_names->knowsNoMatch(titleContains, projectIds))
+            return {};
         return m_repo.getActiveSessionWith(titleContains, projectIds, limit);
     }
     QList<SessionTaskStruct> getActiveSessionWithAnyTitle(const QStringList& projectIds,
@@ -76,6 +86,7 @@ public:
 
 private:
     BaseSessionTaskCoreDataRepository m_repo;
+    std::shared_ptr<SessionNameIndex> m_names;
 };
 
 } // namespace kairu

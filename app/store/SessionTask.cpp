@@ -83,7 +83,26 @@ QList<SessionTaskStruct> toSessionTaskStructs(const QList<SessionTask>& tasks, c
 
 QByteArray encodeSessionMeta(const QList<SessionMeta>& meta)
 {
-    return encoder().encode(meta).value_or(QByteArray());
+    // Written directly, byte for byte what the JSON coder writes (Qt's compact form, keys sorted), since
+    // every stored session goes through here and a document per session costs more than the insert.
+    QByteArray out;
+    out.reserve(2 + meta.size() * 84);
+    out += '[';
+    for (const SessionMeta& entry : meta) {
+        if (!entry.startDate.isValid() || !entry.endDate.isValid())
+            return QByteArray();
+        if (out.size() > 1)
+            out += ',';
+        out += R"({"end_date":")";
+        out += json::encodeDate(entry.endDate).toUtf8();
+        out += R"(","start_date":")";
+        out += json::encodeDate(entry.startDate).toUtf8();
+        out += R"(","type":")";
+        out += toString(entry.type).toUtf8();
+        out += R"("})";
+    }
+    out += ']';
+    return out;
 }
 
 } // namespace kairu

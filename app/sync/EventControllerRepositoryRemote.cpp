@@ -73,13 +73,16 @@ JsonResult<RemoteRow> toRemoteRow(const EventSourceDBDTO& received)
 
 tl::expected<void, StoreError> insertRow(const RemoteRow& remote, Context& context)
 {
-    auto inserted = context.change(
+    auto inserted = context.changeBound(
         EventSourceDB::entityName(),
         QStringLiteral(
             "INSERT INTO EventSourceDB (localEventId, objectId, originEventId, rawData) VALUES (?, ?, ?, ?)"),
-        {toStoredText(remote.row.localEventId),
-         remote.objectId ? toStoredText(*remote.objectId) : QVariant(QMetaType(QMetaType::QString)),
-         toStoredText(remote.row.originEventId), QVariant(remote.row.rawData)});
+        [&remote](NativeStatement& row) {
+            row.bindText(0, remote.row.localEventId);
+            row.bindText(1, remote.objectId);
+            row.bindText(2, remote.row.originEventId);
+            row.bindBlob(3, remote.row.rawData);
+        });
     if (!inserted)
         return tl::unexpected(inserted.error());
     return {};
@@ -282,32 +285,40 @@ void EventControllerRepository::continueRemoteRun(const std::shared_ptr<RemoteRu
         finishRemoteRun(run, {});
         return;
     }
-    const QList<EventSourceDBDTO> chunk = run->events.mid(run->next, remoteChunkSize);
-    run->next += chunk.size();
-    const QStringList writtenLists = std::exchange(run->writtenLists, {});
+    // The events are moved out, so each chunk is freed on the worker with its job rather than all of them
+    // on the GUI thread at the end.
+    QList<EventSourceDBDTO> chunk;
+    chunk.reserve(std::min(remoteChunkSize, run->events.size() - run->next));
+    for (; run->next < run->events.size() && chunk.size() < remoteChunkSize; ++run->next)
+        chunk.append(std::move(run->events[run->next]));
+    // The marks of written lists are cleared together once every event is stored: one flush of the lists
+    // for the whole reply instead of one per chunk. Until then they stay marked, which at worst applies
+    // them again at the next start.
+    const QStringList writtenLists =
+        run->next >= run->events.size() ? std::exchange(run->writtenLists, {}) : QStringList();
     const bool readBeforeEdits = isCalendarSyncAllowed();
     Context& background = backgroundContext();
     SessionTaskRepositable& repository = m_asyncSessionTaskRepository;
-    whenFinished(
-        m_dataController->worker().run([&background, &repository, chunk, writtenLists, readBeforeEdits] {
-            return storeChunk(background, repository, chunk, writtenLists, readBeforeEdits);
-        }),
-        m_context.get(), [this, run](const QFuture<tl::expected<ChunkOutcome, StoreError>>& done) {
-            const auto outcome = done.result();
-            if (!outcome) {
-                finishRemoteRun(run, tl::unexpected(storageError(outcome.error())));
-                return;
-            }
-            for (const SessionEventEffect& effect : outcome->effects)
-                mirrorToCalendar(effect);
-            run->kinds.unite(outcome->kinds);
-            if (!outcome->listEvents.isEmpty()) {
-                applyListParts(outcome->listEvents);
-                for (const EventSource& event : outcome->listEvents)
-                    run->writtenLists.append(event.originEventId);
-            }
-            continueRemoteRun(run);
-        });
+    whenFinished(m_dataController->worker().run(
+                     [&background, &repository, chunk = std::move(chunk), writtenLists, readBeforeEdits] {
+                         return storeChunk(background, repository, chunk, writtenLists, readBeforeEdits);
+                     }),
+                 m_context.get(), [this, run](const QFuture<tl::expected<ChunkOutcome, StoreError>>& done) {
+                     const auto outcome = done.result();
+                     if (!outcome) {
+                         finishRemoteRun(run, tl::unexpected(storageError(outcome.error())));
+                         return;
+                     }
+                     for (const SessionEventEffect& effect : outcome->effects)
+                         mirrorToCalendar(effect);
+                     run->kinds.unite(outcome->kinds);
+                     if (!outcome->listEvents.isEmpty()) {
+                         applyListParts(outcome->listEvents);
+                         for (const EventSource& event : outcome->listEvents)
+                             run->writtenLists.append(event.originEventId);
+                     }
+                     continueRemoteRun(run);
+                 });
 }
 
 void EventControllerRepository::finishRemoteRun(const std::shared_ptr<RemoteRun>& run, RemoteResult result)
@@ -418,12 +429,15 @@ EventControllerRepository::runRemoteCommit(const PostResponse& response)
     whenFinished(convertRemoteToLocalEventId(response.newEvents), m_context.get(),
                  [this, response, end,
                   stopped](const QFuture<tl::expected<QList<EventSourceDBDTO>, StoreError>>& converted) {
-                     if (!converted.result()) {
-                         stopped({}, storageError(converted.result().error()));
+                     // Taken out of the future, not copied: a shared list would be copied whole on this
+                     // thread when the chunks move its events out.
+                     auto accepted = QFuture(converted).takeResult();
+                     if (!accepted) {
+                         stopped({}, storageError(accepted.error()));
                          return;
                      }
                      auto run = std::make_shared<RemoteRun>();
-                     run->events = *converted.result();
+                     run->events = std::move(*accepted);
                      run->done.start();
                      const QFuture<RemoteResult> stored = run->done.future();
                      continueRemoteRun(run);

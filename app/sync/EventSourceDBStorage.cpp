@@ -31,11 +31,18 @@ tl::expected<QList<EventSourceDB>, StoreError> EventSourceDBStorage::fetch(const
 tl::expected<QList<EventSourceDBStruct>, StoreError>
 EventSourceDBStorage::fetchStructs(const FetchRequest& request, Context& context)
 {
+    // Read straight through SQLite: a device that never synced sends its whole log.
     QList<EventSourceDBStruct> rows;
-    auto fetched = context.fetch(request, EventSourceDB::structColumns(), [&rows](const QSqlQuery& row) {
-        rows.append(EventSourceDBStruct{row.value(0).toString(), row.value(1).toString(),
-                                        row.value(2).toString(), row.value(3).toByteArray()});
-    });
+    const QVariantList arguments = request.arguments();
+    auto fetched = context.selectBound(
+        request.sql(EventSourceDB::structColumns()),
+        [&arguments](NativeStatement& query) {
+            for (int i = 0; i < arguments.size(); ++i)
+                query.bindVariant(i, arguments.at(i));
+        },
+        [&rows](const NativeStatement& row) {
+            rows.append(EventSourceDBStruct{row.text(0), row.text(1), row.text(2), row.blob(3)});
+        });
     if (!fetched)
         return tl::unexpected(fetched.error());
     return rows;
@@ -43,12 +50,16 @@ EventSourceDBStorage::fetchStructs(const FetchRequest& request, Context& context
 
 tl::expected<void, StoreError> EventSourceDBStorage::insert(const EventSourceDBStruct& row, Context& context)
 {
-    auto inserted = context.change(
+    auto inserted = context.changeBound(
         EventSourceDB::entityName(),
         QStringLiteral(
             "INSERT INTO EventSourceDB (localEventId, objectId, originEventId, rawData) VALUES (?, ?, ?, ?)"),
-        {toStoredText(row.localEventId), toStoredText(row.objectId), toStoredText(row.originEventId),
-         QVariant(row.rawData)});
+        [&row](NativeStatement& query) {
+            query.bindText(0, row.localEventId);
+            query.bindText(1, row.objectId);
+            query.bindText(2, row.originEventId);
+            query.bindBlob(3, row.rawData);
+        });
     if (!inserted)
         return tl::unexpected(inserted.error());
     return {};

@@ -4,7 +4,6 @@
 #include "platform/objectstore/StoredValue.h"
 
 #include <QJsonObject>
-#include <QSqlQuery>
 
 namespace kairu {
 
@@ -80,12 +79,14 @@ FieldVersions::claim(const QString& kind, const QString& recordId, const QString
     if (keys.isEmpty())
         return claimed;
     QHash<QString, QString> recorded;
-    auto read = m_context.select(
+    auto read = m_context.selectBound(
         QStringLiteral(
             "SELECT key, originEventId FROM EventFieldVersion WHERE objectId = ? AND recordId = ?"),
-        {toStoredText(kind), toStoredText(recordId)}, [&recorded](const QSqlQuery& row) {
-            recorded.insert(row.value(0).toString(), row.value(1).toString());
-        });
+        [&](NativeStatement& query) {
+            query.bindText(0, kind);
+            query.bindText(1, recordId);
+        },
+        [&recorded](const NativeStatement& row) { recorded.insert(row.text(0), row.text(1)); });
     if (!read)
         return tl::unexpected(read.error());
     for (const QString& key : keys) {
@@ -96,12 +97,17 @@ FieldVersions::claim(const QString& kind, const QString& recordId, const QString
         if (originEventId == last)
             continue;
         claimed.fresh = true;
-        auto written = m_context.change(
+        auto written = m_context.changeBound(
             entityName(),
             QStringLiteral(
                 "INSERT OR REPLACE INTO EventFieldVersion (objectId, recordId, key, originEventId) "
                 "VALUES (?, ?, ?, ?)"),
-            {toStoredText(kind), toStoredText(recordId), toStoredText(key), toStoredText(originEventId)});
+            [&](NativeStatement& row) {
+                row.bindText(0, kind);
+                row.bindText(1, recordId);
+                row.bindText(2, key);
+                row.bindText(3, originEventId);
+            });
         if (!written)
             return tl::unexpected(written.error());
     }
@@ -164,13 +170,17 @@ tl::expected<bool, StoreError> FieldVersions::isCategoryDeleted(const QString& c
 {
     QString deletedBy;
     QString addedBy;
-    auto read = m_context.select(
+    // Asked for every session a reply adds.
+    auto read = m_context.selectBound(
         QStringLiteral("SELECT key, originEventId FROM EventFieldVersion WHERE objectId = ? AND recordId = ? "
                        "AND key IN (?, ?)"),
-        {toStoredText(category()), toStoredText(categoryId), deletedKey, addedKey},
-        [&](const QSqlQuery& row) {
-            (row.value(0).toString() == deletedKey ? deletedBy : addedBy) = row.value(1).toString();
-        });
+        [&](NativeStatement& query) {
+            query.bindText(0, category());
+            query.bindText(1, categoryId);
+            query.bindText(2, deletedKey);
+            query.bindText(3, addedKey);
+        },
+        [&](const NativeStatement& row) { (row.text(0) == deletedKey ? deletedBy : addedBy) = row.text(1); });
     if (!read)
         return tl::unexpected(read.error());
     return !deletedBy.isEmpty() && !(addedBy > deletedBy);

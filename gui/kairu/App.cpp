@@ -253,8 +253,8 @@ App::App(AppPlatform platform)
         });
     m_dataController = &DataController::shared();
     // 17
-    m_mainActorSessionTaskRepository =
-        std::make_shared<MainActorSessionTaskCoreDataRepository>(m_dataController->context(), m_clock);
+    m_mainActorSessionTaskRepository = std::make_shared<MainActorSessionTaskCoreDataRepository>(
+        m_dataController->context(), m_clock, std::make_shared<SessionNameIndex>(*m_dataController));
     m_asyncSessionTaskRepository = std::make_shared<BackgroundSessionTaskCoreDataRepository>(
         m_dataController->backgroundContext(), m_clock);
     // 18

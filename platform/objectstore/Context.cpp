@@ -44,6 +44,10 @@ void Context::closeConnection()
     if (!m_open)
         return;
     m_statements.clear();
+    // Qt closes the connection with sqlite3_close, which refuses while a statement of ours is alive.
+    for (sqlite3_stmt* statement : std::as_const(m_nativeStatements))
+        sqlite3_finalize(statement);
+    m_nativeStatements.clear();
     QSqlDatabase::database(m_connectionName, false).close();
     QSqlDatabase::removeDatabase(m_connectionName);
     m_open = false;
@@ -80,6 +84,102 @@ tl::expected<QSqlQuery*, StoreError> Context::execute(const QString& sql, const 
         return tl::unexpected(error);
     }
     return query;
+}
+
+tl::expected<sqlite3_stmt*, StoreError> Context::preparedNative(const QString& sql)
+{
+    if (auto opened = ensureOpen(); !opened)
+        return tl::unexpected(opened.error());
+    if (sqlite3_stmt* found = m_nativeStatements.value(sql))
+        return found;
+    sqlite3_stmt* statement = nullptr;
+    auto* db = static_cast<sqlite3*>(m_handle);
+    if (sqlite3_prepare16_v3(db, sql.utf16(), int(sql.size() * sizeof(char16_t)), SQLITE_PREPARE_PERSISTENT,
+                             &statement, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return tl::unexpected(nativeError());
+    }
+    m_nativeStatements.insert(sql, statement);
+    return statement;
+}
+
+StoreError Context::nativeError() const
+{
+    auto* db = static_cast<sqlite3*>(m_handle);
+    const auto* message = static_cast<const QChar*>(sqlite3_errmsg16(db));
+    return storeErrorFromCode(sqlite3_extended_errcode(db), message ? QString(message) : QString());
+}
+
+tl::expected<int, StoreError> Context::changeBound(const QString& entity, const QString& sql,
+                                                   const Binder& bind)
+{
+    if (!m_ticket) {
+        if (auto begun = begin(); !begun)
+            return tl::unexpected(begun.error());
+    }
+    auto statement = preparedNative(sql);
+    if (!statement)
+        return tl::unexpected(afterFailure(statement.error()));
+    if (auto fault = injectedFault(m_store->faults(), m_handle))
+        return tl::unexpected(afterFailure(*fault));
+    NativeStatement bound(*statement);
+    bind(bound);
+    const int stepped = sqlite3_step(*statement);
+    std::optional<StoreError> error;
+    if (stepped != SQLITE_DONE && stepped != SQLITE_ROW)
+        error = nativeError();
+    const int rows = error ? 0 : sqlite3_changes(static_cast<sqlite3*>(m_handle));
+    sqlite3_reset(*statement);
+    sqlite3_clear_bindings(*statement);
+    if (error)
+        return tl::unexpected(afterFailure(*error));
+    if (rows > 0 && !m_changedEntities.contains(entity))
+        m_changedEntities << entity;
+    return rows;
+}
+
+tl::expected<void, StoreError> Context::selectBound(const QString& sql, const Binder& bind,
+                                                    const NativeRowHandler& row)
+{
+    auto statement = preparedNative(sql);
+    if (!statement)
+        return tl::unexpected(afterFailure(statement.error()));
+    if (auto fault = injectedFault(m_store->faults(), m_handle))
+        return tl::unexpected(afterFailure(*fault));
+    NativeStatement bound(*statement);
+    bind(bound);
+    std::optional<StoreError> error;
+    while (true) {
+        if (auto fault = injectedFault(m_store->faults(), m_handle)) {
+            error = *fault;
+            break;
+        }
+        const int stepped = sqlite3_step(*statement);
+        if (stepped == SQLITE_DONE)
+            break;
+        if (stepped != SQLITE_ROW) {
+            error = nativeError();
+            break;
+        }
+        row(bound);
+    }
+    // A statement left open would pin its snapshot of the store.
+    sqlite3_reset(*statement);
+    sqlite3_clear_bindings(*statement);
+    if (error)
+        return tl::unexpected(afterFailure(*error));
+    return {};
+}
+
+tl::expected<qint64, StoreError> Context::dataVersion()
+{
+    qint64 version = -1;
+    auto read = selectBound(
+        QStringLiteral("PRAGMA data_version"), [](NativeStatement&) {},
+        [&version](const NativeStatement& row) { version = row.int64(0); });
+    if (!read)
+        return tl::unexpected(read.error());
+    return version;
 }
 
 tl::expected<void, StoreError> Context::select(const QString& sql, const QVariantList& arguments,
@@ -164,6 +264,7 @@ tl::expected<void, StoreError> Context::save()
     if (!committed)
         return tl::unexpected(afterFailure(committed.error()));
     (*committed)->finish();
+    ++m_store->m_commits;
     const QStringList entities = m_changedEntities;
     endTransaction();
     if (!entities.isEmpty()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/objectstore/FetchRequest.h"
+#include "platform/objectstore/NativeStatement.h"
 #include "platform/objectstore/StoreError.h"
 #include "platform/objectstore/WriteGate.h"
 
@@ -18,6 +19,7 @@
 #include <type_traits>
 
 class QSqlQuery;
+struct sqlite3_stmt;
 
 namespace kairu {
 
@@ -34,6 +36,8 @@ class Context : public QObject
 
 public:
     using RowHandler = std::function<void(const QSqlQuery&)>;
+    using Binder = std::function<void(NativeStatement&)>;
+    using NativeRowHandler = std::function<void(const NativeStatement&)>;
 
     explicit Context(std::shared_ptr<ObjectStore> store, QObject* parent = nullptr);
     ~Context() override; // unsaved changes are dropped
@@ -52,10 +56,18 @@ public:
     // transaction back (then every pending change is gone, and the error says so).
     tl::expected<int, StoreError> change(const QString& entity, const QString& sql,
                                          const QVariantList& arguments);
+    // The same as `change` and `select`, with the values bound and read through SQLite's C API, for paths
+    // that move many rows. The statement is prepared once per connection.
+    tl::expected<int, StoreError> changeBound(const QString& entity, const QString& sql, const Binder& bind);
+    tl::expected<void, StoreError> selectBound(const QString& sql, const Binder& bind,
+                                               const NativeRowHandler& row);
     // Commits the pending changes; with none, does nothing. On failure the changes stay pending, except when
     // the store was found damaged meanwhile: then they are dropped, as nothing is written into it.
     tl::expected<void, StoreError> save();
     void rollback();
+    // SQLite's data version of this connection: it moves whenever another connection, of this process or
+    // another, commits (not when this one does).
+    tl::expected<qint64, StoreError> dataVersion();
     // True while a write transaction is open, even when its statements changed no row.
     bool hasChanges() const { return m_ticket.has_value(); }
     QStringList changedEntities() const { return m_changedEntities; }
@@ -74,6 +86,8 @@ private:
     tl::expected<void, StoreError> ensureOpen();
     tl::expected<QSqlQuery*, StoreError> prepared(const QString& sql);
     tl::expected<QSqlQuery*, StoreError> execute(const QString& sql, const QVariantList& arguments);
+    tl::expected<sqlite3_stmt*, StoreError> preparedNative(const QString& sql);
+    StoreError nativeError() const;
     tl::expected<void, StoreError> begin();
     StoreError afterFailure(StoreError error);
     void endTransaction();
@@ -85,6 +99,7 @@ private:
     bool m_open = false;
     void* m_handle = nullptr; // the connection's sqlite3*
     QHash<QString, std::shared_ptr<QSqlQuery>> m_statements;
+    QHash<QString, sqlite3_stmt*> m_nativeStatements;
     std::optional<WriteGate::Ticket> m_ticket;
     QStringList m_changedEntities;
 };

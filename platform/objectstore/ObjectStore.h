@@ -10,6 +10,7 @@
 #include <QMutex>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -85,6 +86,8 @@ public:
     StoreIntegrity integrity() const;
     // Nothing, or why changes are refused (the store is damaged).
     std::optional<StoreError> writeRefusal() const;
+    // How many transactions the contexts of this process have committed so far.
+    quint64 commitCount() const { return m_commits.load(); }
 
 private:
     friend class Context;
@@ -102,6 +105,7 @@ private:
 
     QString m_path;
     Options m_options;
+    std::atomic<quint64> m_commits{0};
     WriteGate m_gate;
     QMutex m_contextsMutex;
     QList<Context*> m_contexts;

@@ -28,7 +28,12 @@ StoreError storeError(const QSqlError& error, StoreError::Kind fallback)
 {
     bool ok = false;
     const int code = error.nativeErrorCode().toInt(&ok);
-    StoreError result{fallback, error.text(), ok ? code : 0};
+    return storeErrorFromCode(ok ? code : 0, error.text(), fallback);
+}
+
+StoreError storeErrorFromCode(int sqliteCode, const QString& message, StoreError::Kind fallback)
+{
+    StoreError result{fallback, message, sqliteCode};
     switch (result.sqliteCode & 0xff) {
     case SQLITE_CONSTRAINT:
         result.kind = StoreError::Kind::constraint;

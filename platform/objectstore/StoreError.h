@@ -28,5 +28,8 @@ struct StoreError
 
 // Classifies a Qt Sql error by the SQLite result code it carries.
 StoreError storeError(const QSqlError& error, StoreError::Kind fallback = StoreError::Kind::failed);
+// The same from SQLite's own (extended) result code and message.
+StoreError storeErrorFromCode(int sqliteCode, const QString& message,
+                              StoreError::Kind fallback = StoreError::Kind::failed);
 
 } // namespace kairu

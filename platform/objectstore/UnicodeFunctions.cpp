@@ -30,22 +30,6 @@ char asciiLower(char c)
     return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
 }
 
-// The searched part, folded once per statement: it is the same bound value for every row.
-struct FoldedPart
-{
-    explicit FoldedPart(QByteArrayView bytes)
-        : ascii(isAscii(bytes)), folded(QString::fromUtf8(bytes).toCaseFolded())
-    {
-        if (ascii)
-            for (char c : bytes)
-                lowerAscii += asciiLower(c);
-    }
-
-    bool ascii;
-    QString folded;
-    QByteArray lowerAscii;
-};
-
 // Only letters A to Z fold when both sides are ASCII; no character outside ASCII can take part.
 bool asciiContains(QByteArrayView text, const QByteArray& lowerPart)
 {
@@ -67,23 +51,36 @@ void unicodeContains(sqlite3_context* context, int argc, sqlite3_value** argv)
         sqlite3_result_int(context, 0);
         return;
     }
-    std::unique_ptr<FoldedPart> fresh;
-    const auto* part = static_cast<const FoldedPart*>(sqlite3_get_auxdata(context, 1));
+    // The searched part is the same bound value for every row: folded once per statement.
+    std::unique_ptr<UnicodeContains> fresh;
+    const auto* part = static_cast<const UnicodeContains*>(sqlite3_get_auxdata(context, 1));
     if (!part) {
-        fresh = std::make_unique<FoldedPart>(textBytes(argv[1]));
+        fresh = std::make_unique<UnicodeContains>(textBytes(argv[1]));
         part = fresh.get();
     }
-    const QByteArrayView text = textBytes(argv[0]);
-    const bool found = part->ascii && isAscii(text)
-                           ? asciiContains(text, part->lowerAscii)
-                           : QString::fromUtf8(text).toCaseFolded().contains(part->folded);
+    const bool found = part->foundIn(textBytes(argv[0]));
     // SQLite keeps the folded part for the next rows, or frees it at once when the argument is not constant.
     if (fresh)
-        sqlite3_set_auxdata(context, 1, fresh.release(), [](void* p) { delete static_cast<FoldedPart*>(p); });
+        sqlite3_set_auxdata(context, 1, fresh.release(),
+                            [](void* p) { delete static_cast<UnicodeContains*>(p); });
     sqlite3_result_int(context, found ? 1 : 0);
 }
 
 } // namespace
+
+UnicodeContains::UnicodeContains(QByteArrayView part)
+    : m_ascii(isAscii(part)), m_folded(QString::fromUtf8(part).toCaseFolded())
+{
+    if (m_ascii)
+        for (char c : part)
+            m_lowerAscii += asciiLower(c);
+}
+
+bool UnicodeContains::foundIn(QByteArrayView text) const
+{
+    return m_ascii && isAscii(text) ? asciiContains(text, m_lowerAscii)
+                                    : QString::fromUtf8(text).toCaseFolded().contains(m_folded);
+}
 
 bool registerUnicodeFunctions(QSqlDatabase& database)
 {

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
 class QSqlDatabase;
 
 namespace kairu {
@@ -9,5 +13,18 @@ namespace kairu {
 //                                  folding; accents still count), 0 otherwise or when either is NULL.
 // SQLite's own lower() and LIKE fold ASCII letters only.
 bool registerUnicodeFunctions(QSqlDatabase& database);
+
+// The test of unicode_contains with its `part` folded once, for looking through many texts (UTF-8).
+class UnicodeContains
+{
+public:
+    explicit UnicodeContains(QByteArrayView part);
+    bool foundIn(QByteArrayView text) const;
+
+private:
+    bool m_ascii;
+    QString m_folded;
+    QByteArray m_lowerAscii;
+};
 
 } // namespace kairu

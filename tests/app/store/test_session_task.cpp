@@ -86,6 +86,32 @@ private Q_SLOTS:
         QVERIFY(meta.contains("\"PAUSE\""));
     }
 
+    // The stored pause list is written by hand; it must stay byte for byte what the JSON coder writes.
+    void storedMetaIsWhatTheCoderWrites_data()
+    {
+        const QDateTime nine(QDate(2024, 5, 1), QTime(9, 0), Qt::UTC);
+        const auto pause = [](const QDateTime& from, const QDateTime& to) {
+            return SessionMeta{SessionMetaType::PAUSE, from, to};
+        };
+        QTest::addColumn<QList<SessionMeta>>("meta");
+        QTest::newRow("none") << QList<SessionMeta>{};
+        QTest::newRow("one") << QList<SessionMeta>{pause(nine, nine.addSecs(60))};
+        QTest::newRow("two, the second inverted")
+            << QList<SessionMeta>{pause(nine, nine.addSecs(60)), pause(nine.addSecs(600), nine.addSecs(300))};
+        QTest::newRow("fractions and another zone") << QList<SessionMeta>{
+            pause(nine.addMSecs(999).toOffsetFromUtc(3600), nine.addSecs(61).addMSecs(1))};
+        QTest::newRow("years beyond four digits")
+            << QList<SessionMeta>{pause(QDateTime(QDate(12024, 1, 1), QTime(0, 0), Qt::UTC),
+                                        QDateTime(QDate(-5, 1, 1), QTime(0, 0), Qt::UTC))};
+        QTest::newRow("invalid date") << QList<SessionMeta>{pause(nine, nine), pause(QDateTime(), nine)};
+    }
+
+    void storedMetaIsWhatTheCoderWrites()
+    {
+        QFETCH(QList<SessionMeta>, meta);
+        QCOMPARE(encodeSessionMeta(meta), encoder().encode(meta).value_or(QByteArray()));
+    }
+
     void serializer_data()
     {
         QTest::addColumn<QString>("text");

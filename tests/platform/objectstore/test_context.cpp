@@ -2,6 +2,7 @@
 
 #include "platform/objectstore/ObservableFetchRequest.h"
 #include "platform/objectstore/StoreWorker.h"
+#include "platform/objectstore/StoredValue.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -97,6 +98,83 @@ private Q_SLOTS:
         QVERIFY(context.save());
         Context other(m_store);
         QCOMPARE(itemIds(other), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    }
+
+    // Values bound through SQLite's C API are stored exactly as Qt Sql stores the same values.
+    void boundChangeStoresWhatChangeStores_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QDateTime>("at");
+        QTest::newRow("plain text, a date")
+            << QStringLiteral("Write") << QDateTime::fromMSecsSinceEpoch(1'714'554'000'123, Qt::UTC);
+        QTest::newRow("empty text") << QStringLiteral("") << QDateTime();
+        QTest::newRow("null text is empty, not NULL") << QString() << QDateTime();
+        QTest::newRow("beyond ASCII")
+            << QStringLiteral("Écrire 📝 ß") << QDateTime::fromMSecsSinceEpoch(-1, Qt::UTC);
+    }
+
+    void boundChangeStoresWhatChangeStores()
+    {
+        QFETCH(QString, name);
+        QFETCH(QDateTime, at);
+        Context context(m_store);
+        const QString sql = QStringLiteral("INSERT INTO Item (id, name, at) VALUES (?, ?, ?)");
+        QVERIFY(context.change(QStringLiteral("Item"), sql,
+                               {QStringLiteral("qt"), toStoredText(name), toStoredDate(at)}));
+        QVERIFY(context.changeBound(QStringLiteral("Item"), sql, [&](NativeStatement& row) {
+            row.bindText(0, QStringLiteral("native"));
+            row.bindText(1, name);
+            row.bindDate(2, at);
+        }));
+        QVERIFY(context.save());
+        QStringList stored;
+        QVERIFY(context.select(
+            QStringLiteral("SELECT typeof(name), name, typeof(at), quote(at) FROM Item ORDER BY id DESC"), {},
+            [&](const QSqlQuery& row) {
+                stored << QStringList{row.value(0).toString(), row.value(1).toString(),
+                                      row.value(2).toString(), row.value(3).toString()}
+                              .join(u'|');
+            }));
+        QCOMPARE(stored.size(), 2);
+        QCOMPARE(stored[1], stored[0]);
+        QVERIFY(stored[0].startsWith(QLatin1StringView("text|")));
+        QStringList read;
+        QVERIFY(context.selectBound(
+            QStringLiteral("SELECT name FROM Item WHERE id = ?"),
+            [](NativeStatement& query) { query.bindText(0, QStringLiteral("native")); },
+            [&](const NativeStatement& row) { read << row.text(0); }));
+        QCOMPARE(read, QStringList{name.isNull() ? QStringLiteral("") : name});
+    }
+
+    void boundChangeReportsBrokenConstraintsAndInjectedFaults()
+    {
+        auto faults = std::make_shared<FaultInjector>();
+        auto store =
+            ObjectStore::open(m_store->path(), itemSchema(), {std::chrono::milliseconds(5000), faults});
+        QVERIFY(store);
+        Context context(*store);
+        const auto insert = [&context](const QString& id) {
+            return context.changeBound(QStringLiteral("Item"),
+                                       QStringLiteral("INSERT INTO Item (id) VALUES (?)"),
+                                       [&id](NativeStatement& row) { row.bindText(0, id); });
+        };
+        QCOMPARE(insert(QStringLiteral("a")), 1);
+        auto duplicate = insert(QStringLiteral("a"));
+        QVERIFY(!duplicate);
+        QCOMPARE(duplicate.error().kind, StoreError::Kind::constraint);
+        QVERIFY(context.hasChanges());
+        const StoreError full{StoreError::Kind::failed, QStringLiteral("disk full"), 13};
+        faults->failAt(1, {full, true});
+        auto failed = insert(QStringLiteral("b"));
+        QVERIFY(!failed);
+        QCOMPARE(failed.error().kind, StoreError::Kind::failed);
+        // SQLite gave up the transaction: the first row went with it, and the context knows.
+        QVERIFY(!context.hasChanges());
+        faults->disarm();
+        QCOMPARE(itemIds(context), QStringList{});
+        QCOMPARE(insert(QStringLiteral("c")), 1);
+        QVERIFY(context.save());
+        QCOMPARE(itemIds(context), QStringList{QStringLiteral("c")});
     }
 
     void writerWaitingTooLongGetsBusy()
@@ -247,7 +325,8 @@ private Q_SLOTS:
         qInfo("GUI save waited %lld ms while the worker committed %d of %d chunks", waited, after - before,
               chunks);
         // The GUI thread got the store between two chunks, not after the whole batch. The bound is loose
-        // because a loaded machine may deschedule the GUI thread for a while; starvation shows as ~all chunks.
+        // because a loaded machine may deschedule the GUI thread for a while; starvation shows as ~all
+        // chunks.
         QVERIFY2(after - before < chunks / 2,
                  qPrintable(QStringLiteral("%1 chunks passed first").arg(after - before)));
         QCOMPARE(itemCount(main), chunks * rowsPerChunk + 1);

@@ -1,0 +1,114 @@
+#include "platform/objectstore/NativeStatement.h"
+
+#include <sqlite3.h>
+
+namespace kairu {
+
+void NativeStatement::bindText(int index, const QString& text)
+{
+    // A null view has no data; SQLite would bind that as NULL, and stored text is never NULL.
+    static const char16_t empty = 0;
+    const void* data = text.isNull() ? static_cast<const void*>(&empty) : text.utf16();
+    sqlite3_bind_text16(m_statement, index + 1, data, int(text.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
+}
+
+void NativeStatement::bindText(int index, const std::optional<QString>& text)
+{
+    if (text)
+        bindText(index, *text);
+    else
+        bindNull(index);
+}
+
+void NativeStatement::bindDate(int index, const QDateTime& date)
+{
+    if (date.isValid())
+        sqlite3_bind_int64(m_statement, index + 1, date.toMSecsSinceEpoch());
+    else
+        bindNull(index);
+}
+
+void NativeStatement::bindDate(int index, const std::optional<QDateTime>& date)
+{
+    if (date)
+        bindDate(index, *date);
+    else
+        bindNull(index);
+}
+
+void NativeStatement::bindBlob(int index, QByteArrayView bytes)
+{
+    if (bytes.isEmpty())
+        sqlite3_bind_zeroblob(m_statement, index + 1, 0);
+    else
+        sqlite3_bind_blob(m_statement, index + 1, bytes.data(), int(bytes.size()), SQLITE_TRANSIENT);
+}
+
+void NativeStatement::bindNull(int index)
+{
+    sqlite3_bind_null(m_statement, index + 1);
+}
+
+void NativeStatement::bindVariant(int index, const QVariant& value)
+{
+    // Qt Sql binds a null text or null bytes as NULL too.
+    if (value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isNull()) ||
+        (value.typeId() == QMetaType::QByteArray && value.toByteArray().isNull())) {
+        bindNull(index);
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::QByteArray:
+        bindBlob(index, value.toByteArray());
+        return;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Bool:
+        sqlite3_bind_int64(m_statement, index + 1, value.toLongLong());
+        return;
+    case QMetaType::Double:
+        sqlite3_bind_double(m_statement, index + 1, value.toDouble());
+        return;
+    default:
+        bindText(index, value.toString());
+        return;
+    }
+}
+
+bool NativeStatement::isNull(int column) const
+{
+    return sqlite3_column_type(m_statement, column) == SQLITE_NULL;
+}
+
+QString NativeStatement::text(int column) const
+{
+    if (isNull(column))
+        return QString();
+    const auto* data = static_cast<const QChar*>(sqlite3_column_text16(m_statement, column));
+    const int bytes = sqlite3_column_bytes16(m_statement, column);
+    return data ? QString(data, bytes / int(sizeof(QChar))) : QString(QLatin1StringView(""));
+}
+
+std::optional<QString> NativeStatement::optionalText(int column) const
+{
+    if (isNull(column))
+        return std::nullopt;
+    return text(column);
+}
+
+qint64 NativeStatement::int64(int column) const
+{
+    return sqlite3_column_int64(m_statement, column);
+}
+
+QByteArray NativeStatement::blob(int column) const
+{
+    if (isNull(column))
+        return QByteArray();
+    const auto* data = static_cast<const char*>(sqlite3_column_blob(m_statement, column));
+    const int bytes = sqlite3_column_bytes(m_statement, column);
+    return QByteArray(data ? data : "", bytes);
+}
+
+} // namespace kairu
