@@ -8,6 +8,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -175,6 +176,13 @@ void renderThrough(QWidget& widget, QPainter& painter, const QPoint& at)
     widget.render(&painter, at, QRegion(), flags);
 }
 
+bool hasLayersInside(const QWidget& owner)
+{
+    const QList<QWidget*> inside = owner.findChildren<QWidget*>();
+    return std::any_of(inside.cbegin(), inside.cend(),
+                       [](const QWidget* widget) { return qobject_cast<Layer*>(widget->graphicsEffect()); });
+}
+
 // Where the painter puts the widget's top left, when it only moves it by whole pixels.
 std::optional<QPoint> wholeMove(const QPainter& painter)
 {
@@ -200,6 +208,18 @@ void Layer::draw(QPainter* painter)
     // At identity the widget paints straight through this painter, unless the painter is not fully opaque
     // (the toolkit would then render by a second pass of its own, without this painter) or turns, scales or
     // moves by a part of a pixel (the clips inside would not follow): those get a picture made as below.
+    // With no layer inside, the toolkit's own pass is right at identity, also when the widget itself is what
+    // QWidget::render() was asked for (a render of it from here would then draw nothing).
+    if (m_state.isIdentity() && !hasLayersInside(*owner)) {
+        paintUnderlay(*painter, sourceBoundingRect(Qt::LogicalCoordinates));
+        // The widget paints itself at its own place on the device: the painter's move to that place is not
+        // applied to it on screen, but QWidget::render() would apply it a second time.
+        painter->save();
+        painter->setWorldTransform(QTransform());
+        drawSource(painter);
+        painter->restore();
+        return;
+    }
     if (const std::optional<QPoint> at = wholeMove(*painter);
         at && m_state.isIdentity() && painter->opacity() >= 1) {
         paintUnderlay(*painter, QRectF(owner->rect()));
