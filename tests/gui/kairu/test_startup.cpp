@@ -238,9 +238,9 @@ private Q_SLOTS:
         AppFixture f;
         App& app = f.start();
         QVERIFY(!app.networkManager().isLoggedIn());
-        app.authMachineService().setState(AuthState::loggedIn);
+        app.authMachineService().setState(accountIn(AuthState::loggedIn));
         QVERIFY(app.networkManager().isLoggedIn());
-        app.authMachineService().setState(state);
+        app.authMachineService().setState(accountIn(state));
         QCOMPARE(app.networkManager().isLoggedIn(), open);
         f.settle();
     }
