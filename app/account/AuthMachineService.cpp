@@ -141,8 +141,8 @@ QFuture<void> AuthMachineService::effectHandler(const AuthMachineEffect& effect)
         break;
     case Kind::InvalidateAccessToken:
         // The refresher reads the stored refresh token itself and reports through the account's actions;
-        // its failure needs nothing more here.
-        if (m_refreshTokenActor)
+        // its failure needs nothing more here. Without a refresh token there is nothing to ask the server.
+        if (m_refreshTokenActor && !m_repositories.refreshTokenRepository->get().isEmpty())
             return m_refreshTokenActor->refreshToken().then(this, [](const RefreshToken::Outcome&) {});
         break;
     case Kind::TrackUserAnalytics:

@@ -133,6 +133,7 @@ class TestAuthMachineService : public QObject
 private Q_SLOTS:
     void startsFromStoredAccount();
     void signInWithCodeFromOutbox();
+    void refreshKeepsTheSession();
     void expiryAfterFailedRefresh();
     void signInAgainWhileExpired_data();
     void signInAgainWhileExpired();
@@ -208,6 +209,28 @@ void TestAuthMachineService::signInWithCodeFromOutbox()
     const auto detail = f.authentication.getUserDetail();
     QTRY_VERIFY(detail.isFinished());
     QVERIFY(detail.result().has_value());
+}
+
+// An expired access token is refreshed on the way: the retried call carries the new token, which the
+// account keeps and stores.
+void TestAuthMachineService::refreshKeepsTheSession()
+{
+    AccountFixture f;
+    QVERIFY2(f.server.started(), qPrintable(f.server.error()));
+    const srv::Device device = f.storeSignedIn(u"grace@example.com"_qs);
+    AuthMachineService& account = f.start();
+    f.server.clock.advance(qint64(f.server.settings.accessTokenLifetime.count() + 1) * 1000);
+
+    account.invalidateUser();
+    f.settle();
+    QCOMPARE(account.authState(), AuthState::loggedIn);
+    const QString renewed = account.state().loggedInState().accessToken;
+    QVERIFY(renewed != device.accessToken);
+    QCOMPARE(accessTokenRepository()->get(), renewed);
+    QCOMPARE(refreshTokenRepository()->get(), device.refreshToken);
+    // The user was read with the new token and stored again.
+    QCOMPARE(f.effectKinds().count(EffectKind::TrackUserAnalytics), 1);
+    QCOMPARE(f.storedUser().id, device.userId);
 }
 
 // A refresh the server refuses expires the sign-in: user and access token stay stored, the refresh token

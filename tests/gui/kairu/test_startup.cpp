@@ -348,7 +348,17 @@ private Q_SLOTS:
         QVERIFY(app.networkManager().hasServer());
         QVERIFY(app.websocketManager().status() == WebsocketManagerStatus::initializing());
         f.settle();
-        QTRY_VERIFY(app.websocketManager().status() == WebsocketManagerStatus::disconnected());
+        // Readied, then told by the account feed that nobody is signed in.
+        QTRY_VERIFY(app.websocketManager().status() == WebsocketManagerStatus::notAuthorized());
+        QVERIFY(!app.websocketManager().isAuthorized());
+
+        // Signing in connects with the account's token; an expiry stops the channel again.
+        app.authMachineService().setState(accountIn(AuthState::loggedIn));
+        QVERIFY(app.websocketManager().isAuthorized());
+        QVERIFY(app.websocketManager().status().kind() == WebsocketManagerStatus::Kind::attemptToConnect);
+        app.authMachineService().setState(accountIn(AuthState::loggedInExpired));
+        QVERIFY(!app.websocketManager().isAuthorized());
+        QVERIFY(app.websocketManager().status() == WebsocketManagerStatus::notAuthorized());
     }
 
     void deviceToken_data()
