@@ -1,24 +1,25 @@
 #pragma once
 
-#include "app/account/types/AuthMachineCommand.h"
-#include "app/account/types/LoggedInState.h"
+#include "app/account/AuthManager.h"
+#include "app/account/types/AuthMachine.h"
+#include "app/model/statemachine/StateMachineService.h"
 #include "platform/defaults/Repository.h"
 
 #include <QFuture>
-#include <QObject>
 #include <functional>
 #include <memory>
-#include <optional>
 
 namespace kairu {
 
+class AlertSummonable;
 class Clock;
 class Instrumentable;
+class KairuAuthenticationRepositable;
+class NavigationManagable;
 class RefreshToken;
+class RequestError;
+class ToastManagable;
 class UserDefaults;
-
-// The account states, as the rest of the app tells them apart.
-enum class AuthState { loggedOut, loggedInTransition, loggedIn, loggedInExpired };
 
 // The account's persistent state: the user in the standard domain and in the app-group suite, and the two
 // tokens in the secret store. Only the account service writes them.
@@ -30,17 +31,22 @@ struct AccountRepositories
     std::shared_ptr<Repository<QString>> refreshTokenRepository;
 };
 
-// The state stored user and tokens stand for: nobody, or both tokens empty, is signed out; exactly one
-// empty token is an expired sign-in.
-AuthState deriveStateBasedOnLoggedInState(const LoggedInState& state);
+// Where the account service shows what happened and where it takes the user.
+struct AccountPresenters
+{
+    AlertSummonable& alerts;
+    NavigationManagable& navigation;
+    ToastManagable& toasts;
+};
 
-// The account state of the whole app and what the shell asks of it. It starts from the stored user and
-// tokens; the sign-in flow comes with the account machine, until then the state moves only through
-// `setState`, `logout` and the token refresher's outcome, and re-validation reaches no server.
-class AuthMachineService : public QObject, public AuthMachineSendable
+// The account state of the whole app, and everything the account machine asks for: the server's calls,
+// storing user and tokens, alerts, toasts, usage analytics and, on logout, the app's data reset. It starts
+// from the stored user and tokens. GUI thread only.
+class AuthMachineService : public StateMachineService<AuthMachine>,
+                           public AuthMachineSendable,
+                           public AuthManager
 {
     Q_OBJECT
-    Q_PROPERTY(kairu::AuthState state READ state NOTIFY stateChanged)
 
 public:
     using AppResetHook = std::function<QFuture<void>()>;
@@ -48,59 +54,75 @@ public:
     inline static const QString lastInvalidateKey = QStringLiteral("LAST_INVALIDATE_AUTH_DATA");
     static constexpr double revalidationIntervalSecond = 8 * 60 * 60;
 
-    AuthMachineService(Instrumentable& instr, const Clock& clock, std::shared_ptr<UserDefaults> defaults,
-                       AccountRepositories repositories, QObject* parent = nullptr);
+    AuthMachineService(KairuAuthenticationRepositable& authService, AccountPresenters presenters,
+                       Instrumentable& instr, AccountRepositories repositories, const Clock& clock,
+                       std::shared_ptr<UserDefaults> defaults, QObject* parent = nullptr);
 
-    AuthState state() const { return m_state; }
-    // Announces every assignment.
-    void setState(AuthState state);
-    // Only the signed-in state counts: an expired sign-in does not.
-    bool isLoggedIn() const { return m_state == AuthState::loggedIn; }
-    // The address of the signed-in or expired user.
-    std::optional<QString> loggedInUserEmail() const;
+    AuthState authState() const { return state().currentCase(); }
+    bool isLoggedIn() const override { return state().isLoggedIn(); }
 
+    void send(const AuthMachineCommand& command) override { StateMachineService<AuthMachine>::send(command); }
+    // Asks the server to e-mail a code to `email`; the time is taken now for the re-request rule.
+    void requestOTP(const QString& email);
+    void requestLogin(const QString& password) override;
     // Re-reads the signed-in user from the server (accepted only while signed in).
     void invalidateUser();
-    // Refreshes the access token with the stored refresh token, through the app's refresher (joining a
-    // refresh in flight). Nothing is sent while no refresh token is stored; a failure is dropped.
+    // Refreshes the access token with the stored refresh token, through the app's refresher.
     void invalidateAccessToken();
     void setRefreshTokenActor(std::shared_ptr<RefreshToken> refreshTokenActor);
     // `invalidateUser()` at most once in eight hours; the time is stored whether or not it was accepted.
     void invalidateUserDataPeriodically();
-    // After a logout: the stored user and tokens are emptied, "LogOut" is recorded and the analytics
-    // identity forgotten. The state itself is not touched.
+    // After a logout: effects cancelled, the stored user and tokens emptied, "LogOut" recorded and the
+    // analytics identity forgotten. The state itself is not touched.
     void reset();
     // Stores user and tokens in the order user, app-group user, access token, refresh token; a failed save
     // does not stop the next.
     void persistUserAndTokens(const LoggedInState& state);
 
-    // The token refresher's outcome. Signed in: the new access token is kept (stored before this returns,
-    // so a request retried afterwards carries it), or the sign-in expires (refresh token emptied). In any
-    // other state nothing happens.
+    // The token refresher's outcome. The new access token is stored before this returns, so a request
+    // retried afterwards carries it.
     void accessTokenRefreshed(const QString& accessToken);
     void accessTokenRefreshFailed();
 
-    // The app's data reset, run after a logout; none at first.
+    // The app's data reset, run on logout; none at first.
     void setAppResetHook(AppResetHook hook) { m_appResetHook = std::move(hook); }
     bool hasAppResetHook() const { return static_cast<bool>(m_appResetHook); }
-    // From signed in or expired: logged out, then the reset hook. In any other state nothing happens. The
-    // future ends when the hook's work has.
+    // LOGOUT. The future ends when the logout's work (the reset hook) has; at once when it was refused.
     QFuture<void> logout();
-    // LOGOUT signs out as `logout` does.
-    void send(const AuthMachineCommand& command) override;
+    // Puts the account in `state` without effects, as if it had started there.
+    void setState(AuthMachine state) { StateMachineService<AuthMachine>::setState(std::move(state)); }
 
 Q_SIGNALS:
-    void stateChanged(kairu::AuthState state);
+    // Every effect, as its handling starts.
+    void effectHandlerPublisher(const kairu::AuthMachineEffect& effect);
+
+protected:
+    QFuture<void> effectHandler(const AuthMachineEffect& effect) override;
 
 private:
+    QFuture<void> handleLoggedOutEffect(const LoggedOutEffect& effect);
+    QFuture<void> handleOTPRequest(const QString& email);
+    QFuture<void> handleLoginRequest(const QString& password);
+    QFuture<void> handleInvalidateUser();
+    QFuture<void> handleDeleteAccount();
+    void handleLoginMismatch(const User& stored, const User& incoming);
+    void trackUserAnalytics(const std::optional<User>& user);
+    void showGenericError(DisplayText title, DisplayText message);
+    // A server failure as the text a toast shows: the server's words as written, our own texts looked up.
+    static DisplayText failureMessage(const RequestError& error);
+    // `handle` runs on this thread with the reply, unless a reset came in between.
+    template <typename T, typename Handler> QFuture<void> whenAnswered(QFuture<T> call, Handler handle);
+
+    KairuAuthenticationRepositable& m_authService;
+    AccountPresenters m_presenters;
     Instrumentable& m_instr;
+    AccountRepositories m_repositories;
     const Clock& m_clock;
     std::shared_ptr<UserDefaults> m_defaults;
-    AccountRepositories m_repositories;
     std::shared_ptr<RefreshToken> m_refreshTokenActor;
-    LoggedInState m_loggedInState;
-    AuthState m_state = AuthState::loggedOut;
     AppResetHook m_appResetHook;
+    // Bumped by `reset()`: a server reply that arrives for work started before it is dropped.
+    quint64 m_generation = 0;
 };
 
 } // namespace kairu

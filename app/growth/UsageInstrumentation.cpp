@@ -19,4 +19,14 @@ void Sink::reset()
     m_client->reset();
 }
 
+void Sink::identify(const QString& userId)
+{
+    m_client->identify(userId);
+}
+
+void Sink::setUserProperty(const UserProperty& properties)
+{
+    m_client->registerSuperProperties({{QStringLiteral("source"), properties.source}});
+}
+
 } // namespace kairu::UsageInstrumentation

@@ -24,6 +24,8 @@ public:
     using Instrumentable::track;
     void track(EventName name, const QVariantMap& properties) override;
     void reset() override;
+    void identify(const QString& userId) override;
+    void setUserProperty(const UserProperty& properties) override;
 
     // The project token the client is initialised with. No analytics service is configured in this build,
     // so there is no token to build in.

@@ -224,11 +224,12 @@ App::App(AppPlatform platform)
                            ? std::make_shared<KairuNetworkManager>(*m_platform.serverAddress, m_scheduler)
                            : std::make_shared<KairuNetworkManager>(m_scheduler);
     m_pushTokenStore = std::make_shared<PushTokenStore>();
-    m_authMachineService = std::make_shared<AuthMachineService>(
-        *m_instr, m_clock, m_defaults,
-        AccountRepositories{defaultsUserRepository(m_defaults), AppGroup::userRepository(),
-                            accessTokenRepository(), refreshTokenRepository()});
     m_authenticationRepository = std::make_shared<KairuAuthenticationAPIRepository>(*m_networkManager);
+    m_authMachineService = std::make_shared<AuthMachineService>(
+        *m_authenticationRepository, AccountPresenters{*m_appState, *m_appState, *m_mainToastQueue}, *m_instr,
+        AccountRepositories{defaultsUserRepository(m_defaults), AppGroup::userRepository(),
+                            accessTokenRepository(), refreshTokenRepository()},
+        m_clock, m_defaults);
     {
         auto refreshTokenActor =
             makeRefreshTokenActor(*m_authenticationRepository, refreshTokenRepository(),
@@ -610,10 +611,8 @@ void App::clearTimerNotifications()
 
 void App::subscribeToLoggedInState()
 {
-    const auto gate = [this](AuthState state) {
-        m_networkManager->setIsLoggedIn(state == AuthState::loggedIn);
-    };
-    gate(m_authMachineService->state());
+    const auto gate = [this] { m_networkManager->setIsLoggedIn(m_authMachineService->isLoggedIn()); };
+    gate();
     m_cancellables.push_back(QObject::connect(m_authMachineService.get(), &AuthMachineService::stateChanged,
                                               m_context.get(), gate));
 }
@@ -627,11 +626,36 @@ void App::startMigrationThenConnect()
                 // Received events whose lists an interrupted run did not write apply before any new reply.
                 m_eventControllerRepository->applyPendingEvents();
                 // Without a server the channel is never readied, so nothing tries to connect.
-                if (m_networkManager->hasServer())
+                if (m_networkManager->hasServer()) {
                     m_websocketManager->send(WebsocketManager::Event::ready());
+                    subscribeWebsocketToLoggedInState();
+                }
             });
         });
     });
+}
+
+void App::subscribeWebsocketToLoggedInState()
+{
+    // Only a change of sign-in or token reaches the channel: the state is announced on every command, and
+    // a forced reconnect each time would drop a live link for nothing.
+    auto last = std::make_shared<std::optional<std::pair<bool, QString>>>();
+    const auto feed = [this, last] {
+        const AuthMachine& account = m_authMachineService->state();
+        const std::pair<bool, QString> now{
+            account.isLoggedIn(), account.isLoggedIn() ? account.loggedInState().accessToken : QString()};
+        if (*last == now)
+            return;
+        *last = now;
+        m_websocketManager->setIsAuthorized(now.first);
+        if (now.first)
+            m_websocketManager->send(WebsocketManager::Event::tryToConnect(true, now.second));
+        else
+            m_websocketManager->send(WebsocketManager::Event::userNotAuthorized());
+    };
+    feed();
+    m_cancellables.push_back(QObject::connect(m_authMachineService.get(), &AuthMachineService::stateChanged,
+                                              m_context.get(), feed));
 }
 
 QFuture<void> App::startMigration()

@@ -257,6 +257,8 @@ private:
     void clearTimerNotifications();
     void subscribeToLoggedInState();
     void startMigrationThenConnect();
+    // The sync channel follows the account: connected with its token while signed in, not authorised else.
+    void subscribeWebsocketToLoggedInState();
     void subscribeToDayChange();
     void refreshNotificationPermission();
     // Runs `task` on the GUI thread after the current work, unless this object is gone by then.

@@ -393,7 +393,7 @@ void IdleView::followClockMinute()
 
 void IdleView::followLogin()
 {
-    m_loginExpired->setVisible(m_context.services().authMachineService.state() == AuthState::loggedInExpired);
+    m_loginExpired->setVisible(m_context.services().authMachineService.state().isExpired());
 }
 
 void IdleView::placeOverlays()

@@ -763,5 +763,21 @@
         <source>May not be up to date</source>
         <translation>May not be up to date</translation>
     </message>
+    <message id="$check_your_email">
+        <source>Check your e-mail for the one-time password</source>
+        <translation>Check your e-mail for the one-time password</translation>
+    </message>
+    <message id="$password_asked_too_frequently %lld">
+        <source>Please wait %1 seconds before asking for another password</source>
+        <translation>Please wait %1 seconds before asking for another password</translation>
+    </message>
+    <message id="$youre_logged_in">
+        <source>You're logged in</source>
+        <translation>You're logged in</translation>
+    </message>
+    <message id="$after_login_app_unresponsive_please_wait">
+        <source>Your data is being synced. The app may not respond for a moment; please wait.</source>
+        <translation>Your data is being synced. The app may not respond for a moment; please wait.</translation>
+    </message>
 </context>
 </TS>

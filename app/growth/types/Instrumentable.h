@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QStringList>
 #include <QVariantMap>
 
 namespace kairu {
@@ -35,7 +36,9 @@ enum class EventName {
     DataControllerCrash,
     DeleteCalendar,
     MagnifyCalendar,
-    DemagnifyCalendar
+    DemagnifyCalendar,
+    RequestPassword,
+    LogIn
 };
 KAIRU_ENUM_TEXT(
     EventName, {EventName::DeleteSession, "DeleteSession"}, {EventName::AddCategory, "AddCategory"},
@@ -50,7 +53,8 @@ KAIRU_ENUM_TEXT(
     {EventName::InAppOnboarding, "InAppOnboarding"}, {EventName::FirstInstall, "FirstInstall"},
     {EventName::LogOut, "LogOut"}, {EventName::DataControllerCrash, "DataController crash"},
     {EventName::DeleteCalendar, "DeleteCalendar"}, {EventName::MagnifyCalendar, "MagnifyCalendar"},
-    {EventName::DemagnifyCalendar, "DemagnifyCalendar"})
+    {EventName::DemagnifyCalendar, "DemagnifyCalendar"}, {EventName::RequestPassword, "RequestPassword"},
+    {EventName::LogIn, "LogIn"})
 
 // Where an event was raised, sent as its "source" property; the catalogue grows with the screens.
 enum class Source {
@@ -104,6 +108,15 @@ KAIRU_ENUM_TEXT(Source, {Source::IdleViewStartButton, "IdleViewStartButton"},
 
 } // namespace UsageInstrumentation
 
+// What the usage analytics keep about the user, sent with every later event.
+struct UserProperty
+{
+    // The build's edition: "AppStore", "Direct" or "Unknown".
+    QString source;
+
+    friend bool operator==(const UserProperty&, const UserProperty&) = default;
+};
+
 // Receives usage events. The sink that sends them joins with the onboarding and experiments issue.
 class Instrumentable
 {
@@ -114,6 +127,9 @@ public:
     void track(UsageInstrumentation::EventName name) { track(name, QVariantMap()); }
     // Forgets the identity the events were sent under; a sink that keeps none has nothing to forget.
     virtual void reset() {}
+    // Sends later events under the signed-in user's id (empty for nobody).
+    virtual void identify(const QString& userId) { Q_UNUSED(userId) }
+    virtual void setUserProperty(const UserProperty& properties) { Q_UNUSED(properties) }
 };
 
 // Sends nothing.
@@ -133,7 +149,13 @@ public:
     {
         events.append({name, properties});
     }
+    void reset() override { ++resets; }
+    void identify(const QString& userId) override { identities.append(userId); }
+    void setUserProperty(const UserProperty& properties) override { userProperties.append(properties); }
     QList<QPair<UsageInstrumentation::EventName, QVariantMap>> events;
+    QStringList identities;
+    QList<UserProperty> userProperties;
+    int resets = 0;
 };
 
 } // namespace kairu

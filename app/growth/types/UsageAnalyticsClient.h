@@ -17,6 +17,10 @@ public:
     virtual void track(const QString& event, const QVariantMap& properties) = 0;
     // Forgets the identified user.
     virtual void reset() = 0;
+    // Later events belong to this user; a client that keeps no identity ignores it.
+    virtual void identify(const QString& userId) { Q_UNUSED(userId) }
+    // Properties kept with the user and sent with every later event.
+    virtual void registerSuperProperties(const QVariantMap& properties) { Q_UNUSED(properties) }
 };
 
 class NullUsageAnalyticsClient final : public UsageAnalyticsClient

@@ -1,4 +1,7 @@
+#include "AccountPresentersSpy.h"
 #include "app/account/AuthMachineService.h"
+#include "app/account/KairuAuthenticationAPIRepository.h"
+#include "app/account/KairuNetworkManager.h"
 #include "app/account/RequestPayloads.h"
 #include "app/account/types/LoggedInState.h"
 #include "app/account/types/ServerErrorPayload.h"
@@ -12,6 +15,7 @@
 #include "platform/secrets/KeychainSecretBackend.h"
 #include "platform/secrets/SecretStore.h"
 #include "platform/time/Clock.h"
+#include "platform/time/Scheduler.h"
 #include "support/WarningCounter.h"
 
 #include <QFile>
@@ -163,7 +167,10 @@ void TestRecords::derivedState()
     QFETCH(QString, access);
     QFETCH(QString, refresh);
     QFETCH(AuthState, state);
-    QCOMPARE(deriveStateBasedOnLoggedInState({hasUser ? ada() : User::emptyUser(), access, refresh}), state);
+    QCOMPARE(
+        AuthMachine::deriveStateBasedOnLoggedInState({hasUser ? ada() : User::emptyUser(), access, refresh})
+            .currentCase(),
+        state);
 }
 
 // The user goes to both defaults domains; the tokens only to the secret store, never to a settings file.
@@ -184,9 +191,14 @@ void TestRecords::persistsUserAndTokensApart()
     };
     NullInstrumentation instr;
     ManualClock clock;
+    ManualScheduler scheduler(clock);
+    KairuNetworkManager noServer(scheduler);
+    KairuAuthenticationAPIRepository authentication(noServer);
+    test::AccountPresentersSpy shown;
     {
-        AuthMachineService service(instr, clock, standard, repositories());
-        QCOMPARE(service.state(), AuthState::loggedOut);
+        AuthMachineService service(authentication, shown.presenters(), instr, repositories(), clock,
+                                   standard);
+        QCOMPARE(service.authState(), AuthState::loggedOut);
         service.persistUserAndTokens({ada(), u"access-secret-1"_qs, QString()});
     }
     QVERIFY(standard->flush() && suite->flush());
@@ -207,9 +219,9 @@ void TestRecords::persistsUserAndTokensApart()
     // A restart over the same files: the expired sign-in comes back, and a sign-out empties everything.
     setAccountSecretStore(std::make_shared<SecretStore>(
         std::make_unique<UnavailableBackend>(), std::make_unique<FileSecretBackend>(tokenFile), tokenKeys));
-    AuthMachineService restarted(instr, clock, standard, repositories());
-    QCOMPARE(restarted.state(), AuthState::loggedInExpired);
-    QCOMPARE(restarted.loggedInUserEmail(), std::optional<QString>(u"ada@example.com"_qs));
+    AuthMachineService restarted(authentication, shown.presenters(), instr, repositories(), clock, standard);
+    QCOMPARE(restarted.authState(), AuthState::loggedInExpired);
+    QCOMPARE(restarted.state().loggedInUser()->email, u"ada@example.com"_qs);
     restarted.reset();
     QCOMPARE(defaultsUserRepository(standard)->get(), User::emptyUser());
     QCOMPARE(accessTokenRepository()->get(), QString());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Environment/AppConstant.h"
+#include "app/account/types/AuthMachine.h"
 #include "app/automation/types/WidgetTimelineReloadable.h"
 #include "app/growth/types/UsageAnalyticsClient.h"
 #include "app/guards/types/ApplicationWorkspace.h"
@@ -246,6 +247,24 @@ inline QApplication& keptGuiApplication(int& argc, char** argv)
 {
     static QApplication* const application = new QApplication(argc, argv);
     return *application;
+}
+
+// The account in `state`, for a signed-in user where it has one.
+inline AuthMachine accountIn(AuthState state)
+{
+    const LoggedInState signedIn{User{QStringLiteral("u-1"), QStringLiteral("ada@example.com"), std::nullopt},
+                                 QStringLiteral("a"), QStringLiteral("r")};
+    switch (state) {
+    case AuthState::loggedIn:
+        return AuthMachine::loggedIn(signedIn);
+    case AuthState::loggedInExpired:
+        return AuthMachine::loggedInExpired(signedIn.toExpiredState(), LoggedOutMachine::idle());
+    case AuthState::loggedInTransition:
+        return AuthMachine::loggedInTransition(signedIn, LoggedInTransitionMachine::idle());
+    case AuthState::loggedOut:
+        break;
+    }
+    return AuthMachine::initialState();
 }
 
 } // namespace kairu::test

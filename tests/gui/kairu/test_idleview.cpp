@@ -412,7 +412,7 @@ void TestIdleView::loginExpiredShowsTheLoginButton()
 {
     build();
     QVERIFY(!view().loginExpired()->isVisible());
-    app().authMachineService().setState(AuthState::loggedInExpired);
+    app().authMachineService().setState(accountIn(AuthState::loggedInExpired));
     QVERIFY(view().loginExpired()->isVisible());
     saveScreenshot(*m_window, u"login-expired"_qs);
     auto* login = view().loginExpired()->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
@@ -421,7 +421,7 @@ void TestIdleView::loginExpiredShowsTheLoginButton()
     QWidget* button = children.last();
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
     QCOMPARE(appState().activeMenu(), MainMenuSelector::Account());
-    app().authMachineService().setState(AuthState::loggedIn);
+    app().authMachineService().setState(accountIn(AuthState::loggedIn));
     QVERIFY(!view().loginExpired()->isVisible());
 }
 

@@ -242,10 +242,10 @@ private Q_SLOTS:
         App& app = f.start();
         f.settle();
         addSession(app, u"s1"_qs);
-        app.authMachineService().setState(AuthState::loggedIn);
+        app.authMachineService().setState(accountIn(AuthState::loggedIn));
         f.trace.calls.clear();
         AppFixture::await(app.authMachineService().logout());
-        QVERIFY(app.authMachineService().state() == AuthState::loggedOut);
+        QVERIFY(app.authMachineService().authState() == AuthState::loggedOut);
         QVERIFY(!app.networkManager().isLoggedIn());
         QCOMPARE(sessionCount(app), 0);
         QCOMPARE(f.trace.count(u"usage:LogOut"_qs), 1);

@@ -38,7 +38,8 @@ private Q_SLOTS:
             [&] { versionWhenReady = domain->stringForKey(u"lastVersion"_qs).value_or(QString()); });
 
         f.settle();
-        QTRY_VERIFY(app.websocketManager().status() == WebsocketManagerStatus::disconnected());
+        // Readied, then marked not authorised by the account feed: nobody is signed in.
+        QTRY_VERIFY(app.websocketManager().status() == WebsocketManagerStatus::notAuthorized());
         QCOMPARE(versionWhenReady, u"21100"_qs);
         QCOMPARE(app.appState()->defaultCalendarDurationMinute(), 30); // 20600, through the app state
         QCOMPARE(app.projectService().projects().size(), DEFAULT_PROJECT().size()); // 20700 and 21100 rebuild

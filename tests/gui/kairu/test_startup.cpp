@@ -238,9 +238,9 @@ private Q_SLOTS:
         AppFixture f;
         App& app = f.start();
         QVERIFY(!app.networkManager().isLoggedIn());
-        app.authMachineService().setState(AuthState::loggedIn);
+        app.authMachineService().setState(accountIn(AuthState::loggedIn));
         QVERIFY(app.networkManager().isLoggedIn());
-        app.authMachineService().setState(state);
+        app.authMachineService().setState(accountIn(state));
         QCOMPARE(app.networkManager().isLoggedIn(), open);
         f.settle();
     }
@@ -348,7 +348,17 @@ private Q_SLOTS:
         QVERIFY(app.networkManager().hasServer());
         QVERIFY(app.websocketManager().status() == WebsocketManagerStatus::initializing());
         f.settle();
-        QTRY_VERIFY(app.websocketManager().status() == WebsocketManagerStatus::disconnected());
+        // Readied, then told by the account feed that nobody is signed in.
+        QTRY_VERIFY(app.websocketManager().status() == WebsocketManagerStatus::notAuthorized());
+        QVERIFY(!app.websocketManager().isAuthorized());
+
+        // Signing in connects with the account's token; an expiry stops the channel again.
+        app.authMachineService().setState(accountIn(AuthState::loggedIn));
+        QVERIFY(app.websocketManager().isAuthorized());
+        QVERIFY(app.websocketManager().status().kind() == WebsocketManagerStatus::Kind::attemptToConnect);
+        app.authMachineService().setState(accountIn(AuthState::loggedInExpired));
+        QVERIFY(!app.websocketManager().isAuthorized());
+        QVERIFY(app.websocketManager().status() == WebsocketManagerStatus::notAuthorized());
     }
 
     void deviceToken_data()
