@@ -247,7 +247,7 @@ private Q_SLOTS:
         QVERIFY(app.sessionTimerService().startSession(params).has_value());
         f.scheduler->advance(std::chrono::seconds(1));
 
-        QCOMPARE(app.sessionMachine().state(), SessionState::session);
+        QVERIFY(app.sessionMachine().state() == SessionState::session);
         QCOMPARE(app.sessionMachine().activeSession()->mainTask(),
                  u"Amazing design and marketing challenges"_qs);
         f.settle();
