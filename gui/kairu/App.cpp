@@ -99,6 +99,7 @@
 #include "app/sync/WebsocketManager.h"
 #include "app/sync/types/DataControllerPublisher.h"
 #include "app/sync/types/KairuSyncable.h"
+#include "app/todo/InMemoryTodoRepository.h"
 #include "app/todo/ReflectionViewModel.h"
 #include "app/todo/TodoMemory.h"
 #include "gui/calendar/PickerItem.h"
@@ -165,7 +166,8 @@ App::App(AppPlatform platform)
     // 1
     m_defaults = Defaults::standard();
     // 2
-    // The todos' store comes with the todo list; until then a drop has nowhere to write its orders.
+    // The todos live in this memory only; the todo page installs the drop's writer when it loads.
+    m_todoMemory = m_platform.todoMemory ? m_platform.todoMemory : std::make_shared<TodoMemory>();
     m_todoSortableList = std::make_shared<TodoSortableList>(TodoSortableList::SuggestionBoxModelParams{},
                                                             [](int, int, const QList<UpdateOrder>&) {});
     // 3
@@ -553,10 +555,15 @@ App& App::shared()
 
 std::shared_ptr<ActiveSessionRepresentable> App::initialActiveSession() const
 {
-    const auto& todos = TodoMemory::memory();
+    const auto& todos = m_todoMemory->todos();
     if (m_featureFlagManager->isTodoEnabled() && !todos.isEmpty())
         return std::make_shared<TodoActiveSession>(todos.first().toTodoStruct(*m_projectService));
     return std::make_shared<FreeActiveSession>(QString(), m_projectService->activeProject());
+}
+
+std::shared_ptr<TodoRepositable> App::makeTodoRepository() const
+{
+    return std::make_shared<InMemoryTodoRepository>(m_todoMemory);
 }
 
 void App::runQueued(std::function<void()> task) const

@@ -78,6 +78,8 @@ class SettingModelContainerOverflowSettings;
 class AppTheme;
 class StoreReviewManagable;
 class ReflectionViewModel;
+class TodoMemory;
+class TodoRepositable;
 class TodoSortableList;
 class ToastQueue;
 class TutorialManager;
@@ -173,6 +175,8 @@ public:
     const AppPlatform& platform() const { return m_platform; }
     const std::shared_ptr<UserDefaults>& defaults() const { return m_defaults; }
     TodoSortableList& todoSortableList() const { return *m_todoSortableList; }
+    // A repository over the process's todos, one for each todo page built.
+    std::shared_ptr<TodoRepositable> makeTodoRepository() const;
     // The main window's toasts, and those of the forms shown above it.
     ToastQueue& mainToastQueue() const { return *m_mainToastQueue; }
     ToastQueue& popUpToastQueue() const { return *m_popUpToastQueue; }
@@ -274,6 +278,7 @@ private:
     // Fields in the order they are built, so that each goes before what it uses.
     std::shared_ptr<UserDefaults> m_defaults;
     std::vector<QMetaObject::Connection> m_cancellables;
+    std::shared_ptr<TodoMemory> m_todoMemory;
     std::shared_ptr<TodoSortableList> m_todoSortableList;
     std::shared_ptr<NotificationManager> m_notificationManager;
     std::shared_ptr<AutomationToggle> m_automationSettings;

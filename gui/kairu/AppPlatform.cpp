@@ -16,6 +16,7 @@
 #include "app/shell/types/CrashReportable.h"
 #include "app/shell/types/DockPresence.h"
 #include "app/shell/types/WorkspaceEvents.h"
+#include "app/todo/TodoMemory.h"
 #include "gui/shell/TaskbarDockPresence.h"
 #include "platform/network/NetworkMonitor.h"
 #include "platform/notifications/DBusNotificationCenter.h"
@@ -86,6 +87,7 @@ AppPlatform AppPlatform::system()
         nullptr, // below: only with a server
         QString(),
         std::make_shared<QtNetworkMonitor>(),
+        std::make_shared<TodoMemory>(),
     };
     platform.desktopNotifications = makeDesktopNotifications(platform);
     platform.notificationCenter =

@@ -21,6 +21,7 @@ class SecretStore;
 class SoundPlayable;
 class SoundSystem;
 class TaskbarDockPresence;
+class TodoMemory;
 class UsageAnalyticsClient;
 class UserNotificationCenter;
 class WidgetTimelineReloadable;
@@ -66,6 +67,8 @@ struct AppPlatform
     QString websocketAddress;
     // Whether the network is reachable; none: the sync status follows the channel only.
     std::shared_ptr<NetworkMonitor> networkMonitor;
+    // The todos of the process; none starts from the built-in ones. Tests hand in their own.
+    std::shared_ptr<TodoMemory> todoMemory;
 
     // The system clock and timers, the build's server address, and the null services of the desktop
     // integrations that are not built yet.

@@ -142,8 +142,9 @@ private:
 };
 
 // The app over a real store and the real standard domain of the test's temporary XDG tree, with tracing
-// desktop services, on virtual time. Each test starts from a first launch: empty domain, suite, store,
-// category file and todo memory, unless `fresh` is false.
+// desktop services, on virtual time. Each test starts from a first launch: empty domain, suite, store and
+// category file, unless `fresh` is false. The todo memory starts empty, not with the built-in todos, so a
+// test holds exactly the todos it adds.
 struct AppFixture
 {
     explicit AppFixture(std::optional<QUrl> serverAddress = std::nullopt, bool fresh = true)
@@ -155,7 +156,6 @@ struct AppFixture
         DefaultsRepositories::onboardingRepository()->save(true); // the timer starts idle
         AppGroup::resetAll();
         QFile::remove(diskstorage::defaultFolder(AppConstant::bundleIdentifier()) + u"/Projects.json"_qs);
-        TodoMemory::memory().clear();
         auto emptied = DataController::shared().resetAllEntity();
         emptied.waitForFinished();
         QVERIFY(emptied.result().has_value());
@@ -185,6 +185,7 @@ struct AppFixture
         p.workspaceEvents = workspaceEvents;
         p.serverAddress = serverAddress;
         p.systemAppearance = systemAppearance;
+        p.todoMemory = todoMemory;
         if (desktopNotifications) {
             p.appNotification = nullptr;
             p.desktopNotifications = desktopNotifications;
@@ -231,6 +232,7 @@ struct AppFixture
     std::shared_ptr<WorkspaceEvents> workspaceEvents = std::make_shared<WorkspaceEvents>();
     std::shared_ptr<RecordingSoundSystem> sounds = std::make_shared<RecordingSoundSystem>();
     std::shared_ptr<RecordingSoundPlayer> soundPlayer = std::make_shared<RecordingSoundPlayer>();
+    std::shared_ptr<TodoMemory> todoMemory = std::make_shared<TodoMemory>(QMap<QString, Todo>{});
     std::unique_ptr<App> app;
 };
 

@@ -6,6 +6,7 @@
 #include "app/design/TodoSortableList.h"
 #include "app/engine/machine/SessionMachineService.h"
 #include "app/engine/services/SessionRunningStateManager.h"
+#include "app/engine/services/SessionTimerService.h"
 #include "app/growth/FeatureFlagManager.h"
 #include "app/main/ActivityMenu.h"
 #include "app/main/IdleViewModel.h"
@@ -18,6 +19,7 @@
 #include "app/settings/profile/SettingModelContainer.h"
 #include "app/store/ProjectService.h"
 #include "app/sync/WebsocketManager.h"
+#include "app/todo/TodoViewModel.h"
 
 #include <QProcess>
 #include <QSignalSpy>
@@ -178,8 +180,8 @@ private Q_SLOTS:
         AppFixture f;
         setTodoFlag(flag);
         if (todos) {
-            TodoMemory::memory().insert(u"t2"_qs, todo(u"t2"_qs, u"Write"_qs));
-            TodoMemory::memory().insert(u"t1"_qs, todo(u"t1"_qs, u"Read"_qs)); // first by id
+            f.todoMemory->write(todo(u"t2"_qs, u"Write"_qs));
+            f.todoMemory->write(todo(u"t1"_qs, u"Read"_qs)); // first by id
         }
         App& app = f.start();
         const auto session = app.sessionMachine().activeSession();
@@ -211,13 +213,43 @@ private Q_SLOTS:
         AppFixture f;
         setTodoFlag(flag);
         if (todoSession)
-            TodoMemory::memory().insert(u"t1"_qs, todo(u"t1"_qs, u"Read"_qs));
+            f.todoMemory->write(todo(u"t1"_qs, u"Read"_qs));
         App& app = f.start();
         TodoStruct first;
         first.id = u"t9"_qs;
         first.title = u"Plan"_qs;
         app.todoSortableList().setItems({first});
         QCOMPARE(app.sessionMachine().activeSession()->mainTask(), todoSession ? mainTask : QString());
+        f.settle();
+    }
+
+    // A todo session works on the first todo of the list as the todo page ordered it, not on the first todo
+    // the memory holds.
+    void todoSessionTakesTheListsFirstTodo()
+    {
+        AppFixture f;
+        setTodoFlag(true);
+        f.todoMemory = std::make_shared<TodoMemory>();
+        App& app = f.start();
+        TodoViewModel page(*app.appState(), app.makeTodoRepository(), app.projectService(), nullptr,
+                           app.todoSortableList(), *f.scheduler);
+        QCoreApplication::processEvents(); // the first load
+        QCOMPARE(app.todoSortableList().items().size(), 3);
+        page.resolveIndex(2);
+        page.resolveOptN();
+        QCoreApplication::processEvents(); // the new order written and the list reloaded
+        QCOMPARE(app.todoSortableList().items().first().id, u"3"_qs);
+
+        StartSessionParams params;
+        params.variant = StartSessionParams::Variant::todo;
+        params.title = u"Typed"_qs;
+        params.skipBreathe = true;
+        QVERIFY(app.sessionTimerService().startSession(params).has_value());
+        f.scheduler->advance(std::chrono::seconds(1));
+
+        QVERIFY(app.sessionMachine().state() == SessionState::session);
+        QCOMPARE(app.sessionMachine().activeSession()->mainTask(),
+                 u"Amazing design and marketing challenges"_qs);
         f.settle();
     }
 
