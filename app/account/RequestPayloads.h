@@ -30,6 +30,22 @@ struct UpdateTokenPayload
     friend bool operator==(const UpdateTokenPayload&, const UpdateTokenPayload&) = default;
 };
 
+// One device's push token as the server lists it: {"device_name", "token", "enabled"}, all three required.
+struct UserDeviceToken
+{
+    QString deviceName;
+    QString token;
+    bool enabled = false;
+
+    static constexpr auto jsonFields()
+    {
+        return std::tuple{field("deviceName", &UserDeviceToken::deviceName),
+                          field("token", &UserDeviceToken::token),
+                          field("enabled", &UserDeviceToken::enabled)};
+    }
+    friend bool operator==(const UserDeviceToken&, const UserDeviceToken&) = default;
+};
+
 // A Slack team muted during sessions or not; sent as {"is_enabled"}.
 struct UpdateSlackPayload
 {

@@ -166,6 +166,12 @@ EventControllerRepository::commitSettingEdit(const QJsonObject& changes)
     return handleEvent(EventObject::AccountSetting(SettingType::EditSetting{toChangeDictionary(changes)}));
 }
 
+void EventControllerRepository::editAccountSetting(std::optional<QString> AccountSettingOptional::*property,
+                                                   const QString& value)
+{
+    updateAccountSettingByProperty(property, std::optional<QString>(value));
+}
+
 EventControllerRepository::CommitResult EventControllerRepository::handleEvent(const EventObject& eventObject)
 {
     const EventSource event = packToEventSource(eventObject);

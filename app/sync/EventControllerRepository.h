@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/account/AccountSettingEditable.h"
 #include "app/account/AccountSettingOptional.h"
 #include "app/model/diff/Diffable.h"
 #include "app/model/project/OptionalProject.h"
@@ -46,7 +47,8 @@ class WidgetTimelineReloadable;
 // applied (its origin id would keep it from being applied by a later reply).
 class EventControllerRepository final : public EventControllerRepositable,
                                         public EventDispatchable,
-                                        public NewEventControllerRepository
+                                        public NewEventControllerRepository,
+                                        public AccountSettingEditable
 {
 public:
     // The events of a list by where they are applied, each list in the input order.
@@ -123,6 +125,9 @@ public:
     template <typename T>
     CommitResult updateAccountSettingByProperty(std::optional<T> AccountSettingOptional::*property,
                                                 std::optional<T> value);
+    // updateAccountSettingByProperty, its result logged.
+    void editAccountSetting(std::optional<QString> AccountSettingOptional::*property,
+                            const QString& value) override;
     // Records and applies `eventObject` as a new event of this device, then announces it (`DidEvent`) and
     // reloads the widgets. A failure is logged and nothing of the change remains.
     CommitResult handleEvent(const EventObject& eventObject);

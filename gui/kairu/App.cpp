@@ -7,8 +7,8 @@
 #include "app/account/AuthMachineService.h"
 #include "app/account/KairuAuthenticationAPIRepository.h"
 #include "app/account/KairuNetworkManager.h"
-#include "app/account/PushTokenStore.h"
 #include "app/account/RefreshTokenActor.h"
+#include "app/account/TokenStore.h"
 #include "app/account/types/LiveActivityManagable.h"
 #include "app/account/types/StoredAccount.h"
 #include "app/analytics/types/AnalyticsMenu.h"
@@ -225,7 +225,13 @@ App::App(AppPlatform platform)
     m_networkManager = m_platform.serverAddress
                            ? std::make_shared<KairuNetworkManager>(*m_platform.serverAddress, m_scheduler)
                            : std::make_shared<KairuNetworkManager>(m_scheduler);
-    m_pushTokenStore = std::make_shared<PushTokenStore>();
+    // Nothing on this desktop offers the stores a token yet; they exist because every sync request reads
+    // them.
+    m_pushTokenStore = std::make_shared<PushTokenStore>(*m_networkManager, m_defaults);
+    m_liveActivityUpdateTokenStore =
+        std::make_shared<LiveActivityUpdateTokenStore>(*m_networkManager, m_defaults);
+    m_liveActivityStartTokenStore =
+        std::make_shared<LiveActivityStartTokenStore>(*m_networkManager, m_defaults);
     m_authenticationRepository = std::make_shared<KairuAuthenticationAPIRepository>(*m_networkManager);
     m_authMachineService = std::make_shared<AuthMachineService>(
         *m_authenticationRepository, AccountPresenters{*m_appState, *m_appState, *m_mainToastQueue}, *m_instr,

@@ -64,6 +64,8 @@ class ProjectCommandService;
 class ProjectService;
 class ProjectedTodoModel;
 class PushTokenStore;
+class LiveActivityStartTokenStore;
+class LiveActivityUpdateTokenStore;
 class Reachable;
 class SessionExporter;
 class SessionMachineService;
@@ -196,6 +198,14 @@ public:
     UpdateManagable& updateManager() const { return *m_updateManager; }
     KairuNetworkManager& networkManager() const { return *m_networkManager; }
     PushTokenStore& pushTokenStore() const { return *m_pushTokenStore; }
+    LiveActivityUpdateTokenStore& liveActivityUpdateTokenStore() const
+    {
+        return *m_liveActivityUpdateTokenStore;
+    }
+    LiveActivityStartTokenStore& liveActivityStartTokenStore() const
+    {
+        return *m_liveActivityStartTokenStore;
+    }
     AuthMachineService& authMachineService() const { return *m_authMachineService; }
     DataController& dataController() const { return *m_dataController; }
     MainActorSessionTaskCoreDataRepository& mainActorSessionTaskRepository() const
@@ -299,6 +309,8 @@ private:
     std::shared_ptr<KairuNetworkManager> m_networkManager;
     std::shared_ptr<KairuAuthenticationAPIRepository> m_authenticationRepository;
     std::shared_ptr<PushTokenStore> m_pushTokenStore;
+    std::shared_ptr<LiveActivityUpdateTokenStore> m_liveActivityUpdateTokenStore;
+    std::shared_ptr<LiveActivityStartTokenStore> m_liveActivityStartTokenStore;
     std::shared_ptr<AuthMachineService> m_authMachineService;
     DataController* m_dataController = nullptr; // the process's store, never released
     std::shared_ptr<MainActorSessionTaskCoreDataRepository> m_mainActorSessionTaskRepository;

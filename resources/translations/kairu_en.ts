@@ -87,6 +87,10 @@
         <source>Yes, delete it</source>
         <translation>Yes, delete it</translation>
     </message>
+    <message id="$are_you_sure_you_want_to_permanently_delete_this_account">
+        <source>Are you sure you want to permanently delete this account?</source>
+        <translation>Are you sure you want to permanently delete this account?</translation>
+    </message>
     <message id="$remove">
         <source>Remove</source>
         <translation>Remove</translation>

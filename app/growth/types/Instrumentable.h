@@ -38,7 +38,9 @@ enum class EventName {
     MagnifyCalendar,
     DemagnifyCalendar,
     RequestPassword,
-    LogIn
+    LogIn,
+    AccountProfession,
+    AccountAgeGroup
 };
 KAIRU_ENUM_TEXT(
     EventName, {EventName::DeleteSession, "DeleteSession"}, {EventName::AddCategory, "AddCategory"},
@@ -54,7 +56,8 @@ KAIRU_ENUM_TEXT(
     {EventName::LogOut, "LogOut"}, {EventName::DataControllerCrash, "DataController crash"},
     {EventName::DeleteCalendar, "DeleteCalendar"}, {EventName::MagnifyCalendar, "MagnifyCalendar"},
     {EventName::DemagnifyCalendar, "DemagnifyCalendar"}, {EventName::RequestPassword, "RequestPassword"},
-    {EventName::LogIn, "LogIn"})
+    {EventName::LogIn, "LogIn"}, {EventName::AccountProfession, "AccountProfession"},
+    {EventName::AccountAgeGroup, "AccountAgeGroup"})
 
 // Where an event was raised, sent as its "source" property; the catalogue grows with the screens.
 enum class Source {

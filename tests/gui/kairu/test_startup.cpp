@@ -2,7 +2,7 @@
 
 #include "app/account/AuthMachineService.h"
 #include "app/account/KairuNetworkManager.h"
-#include "app/account/PushTokenStore.h"
+#include "app/account/TokenStore.h"
 #include "app/design/TodoSortableList.h"
 #include "app/engine/machine/SessionMachineService.h"
 #include "app/engine/services/SessionRunningStateManager.h"
@@ -412,7 +412,10 @@ private Q_SLOTS:
         AppFixture f;
         App& app = f.start();
         app.maybePostDeviceToken(token);
-        QTRY_COMPARE(app.pushTokenStore().token(), text);
+        // Nobody is signed in: the token waits in the store's queue for a call that finds someone.
+        QTRY_COMPARE(app.pushTokenStore().tokenQueues(), QStringList{text});
+        QTRY_VERIFY(!app.pushTokenStore().isProcessing());
+        QCOMPARE(app.pushTokenStore().token(), QString());
     }
 
     void categoryStorageThatCannotBeMadeStops()
