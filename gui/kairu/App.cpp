@@ -107,7 +107,9 @@
 #include "gui/input/MiniPlayerProjectTypeahead.h"
 #include "gui/input/TaskSuggestionInputView.h"
 #include "gui/main/ContentView.h"
+#include "gui/main/DurationModal.h"
 #include "gui/main/OnboardingViews.h"
+#include "gui/main/StartDatePicker.h"
 #include "gui/main/WorkingViewQuickSetting.h"
 #include "gui/notify/DeadlinePill.h"
 #include "gui/preferences/ProjectTagItemWithKeyboardShortcut.h"
@@ -467,6 +469,19 @@ void App::registerViewBuilders(ViewBuilders& builders)
     builders.workingViewQuickSetting.registerBuilder(
         [](const ViewContext& context, QWidget* parent, std::function<void()> onSubmit) {
             return new WorkingViewQuickSetting(context, std::move(onSubmit), parent);
+        });
+    builders.startDatePicker.registerBuilder([](const ViewContext& context, QWidget* parent,
+                                                const ShowStartDatePickerParams& params,
+                                                MainModalBinding modalType) {
+        return new StartDatePicker(context, params, std::move(modalType), true, parent);
+    });
+    builders.durationPicker.registerBuilder(
+        [](const ViewContext& context, QWidget* parent, const EditDurationiOSParams& params) {
+            return new DurationModal(context, params, {}, parent);
+        });
+    builders.datePicker.registerBuilder(
+        [](const ViewContext&, QWidget* parent, const EditDateiOSParams& params) {
+            return new DatePickerModal(params, parent);
         });
     builders.miniPlayerProjectTypeahead.registerBuilder([](const ViewContext& context, QWidget* parent,
                                                            const MiniPlayerProjectTypeaheadArgs& args) {

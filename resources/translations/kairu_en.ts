@@ -783,5 +783,37 @@
         <source>Your data is being synced. The app may not respond for a moment; please wait.</source>
         <translation>Your data is being synced. The app may not respond for a moment; please wait.</translation>
     </message>
+    <message id="$start_time">
+        <source>Start time</source>
+        <translation>Start time</translation>
+    </message>
+    <message id="$duration">
+        <source>Duration</source>
+        <translation>Duration</translation>
+    </message>
+    <message id="$hour">
+        <source>Hour</source>
+        <translation>Hour</translation>
+    </message>
+    <message id="$minute">
+        <source>Minute</source>
+        <translation>Minute</translation>
+    </message>
+    <message id="$second">
+        <source>Second</source>
+        <translation>Second</translation>
+    </message>
+    <message id="h">
+        <source>h</source>
+        <translation>h</translation>
+    </message>
+    <message id="m">
+        <source>m</source>
+        <translation>m</translation>
+    </message>
+    <message id="s">
+        <source>s</source>
+        <translation>s</translation>
+    </message>
 </context>
 </TS>
