@@ -779,5 +779,21 @@
         <source>Your data is being synced. The app may not respond for a moment; please wait.</source>
         <translation>Your data is being synced. The app may not respond for a moment; please wait.</translation>
     </message>
+    <message id="$intention">
+        <source>Intention</source>
+        <translation>Intention</translation>
+    </message>
+    <message id="$cancel_input">
+        <source>Stop editing</source>
+        <translation>Stop editing</translation>
+    </message>
+    <message id="$focus_input">
+        <source>Edit intention</source>
+        <translation>Edit intention</translation>
+    </message>
+    <message id="$create_category %@">
+        <source>Create category “%1”</source>
+        <translation>Create category “%1”</translation>
+    </message>
 </context>
 </TS>
