@@ -23,7 +23,6 @@
 #include "platform/ui/NonActivatingPopover.h"
 #include "platform/ui/OverlayHost.h"
 #include "platform/ui/Paint.h"
-#include "platform/ui/ShortcutRouter.h"
 #include "platform/ui/Sync.h"
 #include "platform/ui/Theme.h"
 
@@ -140,13 +139,21 @@ void TaskSuggestionInputView::build()
          .placeholder = QStringLiteral("$intention"),
          .textAlignment = m_args.options.textAlignment & Qt::AlignLeading ? ui::TextAlignment::leading
                                                                           : ui::TextAlignment::trailing,
-         .onFocus = [input = m_input] { input->handleFocus(); },
+         .onFocus =
+             [this] {
+                 // The second report, a turn after typing began, may come after editing was ended.
+                 if (m_tfInstance && !m_tfInstance->hasFocus())
+                     return;
+                 m_input->handleFocus();
+             },
          .onBlur =
              [this](const QString& text) {
+                 // Told a turn late: editing may have started again meanwhile.
+                 if (m_tfInstance && m_tfInstance->hasFocus())
+                     return;
                  m_input->handleBlur(text);
-                 // Editing ended by moving to another text input: the block is that input's now.
-                 if (ui::isTextInput(QApplication::focusWidget()) &&
-                     QApplication::focusWidget() != m_tfInstance)
+                 // Editing ended by moving to another input that blocks the shortcuts: the block is its own.
+                 if (disablesShortcutsWhileFocused(QApplication::focusWidget()))
                      m_appState.setTemporarilyDisableKeyboardShortcut(true);
              },
          .onTextChange = [input =
@@ -204,7 +211,9 @@ void TaskSuggestionInputView::build()
 
     rebuildSuggestions();
     refresh();
-    m_input->onAppear();
+    // Shown already: it appears now (normally when it is shown, see showEvent).
+    if (isVisible())
+        m_input->onAppear();
 }
 
 void TaskSuggestionInputView::tearDown()
@@ -264,6 +273,8 @@ void TaskSuggestionInputView::syncActiveStateWithInputField(bool isActive)
     const bool focused = window->focusWidget() == line;
     if (isActive && !focused) {
         line->setFocus(Qt::OtherFocusReason);
+        // An input that had the keyboard gave its block up as it left; the block is this field's.
+        m_appState.setTemporarilyDisableKeyboardShortcut(true);
     } else if (!isActive && focused) {
         ui::focusNextChild(window);
         // Nothing else in the window takes the keyboard.
@@ -432,7 +443,17 @@ void TaskSuggestionInputView::moveEvent(QMoveEvent* event)
 void TaskSuggestionInputView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // Each time it is shown: a field shown active fetches, one shown inactive gives the shortcuts back.
+    if (m_input)
+        m_input->onAppear();
     refreshPresentation();
+}
+
+void TaskSuggestionInputView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (m_input)
+        m_input->onDisappear();
 }
 
 QSize TaskSuggestionInputView::sizeHint() const
