@@ -433,10 +433,10 @@ void App::registerViewBuilders(ViewBuilders& builders)
         return new ProjectListView(context.services().projectService,
                                    {request.action, request.multiAction, request.initialSelection}, parent);
     });
-    builders.taskSuggestionInput.registerBuilder([](const ViewContext& context, QWidget* parent,
-                                                    const TaskSuggestionInputArgs& args) {
-        return new TaskSuggestionInputView(context.services().appState, context.scheduler(), args, parent);
-    });
+    builders.taskSuggestionInput.registerBuilder(
+        [](const ViewContext& context, QWidget* parent, const TaskSuggestionInputArgs& args) {
+            return new TaskSuggestionInputView(context, args, parent);
+        });
     builders.reflection.registerBuilder(
         [](const ViewContext& context, QWidget* parent, ReflectionViewModel& model) {
             return new ReflectionView(context, model, parent);
