@@ -346,7 +346,10 @@ App::App(AppPlatform platform)
     m_iosDistractionBlockerManager = std::make_shared<NulliOSDistractionBlockerManager>();
     // 35
     m_syncMediator = std::make_shared<EventControllerAndSessionMediator>(
-        *m_sessionMachine, *m_eventControllerRepository, *m_settingModelContainer, *m_networkManager);
+        *m_sessionMachine, *m_eventControllerRepository, *m_settingModelContainer, *m_networkManager,
+        EventControllerAndSessionMediator::Sources{*m_overflowTimer, *m_pushTokenStore,
+                                                   *m_liveActivityUpdateTokenStore,
+                                                   *m_liveActivityStartTokenStore, m_defaults});
     m_accessTokenRepository = accessTokenRepository();
     m_websocketManager = std::make_shared<WebsocketManager>(
         *m_syncMediator, WebsocketManager::Collaborators{
