@@ -4,8 +4,11 @@
 #include "app/engine/OverflowTimer.h"
 #include "app/engine/machine/SessionMachineService.h"
 #include "app/settings/profile/SettingModelContainer.h"
+#include "app/store/DataController.h"
 #include "app/sync/EventController.h"
 #include "app/sync/EventControllerRepository.h"
+#include "app/sync/KairuSync.h"
+#include "app/sync/LegacySync.h"
 #include "app/sync/PostResponse.h"
 #include "app/sync/PostSyncMetadata.h"
 #include "app/sync/SyncLog.h"
@@ -19,17 +22,19 @@ namespace kairu {
 
 EventControllerAndSessionMediator::EventControllerAndSessionMediator(
     SessionMachineService& sessionMachine, EventControllerRepository& eventControllerRepository,
-    SettingModelContainer& settingModelContainer, KairuNetworkManager& httpSyncService, Sources sources)
+    SettingModelContainer& settingModelContainer, KairuSyncServicable& kairuSyncService, Sources sources)
     : m_sessionMachine(sessionMachine), m_eventControllerRepository(eventControllerRepository),
-      m_settingModelContainer(settingModelContainer), m_httpSyncService(httpSyncService),
+      m_settingModelContainer(settingModelContainer), m_kairuSyncService(kairuSyncService),
       m_sources(std::move(sources))
 {
 }
 
 QFuture<std::optional<PostSyncMetadata>> EventControllerAndSessionMediator::payloadToSendToServer()
 {
-    if (m_sources.defaults && m_sources.defaults->integerForKey(QStringLiteral("apiVersion")) <= 0)
+    if (m_sources.defaults && m_sources.defaults->integerForKey(QStringLiteral("apiVersion")) <= 0) {
+        handleLegacySync();
         return QtFuture::makeReadyFuture(std::optional<PostSyncMetadata>());
+    }
 
     auto promise = std::make_shared<QPromise<std::optional<PostSyncMetadata>>>();
     QFuture<std::optional<PostSyncMetadata>> result = promise->future();
@@ -81,6 +86,41 @@ QFuture<std::optional<PostSyncMetadata>> EventControllerAndSessionMediator::payl
                      promise->finish();
                  });
     return result;
+}
+
+void EventControllerAndSessionMediator::handleLegacySync()
+{
+    if (m_legacySyncRunning || !m_sources.defaults)
+        return;
+    m_legacySyncRunning = true;
+    // Without a stored position every own entry goes: holding the sync back for good would be worse.
+    const QString after = m_sources.defaults->stringForKey(QStringLiteral("lastSyncId")).value_or(QString());
+    DataController& store = m_eventControllerRepository.dataController();
+    auto fetched = store.worker().run([&background = store.backgroundContext(), after] {
+        return fetchOwnLegacyEntries(background, after);
+    });
+    whenFinished(fetched, m_context.get(),
+                 [this](const QFuture<tl::expected<QList<EventStoreEntry>, StoreError>>& entries) {
+                     if (entries.resultCount() == 0 || !entries.result()) {
+                         qCWarning(lcSync) << "The old log could not be read";
+                         m_legacySyncRunning = false;
+                         return;
+                     }
+                     qCDebug(lcSync) << "START LEGACY SYNC";
+                     whenFinished(m_kairuSyncService.legacySync(*entries.result()), m_context.get(),
+                                  [this](const QFuture<tl::expected<QByteArray, RequestError>>& sent) {
+                                      m_legacySyncRunning = false;
+                                      if (sent.resultCount() == 0 || !sent.result())
+                                          return; // tried again at the next sync
+                                      qCDebug(lcSync) << "COMPLETE LEGACY SYNC";
+                                      const EventController& ids =
+                                          m_eventControllerRepository.eventController();
+                                      m_sources.defaults->setString(
+                                          QStringLiteral("lastSyncId"),
+                                          EventController::convertHLCToStringId(ids.lastHLC()));
+                                      m_sources.defaults->setInteger(QStringLiteral("apiVersion"), 1);
+                                  });
+                 });
 }
 
 QFuture<void> EventControllerAndSessionMediator::handleRemoteDataSuccess(const PostResponse& response)

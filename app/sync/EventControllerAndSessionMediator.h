@@ -9,7 +9,7 @@
 namespace kairu {
 
 class EventControllerRepository;
-class KairuNetworkManager;
+class KairuSyncServicable;
 class LiveActivityStartTokenStore;
 class LiveActivityUpdateTokenStore;
 class OverflowTimer;
@@ -36,7 +36,7 @@ public:
     EventControllerAndSessionMediator(SessionMachineService& sessionMachine,
                                       EventControllerRepository& eventControllerRepository,
                                       SettingModelContainer& settingModelContainer,
-                                      KairuNetworkManager& httpSyncService, Sources sources);
+                                      KairuSyncServicable& kairuSyncService, Sources sources);
 
     // Applies a reply that carries a status: the session machine takes it, then the other devices' events
     // are committed and the position moves (no further than this device has sent). A reply without status
@@ -46,13 +46,18 @@ public:
     // with the current figures, also when there are no events.
     QFuture<std::optional<PostSyncMetadata>> payloadToSendToServer() override;
 
+    // The upload of the old log's own entries that the current sync waits for; one at a time. On success
+    // the device is on the current protocol from the clock's present value on.
+    void handleLegacySync();
+
 private:
     SessionMachineService& m_sessionMachine;
     EventControllerRepository& m_eventControllerRepository;
     SettingModelContainer& m_settingModelContainer;
-    [[maybe_unused]] KairuNetworkManager& m_httpSyncService;
+    KairuSyncServicable& m_kairuSyncService;
     Sources m_sources;
-    QString m_highestSentId; // the highest clientLastSyncId handed to a carrier
+    QString m_highestSentId;
+    bool m_legacySyncRunning = false; // the highest clientLastSyncId handed to a carrier
     std::unique_ptr<QObject> m_context = std::make_unique<QObject>();
 };
 

@@ -4,6 +4,7 @@
 #include "app/account/KairuEndpoint.h"
 #include "app/account/KairuNetworkManager.h"
 #include "app/engine/services/SessionRunningStateManager.h"
+#include "app/sync/LegacySync.h"
 #include "app/sync/PostResponse.h"
 #include "app/sync/PostSyncMetadata.h"
 #include "app/sync/SyncLog.h"
@@ -29,6 +30,12 @@ KairuSyncService::sync(const PostSyncMetadata& postSyncMetadata)
                 return tl::unexpected(RequestError::decoding(decoded.error()));
             return std::move(*decoded);
         });
+}
+
+QFuture<tl::expected<QByteArray, RequestError>>
+KairuSyncService::legacySync(const QList<EventStoreEntry>& events)
+{
+    return m_kairuNetworkManager.request(KairuEndpoint::legacySync(legacyUploadBody(events)));
 }
 
 KairuSync::KairuSync(PostSyncMediator& syncMediator, SessionRunningStateManager& sessionRunningStateManager,

@@ -13,6 +13,7 @@ namespace kairu {
 class AuthManager;
 class KairuNetworkManager;
 class SessionRunningStateManager;
+struct EventStoreEntry;
 struct PostResponse;
 struct PostSyncMetadata;
 
@@ -24,6 +25,9 @@ public:
     // POST of the encoded request; the reply decoded whole, or the client's error unchanged.
     virtual QFuture<tl::expected<PostResponse, RequestError>>
     sync(const PostSyncMetadata& postSyncMetadata) = 0;
+    // POST of the old log's entries; the reply body, which nothing reads.
+    virtual QFuture<tl::expected<QByteArray, RequestError>>
+    legacySync(const QList<EventStoreEntry>& events) = 0;
 };
 
 class KairuSyncService final : public KairuSyncServicable
@@ -34,6 +38,7 @@ public:
     {
     }
     QFuture<tl::expected<PostResponse, RequestError>> sync(const PostSyncMetadata& postSyncMetadata) override;
+    QFuture<tl::expected<QByteArray, RequestError>> legacySync(const QList<EventStoreEntry>& events) override;
 
 private:
     KairuNetworkManager& m_kairuNetworkManager;

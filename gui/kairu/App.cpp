@@ -346,8 +346,9 @@ App::App(AppPlatform platform)
     // 34
     m_iosDistractionBlockerManager = std::make_shared<NulliOSDistractionBlockerManager>();
     // 35
+    m_kairuSyncService = std::make_shared<KairuSyncService>(*m_networkManager);
     m_syncMediator = std::make_shared<EventControllerAndSessionMediator>(
-        *m_sessionMachine, *m_eventControllerRepository, *m_settingModelContainer, *m_networkManager,
+        *m_sessionMachine, *m_eventControllerRepository, *m_settingModelContainer, *m_kairuSyncService,
         EventControllerAndSessionMediator::Sources{*m_overflowTimer, *m_pushTokenStore,
                                                    *m_liveActivityUpdateTokenStore,
                                                    *m_liveActivityStartTokenStore, m_defaults});
@@ -366,7 +367,6 @@ App::App(AppPlatform platform)
     m_idleViewProfileChangeModel = std::make_shared<IdleViewProfileChangeModel>(
         *m_sessionMachine, *m_idleViewModel, *m_projectService, *m_settingModelCommandHandler);
     // 38
-    m_kairuSyncService = std::make_shared<KairuSyncService>(*m_networkManager);
     m_kairuSync = std::make_shared<KairuSync>(*m_syncMediator, *m_sessionRunningStateManager,
                                               *m_authMachineService, *m_kairuSyncService);
     // 39
