@@ -462,11 +462,10 @@ void App::registerViewBuilders(ViewBuilders& builders)
         [](const ViewContext& context, QWidget* parent, std::function<void()> onSubmit) {
             return new WorkingViewQuickSetting(context, std::move(onSubmit), parent);
         });
-    builders.miniPlayerProjectTypeahead.registerBuilder([](const ViewContext& context, QWidget* parent,
-                                                           const MiniPlayerProjectTypeaheadArgs& args) {
-        return new MiniPlayerProjectTypeahead(context.services().appState, context.services().projectService,
-                                              context.scheduler(), args, parent);
-    });
+    builders.miniPlayerProjectTypeahead.registerBuilder(
+        [](const ViewContext& context, QWidget* parent, const MiniPlayerProjectTypeaheadArgs& args) {
+            return new MiniPlayerProjectTypeahead(context, args, parent);
+        });
 }
 
 std::unique_ptr<ContentView> App::getContentView()
