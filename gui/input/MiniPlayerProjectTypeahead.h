@@ -18,7 +18,8 @@ class ViewContext;
 // button, list in a popover) offering up to six active categories whose title holds the typed text, then a
 // row that creates a category titled with the text as typed. Nothing is selected until Up or Down or the
 // pointer selects a row. Choosing a category hands it to the owner; choosing the create row first records
-// the new category. Escape, unless an overlay shows, ends the input one turn after the key.
+// the new category. Escape, unless an overlay shows, ends the input one turn after the key. The owner tells
+// it of its own changes to the flag and the text with `ui::scheduleSync`.
 class MiniPlayerProjectTypeahead : public QWidget
 {
     Q_OBJECT

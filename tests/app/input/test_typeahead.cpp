@@ -157,29 +157,34 @@ void TestTypeahead::refreshTriggers()
 void TestTypeahead::keys_data()
 {
     QTest::addColumn<bool>("firstItemAsDefault");
+    QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("keys"); // D for Down, U for Up
     QTest::addColumn<QList<int>>("selected");
     QTest::addColumn<QList<bool>>("consumed");
     QTest::newRow("from -1, Down walks the rows and back to none")
-        << false << u"DDDD"_qs << QList<int>{0, 1, 2, -1} << QList<bool>{true, true, true, true};
+        << false << u"a"_qs << u"DDDD"_qs << QList<int>{0, 1, 2, -1} << QList<bool>{true, true, true, true};
     QTest::newRow("from -1, Up selects the last row")
-        << false << u"U"_qs << QList<int>{2} << QList<bool>{true};
+        << false << u"a"_qs << u"U"_qs << QList<int>{2} << QList<bool>{true};
     QTest::newRow("from -1, Down then Up goes back to none")
-        << false << u"DU"_qs << QList<int>{0, -1} << QList<bool>{true, true};
+        << false << u"a"_qs << u"DU"_qs << QList<int>{0, -1} << QList<bool>{true, true};
     QTest::newRow("from 0, Down walks on and wraps to the first")
-        << true << u"DDD"_qs << QList<int>{1, 2, 0} << QList<bool>{true, true, true};
+        << true << u"a"_qs << u"DDD"_qs << QList<int>{1, 2, 0} << QList<bool>{true, true, true};
     QTest::newRow("from 0, Up goes to none, then to the last")
-        << true << u"UU"_qs << QList<int>{-1, 2} << QList<bool>{true, true};
+        << true << u"a"_qs << u"UU"_qs << QList<int>{-1, 2} << QList<bool>{true, true};
+    // The model leaves a step inside a one-row list to the field, which then moves its caret.
+    QTest::newRow("one row: Down selects it, the key goes on to the field")
+        << false << u"b"_qs << u"D"_qs << QList<int>{0} << QList<bool>{false};
 }
 
 void TestTypeahead::keys()
 {
     QFETCH(bool, firstItemAsDefault);
+    QFETCH(QString, typed);
     QFETCH(QString, keys);
     QFETCH(QList<int>, selected);
     QFETCH(QList<bool>, consumed);
     TypeaheadFixture f(firstItemAsDefault);
-    f.typeahead->setText(u"a"_qs);
+    f.typeahead->setText(typed);
     f.typeahead->setIsActive(true);
     QCOMPARE(f.model().selectedIndex(), firstItemAsDefault ? 0 : -1);
     QList<int> seen;
