@@ -13,6 +13,7 @@
 #include "gui/design/XButton.h"
 #include "gui/input/AddSuggestionProjectItem.h"
 #include "gui/input/SuggestionItem.h"
+#include "gui/input/SuggestionPresenter.h"
 #include "gui/input/SuggestionProjectItem.h"
 #include "gui/input/SuggestionTextItem.h"
 #include "gui/input/SuggestionsView.h"
@@ -37,38 +38,6 @@ namespace kairu {
 namespace {
 
 constexpr qreal fieldBorderWidth = 1;
-
-// The panel of the overlay presentation: the list on the app's background with rounded corners and a soft
-// shadow around it.
-class IntentionOverlayCard final : public QWidget
-{
-public:
-    explicit IntentionOverlayCard(QWidget* content)
-    {
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        // As high as the list, which changes with its rows.
-        layout->setSizeConstraint(QLayout::SetFixedSize);
-        layout->addWidget(content);
-        const qreal reach = ui::blurExtent(TaskSuggestionInputView::overlayShadowRadius);
-        ui::layer(this)->setUnderlay(
-            {QMarginsF(reach, reach, reach, reach), [this](QPainter& painter) {
-                 QColor black(Qt::black);
-                 black.setAlphaF(float(TaskSuggestionInputView::overlayShadowOpacity));
-                 ui::drawShadow(painter, QRectF(rect()), CONSTANT::CORNER_RADIUS::MD,
-                                {black, TaskSuggestionInputView::overlayShadowRadius, {}});
-             }});
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        ui::fillRoundedRect(painter, QRectF(rect()), CONSTANT::CORNER_RADIUS::MD,
-                            ui::color(DSBackground(), this));
-    }
-};
 
 } // namespace
 
@@ -191,6 +160,7 @@ void TaskSuggestionInputView::build()
     m_suggestionHost->hide();
     auto* hostLayout = new QVBoxLayout(m_suggestionHost);
     hostLayout->setContentsMargins(0, 0, 0, 0);
+    m_presenter = new SuggestionPresenter(this, m_suggestionHost, m_args.options.renderSuggestionVariant);
 
     connect(m_input, &TaskSuggestionInput::textChanged, this, [this](const QString& text) {
         if (m_args.text.set)
@@ -226,9 +196,7 @@ void TaskSuggestionInputView::tearDown()
     m_pendingActive.cancel();
     m_input->setSyncActiveStateWithInputField({});
     m_input->onDisappear();
-    // The list goes with whichever of the two holds it.
-    delete m_overlay.data();
-    delete m_popover.data();
+    delete m_presenter.data();
     delete m_suggestionHost.data();
     m_suggestions = nullptr;
     delete m_field;
@@ -360,68 +328,22 @@ void TaskSuggestionInputView::refresh()
 
 void TaskSuggestionInputView::refreshPresentation()
 {
-    if (!m_input)
+    if (!m_input || !m_presenter)
         return;
     const bool active = m_input->isActive();
-    if (m_args.options.renderSuggestionVariant == RenderSuggestionVariant::popover) {
-        const bool shown = active && m_input->popoverShown() && m_suggestions && isVisible();
-        if (shown) {
-            if (!m_popover)
-                m_popover = new ui::NonActivatingPopover(this, m_suggestionHost, DSPopover(), popoverWidth);
-            m_suggestionHost->show();
-            m_popover->present();
-        } else if (m_popover) {
-            m_popover->dismiss();
-        }
-        return;
-    }
     // The overlay is there whenever the field is being edited, rows or none.
-    const bool shown = active && isVisible();
-    if (shown) {
-        QWidget* layer = ui::OverlayHost::of(this)->layer(overlayZ);
-        if (!m_overlay) {
-            m_overlay = new IntentionOverlayCard(m_suggestionHost);
-            m_suggestionHost->show();
-        }
-        if (m_overlay->parentWidget() != layer)
-            m_overlay->setParent(layer);
-        if (m_watchedWindow != window()) {
-            if (m_watchedWindow)
-                m_watchedWindow->removeEventFilter(this);
-            m_watchedWindow = window();
-            m_watchedWindow->installEventFilter(this);
-        }
-        placeOverlay();
-        m_overlay->show();
-        m_overlay->raise();
-    } else if (m_overlay) {
-        m_overlay->hide();
-    }
-}
-
-void TaskSuggestionInputView::placeOverlay()
-{
-    if (!m_overlay || !m_overlay->parentWidget())
-        return;
-    QWidget* layer = m_overlay->parentWidget();
-    const QPoint topLeft = layer->mapFromGlobal(mapToGlobal(QPoint(0, overlayDrop)));
-    m_suggestionHost->setFixedWidth(width());
-    m_overlay->move(topLeft);
-}
-
-bool TaskSuggestionInputView::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_watchedWindow &&
-        (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
-        placeOverlay();
-    return QWidget::eventFilter(watched, event);
+    if (m_presenter->variant() == RenderSuggestionVariant::popover)
+        m_presenter->setShown(active && m_input->popoverShown() && m_suggestions);
+    else
+        m_presenter->setShown(active);
 }
 
 void TaskSuggestionInputView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     placeClearButton();
-    placeOverlay();
+    if (m_presenter)
+        m_presenter->place();
 }
 
 void TaskSuggestionInputView::placeClearButton()
@@ -437,7 +359,8 @@ void TaskSuggestionInputView::placeClearButton()
 void TaskSuggestionInputView::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
-    placeOverlay();
+    if (m_presenter)
+        m_presenter->place();
 }
 
 void TaskSuggestionInputView::showEvent(QShowEvent* event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/input/SuggestionPresenter.h"
 #include "gui/shell/ViewBuilderArgs.h"
 #include "platform/time/Scheduler.h"
 #include "platform/ui/NonActivatingPopover.h"
@@ -36,11 +37,11 @@ public:
     static constexpr qreal activeTrailingPadding = 32; // room for the clear button
     static constexpr qreal clearButtonRadius = 20;
     static constexpr qreal clearButtonInset = 8; // from the trailing edge
-    static constexpr int popoverWidth = 320;
-    static constexpr int overlayDrop = 38; // the overlay's top below the field's top
-    static constexpr int overlayZ = 1000;
-    static constexpr double overlayShadowOpacity = 0.2;
-    static constexpr qreal overlayShadowRadius = 20;
+    static constexpr int popoverWidth = SuggestionPresenter::popoverWidth;
+    static constexpr int overlayDrop = SuggestionPresenter::overlayDrop;
+    static constexpr int overlayZ = SuggestionPresenter::overlayZ;
+    static constexpr double overlayShadowOpacity = SuggestionPresenter::overlayShadowOpacity;
+    static constexpr qreal overlayShadowRadius = SuggestionPresenter::overlayShadowRadius;
 
     // The context outlives the view.
     TaskSuggestionInputView(const ViewContext& context, TaskSuggestionInputArgs args,
@@ -56,9 +57,9 @@ public:
     // The list of the current intent; null when it shows none.
     SuggestionsView* suggestions() const { return m_suggestions; }
     // The popover, once first shown.
-    ui::NonActivatingPopover* popover() const { return m_popover.data(); }
+    ui::NonActivatingPopover* popover() const { return m_presenter ? m_presenter->popover() : nullptr; }
     // The overlay panel, once first shown.
-    QWidget* overlay() const { return m_overlay; }
+    QWidget* overlay() const { return m_presenter ? m_presenter->overlay() : nullptr; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -69,7 +70,6 @@ protected:
     void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void followFlag();
@@ -81,7 +81,6 @@ private:
     void rebuildSuggestions();
     void refresh();
     void refreshPresentation();
-    void placeOverlay();
     void placeClearButton();
 
     const ViewContext& m_context;
@@ -95,10 +94,8 @@ private:
     QPushButton* m_focus = nullptr;
     QPointer<QWidget> m_suggestionHost; // in the popover or the overlay once either is made
     SuggestionsView* m_suggestions = nullptr;
-    QPointer<ui::NonActivatingPopover> m_popover;
-    QPointer<QWidget> m_overlay; // lives in the window's overlay host
+    QPointer<SuggestionPresenter> m_presenter;
     QPointer<QLineEdit> m_tfInstance;
-    QPointer<QWidget> m_watchedWindow;
     Cancellable m_pendingActive;
 };
 

@@ -489,11 +489,10 @@ void App::registerViewBuilders(ViewBuilders& builders)
         [](const ViewContext&, QWidget* parent, const EditDateiOSParams& params) {
             return new DatePickerModal(params, parent);
         });
-    builders.miniPlayerProjectTypeahead.registerBuilder([](const ViewContext& context, QWidget* parent,
-                                                           const MiniPlayerProjectTypeaheadArgs& args) {
-        return new MiniPlayerProjectTypeahead(context.services().appState, context.services().projectService,
-                                              context.scheduler(), args, parent);
-    });
+    builders.miniPlayerProjectTypeahead.registerBuilder(
+        [](const ViewContext& context, QWidget* parent, const MiniPlayerProjectTypeaheadArgs& args) {
+            return new MiniPlayerProjectTypeahead(context, args, parent);
+        });
 }
 
 std::unique_ptr<ContentView> App::getContentView()

@@ -831,5 +831,9 @@
         <source>Create category “%1”</source>
         <translation>Create category “%1”</translation>
     </message>
+    <message id="$edit_session">
+        <source>Edit</source>
+        <translation>Edit</translation>
+    </message>
 </context>
 </TS>
