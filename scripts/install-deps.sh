@@ -9,7 +9,7 @@ packages=(
     libexpected-dev libicu-dev libbenchmark-dev
     qt6-httpserver-dev qt6-websockets-dev # the stand-in account and sync server
     qtkeychain-qt6-dev # the account's tokens in the desktop's secret service
-    clang libclang-rt-14-dev # make fuzz: libFuzzer
+    clang libclang-rt-14-dev lld # the test build and make fuzz (libFuzzer); lld links the tests quicker
     fonts-inter fonts-jetbrains-mono
     dbus-daemon # the appearance tests talk to a stand-in settings portal on a private session bus
     libxcb1-dev # the taskbar entry follows the dock setting through the X11 window manager
