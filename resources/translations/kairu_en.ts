@@ -791,6 +791,14 @@
         <source>Duration</source>
         <translation>Duration</translation>
     </message>
+    <message id="$start_date">
+        <source>Start date</source>
+        <translation>Start date</translation>
+    </message>
+    <message id="$end_date">
+        <source>End date</source>
+        <translation>End date</translation>
+    </message>
     <message id="$hour">
         <source>Hour</source>
         <translation>Hour</translation>
