@@ -799,6 +799,18 @@
         <source>End date</source>
         <translation>End date</translation>
     </message>
+    <message id="$time">
+        <source>Time</source>
+        <translation>Time</translation>
+    </message>
+    <message id="$overflow">
+        <source>Ends on another day</source>
+        <translation>Ends on another day</translation>
+    </message>
+    <message id="$started_leading %@">
+        <source>Started %1</source>
+        <translation>Started %1</translation>
+    </message>
     <message id="$hour">
         <source>Hour</source>
         <translation>Hour</translation>
