@@ -144,6 +144,8 @@ DurationFormEditor::DurationFormEditor(ui::Animator& animator, const Clock& cloc
 
     // The clock times: a minute stepped past the hour's edge carries into the hour.
     m_timeContent = new QWidget;
+    // Takes the row's width, so the Now button sits at its trailing end.
+    m_timeContent->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* timeStack = new QVBoxLayout(m_timeContent);
     timeStack->setContentsMargins(0, 0, 0, 0);
     timeStack->setSpacing(2);
