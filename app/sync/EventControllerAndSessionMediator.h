@@ -2,36 +2,63 @@
 
 #include "app/sync/SyncMediator.h"
 
+#include <QObject>
+#include <QString>
+#include <memory>
+
 namespace kairu {
 
 class EventControllerRepository;
-class KairuNetworkManager;
+class KairuSyncServicable;
+class LiveActivityStartTokenStore;
+class LiveActivityUpdateTokenStore;
+class OverflowTimer;
+class PushTokenStore;
 class SessionMachineService;
 class SettingModelContainer;
+class UserDefaults;
 
 // Stands between the event log, the session machine and the server: what to send and how to apply a reply.
-// Building requests and applying replies come with the mediator's own issue; until then there is nothing to
-// send and a reply changes nothing.
+// Both carriers (the sync channel and the HTTP exchanges) share one instance. GUI thread.
 class EventControllerAndSessionMediator final : public PostSyncMediator
 {
 public:
+    // The sources of the request's tokens and figures besides the session machine.
+    struct Sources
+    {
+        OverflowTimer& overflowTimer;
+        const PushTokenStore& pushTokenStore;
+        const LiveActivityUpdateTokenStore& liveActivityUpdateTokenStore;
+        const LiveActivityStartTokenStore& liveActivityStartTokenStore;
+        std::shared_ptr<UserDefaults> defaults; // "apiVersion"
+    };
+
     EventControllerAndSessionMediator(SessionMachineService& sessionMachine,
                                       EventControllerRepository& eventControllerRepository,
                                       SettingModelContainer& settingModelContainer,
-                                      KairuNetworkManager& httpSyncService)
-        : m_sessionMachine(sessionMachine), m_eventControllerRepository(eventControllerRepository),
-          m_settingModelContainer(settingModelContainer), m_httpSyncService(httpSyncService)
-    {
-    }
+                                      KairuSyncServicable& kairuSyncService, Sources sources);
 
+    // Applies a reply that carries a status: the session machine takes it, then the other devices' events
+    // are committed and the position moves (no further than this device has sent). A reply without status
+    // changes nothing.
     QFuture<void> handleRemoteDataSuccess(const PostResponse& response) override;
+    // None while the store still waits for its move from the old protocol; otherwise the unsent events
+    // with the current figures, also when there are no events.
     QFuture<std::optional<PostSyncMetadata>> payloadToSendToServer() override;
 
+    // The upload of the old log's own entries that the current sync waits for; one at a time. On success
+    // the device is on the current protocol from the clock's present value on.
+    void handleLegacySync();
+
 private:
-    [[maybe_unused]] SessionMachineService& m_sessionMachine;
-    [[maybe_unused]] EventControllerRepository& m_eventControllerRepository;
-    [[maybe_unused]] SettingModelContainer& m_settingModelContainer;
-    [[maybe_unused]] KairuNetworkManager& m_httpSyncService;
+    SessionMachineService& m_sessionMachine;
+    EventControllerRepository& m_eventControllerRepository;
+    SettingModelContainer& m_settingModelContainer;
+    KairuSyncServicable& m_kairuSyncService;
+    Sources m_sources;
+    QString m_highestSentId;
+    bool m_legacySyncRunning = false; // the highest clientLastSyncId handed to a carrier
+    std::unique_ptr<QObject> m_context = std::make_unique<QObject>();
 };
 
 } // namespace kairu

@@ -94,6 +94,7 @@
 #include "app/sync/EventController.h"
 #include "app/sync/EventControllerAndSessionMediator.h"
 #include "app/sync/EventControllerRepository.h"
+#include "app/sync/KairuSync.h"
 #include "app/sync/MakeEventController.h"
 #include "app/sync/Reachable.h"
 #include "app/sync/WebsocketManager.h"
@@ -347,8 +348,12 @@ App::App(AppPlatform platform)
     // 34
     m_iosDistractionBlockerManager = std::make_shared<NulliOSDistractionBlockerManager>();
     // 35
+    m_kairuSyncService = std::make_shared<KairuSyncService>(*m_networkManager);
     m_syncMediator = std::make_shared<EventControllerAndSessionMediator>(
-        *m_sessionMachine, *m_eventControllerRepository, *m_settingModelContainer, *m_networkManager);
+        *m_sessionMachine, *m_eventControllerRepository, *m_settingModelContainer, *m_kairuSyncService,
+        EventControllerAndSessionMediator::Sources{*m_overflowTimer, *m_pushTokenStore,
+                                                   *m_liveActivityUpdateTokenStore,
+                                                   *m_liveActivityStartTokenStore, m_defaults});
     m_accessTokenRepository = accessTokenRepository();
     m_websocketManager = std::make_shared<WebsocketManager>(
         *m_syncMediator, WebsocketManager::Collaborators{
@@ -364,7 +369,8 @@ App::App(AppPlatform platform)
     m_idleViewProfileChangeModel = std::make_shared<IdleViewProfileChangeModel>(
         *m_sessionMachine, *m_idleViewModel, *m_projectService, *m_settingModelCommandHandler);
     // 38
-    m_kairuSync = std::make_shared<NullKairuSync>();
+    m_kairuSync = std::make_shared<KairuSync>(*m_syncMediator, *m_sessionRunningStateManager,
+                                              *m_authMachineService, *m_kairuSyncService);
     // 39
     m_sessionTimerService = std::make_shared<SessionTimerService>(
         m_sessionMachine, m_projectService, m_mainActorSessionTaskRepository, m_todoSortableList,
@@ -433,10 +439,10 @@ void App::registerViewBuilders(ViewBuilders& builders)
         return new ProjectListView(context.services().projectService,
                                    {request.action, request.multiAction, request.initialSelection}, parent);
     });
-    builders.taskSuggestionInput.registerBuilder([](const ViewContext& context, QWidget* parent,
-                                                    const TaskSuggestionInputArgs& args) {
-        return new TaskSuggestionInputView(context.services().appState, context.scheduler(), args, parent);
-    });
+    builders.taskSuggestionInput.registerBuilder(
+        [](const ViewContext& context, QWidget* parent, const TaskSuggestionInputArgs& args) {
+            return new TaskSuggestionInputView(context, args, parent);
+        });
     builders.reflection.registerBuilder(
         [](const ViewContext& context, QWidget* parent, ReflectionViewModel& model) {
             return new ReflectionView(context, model, parent);
@@ -483,11 +489,10 @@ void App::registerViewBuilders(ViewBuilders& builders)
         [](const ViewContext&, QWidget* parent, const EditDateiOSParams& params) {
             return new DatePickerModal(params, parent);
         });
-    builders.miniPlayerProjectTypeahead.registerBuilder([](const ViewContext& context, QWidget* parent,
-                                                           const MiniPlayerProjectTypeaheadArgs& args) {
-        return new MiniPlayerProjectTypeahead(context.services().appState, context.services().projectService,
-                                              context.scheduler(), args, parent);
-    });
+    builders.miniPlayerProjectTypeahead.registerBuilder(
+        [](const ViewContext& context, QWidget* parent, const MiniPlayerProjectTypeaheadArgs& args) {
+            return new MiniPlayerProjectTypeahead(context, args, parent);
+        });
 }
 
 std::unique_ptr<ContentView> App::getContentView()

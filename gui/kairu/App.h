@@ -49,6 +49,7 @@ class Instrumentable;
 class KairuNetworkManager;
 class KairuAuthenticationAPIRepository;
 class KairuSyncable;
+class KairuSyncServicable;
 class LegacySessionTaskRepository;
 class LiveActivityManagable;
 class MacKeyboardShortcutManager;
@@ -345,6 +346,7 @@ private:
     std::shared_ptr<WebsocketManager> m_websocketManager;
     std::shared_ptr<Reachable> m_reachable;
     std::shared_ptr<IdleViewProfileChangeModel> m_idleViewProfileChangeModel;
+    std::shared_ptr<KairuSyncServicable> m_kairuSyncService;
     std::shared_ptr<KairuSyncable> m_kairuSync;
     std::shared_ptr<SessionTimerService> m_sessionTimerService;
     std::shared_ptr<SessionTimerServiceWithRESTApi> m_sessionTimerServiceWithRESTApi;

@@ -835,5 +835,25 @@
         <source>s</source>
         <translation>s</translation>
     </message>
+    <message id="$intention">
+        <source>Intention</source>
+        <translation>Intention</translation>
+    </message>
+    <message id="$cancel_input">
+        <source>Stop editing</source>
+        <translation>Stop editing</translation>
+    </message>
+    <message id="$focus_input">
+        <source>Edit intention</source>
+        <translation>Edit intention</translation>
+    </message>
+    <message id="$create_category %@">
+        <source>Create category “%1”</source>
+        <translation>Create category “%1”</translation>
+    </message>
+    <message id="$edit_session">
+        <source>Edit</source>
+        <translation>Edit</translation>
+    </message>
 </context>
 </TS>

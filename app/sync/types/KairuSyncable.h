@@ -1,17 +1,25 @@
 #pragma once
 
 #include <QFuture>
+#include <QString>
 #include <functional>
+#include <tl/expected.hpp>
 
 namespace kairu {
 
-// The HTTP sync entry of the event log: one exchange with the server. It never fails from the caller's
-// point of view (every error on the way is dropped inside); callers rely only on it having finished. The
-// real entry joins with the event log.
+// The HTTP sync entry of the event log: one exchange with the server. `syncWithServer` never fails from the
+// caller's point of view (a failure is logged inside); callers rely only on it having finished.
 class KairuSyncable
 {
 public:
+    using Outcome = tl::expected<void, QString>; // the failure's text
     virtual ~KairuSyncable() = default;
+    // One exchange, then the running-session snapshot and the widgets are refreshed; a failed exchange is
+    // reported.
+    virtual QFuture<Outcome> syncWithServerAndInvalidateWidget()
+    {
+        return syncWithServer().then([] { return Outcome(); });
+    }
     virtual QFuture<void> syncWithServer() = 0;
 };
 

@@ -350,6 +350,9 @@ private Q_SLOTS:
         notes.set(false);
         QVERIFY(!f.m().activePopover());
         f.m().setActivePopover(MiniPlayerViewModel::PopoverToggle::intention);
+        // Another popover's binding leaves the open one alone.
+        notes.set(false);
+        QCOMPARE(f.m().activePopover(), std::optional(MiniPlayerViewModel::PopoverToggle::intention));
         f.m().onDisappear();
         QVERIFY(!f.m().activePopover());
     }
