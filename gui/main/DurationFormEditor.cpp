@@ -150,6 +150,7 @@ DurationFormEditor::DurationFormEditor(ui::Animator& animator, const Clock& cloc
     timeStack->setContentsMargins(0, 0, 0, 0);
     timeStack->setSpacing(2);
     auto* timeLine = new QHBoxLayout;
+    timeLine->setSpacing(formLineSpacing);
     m_startTime = durationEditorDateEdit(u"HH:mm"_qs, u"$start_date"_qs);
     m_endTime = durationEditorDateEdit(u"HH:mm"_qs, u"$end_date"_qs);
     for (QDateTimeEdit* editor : {m_startTime, m_endTime})

@@ -146,6 +146,7 @@ QWidget* PauseEditor::buildRow(int index, QWidget* parent)
     stack->setSpacing(4);
 
     auto* line = new QHBoxLayout;
+    line->setSpacing(formLineSpacing);
     auto* start = pauseDateEditor(u"start"_qs, row);
     auto* end = pauseDateEditor(u"end"_qs, row);
     line->addWidget(pauseDateColumn(u"$start_date"_qs, start, row), 0, Qt::AlignBottom);
