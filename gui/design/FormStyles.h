@@ -15,6 +15,10 @@ namespace ui {
 class Text;
 }
 
+// Between the controls of one line of a form when the line names no spacing of its own. A line nested in a
+// column would otherwise take the column's spacing.
+inline constexpr int formLineSpacing = 8;
+
 // The text fields, hour-and-minute and date editors of the forms: 14 px regular in DSBlack, plain, without
 // frame or background.
 void formField(QLineEdit* field);

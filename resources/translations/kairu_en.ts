@@ -791,6 +791,34 @@
         <source>Duration</source>
         <translation>Duration</translation>
     </message>
+    <message id="$start_date">
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message id="$end_date">
+        <source>End</source>
+        <translation>End</translation>
+    </message>
+    <message id="$time">
+        <source>Time</source>
+        <translation>Time</translation>
+    </message>
+    <message id="$overflow">
+        <source>Ends on another day</source>
+        <translation>Ends on another day</translation>
+    </message>
+    <message id="$we_found_closest_session_that_ended_in_relative_date %1$@ %2$@">
+        <source>The closest session, %1, ended %2</source>
+        <translation>The closest session, %1, ended %2</translation>
+    </message>
+    <message id="$set_start_date">
+        <source>Start after it</source>
+        <translation>Start after it</translation>
+    </message>
+    <message id="$started_leading %@">
+        <source>Started %1</source>
+        <translation>Started %1</translation>
+    </message>
     <message id="$hour">
         <source>Hour</source>
         <translation>Hour</translation>

@@ -75,6 +75,8 @@ template <typename T> bool fieldEqual(const T& a, const T& b)
 template <typename T> size_t fieldHash(const T& value, size_t seed)
 {
     using record::detail::combine;
+    // Qt's own overloads stay in reach even where a qHash of this namespace was declared first.
+    using ::qHash;
     if constexpr (std::is_same_v<T, QString>) {
         return combine(seed, canonicalHash(value));
     } else if constexpr (json::detail::IsOptional<T>::value) {
