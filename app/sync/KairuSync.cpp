@@ -58,8 +58,13 @@ QFuture<KairuSyncable::Outcome> KairuSync::exchange()
     };
     whenFinished(m_syncMediator.payloadToSendToServer(), m_context.get(),
                  [this, finish](const QFuture<std::optional<PostSyncMetadata>>& built) {
-                     if (built.resultCount() == 0 || !built.result()) {
+                     if (built.resultCount() == 0) {
                          finish(tl::unexpected(u"PostSyncMetadata empty"_qs));
+                         return;
+                     }
+                     // None while the old log's upload is pending: nothing failed, nothing is sent.
+                     if (!built.result()) {
+                         finish(Outcome());
                          return;
                      }
                      whenFinished(

@@ -52,7 +52,7 @@ public:
     KairuSync(PostSyncMediator& syncMediator, SessionRunningStateManager& sessionRunningStateManager,
               AuthManager& authManager, KairuSyncServicable& kairuSyncService);
 
-    // Nothing is sent while nobody is signed in (a success).
+    // Nothing is sent while nobody is signed in, nor while the mediator has no request (a success).
     QFuture<Outcome> syncWithServerAndInvalidateWidget() override;
     // Finishes whatever happens; a failure is logged.
     QFuture<void> syncWithServer() override;

@@ -1,0 +1,151 @@
+// One HTTP exchange of the sync on demand, against the stand-in server over loopback.
+
+#include "app/account/AuthManager.h"
+#include "app/account/KairuNetworkManager.h"
+#include "app/account/types/StoredAccount.h"
+#include "app/sync/KairuSync.h"
+#include "app/sync/PostResponse.h"
+#include "app/sync/PostSyncMetadata.h"
+#include "engine/RunningStateFixture.h"
+#include "platform/secrets/SecretStore.h"
+#include "server/ServerTestSupport.h"
+
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace kairu;
+namespace srv = kairu::server::test;
+
+namespace {
+
+class SwitchableAuth final : public AuthManager
+{
+public:
+    bool isLoggedIn() const override { return loggedIn; }
+    void requestLogin(const QString&) override {}
+    bool loggedIn = true;
+};
+
+// Hands out a fixed request (or none, as while the old log's upload is pending) and keeps the replies.
+class RecordingMediator final : public PostSyncMediator
+{
+public:
+    QFuture<void> handleRemoteDataSuccess(const PostResponse& response) override
+    {
+        replies.append(response);
+        return QtFuture::makeReadyFuture();
+    }
+    QFuture<std::optional<PostSyncMetadata>> payloadToSendToServer() override
+    {
+        ++requestsBuilt;
+        return QtFuture::makeReadyFuture(request);
+    }
+
+    std::optional<PostSyncMetadata> request;
+    int requestsBuilt = 0;
+    QList<PostResponse> replies;
+};
+
+struct SyncFixture
+{
+    SyncFixture()
+        : client(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(server.harness.httpPort())),
+                 running.app.scheduler),
+          service(client), sync(mediator, *running.manager, auth, service)
+    {
+        setAccountSecretStore(SecretStore::inMemory());
+        if (server.ready()) {
+            accessTokenRepository()->save(server.devices[0].accessToken);
+            client.setIsLoggedIn(true);
+        }
+    }
+
+    template <typename T> bool wait(const QFuture<T>& future)
+    {
+        return QTest::qWaitFor([&future] { return future.isFinished(); }, 20'000);
+    }
+
+    srv::Fixture server{{u"ann@example.com"_qs}};
+    test::RunningStateFixture running;
+    KairuNetworkManager client;
+    KairuSyncService service;
+    SwitchableAuth auth;
+    RecordingMediator mediator;
+    KairuSync sync;
+};
+
+PostSyncMetadata requestWithStatus(const QString& id)
+{
+    auto request = decoder().decode<PostSyncMetadata>(srv::compact(srv::syncRequest({srv::statusEvent(id)})));
+    if (!request)
+        qFatal("sample request does not decode");
+    request->clientLastSyncId = id;
+    return *request;
+}
+
+} // namespace
+
+class TestKairuSync : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Signed out nothing is built or sent; with nothing to send (the old log's upload pending) no call is
+    // made and that is no failure; a refused call fails the exchange and applies nothing; an accepted one
+    // applies its reply. The widgets are refreshed after every exchange.
+    void oneExchange_data()
+    {
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<bool>("hasRequest");
+        QTest::addColumn<bool>("tokenAccepted");
+        QTest::addColumn<int>("requestsBuilt");
+        QTest::addColumn<int>("repliesApplied");
+        QTest::addColumn<bool>("succeeds");
+        QTest::newRow("signed out") << false << true << true << 0 << 0 << true;
+        QTest::newRow("nothing to send") << true << false << true << 1 << 0 << true;
+        QTest::newRow("refused") << true << true << false << 1 << 0 << false;
+        QTest::newRow("accepted") << true << true << true << 1 << 1 << true;
+    }
+    void oneExchange()
+    {
+        QFETCH(bool, signedIn);
+        QFETCH(bool, hasRequest);
+        QFETCH(bool, tokenAccepted);
+        QFETCH(int, requestsBuilt);
+        QFETCH(int, repliesApplied);
+        QFETCH(bool, succeeds);
+        SyncFixture f;
+        QVERIFY(f.server.ready());
+        f.auth.loggedIn = signedIn;
+        if (hasRequest)
+            f.mediator.request = requestWithStatus(srv::eventId(1, 0, srv::actorA));
+        if (!tokenAccepted)
+            accessTokenRepository()->save(u"not-a-token"_qs);
+        const int reloadsBefore = f.running.widgets->reloadCount;
+
+        const QFuture<KairuSyncable::Outcome> done = f.sync.syncWithServerAndInvalidateWidget();
+        QVERIFY(f.wait(done));
+        QCOMPARE(bool(done.result()), succeeds);
+        QCOMPARE(f.mediator.requestsBuilt, requestsBuilt);
+        QCOMPARE(f.mediator.replies.size(), repliesApplied);
+        QVERIFY(f.running.widgets->reloadCount > reloadsBefore);
+        if (repliesApplied > 0)
+            QCOMPARE(f.mediator.replies.front().clientLastSyncId, f.mediator.request->clientLastSyncId);
+    }
+
+    // The timer commands' exchange always finishes; a failure only shows in the log.
+    void theTimerCommandsExchangeLogsAFailure()
+    {
+        SyncFixture f;
+        QVERIFY(f.server.ready());
+        f.mediator.request = requestWithStatus(srv::eventId(1, 0, srv::actorA));
+        accessTokenRepository()->save(u"not-a-token"_qs);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"Sync with the server failed"_qs));
+        const QFuture<void> done = f.sync.syncWithServer();
+        QVERIFY(f.wait(done));
+        QVERIFY(f.mediator.replies.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKairuSync)
+#include "test_kairu_sync.moc"
