@@ -78,6 +78,12 @@ QFuture<KairuSyncable::Outcome> KairuSync::exchange()
                                  finish(tl::unexpected(reply.result().error().logDescription()));
                                  return;
                              }
+                             // Signed out meanwhile: the reply belongs to the account whose data is gone.
+                             if (!m_authManager.isLoggedIn()) {
+                                 qCInfo(lcSync) << "Sync reply dropped: the user is not signed in";
+                                 finish(Outcome());
+                                 return;
+                             }
                              whenFinished(m_syncMediator.handleRemoteDataSuccess(*reply.result()),
                                           m_context.get(), [finish] { finish(Outcome()); });
                          });

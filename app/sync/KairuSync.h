@@ -53,6 +53,7 @@ public:
               AuthManager& authManager, KairuSyncServicable& kairuSyncService);
 
     // Nothing is sent while nobody is signed in, nor while the mediator has no request (a success).
+    // A reply that arrives after sign-out is dropped (a success).
     QFuture<Outcome> syncWithServerAndInvalidateWidget() override;
     // Finishes whatever happens; a failure is logged.
     QFuture<void> syncWithServer() override;

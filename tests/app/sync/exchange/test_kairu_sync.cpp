@@ -38,11 +38,14 @@ public:
     QFuture<std::optional<PostSyncMetadata>> payloadToSendToServer() override
     {
         ++requestsBuilt;
+        if (onBuilt)
+            onBuilt();
         return QtFuture::makeReadyFuture(request);
     }
 
     std::optional<PostSyncMetadata> request;
     int requestsBuilt = 0;
+    std::function<void()> onBuilt;
     QList<PostResponse> replies;
 };
 
@@ -92,25 +95,29 @@ class TestKairuSync : public QObject
 private Q_SLOTS:
     // Signed out nothing is built or sent; with nothing to send (the old log's upload pending) no call is
     // made and that is no failure; a refused call fails the exchange and applies nothing; an accepted one
-    // applies its reply. The widgets are refreshed after every exchange.
+    // applies its reply, unless the user signed out while it travelled. The widgets are refreshed after
+    // every exchange.
     void oneExchange_data()
     {
         QTest::addColumn<bool>("signedIn");
         QTest::addColumn<bool>("hasRequest");
         QTest::addColumn<bool>("tokenAccepted");
+        QTest::addColumn<bool>("signsOutMeanwhile");
         QTest::addColumn<int>("requestsBuilt");
         QTest::addColumn<int>("repliesApplied");
         QTest::addColumn<bool>("succeeds");
-        QTest::newRow("signed out") << false << true << true << 0 << 0 << true;
-        QTest::newRow("nothing to send") << true << false << true << 1 << 0 << true;
-        QTest::newRow("refused") << true << true << false << 1 << 0 << false;
-        QTest::newRow("accepted") << true << true << true << 1 << 1 << true;
+        QTest::newRow("signed out") << false << true << true << false << 0 << 0 << true;
+        QTest::newRow("nothing to send") << true << false << true << false << 1 << 0 << true;
+        QTest::newRow("refused") << true << true << false << false << 1 << 0 << false;
+        QTest::newRow("reply after sign-out") << true << true << true << true << 1 << 0 << true;
+        QTest::newRow("accepted") << true << true << true << false << 1 << 1 << true;
     }
     void oneExchange()
     {
         QFETCH(bool, signedIn);
         QFETCH(bool, hasRequest);
         QFETCH(bool, tokenAccepted);
+        QFETCH(bool, signsOutMeanwhile);
         QFETCH(int, requestsBuilt);
         QFETCH(int, repliesApplied);
         QFETCH(bool, succeeds);
@@ -121,6 +128,8 @@ private Q_SLOTS:
             f.mediator.request = requestWithStatus(srv::eventId(1, 0, srv::actorA));
         if (!tokenAccepted)
             accessTokenRepository()->save(u"not-a-token"_qs);
+        if (signsOutMeanwhile)
+            f.mediator.onBuilt = [&f] { f.auth.loggedIn = false; };
         const int reloadsBefore = f.running.widgets->reloadCount;
 
         const QFuture<KairuSyncable::Outcome> done = f.sync.syncWithServerAndInvalidateWidget();
