@@ -49,8 +49,11 @@ private:
 class KairuSync final : public KairuSyncable
 {
 public:
+    // The server's cap of events per reply; a reply that holds as many is followed at once by another.
+    static constexpr int fullReplySize = 5000;
+
     KairuSync(PostSyncMediator& syncMediator, SessionRunningStateManager& sessionRunningStateManager,
-              AuthManager& authManager, KairuSyncServicable& kairuSyncService);
+              AuthManager& authManager, KairuSyncServicable& kairuSyncService, int fullReply = fullReplySize);
 
     // Nothing is sent while nobody is signed in, nor while the mediator has no request (a success).
     // A reply that arrives after sign-out is dropped (a success).
@@ -59,12 +62,15 @@ public:
     QFuture<void> syncWithServer() override;
 
 private:
-    QFuture<Outcome> exchange();
+    // Exchanges until a reply comes back short; one that hands back the token it was given ends it too, so
+    // a server stuck on one part cannot keep the client busy.
+    QFuture<Outcome> exchange(const std::optional<QString>& previousToken = std::nullopt);
 
     PostSyncMediator& m_syncMediator;
     SessionRunningStateManager& m_sessionRunningStateManager;
     AuthManager& m_authManager;
     KairuSyncServicable& m_kairuSyncService;
+    int m_fullReply;
     std::unique_ptr<QObject> m_context = std::make_unique<QObject>();
 };
 

@@ -33,6 +33,9 @@ public:
     QFuture<void> handleRemoteDataSuccess(const PostResponse& response) override
     {
         replies.append(response);
+        // The next request carries the position the reply gave, as the real mediator's does.
+        if (request)
+            request->syncToken = response.syncToken;
         return QtFuture::makeReadyFuture();
     }
     QFuture<std::optional<PostSyncMetadata>> payloadToSendToServer() override
@@ -51,10 +54,12 @@ public:
 
 struct SyncFixture
 {
-    SyncFixture()
-        : client(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(server.harness.httpPort())),
+    explicit SyncFixture(const server::ServerSettings& settings = {},
+                         int fullReply = KairuSync::fullReplySize)
+        : server({u"ann@example.com"_qs, u"ann@example.com"_qs}, settings),
+          client(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(server.harness.httpPort())),
                  running.app.scheduler),
-          service(client), sync(mediator, *running.manager, auth, service)
+          service(client), sync(mediator, *running.manager, auth, service, fullReply)
     {
         setAccountSecretStore(SecretStore::inMemory());
         if (server.ready()) {
@@ -68,7 +73,7 @@ struct SyncFixture
         return QTest::qWaitFor([&future] { return future.isFinished(); }, 20'000);
     }
 
-    srv::Fixture server{{u"ann@example.com"_qs}};
+    srv::Fixture server;
     test::RunningStateFixture running;
     KairuNetworkManager client;
     KairuSyncService service;
@@ -140,6 +145,39 @@ private Q_SLOTS:
         QVERIFY(f.running.widgets->reloadCount > reloadsBefore);
         if (repliesApplied > 0)
             QCOMPARE(f.mediator.replies.front().clientLastSyncId, f.mediator.request->clientLastSyncId);
+    }
+
+    // A reply that holds the server's cap of events is followed at once by the next exchange, until one
+    // comes back short; all the other device's events arrive, each once.
+    void aFullReplyIsFollowedAtOnce()
+    {
+        server::ServerSettings settings;
+        settings.maxEventsPerReply = 3;
+        SyncFixture f(settings, 3);
+        QVERIFY(f.server.ready());
+        QList<QJsonObject> sent;
+        for (int i = 0; i < 7; ++i)
+            sent.append(srv::sessionEvent(srv::eventId(i, 0, srv::actorB)));
+        QCOMPARE(
+            f.server.client.post("/v1/sync", srv::syncRequest(sent), f.server.devices[1].accessToken).status,
+            200);
+        f.mediator.request = requestWithStatus(srv::eventId(100, 0, srv::actorA));
+
+        const QFuture<KairuSyncable::Outcome> done = f.sync.syncWithServerAndInvalidateWidget();
+        QVERIFY(f.wait(done));
+        QVERIFY(done.result());
+        QList<qsizetype> parts;
+        QStringList received;
+        for (const PostResponse& reply : std::as_const(f.mediator.replies)) {
+            parts.append(reply.newEvents.size());
+            for (const EventSourceDBDTO& event : reply.newEvents)
+                received.append(event.localEventId);
+        }
+        QCOMPARE(parts, (QList<qsizetype>{3, 3, 1}));
+        QStringList expected;
+        for (const QJsonObject& event : std::as_const(sent))
+            expected.append(event.value(u"local_event_id").toString());
+        QCOMPARE(received, expected);
     }
 
     // The timer commands' exchange always finishes; a failure only shows in the log.
