@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/account/types/RequestError.h"
+#include "app/sync/PostResponse.h"
 #include "app/sync/SyncMediator.h"
 #include "app/sync/types/KairuSyncable.h"
 
@@ -49,16 +50,15 @@ private:
 class KairuSync final : public KairuSyncable
 {
 public:
-    // The server's cap of events per reply; a reply that holds as many is followed at once by another.
-    static constexpr int fullReplySize = 5000;
-
     KairuSync(PostSyncMediator& syncMediator, SessionRunningStateManager& sessionRunningStateManager,
-              AuthManager& authManager, KairuSyncServicable& kairuSyncService, int fullReply = fullReplySize);
+              AuthManager& authManager, KairuSyncServicable& kairuSyncService,
+              int fullReply = fullSyncReplySize);
 
     // Nothing is sent while nobody is signed in, nor while the mediator has no request (a success).
     // A reply that arrives after sign-out is dropped (a success).
     QFuture<Outcome> syncWithServerAndInvalidateWidget() override;
-    // Finishes whatever happens; a failure is logged.
+    // Finishes whatever happens; a failure is logged. Both follow a full reply at once with the next
+    // exchange.
     QFuture<void> syncWithServer() override;
 
 private:

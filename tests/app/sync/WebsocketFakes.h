@@ -66,6 +66,8 @@ public:
     QFuture<void> handleRemoteDataSuccess(const PostResponse& response) override
     {
         replies << response;
+        if (advancePosition && request)
+            request->syncToken = response.syncToken;
         auto promise = std::make_shared<QPromise<void>>();
         promise->start();
         if (holdReplies)
@@ -86,6 +88,8 @@ public:
     }
 
     std::optional<PostSyncMetadata> request = PostSyncMetadata{};
+    // The next request carries the token of the last reply, as the real mediator's does.
+    bool advancePosition = false;
     QList<PostResponse> replies;
     int requestsBuilt = 0;
     bool holdReplies = false;

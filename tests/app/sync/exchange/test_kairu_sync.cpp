@@ -54,8 +54,7 @@ public:
 
 struct SyncFixture
 {
-    explicit SyncFixture(const server::ServerSettings& settings = {},
-                         int fullReply = KairuSync::fullReplySize)
+    explicit SyncFixture(const server::ServerSettings& settings = {}, int fullReply = fullSyncReplySize)
         : server({u"ann@example.com"_qs, u"ann@example.com"_qs}, settings),
           client(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(server.harness.httpPort())),
                  running.app.scheduler),
