@@ -36,7 +36,7 @@ if [[ -f "$build/.ninja_log" ]]; then
     echo "== slowest build steps (s)"
     # Only this run's lines count; a build edge with several outputs is logged once per output.
     awk -v from="$logged" 'NR > from && !/^#/ && !seen[$1 " " $2]++ { printf "%8.1f %s\n", ($2 - $1) / 1000, $4 }' "$build/.ninja_log" |
-        sort -rn | head -15
+        sort -rn | sed -n 1,15p
     awk -v from="$logged" 'NR > from && !/^#/ && !seen[$1 " " $2]++ {
             d = ($2 - $1) / 1000
             if ($4 ~ /\.o$/) compile += d; else if ($4 ~ /autogen/) moc += d; else link += d
@@ -47,7 +47,7 @@ fi
 if [[ -f "$build/time-test-ctest.log" ]]; then
     echo "== slowest tests (s)"
     grep -E 'Test +#[0-9]+:' "$build/time-test-ctest.log" | sed -E 's/.*Test +#[0-9]+: ([^ ]+) .* ([0-9.]+) sec$/\2 \1/' |
-        sort -rn | head -10
+        sort -rn | sed -n 1,10p # reads to the end: head would leave sort to die of SIGPIPE under pipefail
     tail -n 3 "$build/time-test-ctest.log"
 fi
 exit $status

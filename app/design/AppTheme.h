@@ -10,7 +10,7 @@
 
 namespace kairu {
 
-class Project;
+struct Project;
 class ProjectService;
 class SessionMachineObservable;
 class UserDefaults;

@@ -10,7 +10,7 @@
 namespace kairu {
 
 class MiniPlayerViewModel;
-class Project;
+struct Project;
 
 // Everything the mini player's drawing depends on, read from the model at one moment, so the strip's rules
 // are plain functions that tests can feed directly.

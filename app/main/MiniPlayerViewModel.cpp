@@ -583,8 +583,10 @@ MiniPlayerViewModel::IsActiveBinding MiniPlayerViewModel::createIsActiveBindingF
 {
     const QPointer<MiniPlayerViewModel> self(this);
     return IsActiveBinding{[self, popover] { return self && self->m_activePopover == popover; },
-                           [self](bool active) {
-                               if (self && !active)
+                           [self, popover](bool active) {
+                               // A field that ends late (a blur reported a turn after it was replaced)
+                               // must not close the popover that replaced it.
+                               if (self && !active && self->m_activePopover == popover)
                                    self->clearActivePopover();
                            }};
 }

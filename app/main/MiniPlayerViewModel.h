@@ -189,7 +189,8 @@ public:
     // Popovers: a switch from one to another passes through none for `POPOVER_SWITCH_DELAY`.
     void setActivePopover(PopoverToggle popover);
     void clearActivePopover();
-    // Reads whether `popover` is open; writing false closes it, writing true does nothing.
+    // Reads whether `popover` is open; writing false closes it while it is the open one, writing true does
+    // nothing.
     IsActiveBinding createIsActiveBindingFor(PopoverToggle popover);
 
     void resetBlinkingTimer();

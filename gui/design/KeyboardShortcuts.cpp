@@ -5,6 +5,7 @@
 #include "platform/ui/Focus.h"
 
 #include <QPointer>
+#include <QWidget>
 
 namespace kairu {
 
@@ -111,12 +112,24 @@ QString ksText(KSModifier modifier)
     return ui::shortcutText(ksRow(modifier).chord());
 }
 
+namespace {
+
+const char* const blocksShortcutsProperty = "kairuBlocksShortcutsWhileFocused";
+
+} // namespace
+
 void disableShortcutsWhileFocused(QWidget* input, AppState& appState)
 {
+    input->setProperty(blocksShortcutsProperty, true);
     ui::onFocusChange(input, [state = QPointer<AppState>(&appState)](bool focused) {
         if (state)
             state->setTemporarilyDisableKeyboardShortcut(focused);
     });
+}
+
+bool disablesShortcutsWhileFocused(const QWidget* widget)
+{
+    return widget && widget->property(blocksShortcutsProperty).toBool();
 }
 
 } // namespace kairu

@@ -91,5 +91,7 @@ QString ksText(KSModifier modifier);
 
 // A text input switches the shortcuts listing `inputIsFocused` off while it has keyboard focus.
 void disableShortcutsWhileFocused(QWidget* input, AppState& appState);
+// Whether `widget` is such an input.
+bool disablesShortcutsWhileFocused(const QWidget* widget);
 
 } // namespace kairu

@@ -1,152 +1,101 @@
 #include "gui/input/MiniPlayerProjectTypeahead.h"
 
-#include "app/design/Palette.h"
-#include "app/design/types/KeydownHandler.h"
-#include "app/model/project/ProjectServicable.h"
-#include "app/settings/appstate/AppState.h"
-#include "gui/design/FocusAwareTextField.h"
+#include "app/growth/types/Instrumentable.h"
+#include "app/model/Localization.h"
+#include "app/store/ProjectCommandService.h"
+#include "app/store/ProjectService.h"
 #include "gui/design/KeyboardShortcuts.h"
-#include "gui/design/NativeTextField.h"
-#include "platform/ui/Focus.h"
-#include "platform/ui/Paint.h"
-#include "platform/ui/PopoverWindow.h"
-#include "platform/ui/Theme.h"
+#include "gui/input/AddSuggestionProjectItem.h"
+#include "gui/input/SuggestionProjectItem.h"
+#include "gui/input/TypeaheadView.h"
+#include "gui/shell/ViewContext.h"
+#include "platform/ui/Sync.h"
 
-#include <QHBoxLayout>
-#include <QListWidget>
-#include <QPainter>
-#include <QScreen>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace kairu {
 
-namespace {
-
-constexpr int listWidth = 220;
-constexpr int rowHeight = 28;
-
-} // namespace
-
-MiniPlayerProjectTypeahead::MiniPlayerProjectTypeahead(AppState& appState, const ProjectServicable& projects,
-                                                       Scheduler& scheduler,
+MiniPlayerProjectTypeahead::MiniPlayerProjectTypeahead(const ViewContext& context,
                                                        MiniPlayerProjectTypeaheadArgs args, QWidget* parent)
-    : QWidget(parent), m_appState(appState), m_projects(projects), m_args(std::move(args))
+    : QWidget(parent), m_context(context), m_args(std::move(args))
 {
-    auto handler = std::make_shared<KeydownHandler>();
-    handler->onEnter = [this](const QString&) {
-        pick(m_list->currentRow() >= 0 ? m_list->currentRow() : 0);
-        return true;
+    using Item = ProjectSuggestionBoxVariant;
+    // Behind the field, so it never covers it: the Escape key lives on a button nobody sees.
+    m_cancel = new QPushButton(localizedString(QStringLiteral("$cancel_input")), this);
+    m_cancel->setFocusPolicy(Qt::NoFocus);
+    m_cancel->setGeometry(0, 0, 1, 1);
+    applyKS(KSModifier::KSEscape, m_cancel, context.services().appState,
+            KSDisableList{KSDisableVariant::overlayViewIsShown()}, [this] {
+                // After the key has been handled.
+                m_pendingClose = m_context.scheduler().after(
+                    Scheduler::Duration::zero(), [this] { m_view->typeahead().setIsActive(false); });
+            });
+
+    TypeaheadOptions options;
+    options.placeholder = QStringLiteral("$category");
+    options.makeFirstResponder = true;
+    options.renderClearText = true;
+    options.onEnter = [this](const QString& text) {
+        if (m_args.text.set)
+            m_args.text.set(text);
     };
-    handler->onUp = [this] { return moveSelection(-1); };
-    handler->onDown = [this] { return moveSelection(1); };
-    handler->onEscape = [this] {
-        if (m_args.isActive.set)
-            m_args.isActive.set(false);
-        return true;
+    options.renderSuggestionVariant = RenderSuggestionVariant::popover;
+    options.styling = m_args.styling;
+    const ProjectServicable& projects = context.services().projectService;
+    Typeahead<Item>::Items items{
+        .model =
+            [] {
+                return std::make_unique<Typeahead<Item>::Model>(
+                    Typeahead<Item>::Model::SuggestionBoxModelParams{});
+            },
+        .onItemClick = [this](const Item& item) { choose(item); },
+        .fetchItems = [&projects](const QString& query) { return fetchProjectTypeahead(projects, query); },
+        .mapSuggestionToString =
+            [](const Item& item) {
+                const Project* project = item.existingProject();
+                return project ? project->title : *item.addNewProjectQuery();
+            },
     };
-    m_field = new NativeTextField(scheduler,
-                                  {.text = m_args.text,
-                                   .makeFirstResponder = true,
-                                   .placeholder = QStringLiteral("$category"),
-                                   .onTextChange = [this](const QString&, const QString& now) { fetch(now); },
-                                   .keydownHandler = handler,
-                                   .fontSize = 12},
-                                  this);
-    setFocusProxy(m_field);
-    const TypeaheadInputStyling& styling = m_args.styling;
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(int(styling.paddingHorizontal), int(styling.paddingVertical),
-                               int(styling.paddingHorizontal), int(styling.paddingVertical));
-    layout->addWidget(m_field);
-    disableShortcutsWhileFocused(m_field->textField(), appState);
-    ui::onFocusChange(m_field->textField(), [this](bool focused) {
-        m_focused = focused;
-        if (focused)
-            placeList();
-    });
-
-    // The list is a window of its own that never takes the keyboard, so typing stays in the field.
-    m_listWindow =
-        std::make_unique<QWidget>(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
-    m_listWindow->setAttribute(Qt::WA_ShowWithoutActivating);
-    auto* listLayout = new QVBoxLayout(m_listWindow.get());
-    listLayout->setContentsMargins(0, 0, 0, 0);
-    m_list = new QListWidget(m_listWindow.get());
-    m_list->setFocusPolicy(Qt::NoFocus);
-    m_list->setFrameShape(QFrame::NoFrame);
-    listLayout->addWidget(m_list);
-    connect(m_list, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { pick(m_list->row(item)); });
-    fetch(m_args.text.get ? m_args.text.get() : QString());
+    ui::Animator& animator = context.animator();
+    m_view = TypeaheadView::make<Item>(
+        context, m_args.isActive, m_args.text, std::move(options), std::move(items),
+        [&animator](const Item& item, int, bool selected, std::function<void()> onHover,
+                    std::function<void()> onClick) -> SuggestionRow* {
+            if (const QString* query = item.addNewProjectQuery())
+                return new AddSuggestionProjectItem(animator, *query, std::move(onHover), std::move(onClick),
+                                                    selected);
+            return new SuggestionProjectItem(animator, *item.existingProject(), std::move(onHover),
+                                             std::move(onClick), selected);
+        },
+        this);
+    setFocusProxy(m_view);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
+    m_view->raise();
+    ui::onSync(this, [this] { m_view->sync(); });
 }
 
-MiniPlayerProjectTypeahead::~MiniPlayerProjectTypeahead()
+Typeahead<ProjectSuggestionBoxVariant>& MiniPlayerProjectTypeahead::typeahead() const
 {
-    // Destroyed mid-edit, the field never loses focus: give the shortcuts back.
-    if (m_focused)
-        m_appState.setTemporarilyDisableKeyboardShortcut(false);
+    return static_cast<Typeahead<ProjectSuggestionBoxVariant>&>(m_view->typeahead());
 }
 
-void MiniPlayerProjectTypeahead::fetch(const QString& text)
+void MiniPlayerProjectTypeahead::choose(const ProjectSuggestionBoxVariant& item)
 {
-    m_matches.clear();
-    m_list->clear();
-    for (const ProjectSuggestionBoxVariant& row : fetchProjectTypeahead(m_projects, text)) {
-        if (const Project* project = row.existingProject()) {
-            m_matches << *project;
-            m_list->addItem(project->title);
-        }
-    }
-    placeList();
-}
-
-void MiniPlayerProjectTypeahead::placeList()
-{
-    if (m_matches.isEmpty() || !isVisible()) {
-        m_listWindow->hide();
+    if (const Project* project = item.existingProject()) {
+        if (m_args.onProjectClick)
+            m_args.onProjectClick(*project);
         return;
     }
-    const QSize size(listWidth, rowHeight * int(m_matches.size()) + 4);
-    const QRect anchor(mapToGlobal(QPoint()), this->size());
-    m_listWindow->setGeometry(
-        ui::PopoverWindow::placement(anchor, size, window()->screen()->availableGeometry()));
-    m_listWindow->show();
-}
-
-bool MiniPlayerProjectTypeahead::moveSelection(int step)
-{
-    if (m_matches.isEmpty())
-        return false;
-    const int row = std::clamp(m_list->currentRow() + step, 0, int(m_matches.size()) - 1);
-    m_list->setCurrentRow(row);
-    return true;
-}
-
-void MiniPlayerProjectTypeahead::pick(int row)
-{
-    if (row < 0 || row >= m_matches.size())
-        return;
-    const Project chosen = m_matches[row];
-    m_listWindow->hide();
+    const ViewServices& services = m_context.services();
+    const Project created = Project::create(*item.addNewProjectQuery());
+    services.projectCommandService.add(created);
+    services.instr.track(UsageInstrumentation::EventName::AddCategory,
+                         {{QStringLiteral("source"), toString(UsageInstrumentation::Source::MiniPlayer)}});
     if (m_args.onProjectClick)
-        m_args.onProjectClick(chosen);
-}
-
-void MiniPlayerProjectTypeahead::hideEvent(QHideEvent* event)
-{
-    m_listWindow->hide();
-    QWidget::hideEvent(event);
-}
-
-void MiniPlayerProjectTypeahead::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const TypeaheadInputStyling& styling = m_args.styling;
-    ui::fillRoundedRect(painter, box, styling.cornerRadius, ui::color(styling.backgroundColor, this));
-    ui::strokeRoundedRect(painter, box, styling.cornerRadius, QPen(ui::color(styling.borderColor, this), 1),
-                          ui::StrokeAlignment::Centred);
+        m_args.onProjectClick(created);
 }
 
 } // namespace kairu

@@ -1,59 +1,46 @@
 #pragma once
 
+#include "app/input/Typeahead.h"
 #include "app/store/ProjectSuggestionBoxVariant.h"
 #include "gui/shell/ViewBuilderArgs.h"
+#include "platform/time/Scheduler.h"
 
 #include <QWidget>
-#include <memory>
 
-class QListWidget;
+class QPushButton;
 
 namespace kairu {
 
-class AppState;
-class NativeTextField;
-class ProjectServicable;
-class Scheduler;
+class TypeaheadView;
+class ViewContext;
 
-// The mini player's category field in its smallest form: a one-line field (placeholder "$category") that
-// takes the keyboard when shown and lists the active categories matching the typed text in a list window
-// under it. A click on a row, or Return (on the row chosen with the arrows, or the first), hands that
-// category to the owner; Escape leaves by writing false into `isActive`. Creating a category from the text
-// comes with the category forms.
+// The mini player's category field: a typeahead (placeholder "$category", keyboard on appearance, clear
+// button, list in a popover) offering up to six active categories whose title holds the typed text, then a
+// row that creates a category titled with the text as typed. Nothing is selected until Up or Down or the
+// pointer selects a row. Choosing a category hands it to the owner; choosing the create row first records
+// the new category. Escape, unless an overlay shows, ends the input one turn after the key. The owner tells
+// it of its own changes to the flag and the text with `ui::scheduleSync`.
 class MiniPlayerProjectTypeahead : public QWidget
 {
     Q_OBJECT
 
 public:
-    // The app state, the categories and the scheduler outlive the view.
-    MiniPlayerProjectTypeahead(AppState& appState, const ProjectServicable& projects, Scheduler& scheduler,
-                               MiniPlayerProjectTypeaheadArgs args, QWidget* parent = nullptr);
-    ~MiniPlayerProjectTypeahead() override;
+    // The context outlives the view.
+    MiniPlayerProjectTypeahead(const ViewContext& context, MiniPlayerProjectTypeaheadArgs args,
+                               QWidget* parent = nullptr);
 
-    NativeTextField* field() const { return m_field; }
-    QListWidget* list() const { return m_list; }
-    QWidget* listWindow() const { return m_listWindow.get(); }
-    // The categories listed now, in order.
-    const QList<Project>& matches() const { return m_matches; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
+    TypeaheadView* typeaheadView() const { return m_view; }
+    Typeahead<ProjectSuggestionBoxVariant>& typeahead() const;
+    QPushButton* cancelButton() const { return m_cancel; }
 
 private:
-    void fetch(const QString& text);
-    void pick(int row);
-    bool moveSelection(int step);
-    void placeList();
+    void choose(const ProjectSuggestionBoxVariant& item);
 
-    AppState& m_appState;
-    const ProjectServicable& m_projects;
+    const ViewContext& m_context;
     MiniPlayerProjectTypeaheadArgs m_args;
-    NativeTextField* m_field;
-    std::unique_ptr<QWidget> m_listWindow;
-    QListWidget* m_list;
-    QList<Project> m_matches;
-    bool m_focused = false;
+    TypeaheadView* m_view;
+    QPushButton* m_cancel;
+    Cancellable m_pendingClose;
 };
 
 } // namespace kairu

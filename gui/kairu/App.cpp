@@ -108,7 +108,9 @@
 #include "gui/input/MiniPlayerProjectTypeahead.h"
 #include "gui/input/TaskSuggestionInputView.h"
 #include "gui/main/ContentView.h"
+#include "gui/main/DurationModal.h"
 #include "gui/main/OnboardingViews.h"
+#include "gui/main/StartDatePicker.h"
 #include "gui/main/WorkingViewQuickSetting.h"
 #include "gui/notify/DeadlinePill.h"
 #include "gui/preferences/ProjectTagItemWithKeyboardShortcut.h"
@@ -438,10 +440,10 @@ void App::registerViewBuilders(ViewBuilders& builders)
         return new ProjectListView(context.services().projectService,
                                    {request.action, request.multiAction, request.initialSelection}, parent);
     });
-    builders.taskSuggestionInput.registerBuilder([](const ViewContext& context, QWidget* parent,
-                                                    const TaskSuggestionInputArgs& args) {
-        return new TaskSuggestionInputView(context.services().appState, context.scheduler(), args, parent);
-    });
+    builders.taskSuggestionInput.registerBuilder(
+        [](const ViewContext& context, QWidget* parent, const TaskSuggestionInputArgs& args) {
+            return new TaskSuggestionInputView(context, args, parent);
+        });
     builders.reflection.registerBuilder(
         [](const ViewContext& context, QWidget* parent, ReflectionViewModel& model) {
             return new ReflectionView(context, model, parent);
@@ -475,11 +477,23 @@ void App::registerViewBuilders(ViewBuilders& builders)
         [](const ViewContext& context, QWidget* parent, std::function<void()> onSubmit) {
             return new WorkingViewQuickSetting(context, std::move(onSubmit), parent);
         });
-    builders.miniPlayerProjectTypeahead.registerBuilder([](const ViewContext& context, QWidget* parent,
-                                                           const MiniPlayerProjectTypeaheadArgs& args) {
-        return new MiniPlayerProjectTypeahead(context.services().appState, context.services().projectService,
-                                              context.scheduler(), args, parent);
+    builders.startDatePicker.registerBuilder([](const ViewContext& context, QWidget* parent,
+                                                const ShowStartDatePickerParams& params,
+                                                MainModalBinding modalType) {
+        return new StartDatePicker(context, params, std::move(modalType), true, parent);
     });
+    builders.durationPicker.registerBuilder(
+        [](const ViewContext& context, QWidget* parent, const EditDurationiOSParams& params) {
+            return new DurationModal(context, params, {}, parent);
+        });
+    builders.datePicker.registerBuilder(
+        [](const ViewContext&, QWidget* parent, const EditDateiOSParams& params) {
+            return new DatePickerModal(params, parent);
+        });
+    builders.miniPlayerProjectTypeahead.registerBuilder(
+        [](const ViewContext& context, QWidget* parent, const MiniPlayerProjectTypeaheadArgs& args) {
+            return new MiniPlayerProjectTypeahead(context, args, parent);
+        });
 }
 
 std::unique_ptr<ContentView> App::getContentView()

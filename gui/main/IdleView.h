@@ -14,7 +14,7 @@ class DumbTimerView;
 class DurationSuggestionBoxVariant;
 class IdleDurationCard;
 class MainButton;
-class Project;
+struct Project;
 class RemainingTimeView;
 class SessionIndicatorContainer;
 class ViewContext;

@@ -256,6 +256,8 @@ void MiniPlayerFreeBlock::showProjectTypeahead(bool shown)
     static_cast<QVBoxLayout*>(layout())->insertWidget(layout()->indexOf(m_pill), m_projectTypeahead);
     m_projectTypeahead->show();
     *armed = true;
+    // It opens active: the flag reads true only now that it is armed.
+    ui::scheduleSync(m_projectTypeahead);
     connect(m_projectTypeahead, &QObject::destroyed, &m_model,
             [model = &m_model] { model->clearActivePopover(); });
 }

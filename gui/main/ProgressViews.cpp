@@ -1,6 +1,7 @@
 #include "gui/main/ProgressViews.h"
 
 #include "app/design/Palette.h"
+#include "gui/design/Boxes.h"
 #include "gui/main/DialGeometry.h"
 #include "platform/ui/Theme.h"
 
@@ -10,11 +11,6 @@
 namespace kairu {
 
 namespace {
-
-QRectF centredSquare(const QRectF& frame, qreal side)
-{
-    return {frame.center().x() - side / 2, frame.center().y() - side / 2, side, side};
-}
 
 // A full track under an arc from 12 o'clock; a progress of 0 leaves the track alone.
 void paintRing(QPainter& painter, const QRectF& circle, qreal width, const QColor& track, const QColor& arc,

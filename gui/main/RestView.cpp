@@ -8,6 +8,7 @@
 #include "app/growth/TutorialManager.h"
 #include "app/growth/types/FeatureFlagManagable.h"
 #include "app/main/ActivityMenu.h"
+#include "app/main/SessionUtils.h"
 #include "app/model/Localization.h"
 #include "app/model/date/DurationText.h"
 #include "app/settings/appstate/AppState.h"
@@ -129,9 +130,15 @@ QWidget* RestView::buildTimerBlock(QWidget* parent)
     clockStyle.monospacedDigits = true;
     m_clock = new ui::Text(QString(), clockStyle, block);
     column->addWidget(m_clock, 0, Qt::AlignHCenter);
-    // The break's times open the start-date editor once the session forms register it.
+    // The break's times open the start-date editor.
     m_deadline = new DeadlineBlock(
-        m_context, true, [] {}, [this] { m_handlers.handleDecrementBy5(Source::BreakViewButton); },
+        m_context, true,
+        [this] {
+            const ViewServices& services = m_context.services();
+            services.appState.setMainPopUp(SessionUtils::getStartDatePopUpType(
+                SessionState::rest, services.sessionMachine, services.appState));
+        },
+        [this] { m_handlers.handleDecrementBy5(Source::BreakViewButton); },
         [this] { m_handlers.handleIncrementBy5(Source::BreakViewButton); }, block);
     column->addWidget(m_deadline, 0, Qt::AlignHCenter);
     return block;

@@ -9,6 +9,7 @@
 #include "app/growth/TutorialManager.h"
 #include "app/growth/types/FeatureFlagManagable.h"
 #include "app/main/ActivityMenu.h"
+#include "app/main/SessionUtils.h"
 #include "app/model/Localization.h"
 #include "app/settings/appstate/AppState.h"
 #include "gui/design/BasePillText.h"
@@ -268,8 +269,12 @@ BasePillText* WorkingView::deadlinePill() const
     return m_deadline ? m_deadline->pill() : nullptr;
 }
 
-// The start-date editor joins with the session forms; until it registers, the pill only names the times.
-void WorkingView::openStartDateEditor() {}
+void WorkingView::openStartDateEditor()
+{
+    const ViewServices& services = m_context.services();
+    services.appState.setMainPopUp(SessionUtils::getStartDatePopUpType(
+        SessionState::session, services.sessionMachine, services.appState));
+}
 
 void WorkingView::buttonClicked(TimerScreenButtonAction action)
 {

@@ -4,6 +4,7 @@
 #include "app/calendar/types/SessionContextMenuModel.h"
 #include "app/main/types/MainModalParams.h"
 #include "app/main/types/SheetType.h"
+#include "app/model/todo/TodoStruct.h"
 #include "app/notify/types/BackgroundNoise.h"
 #include "app/preferences/types/ExportDataParameter.h"
 #include "gui/design/ModalPresenter.h"
@@ -64,6 +65,8 @@ struct ViewBuilders
 
     // Parts of the timer screens.
     ViewBuilder<> activityTaskProvider{QStringLiteral("ActivityTaskProvider")};
+    // The running todo's row at the head of the timer screens.
+    ViewBuilder<const TodoStruct&> todoActiveSessionView{QStringLiteral("TodoActiveSessionView")};
     ViewBuilder<const DeadlinePillArgs&> deadlinePill{QStringLiteral("DeadlinePill")};
     ViewBuilder<const PickerItemArgs&> pickerItem{QStringLiteral("PickerItem")};
     ViewBuilder<const TaskSuggestionInputArgs&> taskSuggestionInput{QStringLiteral("TaskSuggestionInput")};

@@ -47,7 +47,8 @@ QList<E> enumAllCases()
 } // namespace kairu
 
 // Declares the stored texts of an enumeration, in declaration order, with `toString(E)` and
-// `E##FromString(text)`. Use at namespace scope next to the enum:
+// `E##FromString(text)` (unused ones are fine, as in a test's anonymous namespace). Use at namespace scope next
+// to the enum:
 //   KAIRU_ENUM_TEXT(KairuTheme, {KairuTheme::light, "light"}, {KairuTheme::dark, "dark"})
 #define KAIRU_ENUM_TEXT(E, ...)                                                                                   \
     inline std::span<const ::kairu::EnumText<E>> enumTextTable(E)                                                 \
@@ -55,5 +56,8 @@ QList<E> enumAllCases()
         static constexpr ::kairu::EnumText<E> table[] = {__VA_ARGS__};                                            \
         return table;                                                                                             \
     }                                                                                                             \
-    inline QString toString(E value) { return ::kairu::enumToString(value); }                                    \
-    inline std::optional<E> E##FromString(QStringView text) { return ::kairu::enumFromString<E>(text); }
+    [[maybe_unused]] inline QString toString(E value) { return ::kairu::enumToString(value); }                   \
+    [[maybe_unused]] inline std::optional<E> E##FromString(QStringView text)                                      \
+    {                                                                                                             \
+        return ::kairu::enumFromString<E>(text);                                                                  \
+    }

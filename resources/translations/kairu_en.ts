@@ -783,5 +783,57 @@
         <source>Your data is being synced. The app may not respond for a moment; please wait.</source>
         <translation>Your data is being synced. The app may not respond for a moment; please wait.</translation>
     </message>
+    <message id="$start_time">
+        <source>Start time</source>
+        <translation>Start time</translation>
+    </message>
+    <message id="$duration">
+        <source>Duration</source>
+        <translation>Duration</translation>
+    </message>
+    <message id="$hour">
+        <source>Hour</source>
+        <translation>Hour</translation>
+    </message>
+    <message id="$minute">
+        <source>Minute</source>
+        <translation>Minute</translation>
+    </message>
+    <message id="$second">
+        <source>Second</source>
+        <translation>Second</translation>
+    </message>
+    <message id="h">
+        <source>h</source>
+        <translation>h</translation>
+    </message>
+    <message id="m">
+        <source>m</source>
+        <translation>m</translation>
+    </message>
+    <message id="s">
+        <source>s</source>
+        <translation>s</translation>
+    </message>
+    <message id="$intention">
+        <source>Intention</source>
+        <translation>Intention</translation>
+    </message>
+    <message id="$cancel_input">
+        <source>Stop editing</source>
+        <translation>Stop editing</translation>
+    </message>
+    <message id="$focus_input">
+        <source>Edit intention</source>
+        <translation>Edit intention</translation>
+    </message>
+    <message id="$create_category %@">
+        <source>Create category “%1”</source>
+        <translation>Create category “%1”</translation>
+    </message>
+    <message id="$edit_session">
+        <source>Edit</source>
+        <translation>Edit</translation>
+    </message>
 </context>
 </TS>

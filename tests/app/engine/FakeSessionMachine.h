@@ -23,6 +23,7 @@ public:
     {
     }
 
+    using SessionMachineObservable::event; // the QObject's own event handler stays reachable
     void event(const SessionEvent& event) override { events.append(event); }
 
     SessionState state() const override { return m_state; }

@@ -350,6 +350,9 @@ private Q_SLOTS:
         notes.set(false);
         QVERIFY(!f.m().activePopover());
         f.m().setActivePopover(MiniPlayerViewModel::PopoverToggle::intention);
+        // Another popover's binding leaves the open one alone.
+        notes.set(false);
+        QCOMPARE(f.m().activePopover(), std::optional(MiniPlayerViewModel::PopoverToggle::intention));
         f.m().onDisappear();
         QVERIFY(!f.m().activePopover());
     }
@@ -452,24 +455,34 @@ private Q_SLOTS:
 
     void pauseBounds_data()
     {
-        QTest::addColumn<int>("pauseStart");
-        QTest::addColumn<int>("pauseEnd");
+        // Milliseconds from the session's start; the session lasts 100 s.
+        QTest::addColumn<qint64>("pauseStart");
+        QTest::addColumn<qint64>("pauseEnd");
         QTest::addColumn<bool>("outside");
-        QTest::newRow("inside") << 10 << 50 << false;
-        QTest::newRow("from the start") << 0 << 50 << false;
-        QTest::newRow("before the start") << -1 << 50 << true;
-        QTest::newRow("a second past the end") << 10 << 101 << false;
-        QTest::newRow("more than a second past") << 10 << 102 << true;
+        QTest::newRow("inside") << qint64(10'000) << qint64(50'000) << false;
+        QTest::newRow("from the start") << qint64(0) << qint64(50'000) << false;
+        QTest::newRow("before the start") << qint64(-1000) << qint64(50'000) << true;
+        QTest::newRow("a millisecond before the start") << qint64(-1) << qint64(50'000) << true;
+        QTest::newRow("a second past the end") << qint64(10'000) << qint64(101'000) << false;
+        QTest::newRow("half a second past the end") << qint64(10'000) << qint64(100'500) << false;
+        QTest::newRow("a second and a half past") << qint64(10'000) << qint64(101'500) << true;
+        QTest::newRow("a second and a millisecond past") << qint64(10'000) << qint64(101'001) << true;
+        QTest::newRow("more than a second past") << qint64(10'000) << qint64(102'000) << true;
     }
 
     void pauseBounds()
     {
-        QFETCH(int, pauseStart);
-        QFETCH(int, pauseEnd);
+        QFETCH(qint64, pauseStart);
+        QFETCH(qint64, pauseEnd);
         QFETCH(bool, outside);
         const QDateTime start = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC);
-        const QList<RenderPauses::PauseTuple> pauses{{start.addSecs(pauseStart), start.addSecs(pauseEnd)}};
+        const QList<RenderPauses::PauseTuple> pauses{{start.addMSecs(pauseStart), start.addMSecs(pauseEnd)}};
         QCOMPARE(RenderPauses::hasPauseOutsideBound(pauses, start, start.addSecs(100)), outside);
+        // The first pause outside decides, whatever comes before it.
+        const QList<RenderPauses::PauseTuple> behindAnInsideOne{{start.addSecs(1), start.addSecs(2)},
+                                                                pauses.first()};
+        QCOMPARE(RenderPauses::hasPauseOutsideBound(behindAnInsideOne, start, start.addSecs(100)), outside);
+        QVERIFY(!RenderPauses::hasPauseOutsideBound({}, start, start.addSecs(100)));
     }
 
     void backToTheSessionFromTheReflection()

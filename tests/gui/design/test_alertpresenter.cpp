@@ -135,13 +135,13 @@ void TestAlertPresenter::anActionMayRaiseTheNextAlert()
 {
     Presenter p;
     p.appState.displayAlert(AlertType::genericMessageWithAction(
-        QStringLiteral("$first"), std::nullopt, QStringLiteral("$go"),
-        [&p] { p.appState.displayAlert(AlertType::genericMessage(QStringLiteral("$second"))); }));
+        QStringLiteral("$test_first"), std::nullopt, QStringLiteral("$go"),
+        [&p] { p.appState.displayAlert(AlertType::genericMessage(QStringLiteral("$test_second"))); }));
     QTest::mouseClick(p.button(QStringLiteral("$go")), Qt::LeftButton);
     QVERIFY(p.appState.alert());
-    QCOMPARE(p.appState.alert()->title().source(), QStringLiteral("$second"));
+    QCOMPARE(p.appState.alert()->title().source(), QStringLiteral("$test_second"));
     QTRY_VERIFY(p.box() && p.box()->isVisible());
-    QCOMPARE(p.box()->text(), QStringLiteral("$second"));
+    QCOMPARE(p.box()->text(), QStringLiteral("$test_second"));
 }
 
 // What a user or the server wrote is never read as markup.

@@ -4,7 +4,7 @@
 #include "gui/design/Divider.h"
 #include "gui/design/FormStyles.h"
 #include "gui/design/PillStyle.h"
-#include "gui/design/SuggestionItem.h"
+#include "gui/design/SuggestionItemStyle.h"
 #include "platform/ui/Pressable.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextLayout.h"
@@ -125,7 +125,7 @@ void TestStylings::suggestionRowTakesClicksAcrossItsWidth()
     QWidget window;
     auto* column = new QVBoxLayout(&window);
     column->setContentsMargins(0, 0, 0, 0);
-    SuggestionItem* row = suggestionItem(rowText(QStringLiteral("Deep work")), active);
+    SuggestionItemStyle* row = suggestionItem(rowText(QStringLiteral("Deep work")), active);
     column->addWidget(row);
     column->addStretch();
     window.resize(300, 100);

@@ -394,8 +394,9 @@ void TestIdleView::intentionFieldGivesShortcutsBackWhenDestroyed()
     auto* input = qobject_cast<TaskSuggestionInputView*>(view().intentionInput());
     QTRY_VERIFY(input->field()->textField()->hasFocus());
     QVERIFY(appState().temporarilyDisableKeyboardShortcut());
-    // Escape leaves the field and gives the keys back.
+    // Escape leaves the field, one turn after the key, and gives the keys back.
     QTest::keyClick(input->field()->textField(), Qt::Key_Escape);
+    m_fixture->scheduler->runDue();
     QVERIFY(!input->field()->textField()->hasFocus());
     QVERIFY(!appState().temporarilyDisableKeyboardShortcut());
     QVERIFY(!appState().showTaskSuggestionInput());

@@ -20,6 +20,7 @@
 #include "gui/design/TextArea.h"
 #include "gui/design/ViewFixtures.h"
 #include "gui/input/MiniPlayerProjectTypeahead.h"
+#include "gui/input/TypeaheadView.h"
 #include "gui/main/MiniPlayer.h"
 #include "gui/main/MiniPlayerBlocks.h"
 #include "gui/main/MiniPlayerMenu.h"
@@ -498,9 +499,11 @@ void TestMiniPlayerView::typeaheadPicksACategory()
     click(block->pill());
     auto* typeahead = qobject_cast<MiniPlayerProjectTypeahead*>(block->projectTypeahead());
     QVERIFY(typeahead);
-    QVERIFY(!typeahead->matches().isEmpty());
-    const Project chosen = typeahead->matches().constFirst();
-    QTest::keyClick(typeahead->field()->textField(), Qt::Key_Return);
+    QVERIFY(!typeahead->typeahead().model().items().isEmpty());
+    const Project chosen = *typeahead->typeahead().model().items().constFirst().existingProject();
+    // Nothing is selected until a key or the pointer selects a row.
+    QTest::keyClick(typeahead->typeaheadView()->field()->textField(), Qt::Key_Down);
+    QTest::keyClick(typeahead->typeaheadView()->field()->textField(), Qt::Key_Return);
     ui::flush();
     QVERIFY(!model().activePopover());
     QCOMPARE(model().getActiveProject().id, chosen.id);

@@ -10,7 +10,6 @@ namespace {
 struct Shade
 {
     QString text;
-    friend bool operator==(const Shade&, const Shade&) = default;
 };
 
 struct Swatch

@@ -16,10 +16,10 @@ struct SuggestionItemGeometry
 };
 SuggestionItemGeometry suggestionItemGeometry(const QSizeF& box, const QSizeF& content);
 
-// The row of the intention and category suggestion lists: the content padded 4 points vertically and 8
+// The row look of the intention and category suggestion lists: the content padded 4 points vertically and 8
 // horizontally, 34 points high across the full width, on a rounded accent fill shown only while active.
 // Clicks and hover anywhere in the row reach it, also where nothing is drawn.
-class SuggestionItem : public ContentWrapper
+class SuggestionItemStyle : public ContentWrapper
 {
     Q_OBJECT
 
@@ -28,10 +28,13 @@ public:
     static constexpr qreal horizontalPadding = 8;
     static constexpr qreal height = 34; // before the interface's scale factor
 
-    SuggestionItem(QWidget* content, bool isActive, QWidget* parent = nullptr);
+    SuggestionItemStyle(QWidget* content, bool isActive, QWidget* parent = nullptr);
 
-    bool isActive() const { return m_active; }
+    bool isActive() const { return m_fillLevel > 0; }
     void setActive(bool active);
+    // How much of the accent fill shows, 0 to 1: a row whose highlight comes or goes moves through it.
+    qreal fillLevel() const { return m_fillLevel; }
+    void setFillLevel(qreal level);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -43,10 +46,10 @@ protected:
 private:
     SuggestionItemGeometry layoutIn(const QSizeF& box) const;
 
-    bool m_active;
+    qreal m_fillLevel;
 };
 
 // Styles `content` as a suggestion row; the row takes ownership of it.
-SuggestionItem* suggestionItem(QWidget* content, bool isActive);
+SuggestionItemStyle* suggestionItem(QWidget* content, bool isActive);
 
 } // namespace kairu

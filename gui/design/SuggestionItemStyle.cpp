@@ -1,4 +1,4 @@
-#include "gui/design/SuggestionItem.h"
+#include "gui/design/SuggestionItemStyle.h"
 
 #include "app/automation/types/ScaleFactor.h"
 #include "app/design/Constant.h"
@@ -14,8 +14,8 @@ namespace kairu {
 
 namespace {
 
-constexpr qreal rowHeight = SuggestionItem::height * SCALE_FACTOR;
-constexpr qreal horizontalPadding = SuggestionItem::horizontalPadding;
+constexpr qreal rowHeight = SuggestionItemStyle::height * SCALE_FACTOR;
+constexpr qreal horizontalPadding = SuggestionItemStyle::horizontalPadding;
 
 } // namespace
 
@@ -33,56 +33,63 @@ SuggestionItemGeometry suggestionItemGeometry(const QSizeF& box, const QSizeF& c
     return g;
 }
 
-SuggestionItem::SuggestionItem(QWidget* content, bool isActive, QWidget* parent)
-    : ContentWrapper(content, parent), m_active(isActive)
+SuggestionItemStyle::SuggestionItemStyle(QWidget* content, bool isActive, QWidget* parent)
+    : ContentWrapper(content, parent), m_fillLevel(isActive ? 1 : 0)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-void SuggestionItem::setActive(bool active)
+void SuggestionItemStyle::setActive(bool active)
 {
-    if (active == m_active)
+    setFillLevel(active ? 1 : 0);
+}
+
+void SuggestionItemStyle::setFillLevel(qreal level)
+{
+    level = std::clamp<qreal>(level, 0, 1);
+    if (level == m_fillLevel)
         return;
-    m_active = active;
+    m_fillLevel = level;
     update();
 }
 
-SuggestionItemGeometry SuggestionItem::layoutIn(const QSizeF& box) const
+SuggestionItemGeometry SuggestionItemStyle::layoutIn(const QSizeF& box) const
 {
     const QSizeF offered(box.width() - 2 * horizontalPadding, rowHeight - 2 * verticalPadding);
     return suggestionItemGeometry(box, contentSize(offered));
 }
 
-QRectF SuggestionItem::contentRect(const QSizeF& size) const
+QRectF SuggestionItemStyle::contentRect(const QSizeF& size) const
 {
     return layoutIn(size).content;
 }
 
-QSize SuggestionItem::sizeHint() const
+QSize SuggestionItemStyle::sizeHint() const
 {
     return QSize(std::max(0, content()->sizeHint().width()) + int(2 * horizontalPadding),
                  int(std::ceil(rowHeight)));
 }
 
-QSize SuggestionItem::minimumSizeHint() const
+QSize SuggestionItemStyle::minimumSizeHint() const
 {
     return QSize(std::max(0, content()->minimumSizeHint().width()) + int(2 * horizontalPadding),
                  int(std::ceil(rowHeight)));
 }
 
-void SuggestionItem::paintEvent(QPaintEvent*)
+void SuggestionItemStyle::paintEvent(QPaintEvent*)
 {
-    if (!m_active)
+    if (m_fillLevel <= 0)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    ui::fillRoundedRect(painter, layoutIn(QSizeF(size())).row, CONSTANT::CORNER_RADIUS::MD,
-                        ui::color(DSAccent(), this));
+    QColor fill = ui::color(DSAccent(), this);
+    fill.setAlphaF(float(fill.alphaF() * m_fillLevel));
+    ui::fillRoundedRect(painter, layoutIn(QSizeF(size())).row, CONSTANT::CORNER_RADIUS::MD, fill);
 }
 
-SuggestionItem* suggestionItem(QWidget* content, bool isActive)
+SuggestionItemStyle* suggestionItem(QWidget* content, bool isActive)
 {
-    return new SuggestionItem(content, isActive);
+    return new SuggestionItemStyle(content, isActive);
 }
 
 } // namespace kairu
