@@ -49,6 +49,11 @@ QFuture<KairuSyncable::Outcome> KairuSync::exchange(const std::optional<QString>
 {
     if (!m_authManager.isLoggedIn())
         return QtFuture::makeReadyFuture(Outcome());
+    // The request and its reply belong to this sign-in; after a sign-out the store holds another
+    // account's data (or none) even if someone has signed in again since.
+    const auto stillSignedIn = [this, signIn = m_authManager.signInGeneration()] {
+        return m_authManager.isLoggedIn() && m_authManager.signInGeneration() == signIn;
+    };
     auto promise = std::make_shared<QPromise<Outcome>>();
     QFuture<Outcome> result = promise->future();
     promise->start();
@@ -58,7 +63,7 @@ QFuture<KairuSyncable::Outcome> KairuSync::exchange(const std::optional<QString>
     };
     whenFinished(
         m_syncMediator.payloadToSendToServer(), m_context.get(),
-        [this, finish, previousToken](const QFuture<std::optional<PostSyncMetadata>>& built) {
+        [this, finish, previousToken, stillSignedIn](const QFuture<std::optional<PostSyncMetadata>>& built) {
             if (built.resultCount() == 0) {
                 finish(tl::unexpected(u"PostSyncMetadata empty"_qs));
                 return;
@@ -68,10 +73,15 @@ QFuture<KairuSyncable::Outcome> KairuSync::exchange(const std::optional<QString>
                 finish(Outcome());
                 return;
             }
+            if (!stillSignedIn()) {
+                qCInfo(lcSync) << "Sync request dropped: it was built under a sign-in that has ended";
+                finish(Outcome());
+                return;
+            }
             whenFinished(
                 m_kairuSyncService.sync(*built.result()), m_context.get(),
-                [this, finish,
-                 previousToken](const QFuture<tl::expected<PostResponse, RequestError>>& reply) {
+                [this, finish, previousToken,
+                 stillSignedIn](const QFuture<tl::expected<PostResponse, RequestError>>& reply) {
                     if (reply.resultCount() == 0) {
                         finish(tl::unexpected(u"no reply"_qs));
                         return;
@@ -80,9 +90,10 @@ QFuture<KairuSyncable::Outcome> KairuSync::exchange(const std::optional<QString>
                         finish(tl::unexpected(reply.result().error().logDescription()));
                         return;
                     }
-                    // Signed out meanwhile: the reply belongs to the account whose data is gone.
-                    if (!m_authManager.isLoggedIn()) {
-                        qCInfo(lcSync) << "Sync reply dropped: the user is not signed in";
+                    // Signed out meanwhile: the reply belongs to a sign-in whose data is gone.
+                    if (!stillSignedIn()) {
+                        qCInfo(lcSync)
+                            << "Sync reply dropped: it was requested under a sign-in that has ended";
                         finish(Outcome());
                         return;
                     }

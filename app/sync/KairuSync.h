@@ -55,7 +55,8 @@ public:
               int fullReply = fullSyncReplySize);
 
     // Nothing is sent while nobody is signed in, nor while the mediator has no request (a success).
-    // A reply that arrives after sign-out is dropped (a success).
+    // A request or reply whose sign-in ended meanwhile (signed out, perhaps in again) is dropped (a
+    // success).
     QFuture<Outcome> syncWithServerAndInvalidateWidget() override;
     // Finishes whatever happens; a failure is logged. Both follow a full reply at once with the next
     // exchange.

@@ -338,8 +338,10 @@ void WebsocketManager::pingTick()
 void WebsocketManager::sendSyncData()
 {
     qCDebug(lcSync) << "BEFORE SEND SYNC METADATA";
+    // Only over the socket it was asked for: a newer one may belong to another sign-in.
     whenFinished(m_syncMediator.payloadToSendToServer(), this,
-                 [this](const QFuture<std::optional<PostSyncMetadata>>& future) {
+                 [this, socket = QPointer<WebsocketTransport>(m_socketTask)](
+                     const QFuture<std::optional<PostSyncMetadata>>& future) {
                      if (future.resultCount() == 0 || !future.result())
                          return;
                      const auto bytes = encodeWebsocketRequestSync(*future.result());
@@ -348,7 +350,7 @@ void WebsocketManager::sendSyncData()
                              << "WebsocketManager.sendSyncData error" << bytes.error().localizedDescription();
                          return;
                      }
-                     if (m_socketTask)
+                     if (socket && socket == m_socketTask)
                          m_socketTask->sendBinary(*bytes);
                  });
 }

@@ -79,12 +79,25 @@ public:
     QFuture<std::optional<PostSyncMetadata>> payloadToSendToServer() override
     {
         ++requestsBuilt;
-        return QtFuture::makeReadyFuture(request);
+        if (!holdRequests)
+            return QtFuture::makeReadyFuture(request);
+        auto promise = std::make_shared<QPromise<std::optional<PostSyncMetadata>>>();
+        promise->start();
+        heldRequests << promise;
+        return promise->future();
     }
     void finishReplies()
     {
         for (const auto& promise : std::exchange(held, {}))
             promise->finish();
+    }
+    // Hands the fixed request to every build still held.
+    void finishRequests()
+    {
+        for (const auto& promise : std::exchange(heldRequests, {})) {
+            promise->addResult(request);
+            promise->finish();
+        }
     }
 
     std::optional<PostSyncMetadata> request = PostSyncMetadata{};
@@ -94,6 +107,8 @@ public:
     int requestsBuilt = 0;
     bool holdReplies = false;
     QList<std::shared_ptr<QPromise<void>>> held;
+    bool holdRequests = false;
+    QList<std::shared_ptr<QPromise<std::optional<PostSyncMetadata>>>> heldRequests;
 };
 
 // A network the test switches on and off; `startable` false: the system offers no monitor.

@@ -22,8 +22,41 @@ class SwitchableAuth final : public AuthManager
 {
 public:
     bool isLoggedIn() const override { return loggedIn; }
+    quint64 signInGeneration() const override { return generation; }
     void requestLogin(const QString&) override {}
+    void signOut(bool signInAgain)
+    {
+        loggedIn = signInAgain;
+        if (signInAgain)
+            ++generation;
+    }
     bool loggedIn = true;
+    quint64 generation = 0;
+};
+
+// The real service, with a hook that runs once a request has gone out and its reply is on the way.
+class WatchedSyncService final : public KairuSyncServicable
+{
+public:
+    explicit WatchedSyncService(KairuSyncServicable& inner) : m_inner(inner) {}
+    QFuture<tl::expected<PostResponse, RequestError>> sync(const PostSyncMetadata& request) override
+    {
+        ++requestsSent;
+        auto reply = m_inner.sync(request);
+        if (onSent)
+            onSent();
+        return reply;
+    }
+    QFuture<tl::expected<QByteArray, RequestError>> legacySync(const QList<EventStoreEntry>& events) override
+    {
+        return m_inner.legacySync(events);
+    }
+
+    int requestsSent = 0;
+    std::function<void()> onSent;
+
+private:
+    KairuSyncServicable& m_inner;
 };
 
 // Hands out a fixed request (or none, as while the old log's upload is pending) and keeps the replies.
@@ -58,7 +91,7 @@ struct SyncFixture
         : server({u"ann@example.com"_qs, u"ann@example.com"_qs}, settings),
           client(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(server.harness.httpPort())),
                  running.app.scheduler),
-          service(client), sync(mediator, *running.manager, auth, service, fullReply)
+          service(client), watched(service), sync(mediator, *running.manager, auth, watched, fullReply)
     {
         setAccountSecretStore(SecretStore::inMemory());
         if (server.ready()) {
@@ -76,10 +109,14 @@ struct SyncFixture
     test::RunningStateFixture running;
     KairuNetworkManager client;
     KairuSyncService service;
+    WatchedSyncService watched;
     SwitchableAuth auth;
     RecordingMediator mediator;
     KairuSync sync;
 };
+
+// When the user signs out during an exchange.
+enum class Moment { never, whileBuilt, whileTravelling };
 
 PostSyncMetadata requestWithStatus(const QString& id)
 {
@@ -92,6 +129,8 @@ PostSyncMetadata requestWithStatus(const QString& id)
 
 } // namespace
 
+Q_DECLARE_METATYPE(Moment)
+
 class TestKairuSync : public QObject
 {
     Q_OBJECT
@@ -99,30 +138,42 @@ class TestKairuSync : public QObject
 private Q_SLOTS:
     // Signed out nothing is built or sent; with nothing to send (the old log's upload pending) no call is
     // made and that is no failure; a refused call fails the exchange and applies nothing; an accepted one
-    // applies its reply, unless the user signed out while it travelled. The widgets are refreshed after
-    // every exchange.
+    // applies its reply, unless the sign-in it was made under ended while it was built or travelled, also
+    // when the user signed in again meanwhile. The widgets are refreshed after every exchange.
     void oneExchange_data()
     {
         QTest::addColumn<bool>("signedIn");
         QTest::addColumn<bool>("hasRequest");
         QTest::addColumn<bool>("tokenAccepted");
-        QTest::addColumn<bool>("signsOutMeanwhile");
+        QTest::addColumn<Moment>("signsOut");
+        QTest::addColumn<bool>("signsInAgain");
         QTest::addColumn<int>("requestsBuilt");
+        QTest::addColumn<int>("requestsSent");
         QTest::addColumn<int>("repliesApplied");
         QTest::addColumn<bool>("succeeds");
-        QTest::newRow("signed out") << false << true << true << false << 0 << 0 << true;
-        QTest::newRow("nothing to send") << true << false << true << false << 1 << 0 << true;
-        QTest::newRow("refused") << true << true << false << false << 1 << 0 << false;
-        QTest::newRow("reply after sign-out") << true << true << true << true << 1 << 0 << true;
-        QTest::newRow("accepted") << true << true << true << false << 1 << 1 << true;
+        QTest::newRow("signed out") << false << true << true << Moment::never << false << 0 << 0 << 0 << true;
+        QTest::newRow("nothing to send")
+            << true << false << true << Moment::never << false << 1 << 0 << 0 << true;
+        QTest::newRow("refused") << true << true << false << Moment::never << false << 1 << 1 << 0 << false;
+        QTest::newRow("request after sign-out")
+            << true << true << true << Moment::whileBuilt << false << 1 << 0 << 0 << true;
+        QTest::newRow("request after signing in again")
+            << true << true << true << Moment::whileBuilt << true << 1 << 0 << 0 << true;
+        QTest::newRow("reply after sign-out")
+            << true << true << true << Moment::whileTravelling << false << 1 << 1 << 0 << true;
+        QTest::newRow("reply after signing in again")
+            << true << true << true << Moment::whileTravelling << true << 1 << 1 << 0 << true;
+        QTest::newRow("accepted") << true << true << true << Moment::never << false << 1 << 1 << 1 << true;
     }
     void oneExchange()
     {
         QFETCH(bool, signedIn);
         QFETCH(bool, hasRequest);
         QFETCH(bool, tokenAccepted);
-        QFETCH(bool, signsOutMeanwhile);
+        QFETCH(Moment, signsOut);
+        QFETCH(bool, signsInAgain);
         QFETCH(int, requestsBuilt);
+        QFETCH(int, requestsSent);
         QFETCH(int, repliesApplied);
         QFETCH(bool, succeeds);
         SyncFixture f;
@@ -132,14 +183,18 @@ private Q_SLOTS:
             f.mediator.request = requestWithStatus(srv::eventId(1, 0, srv::actorA));
         if (!tokenAccepted)
             accessTokenRepository()->save(u"not-a-token"_qs);
-        if (signsOutMeanwhile)
-            f.mediator.onBuilt = [&f] { f.auth.loggedIn = false; };
+        const auto change = [&f, signsInAgain] { f.auth.signOut(signsInAgain); };
+        if (signsOut == Moment::whileBuilt)
+            f.mediator.onBuilt = change;
+        else if (signsOut == Moment::whileTravelling)
+            f.watched.onSent = change;
         const int reloadsBefore = f.running.widgets->reloadCount;
 
         const QFuture<KairuSyncable::Outcome> done = f.sync.syncWithServerAndInvalidateWidget();
         QVERIFY(f.wait(done));
         QCOMPARE(bool(done.result()), succeeds);
         QCOMPARE(f.mediator.requestsBuilt, requestsBuilt);
+        QCOMPARE(f.watched.requestsSent, requestsSent);
         QCOMPARE(f.mediator.replies.size(), repliesApplied);
         QVERIFY(f.running.widgets->reloadCount > reloadsBefore);
         if (repliesApplied > 0)
