@@ -1,6 +1,7 @@
-// Two devices of one account and the stand-in server, in rounds of random changes under seeded faults: after
-// each round both sync until nothing is unsent and must hold the same data as each other, as a third device
-// that syncs from nothing, and as a model that applies every change once.
+// Two devices of one account and the stand-in server, in rounds of random changes under seeded faults (lost
+// HTTP replies, repeated and late replies, dropped sockets, server and client restarts): after each round
+// both sync until nothing is unsent and must hold the same data as each other, as a third device that syncs
+// from nothing, and as a model that applies every change once.
 //
 // KAIRU_SYNC_SEED replays a failed run (its seed is printed); KAIRU_SYNC_ROUNDS sets the number of rounds.
 
@@ -19,7 +20,9 @@
 #include "app/sync/EventLogQueries.h"
 #include "app/sync/KairuSync.h"
 #include "app/sync/PostSyncMetadata.h"
+#include "app/sync/WebsocketManager.h"
 #include "engine/FakeSessionMachine.h"
+#include "platform/network/QtWebsocketTransport.h"
 #include "platform/secrets/SecretStore.h"
 #include "server/ServerTestSupport.h"
 
@@ -94,12 +97,12 @@ public:
 };
 
 // A complete client as the app wires its sync: its own store, defaults, category file, HTTP client,
-// session machine, mediator and sync on demand, all kept in `folder`, so it can be started again from
-// its files.
+// session machine, mediator, sync on demand and sync channel, all kept in `folder`, so it can be started
+// again from its files. Virtual time moves only when the test says.
 struct Device
 {
-    Device(const QString& folder, const QString& actorId, quint16 httpPort, const QString& accessToken,
-           const Faults& faults)
+    Device(const QString& folder, const QString& actorId, quint16 httpPort, quint16 websocketPort,
+           const QString& accessToken, const Faults& faults)
         : commit(folder, true, actorId),
           client(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(httpPort)), scheduler), service(client),
           faulty(service, accessToken, faults),
@@ -107,12 +110,35 @@ struct Device
                    {overflowTimer, pushTokens, updateTokens, startTokens, commit.defaults}),
           running(runningSessionModelRepository(commit.appStateFixture.clock, commit.defaults),
                   commit.appState, machine, *commit.projectService, commit.widgets, scheduler),
-          sync(mediator, running, auth, faulty)
+          sync(mediator, running, auth, faulty),
+          channelToken(std::make_shared<InMemoryRepository<QString>>(accessToken, QString())),
+          channel(mediator, WebsocketManager::Collaborators{
+                                channelToken, [] { return std::make_unique<QtWebsocketTransport>(); },
+                                QStringLiteral("ws://127.0.0.1:%1/").arg(websocketPort),
+                                commit.appStateFixture.clock, scheduler, [] { return 0; }})
     {
         commit.defaults->setInteger(u"apiVersion"_qs, 1); // no old log to upload
         client.setIsLoggedIn(true);
         // What an interrupted run left unapplied goes first, as at the app's start.
         await(commit.repository.applyPendingEvents());
+        channel.initDebouncedSyncPublisher();
+        channel.send(WebsocketManager::Event::ready());
+        channel.setIsAuthorized(true);
+        channel.send(WebsocketManager::Event::tryToConnect(true, std::nullopt));
+    }
+
+    // Virtual time moves on by `ms` (the channel's debounce, attempts and pings run), and what the
+    // sockets brought meanwhile is handled.
+    void advance(int ms)
+    {
+        scheduler.advance(std::chrono::milliseconds(ms));
+        QCoreApplication::processEvents();
+    }
+    // The socket goes away under the channel, as a network drop does.
+    void dropSocket()
+    {
+        if (WebsocketTransport* socket = channel.socketTask())
+            socket->cancel();
     }
 
     // One exchange (and those that follow a full reply); false when it failed.
@@ -147,6 +173,8 @@ struct Device
     SessionRunningStateManager running;
     SignedIn auth;
     KairuSync sync;
+    std::shared_ptr<InMemoryRepository<QString>> channelToken;
+    WebsocketManager channel;
 };
 
 // Every change applied once, by the rules of the event log: a field holds the value of the change with
@@ -352,12 +380,13 @@ private Q_SLOTS:
         srv::Fixture server({u"ann@example.com"_qs, u"ann@example.com"_qs, u"ann@example.com"_qs});
         QVERIFY(server.ready());
         const quint16 port = server.harness.httpPort();
+        const quint16 websocketPort = server.harness.websocketPort();
         QTemporaryDir folder;
         const std::array<QString, 2> actors{u"DEVICE-A"_qs, u"DEVICE-B"_qs};
         std::array<std::unique_ptr<Device>, 2> devices;
         const auto startDevice = [&](int i) {
             devices[i].reset();
-            devices[i] = std::make_unique<Device>(folder.filePath(actors[i]), actors[i], port,
+            devices[i] = std::make_unique<Device>(folder.filePath(actors[i]), actors[i], port, websocketPort,
                                                   server.devices[i].accessToken, faults);
         };
         startDevice(0);
@@ -372,8 +401,14 @@ private Q_SLOTS:
                 const int which = int(random.bounded(2));
                 QVERIFY2(change(*devices[which], model, random, ++serial),
                          qPrintable(QStringLiteral("a change on %1 failed").arg(actors[which])));
+                // The app asks the channel after every change of its own; some also sync by HTTP.
+                devices[which]->channel.sync();
                 if (faults.chance(50))
                     devices[which]->syncOnce(); // may fail: faults are on
+                if (faults.chance(10))
+                    devices[which]->dropSocket();
+                for (auto& device : devices)
+                    device->advance(faults.chance(30) ? 1200 : 250);
                 // A repeated or late reply, as the channel may hand one over.
                 auto& delivered = devices[which]->faulty.delivered;
                 if (!delivered.isEmpty() && faults.chance(25))
@@ -403,8 +438,8 @@ private Q_SLOTS:
         }
 
         // A third device of the account, from nothing, ends with the same data.
-        Device third(folder.filePath(u"DEVICE-C"_qs), u"DEVICE-C"_qs, port, server.devices[2].accessToken,
-                     faults);
+        Device third(folder.filePath(u"DEVICE-C"_qs), u"DEVICE-C"_qs, port, websocketPort,
+                     server.devices[2].accessToken, faults);
         QVERIFY(third.syncOnce());
         const QStringList wrong = differences(third, model);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u"; ")));
