@@ -1,7 +1,8 @@
-// Two devices of one account and the stand-in server, in rounds of random changes under seeded faults (lost
-// HTTP replies, repeated and late replies, dropped sockets, server and client restarts): after each round
-// both sync until nothing is unsent and must hold the same data as each other, as a third device that syncs
-// from nothing, and as a model that applies every change once.
+// Two devices of one account and the stand-in server, in rounds of random changes (sessions, categories,
+// profiles, account setting, timer status) under seeded faults (lost HTTP replies, repeated and late
+// replies, dropped sockets, server and client restarts): after each round both sync until nothing is unsent
+// and must hold the same data as each other, as a third device that syncs from nothing, and as a model that
+// applies every change once.
 //
 // KAIRU_SYNC_SEED replays a failed run (its seed is printed); KAIRU_SYNC_ROUNDS sets the number of rounds.
 
@@ -219,7 +220,7 @@ bool change(Device& device, Model& model, QRandomGenerator& random, int serial)
     const QString text = QStringLiteral("v%1").arg(random.bounded(1000));
     QList<SessionTaskStruct> visible = c.sessions.getAll(std::nullopt);
     const QList<Project> categories = c.projectService->projects();
-    switch (random.bounded(7)) {
+    switch (random.bounded(8)) {
     case 0:
     case 1: {
         SessionTaskStruct task = CommitFixture::session(text, int(random.bounded(600)));
@@ -269,6 +270,16 @@ bool change(Device& device, Model& model, QRandomGenerator& random, int serial)
         model.categories[original.id].set(text, lastEventId(device));
         break;
     }
+    case 6: {
+        // The timer: its status events go to the server, which hands every device the newest; they leave
+        // the log once acknowledged, so the model does not count them.
+        SessionStatusPayload status = sampleStatusPayload();
+        status.name = text;
+        status.actorId = c.actorId;
+        const SessionStatusType timer = random.bounded(2) == 0 ? SessionStatusType::StartSession(status)
+                                                               : SessionStatusType::PauseSession(status);
+        return bool(c.repository.handleEvent(EventObject::SessionStatus(timer)));
+    }
     default: {
         if (random.bounded(2) == 0) {
             const Profile added = CommitFixture::profile(u"p-"_qs + tag, text);
@@ -298,6 +309,15 @@ QString eventsNaming(Device& device, const QString& id)
             found << json->value(u"type").toString() + u' ' + event.originEventId;
     }
     return found.join(u", ");
+}
+
+// The timer status the server last handed `device`'s session machine, as JSON; empty when none came.
+QByteArray lastStatus(const Device& device)
+{
+    for (auto event = device.machine.events.crbegin(); event != device.machine.events.crend(); ++event)
+        if (const auto* override = event->overrideStateParams())
+            return toData(override->status);
+    return {};
 }
 
 // Where `device` differs from the model, as readable lines; none when it matches.
@@ -435,6 +455,7 @@ private Q_SLOTS:
                         QStringLiteral("round %1, %2: %3").arg(round).arg(actors[i], wrong.join(u"; "))));
             }
             QCOMPARE(devices[0]->commit.snapshot(true, true), devices[1]->commit.snapshot(true, true));
+            QCOMPARE(lastStatus(*devices[0]), lastStatus(*devices[1]));
         }
 
         // A third device of the account, from nothing, ends with the same data.
@@ -444,6 +465,7 @@ private Q_SLOTS:
         const QStringList wrong = differences(third, model);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u"; ")));
         QCOMPARE(third.commit.snapshot(true, true), devices[0]->commit.snapshot(true, true));
+        QCOMPARE(lastStatus(third), lastStatus(*devices[0]));
     }
 };
 
