@@ -49,6 +49,17 @@ AuthMachineService::AuthMachineService(KairuAuthenticationRepositable& authServi
     // The extensions read the app-group copy; it follows the standard domain's user.
     m_repositories.appGroupUserRepository->save(user);
     trackUserAnalytics(user);
+    if (isLoggedIn())
+        m_signedInUserId = state().loggedInState().user.id;
+    // Connected first, so everyone told of a new state already sees the new count.
+    connect(this, &StateMachineServiceBase::stateChanged, this, [this] {
+        std::optional<QString> now;
+        if (isLoggedIn())
+            now = state().loggedInState().user.id;
+        if (now && now != m_signedInUserId)
+            ++m_signInGeneration;
+        m_signedInUserId = std::move(now);
+    });
 }
 
 void AuthMachineService::requestOTP(const QString& email)

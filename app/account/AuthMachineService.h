@@ -8,6 +8,7 @@
 #include <QFuture>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace kairu {
 
@@ -60,6 +61,7 @@ public:
 
     AuthState authState() const { return state().currentCase(); }
     bool isLoggedIn() const override { return state().isLoggedIn(); }
+    quint64 signInGeneration() const override { return m_signInGeneration; }
 
     void send(const AuthMachineCommand& command) override { StateMachineService<AuthMachine>::send(command); }
     // Asks the server to e-mail a code to `email`; the time is taken now for the re-request rule.
@@ -123,6 +125,9 @@ private:
     AppResetHook m_appResetHook;
     // Bumped by `reset()`: a server reply that arrives for work started before it is dropped.
     quint64 m_generation = 0;
+    // Counts sign-ins: a move into a live sign-in, or to another user while signed in.
+    quint64 m_signInGeneration = 0;
+    std::optional<QString> m_signedInUserId;
 };
 
 } // namespace kairu

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 namespace kairu {
 
@@ -12,6 +13,9 @@ public:
     virtual ~AuthManager() = default;
     // Only a live sign-in counts; an expired one does not.
     virtual bool isLoggedIn() const = 0;
+    // Changes with every sign-in (not with a token refresh), so work started under one sign-in can tell
+    // that it ended meanwhile even when the user has signed in again since.
+    virtual quint64 signInGeneration() const = 0;
     virtual void requestLogin(const QString& password) = 0;
 };
 

@@ -1,8 +1,10 @@
 #include "app/sync/EventControllerAndSessionMediator.h"
 
 #include "app/account/TokenStore.h"
+#include "app/engine/CountdownTimer.h"
 #include "app/engine/OverflowTimer.h"
-#include "app/engine/machine/SessionMachineService.h"
+#include "app/engine/SessionMachineObservable.h"
+#include "app/engine/SessionMachineServiceable.h"
 #include "app/settings/profile/SettingModelContainer.h"
 #include "app/store/DataController.h"
 #include "app/sync/EventController.h"
@@ -21,11 +23,12 @@
 namespace kairu {
 
 EventControllerAndSessionMediator::EventControllerAndSessionMediator(
-    SessionMachineService& sessionMachine, EventControllerRepository& eventControllerRepository,
-    SettingModelContainer& settingModelContainer, KairuSyncServicable& kairuSyncService, Sources sources)
-    : m_sessionMachine(sessionMachine), m_eventControllerRepository(eventControllerRepository),
-      m_settingModelContainer(settingModelContainer), m_kairuSyncService(kairuSyncService),
-      m_sources(std::move(sources))
+    SessionMachineServiceable& sessionMachine, const SessionMachineObservable& sessionState,
+    EventControllerRepository& eventControllerRepository, SettingModelContainer& settingModelContainer,
+    KairuSyncServicable& kairuSyncService, Sources sources)
+    : m_sessionMachine(sessionMachine), m_sessionState(sessionState),
+      m_eventControllerRepository(eventControllerRepository), m_settingModelContainer(settingModelContainer),
+      m_kairuSyncService(kairuSyncService), m_sources(std::move(sources))
 {
 }
 
@@ -59,7 +62,7 @@ QFuture<std::optional<PostSyncMetadata>> EventControllerAndSessionMediator::payl
                      figures.currentDeviceToken = m_sources.pushTokenStore.token();
                      figures.liveActivityUpdateToken = m_sources.liveActivityUpdateTokenStore.token();
                      figures.liveActivityStartToken = m_sources.liveActivityStartTokenStore.token();
-                     const CountdownTimer& countdown = m_sessionMachine.countdownTimer();
+                     const CountdownTimer& countdown = m_sessionState.countdownTimer();
                      figures.notifyInSecond = static_cast<qint64>(countdown.secondRemaining());
                      figures.relativeSecondElapsed = relativeSecondElapsedToSend(
                          countdown.state(), countdown.totalSecond(), countdown.relativeSecondElapsed());

@@ -14,7 +14,8 @@ class LiveActivityStartTokenStore;
 class LiveActivityUpdateTokenStore;
 class OverflowTimer;
 class PushTokenStore;
-class SessionMachineService;
+class SessionMachineObservable;
+class SessionMachineServiceable;
 class SettingModelContainer;
 class UserDefaults;
 
@@ -33,7 +34,9 @@ public:
         std::shared_ptr<UserDefaults> defaults; // "apiVersion"
     };
 
-    EventControllerAndSessionMediator(SessionMachineService& sessionMachine,
+    // The session machine comes as the two faces used: commands in, the running countdown read.
+    EventControllerAndSessionMediator(SessionMachineServiceable& sessionMachine,
+                                      const SessionMachineObservable& sessionState,
                                       EventControllerRepository& eventControllerRepository,
                                       SettingModelContainer& settingModelContainer,
                                       KairuSyncServicable& kairuSyncService, Sources sources);
@@ -51,13 +54,14 @@ public:
     void handleLegacySync();
 
 private:
-    SessionMachineService& m_sessionMachine;
+    SessionMachineServiceable& m_sessionMachine;
+    const SessionMachineObservable& m_sessionState;
     EventControllerRepository& m_eventControllerRepository;
     SettingModelContainer& m_settingModelContainer;
     KairuSyncServicable& m_kairuSyncService;
     Sources m_sources;
-    QString m_highestSentId;
-    bool m_legacySyncRunning = false; // the highest clientLastSyncId handed to a carrier
+    QString m_highestSentId; // the highest clientLastSyncId handed to a carrier
+    bool m_legacySyncRunning = false;
     std::unique_ptr<QObject> m_context = std::make_unique<QObject>();
 };
 

@@ -39,16 +39,21 @@ KairuSyncService::legacySync(const QList<EventStoreEntry>& events)
 }
 
 KairuSync::KairuSync(PostSyncMediator& syncMediator, SessionRunningStateManager& sessionRunningStateManager,
-                     AuthManager& authManager, KairuSyncServicable& kairuSyncService)
+                     AuthManager& authManager, KairuSyncServicable& kairuSyncService, int fullReply)
     : m_syncMediator(syncMediator), m_sessionRunningStateManager(sessionRunningStateManager),
-      m_authManager(authManager), m_kairuSyncService(kairuSyncService)
+      m_authManager(authManager), m_kairuSyncService(kairuSyncService), m_fullReply(fullReply)
 {
 }
 
-QFuture<KairuSyncable::Outcome> KairuSync::exchange()
+QFuture<KairuSyncable::Outcome> KairuSync::exchange(const std::optional<QString>& previousToken)
 {
     if (!m_authManager.isLoggedIn())
         return QtFuture::makeReadyFuture(Outcome());
+    // The request and its reply belong to this sign-in; after a sign-out the store holds another
+    // account's data (or none) even if someone has signed in again since.
+    const auto stillSignedIn = [this, signIn = m_authManager.signInGeneration()] {
+        return m_authManager.isLoggedIn() && m_authManager.signInGeneration() == signIn;
+    };
     auto promise = std::make_shared<QPromise<Outcome>>();
     QFuture<Outcome> result = promise->future();
     promise->start();
@@ -56,27 +61,60 @@ QFuture<KairuSyncable::Outcome> KairuSync::exchange()
         promise->addResult(std::move(outcome));
         promise->finish();
     };
-    whenFinished(m_syncMediator.payloadToSendToServer(), m_context.get(),
-                 [this, finish](const QFuture<std::optional<PostSyncMetadata>>& built) {
-                     if (built.resultCount() == 0 || !built.result()) {
-                         finish(tl::unexpected(u"PostSyncMetadata empty"_qs));
-                         return;
-                     }
-                     whenFinished(
-                         m_kairuSyncService.sync(*built.result()), m_context.get(),
-                         [this, finish](const QFuture<tl::expected<PostResponse, RequestError>>& reply) {
-                             if (reply.resultCount() == 0) {
-                                 finish(tl::unexpected(u"no reply"_qs));
-                                 return;
-                             }
-                             if (!reply.result()) {
-                                 finish(tl::unexpected(reply.result().error().logDescription()));
-                                 return;
-                             }
-                             whenFinished(m_syncMediator.handleRemoteDataSuccess(*reply.result()),
-                                          m_context.get(), [finish] { finish(Outcome()); });
-                         });
-                 });
+    whenFinished(
+        m_syncMediator.payloadToSendToServer(), m_context.get(),
+        [this, finish, previousToken, stillSignedIn](const QFuture<std::optional<PostSyncMetadata>>& built) {
+            if (built.resultCount() == 0) {
+                finish(tl::unexpected(u"PostSyncMetadata empty"_qs));
+                return;
+            }
+            // None while the old log's upload is pending: nothing failed, nothing is sent.
+            if (!built.result()) {
+                finish(Outcome());
+                return;
+            }
+            if (!stillSignedIn()) {
+                qCInfo(lcSync) << "Sync request dropped: it was built under a sign-in that has ended";
+                finish(Outcome());
+                return;
+            }
+            whenFinished(
+                m_kairuSyncService.sync(*built.result()), m_context.get(),
+                [this, finish, previousToken,
+                 stillSignedIn](const QFuture<tl::expected<PostResponse, RequestError>>& reply) {
+                    if (reply.resultCount() == 0) {
+                        finish(tl::unexpected(u"no reply"_qs));
+                        return;
+                    }
+                    if (!reply.result()) {
+                        finish(tl::unexpected(reply.result().error().logDescription()));
+                        return;
+                    }
+                    // Signed out meanwhile: the reply belongs to a sign-in whose data is gone.
+                    if (!stillSignedIn()) {
+                        qCInfo(lcSync)
+                            << "Sync reply dropped: it was requested under a sign-in that has ended";
+                        finish(Outcome());
+                        return;
+                    }
+                    const PostResponse response = *reply.result();
+                    const bool full =
+                        response.newEvents.size() >= m_fullReply && response.syncToken != previousToken;
+                    whenFinished(m_syncMediator.handleRemoteDataSuccess(response), m_context.get(),
+                                 [this, finish, full, token = response.syncToken] {
+                                     if (!full) {
+                                         finish(Outcome());
+                                         return;
+                                     }
+                                     whenFinished(exchange(token), m_context.get(),
+                                                  [finish](const QFuture<Outcome>& next) {
+                                                      finish(next.resultCount() > 0
+                                                                 ? next.result()
+                                                                 : Outcome(tl::unexpected(u"no reply"_qs)));
+                                                  });
+                                 });
+                });
+        });
     return result;
 }
 

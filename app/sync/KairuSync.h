@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/account/types/RequestError.h"
+#include "app/sync/PostResponse.h"
 #include "app/sync/SyncMediator.h"
 #include "app/sync/types/KairuSyncable.h"
 
@@ -50,20 +51,27 @@ class KairuSync final : public KairuSyncable
 {
 public:
     KairuSync(PostSyncMediator& syncMediator, SessionRunningStateManager& sessionRunningStateManager,
-              AuthManager& authManager, KairuSyncServicable& kairuSyncService);
+              AuthManager& authManager, KairuSyncServicable& kairuSyncService,
+              int fullReply = fullSyncReplySize);
 
-    // Nothing is sent while nobody is signed in (a success).
+    // Nothing is sent while nobody is signed in, nor while the mediator has no request (a success).
+    // A request or reply whose sign-in ended meanwhile (signed out, perhaps in again) is dropped (a
+    // success).
     QFuture<Outcome> syncWithServerAndInvalidateWidget() override;
-    // Finishes whatever happens; a failure is logged.
+    // Finishes whatever happens; a failure is logged. Both follow a full reply at once with the next
+    // exchange.
     QFuture<void> syncWithServer() override;
 
 private:
-    QFuture<Outcome> exchange();
+    // Exchanges until a reply comes back short; one that hands back the token it was given ends it too, so
+    // a server stuck on one part cannot keep the client busy.
+    QFuture<Outcome> exchange(const std::optional<QString>& previousToken = std::nullopt);
 
     PostSyncMediator& m_syncMediator;
     SessionRunningStateManager& m_sessionRunningStateManager;
     AuthManager& m_authManager;
     KairuSyncServicable& m_kairuSyncService;
+    int m_fullReply;
     std::unique_ptr<QObject> m_context = std::make_unique<QObject>();
 };
 

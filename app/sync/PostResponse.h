@@ -11,6 +11,9 @@
 
 namespace kairu {
 
+// The server's cap of events per reply: a reply that holds as many may have left some behind.
+inline constexpr int fullSyncReplySize = 5000;
+
 // The sync reply: the other devices' events for this device, the server's view of the running session, the
 // new sync token and the id up to which the server holds this device's events. Only ever read.
 struct PostResponse

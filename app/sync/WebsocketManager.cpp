@@ -338,8 +338,10 @@ void WebsocketManager::pingTick()
 void WebsocketManager::sendSyncData()
 {
     qCDebug(lcSync) << "BEFORE SEND SYNC METADATA";
+    // Only over the socket it was asked for: a newer one may belong to another sign-in.
     whenFinished(m_syncMediator.payloadToSendToServer(), this,
-                 [this](const QFuture<std::optional<PostSyncMetadata>>& future) {
+                 [this, socket = QPointer<WebsocketTransport>(m_socketTask)](
+                     const QFuture<std::optional<PostSyncMetadata>>& future) {
                      if (future.resultCount() == 0 || !future.result())
                          return;
                      const auto bytes = encodeWebsocketRequestSync(*future.result());
@@ -348,7 +350,7 @@ void WebsocketManager::sendSyncData()
                              << "WebsocketManager.sendSyncData error" << bytes.error().localizedDescription();
                          return;
                      }
-                     if (m_socketTask)
+                     if (socket && socket == m_socketTask)
                          m_socketTask->sendBinary(*bytes);
                  });
 }
@@ -386,14 +388,22 @@ QFuture<void> WebsocketManager::handleServerSyncSuccess(const PostResponse& post
                                                         QPointer<WebsocketTransport> from)
 {
     QFuture<void> applied = m_syncMediator.handleRemoteDataSuccess(postResponse);
-    whenFinished(applied, this, [this, from, viaSocket = !from.isNull()] {
-        // Only an open socket is "connected": a reply applied after its socket was dropped leaves the
-        // status to what happened since.
-        const bool overCurrentSocket = viaSocket && from && from == m_socketTask;
-        const bool overHttp = !viaSocket && m_status.kind() == WebsocketManagerStatus::Kind::connected;
-        if (overCurrentSocket || overHttp)
-            setStatus(WebsocketManagerStatus::connected(m_collaborators.clock.now()));
-    });
+    const bool full = postResponse.newEvents.size() >= m_collaborators.fullReplySize &&
+                      postResponse.syncToken != m_catchUpToken;
+    whenFinished(
+        applied, this, [this, from, viaSocket = !from.isNull(), full, token = postResponse.syncToken] {
+            // Only an open socket is "connected": a reply applied after its socket was dropped leaves the
+            // status to what happened since.
+            const bool overCurrentSocket = viaSocket && from && from == m_socketTask;
+            const bool overHttp = !viaSocket && m_status.kind() == WebsocketManagerStatus::Kind::connected;
+            if (overCurrentSocket || overHttp)
+                setStatus(WebsocketManagerStatus::connected(m_collaborators.clock.now()));
+            // The server left events behind: ask for the rest now rather than at the next change.
+            if (overCurrentSocket && full && m_isAuthorized) {
+                m_catchUpToken = token;
+                sendSyncData();
+            }
+        });
     return applied;
 }
 

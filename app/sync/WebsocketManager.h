@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/sync/PostResponse.h"
 #include "app/sync/SyncMediator.h"
 #include "app/sync/WebsocketManagerStatus.h"
 #include "platform/defaults/Repository.h"
@@ -95,6 +96,8 @@ public:
         Scheduler& scheduler;
         // The back-off's random part, 0 to 1000 ms; the system's random source when none is given.
         std::function<int()> jitter = {};
+        // A reply with this many events is followed at once by the next request.
+        int fullReplySize = fullSyncReplySize;
     };
 
     static constexpr std::chrono::milliseconds pingInterval{30'000};
@@ -156,6 +159,7 @@ private:
     QPointer<WebsocketTransport> m_socketTask;
     WebsocketManagerStatus m_status = WebsocketManagerStatus::initializing();
     bool m_isAuthorized = false;
+    QString m_catchUpToken; // the token of the last full reply followed up, so one token is followed once
     Cancellable m_initialConnectionTask;
     qint64 m_connectionRetry = 0;
     Cancellable m_pingTimer;

@@ -350,7 +350,8 @@ App::App(AppPlatform platform)
     // 35
     m_kairuSyncService = std::make_shared<KairuSyncService>(*m_networkManager);
     m_syncMediator = std::make_shared<EventControllerAndSessionMediator>(
-        *m_sessionMachine, *m_eventControllerRepository, *m_settingModelContainer, *m_kairuSyncService,
+        *m_sessionMachine, *m_sessionMachine, *m_eventControllerRepository, *m_settingModelContainer,
+        *m_kairuSyncService,
         EventControllerAndSessionMediator::Sources{*m_overflowTimer, *m_pushTokenStore,
                                                    *m_liveActivityUpdateTokenStore,
                                                    *m_liveActivityStartTokenStore, m_defaults});

@@ -143,6 +143,7 @@ private Q_SLOTS:
     void logoutRunsResetHook();
     void revalidatesAtMostEveryEightHours();
     void lateReplyIsDropped();
+    void signInGenerationCountsSignIns();
 };
 
 // A stored user with both tokens starts signed in, copied to the app group and identified.
@@ -436,6 +437,35 @@ void TestAuthMachineService::lateReplyIsDropped()
     f.settle();
     QVERIFY(account.state() == AuthMachine::initialState());
     QVERIFY(f.shown.toasts.isEmpty());
+}
+
+// Work started under one sign-in tells by this count that the sign-in ended: a token refresh keeps it, a
+// sign-out followed by a sign-in to the same account changes it.
+void TestAuthMachineService::signInGenerationCountsSignIns()
+{
+    AccountFixture f;
+    QVERIFY2(f.server.started(), qPrintable(f.server.error()));
+    f.storeSignedIn(u"ada@example.com"_qs);
+    AuthMachineService& account = f.start();
+    account.setAppResetHook([&account] {
+        account.reset();
+        return QtFuture::makeReadyFuture();
+    });
+    const quint64 first = account.signInGeneration();
+
+    f.server.clock.advance(qint64(f.server.settings.accessTokenLifetime.count() + 1) * 1000);
+    account.invalidateUser();
+    f.settle();
+    QCOMPARE(account.authState(), AuthState::loggedIn);
+    QCOMPARE(account.signInGeneration(), first);
+
+    QTRY_VERIFY(account.logout().isFinished());
+    f.settle();
+    QCOMPARE(account.authState(), AuthState::loggedOut);
+    QCOMPARE(account.signInGeneration(), first);
+    signInWithCode(f, u"ada@example.com"_qs);
+    QCOMPARE(account.authState(), AuthState::loggedIn);
+    QVERIFY(account.signInGeneration() != first);
 }
 
 QTEST_GUILESS_MAIN(TestAuthMachineService)

@@ -74,13 +74,15 @@ template <class T> T await(const QFuture<T>& future)
 // state, and a calendar and widget centre that note what they are asked. The store can be made to fail
 // through `faults`. The store, defaults and sync position live in `folder` when one is given (to open them
 // again as a restarted app), else in a temporary folder. The categories are kept in memory, or in the
-// category file of `folder`/categories as the app keeps them (`categoriesOnDisk`).
+// category file of `folder`/categories as the app keeps them (`categoriesOnDisk`, which keeps the account
+// setting in the defaults too). The device's actor id is `actorId`.
 struct CommitFixture
 {
     static QDateTime start() { return QDateTime(QDate(2024, 5, 1), QTime(9, 0), Qt::UTC); }
 
-    explicit CommitFixture(const QString& folder = {}, bool categoriesOnDisk = false)
-        : root(folder.isEmpty() ? dir.path() : folder), categoriesOnDisk(categoriesOnDisk)
+    explicit CommitFixture(const QString& folder = {}, bool categoriesOnDisk = false,
+                           const QString& actorId = QStringLiteral("ME"))
+        : root(folder.isEmpty() ? dir.path() : folder), categoriesOnDisk(categoriesOnDisk), actorId(actorId)
     {
         appState.setSyncSessionEventOnUserCalendar(false);
     }
@@ -88,6 +90,7 @@ struct CommitFixture
     QTemporaryDir dir;
     QDir root;
     bool categoriesOnDisk = false;
+    QString actorId;
     RecordingToastManager toasts;
     std::shared_ptr<FaultInjector> faults = std::make_shared<FaultInjector>();
     AppStateFixture appStateFixture{start()};
@@ -98,8 +101,8 @@ struct CommitFixture
                                          root.filePath(QStringLiteral("app/Kairu.sqlite")),
                                          ObjectStore::Options{std::chrono::milliseconds(5000), faults});
     EventController eventController{
-        syncMetadataRepository(defaults),
-        std::make_shared<InMemoryRepository<QString>>(QStringLiteral("ME"), QString()), appStateFixture.clock,
+        syncMetadataRepository(defaults), std::make_shared<InMemoryRepository<QString>>(actorId, QString()),
+        appStateFixture.clock,
         EventSourceDBStorage::lastLocalEventId(dataController->context()).value_or(QString())};
     MainActorSessionTaskCoreDataRepository sessions{dataController->context(), appStateFixture.clock};
     BackgroundSessionTaskCoreDataRepository backgroundSessions{dataController->backgroundContext(),
@@ -117,7 +120,9 @@ struct CommitFixture
         std::make_shared<SettingModelContainer>(defaults);
     std::shared_ptr<InMemoryRepository<AccountSetting>> accountSettingStore =
         std::make_shared<InMemoryRepository<AccountSetting>>(AccountSetting{}, AccountSetting{});
-    AccountSettingManager accountSettingManager{accountSettingStore};
+    AccountSettingManager accountSettingManager{
+        categoriesOnDisk ? accountSettingRepository(defaults)
+                         : std::shared_ptr<Repository<AccountSetting>>(accountSettingStore)};
     RecordingCalendarManager calendar;
     AppState& appState = appStateFixture.make(settingModelContainer);
     std::shared_ptr<RecordingWidgetTimelineReloader> widgets =
@@ -165,8 +170,9 @@ struct CommitFixture
         return names;
     }
     // Everything the stores hold, as text: sessions in full, categories, profiles with their settings, and
-    // the account setting. `categoriesById` leaves out the list's order, which follows arrival.
-    QStringList snapshot(bool categoriesById = false)
+    // the account setting. `categoriesById` and `profilesById` leave out those lists' order, which follows
+    // arrival.
+    QStringList snapshot(bool categoriesById = false, bool profilesById = false)
     {
         QStringList out;
         for (const SessionTaskStruct& task : sessions.getAll(std::nullopt))
@@ -177,7 +183,11 @@ struct CommitFixture
             std::sort(projects.begin(), projects.end(),
                       [](const Project& a, const Project& b) { return a.id < b.id; });
         out << QStringLiteral("categories ") + QString::fromUtf8(toData(projects));
-        out << QStringLiteral("profiles ") + QString::fromUtf8(toData(settingModelContainer->profiles()));
+        QList<Profile> profiles = settingModelContainer->profiles();
+        if (profilesById)
+            std::sort(profiles.begin(), profiles.end(),
+                      [](const Profile& a, const Profile& b) { return a.id < b.id; });
+        out << QStringLiteral("profiles ") + QString::fromUtf8(toData(profiles));
         out << QStringLiteral("account ") + QString::fromUtf8(toData(accountSettingManager.accountSetting()));
         return out;
     }

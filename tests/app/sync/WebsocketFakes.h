@@ -66,6 +66,8 @@ public:
     QFuture<void> handleRemoteDataSuccess(const PostResponse& response) override
     {
         replies << response;
+        if (advancePosition && request)
+            request->syncToken = response.syncToken;
         auto promise = std::make_shared<QPromise<void>>();
         promise->start();
         if (holdReplies)
@@ -77,19 +79,36 @@ public:
     QFuture<std::optional<PostSyncMetadata>> payloadToSendToServer() override
     {
         ++requestsBuilt;
-        return QtFuture::makeReadyFuture(request);
+        if (!holdRequests)
+            return QtFuture::makeReadyFuture(request);
+        auto promise = std::make_shared<QPromise<std::optional<PostSyncMetadata>>>();
+        promise->start();
+        heldRequests << promise;
+        return promise->future();
     }
     void finishReplies()
     {
         for (const auto& promise : std::exchange(held, {}))
             promise->finish();
     }
+    // Hands the fixed request to every build still held.
+    void finishRequests()
+    {
+        for (const auto& promise : std::exchange(heldRequests, {})) {
+            promise->addResult(request);
+            promise->finish();
+        }
+    }
 
     std::optional<PostSyncMetadata> request = PostSyncMetadata{};
+    // The next request carries the token of the last reply, as the real mediator's does.
+    bool advancePosition = false;
     QList<PostResponse> replies;
     int requestsBuilt = 0;
     bool holdReplies = false;
     QList<std::shared_ptr<QPromise<void>>> held;
+    bool holdRequests = false;
+    QList<std::shared_ptr<QPromise<std::optional<PostSyncMetadata>>>> heldRequests;
 };
 
 // A network the test switches on and off; `startable` false: the system offers no monitor.

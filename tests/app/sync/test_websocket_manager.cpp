@@ -88,6 +88,7 @@ private Q_SLOTS:
     void receiving();
     void replyRenewsConnectedOnlyOverTheCurrentSocket();
     void replyAfterSignOutIsNotApplied();
+    void requestGoesOnlyOverItsOwnSocket();
     void closeAndRefusal();
     void droppedSocketsAreIgnored();
 };
@@ -471,6 +472,33 @@ void TestWebsocketManager::replyAfterSignOutIsNotApplied()
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression(u"not signed in"_qs));
     socket->serverSends(reply);
     QCOMPARE(f.mediator.replies.size(), 0);
+}
+
+// A request built while one socket was open never goes out over the next one: that may belong to another
+// sign-in (here: signed out and in again before the request was ready).
+void TestWebsocketManager::requestGoesOnlyOverItsOwnSocket()
+{
+    ChannelFixture f;
+    f.mediator.holdRequests = true;
+    f.connect();
+    f.advance(200);
+    QCOMPARE(f.mediator.heldRequests.size(), 1);
+    QPointer<FakeWebsocketTransport> first = f.socket();
+
+    f.channel.setIsAuthorized(false);
+    f.channel.send(Event::userNotAuthorized());
+    f.connect();
+    QVERIFY(f.socket() != first);
+    f.mediator.finishRequests();
+    QCoreApplication::processEvents();
+    QCOMPARE(f.socket()->sent.size(), 0);
+    QVERIFY(!first || first->sent.isEmpty());
+
+    // The new socket's own request goes out.
+    f.advance(200);
+    f.mediator.finishRequests();
+    QCoreApplication::processEvents();
+    QCOMPARE(f.socket()->sent.size(), 1);
 }
 
 void TestWebsocketManager::closeAndRefusal()

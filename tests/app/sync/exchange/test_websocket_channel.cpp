@@ -24,14 +24,15 @@ const QDateTime nine = QDateTime(QDate(2024, 5, 1), QTime(9, 0), Qt::UTC);
 struct Channel
 {
     Channel(Fixture& f, const QString& accessToken,
-            qint64 maxIncomingBytes = QtWebsocketTransport::defaultMaxIncomingMessageBytes)
+            qint64 maxIncomingBytes = QtWebsocketTransport::defaultMaxIncomingMessageBytes,
+            int fullReplySize = fullSyncReplySize)
         : tokens(std::make_shared<InMemoryRepository<QString>>(accessToken, QString())),
           channel(mediator,
                   WebsocketManager::Collaborators{
                       tokens,
                       [maxIncomingBytes] { return std::make_unique<QtWebsocketTransport>(maxIncomingBytes); },
                       QStringLiteral("ws://127.0.0.1:%1/").arg(f.harness.websocketPort()), clock, scheduler,
-                      [] { return 0; }})
+                      [] { return 0; }, fullReplySize})
     {
         channel.initDebouncedSyncPublisher();
         const QString id = ids.generateId();
@@ -83,6 +84,7 @@ private Q_SLOTS:
     void reconnectsAfterTheServerWentAway();
     void messageOverTheLimitIsAFailure();
     void binaryFrameIsIgnored();
+    void aFullReplyIsFollowedAtOnce();
 };
 
 void TestWebsocketChannel::connectsAndExchanges()
@@ -183,6 +185,39 @@ void TestWebsocketChannel::binaryFrameIsIgnored()
     a.advance(200);
     QTRY_COMPARE(a.mediator.replies.size(), 2);
     QVERIFY(a.kind() == Kind::connected);
+}
+
+// A reply holding the server's cap of events is followed at once by the next request, with no change to
+// send, until one comes back short; the other device's events all arrive, each once.
+void TestWebsocketChannel::aFullReplyIsFollowedAtOnce()
+{
+    server::ServerSettings settings;
+    settings.maxEventsPerReply = 3;
+    Fixture f({u"ann@example.com"_qs, u"ann@example.com"_qs}, settings);
+    QVERIFY(f.ready());
+    QList<QJsonObject> sent;
+    for (int i = 0; i < 7; ++i)
+        sent.append(sessionEvent(eventId(i, 0, actorB)));
+    QCOMPARE(f.client.post(u"/v1/sync"_qs, syncRequest(sent), f.devices[1].accessToken).status, 200);
+    Channel a(f, f.devices[0].accessToken, QtWebsocketTransport::defaultMaxIncomingMessageBytes, 3);
+    a.mediator.advancePosition = true;
+    a.start();
+    QTRY_VERIFY(a.kind() == Kind::connected);
+    a.advance(200); // the request after the handshake; no timer runs after it
+    QTRY_COMPARE(a.mediator.replies.size(), 3);
+    QList<qsizetype> parts;
+    QStringList received;
+    for (const PostResponse& reply : std::as_const(a.mediator.replies)) {
+        parts.append(reply.newEvents.size());
+        for (const EventSourceDBDTO& event : reply.newEvents)
+            received.append(event.localEventId);
+    }
+    QCOMPARE(parts, (QList<qsizetype>{3, 3, 1}));
+    QStringList expected;
+    for (const QJsonObject& event : std::as_const(sent))
+        expected.append(event.value(u"local_event_id").toString());
+    QCOMPARE(received, expected);
+    QVERIFY(!QTest::qWaitFor([&a] { return a.mediator.replies.size() > 3; }, 200));
 }
 
 QTEST_MAIN(TestWebsocketChannel)

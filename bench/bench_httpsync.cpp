@@ -1,0 +1,300 @@
+// A new device signing in to an account whose log holds 100,000 events receives them by HTTP from the
+// stand-in server, 5,000 per reply: the exchanges repeat until one comes back short. Targets: at most 10 s
+// ("real_time"), the GUI thread never held for more than 50 ms meanwhile ("gui_stall_ms"), and at most 2
+// times the time the same events take committed as one received reply without any server, the path
+// bench_eventcommit measures ("ratio"; the reference run is "commit_only_ms").
+#include "BenchSessions.h"
+#include "app/sync/CommitFixture.h"
+#include "engine/FakeSessionMachine.h"
+
+#include "app/account/AuthManager.h"
+#include "app/account/KairuNetworkManager.h"
+#include "app/account/TokenStore.h"
+#include "app/account/types/StoredAccount.h"
+#include "app/engine/OverflowTimer.h"
+#include "app/engine/RunningSessionModelRepository.h"
+#include "app/engine/SettingModelContainerOverflowSettings.h"
+#include "app/engine/services/SessionRunningStateManager.h"
+#include "app/notify/types/AppNotification.h"
+#include "app/notify/types/SoundPlayable.h"
+#include "app/sync/EventControllerAndSessionMediator.h"
+#include "app/sync/KairuSync.h"
+#include "platform/secrets/SecretStore.h"
+#include "platform/time/Scheduler.h"
+#include "server/KairuServer.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFutureWatcher>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QTemporaryDir>
+#include <QThread>
+#include <benchmark/benchmark.h>
+#include <ctime>
+
+using namespace kairu;
+using namespace kairu::test;
+
+namespace {
+
+constexpr int kEvents = 100'000;
+constexpr int kEventsPerUpload = 2'000;
+
+const QDateTime nine = QDateTime(QDate(2024, 5, 1), QTime(9, 0), Qt::UTC);
+
+// The server on a thread of its own, so its work is not counted as the GUI thread's.
+class ServerThread
+{
+public:
+    explicit ServerThread(const QString& folder)
+    {
+        m_thread.start();
+        m_anchor.moveToThread(&m_thread);
+        QMetaObject::invokeMethod(
+            &m_anchor,
+            [this, folder] {
+                server::ServerSettings settings;
+                settings.dataFolder = folder;
+                settings.codeHashIterations = 1000; // signing in is not what is measured
+                m_scheduler = std::make_unique<QtScheduler>();
+                m_server = std::make_unique<server::KairuServer>(settings, m_clock, *m_scheduler);
+                m_started = m_server->start().has_value();
+            },
+            Qt::BlockingQueuedConnection);
+    }
+    ~ServerThread()
+    {
+        QMetaObject::invokeMethod(
+            &m_anchor,
+            [this] {
+                m_server.reset();
+                m_scheduler.reset();
+            },
+            Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+    bool started() const { return m_started; }
+    server::KairuServer& server() { return *m_server; }
+
+private:
+    QThread m_thread;
+    QObject m_anchor;
+    SystemClock m_clock;
+    std::unique_ptr<QtScheduler> m_scheduler;
+    std::unique_ptr<server::KairuServer> m_server;
+    bool m_started = false;
+};
+
+QJsonObject post(QNetworkAccessManager& manager, quint16 port, const QString& path, const QJsonObject& body,
+                 const QString& accessToken = {})
+{
+    QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path)));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    if (!accessToken.isEmpty())
+        request.setRawHeader("Authorization", "Bearer " + accessToken.toUtf8());
+    QNetworkReply* reply = manager.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+    reply->deleteLater();
+    return answer;
+}
+
+// A new device of `email`: its access token.
+QString signIn(QNetworkAccessManager& manager, server::KairuServer& server, const QString& email)
+{
+    const quint16 port = server.httpPort();
+    post(manager, port, u"/auth/request-password"_qs, QJsonObject{{"email", email}});
+    QFile outbox(server.outboxPath());
+    if (!outbox.open(QIODevice::ReadOnly))
+        return {};
+    const QString code = QJsonDocument::fromJson(outbox.readAll().trimmed().split('\n').last())
+                             .object()
+                             .value(u"code")
+                             .toString();
+    return post(manager, port, u"/auth/login"_qs, QJsonObject{{"verification_token", code}})
+        .value(u"access_token")
+        .toString();
+}
+
+// Another device's history: finished sessions with a pause.
+EventSource historyEvent(int i)
+{
+    const QString id =
+        EventController::convertHLCToStringId(HLC{hlcTimeStamp(nine.addSecs(i)), 0, QStringLiteral("OTHER")});
+    SessionTaskStruct task = bench::reportSession(QStringLiteral("payload"), nine, i);
+    task.id = id;
+    return EventSource(id, id, EventObject::Session(SessionType::AddSession{task}));
+}
+
+// The account's log filled by the other device, in uploads of 2,000 events.
+bool fillAccount(QNetworkAccessManager& manager, quint16 port, const QString& accessToken)
+{
+    QString token;
+    for (int from = 0; from < kEvents; from += kEventsPerUpload) {
+        QJsonArray events;
+        for (int i = from; i < from + kEventsPerUpload; ++i)
+            events.append(*eventSourceToJson(historyEvent(i)));
+        const QJsonObject request{{"client_last_sync_id", events.last().toObject().value(u"local_event_id")},
+                                  {"sync_token", token},
+                                  {"event_sources", events},
+                                  {"current_device_token", ""},
+                                  {"live_activity_update_token", ""},
+                                  {"live_activity_start_token", ""},
+                                  {"notify_in_second", 0},
+                                  {"relative_second_elapsed", 0},
+                                  {"overflow_second", 0},
+                                  {"notify_ending_soon_second", 0}};
+        const QJsonObject reply = post(manager, port, u"/v1/sync"_qs, request, accessToken);
+        if (!reply.contains(u"sync_token"))
+            return false;
+        token = reply.value(u"sync_token").toString();
+    }
+    return true;
+}
+
+class SignedIn final : public AuthManager
+{
+public:
+    bool isLoggedIn() const override { return true; }
+    quint64 signInGeneration() const override { return 0; }
+    void requestLogin(const QString&) override {}
+};
+
+// The new device, wired as the app wires its sync on demand.
+struct NewDevice
+{
+    explicit NewDevice(quint16 port)
+        : client(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)), scheduler), service(client),
+          mediator(machine, machine, commit.repository, *commit.settingModelContainer, service,
+                   {overflowTimer, pushTokens, updateTokens, startTokens, commit.defaults}),
+          running(runningSessionModelRepository(commit.appStateFixture.clock, commit.defaults),
+                  commit.appState, machine, *commit.projectService, commit.widgets, scheduler),
+          sync(mediator, running, auth, service)
+    {
+        commit.defaults->setInteger(u"apiVersion"_qs, 1);
+        client.setIsLoggedIn(true);
+    }
+
+    CommitFixture commit;
+    ManualScheduler& scheduler = commit.appStateFixture.scheduler;
+    FakeSessionMachine machine{commit.appStateFixture.clock, scheduler};
+    KairuNetworkManager client;
+    KairuSyncService service;
+    SettingModelContainerOverflowSettings overflowSettings{*commit.settingModelContainer};
+    NullAppNotification notification;
+    NullSoundPlayer sound;
+    OverflowTimer overflowTimer{overflowSettings, notification, sound, scheduler};
+    PushTokenStore pushTokens{client, commit.defaults};
+    LiveActivityUpdateTokenStore updateTokens{client, commit.defaults};
+    LiveActivityStartTokenStore startTokens{client, commit.defaults};
+    EventControllerAndSessionMediator mediator;
+    SessionRunningStateManager running;
+    SignedIn auth;
+    KairuSync sync;
+};
+
+// The longest time the GUI thread's event loop went without turning while it lives, as seen by a tick
+// every 5 ms (so the figure is at least 5 ms).
+class StallProbe
+{
+public:
+    StallProbe()
+        : m_tick(m_scheduler.every(
+              std::chrono::milliseconds(5), [this] { m_longest = std::max(m_longest, m_clock.restart()); },
+              TimerPrecision::Precise))
+    {
+        m_clock.start();
+    }
+    qint64 longestMs() const { return m_longest; }
+
+private:
+    QtScheduler m_scheduler;
+    QElapsedTimer m_clock;
+    qint64 m_longest = 0;
+    Cancellable m_tick;
+};
+
+template <class T> void runUntilFinished(const QFuture<T>& future)
+{
+    QEventLoop loop;
+    QFutureWatcher<T> watcher;
+    QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+    watcher.setFuture(future);
+    if (!future.isFinished())
+        loop.exec();
+}
+
+// The same events committed as one received reply, without a server.
+double commitOnlyMs()
+{
+    PostResponse reply{QStringLiteral("token"), {}, std::nullopt, QString()};
+    reply.newEvents.reserve(kEvents);
+    for (int i = 0; i < kEvents; ++i)
+        reply.newEvents.append(
+            *decoder().decodeValue<EventSourceDBDTO>(QJsonValue(*eventSourceToJson(historyEvent(i)))));
+    CommitFixture path;
+    QElapsedTimer clock;
+    clock.start();
+    runUntilFinished(path.repository.commitRemoteEvents(reply));
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+void BM_NewDeviceReceivesLog(benchmark::State& state)
+{
+    setAccountSecretStore(SecretStore::inMemory());
+    qint64 stall = 0;
+    double received = 0;
+    qint64 sessions = 0;
+    for (auto _ : state) {
+        QTemporaryDir folder;
+        ServerThread server(folder.filePath(QStringLiteral("server")));
+        if (!server.started()) {
+            state.SkipWithError("the server did not start");
+            return;
+        }
+        QNetworkAccessManager manager;
+        manager.setProxy(QNetworkProxy::NoProxy);
+        const quint16 port = server.server().httpPort();
+        const QString other = signIn(manager, server.server(), QStringLiteral("ada@example.com"));
+        if (other.isEmpty() || !fillAccount(manager, port, other)) {
+            state.SkipWithError("the account's log could not be filled");
+            return;
+        }
+        accessTokenRepository()->save(signIn(manager, server.server(), QStringLiteral("ada@example.com")));
+        NewDevice device(port);
+
+        QElapsedTimer clock;
+        clock.start();
+        StallProbe probe;
+        const auto done = device.sync.syncWithServerAndInvalidateWidget();
+        runUntilFinished(done);
+        const double ms = double(clock.nsecsElapsed()) / 1e6;
+        stall = std::max(stall, probe.longestMs());
+        if (!done.result()) {
+            state.SkipWithError("the sync failed");
+            return;
+        }
+        state.SetIterationTime(ms / 1e3);
+        received += ms;
+        sessions = device.commit.sessions.getAll(std::nullopt).size();
+    }
+    const double reference = commitOnlyMs();
+    const double perRun = received / double(state.iterations());
+    state.SetItemsProcessed(state.iterations() * kEvents);
+    state.counters["events_per_s"] = double(kEvents) / (perRun / 1e3);
+    state.counters["gui_stall_ms"] = double(stall);
+    state.counters["commit_only_ms"] = reference;
+    state.counters["ratio"] = perRun / reference;
+    state.counters["sessions_received"] = double(sessions);
+}
+BENCHMARK(BM_NewDeviceReceivesLog)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,473 @@
+// Two devices of one account and the stand-in server, in rounds of random changes (sessions, categories,
+// profiles, account setting, timer status) under seeded faults (lost HTTP replies, repeated and late
+// replies, dropped sockets, server and client restarts): after each round both sync until nothing is unsent
+// and must hold the same data as each other, as a third device that syncs from nothing, and as a model that
+// applies every change once.
+//
+// KAIRU_SYNC_SEED replays a failed run (its seed is printed); KAIRU_SYNC_ROUNDS sets the number of rounds.
+
+#include "CommitFixture.h"
+#include "app/account/AuthManager.h"
+#include "app/account/KairuNetworkManager.h"
+#include "app/account/TokenStore.h"
+#include "app/account/types/StoredAccount.h"
+#include "app/engine/OverflowTimer.h"
+#include "app/engine/RunningSessionModelRepository.h"
+#include "app/engine/SettingModelContainerOverflowSettings.h"
+#include "app/engine/services/SessionRunningStateManager.h"
+#include "app/notify/types/AppNotification.h"
+#include "app/notify/types/SoundPlayable.h"
+#include "app/sync/EventControllerAndSessionMediator.h"
+#include "app/sync/EventLogQueries.h"
+#include "app/sync/KairuSync.h"
+#include "app/sync/PostSyncMetadata.h"
+#include "app/sync/WebsocketManager.h"
+#include "engine/FakeSessionMachine.h"
+#include "platform/network/QtWebsocketTransport.h"
+#include "platform/secrets/SecretStore.h"
+#include "server/ServerTestSupport.h"
+
+#include <QNetworkReply>
+#include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QTest>
+#include <array>
+#include <map>
+
+using namespace kairu;
+using namespace kairu::test;
+namespace srv = kairu::server::test;
+
+namespace {
+
+constexpr int defaultRounds = 3;
+
+// What goes wrong while a round runs; all off while the devices catch up.
+struct Faults
+{
+    QRandomGenerator* random = nullptr;
+    bool on = false;
+    bool chance(int percent) const { return on && int(random->bounded(100)) < percent; }
+};
+
+// One device's HTTP sync. The process holds one token store, so each call first puts this device's token
+// there. Under faults a reply is lost after the server stored the request, and earlier replies arrive
+// again, late and out of order, as repeated and reordered "V1/SERVER_SYNC" frames do.
+class DeviceSyncService final : public KairuSyncServicable
+{
+public:
+    DeviceSyncService(KairuSyncServicable& inner, QString accessToken, const Faults& faults)
+        : m_inner(inner), m_accessToken(std::move(accessToken)), m_faults(faults)
+    {
+    }
+    QFuture<tl::expected<PostResponse, RequestError>> sync(const PostSyncMetadata& request) override
+    {
+        using Result = tl::expected<PostResponse, RequestError>;
+        accessTokenRepository()->save(m_accessToken);
+        const bool lose = m_faults.chance(20);
+        return m_inner.sync(request).then([this, lose](Result reply) -> Result {
+            if (!reply)
+                return reply;
+            delivered.append(*reply);
+            if (lose)
+                return tl::unexpected(RequestError::transport(QNetworkReply::RemoteHostClosedError));
+            return reply;
+        });
+    }
+    QFuture<tl::expected<QByteArray, RequestError>> legacySync(const QList<EventStoreEntry>& events) override
+    {
+        accessTokenRepository()->save(m_accessToken);
+        return m_inner.legacySync(events);
+    }
+
+    // Every reply the server sent this device, lost ones included.
+    QList<PostResponse> delivered;
+
+private:
+    KairuSyncServicable& m_inner;
+    QString m_accessToken;
+    const Faults& m_faults;
+};
+
+class SignedIn final : public AuthManager
+{
+public:
+    bool isLoggedIn() const override { return true; }
+    quint64 signInGeneration() const override { return 0; }
+    void requestLogin(const QString&) override {}
+};
+
+// A complete client as the app wires its sync: its own store, defaults, category file, HTTP client,
+// session machine, mediator, sync on demand and sync channel, all kept in `folder`, so it can be started
+// again from its files. Virtual time moves only when the test says.
+struct Device
+{
+    Device(const QString& folder, const QString& actorId, quint16 httpPort, quint16 websocketPort,
+           const QString& accessToken, const Faults& faults)
+        : commit(folder, true, actorId),
+          client(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(httpPort)), scheduler), service(client),
+          faulty(service, accessToken, faults),
+          mediator(machine, machine, commit.repository, *commit.settingModelContainer, faulty,
+                   {overflowTimer, pushTokens, updateTokens, startTokens, commit.defaults}),
+          running(runningSessionModelRepository(commit.appStateFixture.clock, commit.defaults),
+                  commit.appState, machine, *commit.projectService, commit.widgets, scheduler),
+          sync(mediator, running, auth, faulty),
+          channelToken(std::make_shared<InMemoryRepository<QString>>(accessToken, QString())),
+          channel(mediator, WebsocketManager::Collaborators{
+                                channelToken, [] { return std::make_unique<QtWebsocketTransport>(); },
+                                QStringLiteral("ws://127.0.0.1:%1/").arg(websocketPort),
+                                commit.appStateFixture.clock, scheduler, [] { return 0; }})
+    {
+        commit.defaults->setInteger(u"apiVersion"_qs, 1); // no old log to upload
+        client.setIsLoggedIn(true);
+        // What an interrupted run left unapplied goes first, as at the app's start.
+        await(commit.repository.applyPendingEvents());
+        channel.initDebouncedSyncPublisher();
+        channel.send(WebsocketManager::Event::ready());
+        channel.setIsAuthorized(true);
+        channel.send(WebsocketManager::Event::tryToConnect(true, std::nullopt));
+    }
+
+    // Virtual time moves on by `ms` (the channel's debounce, attempts and pings run), and what the
+    // sockets brought meanwhile is handled.
+    void advance(int ms)
+    {
+        scheduler.advance(std::chrono::milliseconds(ms));
+        QCoreApplication::processEvents();
+    }
+    // The socket goes away under the channel, as a network drop does.
+    void dropSocket()
+    {
+        if (WebsocketTransport* socket = channel.socketTask())
+            socket->cancel();
+    }
+
+    // One exchange (and those that follow a full reply); false when it failed.
+    bool syncOnce()
+    {
+        const auto done = sync.syncWithServerAndInvalidateWidget();
+        if (!QTest::qWaitFor([&done] { return done.isFinished(); }, 30'000))
+            return false;
+        return done.resultCount() > 0 && bool(done.result());
+    }
+    qint64 unsent()
+    {
+        const auto count =
+            await(EventLogQueries(*commit.dataController, commit.eventController).countUnsentEvents());
+        return count ? *count : -1;
+    }
+
+    CommitFixture commit;
+    ManualScheduler& scheduler = commit.appStateFixture.scheduler;
+    FakeSessionMachine machine{commit.appStateFixture.clock, scheduler};
+    KairuNetworkManager client;
+    KairuSyncService service;
+    DeviceSyncService faulty;
+    SettingModelContainerOverflowSettings overflowSettings{*commit.settingModelContainer};
+    NullAppNotification notification;
+    NullSoundPlayer sound;
+    OverflowTimer overflowTimer{overflowSettings, notification, sound, scheduler};
+    PushTokenStore pushTokens{client, commit.defaults};
+    LiveActivityUpdateTokenStore updateTokens{client, commit.defaults};
+    LiveActivityStartTokenStore startTokens{client, commit.defaults};
+    EventControllerAndSessionMediator mediator;
+    SessionRunningStateManager running;
+    SignedIn auth;
+    KairuSync sync;
+    std::shared_ptr<InMemoryRepository<QString>> channelToken;
+    WebsocketManager channel;
+};
+
+// Every change applied once, by the rules of the event log: a field holds the value of the change with
+// the highest event id, a deleted session stays deleted.
+struct Model
+{
+    struct Field
+    {
+        QString value;
+        QString eventId;
+        void set(const QString& v, const QString& id)
+        {
+            if (eventId.isEmpty() || eventId < id) {
+                value = v;
+                eventId = id;
+            }
+        }
+    };
+    std::map<QString, Field> sessions; // id -> name
+    QSet<QString> deletedSessions;
+    std::map<QString, Field> categories; // id -> title
+    QSet<QString> profiles;
+    Field profession;
+    QStringList events; // every change's event id
+};
+
+int pick(QRandomGenerator& random, qsizetype count)
+{
+    return int(random.bounded(int(count)));
+}
+
+QString lastEventId(Device& device)
+{
+    return EventController::convertHLCToStringId(device.commit.eventController.lastHLC());
+}
+
+// One random change on `device`, noted in the model.
+bool change(Device& device, Model& model, QRandomGenerator& random, int serial)
+{
+    CommitFixture& c = device.commit;
+    const QString tag = QStringLiteral("%1-%2").arg(c.actorId).arg(serial);
+    const QString text = QStringLiteral("v%1").arg(random.bounded(1000));
+    QList<SessionTaskStruct> visible = c.sessions.getAll(std::nullopt);
+    const QList<Project> categories = c.projectService->projects();
+    switch (random.bounded(8)) {
+    case 0:
+    case 1: {
+        SessionTaskStruct task = CommitFixture::session(text, int(random.bounded(600)));
+        if (!categories.isEmpty() && random.bounded(2) == 0)
+            task.projectId = categories.at(pick(random, categories.size())).id;
+        if (!c.repository.addSession(task))
+            return false;
+        // A new session takes its event's id.
+        model.sessions[lastEventId(device)].set(text, lastEventId(device));
+        break;
+    }
+    case 2: {
+        if (visible.isEmpty())
+            return true;
+        SessionTaskStructOptional edit;
+        edit.id = visible.at(pick(random, visible.size())).id;
+        edit.name = text;
+        if (!c.repository.handleEvent(EventObject::Session(SessionType::EditSession{edit})))
+            return false;
+        model.sessions[edit.id].set(text, lastEventId(device));
+        break;
+    }
+    case 3: {
+        if (visible.isEmpty())
+            return true;
+        const QString id = visible.at(pick(random, visible.size())).id;
+        if (!c.repository.deleteSession(id))
+            return false;
+        model.deletedSessions.insert(id);
+        break;
+    }
+    case 4: {
+        const Project added = CommitFixture::category(u"c-"_qs + tag, text);
+        if (!c.repository.addProject(added))
+            return false;
+        model.categories[added.id].set(text, lastEventId(device));
+        break;
+    }
+    case 5: {
+        if (categories.isEmpty())
+            return true;
+        const Project original = categories.at(pick(random, categories.size()));
+        if (original.title == text)
+            return true; // an edit that changes nothing is no event
+        if (!c.repository.updateProject(OptionalProject{original.id, text}, original))
+            return false;
+        model.categories[original.id].set(text, lastEventId(device));
+        break;
+    }
+    case 6: {
+        // The timer: its status events go to the server, which hands every device the newest; they leave
+        // the log once acknowledged, so the model does not count them.
+        SessionStatusPayload status = sampleStatusPayload();
+        status.name = text;
+        status.actorId = c.actorId;
+        const SessionStatusType timer = random.bounded(2) == 0 ? SessionStatusType::StartSession(status)
+                                                               : SessionStatusType::PauseSession(status);
+        return bool(c.repository.handleEvent(EventObject::SessionStatus(timer)));
+    }
+    default: {
+        if (random.bounded(2) == 0) {
+            const Profile added = CommitFixture::profile(u"p-"_qs + tag, text);
+            if (!c.repository.addProfile(added))
+                return false;
+            model.profiles.insert(added.id);
+        } else {
+            if (!c.repository.updateAccountSettingByProperty(&AccountSettingOptional::profession,
+                                                             std::optional<QString>(text)))
+                return false;
+            model.profession.set(text, lastEventId(device));
+        }
+        break;
+    }
+    }
+    model.events.append(lastEventId(device));
+    return true;
+}
+
+// The events of `device`'s log that name `id`, as "type origin-id" (what a failure message shows).
+QString eventsNaming(Device& device, const QString& id)
+{
+    QStringList found;
+    for (const EventSource& event : device.commit.log()) {
+        const auto json = eventSourceToJson(event);
+        if (json && QString::fromUtf8(compact(*json)).contains(id))
+            found << json->value(u"type").toString() + u' ' + event.originEventId;
+    }
+    return found.join(u", ");
+}
+
+// The timer status the server last handed `device`'s session machine, as JSON; empty when none came.
+QByteArray lastStatus(const Device& device)
+{
+    for (auto event = device.machine.events.crbegin(); event != device.machine.events.crend(); ++event)
+        if (const auto* override = event->overrideStateParams())
+            return toData(override->status);
+    return {};
+}
+
+// Where `device` differs from the model, as readable lines; none when it matches.
+QStringList differences(Device& device, const Model& model)
+{
+    QStringList out;
+    QMap<QString, QString> names;
+    for (const SessionTaskStruct& task : device.commit.sessions.getAll(std::nullopt))
+        names.insert(task.id, task.name);
+    for (const auto& [id, name] : model.sessions) {
+        const bool live = !model.deletedSessions.contains(id);
+        if (live != names.contains(id))
+            out << QStringLiteral("session %1 %2 (logged: %3)")
+                       .arg(id, live ? u"missing"_qs : u"not deleted"_qs, eventsNaming(device, id));
+        else if (live && names.value(id) != name.value)
+            out << QStringLiteral("session %1 named %2, not %3").arg(id, names.value(id), name.value);
+    }
+    if (names.size() != qsizetype(model.sessions.size()) - model.deletedSessions.size())
+        out << QStringLiteral("%1 sessions stored").arg(names.size());
+    QMap<QString, QString> titles;
+    for (const Project& project : device.commit.projectService->projects()) {
+        if (titles.contains(project.id))
+            out << QStringLiteral("category %1 twice").arg(project.id);
+        titles.insert(project.id, project.title);
+    }
+    for (const auto& [id, title] : model.categories)
+        if (titles.value(id) != title.value)
+            out << QStringLiteral("category %1 titled %2, not %3").arg(id, titles.value(id), title.value);
+    QStringList profiles;
+    for (const Profile& profile : device.commit.settingModelContainer->profiles())
+        profiles << profile.id;
+    for (const QString& id : model.profiles)
+        if (profiles.count(id) != 1)
+            out << QStringLiteral("profile %1 held %2 times").arg(id).arg(profiles.count(id));
+    const QString profession = device.commit.accountSettingManager.accountSetting().profession;
+    if (profession != model.profession.value)
+        out << QStringLiteral("profession %1, not %2").arg(profession, model.profession.value);
+    // Nothing lost, nothing twice: each change is in the log once.
+    QHash<QString, int> logged;
+    for (const EventSource& event : device.commit.log())
+        ++logged[event.originEventId];
+    for (const QString& id : model.events)
+        if (logged.value(id) != 1)
+            out << QStringLiteral("event %1 logged %2 times").arg(id).arg(logged.value(id));
+    return out;
+}
+
+quint32 seedToUse()
+{
+    bool given = false;
+    const quint32 seed = qEnvironmentVariable("KAIRU_SYNC_SEED").toUInt(&given);
+    return given ? seed : QRandomGenerator::global()->generate();
+}
+
+int roundsToRun()
+{
+    bool given = false;
+    const int rounds = qEnvironmentVariableIntValue("KAIRU_SYNC_ROUNDS", &given);
+    return given && rounds > 0 ? rounds : defaultRounds;
+}
+
+} // namespace
+
+class TestSyncConvergence : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { setAccountSecretStore(SecretStore::inMemory()); }
+
+    void twoDevicesConverge()
+    {
+        const quint32 seed = seedToUse();
+        const auto seedNote = qScopeGuard([seed] {
+            if (QTest::currentTestFailed())
+                qWarning("Replay with KAIRU_SYNC_SEED=%u", seed);
+        });
+        QRandomGenerator random(seed);
+        Faults faults{&random};
+        srv::Fixture server({u"ann@example.com"_qs, u"ann@example.com"_qs, u"ann@example.com"_qs});
+        QVERIFY(server.ready());
+        const quint16 port = server.harness.httpPort();
+        const quint16 websocketPort = server.harness.websocketPort();
+        QTemporaryDir folder;
+        const std::array<QString, 2> actors{u"DEVICE-A"_qs, u"DEVICE-B"_qs};
+        std::array<std::unique_ptr<Device>, 2> devices;
+        const auto startDevice = [&](int i) {
+            devices[i].reset();
+            devices[i] = std::make_unique<Device>(folder.filePath(actors[i]), actors[i], port, websocketPort,
+                                                  server.devices[i].accessToken, faults);
+        };
+        startDevice(0);
+        startDevice(1);
+        Model model;
+        int serial = 0;
+
+        for (int round = 0; round < roundsToRun(); ++round) {
+            faults.on = true;
+            const int changes = 4 + int(random.bounded(8));
+            for (int i = 0; i < changes; ++i) {
+                const int which = int(random.bounded(2));
+                QVERIFY2(change(*devices[which], model, random, ++serial),
+                         qPrintable(QStringLiteral("a change on %1 failed").arg(actors[which])));
+                // The app asks the channel after every change of its own; some also sync by HTTP.
+                devices[which]->channel.sync();
+                if (faults.chance(50))
+                    devices[which]->syncOnce(); // may fail: faults are on
+                if (faults.chance(10))
+                    devices[which]->dropSocket();
+                for (auto& device : devices)
+                    device->advance(faults.chance(30) ? 1200 : 250);
+                // A repeated or late reply, as the channel may hand one over.
+                auto& delivered = devices[which]->faulty.delivered;
+                if (!delivered.isEmpty() && faults.chance(25))
+                    await(devices[which]->mediator.handleRemoteDataSuccess(
+                        delivered.at(pick(random, delivered.size()))));
+            }
+            if (faults.chance(25))
+                QVERIFY(server.harness.restart());
+            if (faults.chance(25))
+                startDevice(int(random.bounded(2)));
+
+            // The faults stop: both sync until nothing is unsent and each has the other's changes.
+            faults.on = false;
+            for (int pass = 0; pass < 2; ++pass)
+                for (auto& device : devices)
+                    QVERIFY2(device->syncOnce(), qPrintable(QStringLiteral("round %1").arg(round)));
+            for (auto& device : devices)
+                QCOMPARE(device->unsent(), 0);
+            for (int i = 0; i < 2; ++i) {
+                const QStringList wrong = differences(*devices[i], model);
+                QVERIFY2(
+                    wrong.isEmpty(),
+                    qPrintable(
+                        QStringLiteral("round %1, %2: %3").arg(round).arg(actors[i], wrong.join(u"; "))));
+            }
+            QCOMPARE(devices[0]->commit.snapshot(true, true), devices[1]->commit.snapshot(true, true));
+            QCOMPARE(lastStatus(*devices[0]), lastStatus(*devices[1]));
+        }
+
+        // A third device of the account, from nothing, ends with the same data.
+        Device third(folder.filePath(u"DEVICE-C"_qs), u"DEVICE-C"_qs, port, websocketPort,
+                     server.devices[2].accessToken, faults);
+        QVERIFY(third.syncOnce());
+        const QStringList wrong = differences(third, model);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u"; ")));
+        QCOMPARE(third.commit.snapshot(true, true), devices[0]->commit.snapshot(true, true));
+        QCOMPARE(lastStatus(third), lastStatus(*devices[0]));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSyncConvergence)
+#include "test_sync_convergence.moc"
