@@ -6,7 +6,6 @@
 #include "app/engine/machine/SessionMachineService.h"
 #include "app/growth/types/Instrumentable.h"
 #include "app/settings/appstate/AppState.h"
-#include "app/sync/EventController.h"
 #include "app/todo/ReflectionViewModel.h"
 #include "gui/design/Divider.h"
 #include "gui/design/Header.h"
@@ -104,9 +103,7 @@ ReflectionView::ReflectionView(const ViewContext& context, ReflectionViewModel& 
 
     // The automatic submission, pushed back by every edit.
     m_model.setPauses(RenderPauses::pausesStrictlyInside(store.meta(), m_startDate, m_endDate));
-    resetDeadline();
-    m_model.setOnSubmit([this] { handleSubmit(); });
-    m_model.initTimer();
+    m_arming = m_model.arm([this] { handleSubmit(); });
     connect(&m_model, &ReflectionViewModel::pausesChanged, this, &ReflectionView::resetDeadline);
     connect(&store, &SessionMachineService::formReflectNotesChanged, this, [this] {
         resetDeadline();
@@ -117,22 +114,13 @@ ReflectionView::ReflectionView(const ViewContext& context, ReflectionViewModel& 
 
 ReflectionView::~ReflectionView()
 {
-    m_model.stopTimer();
-    m_model.setOnSubmit({});
-}
-
-int ReflectionView::delay() const
-{
-    const ViewServices& services = m_context.services();
-    return services.sessionMachine.originActorId() == services.eventController.actorId() ? localDelay
-                                                                                         : remoteDelay;
+    // A surface shown meanwhile may have armed the model again; its countdown goes on.
+    m_model.disarm(m_arming);
 }
 
 void ReflectionView::resetDeadline()
 {
-    const QDateTime now = m_context.clock().now();
-    m_model.setNow(now);
-    m_model.setAutoSubmitAt(now.addSecs(delay()));
+    m_model.resetDeadline();
 }
 
 void ReflectionView::handleSubmit()

@@ -22,10 +22,6 @@ class ReflectionView : public QWidget
     Q_OBJECT
 
 public:
-    // Seconds without an edit before the automatic submission: for a session started here, and elsewhere.
-    static constexpr int localDelay = 60;
-    static constexpr int remoteDelay = 120;
-
     // The context and the model outlive the form.
     ReflectionView(const ViewContext& context, ReflectionViewModel& model, QWidget* parent = nullptr);
     ~ReflectionView() override;
@@ -42,7 +38,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    int delay() const;
     void resetDeadline();
 
     const ViewContext& m_context;
@@ -51,6 +46,7 @@ private:
     QDateTime m_endDate;
     XButton* m_close = nullptr;
     TextArea* m_notes = nullptr;
+    quint64 m_arming = 0;
 };
 
 } // namespace kairu

@@ -2,6 +2,7 @@
 #include "app/engine/SessionEventParams.h"
 #include "app/engine/machine/SessionMachineService.h"
 #include "app/engine/services/SessionTimerService.h"
+#include "app/main/MiniPlayerViewModel.h"
 #include "app/settings/appstate/AppState.h"
 #include "app/todo/ReflectionViewModel.h"
 #include "gui/design/TextArea.h"
@@ -34,6 +35,7 @@ private Q_SLOTS:
     void closeButtonGoesBackUnlessBreaksStartThemselves_data();
     void closeButtonGoesBackUnlessBreaksStartThemselves();
     void pauseOutsideTheSessionBlocksTheSubmit();
+    void aFormLeavingLateKeepsTheMiniPlayersCountdown();
 
 private:
     App& app() { return *m_fixture->app; }
@@ -150,6 +152,26 @@ void TestReflectionView::pauseOutsideTheSessionBlocksTheSubmit()
     model.setPauses({{m_view->startDate().addSecs(5), m_view->startDate().addSecs(60)}});
     m_fixture->scheduler->advance(61s);
     QVERIFY(state() == SessionState::rest);
+}
+
+// The window turns into the mini player: its reflection arms the shared model before the form's removal has
+// run, and the form going away must not stop the mini player's countdown.
+void TestReflectionView::aFormLeavingLateKeepsTheMiniPlayersCountdown()
+{
+    build();
+    m_fixture->scheduler->advance(20s);
+    app().miniPlayerViewModel().initReflectionModel();
+    const QDateTime armed = m_fixture->clock->now();
+    m_view.reset();
+    ReflectionViewModel& model = app().reflectionViewModel();
+    QVERIFY(model.isTimerRunning());
+    QCOMPARE(model.autoSubmitAt(), armed.addSecs(60));
+    m_fixture->scheduler->advance(60s);
+    QVERIFY(state() == SessionState::session_reflect);
+    m_fixture->scheduler->advance(1s);
+    m_fixture->scheduler->advance(200ms);
+    QVERIFY2(state() == SessionState::rest, qPrintable(enumToString(state())));
+    QVERIFY(!model.isTimerRunning());
 }
 
 int main(int argc, char** argv)
