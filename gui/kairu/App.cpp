@@ -1,5 +1,6 @@
 #include "gui/kairu/App.h"
 #include "gui/preferences/ProjectListView.h"
+#include "gui/todo/MoodEmojiPicker.h"
 #include "gui/todo/ReflectionView.h"
 
 #include "Environment/AppConstant.h"
@@ -447,6 +448,10 @@ void App::registerViewBuilders(ViewBuilders& builders)
     builders.reflection.registerBuilder(
         [](const ViewContext& context, QWidget* parent, ReflectionViewModel& model) {
             return new ReflectionView(context, model, parent);
+        });
+    builders.moodEmojiPicker.registerBuilder(
+        [](const ViewContext& context, QWidget* parent, ui::Binding<SessionTaskType> selectedType) {
+            return new MoodEmojiPicker(context.animator(), std::move(selectedType), parent);
         });
     builders.iOSDownloadView.registerBuilder(
         [](const ViewContext& context, QWidget* parent) { return ShowiOSDownloadView(context, parent); });

@@ -15,6 +15,7 @@
 #include "gui/design/XButton.h"
 #include "gui/main/TimerScreenParts.h"
 #include "gui/shell/ViewContext.h"
+#include "gui/todo/MoodEmojiPicker.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/Sync.h"
 #include "platform/ui/Theme.h"
@@ -44,6 +45,7 @@ ReflectionView::ReflectionView(const ViewContext& context, ReflectionViewModel& 
     // What the form starts from: the countdown's start, now as the end, the recorded pauses inside them.
     m_startDate = services.countdownTimer.startDate();
     m_endDate = context.clock().now();
+    m_sessionTaskType = services.appState.userSelectedDefaultMood();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -64,6 +66,13 @@ ReflectionView::ReflectionView(const ViewContext& context, ReflectionViewModel& 
     columnLayout->setSpacing(12);
     columnLayout->addWidget(Header(QStringLiteral("$what_have_you_learned_in_this_session"),
                                    QStringLiteral("$lets_pause_and_reflect")));
+    // Picking a mood changes only the form; it does not postpone the automatic submission.
+    m_moodPicker =
+        new MoodEmojiPicker(context.animator(), ui::Binding<SessionTaskType>::to(m_sessionTaskType), column);
+    auto* moodRow = new QHBoxLayout;
+    moodRow->setContentsMargins(sidePadding, 0, sidePadding, 0);
+    moodRow->addWidget(m_moodPicker);
+    columnLayout->addLayout(moodRow);
     m_notes = new TextArea(context.scheduler(),
                            {.placeholder = QStringLiteral("$write_your_learning"),
                             .text = {[&store] { return store.formReflectNotes(); },
@@ -132,7 +141,7 @@ void ReflectionView::handleSubmit()
         return;
     store.setMeta(RenderPauses::convertTupleToMetaPauses(pauses));
     store.setEndDate(m_endDate);
-    store.setSessionTaskType(services.appState.userSelectedDefaultMood());
+    store.setSessionTaskType(m_sessionTaskType);
     services.countdownTimer.setStartDate(m_startDate);
     if (const std::optional<SessionEvent> event = store.formReflectSubmitEvent()) {
         store.event(*event);
