@@ -11,6 +11,7 @@ packages=(
     qtkeychain-qt6-dev # the account's tokens in the desktop's secret service
     clang libclang-rt-14-dev lld # the test build and make fuzz (libFuzzer); lld links the tests quicker
     fonts-inter fonts-jetbrains-mono
+    fonts-noto-color-emoji # the reflection's moods: the one colour emoji face, registered by its path (OFL)
     dbus-daemon # the appearance tests talk to a stand-in settings portal on a private session bus
     libxcb1-dev # the taskbar entry follows the dock setting through the X11 window manager
     xvfb xauth # the program's own test also runs it on an X server

@@ -14,9 +14,7 @@
 #include "app/shell/types/MainWindowTitle.h"
 #include "app/shell/types/WindowManagable.h"
 #include "app/store/ProjectService.h"
-#include "app/sync/types/EventControllable.h"
 #include "app/todo/ReflectionViewModel.h"
-#include "platform/time/Clock.h"
 
 #include <QMetaMethod>
 #include <QPointer>
@@ -45,8 +43,7 @@ MiniPlayerViewModel::MiniPlayerViewModel(const Collaborators& c,
     : QObject(parent), m_sessionTimerService(c.sessionTimerService), m_instr(c.instr), m_appState(c.appState),
       m_projectService(c.projectService), m_store(c.store), m_appTheme(c.appTheme), m_todoList(c.todoList),
       m_featureFlagManager(c.featureFlagManager), m_idleViewModel(c.idleViewModel),
-      m_eventController(c.eventController), m_countdownTimer(c.countdownTimer),
-      m_reflectionModel(c.reflectionModel), m_clock(c.clock), m_scheduler(c.scheduler),
+      m_countdownTimer(c.countdownTimer), m_reflectionModel(c.reflectionModel), m_scheduler(c.scheduler),
       m_windowManager(std::move(windowManager))
 {
     // The title follows the state only while the window is the mini player; the current state first.
@@ -82,9 +79,7 @@ void MiniPlayerViewModel::setReflectionText(const QString& text)
 {
     m_reflectionText = text;
     Q_EMIT reflectionTextChanged(m_reflectionText);
-    const QDateTime now = m_clock.now();
-    m_reflectionModel.setNow(now);
-    m_reflectionModel.setAutoSubmitAt(now.addSecs(reflectionDeadlineSecond()));
+    m_reflectionModel.resetDeadline();
 }
 
 void MiniPlayerViewModel::setProjectName(const QString& name)
@@ -453,18 +448,10 @@ bool MiniPlayerViewModel::isRunning() const
     return kairu::isRunning(state());
 }
 
-qint64 MiniPlayerViewModel::reflectionDeadlineSecond() const
-{
-    return m_store.originActorId() == m_eventController.actorId() ? REFLECTION_DEADLINE_SECOND
-                                                                  : REFLECTION_DEADLINE_OTHER_DEVICE_SECOND;
-}
-
 void MiniPlayerViewModel::initReflectionModel()
 {
     setReflectionText(m_store.formReflectNotes());
-    m_reflectionModel.setAutoSubmitAt(m_clock.now().addSecs(reflectionDeadlineSecond()));
-    m_reflectionModel.initTimer();
-    m_reflectionModel.setOnSubmit([self = QPointer<MiniPlayerViewModel>(this)] {
+    m_reflectionArming = m_reflectionModel.arm([self = QPointer<MiniPlayerViewModel>(this)] {
         if (self)
             self->onSessionReflectSubmit();
     });
@@ -494,7 +481,7 @@ void MiniPlayerViewModel::onSessionReflectSubmit()
 
 void MiniPlayerViewModel::transitionToSessionFromReflection()
 {
-    m_reflectionModel.stopTimer();
+    m_reflectionModel.disarm(m_reflectionArming);
     m_store.updateFreeActiveSession({std::nullopt, std::nullopt, m_reflectionText});
     m_store.transition(SessionState::session, std::nullopt);
 }
@@ -502,7 +489,7 @@ void MiniPlayerViewModel::transitionToSessionFromReflection()
 void MiniPlayerViewModel::deinitReflectionModel()
 {
     setReflectionText(QString());
-    m_reflectionModel.stopTimer();
+    m_reflectionModel.disarm(m_reflectionArming);
     m_store.resetDataOnReflectionSubmit();
 }
 

@@ -23,9 +23,7 @@ namespace kairu {
 class ActiveSessionRepresentable;
 class AppTheme;
 class AppState;
-class Clock;
 class CountdownTimer;
-class EventControllable;
 class FeatureFlagManagable;
 class IdleViewModel;
 class ProjectService;
@@ -75,10 +73,8 @@ public:
         TodoSortableList& todoList;
         FeatureFlagManagable& featureFlagManager;
         IdleViewModel& idleViewModel;
-        EventControllable& eventController;
         CountdownTimer& countdownTimer;
         ReflectionViewModel& reflectionModel;
-        const Clock& clock;
         Scheduler& scheduler;
     };
 
@@ -87,9 +83,6 @@ public:
     static constexpr int BLINK_TICKS = 6;
     // Switching popovers opens the second one this long after closing the first.
     static constexpr std::chrono::milliseconds POPOVER_SWITCH_DELAY{150};
-    // How long typing in the reflection pushes its automatic submission back.
-    static constexpr qint64 REFLECTION_DEADLINE_SECOND = 60;
-    static constexpr qint64 REFLECTION_DEADLINE_OTHER_DEVICE_SECOND = 120;
 
     MiniPlayerViewModel(const Collaborators& collaborators, std::shared_ptr<WindowManagable> windowManager,
                         QObject* parent = nullptr);
@@ -217,8 +210,6 @@ private:
     void setBlinkingOpacity(double opacity);
     void setShowBlinkingFrame(bool shown);
     void setActivePopoverValue(std::optional<PopoverToggle> popover);
-    // The reflection's deadline from now: shorter on the device that started the session.
-    qint64 reflectionDeadlineSecond() const;
     // Republishes every signal of `source` as `changed`.
     void relayChanges(QObject& source);
 
@@ -231,10 +222,8 @@ private:
     TodoSortableList& m_todoList;
     FeatureFlagManagable& m_featureFlagManager;
     IdleViewModel& m_idleViewModel;
-    EventControllable& m_eventController;
     CountdownTimer& m_countdownTimer;
     ReflectionViewModel& m_reflectionModel;
-    const Clock& m_clock;
     Scheduler& m_scheduler;
     std::shared_ptr<WindowManagable> m_windowManager;
 
@@ -247,6 +236,8 @@ private:
     int m_currentBlinkingTime = 0;
     Cancellable m_blinkingTimer;
     Cancellable m_popoverSwitch;
+    // This model's arming of the shared reflection.
+    quint64 m_reflectionArming = 0;
 };
 
 } // namespace kairu

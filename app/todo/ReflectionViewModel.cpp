@@ -1,17 +1,23 @@
 #include "app/todo/ReflectionViewModel.h"
 
+#include "app/engine/machine/SessionMachineService.h"
+#include "app/sync/types/EventControllable.h"
 #include "platform/time/Clock.h"
 
 namespace kairu {
 
 namespace {
 
-constexpr std::chrono::seconds kTickInterval{1};
+constexpr std::chrono::seconds reflectionTickInterval{1};
 
 } // namespace
 
-ReflectionViewModel::ReflectionViewModel(const Clock& clock, Scheduler& scheduler, QObject* parent)
-    : QObject(parent), m_clock(clock), m_scheduler(scheduler), m_now(clock.now()), m_autoSubmitAt(m_now)
+ReflectionViewModel::ReflectionViewModel(const Clock& clock, Scheduler& scheduler,
+                                         const SessionMachineService& store,
+                                         const EventControllable& eventController, QObject* parent)
+    : QObject(parent), m_clock(clock), m_scheduler(scheduler), m_store(store),
+      m_eventController(eventController), m_now(clock.now()),
+      m_autoSubmitAt(m_now.addSecs(initialDelay.count()))
 {
 }
 
@@ -36,12 +42,41 @@ void ReflectionViewModel::setPauses(const QList<Pause>& pauses)
 void ReflectionViewModel::initTimer()
 {
     stopTimer();
-    m_timer = m_scheduler.every(kTickInterval, [this] { tick(); });
+    m_timer = m_scheduler.every(reflectionTickInterval, [this] { tick(); });
 }
 
 void ReflectionViewModel::stopTimer()
 {
     m_timer.cancel();
+}
+
+std::chrono::seconds ReflectionViewModel::delay() const
+{
+    return m_store.originActorId() == m_eventController.actorId() ? localDelay : remoteDelay;
+}
+
+ReflectionViewModel::ArmToken ReflectionViewModel::arm(std::function<void()> onSubmit)
+{
+    resetDeadline();
+    setOnSubmit(std::move(onSubmit));
+    initTimer();
+    return ++m_latestArming;
+}
+
+void ReflectionViewModel::resetDeadline()
+{
+    const QDateTime now = m_clock.now();
+    setNow(now);
+    setAutoSubmitAt(now.addSecs(delay().count()));
+}
+
+void ReflectionViewModel::disarm(ArmToken token)
+{
+    if (token != m_latestArming)
+        return;
+    stopTimer();
+    // The submission may point into the surface that is going away.
+    m_onSubmit = {};
 }
 
 void ReflectionViewModel::tick()

@@ -1,5 +1,6 @@
 #include "gui/kairu/App.h"
 #include "gui/preferences/ProjectListView.h"
+#include "gui/todo/MoodEmojiPicker.h"
 #include "gui/todo/ReflectionView.h"
 
 #include "Environment/AppConstant.h"
@@ -400,12 +401,13 @@ App::App(AppPlatform platform)
     m_breatheManager = std::make_shared<BreatheManager>(BreatheManager::Collaborators{
         *m_settingModelContainer, *m_sessionMachine, *m_sessionMachine, m_clock, m_scheduler});
     // 48
-    m_reflectionViewModel = std::make_shared<ReflectionViewModel>(m_clock, m_scheduler);
+    m_reflectionViewModel =
+        std::make_shared<ReflectionViewModel>(m_clock, m_scheduler, *m_sessionMachine, *m_eventController);
     m_miniPlayerViewModel = std::make_shared<MiniPlayerViewModel>(
         MiniPlayerViewModel::Collaborators{*m_sessionTimerService, *m_instr, *m_appState, *m_projectService,
                                            *m_sessionMachine, *m_appTheme, *m_todoSortableList,
-                                           *m_featureFlagManager, *m_idleViewModel, *m_eventController,
-                                           *m_countdownTimer, *m_reflectionViewModel, m_clock, m_scheduler},
+                                           *m_featureFlagManager, *m_idleViewModel, *m_countdownTimer,
+                                           *m_reflectionViewModel, m_scheduler},
         std::make_shared<NullWindowManager>());
     // The views' shared window observer and session-page choice, made once. There is no main window yet, so
     // the observer starts double-pane until the window reports its width.
@@ -447,6 +449,10 @@ void App::registerViewBuilders(ViewBuilders& builders)
     builders.reflection.registerBuilder(
         [](const ViewContext& context, QWidget* parent, ReflectionViewModel& model) {
             return new ReflectionView(context, model, parent);
+        });
+    builders.moodEmojiPicker.registerBuilder(
+        [](const ViewContext& context, QWidget* parent, ui::Binding<SessionTaskType> selectedType) {
+            return new MoodEmojiPicker(context.animator(), std::move(selectedType), parent);
         });
     builders.iOSDownloadView.registerBuilder(
         [](const ViewContext& context, QWidget* parent) { return ShowiOSDownloadView(context, parent); });

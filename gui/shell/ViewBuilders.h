@@ -4,6 +4,7 @@
 #include "app/calendar/types/SessionContextMenuModel.h"
 #include "app/main/types/MainModalParams.h"
 #include "app/main/types/SheetType.h"
+#include "app/model/session/SessionTaskType.h"
 #include "app/model/todo/TodoStruct.h"
 #include "app/notify/types/BackgroundNoise.h"
 #include "app/preferences/types/ExportDataParameter.h"
@@ -74,6 +75,9 @@ struct ViewBuilders
         QStringLiteral("ProjectTagItemWithKeyboardShortcut")};
     ViewBuilder<const MiniPlayerProjectTypeaheadArgs&> miniPlayerProjectTypeahead{
         QStringLiteral("MiniPlayerProjectTypeahead")};
+
+    // Parts of the session forms: the mood row's picker over the form's mood.
+    ViewBuilder<ui::Binding<SessionTaskType>> moodEmojiPicker{QStringLiteral("MoodEmojiPicker")};
 };
 
 } // namespace kairu

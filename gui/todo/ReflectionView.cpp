@@ -6,7 +6,6 @@
 #include "app/engine/machine/SessionMachineService.h"
 #include "app/growth/types/Instrumentable.h"
 #include "app/settings/appstate/AppState.h"
-#include "app/sync/EventController.h"
 #include "app/todo/ReflectionViewModel.h"
 #include "gui/design/Divider.h"
 #include "gui/design/Header.h"
@@ -16,6 +15,7 @@
 #include "gui/design/XButton.h"
 #include "gui/main/TimerScreenParts.h"
 #include "gui/shell/ViewContext.h"
+#include "gui/todo/MoodEmojiPicker.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/Sync.h"
 #include "platform/ui/Theme.h"
@@ -45,6 +45,7 @@ ReflectionView::ReflectionView(const ViewContext& context, ReflectionViewModel& 
     // What the form starts from: the countdown's start, now as the end, the recorded pauses inside them.
     m_startDate = services.countdownTimer.startDate();
     m_endDate = context.clock().now();
+    m_sessionTaskType = services.appState.userSelectedDefaultMood();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -65,6 +66,13 @@ ReflectionView::ReflectionView(const ViewContext& context, ReflectionViewModel& 
     columnLayout->setSpacing(12);
     columnLayout->addWidget(Header(QStringLiteral("$what_have_you_learned_in_this_session"),
                                    QStringLiteral("$lets_pause_and_reflect")));
+    // Picking a mood changes only the form; it does not postpone the automatic submission.
+    m_moodPicker =
+        new MoodEmojiPicker(context.animator(), ui::Binding<SessionTaskType>::to(m_sessionTaskType), column);
+    auto* moodRow = new QHBoxLayout;
+    moodRow->setContentsMargins(sidePadding, 0, sidePadding, 0);
+    moodRow->addWidget(m_moodPicker);
+    columnLayout->addLayout(moodRow);
     m_notes = new TextArea(context.scheduler(),
                            {.placeholder = QStringLiteral("$write_your_learning"),
                             .text = {[&store] { return store.formReflectNotes(); },
@@ -104,9 +112,7 @@ ReflectionView::ReflectionView(const ViewContext& context, ReflectionViewModel& 
 
     // The automatic submission, pushed back by every edit.
     m_model.setPauses(RenderPauses::pausesStrictlyInside(store.meta(), m_startDate, m_endDate));
-    resetDeadline();
-    m_model.setOnSubmit([this] { handleSubmit(); });
-    m_model.initTimer();
+    m_arming = m_model.arm([this] { handleSubmit(); });
     connect(&m_model, &ReflectionViewModel::pausesChanged, this, &ReflectionView::resetDeadline);
     connect(&store, &SessionMachineService::formReflectNotesChanged, this, [this] {
         resetDeadline();
@@ -117,22 +123,13 @@ ReflectionView::ReflectionView(const ViewContext& context, ReflectionViewModel& 
 
 ReflectionView::~ReflectionView()
 {
-    m_model.stopTimer();
-    m_model.setOnSubmit({});
-}
-
-int ReflectionView::delay() const
-{
-    const ViewServices& services = m_context.services();
-    return services.sessionMachine.originActorId() == services.eventController.actorId() ? localDelay
-                                                                                         : remoteDelay;
+    // A surface shown meanwhile may have armed the model again; its countdown goes on.
+    m_model.disarm(m_arming);
 }
 
 void ReflectionView::resetDeadline()
 {
-    const QDateTime now = m_context.clock().now();
-    m_model.setNow(now);
-    m_model.setAutoSubmitAt(now.addSecs(delay()));
+    m_model.resetDeadline();
 }
 
 void ReflectionView::handleSubmit()
@@ -144,7 +141,7 @@ void ReflectionView::handleSubmit()
         return;
     store.setMeta(RenderPauses::convertTupleToMetaPauses(pauses));
     store.setEndDate(m_endDate);
-    store.setSessionTaskType(services.appState.userSelectedDefaultMood());
+    store.setSessionTaskType(m_sessionTaskType);
     services.countdownTimer.setStartDate(m_startDate);
     if (const std::optional<SessionEvent> event = store.formReflectSubmitEvent()) {
         store.event(*event);

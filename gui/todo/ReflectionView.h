@@ -1,12 +1,14 @@
 #pragma once
 
 #include "app/main/RenderPauses.h"
+#include "app/model/session/SessionTaskType.h"
 
 #include <QDateTime>
 #include <QWidget>
 
 namespace kairu {
 
+class MoodEmojiPicker;
 class ReflectionViewModel;
 class TextArea;
 class ViewContext;
@@ -15,17 +17,13 @@ class XButton;
 // The form after a focus session: notes written straight to the running session, the submission (the button,
 // Ctrl+Return or the automatic one once the deadline passes without an edit) and, unless breaks start by
 // themselves, the close button that goes back to the session. Submitting records the session with the
-// countdown's start, the moment the form appeared as its end, the pauses inside those and the default mood,
-// then replays what led here, or starts a break.
+// countdown's start, the moment the form appeared as its end, the pauses inside those and the mood picked
+// (the default mood unless changed), then replays what led here, or starts a break.
 class ReflectionView : public QWidget
 {
     Q_OBJECT
 
 public:
-    // Seconds without an edit before the automatic submission: for a session started here, and elsewhere.
-    static constexpr int localDelay = 60;
-    static constexpr int remoteDelay = 120;
-
     // The context and the model outlive the form.
     ReflectionView(const ViewContext& context, ReflectionViewModel& model, QWidget* parent = nullptr);
     ~ReflectionView() override;
@@ -36,13 +34,15 @@ public:
     const QDateTime& endDate() const { return m_endDate; }
     XButton* closeButton() const { return m_close; }
     TextArea* notes() const { return m_notes; }
+    MoodEmojiPicker* moodPicker() const { return m_moodPicker; }
+    // The mood the session is recorded with; the default mood until the user picks another.
+    SessionTaskType sessionTaskType() const { return m_sessionTaskType; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    int delay() const;
     void resetDeadline();
 
     const ViewContext& m_context;
@@ -51,6 +51,9 @@ private:
     QDateTime m_endDate;
     XButton* m_close = nullptr;
     TextArea* m_notes = nullptr;
+    MoodEmojiPicker* m_moodPicker = nullptr;
+    SessionTaskType m_sessionTaskType = SessionTaskType::partialFocus;
+    quint64 m_arming = 0;
 };
 
 } // namespace kairu

@@ -1,5 +1,6 @@
 #include "platform/ui/Fonts.h"
 
+#include "platform/ui/EmojiFont.h"
 #include "platform/ui/KitResources.h"
 
 #include <QDir>
@@ -25,6 +26,7 @@ void Fonts::install()
             if (QFontDatabase::addApplicationFont(folder.filePath(file)) < 0)
                 qCWarning(lcFonts) << "Could not register the bundled font" << file;
         }
+        EmojiFont::install();
         QGuiApplication::setFont(font(applicationFontSize));
         return true;
     }();

@@ -863,5 +863,17 @@
         <source>Edit</source>
         <translation>Edit</translation>
     </message>
+    <message id="$distracted %1">
+        <source>Distracted %1</source>
+        <translation>Distracted %1</translation>
+    </message>
+    <message id="$neutral %1">
+        <source>Neutral %1</source>
+        <translation>Neutral %1</translation>
+    </message>
+    <message id="$focused %1">
+        <source>Focused %1</source>
+        <translation>Focused %1</translation>
+    </message>
 </context>
 </TS>

@@ -81,8 +81,7 @@ struct MiniPlayerFixture
         model = std::make_unique<MiniPlayerViewModel>(
             MiniPlayerViewModel::Collaborators{timer, instr, *machine.app.appState, *machine.projects,
                                                machine.m(), theme, todoList, machine.flags, machine.dial,
-                                               machine.eventController, *machine.countdown, reflection,
-                                               machine.app.clock, machine.app.scheduler},
+                                               *machine.countdown, reflection, machine.app.scheduler},
             windowManager);
     }
 
@@ -110,7 +109,8 @@ struct MiniPlayerFixture
     RecordingInstrumentation instr;
     AppTheme theme{*machine.machine, *machine.projects, Defaults::standard()};
     TodoSortableList todoList{{{}, std::nullopt, nullptr}, {}};
-    ReflectionViewModel reflection{machine.app.clock, machine.app.scheduler};
+    ReflectionViewModel reflection{machine.app.clock, machine.app.scheduler, machine.m(),
+                                   machine.eventController};
     // The mini player's own window manager, apart from the app state's.
     std::shared_ptr<FakeWindowManager> windowManager = std::make_shared<FakeWindowManager>(machine.app.log);
     std::unique_ptr<MiniPlayerViewModel> model;

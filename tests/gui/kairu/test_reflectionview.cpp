@@ -2,12 +2,16 @@
 #include "app/engine/SessionEventParams.h"
 #include "app/engine/machine/SessionMachineService.h"
 #include "app/engine/services/SessionTimerService.h"
+#include "app/main/MiniPlayerViewModel.h"
 #include "app/settings/appstate/AppState.h"
+#include "app/store/SessionTaskQueryService.h"
 #include "app/todo/ReflectionViewModel.h"
 #include "gui/design/TextArea.h"
 #include "gui/design/ViewFixtures.h"
 #include "gui/design/XButton.h"
 #include "gui/shell/ViewContext.h"
+#include "gui/todo/MoodEmoji.h"
+#include "gui/todo/MoodEmojiPicker.h"
 #include "gui/todo/ReflectionView.h"
 #include "platform/ui/Sync.h"
 #include "viewtest/ViewTest.h"
@@ -34,6 +38,8 @@ private Q_SLOTS:
     void closeButtonGoesBackUnlessBreaksStartThemselves_data();
     void closeButtonGoesBackUnlessBreaksStartThemselves();
     void pauseOutsideTheSessionBlocksTheSubmit();
+    void aFormLeavingLateKeepsTheMiniPlayersCountdown();
+    void thePickedMoodIsRecorded();
 
 private:
     App& app() { return *m_fixture->app; }
@@ -150,6 +156,54 @@ void TestReflectionView::pauseOutsideTheSessionBlocksTheSubmit()
     model.setPauses({{m_view->startDate().addSecs(5), m_view->startDate().addSecs(60)}});
     m_fixture->scheduler->advance(61s);
     QVERIFY(state() == SessionState::rest);
+}
+
+// The window turns into the mini player: its reflection arms the shared model before the form's removal has
+// run, and the form going away must not stop the mini player's countdown.
+void TestReflectionView::aFormLeavingLateKeepsTheMiniPlayersCountdown()
+{
+    build();
+    m_fixture->scheduler->advance(20s);
+    app().miniPlayerViewModel().initReflectionModel();
+    const QDateTime armed = m_fixture->clock->now();
+    m_view.reset();
+    ReflectionViewModel& model = app().reflectionViewModel();
+    QVERIFY(model.isTimerRunning());
+    QCOMPARE(model.autoSubmitAt(), armed.addSecs(60));
+    m_fixture->scheduler->advance(60s);
+    QVERIFY(state() == SessionState::session_reflect);
+    m_fixture->scheduler->advance(1s);
+    m_fixture->scheduler->advance(200ms);
+    QVERIFY2(state() == SessionState::rest, qPrintable(enumToString(state())));
+    QVERIFY(!model.isTimerRunning());
+}
+
+// The form opens on the default mood; the mood picked there is the kind the session is stored with, and
+// picking it does not postpone the automatic submission.
+void TestReflectionView::thePickedMoodIsRecorded()
+{
+    app().appState()->setUserSelectedDefaultMood(SessionTaskType::endEarly);
+    build();
+    QCOMPARE(toString(m_view->sessionTaskType()), toString(SessionTaskType::endEarly));
+    const QList<MoodEmoji*>& tiles = m_view->moodPicker()->tiles();
+    QVERIFY(tiles.at(0)->isActive() && !tiles.at(2)->isActive());
+    saveScreenshot(*m_view, u"opened"_qs);
+    m_fixture->scheduler->advance(10s);
+    const QDateTime deadline = app().reflectionViewModel().autoSubmitAt();
+    QTest::mouseClick(tiles.at(2), Qt::LeftButton, {}, QPoint(40, 40));
+    QCOMPARE(toString(m_view->sessionTaskType()), toString(SessionTaskType::fullFocus));
+    QCOMPARE(app().reflectionViewModel().autoSubmitAt(), deadline);
+    m_fixture->scheduler->advance(1s);
+    saveScreenshot(*m_view, u"focused-picked"_qs);
+    // The preference itself is left alone.
+    QCOMPARE(toString(app().appState()->userSelectedDefaultMood()), toString(SessionTaskType::endEarly));
+    m_view->handleSubmit();
+    m_fixture->scheduler->advance(200ms);
+    QVERIFY(state() == SessionState::rest);
+    const std::optional<SessionTaskViewStruct> recorded = app().sessionTaskQueryService().getLastSession();
+    QVERIFY(recorded);
+    QCOMPARE(recorded->name, u"Write"_qs);
+    QCOMPARE(toString(recorded->type), toString(SessionTaskType::fullFocus));
 }
 
 int main(int argc, char** argv)

@@ -1,6 +1,9 @@
 #include "AppFixture.h"
 #include "gui/shell/ViewBuilders.h"
 #include "gui/shell/ViewContext.h"
+#include "gui/todo/MoodEmoji.h"
+#include "gui/todo/MoodEmojiPicker.h"
+#include "platform/ui/Pressable.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -22,6 +25,21 @@ private Q_SLOTS:
         m_fixture->settle();
     }
     void cleanup() { m_fixture.reset(); }
+
+    // The session forms' mood row gets the one mood picker, over the form's own value.
+    void moodRowGetsThePicker()
+    {
+        const ViewContext& context = m_fixture->app->viewContext();
+        QWidget parent;
+        SessionTaskType mood = SessionTaskType::fullFocus;
+        auto* picker = qobject_cast<MoodEmojiPicker*>(context.builders().moodEmojiPicker.build(
+            context, &parent, ui::Binding<SessionTaskType>::to(mood)));
+        QVERIFY(picker);
+        QCOMPARE(picker->parent(), &parent);
+        QVERIFY(picker->tiles().at(2)->isActive() && !picker->tiles().at(0)->isActive());
+        ui::Pressable::of(picker->tiles().at(0))->trigger();
+        QVERIFY(mood == SessionTaskType::endEarly);
+    }
 
     // A view whose builder is missing shows empty, and the gap is logged once, not on every build.
     void missingBuilderGivesAnEmptyViewAndLogsOnce()

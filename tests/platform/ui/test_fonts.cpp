@@ -1,3 +1,4 @@
+#include "platform/ui/EmojiFont.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/TextLayout.h"
 #include "viewtest/ViewTest.h"
@@ -5,6 +6,7 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace kairu;
@@ -24,6 +26,7 @@ private Q_SLOTS:
     void measuresTheSameOnEveryMachine();
     void monospacedDigitsShareOneCell_data();
     void monospacedDigitsShareOneCell();
+    void colourEmojiFaceIsRegisteredByPath();
 };
 
 void TestFonts::bundledFacesResolve_data()
@@ -111,6 +114,19 @@ void TestFonts::monospacedDigitsShareOneCell()
     style.tracking = -1;
     QCOMPARE(ui::measureText(QStringLiteral("11:11"), style).width(),
              ui::measureText(QStringLiteral("00:00"), style).width());
+}
+
+void TestFonts::colourEmojiFaceIsRegisteredByPath()
+{
+    const std::optional<QString> family = ui::EmojiFont::family();
+    QVERIFY2(family, "fonts-noto-color-emoji is not installed");
+    const QFont font = ui::EmojiFont::font(27);
+    QCOMPARE(QFontInfo(font).family(), *family);
+    QCOMPARE(QFontInfo(font).pixelSize(), 27);
+    // A file that cannot be read gives no family and says so.
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("could not register .*missing\\.ttf")));
+    QVERIFY(!ui::EmojiFont::registerFile(QStringLiteral("/nonexistent/missing.ttf")));
 }
 
 QTEST_MAIN(TestFonts)
