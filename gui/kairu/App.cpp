@@ -119,6 +119,7 @@
 #include "gui/shell/MainWindow.h"
 #include "gui/shell/ViewBuilders.h"
 #include "gui/shell/ViewContext.h"
+#include "gui/sync/SyncIndicator.h"
 #include "gui/todo/ScratchpadView.h"
 #include "platform/defaults/DiskValueStorage.h"
 #include "platform/files/PrivateFile.h"
@@ -451,10 +452,12 @@ void App::registerViewBuilders(ViewBuilders& builders)
         [](const ViewContext& context, QWidget* parent) { return ShowiOSDownloadView(context, parent); });
     // Pages whose subsystems come later show empty until then.
     const auto empty = [](const ViewContext&, QWidget* parent) { return new QWidget(parent); };
-    for (ViewBuilder<>* page :
-         {&builders.todoList, &builders.calendarDay, &builders.analytics, &builders.tutorial,
-          &builders.account, &builders.settings, &builders.syncIndicator})
+    for (ViewBuilder<>* page : {&builders.todoList, &builders.calendarDay, &builders.analytics,
+                                &builders.tutorial, &builders.account, &builders.settings})
         page->registerBuilder(empty);
+    builders.syncIndicator.registerBuilder([](const ViewContext& context, QWidget* parent) {
+        return new SyncIndicator(context.animator(), context.services().reachable, parent);
+    });
     builders.projectTagItemWithKeyboardShortcut.registerBuilder(
         [](const ViewContext& context, QWidget* parent, const ProjectTagItemWithKeyboardShortcutArgs& args) {
             return new ProjectTagItemWithKeyboardShortcut(context.services().appState, args, parent);
