@@ -103,6 +103,7 @@
 #include "app/todo/InMemoryTodoRepository.h"
 #include "app/todo/ReflectionViewModel.h"
 #include "app/todo/TodoMemory.h"
+#include "gui/account/LoginViewContainer.h"
 #include "gui/calendar/PickerItem.h"
 #include "gui/input/ActivityTaskProvider.h"
 #include "gui/input/MiniPlayerProjectTypeahead.h"
@@ -453,8 +454,20 @@ void App::registerViewBuilders(ViewBuilders& builders)
     // Pages whose subsystems come later show empty until then.
     const auto empty = [](const ViewContext&, QWidget* parent) { return new QWidget(parent); };
     for (ViewBuilder<>* page : {&builders.todoList, &builders.calendarDay, &builders.analytics,
-                                &builders.tutorial, &builders.account, &builders.settings})
+                                &builders.tutorial, &builders.settings})
         page->registerBuilder(empty);
+    for (ViewBuilder<>* page : {&builders.account, &builders.accountSettings})
+        page->registerBuilder([](const ViewContext& context, QWidget* parent) {
+            return new LoginViewContainer(context, LoginViewModel::ViewVariant::base(), parent);
+        });
+    builders.onboardingLogin.registerBuilder([](const ViewContext& context, QWidget* parent,
+                                                std::function<void()> onEndOnboarding,
+                                                std::function<void()> backToOnboardingView) {
+        return new LoginViewContainer(context,
+                                      LoginViewModel::ViewVariant::onboarding(
+                                          std::move(onEndOnboarding), std::move(backToOnboardingView)),
+                                      parent);
+    });
     builders.syncIndicator.registerBuilder([](const ViewContext& context, QWidget* parent) {
         return new SyncIndicator(context.animator(), context.services().reachable, parent);
     });
@@ -560,6 +573,7 @@ const ViewContext& App::viewContext()
                                           .appNotification = *m_appNotification,
                                           .updateManager = *m_updateManager,
                                           .projectCommandService = *m_projectCommandService,
+                                          .kairuNetworkManager = *m_networkManager,
                                       },
                                       *m_uiTheme, m_clock, m_scheduler);
     return *m_viewContext;
