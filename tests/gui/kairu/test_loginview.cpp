@@ -25,6 +25,7 @@
 #include "platform/ui/Sync.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Theme.h"
+#include "server/ServerTestSupport.h"
 #include "viewtest/ViewTest.h"
 
 #include <QLineEdit>
@@ -80,6 +81,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
+    void signsInThroughTheFormAgainstTheServer();
     void contentPerState_data();
     void contentPerState();
     void signInFormFollowsTheMachine_data();
@@ -149,6 +151,33 @@ LoginViewContainer& TestLoginView::build(bool onboarding, int width, int height)
     m_view->show();
     ui::flush();
     return *m_view;
+}
+
+// The whole road through the widgets: the address, the e-mailed code typed back, Return, and the signed-in
+// page, against the stand-in server over loopback.
+void TestLoginView::signsInThroughTheFormAgainstTheServer()
+{
+    server::test::ServerHarness server;
+    QVERIFY2(server.started(), qPrintable(server.error()));
+    m_fixture.reset();
+    m_fixture = std::make_unique<AppFixture>(QUrl(u"http://127.0.0.1:%1"_qs.arg(server.httpPort())));
+    m_fixture->start();
+    m_fixture->settle();
+    build();
+    const QString email = u"grace@example.com"_qs;
+    QTest::keyClicks(find<NeedPasswordView>()->emailField()->lineEdit(), email);
+    click(find<NeedPasswordView>()->otpButton());
+    QTRY_VERIFY_WITH_TIMEOUT(auth().state().otpRequested() && !auth().state().isLoading(), 20'000);
+    ui::flush();
+    auto* form = find<NeedPasswordView>();
+    QVERIFY(form->passwordField() && form->passwordField()->isVisibleTo(m_view.get()));
+    QTest::keyClicks(form->passwordField()->lineEdit(), server::test::lastCode(server.outboxPath(), email));
+    QTest::keyClick(form->passwordField()->lineEdit(), Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(m_view->content() == LoginContent::headerAndPage, 20'000);
+    QCOMPARE(find<LoggedInOrExpiredView>()->email()->text(), email);
+    QVERIFY(!find<NeedPasswordView>());
+    m_view.reset();
+    m_fixture.reset();
 }
 
 void TestLoginView::contentPerState_data()
