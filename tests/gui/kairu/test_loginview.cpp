@@ -3,6 +3,7 @@
 #include "app/account/LoginScreenRules.h"
 #include "app/design/AppTheme.h"
 #include "app/design/Palette.h"
+#include "app/design/types/AlertType.h"
 #include "app/model/Localization.h"
 #include "app/settings/appstate/AppState.h"
 #include "app/sync/EventController.h"
@@ -93,6 +94,9 @@ private Q_SLOTS:
     void leavingTheFormStartsItOver();
     void syncStrategyButtonSendsTheFeedbackOncePerPress();
     void deviceIdRowWithAnEmptyActorId();
+    void addressIsDrawnAsTyped();
+    void logoutButtonAsksFirst_data();
+    void logoutButtonAsksFirst();
     void newsletterCard_data();
     void newsletterCard();
     void newsletterSwitchShowsTheListsValue();
@@ -407,6 +411,35 @@ void TestLoginView::deviceIdRowWithAnEmptyActorId()
     // The label keeps its 80 points; the value takes the rest.
     QCOMPARE(row->titleText()->width(), SmallDesc::titleWidth);
     QCOMPARE(row->descriptionText()->x() + row->descriptionText()->width(), row->width());
+}
+
+void TestLoginView::addressIsDrawnAsTyped()
+{
+    // An address that happens to be a translated key is still the user's own text.
+    LoggedInOrExpiredView header(
+        app().viewContext().animator(), app().appTheme(),
+        {User{u"u-1"_qs, u"$logout"_qs, std::nullopt}, false}, [] {}, u"A-1"_qs);
+    QCOMPARE(localizedString(u"$logout"_qs), u"Log out"_qs);
+    QCOMPARE(header.email()->text(), u"$logout"_qs);
+}
+
+void TestLoginView::logoutButtonAsksFirst_data()
+{
+    QTest::addColumn<AuthMachine>("account");
+    QTest::newRow("signed in") << accountIn(AuthState::loggedIn);
+    QTest::newRow("expired") << accountIn(AuthState::loggedInExpired);
+}
+
+void TestLoginView::logoutButtonAsksFirst()
+{
+    QFETCH(AuthMachine, account);
+    setAccount(account);
+    build();
+    click(find<LoggedInOrExpiredView>()->logoutButton());
+    // Only the alert: signing out is its confirmation's to do.
+    QVERIFY(app().appState()->alert());
+    QCOMPARE(app().appState()->alert()->kind(), AlertType::Kind::logout);
+    QVERIFY(auth().state() == account);
 }
 
 void TestLoginView::newsletterCard_data()
