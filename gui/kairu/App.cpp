@@ -104,6 +104,7 @@
 #include "app/todo/InMemoryTodoRepository.h"
 #include "app/todo/ReflectionViewModel.h"
 #include "app/todo/TodoMemory.h"
+#include "gui/account/LoginViewContainer.h"
 #include "gui/calendar/PickerItem.h"
 #include "gui/input/ActivityTaskProvider.h"
 #include "gui/input/MiniPlayerProjectTypeahead.h"
@@ -120,6 +121,7 @@
 #include "gui/shell/MainWindow.h"
 #include "gui/shell/ViewBuilders.h"
 #include "gui/shell/ViewContext.h"
+#include "gui/sync/SyncIndicator.h"
 #include "gui/todo/ScratchpadView.h"
 #include "platform/defaults/DiskValueStorage.h"
 #include "platform/files/PrivateFile.h"
@@ -458,10 +460,24 @@ void App::registerViewBuilders(ViewBuilders& builders)
         [](const ViewContext& context, QWidget* parent) { return ShowiOSDownloadView(context, parent); });
     // Pages whose subsystems come later show empty until then.
     const auto empty = [](const ViewContext&, QWidget* parent) { return new QWidget(parent); };
-    for (ViewBuilder<>* page :
-         {&builders.todoList, &builders.calendarDay, &builders.analytics, &builders.tutorial,
-          &builders.account, &builders.settings, &builders.syncIndicator})
+    for (ViewBuilder<>* page : {&builders.todoList, &builders.calendarDay, &builders.analytics,
+                                &builders.tutorial, &builders.settings})
         page->registerBuilder(empty);
+    for (ViewBuilder<>* page : {&builders.account, &builders.accountSettings})
+        page->registerBuilder([](const ViewContext& context, QWidget* parent) {
+            return new LoginViewContainer(context, LoginViewModel::ViewVariant::base(), parent);
+        });
+    builders.onboardingLogin.registerBuilder([](const ViewContext& context, QWidget* parent,
+                                                std::function<void()> onEndOnboarding,
+                                                std::function<void()> backToOnboardingView) {
+        return new LoginViewContainer(context,
+                                      LoginViewModel::ViewVariant::onboarding(
+                                          std::move(onEndOnboarding), std::move(backToOnboardingView)),
+                                      parent);
+    });
+    builders.syncIndicator.registerBuilder([](const ViewContext& context, QWidget* parent) {
+        return new SyncIndicator(context.animator(), context.services().reachable, parent);
+    });
     builders.projectTagItemWithKeyboardShortcut.registerBuilder(
         [](const ViewContext& context, QWidget* parent, const ProjectTagItemWithKeyboardShortcutArgs& args) {
             return new ProjectTagItemWithKeyboardShortcut(context.services().appState, args, parent);
@@ -564,6 +580,7 @@ const ViewContext& App::viewContext()
                                           .appNotification = *m_appNotification,
                                           .updateManager = *m_updateManager,
                                           .projectCommandService = *m_projectCommandService,
+                                          .kairuNetworkManager = *m_networkManager,
                                       },
                                       *m_uiTheme, m_clock, m_scheduler);
     return *m_viewContext;

@@ -48,6 +48,11 @@ struct ViewBuilders
     ViewBuilder<> analytics{QStringLiteral("AnalyticsView")};
     ViewBuilder<> tutorial{QStringLiteral("TutorialView")};
     ViewBuilder<> account{QStringLiteral("UserView")};
+    // The settings screen's account page.
+    ViewBuilder<> accountSettings{QStringLiteral("LoginViewContainer")};
+    // The onboarding's account step, with the step's two ways out: the end of the onboarding, and back.
+    ViewBuilder<std::function<void()>, std::function<void()>> onboardingLogin{
+        QStringLiteral("LoginViewContainer.onboarding")};
     ViewBuilder<> settings{QStringLiteral("SettingsView")};
     // Whether the window shows two panes.
     ViewBuilder<bool> scratchpad{QStringLiteral("ScratchpadView")};

@@ -23,6 +23,7 @@ class ExperimentProvider;
 class FeatureFlagManagable;
 class IdleViewModel;
 class Instrumentable;
+class KairuNetworkManager;
 class LegacySessionTaskRepository;
 class MiniPlayerViewModel;
 class NotificationManager;
@@ -94,6 +95,8 @@ struct ViewServices
     AppNotification& appNotification;
     UpdateManagable& updateManager;
     ProjectCommandServiceable& projectCommandService;
+    // The app's one server client.
+    KairuNetworkManager& kairuNetworkManager;
 };
 
 } // namespace kairu

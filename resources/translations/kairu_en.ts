@@ -875,5 +875,57 @@
         <source>Focused %1</source>
         <translation>Focused %1</translation>
     </message>
+    <message id="$welcome_to_kairu">
+        <source>Welcome to Kairu</source>
+        <translation>Welcome to Kairu</translation>
+    </message>
+    <message id="$synchronize_your_data_between_devices">
+        <source>Sign in to keep your data in step across your devices.</source>
+        <translation>Sign in to keep your data in step across your devices.</translation>
+    </message>
+    <message id="$email">
+        <source>Email</source>
+        <translation>Email</translation>
+    </message>
+    <message id="$get_one_time_password">
+        <source>Get one-time password</source>
+        <translation>Get one-time password</translation>
+    </message>
+    <message id="$one_time_password">
+        <source>One-time password</source>
+        <translation>One-time password</translation>
+    </message>
+    <message id="$logout">
+        <source>Log out</source>
+        <translation>Log out</translation>
+    </message>
+    <message id="$logout_and_remove_unsynced_data">
+        <source>Logging out removes the changes that are not synced yet.</source>
+        <translation>Logging out removes the changes that are not synced yet.</translation>
+    </message>
+    <message id="$profession">
+        <source>Profession</source>
+        <translation>Profession</translation>
+    </message>
+    <message id="$age_group">
+        <source>Age group</source>
+        <translation>Age group</translation>
+    </message>
+    <message id="$newsletter">
+        <source>Newsletter</source>
+        <translation>Newsletter</translation>
+    </message>
+    <message id="$kairu_will_send_you_an_email_update_whenever_major_change_is_released">
+        <source>Kairu will send you an email whenever a major update is released.</source>
+        <translation>Kairu will send you an email whenever a major update is released.</translation>
+    </message>
+    <message id="$type %@ to_permanently_delete_your_account">
+        <source>Type “%1” to permanently delete your account.</source>
+        <translation>Type “%1” to permanently delete your account.</translation>
+    </message>
+    <message id="$delete_account">
+        <source>Delete account</source>
+        <translation>Delete account</translation>
+    </message>
 </context>
 </TS>

@@ -1,0 +1,10 @@
+#include "app/sync/SyncIndicatorRules.h"
+
+namespace kairu {
+
+bool renderIndicator(const Reachable::State& state)
+{
+    return state.kind() == Reachable::State::Kind::Syncing;
+}
+
+} // namespace kairu
