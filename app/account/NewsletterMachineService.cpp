@@ -1,16 +1,30 @@
 #include "app/account/NewsletterMachineService.h"
 
 #include "app/account/KairuNewsletterRepositable.h"
+#include "platform/time/WhenFinished.h"
+
+#include <QPromise>
+#include <memory>
 
 namespace kairu {
 
 template <typename T, typename Handler>
 QFuture<void> NewsletterMachineService::whenAnswered(QFuture<T> call, Handler handle)
 {
-    return call.then(this, [this, generation = m_generation, handle = std::move(handle)](const T& reply) {
-        if (generation == m_generation)
-            handle(reply);
-    });
+    // A watcher rather than a continuation with this as context: the screen that owns this service may go
+    // while a reply is on its way, and Qt's continuation asserts when its context dies first. The returned
+    // future is cancelled with the service.
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    QFuture<void> answered = promise->future();
+    whenFinished(
+        call, this,
+        [this, promise, generation = m_generation, handle = std::move(handle)](const QFuture<T>& reply) {
+            if (generation == m_generation && reply.resultCount() > 0)
+                handle(reply.result());
+            promise->finish();
+        });
+    return answered;
 }
 
 NewsletterMachineService::NewsletterMachineService(KairuNewsletterRepositable& newsletterService,

@@ -8,7 +8,10 @@
 #include "platform/time/Scheduler.h"
 #include "server/ServerTestSupport.h"
 
+#include <QPromise>
 #include <QtTest>
+#include <list>
+#include <memory>
 
 using namespace kairu;
 using namespace kairu::test;
@@ -58,6 +61,21 @@ struct NewsletterFixture
 
 const QByteArray weeklyList = R"([{"variant":"weekly","token":"t1","subscribed":false}])";
 
+// Calls whose replies the test hands over when it chooses.
+struct HeldNewsletterCalls final : KairuNewsletterRepositable
+{
+    Result<QList<Newsletter>> getNewsletter() override
+    {
+        lists.emplace_back();
+        lists.back().start();
+        return lists.back().future();
+    }
+    Result<QByteArray> unsubscribeNewsletter(const QString&) override { return {}; }
+    Result<QByteArray> subscribeNewsletter(const QString&) override { return {}; }
+
+    std::list<QPromise<tl::expected<QList<Newsletter>, RequestError>>> lists;
+};
+
 } // namespace
 
 class TestNewsletter : public QObject
@@ -70,6 +88,7 @@ private Q_SLOTS:
     void fetchOutcomes_data();
     void fetchOutcomes();
     void reloadFailingAfterSwitchKeepsEarlierList();
+    void replyAfterTheServiceIsGoneIsDropped();
 };
 
 // A switch reloads the list from the server; a second switch while the first runs is dropped.
@@ -195,6 +214,25 @@ void TestNewsletter::reloadFailingAfterSwitchKeepsEarlierList()
     QCOMPARE(responder.requests().size(), 3);
     QCOMPARE(responder.requests()[1].method, QByteArray("POST"));
     QCOMPARE(responder.requests()[1].path, u"/newsletter/subscribe/t1"_qs);
+}
+
+// The screen that owns the service may close while a fetch is on its way: the late reply finds nothing to
+// update, and the effect's future ends cancelled instead of never.
+void TestNewsletter::replyAfterTheServiceIsGoneIsDropped()
+{
+    HeldNewsletterCalls calls;
+    auto service = std::make_unique<NewsletterMachineService>(calls);
+    service->send(Command::input(Input::FETCH_REQUEST()));
+    QTRY_COMPARE(calls.lists.size(), std::size_t(1));
+    const QList<QFuture<void>> effects = service->tasks();
+    QCOMPARE(effects.size(), 1);
+
+    service.reset();
+    calls.lists.front().addResult(QList<Newsletter>{Newsletter{u"weekly"_qs, u"t1"_qs, false}});
+    calls.lists.front().finish();
+    QCoreApplication::processEvents();
+    QVERIFY(effects.first().isFinished());
+    QVERIFY(effects.first().isCanceled());
 }
 
 QTEST_GUILESS_MAIN(TestNewsletter)
