@@ -1,6 +1,7 @@
 #include "app/main/AddSessionFormModel.h"
 
 #include "app/engine/SessionMachineObservable.h"
+#include "app/main/NearestSessionRules.h"
 #include "app/settings/appstate/AppState.h"
 #include "app/store/ProjectService.h"
 #include "app/store/SessionTaskQueryServiceable.h"
@@ -122,6 +123,25 @@ void AddSessionFormModel::installGuard()
         else
             navigate();
     });
+}
+
+void AddSessionFormModel::onCreateMoreSubmitted()
+{
+    name.clear();
+    notes.clear();
+    pauses.clear();
+    nearestSessionStruct = getClosestSession();
+    setStartDateToClosestSession();
+}
+
+void AddSessionFormModel::setStartDateToClosestSession()
+{
+    const auto moved =
+        NearestSessionRules::intervalAfter(nearestSessionStruct, m_model.startDate(), m_model.endDate());
+    if (!moved)
+        return;
+    m_model.setStartDate(moved->startDate);
+    m_model.setEndDate(moved->endDate);
 }
 
 std::optional<SessionTaskViewStruct> AddSessionFormModel::getClosestSession() const

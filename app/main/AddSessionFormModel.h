@@ -71,6 +71,10 @@ public:
     // Puts back the guard that leaves at once.
     void handleOnDisappear();
 
+    // Clears the intention, notes and pauses for the next entry and places it right behind the closest
+    // earlier session, keeping its length in whole minutes; the rest stays.
+    void onCreateMoreSubmitted();
+
     // The closest earlier session of the form's start: ending by the start plus 10 s, on the start's day.
     std::optional<SessionTaskViewStruct> getClosestSession() const;
     // The stored records overlapping the form's interval shrunk by 120 s at each end.
@@ -108,6 +112,7 @@ private:
     void loadEdit();
     void loadAdd();
     void installGuard();
+    void setStartDateToClosestSession();
 
     Services m_services;
     AddSessionFormType m_type;

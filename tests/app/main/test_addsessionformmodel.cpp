@@ -131,6 +131,8 @@ private Q_SLOTS:
     void textsFollowTypeAndVariant();
     void theFooterShowsTheFirstWarningByPriority_data();
     void theFooterShowsTheFirstWarningByPriority();
+    void createMorePlacesTheNextEntryBehindTheClosestSession_data();
+    void createMorePlacesTheNextEntryBehindTheClosestSession();
     void alertTypesRoundTripTheirRawValues();
     void eachFormEditsItsOwnDates();
 };
@@ -371,6 +373,53 @@ void TestAddSessionFormModel::theFooterShowsTheFirstWarningByPriority()
         QVERIFY(footer.overlapName.contains(u"<i>Other</i> %1"_qs));
     }
     QCOMPARE(form.footer(), footer);
+}
+
+void TestAddSessionFormModel::createMorePlacesTheNextEntryBehindTheClosestSession_data()
+{
+    // The form runs from 1540 s before noon to noon (25 min 40 s); the entry just added is stored over it.
+    QTest::addColumn<std::optional<qint64>>("earlierEnd"); // another record's end, after noon
+    QTest::addColumn<qint64>("start");
+    QTest::addColumn<qint64>("end");
+
+    QTest::newRow("behind the closest, whole minutes")
+        << std::optional<qint64>(-2000) << qint64(-1999) << qint64(-1999 + 25 * 60);
+    QTest::newRow("no closest: dates stay") << std::optional<qint64>() << qint64(-1540) << qint64(0);
+    QTest::newRow("one ending at the start + 10 s")
+        << std::optional<qint64>(-1530) << qint64(-1529) << qint64(-1529 + 25 * 60);
+}
+
+void TestAddSessionFormModel::createMorePlacesTheNextEntryBehindTheClosestSession()
+{
+    QFETCH(std::optional<qint64>, earlierEnd);
+    QFETCH(qint64, start);
+    QFETCH(qint64, end);
+
+    FormFixture f;
+    if (earlierEnd)
+        f.store(u"earlier"_qs, *earlierEnd - 600, *earlierEnd);
+    AddSessionFormModel& form = f.open(AddSessionFormType::add);
+    form.model().setStartDate(noon().addSecs(-1540));
+    form.model().setEndDate(noon());
+    f.store(u"just-added"_qs, -1540, 0);
+    form.name = u"Write"_qs;
+    form.notes = u"Notes"_qs;
+    form.pauses = {{noon().addSecs(-600), noon().addSecs(-300)}};
+    form.selectedProject = readCategory();
+    form.addVariant = AddSessionFormModel::AddVariant::Rest;
+    form.createMore = true;
+
+    form.onCreateMoreSubmitted();
+
+    QCOMPARE(form.model().startDate(), noon().addSecs(start));
+    QCOMPARE(form.model().endDate(), noon().addSecs(end));
+    QVERIFY(form.name.isEmpty());
+    QVERIFY(form.notes.isEmpty());
+    QVERIFY(form.pauses.isEmpty());
+    QCOMPARE(form.selectedProject.id, u"R"_qs);
+    QCOMPARE(form.addVariant, AddSessionFormModel::AddVariant::Rest);
+    QVERIFY(form.createMore);
+    QCOMPARE(form.nearestSessionStruct.has_value(), earlierEnd.has_value());
 }
 
 void TestAddSessionFormModel::alertTypesRoundTripTheirRawValues()
