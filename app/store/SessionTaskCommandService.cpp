@@ -5,22 +5,26 @@
 
 namespace kairu {
 
-void SessionTaskCommandService::addSession(const AddSessionTaskPayload& payload)
+SessionTaskCommandService::CommitResult
+SessionTaskCommandService::addSession(const AddSessionTaskPayload& payload)
 {
     const SessionTaskStruct task{m_idGenerator.generateId(), payload.name,    payload.notes,
                                  payload.startDate,          payload.endDate, payload.type,
                                  payload.projectId,          payload.meta};
-    m_dispatcher.dispatch(EventObject::Session(SessionType::AddSession{task.normalize()}));
+    return m_dispatcher.dispatchWithResult(EventObject::Session(SessionType::AddSession{task.normalize()}));
 }
 
-void SessionTaskCommandService::updateSession(const SessionTaskStructOptional& overlay)
+SessionTaskCommandService::CommitResult
+SessionTaskCommandService::updateSession(const SessionTaskStructOptional& overlay)
 {
-    m_dispatcher.dispatch(EventObject::Session(SessionType::EditSession{overlay.normalize()}));
+    return m_dispatcher.dispatchWithResult(
+        EventObject::Session(SessionType::EditSession{overlay.normalize()}));
 }
 
-void SessionTaskCommandService::deleteSession(const QString& id)
+SessionTaskCommandService::CommitResult SessionTaskCommandService::deleteSession(const QString& id)
 {
-    m_dispatcher.dispatch(EventObject::Session(SessionType::DeleteSession{DeleteSessionPayload{id}}));
+    return m_dispatcher.dispatchWithResult(
+        EventObject::Session(SessionType::DeleteSession{DeleteSessionPayload{id}}));
 }
 
 } // namespace kairu

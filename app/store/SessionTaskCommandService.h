@@ -2,20 +2,26 @@
 
 #include "app/model/session/AddSessionTaskPayload.h"
 #include "app/model/session/SessionTaskStructOptional.h"
+#include "app/sync/types/EventCommitError.h"
+
+#include <tl/expected.hpp>
 
 namespace kairu {
 
 class EventDispatchable;
 class IdGeneretable;
 
-// How screens change stored sessions: every change becomes an event of the log.
+// How screens change stored sessions: every change becomes an event of the log. Each call says whether the
+// log recorded the change; a refused one left the stores as they were.
 class SessionTaskCommandServiceable
 {
 public:
+    using CommitResult = tl::expected<void, EventCommitError>;
+
     virtual ~SessionTaskCommandServiceable() = default;
-    virtual void addSession(const AddSessionTaskPayload& payload) = 0;
-    virtual void updateSession(const SessionTaskStructOptional& overlay) = 0;
-    virtual void deleteSession(const QString& id) = 0;
+    virtual CommitResult addSession(const AddSessionTaskPayload& payload) = 0;
+    virtual CommitResult updateSession(const SessionTaskStructOptional& overlay) = 0;
+    virtual CommitResult deleteSession(const QString& id) = 0;
 };
 
 // Turns an add, edit or delete into a session event and hands it to the dispatcher; the new session's id
@@ -28,9 +34,9 @@ public:
     {
     }
 
-    void addSession(const AddSessionTaskPayload& payload) override;
-    void updateSession(const SessionTaskStructOptional& overlay) override;
-    void deleteSession(const QString& id) override;
+    CommitResult addSession(const AddSessionTaskPayload& payload) override;
+    CommitResult updateSession(const SessionTaskStructOptional& overlay) override;
+    CommitResult deleteSession(const QString& id) override;
 
 private:
     IdGeneretable& m_idGenerator;

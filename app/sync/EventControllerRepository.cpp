@@ -190,6 +190,12 @@ void EventControllerRepository::dispatch(const EventObject& eventObject)
     handleEvent(eventObject);
 }
 
+EventControllerRepository::CommitResult
+EventControllerRepository::dispatchWithResult(const EventObject& eventObject)
+{
+    return handleEvent(eventObject);
+}
+
 EventSource EventControllerRepository::packToEventSource(const EventObject& eventObject)
 {
     qCDebug(lcSync).noquote() << "EVENT OBJECT" << eventObject.objectId() << eventObject.type();

@@ -6,10 +6,10 @@
 #include "app/model/project/OptionalProject.h"
 #include "app/model/project/Project.h"
 #include "app/settings/types/Profile.h"
-#include "app/sync/EventCommitError.h"
 #include "app/sync/EventLogQueries.h"
 #include "app/sync/NewEventControllerRepository.h"
 #include "app/sync/SessionEventApplication.h"
+#include "app/sync/types/EventCommitError.h"
 #include "app/sync/types/EventControllerRepositable.h"
 #include "app/sync/types/EventDispatchable.h"
 
@@ -133,6 +133,8 @@ public:
     CommitResult handleEvent(const EventObject& eventObject);
     // handleEvent, its result logged.
     void dispatch(const EventObject& eventObject) override;
+    // handleEvent.
+    CommitResult dispatchWithResult(const EventObject& eventObject) override;
 
     // `eventObject` as a new event of this device: a fresh id, both ids equal. Stores nothing.
     EventSource packToEventSource(const EventObject& eventObject);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/sync/EventCommitError.h"
 #include "app/sync/EventSourceDBDTO.h"
 #include "app/sync/PostResponse.h"
+#include "app/sync/types/EventCommitError.h"
 #include "app/sync/types/EventSource.h"
 #include "platform/objectstore/StoreError.h"
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "app/sync/types/EventCommitError.h"
 #include "app/sync/types/EventObject.h"
 
 #include <QList>
+#include <tl/expected.hpp>
 
 namespace kairu {
 
@@ -11,8 +13,17 @@ namespace kairu {
 class EventDispatchable
 {
 public:
+    using CommitResult = tl::expected<void, EventCommitError>;
+
     virtual ~EventDispatchable() = default;
     virtual void dispatch(const EventObject& eventObject) = 0;
+    // dispatch(), telling whether the change was recorded, for callers that must not treat a refused change
+    // as done. Dispatchers that cannot fail report success.
+    virtual CommitResult dispatchWithResult(const EventObject& eventObject)
+    {
+        dispatch(eventObject);
+        return {};
+    }
 };
 
 // Drops every event; for previews and for tests that do not look at events.

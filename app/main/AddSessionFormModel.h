@@ -1,0 +1,125 @@
+#pragma once
+
+#include "app/main/DatePickerModel.h"
+#include "app/main/RenderPauses.h"
+#include "app/main/types/AddSessionFormSource.h"
+#include "app/model/project/Project.h"
+#include "app/model/session/SessionTaskStruct.h"
+#include "app/model/session/SessionTaskStructOptional.h"
+#include "app/model/session/SessionTaskViewStruct.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace kairu {
+
+class AppState;
+class Clock;
+class IdGeneretable;
+class ProjectService;
+class Scheduler;
+class SessionMachineObservable;
+class SessionTaskQueryServiceable;
+
+enum class AddSessionFormType { add, edit };
+
+// The alerts the session form can raise, keyed by their raw value.
+enum class EditSessionAlertType { deleteSession, dataHasChanged };
+QString rawValue(EditSessionAlertType type);
+std::optional<EditSessionAlertType> editSessionAlertTypeFromRawValue(const QString& raw);
+
+// The one warning under the form's rows, by priority.
+struct SessionFormFooter
+{
+    enum class Kind { none, pauseOutsideBound, overlap, futureStart };
+    Kind kind = Kind::none;
+    QString overlapName; // the first overlapping record's displayed name, verbatim; only for `overlap`
+
+    friend bool operator==(const SessionFormFooter&, const SessionFormFooter&) = default;
+};
+
+// The state and rules of the sheet that adds a past session or break by hand or corrects a stored one. It
+// edits a date model of its own, so a reflection brought up meanwhile cannot replace its dates. The
+// collaborators outlive the model. GUI thread only.
+class AddSessionFormModel
+{
+public:
+    enum class AddVariant { Session, Rest };
+
+    struct Services
+    {
+        SessionTaskQueryServiceable& query;
+        IdGeneretable& ids;
+        ProjectService& projects;
+        AppState& appState;
+        const SessionMachineObservable& sessionMachine;
+        const Clock& clock;
+        Scheduler& scheduler;
+    };
+
+    AddSessionFormModel(Services services, const QString& editedId, AddSessionFormType type,
+                        std::optional<SessionTaskStruct> initialData,
+                        std::optional<AddSessionFormSource> formSource,
+                        const Project& initialSelectedProject);
+    ~AddSessionFormModel();
+    AddSessionFormModel(const AddSessionFormModel&) = delete;
+    AddSessionFormModel& operator=(const AddSessionFormModel&) = delete;
+
+    // Loads the form and installs the guard that asks before unsaved changes are left.
+    void handleOnAppear();
+    // Puts back the guard that leaves at once.
+    void handleOnDisappear();
+
+    // Clears the intention, notes and pauses for the next entry and places it right behind the closest
+    // earlier session, keeping its length in whole minutes; the rest stays.
+    void onCreateMoreSubmitted();
+
+    // The closest earlier session of the form's start: ending by the start plus 10 s, on the start's day.
+    std::optional<SessionTaskViewStruct> getClosestSession() const;
+    // The stored records overlapping the form's interval shrunk by 120 s at each end.
+    QList<SessionTaskViewStruct> sessionsBetweenDates() const;
+    // The record as the form now holds it, all fields set.
+    SessionTaskStructOptional getCurrentTaskStructOptional() const;
+    bool hasUnsavedChanges() const;
+
+    QString title() const;
+    QString primaryButtonText() const;
+    bool hasPauseOutsideBound() const;
+    SessionFormFooter footer() const;
+
+    AddSessionFormType type() const { return m_type; }
+    const QString& editedId() const { return m_editedId; }
+    std::optional<AddSessionFormSource> formSource() const { return m_formSource; }
+    DatePickerModel& model() { return m_model; }
+    const DatePickerModel& model() const { return m_model; }
+
+    bool isInputFocused = true;
+    QString name;
+    QString notes;
+    SessionTaskType sessionTaskType = SessionTaskType::fullFocus;
+    Project selectedProject;
+    AddVariant addVariant = AddVariant::Session;
+    bool editDataLoaded = false;
+    bool showSelectedProjectSelector = false;
+    QList<RenderPauses::PauseTuple> pauses;
+    bool createMore = false;
+    std::optional<EditSessionAlertType> alertType;
+    std::optional<SessionTaskViewStruct> nearestSessionStruct;
+    SessionTaskStruct originalTask;
+
+private:
+    void loadEdit();
+    void loadAdd();
+    void installGuard();
+    void setStartDateToClosestSession();
+
+    Services m_services;
+    AddSessionFormType m_type;
+    QString m_editedId;
+    std::optional<SessionTaskStruct> m_initialData;
+    std::optional<AddSessionFormSource> m_formSource;
+    DatePickerModel m_model;
+};
+
+} // namespace kairu
