@@ -163,6 +163,7 @@ function(kairu_add_test name)
     target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_DEPS})
     # Its moc waits for nothing it links: moc reads headers, never built libraries.
     set_target_properties(${name} PROPERTIES AUTOGEN_ORIGIN_DEPENDS OFF)
+    _kairu_moc_test_sources(${name} ${ARG_SOURCES})
     kairu_use_pch(${name})
     add_test(NAME ${name}
              COMMAND "${PROJECT_SOURCE_DIR}/scripts/run-test.sh" $<TARGET_FILE:${name}>)
@@ -171,6 +172,35 @@ function(kairu_add_test name)
     endif()
     set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
         ENVIRONMENT "KAIRU_SOURCE_DIR=${PROJECT_SOURCE_DIR};KAIRU_BINARY_DIR=${PROJECT_BINARY_DIR}")
+endfunction()
+
+# A test file that includes its own moc output ("test_x.moc") gets it from moc run on that file alone. A test
+# class needs nothing from the headers the file includes, and automoc would follow all of them, which in a test
+# that includes much of the app costs seconds per test.
+function(_kairu_moc_test_sources target)
+    foreach(source IN LISTS ARGN)
+        get_filename_component(stem "${source}" NAME_WE)
+        get_filename_component(path "${source}" ABSOLUTE)
+        if(NOT stem MATCHES "^test_")
+            continue()
+        endif()
+        file(STRINGS "${path}" ownMoc REGEX "^#include \"${stem}\\.moc\"")
+        if(NOT ownMoc)
+            continue()
+        endif()
+        set(mocDir "${CMAKE_CURRENT_BINARY_DIR}/${target}_moc")
+        set(output "${mocDir}/${stem}.moc")
+        add_custom_command(OUTPUT "${output}"
+                           COMMAND Qt6::moc "${path}" -o "${output}"
+                           # Automoc's copy from a build before this rule would come first in the include path.
+                           COMMAND "${CMAKE_COMMAND}" -E rm -f "${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/include/${stem}.moc"
+                           DEPENDS "${path}" Qt6::moc
+                           COMMENT "Moc of ${stem}.cpp"
+                           VERBATIM)
+        set_source_files_properties("${path}" PROPERTIES SKIP_AUTOMOC ON)
+        target_sources(${target} PRIVATE "${output}")
+        target_include_directories(${target} BEFORE PRIVATE "${mocDir}")
+    endforeach()
 endfunction()
 
 # kairu_add_glob_library(name DEPS lib ...): a module library made of every source file under the

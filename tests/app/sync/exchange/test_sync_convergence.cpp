@@ -40,7 +40,8 @@ namespace srv = kairu::server::test;
 
 namespace {
 
-constexpr int defaultRounds = 3;
+// Thirty rounds: enough for each fault to meet each kind of change several times, within two minutes on two cores.
+constexpr int defaultRounds = 30;
 
 // What goes wrong while a round runs; all off while the devices catch up.
 struct Faults
