@@ -4,6 +4,7 @@
 #include "platform/objectstore/StoredValue.h"
 
 #include <QJsonObject>
+#include <QSqlQuery>
 
 namespace kairu {
 
