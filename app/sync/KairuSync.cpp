@@ -21,8 +21,9 @@ KairuSyncService::sync(const PostSyncMetadata& postSyncMetadata)
     const auto body = encoder().encode(postSyncMetadata);
     if (!body)
         return QtFuture::makeReadyFuture(Result(tl::unexpected(RequestError::decoding(body.error()))));
+    // A full reply holds thousands of events: decoding it on the GUI thread would freeze the window.
     return m_kairuNetworkManager.request(KairuEndpoint::sync(*body))
-        .then([](NetworkManager::RawResult raw) -> Result {
+        .then(QtFuture::Launch::Async, [](NetworkManager::RawResult raw) -> Result {
             if (!raw)
                 return tl::unexpected(raw.error());
             auto decoded = PostResponse::decode(*raw);
