@@ -25,9 +25,11 @@
 #include "engine/FakeSessionMachine.h"
 #include "platform/network/QtWebsocketTransport.h"
 #include "platform/secrets/SecretStore.h"
+#include "platform/time/WhenFinished.h"
 #include "server/ServerTestSupport.h"
 
 #include <QNetworkReply>
+#include <QPromise>
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QTest>
@@ -40,7 +42,8 @@ namespace srv = kairu::server::test;
 
 namespace {
 
-// Thirty rounds: enough for each fault to meet each kind of change several times, within two minutes on two cores.
+// Thirty rounds: enough for each fault to meet each kind of change several times, within two minutes on two
+// cores.
 constexpr int defaultRounds = 30;
 
 // What goes wrong while a round runs; all off while the devices catch up.
@@ -66,14 +69,23 @@ public:
         using Result = tl::expected<PostResponse, RequestError>;
         accessTokenRepository()->save(m_accessToken);
         const bool lose = m_faults.chance(20);
-        return m_inner.sync(request).then([this, lose](Result reply) -> Result {
-            if (!reply)
-                return reply;
-            delivered.append(*reply);
-            if (lose)
-                return tl::unexpected(RequestError::transport(QNetworkReply::RemoteHostClosedError));
-            return reply;
+        // The reply is decoded on a worker; it is noted here, on the test's thread, which reads `delivered`.
+        auto promise = std::make_shared<QPromise<Result>>();
+        promise->start();
+        whenFinished(m_inner.sync(request), &m_context, [this, lose, promise](const QFuture<Result>& done) {
+            Result reply =
+                done.resultCount() > 0
+                    ? done.result()
+                    : Result(tl::unexpected(RequestError::transport(QNetworkReply::UnknownNetworkError)));
+            if (reply) {
+                delivered.append(*reply);
+                if (lose)
+                    reply = tl::unexpected(RequestError::transport(QNetworkReply::RemoteHostClosedError));
+            }
+            promise->addResult(std::move(reply));
+            promise->finish();
         });
+        return promise->future();
     }
     QFuture<tl::expected<QByteArray, RequestError>> legacySync(const QList<EventStoreEntry>& events) override
     {
@@ -88,6 +100,7 @@ private:
     KairuSyncServicable& m_inner;
     QString m_accessToken;
     const Faults& m_faults;
+    QObject m_context;
 };
 
 class SignedIn final : public AuthManager
