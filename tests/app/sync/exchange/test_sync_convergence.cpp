@@ -32,6 +32,7 @@
 #include <QPromise>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+#include <QSqlQuery>
 #include <QTest>
 #include <array>
 #include <map>
@@ -221,9 +222,16 @@ int pick(QRandomGenerator& random, qsizetype count)
     return int(random.bounded(int(count)));
 }
 
+// The id of the newest change made on `device`. Not its clock's last stamp: a reply being applied on the
+// store's worker meanwhile moves that on without making an event.
 QString lastEventId(Device& device)
 {
-    return EventController::convertHLCToStringId(device.commit.eventController.lastHLC());
+    QString found;
+    const auto selected = device.commit.dataController->context().select(
+        u"SELECT localEventId FROM EventSourceDB WHERE localEventId LIKE ? ORDER BY localEventId DESC LIMIT 1"_qs,
+        {QVariant(u"%@"_qs + device.commit.actorId)},
+        [&found](const QSqlQuery& row) { found = row.value(0).toString(); });
+    return selected ? found : QString();
 }
 
 // One random change on `device`, noted in the model.
