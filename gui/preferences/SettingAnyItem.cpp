@@ -29,7 +29,7 @@ QWidget* titleBlock(const SettingAnyItem::Params& params, const SettingAnyItemLo
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(SettingAnyItem::titleSpacing);
     column->addWidget(new PreferenceLabel(params.title, look.title), 0, Qt::AlignLeading);
-    if (params.subtitle) {
+    if (params.subtitle && !params.subtitle->isEmpty()) {
         auto* subtitle = new ui::Text(params.subtitle->text(), textStyle(SettingAnyItem::subtitleSize, look.description));
         subtitle->setObjectName(QStringLiteral("subtitle"));
         column->addLayout(leadingWithin(subtitle, SettingAnyItem::subtitleWidth));
