@@ -153,7 +153,8 @@ void DSButton::paintContent(QPainter& painter)
     }
     if (m_props.isLoading)
         return; // the spinner paints itself
-    paintMainButtonCaption(painter, QRectF(rect()), m_caption, current.captionStyle, current.caption.resolved(dark));
+    paintMainButtonCaption(painter, QRectF(rect()), m_caption, current.captionStyle,
+                           current.caption.resolved(dark));
 }
 
 QMarginsF DSButton::underlayOutset() const

@@ -28,10 +28,10 @@ void paintMainButtonCaption(QPainter& painter, const QRectF& frame, const QStrin
     const ui::TextLayout layout(caption, style.text);
     const QRectF box = centredIn(frame, layout.size());
     if (style.shadow) {
-        paintSilhouette(painter, blurredSilhouette(box, style.shadow->radius, painter.device()->devicePixelRatioF(),
-                                                   style.shadow->color, [&](QPainter& p) {
-                                                       layout.draw(p, box.topLeft(), Qt::black);
-                                                   }));
+        paintSilhouette(painter,
+                        blurredSilhouette(box, style.shadow->radius, painter.device()->devicePixelRatioF(),
+                                          style.shadow->color,
+                                          [&](QPainter& p) { layout.draw(p, box.topLeft(), Qt::black); }));
     }
     layout.draw(painter, box.topLeft(), color);
 }

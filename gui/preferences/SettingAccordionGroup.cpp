@@ -55,14 +55,16 @@ ui::TextStyle headerStyle(qreal size, ui::FontWeight weight)
 ui::NamedColor accordionBadgeTint()
 {
     // The desktop's standard grey in its two appearances.
-    return settingColorTheme(u"blue500").value_or(ui::NamedColor{QColor(142, 142, 147), QColor(152, 152, 157)});
+    return settingColorTheme(u"blue500")
+        .value_or(ui::NamedColor{QColor(142, 142, 147), QColor(152, 152, 157)});
 }
 
 SettingAccordionGroup::SettingAccordionGroup(ui::Animator& animator, const DisplayText& title,
                                              const QList<QWidget*>& content, QWidget* parent)
     : QWidget(parent), m_animator(animator),
       m_header(new ColorFill(ui::NamedColor::fixed(QColor(0, 0, 0, 13)))),
-      m_chevron(new TurningSymbol(QStringLiteral("chevron.down"), headerStyle(titleSize, ui::FontWeight::regular))),
+      m_chevron(
+          new TurningSymbol(QStringLiteral("chevron.down"), headerStyle(titleSize, ui::FontWeight::regular))),
       m_content(new QWidget), m_outline(nullptr),
       m_turn(animator, 0.0, [this] { m_chevron->setTurn(m_turn.value()); })
 {

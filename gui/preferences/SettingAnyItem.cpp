@@ -1,8 +1,8 @@
 #include "gui/preferences/SettingAnyItem.h"
 
+#include "app/design/AppTheme.h"
 #include "app/design/Constant.h"
 #include "app/design/Palette.h"
-#include "app/design/AppTheme.h"
 #include "gui/design/Animations.h"
 #include "gui/design/MaybeSystemImageBadge.h"
 #include "gui/design/TextStyles.h"
@@ -30,7 +30,8 @@ QWidget* titleBlock(const SettingAnyItem::Params& params, const SettingAnyItemLo
     column->setSpacing(SettingAnyItem::titleSpacing);
     column->addWidget(new PreferenceLabel(params.title, look.title), 0, Qt::AlignLeading);
     if (params.subtitle && !params.subtitle->isEmpty()) {
-        auto* subtitle = new ui::Text(params.subtitle->text(), textStyle(SettingAnyItem::subtitleSize, look.description));
+        auto* subtitle =
+            new ui::Text(params.subtitle->text(), textStyle(SettingAnyItem::subtitleSize, look.description));
         subtitle->setObjectName(QStringLiteral("subtitle"));
         column->addLayout(leadingWithin(subtitle, SettingAnyItem::subtitleWidth));
     }

@@ -54,7 +54,8 @@ public:
     // Takes ownership of the views it is given. `theme` gives a selected row its colour and outlives the
     // row; a row without one is never drawn selected in anything but the theme's resting grey.
     SettingAnyItem(ui::Animator& animator, Params params, QWidget* parent = nullptr);
-    SettingAnyItem(ui::Animator& animator, const ThemeProvider* theme, Params params, QWidget* parent = nullptr);
+    SettingAnyItem(ui::Animator& animator, const ThemeProvider* theme, Params params,
+                   QWidget* parent = nullptr);
     ~SettingAnyItem() override;
 
     QWidget* content() const { return m_content; }

@@ -17,8 +17,9 @@ SettingAnyItemLook settingAnyItemLook(SettingItemVariant variant, bool hovered,
 {
     const bool selected = variant == SettingItemVariant::Selected;
     SettingAnyItemLook look{std::nullopt, selected ? ui::NamedColor::fixed(Qt::white) : DSForeground(),
-                            selected ? ui::NamedColor::fixed(Qt::white).withOpacity(selectedDescriptionOpacity)
-                                     : DSMutedForeground()};
+                            selected
+                                ? ui::NamedColor::fixed(Qt::white).withOpacity(selectedDescriptionOpacity)
+                                : DSMutedForeground()};
     if (selected)
         look.background = activeColor;
     else if (hovered)

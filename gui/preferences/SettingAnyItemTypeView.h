@@ -13,7 +13,8 @@ class SettingAnyItemTypeView : public MaybeSystemImage
 public:
     static constexpr qreal fontSize = 11; // CONSTANT.FONT_SIZE.SM
 
-    SettingAnyItemTypeView(const QString& systemImage, const ui::NamedColor& color, QWidget* parent = nullptr);
+    SettingAnyItemTypeView(const QString& systemImage, const ui::NamedColor& color,
+                           QWidget* parent = nullptr);
 };
 
 } // namespace kairu

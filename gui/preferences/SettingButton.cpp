@@ -26,8 +26,10 @@ SettingButton::SettingButton(ui::Animator& animator, const AppTheme& theme, cons
                              Variant variant, bool isLoading, std::function<void()> onPress, QWidget* parent)
     : Actionable(animator, {}, BackgroundShapeParams(buttonBackground(variant, theme), cornerRadius),
                  Actionable::Variant::Button, nullptr, parent),
-      m_theme(theme), m_title(title), m_variant(variant), m_isLoading(isLoading), m_onPress(std::move(onPress)),
-      m_spinner(new ActivityIndicator(animator, {ActivityIndicatorSize::small, ActivityIndicatorColor::white}, this))
+      m_theme(theme), m_title(title), m_variant(variant), m_isLoading(isLoading),
+      m_onPress(std::move(onPress)),
+      m_spinner(new ActivityIndicator(animator, {ActivityIndicatorSize::small, ActivityIndicatorColor::white},
+                                      this))
 {
     setAction([this] { handleOnPress(); });
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -70,8 +72,8 @@ void SettingButton::paintContent(QPainter& painter)
         return; // the spinner paints itself
     const bool dark = ui::Theme::appearanceOf(this) == ui::Appearance::dark;
     // Both looks draw white; only the background tells them apart.
-    paintMainButtonCaption(painter, QRectF(rect()).adjusted(padding, padding, -padding, -padding), m_title.text(),
-                           mainButtonStyle(m_variant == Variant::Primary, dark), Qt::white);
+    paintMainButtonCaption(painter, QRectF(rect()).adjusted(padding, padding, -padding, -padding),
+                           m_title.text(), mainButtonStyle(m_variant == Variant::Primary, dark), Qt::white);
 }
 
 void SettingButton::resizeEvent(QResizeEvent* event)

@@ -24,8 +24,8 @@ public:
 
     // `theme` gives the primary colour and outlives the button.
     SettingButton(ui::Animator& animator, const AppTheme& theme, const DisplayText& title,
-                  Variant variant = Variant::Primary, bool isLoading = false, std::function<void()> onPress = {},
-                  QWidget* parent = nullptr);
+                  Variant variant = Variant::Primary, bool isLoading = false,
+                  std::function<void()> onPress = {}, QWidget* parent = nullptr);
 
     const DisplayText& title() const { return m_title; }
     Variant buttonVariant() const { return m_variant; }

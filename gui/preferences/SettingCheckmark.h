@@ -25,8 +25,8 @@ public:
     };
 
     // Takes ownership of `leadingView`; `theme` colours the ticked box and outlives the row.
-    SettingCheckmark(ui::Animator& animator, const AppTheme& theme, Params params, QWidget* leadingView = nullptr,
-                     QWidget* parent = nullptr);
+    SettingCheckmark(ui::Animator& animator, const AppTheme& theme, Params params,
+                     QWidget* leadingView = nullptr, QWidget* parent = nullptr);
 
     const Params& params() const { return m_params; }
     KairuCheckmarkView* checkmark() const { return m_checkmark; }

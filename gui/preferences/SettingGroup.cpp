@@ -10,8 +10,9 @@
 
 namespace kairu {
 
-SettingGroup::SettingGroup(const std::optional<DisplayText>& title, const std::optional<DisplayText>& subtitle,
-                           const QList<QWidget*>& rows, QWidget* parent)
+SettingGroup::SettingGroup(const std::optional<DisplayText>& title,
+                           const std::optional<DisplayText>& subtitle, const QList<QWidget*>& rows,
+                           QWidget* parent)
     : QWidget(parent), m_card(nullptr)
 {
     auto* column = new QVBoxLayout(this);

@@ -8,9 +8,9 @@
 
 namespace kairu {
 
-SettingPageScrolling::SettingPageScrolling(const AppState& appState, const MainWindowObserver& mainWindowObserver,
-                                           QWidget* header, QWidget* footer, const QList<QWidget*>& content,
-                                           QWidget* parent)
+SettingPageScrolling::SettingPageScrolling(const AppState& appState,
+                                           const MainWindowObserver& mainWindowObserver, QWidget* header,
+                                           QWidget* footer, const QList<QWidget*>& content, QWidget* parent)
     : QWidget(parent), m_scrollArea(new QScrollArea)
 {
     auto* column = new QVBoxLayout(this);

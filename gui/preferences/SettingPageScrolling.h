@@ -26,8 +26,9 @@ public:
     static constexpr int pagePaddingWithHeader = 32;
 
     // No header or footer: null. Takes ownership of every view it is given.
-    SettingPageScrolling(const AppState& appState, const MainWindowObserver& mainWindowObserver, QWidget* header,
-                         QWidget* footer, const QList<QWidget*>& content, QWidget* parent = nullptr);
+    SettingPageScrolling(const AppState& appState, const MainWindowObserver& mainWindowObserver,
+                         QWidget* header, QWidget* footer, const QList<QWidget*>& content,
+                         QWidget* parent = nullptr);
 
     SettingPageColumn* headerPart() const { return m_header; }
     SettingPageColumn* footerPart() const { return m_footer; }

@@ -27,7 +27,8 @@ QSlider* stepSlider(const SliderSteps& steps, const QString& label)
 
 SettingSlider::SettingSlider(ui::Animator& animator, const DisplayText& title, ui::Binding<double> value,
                              double lower, double upper, double step, QWidget* parent)
-    : SettingAnyItem(animator, {.title = title, .content = stepSlider({lower, upper, step}, title.text())}, parent),
+    : SettingAnyItem(animator, {.title = title, .content = stepSlider({lower, upper, step}, title.text())},
+                     parent),
       m_value(std::move(value)), m_steps{lower, upper, step}, m_slider(static_cast<QSlider*>(content()))
 {
     sync();

@@ -12,7 +12,8 @@ class ChangeRelay : public QObject
     Q_OBJECT
 
 public:
-    ChangeRelay(QObject* parent, std::function<void()> changed) : QObject(parent), m_changed(std::move(changed))
+    ChangeRelay(QObject* parent, std::function<void()> changed)
+        : QObject(parent), m_changed(std::move(changed))
     {
     }
 

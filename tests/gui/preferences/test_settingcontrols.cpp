@@ -113,17 +113,19 @@ void TestSettingControls::alignmentTable_data()
     QTest::addColumn<ui::TextAlignment>("text");
     QTest::addColumn<Qt::Alignment>("horizontal");
     const auto leading = ui::TextAlignment::leading;
-    QTest::newRow("leading") << (Qt::AlignLeading | Qt::AlignVCenter) << leading << Qt::Alignment(Qt::AlignLeading);
+    QTest::newRow("leading") << (Qt::AlignLeading | Qt::AlignVCenter) << leading
+                             << Qt::Alignment(Qt::AlignLeading);
     QTest::newRow("center") << Qt::Alignment(Qt::AlignCenter) << ui::TextAlignment::center
                             << Qt::Alignment(Qt::AlignHCenter);
     QTest::newRow("trailing") << (Qt::AlignTrailing | Qt::AlignVCenter) << ui::TextAlignment::trailing
                               << Qt::Alignment(Qt::AlignTrailing);
-    QTest::newRow("top leading") << (Qt::AlignTop | Qt::AlignLeading) << leading << Qt::Alignment(Qt::AlignLeading);
+    QTest::newRow("top leading") << (Qt::AlignTop | Qt::AlignLeading) << leading
+                                 << Qt::Alignment(Qt::AlignLeading);
     QTest::newRow("top") << (Qt::AlignTop | Qt::AlignHCenter) << leading << Qt::Alignment(Qt::AlignLeading);
     QTest::newRow("bottom trailing") << (Qt::AlignBottom | Qt::AlignTrailing) << leading
                                      << Qt::Alignment(Qt::AlignLeading);
-    QTest::newRow("horizontal centre alone") << Qt::Alignment(Qt::AlignHCenter) << leading
-                                             << Qt::Alignment(Qt::AlignLeading);
+    QTest::newRow("horizontal centre alone")
+        << Qt::Alignment(Qt::AlignHCenter) << leading << Qt::Alignment(Qt::AlignLeading);
 }
 
 void TestSettingControls::alignmentTable()
@@ -171,8 +173,9 @@ void TestSettingControls::titleLinesFollowTheAlignment()
     const QRect frame = rectIn(heading.frame(), &heading);
     const QRect titleRect = rectIn(title, &heading);
     // The last line of the title, and the one-line subtitle, sit where the alignment says in the frame.
-    for (const auto& band : {std::pair(titleRect.bottom() - 16, titleRect.bottom()),
-                             std::pair(rectIn(subtitle, &heading).top(), rectIn(subtitle, &heading).bottom())}) {
+    for (const auto& band :
+         {std::pair(titleRect.bottom() - 16, titleRect.bottom()),
+          std::pair(rectIn(subtitle, &heading).top(), rectIn(subtitle, &heading).bottom())}) {
         const auto ink = inkColumns(image, band.first, band.second, image.pixelColor(image.width() - 1, 0));
         QVERIFY(ink);
         const int before = ink->first - frame.left();
@@ -193,13 +196,15 @@ void TestSettingControls::toggleRowWritesOncePerFlip()
     test::ThemeFixture theme;
     bool on = false;
     int writes = 0;
-    ui::Binding<bool> binding{[&] { return on; }, [&](const bool& value) {
+    ui::Binding<bool> binding{[&] { return on; },
+                              [&](const bool& value) {
                                   on = value;
                                   ++writes;
                               }};
     test::Host host(QSize(rowWidth, 80));
-    auto* row = host.place(new SettingToggle(time.animator, *theme.theme, QStringLiteral("$session"), QString(), binding),
-                           QPoint(0, 10), QSize(rowWidth, 40));
+    auto* row = host.place(
+        new SettingToggle(time.animator, *theme.theme, QStringLiteral("$session"), QString(), binding),
+        QPoint(0, 10), QSize(rowWidth, 40));
     QVERIFY(host.showExposed());
     // An empty subtitle draws the title alone, and the switch shows no label of its own.
     QCOMPARE(row->findChildren<ui::Text*>().size(), 1);
@@ -233,13 +238,15 @@ void TestSettingControls::sliderStaysOnItsSteps()
     test::VirtualAnimator time;
     double value = lower + 0.5 * (upper - lower);
     QList<double> written;
-    ui::Binding<double> binding{[&] { return value; }, [&](const double& v) {
+    ui::Binding<double> binding{[&] { return value; },
+                                [&](const double& v) {
                                     value = v;
                                     written << v;
                                 }};
     test::Host host(QSize(rowWidth, 80));
-    auto* row = host.place(new SettingSlider(time.animator, QStringLiteral("$session"), binding, lower, upper, step),
-                           QPoint(0, 10), QSize(rowWidth, 40));
+    auto* row =
+        host.place(new SettingSlider(time.animator, QStringLiteral("$session"), binding, lower, upper, step),
+                   QPoint(0, 10), QSize(rowWidth, 40));
     QVERIFY(host.showExposed());
     QSlider* slider = row->slider();
     slider->setFocus();
@@ -258,8 +265,8 @@ void TestSettingControls::sliderStaysOnItsSteps()
     // The wheel, both ways, past the end.
     for (int turn : {120, 120, -120, 360, 2400, -4800}) {
         const QPointF at(slider->width() / 2.0, slider->height() / 2.0);
-        QWheelEvent wheel(at, slider->mapToGlobal(at), QPoint(), QPoint(0, turn), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
+        QWheelEvent wheel(at, slider->mapToGlobal(at), QPoint(), QPoint(0, turn), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(slider, &wheel);
     }
     // A drag of the knob across the groove and out past both ends.
@@ -270,9 +277,11 @@ void TestSettingControls::sliderStaysOnItsSteps()
     option.maximum = slider->maximum();
     option.sliderPosition = slider->sliderPosition();
     option.sliderValue = slider->value();
-    const QRect knob = slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
+    const QRect knob =
+        slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
     QTest::mousePress(slider, Qt::LeftButton, {}, knob.center());
-    for (int x : {knob.center().x() + 7, slider->width() / 3, slider->width() - 5, slider->width() + 40, 13, -30})
+    for (int x :
+         {knob.center().x() + 7, slider->width() / 3, slider->width() - 5, slider->width() + 40, 13, -30})
         QTest::mouseMove(slider, QPoint(x, knob.center().y()));
     QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(-30, knob.center().y()));
     QVERIFY(written.size() >= 10);
@@ -385,9 +394,10 @@ void TestSettingControls::checkmarkRunsItsActionAndStays()
     test::Host host(QSize(rowWidth + 40, 100));
     auto* leading = new QWidget;
     leading->setFixedSize(16, 16);
-    auto* row = host.place(new SettingCheckmark(time.animator, *theme.theme,
-                                                {QStringLiteral("$session"), true, [&] { ++actions; }}, leading),
-                           QPoint(20, 20), QSize(rowWidth, 44));
+    auto* row =
+        host.place(new SettingCheckmark(time.animator, *theme.theme,
+                                        {QStringLiteral("$session"), true, [&] { ++actions; }}, leading),
+                   QPoint(20, 20), QSize(rowWidth, 44));
     QVERIFY(host.showExposed());
     QVERIFY(!row->tracksHover());
     QVERIFY(rectIn(leading, row).right() < rectIn(row->findChild<ui::Text*>(), row).left());
@@ -446,12 +456,10 @@ void TestSettingControls::pickerPresentation()
     QString selection = QStringLiteral("long");
     const QStringList choices{QStringLiteral("short"), QStringLiteral("long")};
     SettingPicker row(time.animator,
-                      DSPicker::Params<QString>{QStringLiteral("$session"), ui::Binding<QString>::to(selection),
-                                                choices,
-                                                [](const QString& key) {
-                                                    return key == QLatin1String("long") ? longTitle : key;
-                                                },
-                                                variant});
+                      DSPicker::Params<QString>{
+                          QStringLiteral("$session"), ui::Binding<QString>::to(selection), choices,
+                          [](const QString& key) { return key == QLatin1String("long") ? longTitle : key; },
+                          variant});
     layOut(row, 560);
     // No style is asked of the platform without a variant.
     QCOMPARE(row.picker()->requestedVariant(), variant);
@@ -497,13 +505,17 @@ void TestSettingControls::screenshots()
                            ui::Binding<bool>::to(on)),
          new SettingToggle(time.animator, *theme.theme, QStringLiteral("$session"),
                            QStringLiteral("$whats_your_focus"), ui::Binding<bool>::to(off)),
-         new SettingSlider(time.animator, QStringLiteral("$session"), ui::Binding<double>::to(volume), 0, 1, 0.1),
+         new SettingSlider(time.animator, QStringLiteral("$session"), ui::Binding<double>::to(volume), 0, 1,
+                           0.1),
          new SettingPicker(time.animator,
-                           DSPicker::Params<int>{QStringLiteral("$session"), ui::Binding<int>::to(mood), {0, 1, 2},
+                           DSPicker::Params<int>{QStringLiteral("$session"),
+                                                 ui::Binding<int>::to(mood),
+                                                 {0, 1, 2},
                                                  [](const int& i) { return QString::number(i * 5 + 5); },
                                                  PickerStyle::Segmented}),
          new SettingPicker(time.animator,
-                           DSPicker::Params<QString>{QStringLiteral("$session"), ui::Binding<QString>::to(sleep),
+                           DSPicker::Params<QString>{QStringLiteral("$session"),
+                                                     ui::Binding<QString>::to(sleep),
                                                      {QStringLiteral("pause"), QStringLiteral("stop")},
                                                      [](const QString& key) { return key; }}),
          new SettingCheckmark(time.animator, *theme.theme, {QStringLiteral("$session"), true, {}}),

@@ -15,14 +15,14 @@
 #include "gui/preferences/SettingGroup.h"
 #include "gui/preferences/SettingPage.h"
 #include "gui/preferences/SettingPageScrolling.h"
-#include "gui/preferences/SettingShell.h"
 #include "gui/preferences/SettingPicker.h"
+#include "gui/preferences/SettingShell.h"
 #include "gui/preferences/SettingTextField.h"
 #include "gui/preferences/SettingTextFieldInteger.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/TransitionSlot.h"
 #include "platform/ui/Theme.h"
+#include "platform/ui/TransitionSlot.h"
 #include "viewtest/ViewTest.h"
 
 #include "gui/design/ControlFixture.h"
@@ -38,8 +38,8 @@
 
 using namespace kairu;
 using namespace std::chrono_literals;
-using ui::Appearance;
 using test::resolved;
+using ui::Appearance;
 
 namespace {
 
@@ -343,7 +343,8 @@ void TestSettingRows::screenshots()
 void TestSettingRows::wrappingSubtitleGrowsTheRow()
 {
     test::VirtualAnimator time;
-    SettingAnyItem row(time.animator, {.title = QStringLiteral("$session"), .subtitle = DisplayText::verbatim(longText)});
+    SettingAnyItem row(time.animator,
+                       {.title = QStringLiteral("$session"), .subtitle = DisplayText::verbatim(longText)});
     layOut(row);
     row.resize(rowWidth, row.heightForWidth(rowWidth));
     QCoreApplication::sendPostedEvents();
@@ -451,21 +452,22 @@ void TestSettingRows::lookOnScreen_data()
     for (Appearance appearance : {Appearance::light, Appearance::dark}) {
         const char* a = appearance == Appearance::light ? "light" : "dark";
         const auto row = [&](const char* name) -> QTestData& { return QTest::addRow("%s, %s", name, a); };
-        row("base at rest") << base << SettingItemType::Base << false << false << false << appearance << "clear";
+        row("base at rest") << base << SettingItemType::Base << false << false << false << appearance
+                            << "clear";
         row("base without hover, pointed at")
             << base << SettingItemType::Base << false << false << true << appearance << "clear";
         row("base with hover, pointed at")
             << base << SettingItemType::Base << true << false << true << appearance << "accent";
         row("page without hover, pointed at")
             << base << SettingItemType::Page << false << false << true << appearance << "accent";
-        row("link, tinted, at rest")
-            << base << SettingItemType::ExternalLink << false << true << false << appearance << "tint";
+        row("link, tinted, at rest") << base << SettingItemType::ExternalLink << false << true << false
+                                     << appearance << "tint";
         row("modal, tinted, pointed at")
             << base << SettingItemType::Modal << false << true << true << appearance << "accent";
         row("selected page, pointed at")
             << selected << SettingItemType::Page << false << true << true << appearance << "active";
-        row("selected base at rest")
-            << selected << SettingItemType::Base << false << false << false << appearance << "active";
+        row("selected base at rest") << selected << SettingItemType::Base << false << false << false
+                                     << appearance << "active";
     }
 }
 
@@ -527,7 +529,8 @@ void TestSettingRows::itemTypeSymbol()
     QCOMPARE(settingItemTypeSymbol(itemType).value_or(QString()), symbol);
     test::VirtualAnimator time;
     auto* control = fixedBox({30, 20});
-    SettingAnyItem row(time.animator, {.title = QStringLiteral("$session"), .itemType = itemType, .content = control});
+    SettingAnyItem row(time.animator,
+                       {.title = QStringLiteral("$session"), .itemType = itemType, .content = control});
     layOut(row);
     auto* view = row.findChild<SettingAnyItemTypeView*>();
     QCOMPARE(view != nullptr, !symbol.isEmpty());
@@ -569,10 +572,10 @@ void TestSettingRows::tintReturnsAfterThePointerLeaves()
 {
     test::VirtualAnimator time;
     test::Host host(QSize(rowWidth + 40, 100));
-    auto* row = host.place(new SettingAnyItem(time.animator, {.title = QStringLiteral("$session"),
-                                                              .backgroundTint = tint,
-                                                              .withHover = true}),
-                           QPoint(20, 20), QSize(rowWidth, 40));
+    auto* row = host.place(
+        new SettingAnyItem(time.animator,
+                           {.title = QStringLiteral("$session"), .backgroundTint = tint, .withHover = true}),
+        QPoint(20, 20), QSize(rowWidth, 40));
     QVERIFY(host.showExposed());
     const QPoint probe = row->geometry().center() + QPoint(60, 0);
     const auto colorAt = [&] { return grabView(host, Appearance::light).pixelColor(probe); };
@@ -596,8 +599,9 @@ void TestSettingRows::animationSwitchIsReadAtEachReport()
     ManualScheduler scheduler(clock);
     ui::Animator animator(clock, scheduler, settings);
     test::Host host(QSize(rowWidth + 40, 100));
-    auto* row = host.place(new SettingAnyItem(animator, {.title = QStringLiteral("$session"), .withHover = true}),
-                           QPoint(20, 20), QSize(rowWidth, 40));
+    auto* row =
+        host.place(new SettingAnyItem(animator, {.title = QStringLiteral("$session"), .withHover = true}),
+                   QPoint(20, 20), QSize(rowWidth, 40));
     QVERIFY(host.showExposed());
     host.pointTo({1, 1});
     page.appState->setDisableAnimation(true);
@@ -662,7 +666,8 @@ void TestSettingRows::groupDividers()
 void TestSettingRows::groupWithoutTextsDrawsOnlyItsCard()
 {
     test::VirtualAnimator time;
-    SettingGroup group(std::nullopt, std::nullopt, {new SettingAnyItem(time.animator, {.title = QStringLiteral("$session")})});
+    SettingGroup group(std::nullopt, std::nullopt,
+                       {new SettingAnyItem(time.animator, {.title = QStringLiteral("$session")})});
     group.resize(rowWidth, group.sizeHint().height());
     group.show();
     QCoreApplication::sendPostedEvents();
@@ -703,8 +708,9 @@ void TestSettingRows::accordionFoldsAndUnfolds()
     test::Host host(QSize(rowWidth + 40, 400));
     auto* content = fixedBox({100, 60});
     auto* second = fixedBox({100, 20});
-    auto* group = host.place(new SettingAccordionGroup(time.animator, QStringLiteral("$session"), {content, second}),
-                             QPoint(20, 20));
+    auto* group =
+        host.place(new SettingAccordionGroup(time.animator, QStringLiteral("$session"), {content, second}),
+                   QPoint(20, 20));
     group->resize(rowWidth, group->sizeHint().height());
     QVERIFY(host.showExposed());
     QVERIFY(group->isShown());
@@ -735,7 +741,8 @@ void TestSettingRows::accordionStartsOpenWhenMadeAgain()
     ui::TransitionSlot slot(time.animator, slotWindow.get());
     QPointer<SettingAccordionGroup> shown;
     const auto content = [&](const QString& key) {
-        return ui::TransitionSlot::Content{key, [&] {
+        return ui::TransitionSlot::Content{key,
+                                           [&] {
                                                auto group = std::make_unique<SettingAccordionGroup>(
                                                    time.animator, QStringLiteral("$session"),
                                                    QList<QWidget*>{fixedBox({10, 10})});
@@ -791,7 +798,8 @@ void TestSettingRows::pageFrame()
     QCOMPARE(rectIn(second, &frame).top() - rectIn(first, &frame).bottom() - 1, 40);
     QCOMPARE(rectIn(first, frame.page()).top(), pagePadding);
     QCOMPARE(frame.page()->height() >= pagePadding * 2 + 60 + 40 + 30, true);
-    QCOMPARE(frame.findChildren<Divider*>(Qt::FindDirectChildrenOnly).size(), int(withHeader) + int(withFooter));
+    QCOMPARE(frame.findChildren<Divider*>(Qt::FindDirectChildrenOnly).size(),
+             int(withHeader) + int(withFooter));
     if (header) {
         QCOMPARE(rectIn(header, &frame), QRect(left, 32, column - 64, 24));
         QCOMPARE(frame.headerPart()->height(), 32 + 24 + 32);
@@ -893,16 +901,24 @@ void TestSettingRows::buildingBlockScreenshots()
     const auto row = [&](SettingAnyItem::Params params) {
         return new SettingAnyItem(time.animator, theme.theme.get(), std::move(params));
     };
-    auto* hovered = row({.title = QStringLiteral("$session"), .systemName = QStringLiteral("person.fill"),
-                         .tintColor = settingColorTheme(u"blue500"), .withHover = true});
+    auto* hovered = row({.title = QStringLiteral("$session"),
+                         .systemName = QStringLiteral("person.fill"),
+                         .tintColor = settingColorTheme(u"blue500"),
+                         .withHover = true});
     auto* rows = new SettingGroup(
         QStringLiteral("$session"), QStringLiteral("$whats_your_focus"),
         {row({.title = QStringLiteral("$session"), .subtitle = QStringLiteral("$whats_your_focus")}),
          row({.title = QStringLiteral("$session"), .itemType = SettingItemType::Page}),
-         row({.title = QStringLiteral("$session"), .itemType = SettingItemType::ExternalLink, .indentation = 1}),
-         row({.title = QStringLiteral("$session"), .backgroundTint = tint, .itemType = SettingItemType::Modal}),
-         row({.title = QStringLiteral("$session"), .subtitle = QStringLiteral("$whats_your_focus"),
-              .itemType = SettingItemType::Page, .variant = SettingItemVariant::Selected}),
+         row({.title = QStringLiteral("$session"),
+              .itemType = SettingItemType::ExternalLink,
+              .indentation = 1}),
+         row({.title = QStringLiteral("$session"),
+              .backgroundTint = tint,
+              .itemType = SettingItemType::Modal}),
+         row({.title = QStringLiteral("$session"),
+              .subtitle = QStringLiteral("$whats_your_focus"),
+              .itemType = SettingItemType::Page,
+              .variant = SettingItemVariant::Selected}),
          hovered});
     auto* accordion = new SettingAccordionGroup(time.animator, QStringLiteral("$session"),
                                                 {row({.title = QStringLiteral("$session")})});
@@ -910,9 +926,9 @@ void TestSettingRows::buildingBlockScreenshots()
                                              {row({.title = QStringLiteral("$session")})});
     closed->toggle();
     auto* shell = new SettingShell(DSAccent(), false, new PreferenceLabel(QStringLiteral("$session")));
-    SettingPageScrolling frame(*fixture.appState, fixture.observer, new PreferenceLabel(QStringLiteral("$session")),
-                               new PreferenceLabel(QStringLiteral("$whats_your_focus")),
-                               {rows, accordion, closed, shell});
+    SettingPageScrolling frame(
+        *fixture.appState, fixture.observer, new PreferenceLabel(QStringLiteral("$session")),
+        new PreferenceLabel(QStringLiteral("$whats_your_focus")), {rows, accordion, closed, shell});
     frame.resize(640, 1100);
     frame.setAutoFillBackground(true);
     QPalette palette = frame.palette();
