@@ -211,9 +211,11 @@ void AddSessionFormModel::reportRefusal(const QString& title, const QString& rea
 void AddSessionFormModel::installGuard()
 {
     m_services.appState.setDismissSheetGuard([this](std::function<void()> navigate) {
-        if (hasUnsavedChanges())
+        if (hasUnsavedChanges()) {
             alertType = EditSessionAlertType::dataHasChanged;
-        else
+            if (onAlertRaised)
+                onAlertRaised();
+        } else
             navigate();
     });
 }

@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace kairu {
@@ -129,6 +130,8 @@ public:
     std::optional<EditSessionAlertType> alertType;
     std::optional<SessionTaskViewStruct> nearestSessionStruct;
     SessionTaskStruct originalTask;
+    // Told when the leave guard raised its alert; the guard runs on other screens' steps.
+    std::function<void()> onAlertRaised;
 
 private:
     void loadEdit();

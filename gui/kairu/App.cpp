@@ -109,8 +109,10 @@
 #include "gui/input/ActivityTaskProvider.h"
 #include "gui/input/MiniPlayerProjectTypeahead.h"
 #include "gui/input/TaskSuggestionInputView.h"
+#include "gui/main/AddSessionForm.h"
 #include "gui/main/ContentView.h"
 #include "gui/main/DurationModal.h"
+#include "gui/main/EditSessionForm.h"
 #include "gui/main/OnboardingViews.h"
 #include "gui/main/StartDatePicker.h"
 #include "gui/main/WorkingViewQuickSetting.h"
@@ -444,6 +446,16 @@ void App::registerViewBuilders(ViewBuilders& builders)
         return new ProjectListView(context.services().projectService,
                                    {request.action, request.multiAction, request.initialSelection}, parent);
     });
+    builders.addSessionForm.registerBuilder(
+        [](const ViewContext& context, QWidget* parent, const SheetType::AddSessionManually& request) {
+            return new AddSessionForm(context, QString(), AddSessionFormType::add, request.initialData,
+                                      request.formSource, context.services().projectService.activeProject(),
+                                      parent);
+        });
+    builders.editSessionForm.registerBuilder(
+        [](const ViewContext& context, QWidget* parent, const SheetType::EditSession& request) {
+            return new EditSessionForm(context, request.task.id, parent);
+        });
     builders.taskSuggestionInput.registerBuilder(
         [](const ViewContext& context, QWidget* parent, const TaskSuggestionInputArgs& args) {
             return new TaskSuggestionInputView(context, args, parent);
@@ -547,6 +559,7 @@ const ViewContext& App::viewContext()
                                           .sessionMachine = *m_sessionMachine,
                                           .appTheme = *m_appTheme,
                                           .toastQueue = *m_mainToastQueue,
+                                          .popUpToastQueue = *m_popUpToastQueue,
                                           .authMachineService = *m_authMachineService,
                                           .calendarManager = *m_calendarManager,
                                           .calendarStateManager = *m_calendarStateManager,
