@@ -11,6 +11,8 @@
 #include "app/store/SessionTaskCommandService.h"
 #include "app/store/SessionTaskQueryService.h"
 #include "gui/design/DSPicker.h"
+#include "gui/design/DSToggle.h"
+#include "gui/main/DurationFormEditor.h"
 #include "gui/design/FormSheetNavigationWrapper.h"
 #include "gui/design/ActivityIndicator.h"
 #include "gui/design/OverlayView.h"
@@ -134,11 +136,11 @@ AddSessionForm& TestAddSessionForm::open(AddSessionFormType type, const QString&
     AppState& state = *app().appState();
     if (type == AddSessionFormType::add)
         state.navigateToSheet(SheetType::addSessionManually(std::nullopt, AddSessionFormSource::button));
-    else if (auto record = app().sessionTaskQueryService().get(editedId))
-        state.navigateToSheet(SheetType::editSession(SessionTaskStruct{record->id, record->name, record->notes,
-                                                                       record->startDate, record->endDate,
-                                                                       record->type, record->project.id,
-                                                                       record->meta}));
+    else {
+        SessionTaskStruct task;
+        task.id = editedId;
+        state.navigateToSheet(SheetType::editSession(task));
+    }
     m_window = std::make_unique<QWidget>();
     m_window->resize(540, 700);
     m_form = new AddSessionForm(app().viewContext(), editedId, type, std::nullopt,
@@ -162,25 +164,25 @@ void TestAddSessionForm::rowsAndWarningsByState_data()
 
     const Setup none = [](AddSessionForm&) {};
     const QStringList session{u"kind"_qs, u"mood"_qs, u"category"_qs, u"intention"_qs};
-    QTest::newRow("add") << false << false << none << u"Add session"_qs << session << QString();
+    QTest::newRow("add") << false << false << none << localizedString(u"$add_session"_qs) << session << QString();
     QTest::newRow("break") << false << false << Setup([](AddSessionForm& f) { f.kindPicker()->choose(1); })
-                           << u"Add break"_qs << QStringList{u"kind"_qs} << QString();
-    QTest::newRow("edit") << true << true << none << u"Edit session"_qs
+                           << localizedString(u"$add_break"_qs) << QStringList{u"kind"_qs} << QString();
+    QTest::newRow("edit") << true << true << none << localizedString(u"$edit_session"_qs)
                           << QStringList{u"mood"_qs, u"category"_qs, u"intention"_qs} << QString();
-    QTest::newRow("loading") << true << false << none << u"Edit session"_qs << QStringList{u"spinner"_qs}
+    QTest::newRow("loading") << true << false << none << localizedString(u"$edit_session"_qs) << QStringList{u"spinner"_qs}
                              << QString();
     QTest::newRow("warning-pause") << false << false << Setup([](AddSessionForm& f) {
         const QDateTime end = f.model().model().endDate();
         f.model().pauses = {{end.addSecs(-60), end.addSecs(60)}};
         f.refresh();
-    }) << u"Add session"_qs << session
+    }) << localizedString(u"$add_session"_qs) << session
                                    << localizedString(u"One of the pauses have duration outside Session start and end date. Please fix it!"_qs);
-    QTest::newRow("warning-overlap") << false << true << none << u"Add session"_qs << session
-                                     << u"<Other> %1"_qs;
+    QTest::newRow("warning-overlap") << false << true << none << localizedString(u"$add_session"_qs) << session
+                                     << localized(u"$warning_session_overlap_title %@"_qs, u"General: <Other> %1"_qs); // as the app names it
     QTest::newRow("warning-future") << false << false << Setup([](AddSessionForm& f) {
         f.model().model().setStartDate(f.model().model().startDate().addSecs(1500 + 60));
         f.model().model().setEndDate(f.model().model().startDate().addSecs(1500));
-    }) << u"Add session"_qs << session << localizedString(u"$session_overflow_date_title"_qs);
+    }) << localizedString(u"$add_session"_qs) << session << localizedString(u"$session_overflow_date_title"_qs);
 }
 
 void TestAddSessionForm::rowsAndWarningsByState()
@@ -195,7 +197,7 @@ void TestAddSessionForm::rowsAndWarningsByState()
     PainterWarnings warnings;
     // Stored: for an edit the record itself, for an add a record overlapping the form's 25 minutes.
     const QString id = storedRecord ? store(-1200, -600, edit ? u"Mine"_qs : u"<Other> %1"_qs) : u"gone"_qs;
-    AddSessionForm& form = open(edit ? AddSessionFormType::edit : AddSessionFormType::add, id);
+    AddSessionForm& form = edit ? open(AddSessionFormType::edit, id) : open(AddSessionFormType::add);
     setup(form);
     ui::flush();
 
@@ -351,6 +353,7 @@ void TestAddSessionForm::leavingAChangedFormAsksFirst()
     auto* editor = form.notes()->findChild<QPlainTextEdit*>();
     QVERIFY(editor);
     editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClicks(editor, u" more"_qs);
     QCOMPARE(form.model().notes, u"Note more"_qs);
 
