@@ -143,6 +143,8 @@ AddSessionForm::~AddSessionForm()
 QWidget* AddSessionForm::buildEditView()
 {
     auto* view = new QWidget;
+    // Fills the room between the bars; the rows scroll inside it.
+    view->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     auto* stack = new QVBoxLayout(view);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
@@ -361,15 +363,24 @@ OverlayView* AddSessionForm::categoryOverlay() const
 
 void AddSessionForm::chooseCategory(const Project& project)
 {
+    // The list gives the keyboard back as it leaves; the intention field takes it after that.
     m_model->showSelectedProjectSelector = false;
+    m_categoryList->update();
     m_model->selectedProject = project;
     m_model->isInputFocused = true;
     refresh();
+    // The field noticed the keyboard going back as a blur, which it reports on the next turn; the focus
+    // is given after that.
+    m_focusIntention = m_context.scheduler().after(Scheduler::Duration::zero(), [this] {
+        m_model->isInputFocused = true;
+        ui::scheduleSync(m_intention);
+    });
 }
 
 void AddSessionForm::closeCategoryList()
 {
     m_model->showSelectedProjectSelector = false;
+    m_categoryList->update();
     m_model->isInputFocused = false;
     refresh();
 }

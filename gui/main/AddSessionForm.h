@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/main/AddSessionFormModel.h"
+#include "platform/time/Scheduler.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -107,6 +108,7 @@ private:
     ModalFlagPresenter* m_categoryList = nullptr;
     ToastHost* m_toasts = nullptr;
     QPointer<QMessageBox> m_alertBox;
+    Cancellable m_focusIntention;
 };
 
 } // namespace kairu

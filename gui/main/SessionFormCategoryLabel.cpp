@@ -39,6 +39,7 @@ SessionFormCategoryGeometry sessionFormCategoryGeometry(const QSizeF& size)
 SessionFormCategoryLabel::SessionFormCategoryLabel(QWidget* parent) : QWidget(parent)
 {
     setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
 void SessionFormCategoryLabel::setProject(const Project& project)

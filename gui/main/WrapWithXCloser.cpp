@@ -21,6 +21,11 @@ XCloseBar::XCloseBar(ui::Animator& animator, std::function<void()> onDismiss, QW
     m_close->raise();
 }
 
+QSize XCloseBar::sizeHint() const
+{
+    return m_content ? m_content->sizeHint() : QWidget::sizeHint();
+}
+
 void XCloseBar::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

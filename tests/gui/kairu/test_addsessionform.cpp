@@ -199,6 +199,7 @@ void TestAddSessionForm::rowsAndWarningsByState()
     const QString id = storedRecord ? store(-1200, -600, edit ? u"Mine"_qs : u"<Other> %1"_qs) : u"gone"_qs;
     AddSessionForm& form = edit ? open(AddSessionFormType::edit, id) : open(AddSessionFormType::add);
     setup(form);
+    m_fixture->scheduler->advance(50ms); // the date model's own reactions
     ui::flush();
 
     QCOMPARE(titleOf(form), title);
@@ -288,11 +289,13 @@ void TestAddSessionForm::theCategoryListTakesTheFocusBack()
         click(closer->closeButton());
     }
     m_fixture->scheduler->advance(1s);
+    ui::flush();
 
     QVERIFY(!form.model().showSelectedProjectSelector);
     QCOMPARE(form.model().selectedProject.id, pick ? u"deep"_qs : before);
     QCOMPARE(form.categoryLabel()->project().title, pick ? u"Deep <b>work</b>"_qs : form.model().selectedProject.title);
     QCOMPARE(form.model().isInputFocused, pick);
+    QCOMPARE(form.intentionInput()->isAncestorOf(QApplication::focusWidget()), pick);
 }
 
 void TestAddSessionForm::ctrlReturnSavesUnlessAPauseIsOutside()
