@@ -72,8 +72,8 @@ struct Form
         query = std::make_unique<SessionTaskQueryService>(*repo, *projects, *context);
         machine = std::make_unique<FakeSessionMachine>(app.clock, app.scheduler);
         model = std::make_unique<AddSessionFormModel>(
-            AddSessionFormModel::Services{*query, commands, ids, *projects, *app.appState, *machine, app.clock,
-                                          app.scheduler, instr, toasts},
+            AddSessionFormModel::Services{*query, commands, ids, *projects, *app.appState, *machine,
+                                          app.clock, app.scheduler, instr, toasts},
             QString(), AddSessionFormType::add, std::nullopt, std::nullopt, projects->activeProject());
         model->handleOnAppear();
     }

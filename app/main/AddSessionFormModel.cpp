@@ -166,10 +166,9 @@ SessionFormOutcome AddSessionFormModel::submitAdd()
     if (nearestSessionStruct && nearestSessionStruct->endDate.addSecs(1) == m_model.startDate())
         properties.insert(QStringLiteral("closest_start_date"), true);
     if (m_formSource)
-        properties.insert(QStringLiteral("source"),
-                          toString(*m_formSource == AddSessionFormSource::calendar
-                                       ? Source::SessionFormCalendarDrag
-                                       : Source::SessionFormMainButton));
+        properties.insert(QStringLiteral("source"), toString(*m_formSource == AddSessionFormSource::calendar
+                                                                 ? Source::SessionFormCalendarDrag
+                                                                 : Source::SessionFormMainButton));
     m_services.instr.track(rest ? EventName::AddBreak : EventName::AddSession, properties);
 
     if (!createMore)
@@ -187,7 +186,8 @@ SessionFormOutcome AddSessionFormModel::confirmDelete()
         reportRefusal(QStringLiteral("$session_not_deleted"), deleted.error().localizedDescription());
         return SessionFormOutcome::stayOpen;
     }
-    m_services.instr.track(addVariant == AddVariant::Rest ? EventName::DeleteBreak : EventName::DeleteSession);
+    m_services.instr.track(addVariant == AddVariant::Rest ? EventName::DeleteBreak
+                                                          : EventName::DeleteSession);
     return SessionFormOutcome::close;
 }
 

@@ -11,7 +11,6 @@
 
 namespace kairu {
 
-
 namespace {
 
 QMessageBox::ButtonRole roleOf(AlertButton::Role role)

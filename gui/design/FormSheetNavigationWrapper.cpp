@@ -124,7 +124,8 @@ FormSheetNavigationWrapper::FormSheetNavigationWrapper(const ChromeEnvironment& 
       m_closeDisabled(props.closeButton.disabled), m_close(parts.close), m_primary(parts.primary),
       m_secondary(parts.secondary)
 {
-    m_escape = addEscapeButton(this, m_appState, m_closeAction, {KSDisableVariant::override_(m_closeDisabled)});
+    m_escape =
+        addEscapeButton(this, m_appState, m_closeAction, {KSDisableVariant::override_(m_closeDisabled)});
     if (props.content)
         ui::markPresentedContent(props.content);
 }

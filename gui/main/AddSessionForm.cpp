@@ -92,8 +92,8 @@ AddSessionForm::AddSessionForm(const ViewContext& context, const QString& edited
                                std::optional<AddSessionFormSource> formSource,
                                const Project& initialSelectedProject, QWidget* parent)
     : QWidget(parent), m_context(context),
-      m_model(std::make_unique<AddSessionFormModel>(modelServices(context), editedId, type,
-                                                    std::move(initialData), formSource, initialSelectedProject))
+      m_model(std::make_unique<AddSessionFormModel>(
+          modelServices(context), editedId, type, std::move(initialData), formSource, initialSelectedProject))
 {
     setObjectName(QStringLiteral("AddSessionForm"));
     const ViewServices& services = context.services();
@@ -111,8 +111,8 @@ AddSessionForm::AddSessionForm(const ViewContext& context, const QString& edited
         {.topBarVariant = BarNavigationWrapperVariant::flexible,
          .bottomBarVariant = BarNavigationWrapperVariant::flexible,
          .pageTitle = m_model->title(),
-         .primaryButton = PrimaryButtonVariant::button(m_model->primaryButtonText(), [this] { handleSubmit(); },
-                                                       m_model->hasPauseOutsideBound()),
+         .primaryButton = PrimaryButtonVariant::button(
+             m_model->primaryButtonText(), [this] { handleSubmit(); }, m_model->hasPauseOutsideBound()),
          .secondaryButton = SecondaryButtonVariant::content(buildSecondaryAction()),
          .closeButton = {.disabled = m_model->showSelectedProjectSelector,
                          .action = [this] { dismissThisScreen(); }},
@@ -182,7 +182,6 @@ QWidget* AddSessionForm::buildEditView()
 
 QWidget* AddSessionForm::buildRows(QWidget* parent)
 {
-    const ViewServices& services = m_context.services();
     AddSessionFormModel& model = *m_model;
     auto* rows = new QWidget(parent);
     rows->setAutoFillBackground(false);
@@ -199,9 +198,10 @@ QWidget* AddSessionForm::buildRows(QWidget* parent)
                           refresh();
                       }},
         .choices = {AddVariant::Session, AddVariant::Rest},
-        .itemFormatter = [](const AddVariant& variant) {
-            return variant == AddVariant::Session ? QStringLiteral("Session") : QStringLiteral("$break");
-        },
+        .itemFormatter =
+            [](const AddVariant& variant) {
+                return variant == AddVariant::Session ? QStringLiteral("Session") : QStringLiteral("$break");
+            },
         .variant = PickerStyle::Segmented});
     m_kindPicker->setMaximumWidth(kindPickerMaxWidth);
     m_kindRow = new FormItem(rowParams(QStringLiteral("$type")), m_kindPicker, rows);
@@ -213,8 +213,9 @@ QWidget* AddSessionForm::buildRows(QWidget* parent)
     mood->setContentsMargins(0, moodPadding, 0, moodPadding);
     m_mood = m_context.builders().moodEmojiPicker.build(
         m_context, m_moodRow,
-        ui::Binding<SessionTaskType>{[&model] { return model.sessionTaskType; },
-                                     [&model](const SessionTaskType& type) { model.sessionTaskType = type; }});
+        ui::Binding<SessionTaskType>{
+            [&model] { return model.sessionTaskType; },
+            [&model](const SessionTaskType& type) { model.sessionTaskType = type; }});
     mood->addWidget(m_mood, 0, Qt::AlignHCenter);
     column->addWidget(m_moodRow);
 
@@ -254,14 +255,14 @@ QWidget* AddSessionForm::buildRows(QWidget* parent)
     column->addWidget(m_intentionRow);
 
     // 5. Length, times and pauses.
-    m_duration = new DurationFormEditor(
-        m_context.animator(), m_context.clock(), m_context.scheduler(), model.model(),
-        {[&model] { return model.pauses; },
-         [this](const QList<RenderPauses::PauseTuple>& pauses) {
-             m_model->pauses = pauses;
-             refreshFooter();
-         }},
-        rows);
+    m_duration =
+        new DurationFormEditor(m_context.animator(), m_context.clock(), m_context.scheduler(), model.model(),
+                               {[&model] { return model.pauses; },
+                                [this](const QList<RenderPauses::PauseTuple>& pauses) {
+                                    m_model->pauses = pauses;
+                                    refreshFooter();
+                                }},
+                               rows);
     column->addWidget(m_duration);
 
     // 6. The closest earlier session.
@@ -275,11 +276,11 @@ QWidget* AddSessionForm::buildRows(QWidget* parent)
     column->addWidget(m_nearest);
 
     // 7. Notes.
-    m_notes = new TextArea(m_context.scheduler(),
-                           {.placeholder = QStringLiteral("$write_your_learning"),
-                            .text = {[&model] { return model.notes; },
-                                     [&model](const QString& notes) { model.notes = notes; }},
-                            .autoFocus = false});
+    m_notes = new TextArea(
+        m_context.scheduler(),
+        {.placeholder = QStringLiteral("$write_your_learning"),
+         .text = {[&model] { return model.notes; }, [&model](const QString& notes) { model.notes = notes; }},
+         .autoFocus = false});
     m_notes->setMinimumHeight(notesMinHeight);
     m_notes->setMaximumHeight(notesMaxHeight);
     column->addWidget(wrapTextAreaWithFormItem(m_notes, QStringLiteral("$notes")));
@@ -287,7 +288,6 @@ QWidget* AddSessionForm::buildRows(QWidget* parent)
 
     // The intention's suggestions fall over the rows under it.
     m_intentionRow->raise();
-    Q_UNUSED(services)
     return rows;
 }
 
@@ -327,28 +327,28 @@ void AddSessionForm::buildCategoryList()
 {
     const ViewServices& services = m_context.services();
     AddSessionFormModel& model = *m_model;
-    m_categoryList = modal(
-        m_context.animator(), services.appState, this,
-        ModalBinding<bool>{[&model] { return model.showSelectedProjectSelector; },
-                           [this](bool shown) {
-                               m_model->showSelectedProjectSelector = shown;
-                               refresh();
-                           }},
-        [this, &services]() -> std::unique_ptr<QWidget> {
-            SheetType::ProjectList list;
-            list.action = [self = QPointer<AddSessionForm>(this)](const Project& project) {
-                if (self)
-                    self->chooseCategory(project);
-            };
-            QWidget* projects = m_context.builders().projectList.build(m_context, nullptr, list);
-            return std::make_unique<WrapWithXCloser>(
-                m_context.animator(), services.appState, KSDisableList{},
-                [self = QPointer<AddSessionForm>(this)] {
-                    if (self)
-                        self->closeCategoryList();
-                },
-                projects);
-        });
+    m_categoryList = modal(m_context.animator(), services.appState, this,
+                           ModalBinding<bool>{[&model] { return model.showSelectedProjectSelector; },
+                                              [this](bool shown) {
+                                                  m_model->showSelectedProjectSelector = shown;
+                                                  refresh();
+                                              }},
+                           [this, &services]() -> std::unique_ptr<QWidget> {
+                               SheetType::ProjectList list;
+                               list.action = [self = QPointer<AddSessionForm>(this)](const Project& project) {
+                                   if (self)
+                                       self->chooseCategory(project);
+                               };
+                               QWidget* projects =
+                                   m_context.builders().projectList.build(m_context, nullptr, list);
+                               return std::make_unique<WrapWithXCloser>(
+                                   m_context.animator(), services.appState, KSDisableList{},
+                                   [self = QPointer<AddSessionForm>(this)] {
+                                       if (self)
+                                           self->closeCategoryList();
+                                   },
+                                   projects);
+                           });
 }
 
 QMessageBox* AddSessionForm::alertBox() const

@@ -39,8 +39,9 @@ public:
     using AddVariant = AddSessionFormModel::AddVariant;
 
     AddSessionForm(const ViewContext& context, const QString& editedId, AddSessionFormType type,
-                   std::optional<SessionTaskStruct> initialData, std::optional<AddSessionFormSource> formSource,
-                   const Project& initialSelectedProject, QWidget* parent = nullptr);
+                   std::optional<SessionTaskStruct> initialData,
+                   std::optional<AddSessionFormSource> formSource, const Project& initialSelectedProject,
+                   QWidget* parent = nullptr);
     ~AddSessionForm() override;
 
     AddSessionFormModel& model() const { return *m_model; }

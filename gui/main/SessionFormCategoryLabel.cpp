@@ -29,10 +29,11 @@ SessionFormCategoryGeometry sessionFormCategoryGeometry(const QSizeF& size)
     const qreal middle = size.height() / 2;
     SessionFormCategoryGeometry g;
     g.dot = QRectF(0, middle - G::dotSide / 2, G::dotSide, G::dotSide);
-    g.caret = QRectF(size.width() - G::caretWidth - 1, middle - G::caretHeight / 2, G::caretWidth,
-                     G::caretHeight);
+    g.caret =
+        QRectF(size.width() - G::caretWidth - 1, middle - G::caretHeight / 2, G::caretWidth, G::caretHeight);
     const qreal titleLeft = g.dot.right() + G::spacing;
-    g.title = QRectF(titleLeft, 0, std::max<qreal>(0, g.caret.left() - G::spacing - titleLeft), size.height());
+    g.title =
+        QRectF(titleLeft, 0, std::max<qreal>(0, g.caret.left() - G::spacing - titleLeft), size.height());
     return g;
 }
 

@@ -5,6 +5,8 @@
 #include "app/settings/AppStateFixture.h"
 #include "app/store/SessionStoreFixture.h"
 
+#include "app/design/types/ToastManagable.h"
+#include "app/growth/types/Instrumentable.h"
 #include "app/main/AddSessionFormModel.h"
 #include "app/settings/Defaults.h"
 #include "app/store/ActiveProjectIdRepository.h"
@@ -14,8 +16,6 @@
 #include "app/store/ProjectListSuiteRepository.h"
 #include "app/store/ProjectRepository.h"
 #include "app/store/ProjectService.h"
-#include "app/design/types/ToastManagable.h"
-#include "app/growth/types/Instrumentable.h"
 #include "app/store/SessionTaskCommandService.h"
 #include "app/store/SessionTaskQueryService.h"
 #include "app/sync/types/EventDispatchable.h"

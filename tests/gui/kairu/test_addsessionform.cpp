@@ -10,11 +10,10 @@
 #include "app/store/ProjectService.h"
 #include "app/store/SessionTaskCommandService.h"
 #include "app/store/SessionTaskQueryService.h"
+#include "gui/design/ActivityIndicator.h"
 #include "gui/design/DSPicker.h"
 #include "gui/design/DSToggle.h"
-#include "gui/main/DurationFormEditor.h"
 #include "gui/design/FormSheetNavigationWrapper.h"
-#include "gui/design/ActivityIndicator.h"
 #include "gui/design/OverlayView.h"
 #include "gui/design/ProjectTagItem.h"
 #include "gui/design/TextArea.h"
@@ -23,6 +22,7 @@
 #include "gui/design/WarningMessage.h"
 #include "gui/design/XButton.h"
 #include "gui/main/AddSessionForm.h"
+#include "gui/main/DurationFormEditor.h"
 #include "gui/main/EditSessionForm.h"
 #include "gui/main/SessionFormCategoryLabel.h"
 #include "gui/main/WrapWithXCloser.h"
@@ -95,7 +95,8 @@ private:
     App& app() { return *m_fixture->app; }
     QDateTime now() const { return m_fixture->clock->now(); }
     // A record from `start` to `end` seconds after now, stored through the log; its id.
-    QString store(qint64 start, qint64 end, const QString& name, SessionTaskType type = SessionTaskType::fullFocus);
+    QString store(qint64 start, qint64 end, const QString& name,
+                  SessionTaskType type = SessionTaskType::fullFocus);
     AddSessionForm& open(AddSessionFormType type, const QString& editedId = {});
 
     std::unique_ptr<AppFixture> m_fixture;
@@ -120,12 +121,17 @@ void TestAddSessionForm::cleanup()
 
 QString TestAddSessionForm::store(qint64 start, qint64 end, const QString& name, SessionTaskType type)
 {
-    const auto added = app().sessionTaskCommandService().addSession(
-        {name, u"Note"_qs, now().addSecs(start), now().addSecs(end), type,
-         app().projectService().activeProject().id, {}});
+    const auto added =
+        app().sessionTaskCommandService().addSession({name,
+                                                      u"Note"_qs,
+                                                      now().addSecs(start),
+                                                      now().addSecs(end),
+                                                      type,
+                                                      app().projectService().activeProject().id,
+                                                      {}});
     [&] { QVERIFY(added); }();
-    for (const SessionTaskViewStruct& task :
-         app().sessionTaskQueryService().getSessionTaskIntersectingRange(now().addSecs(start), now().addSecs(end)))
+    for (const SessionTaskViewStruct& task : app().sessionTaskQueryService().getSessionTaskIntersectingRange(
+             now().addSecs(start), now().addSecs(end)))
         if (task.name == name)
             return task.id;
     return {};
@@ -160,29 +166,36 @@ void TestAddSessionForm::rowsAndWarningsByState_data()
     QTest::addColumn<Setup>("setup");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("rows"); // shown, in order
-    QTest::addColumn<QString>("warning"); // the footer's text; empty: none
+    QTest::addColumn<QString>("warning");  // the footer's text; empty: none
 
     const Setup none = [](AddSessionForm&) {};
     const QStringList session{u"kind"_qs, u"mood"_qs, u"category"_qs, u"intention"_qs};
-    QTest::newRow("add") << false << false << none << localizedString(u"$add_session"_qs) << session << QString();
+    QTest::newRow("add") << false << false << none << localizedString(u"$add_session"_qs) << session
+                         << QString();
     QTest::newRow("break") << false << false << Setup([](AddSessionForm& f) { f.kindPicker()->choose(1); })
                            << localizedString(u"$add_break"_qs) << QStringList{u"kind"_qs} << QString();
     QTest::newRow("edit") << true << true << none << localizedString(u"$edit_session"_qs)
                           << QStringList{u"mood"_qs, u"category"_qs, u"intention"_qs} << QString();
-    QTest::newRow("loading") << true << false << none << localizedString(u"$edit_session"_qs) << QStringList{u"spinner"_qs}
-                             << QString();
-    QTest::newRow("warning-pause") << false << false << Setup([](AddSessionForm& f) {
-        const QDateTime end = f.model().model().endDate();
-        f.model().pauses = {{end.addSecs(-60), end.addSecs(60)}};
-        f.refresh();
-    }) << localizedString(u"$add_session"_qs) << session
-                                   << localizedString(u"One of the pauses have duration outside Session start and end date. Please fix it!"_qs);
-    QTest::newRow("warning-overlap") << false << true << none << localizedString(u"$add_session"_qs) << session
-                                     << localized(u"$warning_session_overlap_title %@"_qs, u"General: <Other> %1"_qs); // as the app names it
+    QTest::newRow("loading") << true << false << none << localizedString(u"$edit_session"_qs)
+                             << QStringList{u"spinner"_qs} << QString();
+    QTest::newRow("warning-pause")
+        << false << false << Setup([](AddSessionForm& f) {
+               const QDateTime end = f.model().model().endDate();
+               f.model().pauses = {{end.addSecs(-60), end.addSecs(60)}};
+               f.refresh();
+           })
+        << localizedString(u"$add_session"_qs) << session
+        << localizedString(
+               u"One of the pauses have duration outside Session start and end date. Please fix it!"_qs);
+    QTest::newRow("warning-overlap") << false << true << none << localizedString(u"$add_session"_qs)
+                                     << session
+                                     << localized(u"$warning_session_overlap_title %@"_qs,
+                                                  u"General: <Other> %1"_qs); // as the app names it
     QTest::newRow("warning-future") << false << false << Setup([](AddSessionForm& f) {
         f.model().model().setStartDate(f.model().model().startDate().addSecs(1500 + 60));
         f.model().model().setEndDate(f.model().model().startDate().addSecs(1500));
-    }) << localizedString(u"$add_session"_qs) << session << localizedString(u"$session_overflow_date_title"_qs);
+    }) << localizedString(u"$add_session"_qs)
+                                    << session << localizedString(u"$session_overflow_date_title"_qs);
 }
 
 void TestAddSessionForm::rowsAndWarningsByState()
@@ -204,10 +217,11 @@ void TestAddSessionForm::rowsAndWarningsByState()
 
     QCOMPARE(titleOf(form), title);
     QStringList shown;
-    const QList<std::pair<QString, QWidget*>> parts{
-        {u"spinner"_qs, form.spinner()},           {u"kind"_qs, form.kindRow()},
-        {u"mood"_qs, form.moodRow()},              {u"category"_qs, form.categoryRow()},
-        {u"intention"_qs, form.intentionRow()}};
+    const QList<std::pair<QString, QWidget*>> parts{{u"spinner"_qs, form.spinner()},
+                                                    {u"kind"_qs, form.kindRow()},
+                                                    {u"mood"_qs, form.moodRow()},
+                                                    {u"category"_qs, form.categoryRow()},
+                                                    {u"intention"_qs, form.intentionRow()}};
     for (const auto& [name, widget] : parts)
         if (widget->isVisible())
             shown << name;
@@ -218,7 +232,8 @@ void TestAddSessionForm::rowsAndWarningsByState()
     QCOMPARE(form.createMoreToggle() != nullptr, !edit);
     QCOMPARE(form.deleteButton() != nullptr, edit);
     QCOMPARE(form.footerWarning() ? form.footerWarning()->title().text() : QString(), warning);
-    QCOMPARE(form.wrapper()->primaryView()->isEnabled(), !QByteArray(QTest::currentDataTag()).endsWith("pause"));
+    QCOMPARE(form.wrapper()->primaryView()->isEnabled(),
+             !QByteArray(QTest::currentDataTag()).endsWith("pause"));
     if (loading) {
         // Nothing to save: submit leaves the sheet open.
         QVERIFY(form.spinner()->isSpinning());
@@ -293,7 +308,8 @@ void TestAddSessionForm::theCategoryListTakesTheFocusBack()
 
     QVERIFY(!form.model().showSelectedProjectSelector);
     QCOMPARE(form.model().selectedProject.id, pick ? u"deep"_qs : before);
-    QCOMPARE(form.categoryLabel()->project().title, pick ? u"Deep <b>work</b>"_qs : form.model().selectedProject.title);
+    QCOMPARE(form.categoryLabel()->project().title,
+             pick ? u"Deep <b>work</b>"_qs : form.model().selectedProject.title);
     QCOMPARE(form.model().isInputFocused, pick);
     QCOMPARE(form.intentionInput()->isAncestorOf(QApplication::focusWidget()), pick);
 }
@@ -321,7 +337,8 @@ void TestAddSessionForm::ctrlReturnSavesUnlessAPauseIsOutside()
     QCOMPARE(app().sessionTaskQueryService().getSessionTaskIntersectingRange(end.addDays(-1), end).size(), 1);
     QVERIFY(!app().appState()->sheet());
     QCOMPARE(m_fixture->usage->events.last().first, u"AddSession"_qs);
-    QCOMPARE(m_fixture->usage->events.last().second.value(u"source"_qs), QVariant(u"SessionFormMainButton"_qs));
+    QCOMPARE(m_fixture->usage->events.last().second.value(u"source"_qs),
+             QVariant(u"SessionFormMainButton"_qs));
 }
 
 void TestAddSessionForm::deletingAsksWithTheNameAsWritten()

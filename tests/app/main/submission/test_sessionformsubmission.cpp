@@ -4,10 +4,10 @@
 #include "CommitFixture.h"
 #include "app/engine/FakeSessionMachine.h"
 
+#include "app/growth/types/Instrumentable.h"
 #include "app/main/AddSessionFormModel.h"
 #include "app/store/SessionTaskCommandService.h"
 #include "app/store/SessionTaskQueryService.h"
-#include "app/growth/types/Instrumentable.h"
 
 using namespace kairu;
 using namespace kairu::test;
@@ -37,8 +37,8 @@ struct SubmissionFixture
     {
         const QDateTime now = commit.appStateFixture.clock.now();
         [&] {
-            QVERIFY(commands.addSession(AddSessionTaskPayload{name, u"Note"_qs, now.addSecs(start),
-                                                              now.addSecs(end), type, category(), {}}));
+            QVERIFY(commands.addSession(AddSessionTaskPayload{
+                name, u"Note"_qs, now.addSecs(start), now.addSecs(end), type, category(), {}}));
         }();
         for (const SessionTaskStruct& task : commit.sessions.getAll(std::nullopt))
             if (task.name == name)
@@ -164,7 +164,8 @@ void TestSessionFormSubmission::anAddStoresThePayloadAndRecordsItsEvent_data()
                                               << QVariantMap{{u"closest_start_date"_qs, true}};
     QTest::newRow("one second later") << Edit([](AddSessionFormModel& f) {
         f.model().setStartDate(f.nearestSessionStruct->endDate.addSecs(2));
-    }) << none << QString() << u"fullFocus"_qs << u"AddSession"_qs << QVariantMap{};
+    }) << none << QString() << u"fullFocus"_qs
+                                      << u"AddSession"_qs << QVariantMap{};
 }
 
 void TestSessionFormSubmission::anAddStoresThePayloadAndRecordsItsEvent()
@@ -235,17 +236,18 @@ void TestSessionFormSubmission::anEditUpdatesTheChangedFieldsOnly_data()
     const Edit none = [](AddSessionFormModel&) {};
     const Edit notes = [](AddSessionFormModel& f) { f.notes = u"Better notes"_qs; };
     QTest::newRow("no change") << false << none << Outcome::close << QStringList() << QStringList();
-    QTest::newRow("notes of a session") << false << notes << Outcome::close << QStringList{u"notes"_qs}
-                                        << QStringList{u"EditSession"_qs};
+    QTest::newRow("notes of a session")
+        << false << notes << Outcome::close << QStringList{u"notes"_qs} << QStringList{u"EditSession"_qs};
     QTest::newRow("notes of a break")
         << true << notes << Outcome::close << QStringList{u"notes"_qs} << QStringList{u"EditBreak"_qs};
     QTest::newRow("end and pauses") << false << Edit([](AddSessionFormModel& f) {
         f.model().setEndDate(f.model().endDate().addSecs(60));
         f.pauses = {{f.model().startDate().addSecs(60), f.model().startDate().addSecs(120)}};
-    }) << Outcome::close << QStringList{u"endDate"_qs, u"meta"_qs} << QStringList{u"EditSession"_qs};
-    QTest::newRow("deleted elsewhere meanwhile") << false << Edit([](AddSessionFormModel& f) {
-        f.notes = u"Lost?"_qs;
-    }) << Outcome::stayOpen << QStringList() << QStringList();
+    }) << Outcome::close << QStringList{u"endDate"_qs, u"meta"_qs}
+                                    << QStringList{u"EditSession"_qs};
+    QTest::newRow("deleted elsewhere meanwhile")
+        << false << Edit([](AddSessionFormModel& f) { f.notes = u"Lost?"_qs; }) << Outcome::stayOpen
+        << QStringList() << QStringList();
 }
 
 void TestSessionFormSubmission::anEditUpdatesTheChangedFieldsOnly()
