@@ -150,8 +150,10 @@ void FormSheetNavigationWrapper::setCloseDisabled(bool disabled)
     if (disabled == m_closeDisabled)
         return;
     m_closeDisabled = disabled;
-    // The key's conditions are fixed when it is bound, so the key is bound anew.
-    delete m_escape;
+    // The key's conditions are fixed when it is bound, so the key is bound anew. The old one may be running
+    // the Escape that led here: hidden, its binding no longer counts, and it goes later.
+    m_escape->hide();
+    m_escape->deleteLater();
     m_escape = addEscapeButton(this, m_appState, m_closeAction, {KSDisableVariant::override_(disabled)});
 }
 
