@@ -117,6 +117,7 @@
 #include "gui/main/StartDatePicker.h"
 #include "gui/main/WorkingViewQuickSetting.h"
 #include "gui/notify/DeadlinePill.h"
+#include "gui/preferences/FileDialogSavePanel.h"
 #include "gui/preferences/ProjectTagItemWithKeyboardShortcut.h"
 #include "gui/shell/CursorManager.h"
 #include "gui/shell/GlobalManager.h"
@@ -389,7 +390,11 @@ App::App(AppPlatform platform)
     // 41
     m_userActivityHandler = std::make_shared<UserActivityHandler>();
     // 42
-    m_sessionExporter = std::make_shared<SessionExporter>(*m_sessionTaskQueryService);
+    m_savePanel = std::make_shared<FileDialogSavePanel>([this]() -> QWidget* { return m_mainWindow; });
+    m_sessionExporter = std::make_shared<SessionExporter>(
+        SessionExporter::Services{*m_asyncSessionTaskRepository, *m_projectService,
+                                  [] { return AnalyticsMenu::shared().filter(); }, *m_savePanel,
+                                  *m_mainToastQueue});
     // 43
     m_windowTracker = std::make_shared<WindowTracker>();
     m_windowTracker->setup();

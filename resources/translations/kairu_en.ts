@@ -979,5 +979,9 @@
         <source>The session was not deleted</source>
         <translation>The session was not deleted</translation>
     </message>
+    <message id="$export_failed">
+        <source>The sessions were not exported</source>
+        <translation>The sessions were not exported</translation>
+    </message>
 </context>
 </TS>
