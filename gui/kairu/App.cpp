@@ -123,6 +123,7 @@
 #include "gui/shell/ViewContext.h"
 #include "gui/sync/SyncIndicator.h"
 #include "gui/todo/ScratchpadView.h"
+#include "gui/todo/TodoActiveSessionView.h"
 #include "platform/defaults/DiskValueStorage.h"
 #include "platform/files/PrivateFile.h"
 #include "platform/network/NetworkMonitor.h"
@@ -511,6 +512,11 @@ void App::registerViewBuilders(ViewBuilders& builders)
     builders.datePicker.registerBuilder(
         [](const ViewContext&, QWidget* parent, const EditDateiOSParams& params) {
             return new DatePickerModal(params, parent);
+        });
+    builders.todoActiveSessionView.registerBuilder(
+        [](const ViewContext& context, QWidget* parent, const TodoActiveSessionArgs& args) {
+            return new TodoActiveSessionView(context, args.todo, args.onCheckboxClick, args.onClick,
+                                             TodoItemVariant::idle(), parent);
         });
     builders.miniPlayerProjectTypeahead.registerBuilder(
         [](const ViewContext& context, QWidget* parent, const MiniPlayerProjectTypeaheadArgs& args) {
