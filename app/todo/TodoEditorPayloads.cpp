@@ -37,7 +37,10 @@ std::optional<UpdateTodoPayload> TodoEditorPayloads::duration(const QString& id,
         seconds > double(std::numeric_limits<int>::max()))
         return std::nullopt;
     UpdateTodoPayload payload{id};
-    payload.title = text;
+    // Picking a break's length empties the field and ends editing before it is reported: the stored title
+    // stays as it is rather than being saved empty.
+    if (variant.isSession())
+        payload.title = text;
     payload.goalDuration = int(seconds);
     return payload;
 }

@@ -21,8 +21,9 @@ struct TodoEditorPayloads
                                         const TaskSuggestionInput::SessionSuggestion& item);
     // A category was picked.
     static UpdateTodoPayload project(const QString& id, const QString& text, const Project& project);
-    // A length was picked, as whole seconds cut toward zero; a break's length counts like a session's. None
-    // when the seconds are not finite or do not fit a todo's goal.
+    // A length was picked, as whole seconds cut toward zero; a break's length counts like a session's but
+    // leaves the title alone (the field has been emptied by then). None when the seconds are not finite or
+    // do not fit a todo's goal.
     static std::optional<UpdateTodoPayload> duration(const QString& id, const QString& text,
                                                      const DurationSuggestionBoxVariant& variant);
 };

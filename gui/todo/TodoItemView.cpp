@@ -173,7 +173,11 @@ QSize TodoItemView::sizeHint() const
 
 QSize TodoItemView::minimumSizeHint() const
 {
-    return {0, heightForWidth(0)};
+    // One line of title: the real height follows the width the row is given.
+    TodoItemMetrics metrics = metricsFor(0);
+    if (!m_editor)
+        metrics.titleHeight = ui::TextLayout(QString(), titleStyle()).lineHeight();
+    return {0, int(std::ceil(todoItemHeight(metrics)))};
 }
 
 int TodoItemView::heightForWidth(int width) const
