@@ -101,7 +101,9 @@ void TodoItemView::setProps(Props props)
         update();
     }
     if (m_props.title != old.title || m_props.projectTitle != old.projectTitle ||
-        m_props.variant.kind() != old.variant.kind() || m_time->sizeHint() != m_time->size()) {
+        m_props.variant.kind() != old.variant.kind() || m_props.durationSpent != old.durationSpent ||
+        m_props.totalDuration != old.totalDuration) {
+        m_heightForWidth = {-1, 0};
         updateGeometry();
         placeChildren();
     }
@@ -182,7 +184,11 @@ QSize TodoItemView::minimumSizeHint() const
 
 int TodoItemView::heightForWidth(int width) const
 {
-    return int(std::ceil(todoItemHeight(metricsFor(width))));
+    // Asked again and again by the list's layout; measuring the texts is the costly part. The editor's
+    // height is its own to change.
+    if (m_heightForWidth.first != width || m_editor)
+        m_heightForWidth = {width, int(std::ceil(todoItemHeight(metricsFor(width))))};
+    return m_heightForWidth.second;
 }
 
 void TodoItemView::followVariant(Variant::Kind previous)

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <utility>
 
 namespace kairu {
 
@@ -96,6 +97,7 @@ private:
     BorderedItem* m_time;
     BorderedPieProgressView* m_pie;
     QPointer<EditTodoView> m_editor;
+    mutable std::pair<int, int> m_heightForWidth{-1, 0}; // the last width asked and its height
 };
 
 } // namespace kairu
