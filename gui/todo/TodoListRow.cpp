@@ -78,7 +78,8 @@ void TodoListRow::configure(Config config)
     ui::setPaletteColor(m_indicator, QPalette::Window, m_config.indicatorColor);
     m_indicator->setVisible(indicator.present && indicator.opacity > 0);
     m_indicator->raise();
-    if (index != oldIndex)
+    // A new place, or an editor in the row or out of it, changes the row's height.
+    if (index != oldIndex || m_content->heightForWidth(width()) != m_content->height())
         updateGeometry();
     place();
 }
