@@ -38,8 +38,9 @@ TodoListRow::TodoListRow(const ViewContext& context, TodoStruct todo, QWidget* p
     m_config.index = -1;
 }
 
-void TodoListRow::configure(Config config)
+void TodoListRow::configure(Config config, Facts facts)
 {
+    m_facts = facts;
     const int oldIndex = m_config.index;
     m_config = std::move(config);
     const int index = m_config.index;
@@ -75,7 +76,10 @@ void TodoListRow::configure(Config config)
     }
 
     const DropIndicator& indicator = m_config.indicator;
-    ui::setPaletteColor(m_indicator, QPalette::Window, m_config.indicatorColor);
+    if (!(m_indicatorColor == m_config.indicatorColor)) {
+        m_indicatorColor = m_config.indicatorColor;
+        ui::setPaletteColor(m_indicator, QPalette::Window, m_indicatorColor);
+    }
     m_indicator->setVisible(indicator.present && indicator.opacity > 0);
     m_indicator->raise();
     // A new place, or an editor in the row or out of it, changes the row's height.

@@ -56,11 +56,28 @@ public:
         ui::NamedColor indicatorColor{};
     };
 
+    // What a row was last configured from: the same facts give the same row.
+    struct Facts
+    {
+        int index = -1;
+        TodoItemVariant::Kind kind = TodoItemVariant::Kind::idle;
+        bool draggable = false;
+        DropIndicator indicator;
+        ui::NamedColor indicatorColor{};
+
+        friend bool operator==(const Facts& a, const Facts& b)
+        {
+            return a.index == b.index && a.kind == b.kind && a.draggable == b.draggable &&
+                   a.indicator == b.indicator && a.indicatorColor == b.indicatorColor;
+        }
+    };
+
     TodoListRow(const ViewContext& context, TodoStruct todo, QWidget* parent = nullptr);
 
     const TodoStruct& todo() const { return m_todo; }
     int index() const { return m_config.index; }
-    void configure(Config config);
+    void configure(Config config, Facts facts);
+    const Facts& facts() const { return m_facts; }
 
     TodoItemView* content() const { return m_content; }
     // Null at other places than the first two.
@@ -91,10 +108,12 @@ private:
     const ViewContext& m_context;
     TodoStruct m_todo;
     Config m_config;
+    Facts m_facts;
     TodoItemView* m_content = nullptr;
     bool m_running = false;
     TodoSectionMark* m_mark = nullptr;
     QWidget* m_indicator;
+    ui::NamedColor m_indicatorColor{};
     QPointer<EmptyViewDrag> m_drag;
 };
 

@@ -20,6 +20,7 @@
 
 #include <QHBoxLayout>
 #include <QMimeData>
+#include <QMultiHash>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -221,18 +222,22 @@ void TodoListView::refreshHeader()
 void TodoListView::refreshRows()
 {
     const QList<TodoStruct>& items = m_vm->todos();
-    QList<TodoListRow*> unused = m_rows;
+    // Rows by todo id; a row is kept only while its todo is unchanged.
+    QMultiHash<QString, TodoListRow*> unused;
+    for (TodoListRow* row : std::as_const(m_rows))
+        unused.insert(row->todo().id, row);
     QList<TodoListRow*> rows;
     rows.reserve(items.size());
     for (const TodoStruct& todo : items) {
-        const auto kept = std::find_if(unused.begin(), unused.end(),
-                                       [&todo](const TodoListRow* row) { return row->todo() == todo; });
-        if (kept != unused.end()) {
-            rows << *kept;
-            unused.erase(kept);
-        } else {
-            rows << new TodoListRow(m_context, todo, m_scroll->widget());
+        TodoListRow* kept = nullptr;
+        for (auto it = unused.find(todo.id); it != unused.end() && it.key() == todo.id; ++it) {
+            if ((*it)->todo() == todo) {
+                kept = *it;
+                unused.erase(it);
+                break;
+            }
         }
+        rows << (kept ? kept : new TodoListRow(m_context, todo, m_scroll->widget()));
     }
     // A row may be gone from inside its own action.
     for (TodoListRow* row : std::as_const(unused)) {
@@ -241,18 +246,25 @@ void TodoListView::refreshRows()
         row->deleteLater();
     }
     if (rows != m_rows) {
-        for (TodoListRow* row : std::as_const(rows))
-            m_rowsLayout->removeWidget(row);
-        for (TodoListRow* row : std::as_const(rows))
-            m_rowsLayout->addWidget(row);
-        // Later rows lie beneath earlier ones.
-        for (auto it = rows.crbegin(); it != rows.crend(); ++it)
-            (*it)->raise();
+        // Only the rows out of place move, so a reorder of a long list touches a few.
+        for (int i = 0; i < rows.size(); ++i) {
+            QLayoutItem* item = m_rowsLayout->itemAt(i);
+            if (item && item->widget() == rows[i])
+                continue;
+            m_rowsLayout->removeWidget(rows[i]);
+            m_rowsLayout->insertWidget(i, rows[i]);
+            // Later rows lie beneath earlier ones.
+            if (i == 0)
+                rows[i]->raise();
+            else
+                rows[i]->stackUnder(rows[i - 1]);
+        }
         m_rows = rows;
     }
     refreshRowStates();
     for (TodoListRow* row : std::as_const(m_rows))
-        row->show();
+        if (row->isHidden())
+            row->show();
 }
 
 void TodoListView::refreshRowStates()
@@ -264,10 +276,21 @@ void TodoListView::refreshRowStates()
     const QPointer<TodoViewModel> model(m_vm);
     for (int idx = 0; idx < m_rows.size(); ++idx) {
         TodoListRow* row = m_rows[idx];
+        // Everything a row's look and actions follow from; a row whose facts stay is left alone.
+        TodoListRow::Facts facts;
+        facts.index = idx;
+        facts.kind = isEditing(idx)                ? TodoItemVariant::Kind::edit
+                     : list.selectedIndex() == idx ? TodoItemVariant::Kind::active
+                                                   : TodoItemVariant::Kind::idle;
+        facts.draggable = draggable;
+        facts.indicator = TodoListRow::dropIndicator(idx, dragging, list.dragIndex(), list.dropIndex());
+        facts.indicatorColor = activeColor;
+        if (row->facts() == facts)
+            continue;
         const TodoStruct todo = row->todo();
         TodoListRow::Config config;
         config.index = idx;
-        if (isEditing(idx)) {
+        if (facts.kind == TodoItemVariant::Kind::edit) {
             TodoEditorActions actions;
             actions.onCommit = [model](const UpdateTodoPayload& payload) {
                 if (!model)
@@ -286,8 +309,8 @@ void TodoListView::refreshRowStates()
             };
             config.variant = TodoItemVariant::edit(std::move(actions));
         } else {
-            config.variant =
-                list.selectedIndex() == idx ? TodoItemVariant::active() : TodoItemVariant::idle();
+            config.variant = facts.kind == TodoItemVariant::Kind::active ? TodoItemVariant::active()
+                                                                         : TodoItemVariant::idle();
         }
         config.onCheckboxClick = [model, todo] {
             if (!model)
@@ -313,9 +336,9 @@ void TodoListView::refreshRowStates()
                 return data;
             };
         }
-        config.indicator = TodoListRow::dropIndicator(idx, dragging, list.dragIndex(), list.dropIndex());
+        config.indicator = facts.indicator;
         config.indicatorColor = activeColor;
-        row->configure(std::move(config));
+        row->configure(std::move(config), facts);
     }
 }
 
