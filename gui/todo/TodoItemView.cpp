@@ -103,7 +103,7 @@ void TodoItemView::setProps(Props props)
     if (m_props.title != old.title || m_props.projectTitle != old.projectTitle ||
         m_props.variant.kind() != old.variant.kind() || m_props.durationSpent != old.durationSpent ||
         m_props.totalDuration != old.totalDuration) {
-        m_heightForWidth = {-1, 0};
+        forgetHeights();
         updateGeometry();
         placeChildren();
     }
@@ -141,7 +141,7 @@ QString TodoItemView::timeText(const QString& durationSpent, const QString& tota
     return durationSpent + QStringLiteral(" | ") + totalDuration;
 }
 
-TodoItemMetrics TodoItemView::metricsFor(qreal width) const
+TodoItemMetrics TodoItemView::metricsFor(qreal width, bool oneTitleLine) const
 {
     TodoItemMetrics metrics;
     metrics.time = BorderedItem::frameSize(m_time->text());
@@ -151,6 +151,8 @@ TodoItemMetrics TodoItemView::metricsFor(qreal width) const
     if (m_editor) {
         metrics.titleHeight = m_editor->hasHeightForWidth() ? m_editor->heightForWidth(int(column))
                                                             : m_editor->sizeHint().height();
+    } else if (oneTitleLine) {
+        metrics.titleHeight = ui::TextLayout(QString(), titleStyle()).lineHeight();
     } else {
         const ui::TextLayout title(m_props.title, titleStyle(), column);
         // An empty title keeps the height of one line.
@@ -176,19 +178,31 @@ QSize TodoItemView::sizeHint() const
 QSize TodoItemView::minimumSizeHint() const
 {
     // One line of title: the real height follows the width the row is given.
-    TodoItemMetrics metrics = metricsFor(0);
-    if (!m_editor)
-        metrics.titleHeight = ui::TextLayout(QString(), titleStyle()).lineHeight();
-    return {0, int(std::ceil(todoItemHeight(metrics)))};
+    if (m_editor || m_minimumHeight < 0)
+        m_minimumHeight = int(std::ceil(todoItemHeight(metricsFor(0, true))));
+    return {0, m_minimumHeight};
 }
 
 int TodoItemView::heightForWidth(int width) const
 {
     // Asked again and again by the list's layout; measuring the texts is the costly part. The editor's
     // height is its own to change.
-    if (m_heightForWidth.first != width || m_editor)
-        m_heightForWidth = {width, int(std::ceil(todoItemHeight(metricsFor(width))))};
-    return m_heightForWidth.second;
+    if (m_editor)
+        return int(std::ceil(todoItemHeight(metricsFor(width))));
+    if (const auto known = m_heights.constFind(width); known != m_heights.cend())
+        return *known;
+    // A window being resized asks for many widths; only the last few are worth keeping.
+    if (m_heights.size() >= 8)
+        m_heights.clear();
+    const int height = int(std::ceil(todoItemHeight(metricsFor(width))));
+    m_heights.insert(width, height);
+    return height;
+}
+
+void TodoItemView::forgetHeights()
+{
+    m_heights.clear();
+    m_minimumHeight = -1;
 }
 
 void TodoItemView::followVariant(Variant::Kind previous)

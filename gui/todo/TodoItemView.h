@@ -6,11 +6,11 @@
 #include "platform/color/NamedColor.h"
 #include "platform/ui/TextStyle.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <functional>
-#include <utility>
 
 namespace kairu {
 
@@ -87,7 +87,9 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    TodoItemMetrics metricsFor(qreal width) const;
+    // With `oneTitleLine` the title counts one line whatever its length.
+    TodoItemMetrics metricsFor(qreal width, bool oneTitleLine = false) const;
+    void forgetHeights();
     void followVariant(Variant::Kind previous);
     void placeChildren();
 
@@ -97,7 +99,9 @@ private:
     BorderedItem* m_time;
     BorderedPieProgressView* m_pie;
     QPointer<EditTodoView> m_editor;
-    mutable std::pair<int, int> m_heightForWidth{-1, 0}; // the last width asked and its height
+    // Heights by width, asked again and again by the list's layout: measuring the texts is the costly part.
+    mutable QHash<int, int> m_heights;
+    mutable int m_minimumHeight = -1;
 };
 
 } // namespace kairu
