@@ -632,6 +632,7 @@ void TestMiniPlayerView::todoRowStandsIn()
     // Its box does nothing here.
     QTest::mouseClick(todoRow->checkbox(), Qt::LeftButton, {}, todoRow->checkbox()->rect().center());
     QVERIFY(!app().appState()->isTimerExpanded());
+    saveScreenshot(*m_window, u"idle-todo-strip"_qs);
     click(row);
     QVERIFY(app().appState()->isTimerExpanded());
     // Without a todo the free block returns.
