@@ -126,6 +126,8 @@
 #include "gui/shell/ViewContext.h"
 #include "gui/sync/SyncIndicator.h"
 #include "gui/todo/ScratchpadView.h"
+#include "gui/todo/TodoActiveSessionView.h"
+#include "gui/todo/TodoListView.h"
 #include "platform/defaults/DiskValueStorage.h"
 #include "platform/files/PrivateFile.h"
 #include "platform/network/NetworkMonitor.h"
@@ -346,7 +348,8 @@ App::App(AppPlatform platform)
     m_calendarStateManager = std::make_shared<CalendarStateManager>(std::make_unique<SessionTaskManager>(
         *m_eventControllerRepository, *m_appState, *m_instr, *m_projectService, *m_appState));
     // 32
-    m_projectedTodoModel = std::make_shared<ProjectedTodoModel>();
+    m_projectedTodoModel = std::make_shared<ProjectedTodoModel>(*m_todoSortableList, *m_sessionMachine,
+                                                                *m_projectService, m_clock, m_scheduler);
     // 33
     m_sessionRunningStateManager = std::make_shared<SessionRunningStateManager>(
         runningSessionModelRepository(m_clock), *m_appState, *m_sessionMachine, *m_projectService,
@@ -477,8 +480,13 @@ void App::registerViewBuilders(ViewBuilders& builders)
         [](const ViewContext& context, QWidget* parent) { return ShowiOSDownloadView(context, parent); });
     // Pages whose subsystems come later show empty until then.
     const auto empty = [](const ViewContext&, QWidget* parent) { return new QWidget(parent); };
-    for (ViewBuilder<>* page : {&builders.todoList, &builders.calendarDay, &builders.analytics,
-                                &builders.tutorial, &builders.settings})
+    // The todo page over a new repository on the app's todo memory, each time it is shown.
+    builders.todoList.registerBuilder([this](const ViewContext& context, QWidget* parent) {
+        return new TodoListView(context, *m_todoSortableList,
+                                std::make_shared<InMemoryTodoRepository>(m_todoMemory), parent);
+    });
+    for (ViewBuilder<>* page :
+         {&builders.calendarDay, &builders.analytics, &builders.tutorial, &builders.settings})
         page->registerBuilder(empty);
     for (ViewBuilder<>* page : {&builders.account, &builders.accountSettings})
         page->registerBuilder([](const ViewContext& context, QWidget* parent) {
@@ -528,6 +536,11 @@ void App::registerViewBuilders(ViewBuilders& builders)
     builders.datePicker.registerBuilder(
         [](const ViewContext&, QWidget* parent, const EditDateiOSParams& params) {
             return new DatePickerModal(params, parent);
+        });
+    builders.todoActiveSessionView.registerBuilder(
+        [](const ViewContext& context, QWidget* parent, const TodoActiveSessionArgs& args) {
+            return new TodoActiveSessionView(context, args.todo, args.onCheckboxClick, args.onClick,
+                                             TodoItemVariant::idle(), parent);
         });
     builders.miniPlayerProjectTypeahead.registerBuilder(
         [](const ViewContext& context, QWidget* parent, const MiniPlayerProjectTypeaheadArgs& args) {

@@ -983,5 +983,17 @@
         <source>The sessions were not exported</source>
         <translation>The sessions were not exported</translation>
     </message>
+    <message id="NOW">
+        <source>NOW</source>
+        <translation>NOW</translation>
+    </message>
+    <message id="UP NEXT">
+        <source>UP NEXT</source>
+        <translation>UP NEXT</translation>
+    </message>
+    <message id="END TIME: ~%1">
+        <source>END TIME: ~%1</source>
+        <translation>END TIME: ~%1</translation>
+    </message>
 </context>
 </TS>
