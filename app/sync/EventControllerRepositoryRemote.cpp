@@ -18,6 +18,7 @@
 #include <QJsonDocument>
 #include <QPromise>
 #include <QSqlQuery>
+#include <QtConcurrentMap>
 
 namespace kairu {
 
@@ -103,6 +104,9 @@ tl::expected<ChunkOutcome, StoreError> storeChunk(Context& background, SessionTa
                                                   const QStringList& writtenLists, bool readBeforeEdits)
 {
     ChunkOutcome outcome;
+    // Writing each event's row and reading its record back is most of a chunk's work and needs no store: the
+    // pool's threads share it before the chunk's transaction begins, so the write lock is held only to write.
+    const QList<JsonResult<RemoteRow>> remoteRows = QtConcurrent::blockingMapped(chunk, toRemoteRow);
     const auto fail = [&background](const StoreError& error) -> tl::expected<ChunkOutcome, StoreError> {
         background.rollback();
         return tl::unexpected(error);
@@ -113,8 +117,9 @@ tl::expected<ChunkOutcome, StoreError> storeChunk(Context& background, SessionTa
             return fail(saved.error());
     if (auto cleared = pendinglists::clearOnceWritten(background, writtenLists); !cleared)
         return fail(cleared.error());
-    for (const EventSourceDBDTO& received : chunk) {
-        auto remote = toRemoteRow(received);
+    for (qsizetype i = 0; i < chunk.size(); ++i) {
+        const EventSourceDBDTO& received = chunk.at(i);
+        const JsonResult<RemoteRow>& remote = remoteRows.at(i);
         if (!remote) {
             qCWarning(lcSync).noquote() << "Save individual event error:" << describe(received)
                                         << remote.error().localizedDescription();

@@ -85,9 +85,19 @@ QString NativeStatement::text(int column) const
 {
     if (isNull(column))
         return QString();
-    const auto* data = static_cast<const QChar*>(sqlite3_column_text16(m_statement, column));
-    const int bytes = sqlite3_column_bytes16(m_statement, column);
-    return data ? QString(data, bytes / int(sizeof(QChar))) : QString(QLatin1StringView(""));
+    // The store keeps text as UTF-8: read as such it comes without SQLite's conversion and its allocation,
+    // which cost more than the row itself on the long reads of the event log.
+    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+    const int bytes = sqlite3_column_bytes(m_statement, column);
+    return data && bytes > 0 ? QString::fromUtf8(data, bytes) : QString(QLatin1StringView(""));
+}
+
+QByteArrayView NativeStatement::utf8(int column) const
+{
+    if (isNull(column))
+        return QByteArrayView();
+    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+    return QByteArrayView(data ? data : "", sqlite3_column_bytes(m_statement, column));
 }
 
 std::optional<QString> NativeStatement::optionalText(int column) const
