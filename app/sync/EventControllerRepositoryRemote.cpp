@@ -122,6 +122,7 @@ tl::expected<ChunkOutcome, StoreError> storeChunk(Context& background, SessionTa
                                                   bool readBeforeEdits)
 {
     ChunkOutcome outcome;
+    outcome.effects.reserve(chunk.events.size());
     // Waits here, before the chunk's transaction begins, so the write lock is held only to write.
     const QList<JsonResult<RemoteRow>> remoteRows =
         chunk.rows.isValid() ? chunk.rows.result() : QList<JsonResult<RemoteRow>>();
@@ -261,6 +262,7 @@ EventControllerRepository::convertRemoteToLocalEventId(const QList<EventSourceDB
         QList<EventSourceDBDTO> candidates;
         QStringList ids;
         QSet<QString> seen;
+        seen.reserve(newEvents.size());
         for (const EventSourceDBDTO& event : newEvents) {
             if (!EventController::parseEventId(event.originEventId)) {
                 qCWarning(lcSync).noquote()
@@ -280,6 +282,7 @@ EventControllerRepository::convertRemoteToLocalEventId(const QList<EventSourceDB
         if (!stored)
             return tl::unexpected(stored.error());
         QSet<QString> known;
+        known.reserve(stored->size());
         for (const EventSourceDB& row : *stored)
             if (row.originEventId)
                 known.insert(*row.originEventId);
