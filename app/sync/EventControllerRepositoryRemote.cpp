@@ -228,14 +228,14 @@ struct EventControllerRepository::RemoteRun
 
     // Takes the next chunk of the reply and starts writing its rows on the pool. The events are moved out,
     // so each chunk is freed on the worker with its job rather than all of them on the GUI thread at the end.
-    PreparedChunk prepareChunk()
+    PreparedChunk prepareChunk(QThreadPool& pool)
     {
         PreparedChunk chunk;
         chunk.events.reserve(std::min(remoteChunkSize, events.size() - next));
         for (; next < events.size() && chunk.events.size() < remoteChunkSize; ++next)
             chunk.events.append(std::move(events[next]));
         if (!chunk.events.isEmpty())
-            chunk.rows = QtConcurrent::run([events = chunk.events] { return toRemoteRows(events); });
+            chunk.rows = QtConcurrent::run(&pool, [events = chunk.events] { return toRemoteRows(events); });
         return chunk;
     }
 };
@@ -322,12 +322,12 @@ EventControllerRepository::storeRemoteEvents(const QList<EventSourceDBDTO>& even
 void EventControllerRepository::continueRemoteRun(const std::shared_ptr<RemoteRun>& run)
 {
     PreparedChunk chunk =
-        run->ahead ? std::move(*std::exchange(run->ahead, std::nullopt)) : run->prepareChunk();
+        run->ahead ? std::move(*std::exchange(run->ahead, std::nullopt)) : run->prepareChunk(*m_remoteRows);
     if (chunk.events.isEmpty() && run->writtenLists.isEmpty()) {
         finishRemoteRun(run, {});
         return;
     }
-    if (PreparedChunk following = run->prepareChunk(); !following.events.isEmpty())
+    if (PreparedChunk following = run->prepareChunk(*m_remoteRows); !following.events.isEmpty())
         run->ahead = std::move(following);
     // The marks of written lists are cleared together once every event is stored: one flush of the lists
     // for the whole reply instead of one per chunk. Until then they stay marked, which at worst applies
