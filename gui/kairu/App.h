@@ -264,7 +264,7 @@ public:
     MacKeyboardShortcutManager* keyboardShortcutManager() const { return m_keyboardShortcutManager.get(); }
 
 private:
-    static void registerViewBuilders(ViewBuilders& builders);
+    static void registerViewBuilders(ViewBuilders& builders, std::shared_ptr<SoundSystem> sounds);
     std::shared_ptr<ActiveSessionRepresentable> initialActiveSession() const;
     void subscribeToTodoList();
     void subscribeToSessionState();
