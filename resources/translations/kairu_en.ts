@@ -927,5 +927,17 @@
         <source>Delete account</source>
         <translation>Delete account</translation>
     </message>
+    <message id="$play_background_sound_details">
+        <source>Plays a calm sound in the background while you focus, when a session ends, during breaks and when a break ends.</source>
+        <translation>Plays a calm sound in the background while you focus, when a session ends, during breaks and when a break ends.</translation>
+    </message>
+    <message id="$volume">
+        <source>Volume</source>
+        <translation>Volume</translation>
+    </message>
+    <message id="$done">
+        <source>Done</source>
+        <translation>Done</translation>
+    </message>
 </context>
 </TS>
