@@ -492,20 +492,20 @@ void App::registerViewBuilders(ViewBuilders& builders, std::shared_ptr<SoundSyst
         [](const ViewContext&, QWidget* parent, const DeadlinePillArgs& args) {
             return new DeadlinePill(args, parent);
         });
-    builders.backgroundAudioControl.registerBuilder(
-        [](const ViewContext& context, QWidget* parent, BackgroundNoise slot) {
-            return BackgroundAudioControl::forSlot(context.animator(), context.services().appState, slot, parent);
-        });
+    builders.backgroundAudioControl.registerBuilder([](const ViewContext& context, QWidget* parent,
+                                                       BackgroundNoise slot) {
+        return BackgroundAudioControl::forSlot(context.animator(), context.services().appState, slot, parent);
+    });
     builders.settingBackgroundAudio.registerBuilder([](const ViewContext& context, QWidget* parent) {
         const ViewServices& services = context.services();
         return new SettingBackgroundAudioView(context.animator(), services.appTheme, services.appState,
                                               services.instr, parent);
     });
-    builders.backgroundSoundList.registerBuilder(
-        [sounds](const ViewContext& context, QWidget* parent, BackgroundNoise slot) {
-            const ViewServices& services = context.services();
-            return new AudioList(context.animator(), services.appTheme, services.appState, slot, *sounds, parent);
-        });
+    builders.backgroundSoundList.registerBuilder([sounds](const ViewContext& context, QWidget* parent,
+                                                          BackgroundNoise slot) {
+        const ViewServices& services = context.services();
+        return new AudioList(context.animator(), services.appTheme, services.appState, slot, *sounds, parent);
+    });
     builders.pickerItem.registerBuilder([](const ViewContext&, QWidget* parent, const PickerItemArgs& args) {
         return new PickerItem(args, parent);
     });

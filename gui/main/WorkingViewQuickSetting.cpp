@@ -36,12 +36,12 @@ WorkingViewQuickSetting::WorkingViewQuickSetting(const ViewContext& context, std
     m_column->setSpacing(spacing);
     m_column->addWidget(new SettingGroup(std::nullopt, QString(), {m_toggle}, this));
     m_column->addWidget(new MainButton(context.animator(), services.appTheme,
-                                     {.text = QStringLiteral("$save"),
-                                      .isLoading = false,
-                                      .action = std::move(onSubmit),
-                                      .extended = true,
-                                      .renderShadow = true},
-                                     this),
+                                       {.text = QStringLiteral("$save"),
+                                        .isLoading = false,
+                                        .action = std::move(onSubmit),
+                                        .extended = true,
+                                        .renderShadow = true},
+                                       this),
                         0, Qt::AlignHCenter);
     showSoundRow();
     connect(&machine, &SessionMachineObservable::stateChanged, this, [this] { showSoundRow(); });

@@ -51,7 +51,8 @@ BackgroundAudioControl* BackgroundAudioControl::forSlot(ui::Animator& animator, 
 {
     return new BackgroundAudioControl(
         animator, stringTitle(slot), new AppStateBackgroundNoiseProvider(slot, appState),
-        [&appState, slot] { appState.setMainPopUp(MainModalType::ChangeBackgroundSoundSource(slot)); }, parent);
+        [&appState, slot] { appState.setMainPopUp(MainModalType::ChangeBackgroundSoundSource(slot)); },
+        parent);
 }
 
 QString BackgroundAudioControl::soundName() const

@@ -30,8 +30,8 @@ public:
 
     // Takes ownership of the provider. `action` runs on a click anywhere on the sound's row.
     BackgroundAudioControl(ui::Animator& animator, const LocalizedKey& title,
-                           AppStateBackgroundNoiseProvider* backgroundNoiseProvider, std::function<void()> action,
-                           QWidget* parent = nullptr);
+                           AppStateBackgroundNoiseProvider* backgroundNoiseProvider,
+                           std::function<void()> action, QWidget* parent = nullptr);
 
     // The control of `slot`, titled with the slot's name, whose row opens the slot's sound chooser.
     static BackgroundAudioControl* forSlot(ui::Animator& animator, AppState& appState, BackgroundNoise slot,

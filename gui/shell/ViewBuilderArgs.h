@@ -33,8 +33,7 @@ class RequiredAction
 {
 public:
     template <typename F>
-        requires std::is_invocable_v<F&>
-    RequiredAction(F&& action) : m_action(std::forward<F>(action))
+    requires std::is_invocable_v<F&> RequiredAction(F&& action) : m_action(std::forward<F>(action))
     {
         if (!m_action)
             m_action = [] {};

@@ -5,8 +5,9 @@
 
 namespace kairu {
 
-// One sound that loops without end, like a background sound, or plays once through, like a preview. Every command returns at once; a real player
-// carries it out on the audio thread, in the order given. A player without a sound does nothing.
+// One sound that loops without end, like a background sound, or plays once through, like a preview. Every
+// command returns at once; a real player carries it out on the audio thread, in the order given. A player
+// without a sound does nothing.
 class LoopPlayable
 {
 public:

@@ -10,6 +10,7 @@
 #include "app/main/types/MainModalType.h"
 #include "app/model/Localization.h"
 #include "app/model/date/DurationText.h"
+#include "app/notify/AppStateBackgroundNoiseProvider.h"
 #include "app/settings/Defaults.h"
 #include "app/settings/appstate/AppState.h"
 #include "gui/calendar/PickerItem.h"
@@ -28,8 +29,9 @@
 #include "gui/main/TimerViewWithStore.h"
 #include "gui/main/WorkingView.h"
 #include "gui/main/WorkingViewQuickSetting.h"
-#include "app/notify/AppStateBackgroundNoiseProvider.h"
+#include "gui/notify/AudioList.h"
 #include "gui/notify/BackgroundAudioControl.h"
+#include "gui/notify/SettingBackgroundAudioView.h"
 #include "gui/preferences/SettingToggle.h"
 #include "gui/shell/ViewBuilders.h"
 #include "gui/shell/ViewContext.h"
@@ -638,8 +640,8 @@ void TestTimerScreens::quickSettingSwitchRecordsThenWrites()
 void TestTimerScreens::quickSettingSoundRowFollowsTheState()
 {
     AppState& appState = *app().appState();
-    std::unique_ptr<QWidget> built(app().viewContext().builders().workingViewQuickSetting.build(
-        app().viewContext(), nullptr, [] {}));
+    std::unique_ptr<QWidget> built(
+        app().viewContext().builders().workingViewQuickSetting.build(app().viewContext(), nullptr, [] {}));
     auto* panel = qobject_cast<WorkingViewQuickSetting*>(built.get());
     QVERIFY(panel);
     panel->resize(360, 420);
@@ -664,8 +666,17 @@ void TestTimerScreens::quickSettingSoundRowFollowsTheState()
     auto* control = qobject_cast<BackgroundAudioControl*>(panel->soundRow());
     QCOMPARE(control->soundName(), u"Kitchen Timer"_qs);
     QTest::mouseClick(control->soundRow(), Qt::LeftButton, {}, control->soundRow()->rect().center());
-    QVERIFY(appState.sheet() ==
-            SheetType::temporaryPopUp(MainModalType::ChangeBackgroundSoundSource(BackgroundNoise::session_end)));
+    QVERIFY(appState.sheet() == SheetType::temporaryPopUp(MainModalType::ChangeBackgroundSoundSource(
+                                    BackgroundNoise::session_end)));
+    // The app builds the real chooser of that slot for the modal, and the settings page beside it.
+    const ViewBuilders& builders = app().viewContext().builders();
+    std::unique_ptr<QWidget> chooser(
+        builders.backgroundSoundList.build(app().viewContext(), nullptr, BackgroundNoise::session_end));
+    auto* list = qobject_cast<AudioList*>(chooser.get());
+    QVERIFY(list);
+    QVERIFY(list->model().isTicked(control->backgroundNoiseProvider().url()));
+    std::unique_ptr<QWidget> page(builders.settingBackgroundAudio.build(app().viewContext(), nullptr));
+    QVERIFY(qobject_cast<SettingBackgroundAudioView*>(page.get()));
     QVERIFY(app().sessionTimerService().abandonSession());
     QVERIFY(app().sessionTimerService().startBreak({}));
     m_fixture->scheduler->advance(200ms);

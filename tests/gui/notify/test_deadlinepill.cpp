@@ -25,12 +25,12 @@ private Q_SLOTS:
         QTest::addColumn<BasePillTextVariant>("variant");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QColor>("behind");
-        QTest::newRow("normal, running") << BasePillTextVariant::Normal << u"9:00 AM → 9:28 AM"_qs
-                                         << QColor(0xF5, 0xF5, 0xF5);
-        QTest::newRow("normal, paused") << BasePillTextVariant::Normal << u"9:00 AM → Pause"_qs
-                                        << QColor(0xF5, 0xF5, 0xF5);
-        QTest::newRow("white, ended") << BasePillTextVariant::White << u"9:00 AM → now"_qs
-                                      << QColor(0xD8, 0x43, 0x43);
+        QTest::newRow("normal, running")
+            << BasePillTextVariant::Normal << u"9:00 AM → 9:28 AM"_qs << QColor(0xF5, 0xF5, 0xF5);
+        QTest::newRow("normal, paused")
+            << BasePillTextVariant::Normal << u"9:00 AM → Pause"_qs << QColor(0xF5, 0xF5, 0xF5);
+        QTest::newRow("white, ended")
+            << BasePillTextVariant::White << u"9:00 AM → now"_qs << QColor(0xD8, 0x43, 0x43);
         QTest::newRow("empty text") << BasePillTextVariant::Normal << QString() << QColor(0xF5, 0xF5, 0xF5);
     }
 
@@ -41,8 +41,9 @@ private Q_SLOTS:
         QFETCH(QColor, behind);
         int taps = 0;
         Host host(QSize(220, 60), ui::NamedColor::fixed(behind));
-        auto* pill = host.place(
-            new DeadlinePill({.text = text, .variant = variant, .action = [&taps] { ++taps; }}), QPoint(20, 16));
+        auto* pill =
+            host.place(new DeadlinePill({.text = text, .variant = variant, .action = [&taps] { ++taps; }}),
+                       QPoint(20, 16));
         QVERIFY(host.showExposed());
         QVERIFY(ui::Pressable::of(pill) != nullptr);
         QCOMPARE(pill->findChild<ui::Text*>()->text(), text);
@@ -65,9 +66,9 @@ private Q_SLOTS:
     void emptyFunctionTapsHarmlessly()
     {
         Host host(QSize(220, 60));
-        auto* pill = host.place(new DeadlinePill({.text = u"9:00 AM → 9:25 AM"_qs,
-                                                  .action = std::function<void()>()}),
-                                QPoint(20, 16));
+        auto* pill =
+            host.place(new DeadlinePill({.text = u"9:00 AM → 9:25 AM"_qs, .action = std::function<void()>()}),
+                       QPoint(20, 16));
         QVERIFY(host.showExposed());
         QTest::mouseClick(pill, Qt::LeftButton, {}, pill->rect().center());
         QVERIFY(ui::Pressable::of(pill) != nullptr);

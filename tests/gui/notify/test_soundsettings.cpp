@@ -182,17 +182,16 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("expectedLog");
         QTest::addColumn<QString>("expectedFile");
         const QStringList twoPreviews{
-            "preview: source Gong.mp3", "preview: volume 0.25",     "preview: play once",
-            "preview: stop",            "preview: source Rain.mp3", "preview: volume 0.25",
-            "preview: play once",       "preview: stop"};
+            "preview: source Gong.mp3", "preview: volume 0.25", "preview: play once", "preview: stop",
+            "preview: source Rain.mp3", "preview: volume 0.25", "preview: play once", "preview: stop"};
         QTest::newRow("done") << 0.25f << QStringList() << "done" << twoPreviews << "Rain";
         QTest::newRow("dismissed") << 0.25f << QStringList() << "dismiss" << twoPreviews << "Clock Ticking";
         QTest::newRow("hidden") << 0.25f << QStringList() << "hide" << twoPreviews << "Clock Ticking";
         QTest::newRow("silent slot") << 0.0f << QStringList() << "done"
                                      << QStringList{"preview: source Gong.mp3", "preview: volume 0",
-                                                    "preview: play once", "preview: stop",
+                                                    "preview: play once",       "preview: stop",
                                                     "preview: source Rain.mp3", "preview: volume 0",
-                                                    "preview: play once", "preview: stop"}
+                                                    "preview: play once",       "preview: stop"}
                                      << "Rain";
         // A file that does not open plays nothing, and can still be chosen.
         QTest::newRow("unplayable file")
@@ -320,8 +319,9 @@ private Q_SLOTS:
                  (QVariantMap{{"source", "SettingViewBackgroundSoundToggleButton"}, {"enabled", !before}}));
         QCOMPARE(instr.events[0].settingThen, before);
         QCOMPARE(appState().playBackgroundNoiseOnSession(), !before);
-        QCOMPARE(parseDefaultsData<bool>(*Defaults::standard(), QStringLiteral("playBackgroundNoiseOnSession")),
-                 std::optional<bool>(!before));
+        QCOMPARE(
+            parseDefaultsData<bool>(*Defaults::standard(), QStringLiteral("playBackgroundNoiseOnSession")),
+            std::optional<bool>(!before));
     }
 
     // The page holds one control per slot in slot order, each opening its own chooser.
@@ -338,8 +338,7 @@ private Q_SLOTS:
                 labels << label->text();
             labels.removeOne(control->soundName());
             names << labels.join(u'|') + u": "_qs + control->soundName();
-            QTest::mouseClick(control->soundRow(), Qt::LeftButton, {},
-                              control->soundRow()->rect().center());
+            QTest::mouseClick(control->soundRow(), Qt::LeftButton, {}, control->soundRow()->rect().center());
             QCOMPARE(appState().sheet(), chooserOf(control->backgroundNoiseProvider().type()));
         }
         QCOMPARE(names, QStringList({"$session_sound: Clock Ticking", "$session_end_sound: Kitchen Timer",
@@ -352,8 +351,8 @@ private Q_SLOTS:
     {
         QFETCH(ui::Appearance, appearance);
         NullInstrumentation instr;
-        Backdrop pageShot(new SettingBackgroundAudioView(m_time->animator, *m_theme->theme, appState(), instr),
-                          24, 460);
+        Backdrop pageShot(
+            new SettingBackgroundAudioView(m_time->animator, *m_theme->theme, appState(), instr), 24, 460);
         pageShot.resize(460, pageShot.sizeHint().height());
         QVERIFY(coveredPixels(grabView(pageShot, appearance)) > 0);
         saveScreenshot(pageShot, QStringLiteral("page"));
@@ -369,8 +368,8 @@ private Q_SLOTS:
         int filled = 0;
         for (const SettingCheckmark* row : list.rows()) {
             const QRect box(row->checkmark()->mapTo(&list, QPoint()), row->checkmark()->size());
-            if (findColor(chooser, box, m_theme->theme->activeColor().resolved(appearance == ui::Appearance::dark),
-                          12))
+            if (findColor(chooser, box,
+                          m_theme->theme->activeColor().resolved(appearance == ui::Appearance::dark), 12))
                 ++filled;
         }
         QCOMPARE(filled, 1);
