@@ -32,8 +32,10 @@ struct TaskSuggestionInputArgs
 class RequiredAction
 {
 public:
-    template <typename F>
-    requires std::is_invocable_v<F&> RequiredAction(F&& action) : m_action(std::forward<F>(action))
+    template <typename F,
+              typename = std::enable_if_t<std::is_invocable_v<F&> &&
+                                          !std::is_same_v<std::remove_cvref_t<F>, RequiredAction>>>
+    RequiredAction(F&& action) : m_action(std::forward<F>(action))
     {
         if (!m_action)
             m_action = [] {};
