@@ -202,6 +202,13 @@ private Q_SLOTS:
             const QList<double> after = m_pulse.record(500ms, 250ms);
             QVERIFY2(notSilent(after).isEmpty(), qPrintable(notSilent(after)));
         }
+        // Played as a loop afterwards, it goes on past its end.
+        m_player->play();
+        QVERIFY(becomesAudible(5s));
+        QTest::qWait(3000);
+        const QList<double> looping = recordAfterCommands(1000ms);
+        QVERIFY2(!looping.isEmpty() && *std::min_element(looping.begin(), looping.end()) > audible,
+                 qPrintable(describe(looping)));
     }
 
     // Every sound the app ships decodes.
