@@ -109,8 +109,10 @@
 #include "gui/input/ActivityTaskProvider.h"
 #include "gui/input/MiniPlayerProjectTypeahead.h"
 #include "gui/input/TaskSuggestionInputView.h"
+#include "gui/main/AddSessionForm.h"
 #include "gui/main/ContentView.h"
 #include "gui/main/DurationModal.h"
+#include "gui/main/EditSessionForm.h"
 #include "gui/main/OnboardingViews.h"
 #include "gui/main/StartDatePicker.h"
 #include "gui/main/WorkingViewQuickSetting.h"
@@ -118,6 +120,7 @@
 #include "gui/notify/BackgroundAudioControl.h"
 #include "gui/notify/DeadlinePill.h"
 #include "gui/notify/SettingBackgroundAudioView.h"
+#include "gui/preferences/FileDialogSavePanel.h"
 #include "gui/preferences/ProjectTagItemWithKeyboardShortcut.h"
 #include "gui/shell/CursorManager.h"
 #include "gui/shell/GlobalManager.h"
@@ -390,7 +393,11 @@ App::App(AppPlatform platform)
     // 41
     m_userActivityHandler = std::make_shared<UserActivityHandler>();
     // 42
-    m_sessionExporter = std::make_shared<SessionExporter>(*m_sessionTaskQueryService);
+    m_savePanel = std::make_shared<FileDialogSavePanel>([this]() -> QWidget* { return m_mainWindow; });
+    m_sessionExporter = std::make_shared<SessionExporter>(
+        SessionExporter::Services{*m_asyncSessionTaskRepository, *m_projectService,
+                                  [] { return AnalyticsMenu::shared().filter(); }, *m_savePanel,
+                                  *m_mainToastQueue});
     // 43
     m_windowTracker = std::make_shared<WindowTracker>();
     m_windowTracker->setup();
@@ -447,6 +454,16 @@ void App::registerViewBuilders(ViewBuilders& builders, std::shared_ptr<SoundSyst
         return new ProjectListView(context.services().projectService,
                                    {request.action, request.multiAction, request.initialSelection}, parent);
     });
+    builders.addSessionForm.registerBuilder(
+        [](const ViewContext& context, QWidget* parent, const SheetType::AddSessionManually& request) {
+            return new AddSessionForm(context, QString(), AddSessionFormType::add, request.initialData,
+                                      request.formSource, context.services().projectService.activeProject(),
+                                      parent);
+        });
+    builders.editSessionForm.registerBuilder(
+        [](const ViewContext& context, QWidget* parent, const SheetType::EditSession& request) {
+            return new EditSessionForm(context, request.task.id, parent);
+        });
     builders.taskSuggestionInput.registerBuilder(
         [](const ViewContext& context, QWidget* parent, const TaskSuggestionInputArgs& args) {
             return new TaskSuggestionInputView(context, args, parent);
@@ -564,6 +581,7 @@ const ViewContext& App::viewContext()
                                           .sessionMachine = *m_sessionMachine,
                                           .appTheme = *m_appTheme,
                                           .toastQueue = *m_mainToastQueue,
+                                          .popUpToastQueue = *m_popUpToastQueue,
                                           .authMachineService = *m_authMachineService,
                                           .calendarManager = *m_calendarManager,
                                           .calendarStateManager = *m_calendarStateManager,
