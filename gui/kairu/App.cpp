@@ -116,7 +116,10 @@
 #include "gui/main/OnboardingViews.h"
 #include "gui/main/StartDatePicker.h"
 #include "gui/main/WorkingViewQuickSetting.h"
+#include "gui/notify/AudioList.h"
+#include "gui/notify/BackgroundAudioControl.h"
 #include "gui/notify/DeadlinePill.h"
+#include "gui/notify/SettingBackgroundAudioView.h"
 #include "gui/preferences/FileDialogSavePanel.h"
 #include "gui/preferences/ProjectTagItemWithKeyboardShortcut.h"
 #include "gui/shell/CursorManager.h"
@@ -426,7 +429,7 @@ App::App(AppPlatform platform)
     m_mainWindowObserver = std::make_shared<MainWindowObserver>(std::nullopt);
     m_activityMenu = std::make_shared<ActivityMenu>();
     m_viewBuilders = std::make_unique<ViewBuilders>();
-    registerViewBuilders(*m_viewBuilders);
+    registerViewBuilders(*m_viewBuilders, m_platform.soundSystem);
 
     // Start-up.
     subscribeToTodoList();
@@ -447,7 +450,7 @@ App::App(AppPlatform platform)
 App::~App() = default;
 
 // The views of later subsystems that are built so far, some in their smallest forms.
-void App::registerViewBuilders(ViewBuilders& builders)
+void App::registerViewBuilders(ViewBuilders& builders, std::shared_ptr<SoundSystem> sounds)
 {
     builders.projectList.registerBuilder([](const ViewContext& context, QWidget* parent,
                                             const SheetType::ProjectList& request) {
@@ -514,6 +517,20 @@ void App::registerViewBuilders(ViewBuilders& builders)
         [](const ViewContext&, QWidget* parent, const DeadlinePillArgs& args) {
             return new DeadlinePill(args, parent);
         });
+    builders.backgroundAudioControl.registerBuilder([](const ViewContext& context, QWidget* parent,
+                                                       BackgroundNoise slot) {
+        return BackgroundAudioControl::forSlot(context.animator(), context.services().appState, slot, parent);
+    });
+    builders.settingBackgroundAudio.registerBuilder([](const ViewContext& context, QWidget* parent) {
+        const ViewServices& services = context.services();
+        return new SettingBackgroundAudioView(context.animator(), services.appTheme, services.appState,
+                                              services.instr, parent);
+    });
+    builders.backgroundSoundList.registerBuilder([sounds](const ViewContext& context, QWidget* parent,
+                                                          BackgroundNoise slot) {
+        const ViewServices& services = context.services();
+        return new AudioList(context.animator(), services.appTheme, services.appState, slot, *sounds, parent);
+    });
     builders.pickerItem.registerBuilder([](const ViewContext&, QWidget* parent, const PickerItemArgs& args) {
         return new PickerItem(args, parent);
     });

@@ -265,7 +265,7 @@ public:
     MacKeyboardShortcutManager* keyboardShortcutManager() const { return m_keyboardShortcutManager.get(); }
 
 private:
-    void registerViewBuilders(ViewBuilders& builders);
+    void registerViewBuilders(ViewBuilders& builders, std::shared_ptr<SoundSystem> sounds);
     std::shared_ptr<ActiveSessionRepresentable> initialActiveSession() const;
     void subscribeToTodoList();
     void subscribeToSessionState();

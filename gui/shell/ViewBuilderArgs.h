@@ -12,6 +12,8 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <type_traits>
+#include <utility>
 
 namespace kairu {
 
@@ -35,12 +37,33 @@ struct TodoActiveSessionArgs
     std::function<void()> onClick{};
 };
 
-// The pill that names a running session's times and opens their editor.
+// What a tap runs where a view cannot be made without one: there is no action from nothing, and one made of
+// an empty function does nothing when run instead of failing.
+class RequiredAction
+{
+public:
+    template <typename F,
+              typename = std::enable_if_t<std::is_invocable_v<F&> &&
+                                          !std::is_same_v<std::remove_cvref_t<F>, RequiredAction>>>
+    RequiredAction(F&& action) : m_action(std::forward<F>(action))
+    {
+        if (!m_action)
+            m_action = [] {};
+    }
+
+    void operator()() const { m_action(); }
+    const std::function<void()>& function() const { return m_action; }
+
+private:
+    std::function<void()> m_action;
+};
+
+// The pill that names a running session's times and opens their editor; it has no form without its action.
 struct DeadlinePillArgs
 {
     QString text{}; // a localisation key, or the times as they are
     BasePillTextVariant variant = BasePillTextVariant::Normal;
-    std::function<void()> action{};
+    RequiredAction action;
 };
 
 // One choice of a pop-up menu: the asset icon's name, the title, and the danger colours for what cannot be

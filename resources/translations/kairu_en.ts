@@ -927,6 +927,18 @@
         <source>Delete account</source>
         <translation>Delete account</translation>
     </message>
+    <message id="$play_background_sound_details">
+        <source>Plays a calm sound in the background while you focus, when a session ends, during breaks and when a break ends.</source>
+        <translation>Plays a calm sound in the background while you focus, when a session ends, during breaks and when a break ends.</translation>
+    </message>
+    <message id="$volume">
+        <source>Volume</source>
+        <translation>Volume</translation>
+    </message>
+    <message id="$done">
+        <source>Done</source>
+        <translation>Done</translation>
+    </message>
     <message id="$add_session">
         <source>Add session</source>
         <translation>Add session</translation>
