@@ -423,6 +423,10 @@
         <source>Month</source>
         <translation>Month</translation>
     </message>
+    <message id="$custom">
+        <source>Custom</source>
+        <translation>Custom</translation>
+    </message>
     <message id="$today">
         <source>Today</source>
         <translation>Today</translation>

@@ -65,8 +65,7 @@ MainMenuSelector MainMenuSelector::fromRawValue(const QString& raw)
         QStringList pieces = colonPieces(raw);
         if (!pieces.isEmpty())
             pieces.removeFirst();
-        const auto range = AnalyticsDateRange::fromRawValue(pieces.join(QLatin1Char(':')));
-        return Analytics(range.value_or(AnalyticsDateRange::daily()));
+        return Analytics(AnalyticsDateRange::fromRawValue(pieces.join(QLatin1Char(':'))));
     }
     return Main();
 }

@@ -54,6 +54,10 @@ private Q_SLOTS:
             << "Analytics::Week" << M::Analytics(AnalyticsDateRange::weekly());
         QTest::newRow("Analytics custom")
             << "Analytics:Custom:14" << M::Analytics(AnalyticsDateRange::custom(14));
+        QTest::newRow("Analytics signed custom")
+            << "Analytics:Custom:-3" << M::Analytics(AnalyticsDateRange::custom(-3));
+        QTest::newRow("Analytics custom without a count")
+            << "Analytics:Custom:" << M::Analytics(AnalyticsDateRange::daily());
         QTest::newRow("Analytics unknown kind")
             << "Analytics:Year" << M::Analytics(AnalyticsDateRange::daily());
     }

@@ -181,7 +181,7 @@ private Q_SLOTS:
         QFETCH(bool, set);
         AppStateFixture f;
         AppState& state = f.make();
-        AnalyticsMenu::shared().setAnalyticsDateRange(*AnalyticsDateRange::fromRawValue(current));
+        AnalyticsMenu::shared().setAnalyticsDateRange(AnalyticsDateRange::fromRawValue(current));
         QSignalSpy spy(&AnalyticsMenu::shared(), &AnalyticsMenu::selectedAnalyticsDateRangeChanged);
         state.navigateToActiveMenu(MainMenuSelector::Analytics(AnalyticsDateRange::fromRawValue(requested)));
         QCOMPARE(spy.count(), set ? 1 : 0);
