@@ -16,8 +16,10 @@ WalCheckpointer::WalCheckpointer(sqlite3* writer, QString path, int pages)
     : m_writer(writer), m_path(std::move(path)), m_pages(pages)
 {
     sqlite3* connection = nullptr;
-    const int opened =
-        sqlite3_open_v2(m_path.toUtf8().constData(), &connection, SQLITE_OPEN_READWRITE, nullptr);
+    int opened = sqlite3_open_v2(m_path.toUtf8().constData(), &connection, SQLITE_OPEN_READWRITE, nullptr);
+    // A connection learns that the file keeps a log when it first reads it; until then it has none to copy.
+    if (opened == SQLITE_OK)
+        opened = sqlite3_exec(connection, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     if (opened != SQLITE_OK) {
         qCWarning(lcServer).noquote() << "no background checkpoint:" << sqlite3_errstr(opened);
         sqlite3_close(connection);
