@@ -20,7 +20,11 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QHash>
+#include <QList>
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <unistd.h>
 
 using namespace kairu;
@@ -44,6 +48,14 @@ public:
         if (seconds <= 0)
             return;
         std::printf("paints/s %.2f dial-paints/s %.2f\n", double(m_all) / seconds, double(m_dial) / seconds);
+        // The widgets painted most, to find what paints when nothing should.
+        QList<std::pair<qint64, QByteArray>> ranked;
+        for (auto it = m_byClass.cbegin(); it != m_byClass.cend(); ++it)
+            ranked.append({it.value(), it.key()});
+        std::sort(ranked.begin(), ranked.end(), std::greater<>());
+        for (qsizetype i = 0; i < std::min<qsizetype>(ranked.size(), 8); ++i)
+            std::printf("  %-40s %8.2f paints/s\n", ranked[i].second.constData(),
+                        double(ranked[i].first) / seconds);
         std::fflush(stdout);
     }
 
@@ -52,6 +64,8 @@ protected:
     {
         if (m_counting && event->type() == QEvent::Paint) {
             ++m_all;
+            ++m_byClass[QByteArray(watched->metaObject()->className()) + ' ' +
+                        watched->objectName().toUtf8()];
             if (watched->inherits("kairu::TimerView"))
                 ++m_dial;
         }
@@ -63,6 +77,7 @@ private:
     QElapsedTimer m_clock;
     qint64 m_all = 0;
     qint64 m_dial = 0;
+    QHash<QByteArray, qint64> m_byClass;
 };
 
 } // namespace

@@ -59,6 +59,7 @@ launch() {
     for folder in home config data cache state runtime; do mkdir -p "$root/$folder"; done
     chmod 700 "$root/runtime"
     local output="$root/output"
+    : >"$output"
     HOME="$root/home" XDG_CONFIG_HOME="$root/config" XDG_DATA_HOME="$root/data" XDG_CACHE_HOME="$root/cache" \
         XDG_STATE_HOME="$root/state" XDG_RUNTIME_DIR="$root/runtime" QT_QPA_PLATFORM=xcb \
         PULSE_SERVER="unix:$root/runtime/no-sound-server" \
@@ -84,7 +85,7 @@ launch() {
 finish() {
     kill -TERM "$pid"
     wait "$runner" || true
-    grep '^paints/s' "$root/output" || true
+    grep -A8 '^paints/s' "$root/output" || true
     rm -rf "$root"
 }
 

@@ -147,6 +147,10 @@ void StatusNotifierItem::setAvailable(bool available)
     if (available == m_available)
         return;
     m_available = available;
+    if (available) {
+        Q_EMIT m_adaptor->NewIcon();
+        announceTitle();
+    }
     Q_EMIT availabilityChanged(available);
 }
 
@@ -202,7 +206,9 @@ void StatusNotifierItem::setImage(const QIcon& image)
     if (same)
         return;
     m_pixmaps = std::move(pixmaps);
-    Q_EMIT m_adaptor->NewIcon();
+    // The progress drawn in the icon changes every second: see setTitle.
+    if (m_available)
+        Q_EMIT m_adaptor->NewIcon();
 }
 
 void StatusNotifierItem::setTitle(const QString& title)
@@ -212,6 +218,14 @@ void StatusNotifierItem::setTitle(const QString& title)
     const QString guide = labelGuide(title);
     m_title = title;
     m_guide = guide;
+    // Without a watcher no host shows the item: a clock ticking in its title would wake the bus's thread
+    // every second for nobody. A host that comes reads the title when the item registers with it.
+    if (m_available)
+        announceTitle();
+}
+
+void StatusNotifierItem::announceTitle()
+{
     Q_EMIT m_adaptor->NewToolTip();
     Q_EMIT m_adaptor->XAyatanaNewLabel(m_title, m_guide);
 }

@@ -114,6 +114,7 @@ private:
 
     void registerWithWatcher();
     void setAvailable(bool available);
+    void announceTitle();
     void openMenu(int x, int y);
 
     QDBusConnection m_bus;
