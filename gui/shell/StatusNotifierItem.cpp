@@ -147,10 +147,6 @@ void StatusNotifierItem::setAvailable(bool available)
     if (available == m_available)
         return;
     m_available = available;
-    if (available) {
-        Q_EMIT m_adaptor->NewIcon();
-        announceTitle();
-    }
     Q_EMIT availabilityChanged(available);
 }
 
@@ -219,13 +215,9 @@ void StatusNotifierItem::setTitle(const QString& title)
     m_title = title;
     m_guide = guide;
     // Without a watcher no host shows the item: a clock ticking in its title would wake the bus's thread
-    // every second for nobody. A host that comes reads the title when the item registers with it.
-    if (m_available)
-        announceTitle();
-}
-
-void StatusNotifierItem::announceTitle()
-{
+    // every second for nobody. A host that comes reads the properties when the item registers with it.
+    if (!m_available)
+        return;
     Q_EMIT m_adaptor->NewToolTip();
     Q_EMIT m_adaptor->XAyatanaNewLabel(m_title, m_guide);
 }

@@ -114,7 +114,6 @@ private:
 
     void registerWithWatcher();
     void setAvailable(bool available);
-    void announceTitle();
     void openMenu(int x, int y);
 
     QDBusConnection m_bus;
