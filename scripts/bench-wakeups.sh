@@ -48,8 +48,11 @@ sleepUntil() {
     return 0
 }
 
+# PSS in MB, and beside it the private part alone: the shared libraries' part of PSS is divided among every
+# process that maps them, so it moves with whatever else runs on the machine.
 pss() {
-    awk '/^Pss:/ {printf "%.1f", $2 / 1024}' "/proc/$1/smaps_rollup"
+    awk '/^Pss:/ {pss = $2} /^Private_(Clean|Dirty):/ {own += $2}
+         END {printf "%.1f (private %.1f)", pss / 1024, own / 1024}' "/proc/$1/smaps_rollup"
 }
 
 # Starts the program in state $1 in folders of its own; sets `pid`, `runner` and `root`, or fails.
