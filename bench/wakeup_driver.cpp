@@ -4,11 +4,14 @@
 //   idle    the window shown with the idle screen
 //   tray    a focus session running, the window closed, its clock in the tray's title
 //   dial    a focus session running, the window shown with the dial
+//   mini    a focus session running, the window shown on the calendar with the mini player
 //   after   one focus session run and ended, then the window shown and closed again (for the memory figure)
 // Prints "ready <pid>" once in that state. From `settle` seconds after that until the quit (SIGTERM) it
-// counts the paint events of the dial and of every widget, and prints them per second as it ends.
+// counts the paint events of the dial, of the mini player's widgets and of every widget, and prints them per
+// second as it ends.
 #include "app/engine/machine/SessionMachineService.h"
 #include "app/engine/services/SessionTimerService.h"
+#include "app/main/types/MainMenuSelector.h"
 #include "app/settings/DefaultsRepositories.h"
 #include "app/settings/appstate/AppState.h"
 #include "gui/kairu/App.h"
@@ -47,7 +50,8 @@ public:
         const double seconds = m_counting ? double(m_clock.elapsed()) / 1000.0 : 0.0;
         if (seconds <= 0)
             return;
-        std::printf("paints/s %.2f dial-paints/s %.2f\n", double(m_all) / seconds, double(m_dial) / seconds);
+        std::printf("paints/s %.2f dial-paints/s %.2f mini-player-paints/s %.2f\n", double(m_all) / seconds,
+                    double(m_dial) / seconds, double(m_mini) / seconds);
         // The widgets painted most, to find what paints when nothing should.
         QList<std::pair<qint64, QByteArray>> ranked;
         for (auto it = m_byClass.cbegin(); it != m_byClass.cend(); ++it)
@@ -68,6 +72,11 @@ protected:
                         watched->objectName().toUtf8()];
             if (watched->inherits("kairu::TimerView"))
                 ++m_dial;
+            for (const QObject* up = watched; up; up = up->parent())
+                if (up->inherits("kairu::MiniPlayer")) {
+                    ++m_mini;
+                    break;
+                }
         }
         return false;
     }
@@ -77,6 +86,7 @@ private:
     QElapsedTimer m_clock;
     qint64 m_all = 0;
     qint64 m_dial = 0;
+    qint64 m_mini = 0;
     QHash<QByteArray, qint64> m_byClass;
 };
 
@@ -87,8 +97,9 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     prepareApplication(application);
     const QString scenario = application.arguments().value(1);
-    if (!QStringList{u"closed"_qs, u"idle"_qs, u"tray"_qs, u"dial"_qs, u"after"_qs}.contains(scenario)) {
-        std::fputs("usage: kairu-wakeup-driver closed|idle|tray|dial|after\n", stderr);
+    if (!QStringList{u"closed"_qs, u"idle"_qs, u"tray"_qs, u"dial"_qs, u"mini"_qs, u"after"_qs}.contains(
+            scenario)) {
+        std::fputs("usage: kairu-wakeup-driver closed|idle|tray|dial|mini|after\n", stderr);
         return 2;
     }
     DefaultsRepositories::onboardingRepository()->save(true);
@@ -106,8 +117,8 @@ int main(int argc, char** argv)
     };
     const int code = runKairu(application, [&](AppDelegate& delegate) {
         App& app = App::shared();
-        const bool session = scenario == u"tray" || scenario == u"dial" || scenario == u"after";
-        const bool shown = scenario == u"idle" || scenario == u"dial";
+        const bool session = scenario != u"closed" && scenario != u"idle";
+        const bool shown = scenario == u"idle" || scenario == u"dial" || scenario == u"mini";
         if (scenario == u"tray")
             app.appState()->setShowDurationOnMenuBar(true);
         if (!session) {
@@ -137,6 +148,8 @@ int main(int argc, char** argv)
                 });
                 return;
             }
+            if (scenario == u"mini")
+                app.appState()->navigateToActiveMenu(MainMenuSelector::Calendar());
             if (!shown)
                 delegate.window()->close();
             ready();
