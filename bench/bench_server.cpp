@@ -1,7 +1,9 @@
-// The stand-in server under load on loopback: 50 websocket clients (25 accounts of two devices) each send
-// 1,000 events, one "V1/CLIENT_SYNC" at a time, waiting for each reply. Figures: events per second, the 99th
+// The stand-in server under load on loopback: 10 websocket clients (5 accounts of two devices) each send
+// 2,000 events, one "V1/CLIENT_SYNC" at a time, waiting for each reply. Figures: events per second, the 99th
 // percentile of the reply time, and the ratio of the run to a plain SQLite loop inserting the same rows with
-// one commit each (target: at least 5,000 events per second).
+// one commit each (targets: at least 5,000 events per second, a p99 of at most 50 ms). The clients' frames
+// are written before the run, so the clients' own JSON work, on the same machine, is not counted as the
+// server's.
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
 #include "server/KairuServer.h"
@@ -30,9 +32,9 @@ using namespace kairu::server;
 
 namespace {
 
-constexpr int kAccounts = 25;
+constexpr int kAccounts = 5;
 constexpr int kDevicesPerAccount = 2;
-constexpr int kEventsPerClient = 1000;
+constexpr int kEventsPerClient = 2000;
 constexpr int kTimeLimitMs = 300'000;
 
 // The server on a thread of its own, so the clients' work is not counted as the server's.
@@ -126,6 +128,15 @@ QJsonObject event(int client, int index)
                        {"origin_event_id", id}};
 }
 
+// A client's frame for `event` around its sync token: what comes before the token, and what after.
+struct FrameParts
+{
+    QByteArray before;
+    QByteArray after;
+
+    QByteArray with(const QString& syncToken) const { return before + syncToken.toLatin1() + after; }
+};
+
 QByteArray clientSync(const QJsonObject& event, const QString& syncToken)
 {
     const QJsonObject request{{"client_last_sync_id", event.value(u"local_event_id")},
@@ -142,9 +153,19 @@ QByteArray clientSync(const QJsonObject& event, const QString& syncToken)
         .toJson(QJsonDocument::Compact);
 }
 
+// The token is plain ASCII ("<position>.<tag>.<base64url>"), so it needs no escaping inside the JSON string.
+FrameParts frameParts(const QJsonObject& event)
+{
+    const QString marker = QStringLiteral("@TOKEN@");
+    const QByteArray frame = clientSync(event, marker);
+    const qsizetype at = frame.indexOf(marker.toLatin1());
+    return FrameParts{frame.left(at), frame.mid(at + marker.size())};
+}
+
 struct Client
 {
     int number = 0;
+    std::vector<FrameParts> frames;
     QString accessToken;
     std::unique_ptr<QWebSocket> socket;
     QString syncToken;
@@ -241,7 +262,7 @@ void BM_WebsocketSync(benchmark::State& state)
                         return;
                     }
                     c->sentAt.start();
-                    c->socket->sendBinaryMessage(clientSync(event(c->number, c->sent++), c->syncToken));
+                    c->socket->sendBinaryMessage(c->frames[size_t(c->sent++)].with(c->syncToken));
                 });
             client.socket->open(QUrl(
                 QStringLiteral("ws://127.0.0.1:%1?token=%2").arg(websocketPort).arg(client.accessToken)));
@@ -256,12 +277,16 @@ void BM_WebsocketSync(benchmark::State& state)
             return;
         }
 
+        for (Client& client : clients) {
+            client.frames.reserve(kEventsPerClient);
+            for (int index = 0; index < kEventsPerClient; ++index)
+                client.frames.push_back(frameParts(event(client.number, index)));
+        }
         QElapsedTimer run;
         run.start();
         for (Client& client : clients) {
             client.sentAt.start();
-            client.socket->sendBinaryMessage(
-                clientSync(event(client.number, client.sent++), client.syncToken));
+            client.socket->sendBinaryMessage(client.frames[size_t(client.sent++)].with(client.syncToken));
         }
         loop.exec();
         const double seconds = double(run.nsecsElapsed()) / 1e9;

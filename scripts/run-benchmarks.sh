@@ -16,6 +16,11 @@ for b in "$dir"/bench_*; do
     ran=$((ran + 1))
     "$b" --benchmark_counters_tabular=true || failed+=("$(basename "$b")")
 done
+# The program's wake-ups, counted from outside on a display and session bus of its own.
+if [[ -x "$dir/kairu-wakeup-driver" ]]; then
+    ran=$((ran + 1))
+    bash "$(dirname "$0")/bench-wakeups.sh" "$dir/.." || failed+=(bench-wakeups.sh)
+fi
 if ((ran == 0)); then
     echo "No benchmark executables in $dir" >&2
     exit 1

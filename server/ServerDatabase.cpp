@@ -1,9 +1,11 @@
 #include "server/ServerDatabase.h"
 
 #include "server/ServerLog.h"
+#include "server/WalCheckpointer.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <atomic>
 
@@ -56,6 +58,7 @@ ServerDatabase::ServerDatabase(QString connectionName, QString path)
 
 ServerDatabase::~ServerDatabase()
 {
+    m_checkpointer.reset();
     m_statements.clear();
     {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
@@ -119,6 +122,9 @@ tl::expected<std::unique_ptr<ServerDatabase>, QString> ServerDatabase::open(cons
     });
     if (!migrated)
         return fail(migrated.error().message);
+    if (const QVariant handle = db.driver()->handle(); qstrcmp(handle.typeName(), "sqlite3*") == 0)
+        if (auto* writer = *static_cast<sqlite3* const*>(handle.constData()))
+            database->m_checkpointer = std::make_unique<WalCheckpointer>(writer, path);
     return database;
 }
 

@@ -13,6 +13,8 @@
 
 namespace kairu::server {
 
+class WalCheckpointer;
+
 // The result of one statement. The statement is reset when this goes, so no read stays open (an open read
 // would hold back the WAL checkpoint).
 class Rows
@@ -39,7 +41,8 @@ private:
 };
 
 // The server's one SQLite file ("server.sqlite", WAL) in a folder only the owner can read. Every change is
-// committed before the request that made it is answered, so a killed process loses nothing it answered.
+// committed before the request that made it is answered, so a killed process loses nothing it answered. The
+// log is copied into the file on a thread of the database's own, never in a request.
 class ServerDatabase
 {
 public:
@@ -81,6 +84,7 @@ private:
     QString m_connectionName;
     QString m_path;
     mutable std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_statements;
+    std::unique_ptr<WalCheckpointer> m_checkpointer;
 };
 
 } // namespace kairu::server

@@ -85,9 +85,24 @@ QSize ActivityIndicator::sizeHint() const
     return squareHint(side(m_props.size));
 }
 
+void ActivityIndicator::setTurning(bool turning)
+{
+    m_turns = turning;
+    if (!turning)
+        m_turning = {};
+    else if (isVisible() && !m_turning.isActive())
+        startTurning();
+}
+
 void ActivityIndicator::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    if (m_turns)
+        startTurning();
+}
+
+void ActivityIndicator::startTurning()
+{
     const ui::Anim turn = ui::Anim::linear(secondsPerTurn).repeatForever(false).ignoringSetting();
     m_turning = m_animator.start(turn, [this](double progress) {
         const int step = int(std::floor(progress * spokeCount)) % spokeCount;

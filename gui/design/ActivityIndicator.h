@@ -42,6 +42,9 @@ public:
     // Which spoke is brightest now: 0 (twelve o'clock) … 11.
     int step() const { return m_step; }
     bool isSpinning() const { return m_turning.isActive(); }
+    // Whether it turns while shown (it does unless told otherwise). A spinner that is shown but not seen,
+    // made transparent to keep its place, stops: its steps would repaint everything beneath it for nothing.
+    void setTurning(bool turning);
 
     QSize sizeHint() const override;
 
@@ -51,9 +54,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void startTurning();
+
     ui::Animator& m_animator;
     Props m_props;
     int m_step = 0;
+    bool m_turns = true;
     Cancellable m_turning;
 };
 

@@ -12,6 +12,7 @@
 #include "gui/shell/MainWindow.h"
 #include "platform/time/Scheduler.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/Paint.h"
 
 #include <QApplication>
 #include <QSessionManager>
@@ -66,6 +67,7 @@ void prepareApplication(QApplication& application)
     QApplication::setDesktopFileName(AppConstant::bundleIdentifier());
     QApplication::setQuitOnLastWindowClosed(false);
     ui::Fonts::install();
+    ui::limitPaintWorkers();
     installTranslations(application);
 }
 

@@ -187,11 +187,9 @@ void TimerView::paintPieFill(QPainter& painter, const QRectF& face, const Colors
     for (qsizetype index = 0; index < colors.pie.size(); ++index)
         stops.append(
             {double(index) / double(std::max<qsizetype>(colors.pie.size() - 1, 1)), colors.pie[index]});
-    painter.save();
-    painter.setClipPath(sector, Qt::IntersectClip);
-    painter.fillRect(square, faded(Qt::white, 0.5));
-    painter.fillRect(square, ui::conicalGradient(square.center(), pieGradientTurn(progress, type), stops));
-    painter.restore();
+    // Filled as a path, not through a clip of the path: an antialiased clip is a mask built anew each frame.
+    painter.fillPath(sector, faded(Qt::white, 0.5));
+    painter.fillPath(sector, ui::conicalGradient(square.center(), pieGradientTurn(progress, type), stops));
 }
 
 void TimerView::paintHand(QPainter& painter, const QRectF& face, const Colors& colors) const

@@ -202,7 +202,9 @@ void StatusNotifierItem::setImage(const QIcon& image)
     if (same)
         return;
     m_pixmaps = std::move(pixmaps);
-    Q_EMIT m_adaptor->NewIcon();
+    // The progress drawn in the icon changes every second: see setTitle.
+    if (m_available)
+        Q_EMIT m_adaptor->NewIcon();
 }
 
 void StatusNotifierItem::setTitle(const QString& title)
@@ -212,6 +214,10 @@ void StatusNotifierItem::setTitle(const QString& title)
     const QString guide = labelGuide(title);
     m_title = title;
     m_guide = guide;
+    // Without a watcher no host shows the item: a clock ticking in its title would wake the bus's thread
+    // every second for nobody. A host that comes reads the properties when the item registers with it.
+    if (!m_available)
+        return;
     Q_EMIT m_adaptor->NewToolTip();
     Q_EMIT m_adaptor->XAyatanaNewLabel(m_title, m_guide);
 }

@@ -55,6 +55,8 @@ void SystemTrayStatusItem::updateAvailability()
     const bool available = QSystemTrayIcon::isSystemTrayAvailable();
     // A host that came back knows nothing of the item: it is shown anew (once it has an image).
     m_icon.hide();
+    if (available)
+        m_icon.setToolTip(m_toolTip);
     if (available && !m_icon.icon().isNull())
         m_icon.show();
     if (available == m_available)
@@ -77,7 +79,10 @@ void SystemTrayStatusItem::setTitle(const QString& title)
     if (toolTip == m_toolTip)
         return;
     m_toolTip = toolTip;
-    m_icon.setToolTip(toolTip);
+    // Only while a host shows the icon: the clock in the title would otherwise wake the bus every second for
+    // nobody. The icon takes it when a host comes.
+    if (m_available)
+        m_icon.setToolTip(toolTip);
 }
 
 void SystemTrayStatusItem::setMenu(QMenu* menu)

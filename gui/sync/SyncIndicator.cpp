@@ -44,6 +44,7 @@ void SyncIndicator::follow()
     // The change shows at once: no animation of its own.
     m_rendered = renderIndicator(m_reachable.state());
     ui::layer(m_spinner)->setOpacity(m_rendered ? 1 : 0);
+    m_spinner->setTurning(m_rendered);
 }
 
 } // namespace kairu

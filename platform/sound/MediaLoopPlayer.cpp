@@ -120,7 +120,16 @@ public:
         apply(volume);
     }
 
-    void fadeVolume(float volume, Duration duration) { m_fade.start(m_volume, volume, duration); }
+    void fadeVolume(float volume, Duration duration)
+    {
+        // A player nobody can hear takes the end level at once: twenty steps a second would wake the audio
+        // thread for nothing. One that is on its way to a sink (decoding) fades as asked.
+        if (!m_sink && (m_failed || !m_playing || !hasAudioOutput())) {
+            setVolume(volume);
+            return;
+        }
+        m_fade.start(m_volume, volume, duration);
+    }
 
     void play()
     {
@@ -175,6 +184,7 @@ private:
     {
         reportUnplayable(m_source, why);
         m_failed = true;
+        m_fade.cancel();
         dropDecoder();
         release();
     }

@@ -47,6 +47,27 @@ void blurPass(const std::vector<float>& in, std::vector<float>& out, int count, 
     }
 }
 
+// The pass along columns, row by row: the same sums in the same order as blurPass() along columns, so the
+// same pixels, but it reads whole rows in turn instead of striding down the image a pixel at a time.
+void blurColumns(const std::vector<float>& in, std::vector<float>& out, int width, int height,
+                 const std::vector<float>& kernel)
+{
+    const int reach = int(kernel.size() / 2);
+    const size_t row = size_t(4 * width);
+    for (int i = 0; i < height; ++i) {
+        float* target = &out[size_t(i) * row];
+        std::fill(target, target + row, 0.0f);
+        const int from = std::max(0, i - reach);
+        const int to = std::min(height - 1, i + reach);
+        for (int j = from; j <= to; ++j) {
+            const float weight = kernel[size_t(j - i + reach)];
+            const float* source = &in[size_t(j) * row];
+            for (size_t k = 0; k < row; ++k)
+                target[k] += weight * source[k];
+        }
+    }
+}
+
 } // namespace
 
 int blurExtent(double radius)
@@ -75,7 +96,7 @@ void gaussianBlur(QImage& image, double sigmaPixels)
     const auto kernel = gaussianKernel(sigmaPixels);
     std::vector<float> b(a.size());
     blurPass(a, b, height, width, 1, width, kernel);
-    blurPass(b, a, width, height, width, 1, kernel);
+    blurColumns(b, a, width, height, kernel);
     for (int y = 0; y < height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < width; ++x) {

@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <QLoggingCategory>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
@@ -168,12 +169,31 @@ namespace {
 // Left to the toolkit, a layer inside another one begins a second painter on the device the outer one
 // already paints, which fails and leaves the inner widget blank. The painter must not be moved itself: the
 // toolkit clips the layers inside in the device's coordinates and does not move their clips with it.
-void renderThrough(QWidget& widget, QPainter& painter, const QPoint& at)
+void renderThrough(QWidget& widget, QPainter& painter, const QPoint& at, const QRegion& part = QRegion())
 {
     QWidget::RenderFlags flags = QWidget::DrawChildren;
     if (widget.isWindow())
         flags |= QWidget::DrawWindowBackground;
-    widget.render(&painter, at, QRegion(), flags);
+    // The toolkit puts the top left of the part rendered, not of the widget, at the offset given.
+    widget.render(&painter, at + part.boundingRect().topLeft(), part, flags);
+}
+
+// What the toolkit repaints of a widget whose top left the painter puts at `at` (in the device's
+// coordinates), in the widget's own coordinates: the paint engine's clip holds it in device pixels. A clock
+// ticking inside repaints its own place, not every widget of the layer. Nothing (everything) when no clip is
+// set.
+QRegion repaintedPart(const QPainter& painter, const QPoint& at)
+{
+    const QPaintEngine* engine = painter.paintEngine();
+    const QRegion clip = engine ? engine->systemClip() : QRegion();
+    if (clip.isEmpty())
+        return {};
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+    QRegion part;
+    for (const QRect& rect : clip)
+        part += QRectF(rect.x() / ratio, rect.y() / ratio, rect.width() / ratio, rect.height() / ratio)
+                    .toAlignedRect();
+    return part.translated(-at);
 }
 
 bool hasLayersInside(const QWidget& owner)
@@ -225,7 +245,7 @@ void Layer::draw(QPainter* painter)
         paintUnderlay(*painter, QRectF(owner->rect()));
         painter->save();
         painter->resetTransform();
-        renderThrough(*owner, *painter, *at);
+        renderThrough(*owner, *painter, *at, repaintedPart(*painter, *at));
         painter->restore();
         return;
     }

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QPixmapCache>
+#include <QThreadPool>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -210,6 +211,11 @@ void multiplySaturation(QImage& image, double factor)
             line[x] = qRgba(int(std::lround(out.r)), int(std::lround(out.g)), int(std::lround(out.b)), alpha);
         }
     }
+}
+
+void limitPaintWorkers()
+{
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
 }
 
 } // namespace kairu::ui

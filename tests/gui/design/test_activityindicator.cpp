@@ -23,6 +23,7 @@ private Q_SLOTS:
     void spokes();
     void turnsWhileShown_data();
     void turnsWhileShown();
+    void stopsWhenToldNotToTurn();
     void colours();
     void screenshots();
 };
@@ -112,6 +113,39 @@ void TestActivityIndicator::turnsWhileShown()
     QVERIFY(!time.animator.isAnimating());
     time.scheduler.advance(500ms);
     QCOMPARE(spinner->step(), 3);
+}
+
+// A spinner kept shown but transparent (to keep its place) is told not to turn: it then asks for no frames.
+void TestActivityIndicator::stopsWhenToldNotToTurn()
+{
+    VirtualAnimator time(false);
+    Host host(QSize(40, 40));
+    auto* spinner = new ActivityIndicator(time.animator);
+    spinner->setParent(&host);
+    spinner->setGeometry(12, 12, 16, 16);
+    spinner->setTurning(false);
+    QVERIFY(host.showExposed());
+    QVERIFY(!spinner->isSpinning());
+    QVERIFY(!time.animator.isAnimating());
+    time.scheduler.advance(500ms);
+    QCOMPARE(spinner->step(), 0);
+
+    spinner->setTurning(true);
+    QVERIFY(spinner->isSpinning());
+    time.scheduler.advance(100ms);
+    QCOMPARE(spinner->step(), 1);
+    spinner->setTurning(false);
+    QVERIFY(!time.animator.isAnimating());
+
+    // Hidden and shown again, it stays still until told to turn.
+    spinner->hide();
+    spinner->show();
+    QVERIFY(!spinner->isSpinning());
+    spinner->hide();
+    spinner->setTurning(true);
+    QVERIFY(!spinner->isSpinning());
+    spinner->show();
+    QVERIFY(spinner->isSpinning());
 }
 
 void TestActivityIndicator::colours()

@@ -146,7 +146,10 @@ private Q_SLOTS:
     // A host hears of a new label, tooltip or icon once per change, never when the value stays.
     void signalsOnlyOnChange()
     {
+        FakeWatcher watcher(m_bus->connect(u"watcher"_qs));
+        QVERIFY(watcher.start());
         auto item = makeItem();
+        QVERIFY(item->isAvailable());
         FakeHost listener = host(*item);
         item->setTitle(u"12:05"_qs);
         item->setTitle(u"12:05"_qs);
@@ -160,6 +163,29 @@ private Q_SLOTS:
         const QDBusMessage last = listener.messages.last();
         QCOMPARE(last.arguments().value(0).toString(), u"12:04"_qs);
         QCOMPARE(last.arguments().value(1).toString(), StatusNotifierItem::labelGuide(u"12:04"_qs));
+    }
+
+    // With no watcher no host shows the item: the clock in its title and the progress in its icon tell the
+    // bus nothing, and a host that comes reads them as they are.
+    void silentWithoutWatcher()
+    {
+        auto item = makeItem();
+        QVERIFY(!item->isAvailable());
+        FakeHost listener = host(*item);
+        item->setTitle(u"12:05"_qs);
+        item->setImage(solidIcon(Qt::red));
+        item->setTitle(u"12:04"_qs);
+        // A round trip to the item: anything it had sent before would have arrived by now.
+        QCOMPARE(listener.property(u"XAyatanaLabel"_qs).toString(), u"12:04"_qs);
+        QCOMPARE(listener.heard(u"XAyatanaNewLabel"_qs), 0);
+        QCOMPARE(listener.heard(u"NewToolTip"_qs), 0);
+        QCOMPARE(listener.heard(u"NewIcon"_qs), 0);
+
+        FakeWatcher watcher(m_bus->connect(u"watcher"_qs));
+        QVERIFY(watcher.start());
+        QTRY_VERIFY(item->isAvailable());
+        item->setTitle(u"12:03"_qs);
+        QTRY_COMPARE(listener.heard(u"XAyatanaNewLabel"_qs), 1);
     }
 
     // Both sizes, each pixel as alpha, red, green, blue bytes whatever the machine's byte order.

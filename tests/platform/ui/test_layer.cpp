@@ -32,6 +32,24 @@ private:
     bool m_leftHalfOnly;
 };
 
+// A widget filled with a colour that can change.
+class Patch final : public QWidget
+{
+public:
+    Patch(QWidget* parent, QColor colour) : QWidget(parent), m_colour(colour) {}
+    void setColour(QColor colour)
+    {
+        m_colour = colour;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), m_colour); }
+
+private:
+    QColor m_colour;
+};
+
 // Fills `backdrop`, 100 px square, in white.
 void makeWhite(QWidget& backdrop)
 {
@@ -73,6 +91,7 @@ private Q_SLOTS:
     void pixels();
     void childPaintsInPlace_data();
     void childPaintsInPlace();
+    void repaintInsideLandsInPlace();
     void oneLayerPerWidget();
     void boundsGrowWithBlurAndMove();
 };
@@ -172,6 +191,35 @@ void TestLayer::childPaintsInPlace()
     QCOMPARE(checkPixels(rendered, checks), QString());
     const QImage onScreen = window.screen()->grabWindow(window.winId()).toImage();
     QCOMPARE(checkPixels(onScreen, checks), QString());
+}
+
+// A layer at identity with a layer inside redraws what the toolkit repaints of it: a child that changes,
+// away from the layer's top left, shows its new picture where it is on screen and leaves the rest as it was.
+void TestLayer::repaintInsideLandsInPlace()
+{
+    QWidget window;
+    makeWhite(window);
+    auto* container = new QWidget(&window);
+    container->setGeometry(10, 10, 80, 80);
+    layer(container);
+    auto* inner = new Patch(container, Qt::green);
+    inner->setGeometry(5, 5, 10, 10);
+    layer(inner);
+    auto* patch = new Patch(container, Qt::red);
+    patch->setGeometry(40, 40, 20, 20);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto onScreen = [&window] { return window.screen()->grabWindow(window.winId()).toImage(); };
+    QTRY_COMPARE(checkPixels(onScreen(), {{"the patch", {55, 55}, Qt::red}}), QString());
+
+    patch->setColour(Qt::blue);
+    QTRY_COMPARE(checkPixels(onScreen(), {{"the patch", {55, 55}, Qt::blue}}), QString());
+    QCOMPARE(checkPixels(onScreen(), {{"the patch's other corner", {68, 68}, Qt::blue},
+                                      {"the layer inside", {20, 20}, Qt::green},
+                                      {"beside the patch", {75, 55}, Qt::white},
+                                      {"below the patch", {55, 75}, Qt::white},
+                                      {"past the patch by its own offset", {95, 95}, Qt::white}}),
+             QString());
 }
 
 void TestLayer::oneLayerPerWidget()

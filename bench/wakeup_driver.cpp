@@ -1,0 +1,160 @@
+// The program as a user runs it, put into one state for scripts/bench-wakeups.sh, which counts the process's
+// wake-ups from outside:
+//   closed  the window closed, no session
+//   idle    the window shown with the idle screen
+//   tray    a focus session running, the window closed, its clock in the tray's title
+//   dial    a focus session running, the window shown with the dial
+//   mini    a focus session running, the window shown on the calendar with the mini player
+//   after   one focus session run and ended, then the window shown and closed again (for the memory figure)
+// Prints "ready <pid>" once in that state. From `settle` seconds after that until the quit (SIGTERM) it
+// counts the paint events of the dial, of the mini player's widgets and of every widget, and prints them per
+// second as it ends.
+#include "app/engine/machine/SessionMachineService.h"
+#include "app/engine/services/SessionTimerService.h"
+#include "app/main/types/MainMenuSelector.h"
+#include "app/settings/DefaultsRepositories.h"
+#include "app/settings/appstate/AppState.h"
+#include "gui/kairu/App.h"
+#include "gui/kairu/AppDelegate.h"
+#include "gui/kairu/KairuProgram.h"
+#include "gui/shell/MainWindow.h"
+#include "platform/time/Scheduler.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QHash>
+#include <QList>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <unistd.h>
+
+using namespace kairu;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto settle = 3s;
+
+class PaintCounter final : public QObject
+{
+public:
+    void start()
+    {
+        m_counting = true;
+        m_clock.start();
+    }
+    void print() const
+    {
+        const double seconds = m_counting ? double(m_clock.elapsed()) / 1000.0 : 0.0;
+        if (seconds <= 0)
+            return;
+        std::printf("paints/s %.2f dial-paints/s %.2f mini-player-paints/s %.2f\n", double(m_all) / seconds,
+                    double(m_dial) / seconds, double(m_mini) / seconds);
+        // The widgets painted most, to find what paints when nothing should.
+        QList<std::pair<qint64, QByteArray>> ranked;
+        for (auto it = m_byClass.cbegin(); it != m_byClass.cend(); ++it)
+            ranked.append({it.value(), it.key()});
+        std::sort(ranked.begin(), ranked.end(), std::greater<>());
+        for (qsizetype i = 0; i < std::min<qsizetype>(ranked.size(), 8); ++i)
+            std::printf("  %-40s %8.2f paints/s\n", ranked[i].second.constData(),
+                        double(ranked[i].first) / seconds);
+        std::fflush(stdout);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (m_counting && event->type() == QEvent::Paint) {
+            ++m_all;
+            ++m_byClass[QByteArray(watched->metaObject()->className()) + ' ' +
+                        watched->objectName().toUtf8()];
+            if (watched->inherits("kairu::TimerView"))
+                ++m_dial;
+            for (const QObject* up = watched; up; up = up->parent())
+                if (up->inherits("kairu::MiniPlayer")) {
+                    ++m_mini;
+                    break;
+                }
+        }
+        return false;
+    }
+
+private:
+    bool m_counting = false;
+    QElapsedTimer m_clock;
+    qint64 m_all = 0;
+    qint64 m_dial = 0;
+    qint64 m_mini = 0;
+    QHash<QByteArray, qint64> m_byClass;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    prepareApplication(application);
+    const QString scenario = application.arguments().value(1);
+    if (!QStringList{u"closed"_qs, u"idle"_qs, u"tray"_qs, u"dial"_qs, u"mini"_qs, u"after"_qs}.contains(
+            scenario)) {
+        std::fputs("usage: kairu-wakeup-driver closed|idle|tray|dial|mini|after\n", stderr);
+        return 2;
+    }
+    DefaultsRepositories::onboardingRepository()->save(true);
+    PaintCounter paints;
+    application.installEventFilter(&paints);
+    QtScheduler scheduler;
+    Cancellable breathing;
+    Cancellable ending;
+    Cancellable closing;
+    Cancellable counting;
+    const auto ready = [&] {
+        std::printf("ready %lld\n", static_cast<long long>(getpid()));
+        std::fflush(stdout);
+        counting = scheduler.after(settle, [&] { paints.start(); });
+    };
+    const int code = runKairu(application, [&](AppDelegate& delegate) {
+        App& app = App::shared();
+        const bool session = scenario != u"closed" && scenario != u"idle";
+        const bool shown = scenario == u"idle" || scenario == u"dial" || scenario == u"mini";
+        if (scenario == u"tray")
+            app.appState()->setShowDurationOnMenuBar(true);
+        if (!session) {
+            if (!shown)
+                delegate.window()->close();
+            ready();
+            return;
+        }
+        delegate.startSession();
+        // Past the breathing before the session proper.
+        breathing = scheduler.after(1s, [&, shown] {
+            if (!app.sessionTimerService().skipBreathe().has_value() ||
+                app.sessionMachine().state() != SessionState::session) {
+                std::fputs("the session did not start\n", stderr);
+                QCoreApplication::exit(1);
+                return;
+            }
+            if (scenario == u"after") {
+                // A minute of focus, ended as a person ends it; then the window comes and goes.
+                ending = scheduler.after(60s, [&] {
+                    delegate.stopWorking();
+                    delegate.showFocusTimer();
+                    closing = scheduler.after(2s, [&] {
+                        delegate.window()->close();
+                        ready();
+                    });
+                });
+                return;
+            }
+            if (scenario == u"mini")
+                app.appState()->navigateToActiveMenu(MainMenuSelector::Calendar());
+            if (!shown)
+                delegate.window()->close();
+            ready();
+        });
+    });
+    paints.print();
+    return code;
+}
