@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/calendarstore/StoreRecords.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace kairu {
+
+// An event of a snapshot with where it was read from, for the store's own use.
+struct IndexedEvent
+{
+    StoreEvent event;
+    QString file; // path of its .ics file under the calendar folder
+    qint64 startMs = 0;
+    qint64 endMs = 0;
+};
+
+// Everything the store answers from, made whole on the worker and swapped in on the GUI thread.
+struct CalendarSnapshot
+{
+    QList<StoreSource> sources;
+    QList<StoreCalendar> calendars;
+    QList<IndexedEvent> events; // by start, then identifier
+    QHash<QString, qsizetype> eventIndex;
+    qint64 longestEventMs = 0;
+    QList<StoreProblem> problems;
+    QStringList folders; // the root, the sources and the calendars: what is watched
+    QDateTime windowStart;
+    QDateTime windowEnd;
+
+    // Sorts the events and builds the index.
+    void finish();
+    QList<StoreEvent> matching(const EventPredicate& predicate) const;
+};
+
+} // namespace kairu

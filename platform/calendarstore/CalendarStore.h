@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/calendarstore/CalendarSnapshot.h"
+#include "platform/calendarstore/StoreRecords.h"
+
+#include <QDateTime>
+#include <QFileSystemWatcher>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QThread>
+#include <memory>
+#include <optional>
+
+namespace kairu {
+
+class CalendarStoreWorker;
+class Clock;
+class UserDefaults;
+
+// The user's calendars, GUI thread: the folder chosen in "calendarFolder" read as vdir folders of .ics files.
+// Every query is answered from the last whole snapshot the worker made; the folder is watched, and each new
+// snapshot or change of status emits changed() once.
+class CalendarStore : public QObject
+{
+    Q_OBJECT
+
+public:
+    CalendarStore(std::shared_ptr<UserDefaults> defaults, const Clock& clock, QObject* parent = nullptr);
+    ~CalendarStore() override;
+
+    static QString folderKey() { return QStringLiteral("calendarFolder"); }
+    // Where the folder is proposed when the user chooses one: $XDG_DATA_HOME/calendars.
+    static QString proposedFolder();
+
+    // Looks at the folder afresh: none chosen, missing or unreadable, or readable.
+    CalendarAuthorizationStatus status() const;
+    QList<StoreSource> sources() const;
+    QList<StoreCalendar> calendars() const;
+    std::optional<StoreCalendar> calendar(const QString& calendarIdentifier) const;
+    std::optional<StoreEvent> event(const QString& eventIdentifier) const;
+    // Occurrences overlapping the range, by start then identifier. A range past the expanded window gives what
+    // is known now; the window is widened and changed() follows.
+    QList<StoreEvent> events(const EventPredicate& predicate);
+    // Files that could not be read whole, once each.
+    QList<StoreProblem> problems() const;
+    // Files parsed since the store was made.
+    int parseCount() const;
+
+    // Reads the folder setting again and rescans.
+    void reload();
+
+signals:
+    void changed();
+    // A scan finished and none is waiting.
+    void idle();
+
+private:
+    void requestScan();
+    void onScanned(std::shared_ptr<const CalendarSnapshot> snapshot, bool changed);
+    void watch(const QStringList& folders);
+    QString folder() const;
+    bool readable() const;
+
+    std::shared_ptr<UserDefaults> m_defaults;
+    QThread m_thread;
+    CalendarStoreWorker* m_worker;
+    QFileSystemWatcher m_watcher;
+    std::shared_ptr<const CalendarSnapshot> m_snapshot;
+    CalendarAuthorizationStatus m_lastStatus = CalendarAuthorizationStatus::notDetermined;
+    QDateTime m_windowStart;
+    QDateTime m_windowEnd;
+    bool m_scanning = false;
+    bool m_pending = false;
+};
+
+} // namespace kairu

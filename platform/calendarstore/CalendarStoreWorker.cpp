@@ -1,0 +1,174 @@
+#include "platform/calendarstore/CalendarStoreWorker.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QtDebug>
+#include <libical/ical.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kairu {
+
+namespace {
+
+// Files this large are not calendar entries another program meant for us; reading them would stall the store.
+constexpr qint64 maxFileSize = 8 * 1024 * 1024;
+const QString neutralGrey = QStringLiteral("#8e8e93");
+
+QString firstLine(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QString text = QString::fromUtf8(file.read(4096));
+    while (text.endsWith(u'\n') || text.endsWith(u'\r'))
+        text.chop(1);
+    return text;
+}
+
+QStringList entries(const QString& folder, QDir::Filters filter)
+{
+    QDir dir(folder);
+    return dir.entryList(filter | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+} // namespace
+
+CalendarStoreWorker::CalendarStoreWorker(QObject* parent) : QObject(parent)
+{
+    icalerror_set_errors_are_fatal(0);
+}
+
+bool CalendarStoreWorker::insideRoot(const QString& path) const
+{
+    const QFileInfo info(path);
+    if (!info.isSymLink())
+        return true;
+    const QString target = info.canonicalFilePath();
+    return !target.isEmpty() && target.startsWith(m_canonicalRoot + u'/');
+}
+
+StoreCalendar CalendarStoreWorker::calendarAt(const QString& folder, const QString& id,
+                                              const QString& sourceId) const
+{
+    StoreCalendar calendar;
+    calendar.calendarIdentifier = id;
+    calendar.sourceIdentifier = sourceId;
+    const QString displayName = firstLine(folder + QStringLiteral("/displayname"));
+    calendar.title = displayName.isEmpty() ? QFileInfo(folder).fileName() : displayName;
+    static const QRegularExpression colorPattern(QStringLiteral("^#[0-9a-fA-F]{6}([0-9a-fA-F]{2})?$"));
+    const QString color = firstLine(folder + QStringLiteral("/color")).trimmed();
+    calendar.color = colorPattern.match(color).hasMatch() ? color.left(7).toLower() : neutralGrey;
+    calendar.allowsContentModifications = ::access(QFile::encodeName(folder).constData(), W_OK) == 0;
+    return calendar;
+}
+
+void CalendarStoreWorker::readCalendar(CalendarSnapshot& snapshot, const QString& folder,
+                                       const StoreCalendar& calendar, QHash<QString, CachedFile>& files,
+                                       bool& changed)
+{
+    for (const QString& name : entries(folder, QDir::Files | QDir::Hidden)) {
+        if (!name.endsWith(QStringLiteral(".ics")))
+            continue;
+        const QString path = folder + u'/' + name;
+        if (!insideRoot(path))
+            continue;
+        struct stat st {};
+        if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        const FileStamp stamp{qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec,
+                              quint64(st.st_ino)};
+        const QString relative = calendar.calendarIdentifier + u'/' + name;
+        CachedFile cached;
+        if (auto old = m_files.constFind(relative); old != m_files.constEnd() && old->stamp == stamp) {
+            cached = *old;
+        } else {
+            changed = true;
+            ++m_parseCount;
+            cached.stamp = stamp;
+            if (stamp.size > maxFileSize) {
+                cached.content.problems = {QStringLiteral("larger than 8 MiB")};
+            } else {
+                QFile file(path);
+                if (!file.open(QIODevice::ReadOnly))
+                    cached.content.problems = {QStringLiteral("cannot be opened")};
+                else
+                    cached.content = readIcsFile(file.readAll(), calendar.calendarIdentifier, name,
+                                                 m_windowStart, m_windowEnd);
+            }
+            if (!cached.content.problems.isEmpty())
+                qWarning("Calendar file not read whole: %s", qPrintable(relative)); // the reasons are listed
+        }
+        if (!cached.content.problems.isEmpty())
+            snapshot.problems.append({relative, cached.content.problems.join(QStringLiteral("; "))});
+        for (const StoreEvent& event : std::as_const(cached.content.events))
+            snapshot.events.append({event, relative, event.startDate.toMSecsSinceEpoch(),
+                                    event.endDate.toMSecsSinceEpoch()});
+        files.insert(relative, std::move(cached));
+    }
+}
+
+void CalendarStoreWorker::scan(const QString& root, const QDateTime& windowStart, const QDateTime& windowEnd)
+{
+    bool changed = false;
+    if (root != m_root || windowStart != m_windowStart || windowEnd != m_windowEnd) {
+        m_files.clear();
+        m_root = root;
+        m_windowStart = windowStart;
+        m_windowEnd = windowEnd;
+        changed = true;
+    }
+    m_canonicalRoot = QFileInfo(root).canonicalFilePath();
+
+    auto snapshot = std::make_shared<CalendarSnapshot>();
+    snapshot->windowStart = windowStart;
+    snapshot->windowEnd = windowEnd;
+    QHash<QString, CachedFile> files;
+    if (!m_canonicalRoot.isEmpty()) {
+        snapshot->folders.append(root);
+        const QString rootName = QFileInfo(m_canonicalRoot).fileName();
+        bool rootIsSource = false;
+        for (const QString& name : entries(root, QDir::Dirs)) {
+            const QString folder = root + u'/' + name;
+            if (!insideRoot(folder))
+                continue;
+            snapshot->folders.append(folder);
+            // A folder of .ics files right in the root is a calendar of a source named like the root.
+            if (!entries(folder, QDir::Files).filter(QRegularExpression(QStringLiteral("\\.ics$"))).isEmpty()) {
+                rootIsSource = true;
+                snapshot->calendars.append(calendarAt(folder, name, rootName));
+                continue;
+            }
+            snapshot->sources.append({name, name});
+            for (const QString& calendarName : entries(folder, QDir::Dirs)) {
+                const QString calendarFolder = folder + u'/' + calendarName;
+                if (!insideRoot(calendarFolder))
+                    continue;
+                snapshot->folders.append(calendarFolder);
+                snapshot->calendars.append(calendarAt(calendarFolder, name + u'/' + calendarName, name));
+            }
+        }
+        if (rootIsSource)
+            snapshot->sources.append({rootName, rootName});
+        std::sort(snapshot->sources.begin(), snapshot->sources.end(),
+                  [](const StoreSource& a, const StoreSource& b) { return a.sourceIdentifier < b.sourceIdentifier; });
+        std::stable_sort(snapshot->calendars.begin(), snapshot->calendars.end(),
+                         [](const StoreCalendar& a, const StoreCalendar& b) {
+                             if (a.sourceIdentifier != b.sourceIdentifier)
+                                 return a.sourceIdentifier < b.sourceIdentifier;
+                             return a.calendarIdentifier < b.calendarIdentifier;
+                         });
+        for (const StoreCalendar& calendar : std::as_const(snapshot->calendars))
+            readCalendar(*snapshot, root + u'/' + calendar.calendarIdentifier, calendar, files, changed);
+    }
+    if (files.size() != m_files.size() || snapshot->calendars != m_calendars)
+        changed = true;
+    m_files = std::move(files);
+    m_calendars = snapshot->calendars;
+    snapshot->finish();
+    emit scanned(std::move(snapshot), changed);
+}
+
+} // namespace kairu

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/calendarstore/CalendarSnapshot.h"
+#include "platform/calendarstore/IcsReader.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <atomic>
+#include <memory>
+
+namespace kairu {
+
+// Reads the calendar folder on the store's own thread; the only place libical runs. A scan reparses only the
+// files whose size, modification time or inode changed since the last one.
+class CalendarStoreWorker : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit CalendarStoreWorker(QObject* parent = nullptr);
+
+    // Reads `root` with series expanded over [windowStart, windowEnd); answers with scanned().
+    void scan(const QString& root, const QDateTime& windowStart, const QDateTime& windowEnd);
+    // How many files were parsed so far; any thread.
+    int parseCount() const { return m_parseCount.load(); }
+
+signals:
+    // `changed` is false when the folder reads as it did at the last scan.
+    void scanned(std::shared_ptr<const CalendarSnapshot> snapshot, bool changed);
+
+private:
+    struct FileStamp
+    {
+        qint64 size = 0;
+        qint64 mtimeNs = 0;
+        quint64 inode = 0;
+        friend bool operator==(const FileStamp&, const FileStamp&) = default;
+    };
+    struct CachedFile
+    {
+        FileStamp stamp;
+        IcsFileContent content;
+    };
+
+    void readCalendar(CalendarSnapshot& snapshot, const QString& folder, const StoreCalendar& calendar,
+                      QHash<QString, CachedFile>& files, bool& changed);
+    StoreCalendar calendarAt(const QString& folder, const QString& id, const QString& sourceId) const;
+    bool insideRoot(const QString& path) const;
+
+    QString m_root;
+    QString m_canonicalRoot;
+    QDateTime m_windowStart;
+    QDateTime m_windowEnd;
+    QHash<QString, CachedFile> m_files; // by path under the root
+    QList<StoreCalendar> m_calendars;
+    std::atomic<int> m_parseCount = 0;
+};
+
+} // namespace kairu
