@@ -118,14 +118,14 @@ void CalendarStore::reload()
     if (now == CalendarAuthorizationStatus::fullAccess) {
         requestScan();
         if (statusChanged)
-            emit changed();
+            Q_EMIT changed();
         return;
     }
     watch({});
     const bool hadData = !m_snapshot->calendars.isEmpty();
     m_snapshot = std::make_shared<CalendarSnapshot>();
     if (statusChanged || hadData)
-        emit changed();
+        Q_EMIT changed();
 }
 
 void CalendarStore::requestScan()
@@ -153,13 +153,13 @@ void CalendarStore::onScanned(std::shared_ptr<const CalendarSnapshot> snapshot, 
     const bool statusChanged = now != m_lastStatus;
     m_lastStatus = now;
     if (changed || statusChanged)
-        emit this->changed();
+        Q_EMIT this->changed();
     if (m_pending) {
         m_pending = false;
         requestScan();
         return;
     }
-    emit idle();
+    Q_EMIT idle();
 }
 
 void CalendarStore::watch(const QStringList& folders)

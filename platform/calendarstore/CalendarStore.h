@@ -38,6 +38,7 @@ public:
     QList<StoreSource> sources() const;
     QList<StoreCalendar> calendars() const;
     std::optional<StoreCalendar> calendar(const QString& calendarIdentifier) const;
+    using QObject::event;
     std::optional<StoreEvent> event(const QString& eventIdentifier) const;
     // Occurrences overlapping the range, by start then identifier. A range past the expanded window gives what
     // is known now; the window is widened and changed() follows.
@@ -50,7 +51,7 @@ public:
     // Reads the folder setting again and rescans.
     void reload();
 
-signals:
+Q_SIGNALS:
     void changed();
     // A scan finished and none is waiting.
     void idle();

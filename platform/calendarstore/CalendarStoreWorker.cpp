@@ -168,7 +168,7 @@ void CalendarStoreWorker::scan(const QString& root, const QDateTime& windowStart
     m_files = std::move(files);
     m_calendars = snapshot->calendars;
     snapshot->finish();
-    emit scanned(std::move(snapshot), changed);
+    Q_EMIT scanned(std::move(snapshot), changed);
 }
 
 } // namespace kairu

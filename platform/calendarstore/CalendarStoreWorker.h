@@ -26,7 +26,7 @@ public:
     // How many files were parsed so far; any thread.
     int parseCount() const { return m_parseCount.load(); }
 
-signals:
+Q_SIGNALS:
     // `changed` is false when the folder reads as it did at the last scan.
     void scanned(std::shared_ptr<const CalendarSnapshot> snapshot, bool changed);
 
