@@ -84,7 +84,7 @@ std::optional<StoreEvent> CalendarStore::event(const QString& eventIdentifier) c
     const auto found = m_snapshot->eventIndex.constFind(eventIdentifier);
     if (found == m_snapshot->eventIndex.constEnd())
         return std::nullopt;
-    return m_snapshot->events.at(*found).event;
+    return (*found)->event;
 }
 
 QList<StoreEvent> CalendarStore::events(const EventPredicate& predicate)
@@ -122,7 +122,7 @@ void CalendarStore::reload()
         return;
     }
     watch({});
-    const bool hadData = !m_snapshot->calendars.isEmpty();
+    const bool hadData = !m_snapshot->calendars.isEmpty() || !m_snapshot->sources.isEmpty();
     m_snapshot = std::make_shared<CalendarSnapshot>();
     if (statusChanged || hadData)
         Q_EMIT changed();

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QtDebug>
+#include <algorithm>
 #include <libical/ical.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,8 +31,9 @@ QString firstLine(const QString& path)
 
 QStringList entries(const QString& folder, QDir::Filters filter)
 {
-    QDir dir(folder);
-    return dir.entryList(filter | QDir::NoDotAndDotDot, QDir::Name);
+    QStringList names = QDir(folder).entryList(filter | QDir::NoDotAndDotDot, QDir::Unsorted);
+    std::sort(names.begin(), names.end()); // by code point: the same order in every locale
+    return names;
 }
 
 } // namespace
@@ -73,10 +75,13 @@ void CalendarStoreWorker::readCalendar(CalendarSnapshot& snapshot, const QString
         if (!name.endsWith(QStringLiteral(".ics")))
             continue;
         const QString path = folder + u'/' + name;
-        if (!insideRoot(path))
-            continue;
+        const QByteArray encoded = QFile::encodeName(path);
         struct stat st {};
-        if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        if (::lstat(encoded.constData(), &st) != 0)
+            continue;
+        if (S_ISLNK(st.st_mode) && (!insideRoot(path) || ::stat(encoded.constData(), &st) != 0))
+            continue;
+        if (!S_ISREG(st.st_mode))
             continue;
         const FileStamp stamp{qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec,
                               quint64(st.st_ino)};
@@ -88,24 +93,33 @@ void CalendarStoreWorker::readCalendar(CalendarSnapshot& snapshot, const QString
             changed = true;
             ++m_parseCount;
             cached.stamp = stamp;
+            IcsFileContent content;
             if (stamp.size > maxFileSize) {
-                cached.content.problems = {QStringLiteral("larger than 8 MiB")};
+                content.problems = {QStringLiteral("larger than 8 MiB")};
             } else {
                 QFile file(path);
                 if (!file.open(QIODevice::ReadOnly))
-                    cached.content.problems = {QStringLiteral("cannot be opened")};
+                    content.problems = {QStringLiteral("cannot be opened")};
                 else
-                    cached.content = readIcsFile(file.readAll(), calendar.calendarIdentifier, name,
-                                                 m_windowStart, m_windowEnd);
+                    content = readIcsFile(file.readAll(), calendar.calendarIdentifier, name, m_windowStart,
+                                          m_windowEnd);
             }
-            if (!cached.content.problems.isEmpty())
+            cached.problems = content.problems;
+            auto events = std::make_shared<QList<IndexedEvent>>();
+            events->reserve(content.events.size());
+            for (StoreEvent& event : content.events) {
+                const qint64 startMs = event.startDate.toMSecsSinceEpoch();
+                const qint64 endMs = event.endDate.toMSecsSinceEpoch();
+                const quint64 order = QStringView(event.eventIdentifier).left(16).toULongLong(nullptr, 16);
+                events->append({std::move(event), relative, startMs, endMs, order});
+            }
+            cached.events = std::move(events);
+            if (!cached.problems.isEmpty())
                 qWarning("Calendar file not read whole: %s", qPrintable(relative)); // the reasons are listed
         }
-        if (!cached.content.problems.isEmpty())
-            snapshot.problems.append({relative, cached.content.problems.join(QStringLiteral("; "))});
-        for (const StoreEvent& event : std::as_const(cached.content.events))
-            snapshot.events.append({event, relative, event.startDate.toMSecsSinceEpoch(),
-                                    event.endDate.toMSecsSinceEpoch()});
+        if (!cached.problems.isEmpty())
+            snapshot.problems.append({relative, cached.problems.join(QStringLiteral("; "))});
+        snapshot.files.append(cached.events);
         files.insert(relative, std::move(cached));
     }
 }

@@ -41,7 +41,8 @@ private:
     struct CachedFile
     {
         FileStamp stamp;
-        IcsFileContent content;
+        std::shared_ptr<const QList<IndexedEvent>> events;
+        QStringList problems;
     };
 
     void readCalendar(CalendarSnapshot& snapshot, const QString& folder, const StoreCalendar& calendar,
