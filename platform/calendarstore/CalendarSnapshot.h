@@ -2,7 +2,6 @@
 
 #include "platform/calendarstore/StoreRecords.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -28,18 +27,28 @@ struct CalendarSnapshot
 {
     QList<StoreSource> sources;
     QList<StoreCalendar> calendars;
+    struct Entry
+    {
+        qint64 startMs;
+        quint64 order;
+        const IndexedEvent* event;
+        const QList<IndexedEvent>* file;
+    };
+
     // The events of each file, shared with the worker's cache so a rescan copies none of them.
     QList<std::shared_ptr<const QList<IndexedEvent>>> files;
-    std::vector<const IndexedEvent*> events; // by start, then identifier
-    QHash<QString, const IndexedEvent*> eventIndex;
+    std::vector<Entry> events;  // by start, then identifier
+    std::vector<Entry> byOrder; // by identifier: the index behind event()
     qint64 longestEventMs = 0;
     QList<StoreProblem> problems;
     QStringList folders; // the root, the sources and the calendars: what is watched
     QDateTime windowStart;
     QDateTime windowEnd;
 
-    // Orders the files' events and builds the index.
-    void finish();
+    // Orders the files' events and builds the index, reusing the order of `previous` for the files both share
+    // so that a rescan after one changed file sorts only that file's events.
+    void finish(const CalendarSnapshot* previous);
+    const IndexedEvent* find(const QString& eventIdentifier) const;
     QList<StoreEvent> matching(const EventPredicate& predicate) const;
 };
 

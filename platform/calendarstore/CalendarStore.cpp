@@ -81,10 +81,9 @@ std::optional<StoreEvent> CalendarStore::event(const QString& eventIdentifier) c
 {
     if (!readable())
         return std::nullopt;
-    const auto found = m_snapshot->eventIndex.constFind(eventIdentifier);
-    if (found == m_snapshot->eventIndex.constEnd())
-        return std::nullopt;
-    return (*found)->event;
+    if (const IndexedEvent* found = m_snapshot->find(eventIdentifier))
+        return found->event;
+    return std::nullopt;
 }
 
 QList<StoreEvent> CalendarStore::events(const EventPredicate& predicate)

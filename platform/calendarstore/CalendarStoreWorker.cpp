@@ -129,6 +129,7 @@ void CalendarStoreWorker::scan(const QString& root, const QDateTime& windowStart
     bool changed = false;
     if (root != m_root || windowStart != m_windowStart || windowEnd != m_windowEnd) {
         m_files.clear();
+        m_last.reset();
         m_root = root;
         m_windowStart = windowStart;
         m_windowEnd = windowEnd;
@@ -181,7 +182,8 @@ void CalendarStoreWorker::scan(const QString& root, const QDateTime& windowStart
         changed = true;
     m_files = std::move(files);
     m_calendars = snapshot->calendars;
-    snapshot->finish();
+    snapshot->finish(m_last.get());
+    m_last = snapshot;
     Q_EMIT scanned(std::move(snapshot), changed);
 }
 

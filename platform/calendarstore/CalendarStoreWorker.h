@@ -56,6 +56,7 @@ private:
     QDateTime m_windowEnd;
     QHash<QString, CachedFile> m_files; // by path under the root
     QList<StoreCalendar> m_calendars;
+    std::shared_ptr<const CalendarSnapshot> m_last;
     std::atomic<int> m_parseCount = 0;
 };
 
