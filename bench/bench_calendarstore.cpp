@@ -37,7 +37,8 @@ QString eventText(int i, bool recurring)
     return QStringLiteral("BEGIN:VCALENDAR\nVERSION:2.0\nBEGIN:VEVENT\nUID:e%1\nSUMMARY:Event %1\n"
                           "DTSTART;TZID=%2:%3\nDTEND;TZID=%2:%4\n%5END:VEVENT\nEND:VCALENDAR\n")
         .arg(i)
-        .arg(QString::fromLatin1(zone), local, end, recurring ? u"RRULE:FREQ=DAILY;COUNT=60\n"_qs : QString());
+        .arg(QString::fromLatin1(zone), local, end,
+             recurring ? u"RRULE:FREQ=DAILY;COUNT=60\n"_qs : QString());
 }
 
 struct Folder
@@ -50,7 +51,8 @@ struct Folder
         for (int c = 0; c < 20; ++c)
             QDir().mkpath(root + QStringLiteral("/account/cal%1").arg(c));
         for (int i = 0; i < 2000; ++i)
-            write(root + QStringLiteral("/account/cal%1/e%2.ics").arg(i % 20).arg(i), eventText(i, i % 10 == 0));
+            write(root + QStringLiteral("/account/cal%1/e%2.ics").arg(i % 20).arg(i),
+                  eventText(i, i % 10 == 0));
     }
 };
 

@@ -26,11 +26,10 @@ bool byIdentifier(const CalendarSnapshot::Entry& a, const CalendarSnapshot::Entr
 }
 
 // Keeps the entries of `kept` files from `old` (already ordered) and merges in `fresh` after ordering it.
-std::vector<CalendarSnapshot::Entry> merged(const std::vector<CalendarSnapshot::Entry>& old,
-                                            const QSet<const QList<IndexedEvent>*>& kept,
-                                            std::vector<CalendarSnapshot::Entry> fresh,
-                                            bool (*less)(const CalendarSnapshot::Entry&,
-                                                         const CalendarSnapshot::Entry&))
+std::vector<CalendarSnapshot::Entry>
+merged(const std::vector<CalendarSnapshot::Entry>& old, const QSet<const QList<IndexedEvent>*>& kept,
+       std::vector<CalendarSnapshot::Entry> fresh,
+       bool (*less)(const CalendarSnapshot::Entry&, const CalendarSnapshot::Entry&))
 {
     std::vector<CalendarSnapshot::Entry> still;
     still.reserve(old.size());
@@ -100,8 +99,8 @@ QList<StoreEvent> CalendarSnapshot::matching(const EventPredicate& predicate) co
         const bool overlaps = e.endMs > start || (e.startMs == e.endMs && e.startMs >= start);
         if (!overlaps)
             continue;
-        if (!predicate.calendarIdentifiers.isEmpty()
-            && !predicate.calendarIdentifiers.contains(e.event.calendarIdentifier))
+        if (!predicate.calendarIdentifiers.isEmpty() &&
+            !predicate.calendarIdentifiers.contains(e.event.calendarIdentifier))
             continue;
         found.append(e.event);
     }

@@ -36,7 +36,8 @@ CalendarStore::~CalendarStore()
 
 QString CalendarStore::proposedFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/calendars");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/calendars");
 }
 
 QString CalendarStore::folder() const
@@ -51,7 +52,7 @@ CalendarAuthorizationStatus CalendarStore::status() const
         return CalendarAuthorizationStatus::notDetermined;
     const QFileInfo info(path);
     return info.isDir() && info.isReadable() && info.isExecutable() ? CalendarAuthorizationStatus::fullAccess
-                                                                     : CalendarAuthorizationStatus::denied;
+                                                                    : CalendarAuthorizationStatus::denied;
 }
 
 bool CalendarStore::readable() const
@@ -90,8 +91,8 @@ QList<StoreEvent> CalendarStore::events(const EventPredicate& predicate)
 {
     if (!readable())
         return {};
-    if (predicate.start.isValid() && predicate.end.isValid()
-        && (predicate.start < m_windowStart || predicate.end > m_windowEnd)) {
+    if (predicate.start.isValid() && predicate.end.isValid() &&
+        (predicate.start < m_windowStart || predicate.end > m_windowEnd)) {
         m_windowStart = std::min(m_windowStart, predicate.start);
         m_windowEnd = std::max(m_windowEnd, predicate.end);
         requestScan();
@@ -138,9 +139,12 @@ void CalendarStore::requestScan()
         return;
     }
     m_scanning = true;
-    QMetaObject::invokeMethod(m_worker, [worker = m_worker, root = folder(), start = m_windowStart,
-                                         end = m_windowEnd] { worker->scan(root, start, end); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker,
+        [worker = m_worker, root = folder(), start = m_windowStart, end = m_windowEnd] {
+            worker->scan(root, start, end);
+        },
+        Qt::QueuedConnection);
 }
 
 void CalendarStore::onScanned(std::shared_ptr<const CalendarSnapshot> snapshot, bool changed)

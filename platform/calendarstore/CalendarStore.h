@@ -40,8 +40,8 @@ public:
     std::optional<StoreCalendar> calendar(const QString& calendarIdentifier) const;
     using QObject::event;
     std::optional<StoreEvent> event(const QString& eventIdentifier) const;
-    // Occurrences overlapping the range, by start then identifier. A range past the expanded window gives what
-    // is known now; the window is widened and changed() follows.
+    // Occurrences overlapping the range, by start then identifier. A range past the expanded window gives
+    // what is known now; the window is widened and changed() follows.
     QList<StoreEvent> events(const EventPredicate& predicate);
     // Files that could not be read whole, once each.
     QList<StoreProblem> problems() const;

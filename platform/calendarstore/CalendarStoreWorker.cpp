@@ -76,14 +76,17 @@ void CalendarStoreWorker::readCalendar(CalendarSnapshot& snapshot, const QString
             continue;
         const QString path = folder + u'/' + name;
         const QByteArray encoded = QFile::encodeName(path);
-        struct stat st {};
+        struct stat st
+        {
+        };
         if (::lstat(encoded.constData(), &st) != 0)
             continue;
         if (S_ISLNK(st.st_mode) && (!insideRoot(path) || ::stat(encoded.constData(), &st) != 0))
             continue;
         if (!S_ISREG(st.st_mode))
             continue;
-        const FileStamp stamp{qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec,
+        const FileStamp stamp{qint64(st.st_size),
+                              qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec,
                               quint64(st.st_ino)};
         const QString relative = calendar.calendarIdentifier + u'/' + name;
         CachedFile cached;
@@ -151,7 +154,9 @@ void CalendarStoreWorker::scan(const QString& root, const QDateTime& windowStart
                 continue;
             snapshot->folders.append(folder);
             // A folder of .ics files right in the root is a calendar of a source named like the root.
-            if (!entries(folder, QDir::Files).filter(QRegularExpression(QStringLiteral("\\.ics$"))).isEmpty()) {
+            if (!entries(folder, QDir::Files)
+                     .filter(QRegularExpression(QStringLiteral("\\.ics$")))
+                     .isEmpty()) {
                 rootIsSource = true;
                 snapshot->calendars.append(calendarAt(folder, name, rootName));
                 continue;
@@ -168,7 +173,9 @@ void CalendarStoreWorker::scan(const QString& root, const QDateTime& windowStart
         if (rootIsSource)
             snapshot->sources.append({rootName, rootName});
         std::sort(snapshot->sources.begin(), snapshot->sources.end(),
-                  [](const StoreSource& a, const StoreSource& b) { return a.sourceIdentifier < b.sourceIdentifier; });
+                  [](const StoreSource& a, const StoreSource& b) {
+                      return a.sourceIdentifier < b.sourceIdentifier;
+                  });
         std::stable_sort(snapshot->calendars.begin(), snapshot->calendars.end(),
                          [](const StoreCalendar& a, const StoreCalendar& b) {
                              if (a.sourceIdentifier != b.sourceIdentifier)

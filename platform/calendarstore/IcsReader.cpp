@@ -36,8 +36,8 @@ struct Zone
 class FileReader
 {
 public:
-    FileReader(icalcomponent* calendar, const QString& calendarId, const QString& fileName, QDateTime windowStart,
-               QDateTime windowEnd)
+    FileReader(icalcomponent* calendar, const QString& calendarId, const QString& fileName,
+               QDateTime windowStart, QDateTime windowEnd)
         : m_calendar(calendar), m_calendarId(calendarId), m_fileName(fileName),
           m_windowStart(std::move(windowStart)), m_windowEnd(std::move(windowEnd))
     {
@@ -63,7 +63,8 @@ private:
     StoreEvent baseEvent(icalcomponent* event, const QString& uid, bool recurring) const;
     static QString occurrenceId(const QDateTime& start, bool allDay);
     void addEvent(StoreEvent event, const QString& occurrence);
-    void expand(icalcomponent* master, const Times& times, const QSet<QString>& overridden, const QString& uid);
+    void expand(icalcomponent* master, const Times& times, const QSet<QString>& overridden,
+                const QString& uid);
     bool overlapsWindow(const QDateTime& start, const QDateTime& end) const;
     void problem(const QString& reason);
 
@@ -284,9 +285,10 @@ void FileReader::expand(icalcomponent* master, const Times& times, const QSet<QS
         QDateTime until;
         if (!icaltime_is_null_time(rule.until)) {
             const icaltimetype u = rule.until;
-            until = u.is_date ? QDateTime(QDate(u.year, u.month, u.day).addDays(1), QTime(0, 0), Qt::LocalTime)
-                                    .addMSecs(-1)
-                              : toDateTime(u, icaltime_is_utc(u) ? Zone{Zone::Kind::utc, {}, nullptr} : times.zone);
+            until = u.is_date
+                        ? QDateTime(QDate(u.year, u.month, u.day).addDays(1), QTime(0, 0), Qt::LocalTime)
+                              .addMSecs(-1)
+                        : toDateTime(u, icaltime_is_utc(u) ? Zone{Zone::Kind::utc, {}, nullptr} : times.zone);
             rule.until = icaltime_null_time();
         }
         std::unique_ptr<icalrecur_iterator, IteratorDeleter> it(icalrecur_iterator_new(rule, wallStart));
@@ -371,8 +373,8 @@ IcsFileContent FileReader::read()
             problem(QStringLiteral("an event has no valid start (DTSTART)"));
             continue;
         }
-        const bool recurring = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY)
-                               || icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY);
+        const bool recurring = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY) ||
+                               icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY);
         if (recurring) {
             expand(event, *times, overridden.value(uid), uid);
             continue;

@@ -10,17 +10,17 @@
 
 namespace kairu {
 
-// What one .ics file holds inside a window of time: its events with their series expanded, and why parts of it
-// could not be read (empty when it was read whole).
+// What one .ics file holds inside a window of time: its events with their series expanded, and why parts of
+// it could not be read (empty when it was read whole).
 struct IcsFileContent
 {
     QList<StoreEvent> events;
     QStringList problems;
 };
 
-// Reads one iCalendar file of `calendarId` with libical; occurrences of series are expanded where they overlap
-// [windowStart, windowEnd). Never throws, whatever the bytes. Not thread-safe against other libical users: the
-// store calls it on its worker only.
+// Reads one iCalendar file of `calendarId` with libical; occurrences of series are expanded where they
+// overlap [windowStart, windowEnd). Never throws, whatever the bytes. Not thread-safe against other libical
+// users: the store calls it on its worker only.
 IcsFileContent readIcsFile(const QByteArray& data, const QString& calendarId, const QString& fileName,
                            const QDateTime& windowStart, const QDateTime& windowEnd);
 

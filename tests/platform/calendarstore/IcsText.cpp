@@ -9,8 +9,8 @@ namespace kairu::test {
 
 QByteArray icsFile(const QString& body)
 {
-    QString text = QStringLiteral("BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//test//EN\n") + body
-                   + QStringLiteral("\nEND:VCALENDAR\n");
+    QString text = QStringLiteral("BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//test//EN\n") + body +
+                   QStringLiteral("\nEND:VCALENDAR\n");
     return text.replace(QStringLiteral("\n"), QStringLiteral("\r\n")).toUtf8();
 }
 

@@ -180,7 +180,8 @@ void TestCalendarStore::status()
     QFETCH(CalendarAuthorizationStatus, expected);
     writePlain(m_root + "/s/c/e.ics", oneEvent("e", "20250310T090000Z"));
     writePlain(m_dir->path() + "/file", "x");
-    m_defaults->setString(CalendarStore::folderKey(), folder.isEmpty() ? QString() : m_dir->path() + u'/' + folder);
+    m_defaults->setString(CalendarStore::folderKey(),
+                          folder.isEmpty() ? QString() : m_dir->path() + u'/' + folder);
 
     const auto store = open();
     QCOMPARE(store->status(), expected);
@@ -203,12 +204,18 @@ void TestCalendarStore::overlappingRange_data()
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("end");
     QTest::addColumn<QStringList>("expected");
-    // "hour" 09:00-10:00, "instant" at 09:00, "later" 09:00-09:30 (ties by identifier), "day" all of 10 March.
-    QTest::newRow("inside") << "09:30" << "09:31" << QStringList{"day", "hour"};
-    QTest::newRow("ends where the range starts") << "10:00" << "11:00" << QStringList{"day"};
-    QTest::newRow("starts where the range ends") << "08:00" << "09:00" << QStringList{"day"};
-    QTest::newRow("instant at the start") << "09:00" << "09:01" << QStringList{"day", "hour", "instant", "later"};
-    QTest::newRow("whole day") << "00:00" << "23:59" << QStringList{"day", "hour", "instant", "later"};
+    // "hour" 09:00-10:00, "instant" at 09:00, "later" 09:00-09:30 (ties by identifier), "day" all of 10
+    // March.
+    QTest::newRow("inside") << "09:30"
+                            << "09:31" << QStringList{"day", "hour"};
+    QTest::newRow("ends where the range starts") << "10:00"
+                                                 << "11:00" << QStringList{"day"};
+    QTest::newRow("starts where the range ends") << "08:00"
+                                                 << "09:00" << QStringList{"day"};
+    QTest::newRow("instant at the start") << "09:00"
+                                          << "09:01" << QStringList{"day", "hour", "instant", "later"};
+    QTest::newRow("whole day") << "00:00"
+                               << "23:59" << QStringList{"day", "hour", "instant", "later"};
 }
 
 void TestCalendarStore::overlappingRange()
@@ -219,10 +226,12 @@ void TestCalendarStore::overlappingRange()
     writePlain(m_root + "/s/c/hour.ics", oneEvent("hour", "20250310T090000Z", "20250310T100000Z"));
     writePlain(m_root + "/s/c/instant.ics", oneEvent("instant", "20250310T090000Z"));
     writePlain(m_root + "/s/c/later.ics", oneEvent("later", "20250310T090000Z", "20250310T093000Z"));
-    writePlain(m_root + "/s/c/day.ics", oneEvent("day", "20250310", "20250311").replace("DTSTART:", "DTSTART;VALUE=DATE:").replace("DTEND:", "DTEND;VALUE=DATE:"));
+    writePlain(m_root + "/s/c/day.ics", oneEvent("day", "20250310", "20250311")
+                                            .replace("DTSTART:", "DTSTART;VALUE=DATE:")
+                                            .replace("DTEND:", "DTEND;VALUE=DATE:"));
     const auto store = open();
-    const QList<StoreEvent> events
-        = store->events(range("2025-03-10T" + start + ":00Z", "2025-03-10T" + end + ":00Z"));
+    const QList<StoreEvent> events =
+        store->events(range("2025-03-10T" + start + ":00Z", "2025-03-10T" + end + ":00Z"));
     QStringList found = titles(events);
     // By start, then identifier: compare as sets where starts tie, and check the order of starts.
     for (qsizetype i = 1; i < events.size(); ++i) {
@@ -294,13 +303,15 @@ void TestCalendarStore::badFilesAreListedOnceAndHideNothing()
     QByteArray huge = oneEvent("huge", "20250310T090000Z");
     huge.append(QByteArray(8 * 1024 * 1024, ' '));
     writePlain(m_root + "/s/c/huge.ics", huge);
-    writePlain(m_root + "/s/c/nozone.ics", icsFile(vevent("nozone", "SUMMARY:nozone\nDTSTART;TZID=Mars/Olympus:20250310T120000")));
+    writePlain(m_root + "/s/c/nozone.ics",
+               icsFile(vevent("nozone", "SUMMARY:nozone\nDTSTART;TZID=Mars/Olympus:20250310T120000")));
 
     const auto store = open();
     QSignalSpy changed(store.get(), &CalendarStore::changed);
-    const QList<StoreProblem> expected{{"s/c/huge.ics", "larger than 8 MiB"},
-                                       {"s/c/junk.ics", "not an iCalendar file"},
-                                       {"s/c/nozone.ics", "unknown time zone \"Mars/Olympus\", read as floating time"}};
+    const QList<StoreProblem> expected{
+        {"s/c/huge.ics", "larger than 8 MiB"},
+        {"s/c/junk.ics", "not an iCalendar file"},
+        {"s/c/nozone.ics", "unknown time zone \"Mars/Olympus\", read as floating time"}};
     QCOMPARE(store->problems(), expected);
     QStringList found = titles(store->events(range("2025-03-10T00:00:00Z", "2025-03-11T00:00:00Z")));
     std::sort(found.begin(), found.end());
