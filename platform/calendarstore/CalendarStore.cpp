@@ -1,14 +1,38 @@
 #include "platform/calendarstore/CalendarStore.h"
 
-#include "platform/calendarstore/CalendarStoreWorker.h"
+#include "platform/calendarstore/IcsWriter.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/time/Clock.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QMetaObject>
+#include <QPromise>
+#include <QRegularExpression>
 #include <QStandardPaths>
+#include <QUuid>
 
 namespace kairu {
+
+namespace {
+
+tl::unexpected<CalendarStoreError> refused(const QString& message)
+{
+    return tl::unexpected(CalendarStoreError{message});
+}
+
+// A new event's file: its UID when that is a plain name, else a digest of it, so no UID reaches outside its
+// calendar or becomes a hidden file.
+QString fileNameFor(const QString& uid)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_][A-Za-z0-9._-]{0,200}$"));
+    if (plain.match(uid).hasMatch())
+        return uid + QStringLiteral(".ics");
+    return QString::fromLatin1(QCryptographicHash::hash(uid.toUtf8(), QCryptographicHash::Sha256).toHex()) +
+           QStringLiteral(".ics");
+}
+
+} // namespace
 
 CalendarStore::CalendarStore(std::shared_ptr<UserDefaults> defaults, const Clock& clock, QObject* parent)
     : QObject(parent), m_defaults(std::move(defaults)), m_worker(new CalendarStoreWorker),
@@ -108,6 +132,116 @@ QList<StoreProblem> CalendarStore::problems() const
 int CalendarStore::parseCount() const
 {
     return m_worker->parseCount();
+}
+
+void CalendarStore::setFaultHook(privatefile::FaultHook hook)
+{
+    QMetaObject::invokeMethod(
+        m_worker, [worker = m_worker, hook = std::move(hook)] { worker->setFaultHook(hook); },
+        Qt::QueuedConnection);
+}
+
+tl::expected<const IndexedEvent*, CalendarStoreError> CalendarStore::checkChange(const StoreEvent& event,
+                                                                                 CalendarSpan span) const
+{
+    if (!readable())
+        return refused(QStringLiteral("Kairu has no access to the calendars."));
+    if (span == CalendarSpan::futureEvents)
+        return refused(QStringLiteral("Only this occurrence can be changed."));
+    const std::optional<StoreCalendar> target = calendar(event.calendarIdentifier);
+    if (!target)
+        return refused(QStringLiteral("The calendar no longer exists."));
+    if (!target->allowsContentModifications)
+        return refused(QStringLiteral("The calendar is read-only."));
+    if (event.eventIdentifier.isEmpty())
+        return nullptr;
+    const IndexedEvent* stored = m_snapshot->find(event.eventIdentifier);
+    if (!stored)
+        return refused(QStringLiteral("The event no longer exists."));
+    if (stored->event.calendarIdentifier != event.calendarIdentifier)
+        return refused(QStringLiteral("An event cannot move to another calendar."));
+    for (const StoreProblem& problem : m_snapshot->problems)
+        if (problem.file == stored->file)
+            return refused(QStringLiteral("The event's file was not read whole, so it is kept as it is."));
+    return stored;
+}
+
+QFuture<tl::expected<RemovedItem, QString>> CalendarStore::runWrite(CalendarStoreWorker::Write write)
+{
+    auto promise = std::make_shared<QPromise<tl::expected<RemovedItem, QString>>>();
+    QFuture<tl::expected<RemovedItem, QString>> future = promise->future();
+    promise->start();
+    QMetaObject::invokeMethod(
+        m_worker,
+        [worker = m_worker, promise, write = std::move(write)] {
+            promise->addResult(worker->write(write));
+            promise->finish();
+        },
+        Qt::QueuedConnection);
+    return future;
+}
+
+QFuture<tl::expected<StoreEvent, CalendarStoreError>> CalendarStore::save(const StoreEvent& event,
+                                                                          CalendarSpan span)
+{
+    using Result = tl::expected<StoreEvent, CalendarStoreError>;
+    const auto stored = checkChange(event, span);
+    if (!stored)
+        return QtFuture::makeReadyFuture(Result(tl::unexpected(stored.error())));
+    StoreEvent written = event;
+    CalendarStoreWorker::Write write;
+    if (*stored) {
+        // Where it is written comes from the store's own index, never from the caller.
+        written.uid = (*stored)->event.uid;
+        written.occurrenceIdentifier = (*stored)->event.occurrenceIdentifier;
+        write.file = (*stored)->file;
+    } else {
+        if (written.uid.isEmpty())
+            written.uid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+        written.occurrenceIdentifier.clear();
+        write.file = event.calendarIdentifier + u'/' + fileNameFor(written.uid);
+        write.create = true;
+    }
+    const QDateTime stamp = QDateTime::currentDateTimeUtc();
+    write.change = [written, stamp](const QByteArray& before) {
+        return icsWithEvent(before, written, stamp);
+    };
+    const QString id = storeEventIdentifier(written.calendarIdentifier, QFileInfo(write.file).fileName(),
+                                            written.uid, written.occurrenceIdentifier);
+    return runWrite(std::move(write))
+        .then(this, [this, id](tl::expected<RemovedItem, QString> done) -> Result {
+            if (!done)
+                return refused(done.error());
+            if (auto found = this->event(id))
+                return *found;
+            return refused(QStringLiteral("The event was written but is not in the calendar's window."));
+        });
+}
+
+QFuture<tl::expected<RemovedItem, CalendarStoreError>> CalendarStore::remove(const StoreEvent& event,
+                                                                             CalendarSpan span)
+{
+    using Result = tl::expected<RemovedItem, CalendarStoreError>;
+    if (event.eventIdentifier.isEmpty())
+        return QtFuture::makeReadyFuture(Result(refused(QStringLiteral("The event no longer exists."))));
+    const auto stored = checkChange(event, span);
+    if (!stored)
+        return QtFuture::makeReadyFuture(Result(tl::unexpected(stored.error())));
+    CalendarStoreWorker::Write write;
+    write.file = (*stored)->file;
+    const QString uid = (*stored)->event.uid;
+    const QString occurrence = (*stored)->event.occurrenceIdentifier;
+    if (occurrence.isEmpty())
+        write.change = [](const QByteArray&) -> tl::expected<QByteArray, QString> { return QByteArray(); };
+    else
+        write.change = [uid, occurrence](const QByteArray& before) {
+            return icsWithoutOccurrence(before, uid, occurrence);
+        };
+    return runWrite(std::move(write)).then(this, [](tl::expected<RemovedItem, QString> done) -> Result {
+        if (!done)
+            return refused(done.error());
+        return *done;
+    });
 }
 
 void CalendarStore::reload()

@@ -1,20 +1,26 @@
 #pragma once
 
 #include "platform/calendarstore/CalendarSnapshot.h"
+#include "platform/calendarstore/CalendarSpan.h"
+#include "platform/calendarstore/CalendarStoreError.h"
+#include "platform/calendarstore/CalendarStoreWorker.h"
+#include "platform/calendarstore/RemovedItem.h"
 #include "platform/calendarstore/StoreRecords.h"
+#include "platform/files/PrivateFile.h"
 
 #include <QDateTime>
 #include <QFileSystemWatcher>
+#include <QFuture>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QThread>
 #include <memory>
 #include <optional>
+#include <tl/expected.hpp>
 
 namespace kairu {
 
-class CalendarStoreWorker;
 class Clock;
 class UserDefaults;
 
@@ -51,6 +57,15 @@ public:
     // Reads the folder setting again and rescans.
     void reload();
 
+    // Writes a new event (no identifier) or a changed one; for an occurrence of a series, its override.
+    // Checked here (nothing is written when refused), written by the worker in order; the answer comes once
+    // the new snapshot is in, with the event as read back.
+    QFuture<tl::expected<StoreEvent, CalendarStoreError>> save(const StoreEvent& event, CalendarSpan span);
+    // Removes a single event's file, or one occurrence of a series (EXDATE, its override dropped).
+    QFuture<tl::expected<RemovedItem, CalendarStoreError>> remove(const StoreEvent& event, CalendarSpan span);
+    // Asked before each step of a file write (tests fail chosen steps). Set before the first write.
+    void setFaultHook(privatefile::FaultHook hook);
+
 Q_SIGNALS:
     void changed();
     // A scan finished and none is waiting.
@@ -58,6 +73,10 @@ Q_SIGNALS:
 
 private:
     void requestScan();
+    // Why a change of `event` is refused, or the stored event it changes (none for a new one).
+    tl::expected<const IndexedEvent*, CalendarStoreError> checkChange(const StoreEvent& event,
+                                                                      CalendarSpan span) const;
+    QFuture<tl::expected<RemovedItem, QString>> runWrite(CalendarStoreWorker::Write write);
     void onScanned(std::shared_ptr<const CalendarSnapshot> snapshot, bool changed);
     void watch(const QStringList& folders);
     QString folder() const;

@@ -127,6 +127,46 @@ void CalendarStoreWorker::readCalendar(CalendarSnapshot& snapshot, const QString
     }
 }
 
+tl::expected<RemovedItem, QString> CalendarStoreWorker::write(const Write& job)
+{
+    const QString path = m_root + u'/' + job.file;
+    const QByteArray encoded = QFile::encodeName(path);
+    struct stat st
+    {
+    };
+    const bool exists = ::lstat(encoded.constData(), &st) == 0;
+    RemovedItem item{job.file, {}, {}};
+    if (job.create) {
+        if (exists)
+            return tl::unexpected(QStringLiteral("An event with this identifier already exists."));
+    } else {
+        const auto known = m_files.constFind(job.file);
+        const FileStamp now{qint64(st.st_size),
+                            qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec,
+                            quint64(st.st_ino)};
+        if (!exists || !S_ISREG(st.st_mode) || known == m_files.constEnd() || known->stamp != now)
+            return tl::unexpected(QStringLiteral("The event was changed on disk by another program."));
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return tl::unexpected(QStringLiteral("The calendar file cannot be read."));
+        item.before = file.readAll();
+    }
+    auto after = job.change(item.before);
+    if (!after)
+        return tl::unexpected(after.error());
+    item.after = *after;
+    if (item.after.isEmpty()) {
+        if (auto failed = m_fault ? m_fault(privatefile::Step::rename) : std::nullopt)
+            return tl::unexpected(*failed);
+        if (::unlink(encoded.constData()) != 0)
+            return tl::unexpected(QStringLiteral("The calendar file cannot be removed."));
+    } else if (auto written = privatefile::write(path, item.after, m_fault); !written) {
+        return tl::unexpected(written.error());
+    }
+    scan(m_root, m_windowStart, m_windowEnd);
+    return item;
+}
+
 void CalendarStoreWorker::scan(const QString& root, const QDateTime& windowStart, const QDateTime& windowEnd)
 {
     bool changed = false;

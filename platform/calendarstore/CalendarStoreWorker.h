@@ -2,13 +2,17 @@
 
 #include "platform/calendarstore/CalendarSnapshot.h"
 #include "platform/calendarstore/IcsReader.h"
+#include "platform/calendarstore/RemovedItem.h"
+#include "platform/files/PrivateFile.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QObject>
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <tl/expected.hpp>
 
 namespace kairu {
 
@@ -23,6 +27,17 @@ public:
 
     // Reads `root` with series expanded over [windowStart, windowEnd); answers with scanned().
     void scan(const QString& root, const QDateTime& windowStart, const QDateTime& windowEnd);
+    // One change of a file under the root, checked against what the last scan read of it; then a rescan. A
+    // file changed on disk since then is left as it is. `after` empty removes the file.
+    struct Write
+    {
+        QString file; // under the root
+        bool create = false;
+        std::function<tl::expected<QByteArray, QString>(const QByteArray& before)> change;
+    };
+    tl::expected<RemovedItem, QString> write(const Write& write);
+    void setFaultHook(privatefile::FaultHook hook) { m_fault = std::move(hook); }
+
     // How many files were parsed so far; any thread.
     int parseCount() const { return m_parseCount.load(); }
 
@@ -58,6 +73,7 @@ private:
     QList<StoreCalendar> m_calendars;
     std::shared_ptr<const CalendarSnapshot> m_last;
     std::atomic<int> m_parseCount = 0;
+    privatefile::FaultHook m_fault;
 };
 
 } // namespace kairu
