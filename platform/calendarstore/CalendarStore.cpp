@@ -244,6 +244,36 @@ QFuture<tl::expected<RemovedItem, CalendarStoreError>> CalendarStore::remove(con
     });
 }
 
+QFuture<tl::expected<void, CalendarStoreError>> CalendarStore::restore(const RemovedItem& item)
+{
+    using Result = tl::expected<void, CalendarStoreError>;
+    if (!readable())
+        return QtFuture::makeReadyFuture(
+            Result(refused(QStringLiteral("Kairu has no access to the calendars."))));
+    // The item names a file of a calendar the store knows, by a plain name: nothing else is written.
+    const QString calendarId = item.file.section(u'/', 0, -2);
+    const QString name = item.file.section(u'/', -1);
+    const std::optional<StoreCalendar> target = calendar(calendarId);
+    if (!target || !target->allowsContentModifications || name.startsWith(u'.') ||
+        !name.endsWith(u".ics"_qs) || item.before.isEmpty())
+        return QtFuture::makeReadyFuture(Result(refused(QStringLiteral("The event cannot be restored."))));
+    CalendarStoreWorker::Write write;
+    write.file = item.file;
+    write.create = item.after.isEmpty();
+    write.change = [item](const QByteArray& now) -> tl::expected<QByteArray, QString> {
+        if (now != item.after)
+            return tl::unexpected(QStringLiteral("The event cannot be restored: its file changed since."));
+        return item.before;
+    };
+    return runWrite(std::move(write)).then(this, [](tl::expected<RemovedItem, QString> done) -> Result {
+        if (!done)
+            return refused(done.error() == QStringLiteral("An event with this identifier already exists.")
+                               ? QStringLiteral("The event cannot be restored: its file changed since.")
+                               : done.error());
+        return {};
+    });
+}
+
 void CalendarStore::reload()
 {
     const CalendarAuthorizationStatus now = status();

@@ -63,6 +63,8 @@ public:
     QFuture<tl::expected<StoreEvent, CalendarStoreError>> save(const StoreEvent& event, CalendarSpan span);
     // Removes a single event's file, or one occurrence of a series (EXDATE, its override dropped).
     QFuture<tl::expected<RemovedItem, CalendarStoreError>> remove(const StoreEvent& event, CalendarSpan span);
+    // Puts back what a removal took, when the file is still as the removal left it.
+    QFuture<tl::expected<void, CalendarStoreError>> restore(const RemovedItem& item);
     // Asked before each step of a file write (tests fail chosen steps). Set before the first write.
     void setFaultHook(privatefile::FaultHook hook);
 

@@ -65,6 +65,8 @@ private Q_SLOTS:
     void refusals();
     void fileChangedOnDiskIsNotOverwritten();
     void failedStepLeavesOldOrNewFile();
+    void restore_data();
+    void restore();
 
 private:
     std::unique_ptr<CalendarStore> open();
@@ -291,6 +293,48 @@ void TestCalendarStoreWrites::failedStepLeavesOldOrNewFile()
         QCOMPARE(QDir(m_calendar).entryList(QDir::Files | QDir::Hidden).size(), 1); // no temporary left
         QVERIFY(failAt < 20);
     }
+}
+
+void TestCalendarStoreWrites::restore_data()
+{
+    QTest::addColumn<bool>("occurrence");
+    QTest::addColumn<bool>("foreignChange");
+    QTest::newRow("single event") << false << false;
+    QTest::newRow("occurrence") << true << false;
+    QTest::newRow("single event, file made again by another program") << false << true;
+    QTest::newRow("occurrence, file changed by another program") << true << true;
+}
+
+void TestCalendarStoreWrites::restore()
+{
+    QFETCH(bool, occurrence);
+    QFETCH(bool, foreignChange);
+    const QByteArray original = icsFile(vevent("a", QStringLiteral("SUMMARY:a\nDTSTART:20250310T090000Z") +
+                                                        (occurrence ? "\nRRULE:FREQ=DAILY;COUNT=2" : "")));
+    writeReplacing(m_calendar + "/a.ics", original);
+    const auto store = open();
+    const QList<StoreEvent> before = store->events(march);
+    QSignalSpy changed(store.get(), &CalendarStore::changed);
+    const auto removed = await(store->remove(before.first(), CalendarSpan::thisEvent));
+    QVERIFY(removed);
+    QCOMPARE(store->events(march).size(), before.size() - 1);
+    const QByteArray theirs = icsFile(vevent("a", "SUMMARY:theirs\nDTSTART:20250310T090000Z"));
+    if (foreignChange) {
+        writeReplacing(m_calendar + "/a.ics", theirs);
+        QSignalSpy idle(store.get(), &CalendarStore::idle);
+        QVERIFY(idle.wait(5000));
+    }
+
+    const auto restored = await(store->restore(*removed));
+    QCOMPARE(bool(restored), !foreignChange);
+    if (foreignChange) {
+        QCOMPARE(contents(m_calendar + "/a.ics"), theirs);
+        return;
+    }
+    QCOMPARE(contents(m_calendar + "/a.ics"), original);
+    QCOMPARE(store->events(march), before);
+    // A second restore finds the file no longer as the removal left it.
+    QVERIFY(!await(store->restore(*removed)));
 }
 
 QTEST_GUILESS_MAIN(TestCalendarStoreWrites)
