@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUuid>
+#include <algorithm>
 
 namespace kairu {
 
@@ -171,13 +172,10 @@ QFuture<tl::expected<RemovedItem, QString>> CalendarStore::runWrite(CalendarStor
     auto promise = std::make_shared<QPromise<tl::expected<RemovedItem, QString>>>();
     QFuture<tl::expected<RemovedItem, QString>> future = promise->future();
     promise->start();
-    QMetaObject::invokeMethod(
-        m_worker,
-        [worker = m_worker, promise, write = std::move(write)] {
-            promise->addResult(worker->write(write));
-            promise->finish();
-        },
-        Qt::QueuedConnection);
+    dispatch([worker = m_worker, promise, write = std::move(write)] {
+        promise->addResult(worker->write(write));
+        promise->finish();
+    });
     return future;
 }
 
@@ -242,6 +240,92 @@ QFuture<tl::expected<RemovedItem, CalendarStoreError>> CalendarStore::remove(con
             return refused(done.error());
         return *done;
     });
+}
+
+QFuture<tl::expected<void, QString>>
+CalendarStore::runOnWorker(std::function<tl::expected<void, QString>()> job)
+{
+    auto promise = std::make_shared<QPromise<tl::expected<void, QString>>>();
+    QFuture<tl::expected<void, QString>> future = promise->future();
+    promise->start();
+    dispatch([promise, job = std::move(job)] {
+        promise->addResult(job());
+        promise->finish();
+    });
+    return future;
+}
+
+void CalendarStore::dispatch(std::function<void()> job)
+{
+    // Handed over from the event loop, so the caller's continuation is attached before the worker can finish:
+    // a continuation on a finished future would run at once, ahead of the snapshot the write made.
+    QMetaObject::invokeMethod(
+        this,
+        [this, job = std::move(job)] { QMetaObject::invokeMethod(m_worker, job, Qt::QueuedConnection); },
+        Qt::QueuedConnection);
+}
+
+QFuture<tl::expected<StoreCalendar, CalendarStoreError>>
+CalendarStore::saveCalendar(const StoreCalendar& calendar)
+{
+    using Result = tl::expected<StoreCalendar, CalendarStoreError>;
+    if (!readable())
+        return QtFuture::makeReadyFuture(
+            Result(refused(QStringLiteral("Kairu has no access to the calendars."))));
+    static const QRegularExpression colorPattern(QStringLiteral("^#[0-9a-fA-F]{6}$"));
+    const QString color =
+        colorPattern.match(calendar.color).hasMatch() ? calendar.color.toLower() : QStringLiteral("#8e8e93");
+    QString folder;
+    bool create = false;
+    if (const std::optional<StoreCalendar> known = this->calendar(calendar.calendarIdentifier)) {
+        if (!known->allowsContentModifications)
+            return QtFuture::makeReadyFuture(Result(refused(QStringLiteral("The calendar is read-only."))));
+        folder = known->calendarIdentifier;
+    } else if (!calendar.calendarIdentifier.isEmpty()) {
+        return QtFuture::makeReadyFuture(Result(refused(QStringLiteral("The calendar no longer exists."))));
+    } else {
+        const QList<StoreSource> all = sources();
+        const bool knownSource = std::any_of(all.begin(), all.end(), [&](const StoreSource& s) {
+            return s.sourceIdentifier == calendar.sourceIdentifier;
+        });
+        if (!knownSource)
+            return QtFuture::makeReadyFuture(
+                Result(refused(QStringLiteral("The account no longer exists."))));
+        // The source named like the calendar folder is the folder itself.
+        const bool rootSource = QFileInfo(this->folder()).fileName() == calendar.sourceIdentifier &&
+                                !QFileInfo(this->folder() + u'/' + calendar.sourceIdentifier).isDir();
+        const QString name = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        folder = rootSource ? name : calendar.sourceIdentifier + u'/' + name;
+        create = true;
+    }
+    const QString title = calendar.title;
+    return runOnWorker([worker = m_worker, folder, create, title, color] {
+               return worker->writeCalendar(folder, create, title, color);
+           })
+        .then(this, [this, folder](tl::expected<void, QString> done) -> Result {
+            if (!done)
+                return refused(done.error());
+            if (auto made = this->calendar(folder))
+                return *made;
+            return refused(QStringLiteral("The calendar no longer exists."));
+        });
+}
+
+QFuture<tl::expected<void, CalendarStoreError>> CalendarStore::removeCalendar(const StoreCalendar& calendar)
+{
+    using Result = tl::expected<void, CalendarStoreError>;
+    const std::optional<StoreCalendar> known = this->calendar(calendar.calendarIdentifier);
+    if (!known || calendar.calendarIdentifier.isEmpty())
+        return QtFuture::makeReadyFuture(Result(refused(QStringLiteral("The calendar no longer exists."))));
+    if (!known->allowsContentModifications)
+        return QtFuture::makeReadyFuture(Result(refused(QStringLiteral("The calendar is read-only."))));
+    const QString folder = known->calendarIdentifier;
+    return runOnWorker([worker = m_worker, folder] { return worker->removeCalendar(folder); })
+        .then(this, [](tl::expected<void, QString> done) -> Result {
+            if (!done)
+                return refused(done.error());
+            return {};
+        });
 }
 
 QFuture<tl::expected<void, CalendarStoreError>> CalendarStore::restore(const RemovedItem& item)

@@ -15,6 +15,7 @@
 #include <QObject>
 #include <QString>
 #include <QThread>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <tl/expected.hpp>
@@ -63,6 +64,11 @@ public:
     QFuture<tl::expected<StoreEvent, CalendarStoreError>> save(const StoreEvent& event, CalendarSpan span);
     // Removes a single event's file, or one occurrence of a series (EXDATE, its override dropped).
     QFuture<tl::expected<RemovedItem, CalendarStoreError>> remove(const StoreEvent& event, CalendarSpan span);
+    // Makes a calendar in its source (a folder under a generated name), or changes a known one's title and
+    // colour. The title is stored verbatim and never becomes a file name.
+    QFuture<tl::expected<StoreCalendar, CalendarStoreError>> saveCalendar(const StoreCalendar& calendar);
+    // Removes a calendar the store knows, with its events; never the calendar folder itself or a source.
+    QFuture<tl::expected<void, CalendarStoreError>> removeCalendar(const StoreCalendar& calendar);
     // Puts back what a removal took, when the file is still as the removal left it.
     QFuture<tl::expected<void, CalendarStoreError>> restore(const RemovedItem& item);
     // Asked before each step of a file write (tests fail chosen steps). Set before the first write.
@@ -79,6 +85,8 @@ private:
     tl::expected<const IndexedEvent*, CalendarStoreError> checkChange(const StoreEvent& event,
                                                                       CalendarSpan span) const;
     QFuture<tl::expected<RemovedItem, QString>> runWrite(CalendarStoreWorker::Write write);
+    void dispatch(std::function<void()> job);
+    QFuture<tl::expected<void, QString>> runOnWorker(std::function<tl::expected<void, QString>()> job);
     void onScanned(std::shared_ptr<const CalendarSnapshot> snapshot, bool changed);
     void watch(const QStringList& folders);
     QString folder() const;

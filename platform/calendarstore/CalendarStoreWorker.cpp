@@ -167,6 +167,46 @@ tl::expected<RemovedItem, QString> CalendarStoreWorker::write(const Write& job)
     return item;
 }
 
+tl::expected<void, QString> CalendarStoreWorker::writeCalendar(const QString& folder, bool create,
+                                                               const QString& title, const QString& color)
+{
+    const QString path = m_root + u'/' + folder;
+    if (create && (QFileInfo::exists(path) || !privatefile::makeFolder(path)))
+        return tl::unexpected(QStringLiteral("The calendar's folder cannot be made."));
+    for (const auto& [name, text] :
+         {std::pair{QStringLiteral("displayname"), title}, std::pair{QStringLiteral("color"), color}})
+        if (auto written = privatefile::write(path + u'/' + name, text.toUtf8(), m_fault); !written)
+            return tl::unexpected(written.error());
+    scan(m_root, m_windowStart, m_windowEnd);
+    return {};
+}
+
+tl::expected<void, QString> CalendarStoreWorker::removeCalendar(const QString& folder)
+{
+    const QString path = m_root + u'/' + folder;
+    struct stat st
+    {
+    };
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return tl::unexpected(QStringLiteral("The calendar's folder is not a plain folder."));
+    const QStringList metadata{QStringLiteral("displayname"), QStringLiteral("color")};
+    QStringList doomed;
+    for (const QString& name : entries(path, QDir::AllEntries | QDir::Hidden | QDir::System)) {
+        const QString entry = path + u'/' + name;
+        if (::lstat(QFile::encodeName(entry).constData(), &st) != 0 || !S_ISREG(st.st_mode) ||
+            !(metadata.contains(name) || m_files.contains(folder + u'/' + name)))
+            return tl::unexpected(QStringLiteral("The calendar's folder holds other files, so it is kept."));
+        doomed.append(entry);
+    }
+    for (const QString& entry : std::as_const(doomed))
+        if (!QFile::remove(entry))
+            return tl::unexpected(QStringLiteral("The calendar's files cannot be removed."));
+    if (!QDir().rmdir(path))
+        return tl::unexpected(QStringLiteral("The calendar's folder cannot be removed."));
+    scan(m_root, m_windowStart, m_windowEnd);
+    return {};
+}
+
 void CalendarStoreWorker::scan(const QString& root, const QDateTime& windowStart, const QDateTime& windowEnd)
 {
     bool changed = false;

@@ -36,6 +36,12 @@ public:
         std::function<tl::expected<QByteArray, QString>(const QByteArray& before)> change;
     };
     tl::expected<RemovedItem, QString> write(const Write& write);
+    // Writes a calendar's "displayname" and "color", making its folder (0700) when `create`; then a rescan.
+    tl::expected<void, QString> writeCalendar(const QString& folder, bool create, const QString& title,
+                                              const QString& color);
+    // Removes a calendar's folder with the .ics files the last scan read and its metadata, following no link;
+    // refuses, removing nothing, when anything else is inside. Then a rescan.
+    tl::expected<void, QString> removeCalendar(const QString& folder);
     void setFaultHook(privatefile::FaultHook hook) { m_fault = std::move(hook); }
 
     // How many files were parsed so far; any thread.

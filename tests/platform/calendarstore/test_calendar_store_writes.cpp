@@ -66,6 +66,9 @@ private Q_SLOTS:
     void fileChangedOnDiskIsNotOverwritten();
     void failedStepLeavesOldOrNewFile();
     void restore_data();
+    void makeChangeAndRemoveCalendar();
+    void calendarRemovalRefusals_data();
+    void calendarRemovalRefusals();
     void restore();
 
 private:
@@ -335,6 +338,74 @@ void TestCalendarStoreWrites::restore()
     QCOMPARE(store->events(march), before);
     // A second restore finds the file no longer as the removal left it.
     QVERIFY(!await(store->restore(*removed)));
+}
+
+void TestCalendarStoreWrites::makeChangeAndRemoveCalendar()
+{
+    const auto store = open();
+    StoreCalendar wanted;
+    wanted.sourceIdentifier = "acct";
+    wanted.title = "../../Team / plans";
+    wanted.color = "#12AB34";
+    const auto made = await(store->saveCalendar(wanted));
+    QVERIFY2(made, qPrintable(made.error().message));
+    QCOMPARE(made->title, wanted.title);
+    QCOMPARE(made->color, QStringLiteral("#12ab34"));
+    QVERIFY(made->calendarIdentifier.startsWith("acct/"));
+    const QString folder = m_root + u'/' + made->calendarIdentifier;
+    QCOMPARE(contents(folder + "/displayname"), wanted.title.toUtf8());
+    QCOMPARE(QFileInfo(folder).permissions() & 0x7777, QFile::ReadOwner | QFile::WriteOwner |
+                                                           QFile::ExeOwner | QFile::ReadUser |
+                                                           QFile::WriteUser | QFile::ExeUser);
+    QCOMPARE(QDir(m_root + "/acct").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(),
+             2); // no folder named by the title
+
+    StoreCalendar renamed = *made;
+    renamed.title = "Plans";
+    QCOMPARE(await(store->saveCalendar(renamed))->title, QStringLiteral("Plans"));
+
+    StoreEvent e;
+    e.calendarIdentifier = made->calendarIdentifier;
+    e.title = "in it";
+    e.startDate = QDateTime(QDate(2025, 3, 10), QTime(9, 0), Qt::UTC);
+    e.endDate = e.startDate;
+    QVERIFY(await(store->save(e, CalendarSpan::thisEvent)));
+    QVERIFY(await(store->removeCalendar(*made)));
+    QVERIFY(!QFileInfo::exists(folder));
+    QVERIFY(!store->calendar(made->calendarIdentifier));
+    QVERIFY(store->events(march).isEmpty());
+}
+
+void TestCalendarStoreWrites::calendarRemovalRefusals_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a stray file") << "stray";
+    QTest::newRow("a link") << "link";
+    QTest::newRow("the calendar folder") << "root";
+    QTest::newRow("a source") << "source";
+}
+
+void TestCalendarStoreWrites::calendarRemovalRefusals()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir outside;
+    writeReplacing(outside.path() + "/keep.ics", icsFile(vevent("k", "DTSTART:20250310T090000Z")));
+    writeReplacing(m_calendar + "/a.ics", icsFile(vevent("a", "DTSTART:20250310T090000Z")));
+    if (kind == "stray")
+        writeReplacing(m_calendar + "/notes.txt", "mine");
+    if (kind == "link")
+        QVERIFY(QFile::link(outside.path() + "/keep.ics", m_calendar + "/keep.ics"));
+    const auto store = open();
+    StoreCalendar target = *store->calendar("acct/cal");
+    if (kind == "root")
+        target.calendarIdentifier = "";
+    if (kind == "source")
+        target.calendarIdentifier = "acct";
+    const auto removed = await(store->removeCalendar(target));
+    QVERIFY(!removed);
+    QVERIFY(QFile::exists(m_calendar + "/a.ics"));
+    QVERIFY(QFile::exists(outside.path() + "/keep.ics"));
+    QVERIFY(store->calendar("acct/cal"));
 }
 
 QTEST_GUILESS_MAIN(TestCalendarStoreWrites)
