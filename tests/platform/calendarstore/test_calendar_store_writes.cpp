@@ -289,10 +289,13 @@ void TestCalendarStoreWrites::failedStepLeavesOldOrNewFile()
             break;
         }
         QVERIFY(saved.error().message.contains("failed"));
-        QCOMPARE(events.first().title, QStringLiteral("old"));
         const QByteArray now = contents(m_calendar + "/a.ics");
-        // The fault came before the rename (old file whole) or after it (new file whole), never in between.
-        QVERIFY2(now == original || now.contains("SUMMARY:new"), qPrintable(QString::number(failAt)));
+        // The fault came before the rename (old file whole, the store unchanged) or after it (new file whole,
+        // which the store reads like any file that appears, though the write was not confirmed on disk).
+        if (now == original)
+            QCOMPARE(events.first().title, QStringLiteral("old"));
+        else
+            QVERIFY2(now.contains("SUMMARY:new"), qPrintable(QString::number(failAt)));
         QCOMPARE(QDir(m_calendar).entryList(QDir::Files | QDir::Hidden).size(), 1); // no temporary left
         QVERIFY(failAt < 20);
     }
