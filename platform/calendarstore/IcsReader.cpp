@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QTime>
 #include <QTimeZone>
+#include <cmath>
 #include <libical/ical.h>
 #include <memory>
 
@@ -203,6 +204,19 @@ QString text(icalcomponent* event, icalproperty_kind kind)
     return QString::fromUtf8(raw ? raw : "");
 }
 
+QString xProperty(icalcomponent* c, const char* name)
+{
+    for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_X_PROPERTY); p;
+         p = icalcomponent_get_next_property(c, ICAL_X_PROPERTY)) {
+        const char* x = icalproperty_get_x_name(p);
+        if (x && qstrcmp(x, name) == 0) {
+            const char* value = icalproperty_get_x(p);
+            return QString::fromUtf8(value ? value : "");
+        }
+    }
+    return {};
+}
+
 StoreEvent FileReader::baseEvent(icalcomponent* event, const QString& uid, bool recurring) const
 {
     StoreEvent e;
@@ -220,10 +234,40 @@ StoreEvent FileReader::baseEvent(icalcomponent* event, const QString& uid, bool 
             continue;
         const icaltriggertype t = icalproperty_get_trigger(trigger);
         StoreAlarm a;
-        if (!icaltime_is_null_time(t.time))
+        if (!icaltime_is_null_time(t.time)) {
             a.absoluteDate = toDateTime(t.time, {Zone::Kind::utc, {}, nullptr});
-        else
-            a.relativeOffset = double(icaldurationtype_as_int(t.duration));
+        } else {
+            const int seconds = icaldurationtype_as_int(t.duration);
+            a.relativeOffset = double(seconds);
+            // iCalendar counts whole seconds; our own property keeps the fraction while the trigger agrees.
+            const QString exact = xProperty(alarm, "X-KAIRU-RELATIVE-OFFSET");
+            bool ok = false;
+            const double precise = exact.toDouble(&ok);
+            if (ok && std::isfinite(precise) && qint64(precise) == seconds)
+                a.relativeOffset = precise;
+        }
+        switch (icalproperty* action = icalcomponent_get_first_property(alarm, ICAL_ACTION_PROPERTY);
+                action ? icalproperty_get_action(action) : ICAL_ACTION_DISPLAY) {
+        case ICAL_ACTION_AUDIO:
+            a.type = StoreAlarmType::audio;
+            if (icalproperty* attach = icalcomponent_get_first_property(alarm, ICAL_ATTACH_PROPERTY)) {
+                icalattach* value = icalproperty_get_attach(attach);
+                if (value && icalattach_get_is_url(value))
+                    a.soundName = QString::fromUtf8(icalattach_get_url(value));
+            }
+            break;
+        case ICAL_ACTION_EMAIL:
+            a.type = StoreAlarmType::email;
+            if (icalproperty* attendee = icalcomponent_get_first_property(alarm, ICAL_ATTENDEE_PROPERTY)) {
+                const char* raw = icalproperty_get_attendee(attendee);
+                a.emailAddress = QString::fromUtf8(raw ? raw : "");
+                if (a.emailAddress.startsWith(QStringLiteral("mailto:"), Qt::CaseInsensitive))
+                    a.emailAddress.remove(0, 7);
+            }
+            break;
+        default:
+            break;
+        }
         e.alarms.append(a);
     }
     return e;

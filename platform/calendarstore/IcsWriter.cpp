@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QTime>
 #include <QTimeZone>
+#include <cmath>
 #include <libical/ical.h>
 #include <memory>
 
@@ -177,15 +178,42 @@ void writeFields(icalcomponent* c, const StoreEvent& event, const QDateTime& sta
     }
     for (const StoreAlarm& a : event.alarms) {
         icalcomponent* alarm = icalcomponent_new(ICAL_VALARM_COMPONENT);
-        icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
-        icalcomponent_add_property(alarm, icalproperty_new_description(event.title.toUtf8().constData()));
+        const QByteArray title = event.title.toUtf8();
+        switch (a.type) {
+        case StoreAlarmType::display:
+            icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
+            icalcomponent_add_property(alarm, icalproperty_new_description(title.constData()));
+            break;
+        case StoreAlarmType::audio:
+            icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_AUDIO));
+            if (!a.soundName.isEmpty()) {
+                icalattach* sound = icalattach_new_from_url(a.soundName.toUtf8().constData());
+                icalcomponent_add_property(alarm, icalproperty_new_attach(sound));
+                icalattach_unref(sound);
+            }
+            break;
+        case StoreAlarmType::email:
+            icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_EMAIL));
+            icalcomponent_add_property(alarm, icalproperty_new_summary(title.constData()));
+            icalcomponent_add_property(alarm, icalproperty_new_description(title.constData()));
+            icalcomponent_add_property(
+                alarm, icalproperty_new_attendee(("mailto:" + a.emailAddress).toUtf8().constData()));
+            break;
+        }
         icaltriggertype trigger{};
         trigger.time = icaltime_null_time();
         trigger.duration = icaldurationtype_null_duration();
-        if (a.absoluteDate)
+        if (a.absoluteDate) {
             trigger.time = utcOf(*a.absoluteDate);
-        else
-            trigger.duration = icaldurationtype_from_int(int(a.relativeOffset.value_or(0)));
+        } else {
+            const double offset = a.relativeOffset.value_or(0);
+            trigger.duration = icaldurationtype_from_int(int(offset)); // whole seconds, toward zero
+            if (offset != std::trunc(offset)) {
+                icalproperty* exact = icalproperty_new_x(QByteArray::number(offset, 'g', 17).constData());
+                icalproperty_set_x_name(exact, "X-KAIRU-RELATIVE-OFFSET");
+                icalcomponent_add_property(alarm, exact);
+            }
+        }
         icalcomponent_add_property(alarm, icalproperty_new_trigger(trigger));
         icalcomponent_add_component(c, alarm);
     }

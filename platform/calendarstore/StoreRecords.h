@@ -32,11 +32,17 @@ struct StoreCalendar
     friend bool operator==(const StoreCalendar&, const StoreCalendar&) = default;
 };
 
+// How an alarm alerts.
+enum class StoreAlarmType { display, audio, email };
+
 // An alarm: either relative to the event's start (negative is before) or at an absolute instant.
 struct StoreAlarm
 {
     std::optional<double> relativeOffset; // seconds
     std::optional<QDateTime> absoluteDate;
+    StoreAlarmType type = StoreAlarmType::display;
+    QString soundName;    // audio: the sound's name or URI
+    QString emailAddress; // email: where it goes
 
     friend bool operator==(const StoreAlarm&, const StoreAlarm&) = default;
 };

@@ -84,7 +84,19 @@ void TestIcsWriter::roundTrip_data()
     full.title = "Plan, then; review\\ all\nnext line 🎯";
     full.notes = "Notes; with, commas\nand 𝄞";
     full.url = "https://example.org/a?b=c";
-    full.alarms = {StoreAlarm{-300.0, {}}, StoreAlarm{0.0, {}}, StoreAlarm{{}, nine.addSecs(-3600)}};
+    StoreAlarm sound;
+    sound.relativeOffset = -90.5;
+    sound.type = StoreAlarmType::audio;
+    sound.soundName = "file:///usr/share/sounds/bell.oga";
+    StoreAlarm mail;
+    mail.absoluteDate = nine.addSecs(-86400);
+    mail.type = StoreAlarmType::email;
+    mail.emailAddress = "me@example.org";
+    StoreAlarm before5, atStart, absolute;
+    before5.relativeOffset = -300.0;
+    atStart.relativeOffset = 0.0;
+    absolute.absoluteDate = nine.addSecs(-3600);
+    full.alarms = {before5, atStart, absolute, sound, mail};
     QTest::newRow("every field") << full;
 }
 
