@@ -12,6 +12,8 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <ctime>
+#include <sqlite3.h>
 
 using namespace kairu;
 
@@ -151,16 +153,66 @@ struct Log
     }
 };
 
+// The CPU time the calling thread has spent so far.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// The CPU time the store's worker thread has spent so far, read on that thread.
+double workerCpuMs(DataController& store)
+{
+    auto read = store.worker().run(threadCpuMs);
+    read.waitForFinished();
+    return read.result();
+}
+
+// Beside the time, the worker's own CPU time per query ("worker_cpu_ms"), and its ratio to the CPU time of
+// a plain SQLite loop reading the same rows: on a loaded machine the time also holds the worker's waits for
+// a core.
 void unsentQuery(benchmark::State& state, int unsentOwn)
 {
     Log log(100'000, unsentOwn);
     qsizetype selected = 0;
+    const double cpuBefore = workerCpuMs(log.store);
     for (auto _ : state) {
         auto future = log.queries->getEventSourceDBStruct(std::nullopt);
         future.waitForFinished();
         selected = future.result()->size();
     }
+    state.counters["worker_cpu_ms"] = (workerCpuMs(log.store) - cpuBefore) / double(state.iterations());
     state.counters["selected"] = double(selected);
+    // The same rows read through SQLite's C API alone on a connection of its own, each value copied out.
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(log.store.storePath().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT localEventId, objectId, originEventId, rawData FROM EventSourceDB "
+                       "WHERE localEventId > ? AND localEventId = originEventId ORDER BY localEventId",
+                       -1, &statement, nullptr);
+    const QByteArray lastSyncId = log.ids->syncMetadata().lastSyncId.toUtf8();
+    const double plainBefore = threadCpuMs();
+    constexpr int plainRuns = 5;
+    qsizetype plainRows = 0;
+    for (int run = 0; run < plainRuns; ++run) {
+        sqlite3_bind_text(statement, 1, lastSyncId.constData(), int(lastSyncId.size()), SQLITE_STATIC);
+        QList<QByteArray> values;
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            for (int column = 0; column < 4; ++column)
+                values.append(QByteArray(static_cast<const char*>(sqlite3_column_blob(statement, column)),
+                                         sqlite3_column_bytes(statement, column)));
+        sqlite3_reset(statement);
+        plainRows = values.size() / 4;
+    }
+    const double plain = (threadCpuMs() - plainBefore) / plainRuns;
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    state.counters["plain_cpu_ms"] = plain;
+    if (plainRows != selected)
+        state.SkipWithError("the plain loop read other rows");
+    state.counters["ratio"] = state.counters["worker_cpu_ms"] / plain;
 }
 
 void BM_UnsentEvents1000Of100k(benchmark::State& state)

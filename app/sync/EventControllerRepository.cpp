@@ -69,6 +69,7 @@ EventControllerRepository::EventControllerRepository(EventController& eventContr
       m_settingModelContainer(&settingModelContainer), m_accountSettingManager(&accountSettingManager),
       m_calendarManager(calendarManager), m_appState(appState), m_widgetCenter(std::move(widgetCenter))
 {
+    m_remoteRows->setMaxThreadCount(1);
 }
 
 EventControllerRepository::~EventControllerRepository() = default;

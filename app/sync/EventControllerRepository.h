@@ -15,6 +15,7 @@
 
 #include <QJsonObject>
 #include <QObject>
+#include <QThreadPool>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -271,6 +272,9 @@ private:
     QStringList m_marksToClear; // list events of this device whose lists are handed to their stores
     // Receives the queued and continued work on the GUI thread; nothing runs once it is gone.
     std::unique_ptr<QObject> m_context = std::make_unique<QObject>();
+    // Writes the rows of a reply's next chunk while the store's worker stores the one before. A pool of
+    // its own: the worker waits for it, and the shared pool may be busy with anything.
+    std::unique_ptr<QThreadPool> m_remoteRows = std::make_unique<QThreadPool>();
 };
 
 // The change dictionary of a difference payload: every member present with its value.

@@ -18,6 +18,7 @@
 #include <QJsonDocument>
 #include <QPromise>
 #include <QSqlQuery>
+#include <QtConcurrentRun>
 
 namespace kairu {
 
@@ -98,11 +99,33 @@ struct ChunkOutcome
 
 // One chunk on the store's worker, in one transaction: the marks of the lists written since the last chunk
 // cleared, then each event's row, its work on the stored sessions and, when it has a list part, its mark.
+// The rows of a chunk's events, in its order.
+QList<JsonResult<RemoteRow>> toRemoteRows(const QList<EventSourceDBDTO>& chunk)
+{
+    QList<JsonResult<RemoteRow>> rows;
+    rows.reserve(chunk.size());
+    for (const EventSourceDBDTO& received : chunk)
+        rows.append(toRemoteRow(received));
+    return rows;
+}
+
+// A chunk of a reply on its way to the store: writing each event's row and reading its record back is a
+// quarter of a chunk's work and needs no store, so it runs on the pool while the chunk before is stored.
+struct PreparedChunk
+{
+    QList<EventSourceDBDTO> events;
+    QFuture<QList<JsonResult<RemoteRow>>> rows; // not valid for an empty chunk
+};
+
 tl::expected<ChunkOutcome, StoreError> storeChunk(Context& background, SessionTaskRepositable& repository,
-                                                  const QList<EventSourceDBDTO>& chunk,
-                                                  const QStringList& writtenLists, bool readBeforeEdits)
+                                                  const PreparedChunk& chunk, const QStringList& writtenLists,
+                                                  bool readBeforeEdits)
 {
     ChunkOutcome outcome;
+    outcome.effects.reserve(chunk.events.size());
+    // Waits here, before the chunk's transaction begins, so the write lock is held only to write.
+    const QList<JsonResult<RemoteRow>> remoteRows =
+        chunk.rows.isValid() ? chunk.rows.result() : QList<JsonResult<RemoteRow>>();
     const auto fail = [&background](const StoreError& error) -> tl::expected<ChunkOutcome, StoreError> {
         background.rollback();
         return tl::unexpected(error);
@@ -113,8 +136,9 @@ tl::expected<ChunkOutcome, StoreError> storeChunk(Context& background, SessionTa
             return fail(saved.error());
     if (auto cleared = pendinglists::clearOnceWritten(background, writtenLists); !cleared)
         return fail(cleared.error());
-    for (const EventSourceDBDTO& received : chunk) {
-        auto remote = toRemoteRow(received);
+    for (qsizetype i = 0; i < chunk.events.size(); ++i) {
+        const EventSourceDBDTO& received = chunk.events.at(i);
+        const JsonResult<RemoteRow>& remote = remoteRows.at(i);
         if (!remote) {
             qCWarning(lcSync).noquote() << "Save individual event error:" << describe(received)
                                         << remote.error().localizedDescription();
@@ -200,6 +224,20 @@ struct EventControllerRepository::RemoteRun
     QStringList writtenLists; // list events whose lists are written; their marks go with the next chunk
     QSet<QString> kinds;
     QPromise<RemoteResult> done;
+    std::optional<PreparedChunk> ahead; // the chunk after the one being stored
+
+    // Takes the next chunk of the reply and starts writing its rows on the pool. The events are moved out,
+    // so each chunk is freed on the worker with its job rather than all of them on the GUI thread at the end.
+    PreparedChunk prepareChunk(QThreadPool& pool)
+    {
+        PreparedChunk chunk;
+        chunk.events.reserve(std::min(remoteChunkSize, events.size() - next));
+        for (; next < events.size() && chunk.events.size() < remoteChunkSize; ++next)
+            chunk.events.append(std::move(events[next]));
+        if (!chunk.events.isEmpty())
+            chunk.rows = QtConcurrent::run(&pool, [events = chunk.events] { return toRemoteRows(events); });
+        return chunk;
+    }
 };
 
 tl::expected<EventSource, EventCommitError>
@@ -224,6 +262,7 @@ EventControllerRepository::convertRemoteToLocalEventId(const QList<EventSourceDB
         QList<EventSourceDBDTO> candidates;
         QStringList ids;
         QSet<QString> seen;
+        seen.reserve(newEvents.size());
         for (const EventSourceDBDTO& event : newEvents) {
             if (!EventController::parseEventId(event.originEventId)) {
                 qCWarning(lcSync).noquote()
@@ -243,6 +282,7 @@ EventControllerRepository::convertRemoteToLocalEventId(const QList<EventSourceDB
         if (!stored)
             return tl::unexpected(stored.error());
         QSet<QString> known;
+        known.reserve(stored->size());
         for (const EventSourceDB& row : *stored)
             if (row.originEventId)
                 known.insert(*row.originEventId);
@@ -281,21 +321,18 @@ EventControllerRepository::storeRemoteEvents(const QList<EventSourceDBDTO>& even
 
 void EventControllerRepository::continueRemoteRun(const std::shared_ptr<RemoteRun>& run)
 {
-    if (run->next >= run->events.size() && run->writtenLists.isEmpty()) {
+    PreparedChunk chunk =
+        run->ahead ? std::move(*std::exchange(run->ahead, std::nullopt)) : run->prepareChunk(*m_remoteRows);
+    if (chunk.events.isEmpty() && run->writtenLists.isEmpty()) {
         finishRemoteRun(run, {});
         return;
     }
-    // The events are moved out, so each chunk is freed on the worker with its job rather than all of them
-    // on the GUI thread at the end.
-    QList<EventSourceDBDTO> chunk;
-    chunk.reserve(std::min(remoteChunkSize, run->events.size() - run->next));
-    for (; run->next < run->events.size() && chunk.size() < remoteChunkSize; ++run->next)
-        chunk.append(std::move(run->events[run->next]));
+    if (PreparedChunk following = run->prepareChunk(*m_remoteRows); !following.events.isEmpty())
+        run->ahead = std::move(following);
     // The marks of written lists are cleared together once every event is stored: one flush of the lists
     // for the whole reply instead of one per chunk. Until then they stay marked, which at worst applies
     // them again at the next start.
-    const QStringList writtenLists =
-        run->next >= run->events.size() ? std::exchange(run->writtenLists, {}) : QStringList();
+    const QStringList writtenLists = run->ahead ? QStringList() : std::exchange(run->writtenLists, {});
     const bool readBeforeEdits = isCalendarSyncAllowed();
     Context& background = backgroundContext();
     SessionTaskRepositable& repository = m_asyncSessionTaskRepository;

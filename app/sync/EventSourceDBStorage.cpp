@@ -31,8 +31,12 @@ tl::expected<QList<EventSourceDB>, StoreError> EventSourceDBStorage::fetch(const
 tl::expected<QList<EventSourceDBStruct>, StoreError>
 EventSourceDBStorage::fetchStructs(const FetchRequest& request, Context& context)
 {
-    // Read straight through SQLite: a device that never synced sends its whole log.
+    // Read straight through SQLite: a device that never synced sends its whole log. A row's text that
+    // repeats what is already read (the kind of the row before, an own event's origin id, which is its
+    // local id) shares that string instead of making another.
     QList<EventSourceDBStruct> rows;
+    QString kind;
+    QByteArray kindBytes;
     const QVariantList arguments = request.arguments();
     auto fetched = context.selectBound(
         request.sql(EventSourceDB::structColumns()),
@@ -40,8 +44,16 @@ EventSourceDBStorage::fetchStructs(const FetchRequest& request, Context& context
             for (int i = 0; i < arguments.size(); ++i)
                 query.bindVariant(i, arguments.at(i));
         },
-        [&rows](const NativeStatement& row) {
-            rows.append(EventSourceDBStruct{row.text(0), row.text(1), row.text(2), row.blob(3)});
+        [&rows, &kind, &kindBytes](const NativeStatement& row) {
+            QString local = row.text(0);
+            const QByteArrayView kindText = row.utf8(1);
+            if (kindText.isNull() || kindText != kindBytes || kindBytes.isNull()) {
+                kind = row.text(1);
+                kindBytes = kindText.toByteArray();
+            }
+            const bool ownEvent = !row.isNull(0) && !row.isNull(2) && row.utf8(2) == row.utf8(0);
+            QString origin = ownEvent ? local : row.text(2);
+            rows.append(EventSourceDBStruct{std::move(local), kind, std::move(origin), row.blob(3)});
         });
     if (!fetched)
         return tl::unexpected(fetched.error());

@@ -132,11 +132,16 @@ tl::expected<QHash<QString, QString>, StoreError>
 FieldVersions::keysAfter(const QString& kind, const QString& recordId, const QString& originEventId)
 {
     QHash<QString, QString> keys;
-    auto read = m_context.select(
+    // Asked for every session a replay or another device's history adds: bound straight through SQLite.
+    auto read = m_context.selectBound(
         QStringLiteral("SELECT key, originEventId FROM EventFieldVersion WHERE objectId = ? AND recordId = ? "
                        "AND originEventId > ? AND key NOT LIKE '#%'"),
-        {toStoredText(kind), toStoredText(recordId), toStoredText(originEventId)},
-        [&keys](const QSqlQuery& row) { keys.insert(row.value(0).toString(), row.value(1).toString()); });
+        [&](NativeStatement& query) {
+            query.bindText(0, kind);
+            query.bindText(1, recordId);
+            query.bindText(2, originEventId);
+        },
+        [&keys](const NativeStatement& row) { keys.insert(row.text(0), row.text(1)); });
     if (!read)
         return tl::unexpected(read.error());
     return keys;

@@ -109,12 +109,18 @@
 #include "gui/input/ActivityTaskProvider.h"
 #include "gui/input/MiniPlayerProjectTypeahead.h"
 #include "gui/input/TaskSuggestionInputView.h"
+#include "gui/main/AddSessionForm.h"
 #include "gui/main/ContentView.h"
 #include "gui/main/DurationModal.h"
+#include "gui/main/EditSessionForm.h"
 #include "gui/main/OnboardingViews.h"
 #include "gui/main/StartDatePicker.h"
 #include "gui/main/WorkingViewQuickSetting.h"
+#include "gui/notify/AudioList.h"
+#include "gui/notify/BackgroundAudioControl.h"
 #include "gui/notify/DeadlinePill.h"
+#include "gui/notify/SettingBackgroundAudioView.h"
+#include "gui/preferences/FileDialogSavePanel.h"
 #include "gui/preferences/ProjectTagItemWithKeyboardShortcut.h"
 #include "gui/shell/CursorManager.h"
 #include "gui/shell/GlobalManager.h"
@@ -123,6 +129,8 @@
 #include "gui/shell/ViewContext.h"
 #include "gui/sync/SyncIndicator.h"
 #include "gui/todo/ScratchpadView.h"
+#include "gui/todo/TodoActiveSessionView.h"
+#include "gui/todo/TodoListView.h"
 #include "platform/defaults/DiskValueStorage.h"
 #include "platform/files/PrivateFile.h"
 #include "platform/network/NetworkMonitor.h"
@@ -343,7 +351,8 @@ App::App(AppPlatform platform)
     m_calendarStateManager = std::make_shared<CalendarStateManager>(std::make_unique<SessionTaskManager>(
         *m_eventControllerRepository, *m_appState, *m_instr, *m_projectService, *m_appState));
     // 32
-    m_projectedTodoModel = std::make_shared<ProjectedTodoModel>();
+    m_projectedTodoModel = std::make_shared<ProjectedTodoModel>(*m_todoSortableList, *m_sessionMachine,
+                                                                *m_projectService, m_clock, m_scheduler);
     // 33
     m_sessionRunningStateManager = std::make_shared<SessionRunningStateManager>(
         runningSessionModelRepository(m_clock), *m_appState, *m_sessionMachine, *m_projectService,
@@ -387,7 +396,11 @@ App::App(AppPlatform platform)
     // 41
     m_userActivityHandler = std::make_shared<UserActivityHandler>();
     // 42
-    m_sessionExporter = std::make_shared<SessionExporter>(*m_sessionTaskQueryService);
+    m_savePanel = std::make_shared<FileDialogSavePanel>([this]() -> QWidget* { return m_mainWindow; });
+    m_sessionExporter = std::make_shared<SessionExporter>(
+        SessionExporter::Services{*m_asyncSessionTaskRepository, *m_projectService,
+                                  [] { return AnalyticsMenu::shared().filter(); }, *m_savePanel,
+                                  *m_mainToastQueue});
     // 43
     m_windowTracker = std::make_shared<WindowTracker>();
     m_windowTracker->setup();
@@ -416,7 +429,7 @@ App::App(AppPlatform platform)
     m_mainWindowObserver = std::make_shared<MainWindowObserver>(std::nullopt);
     m_activityMenu = std::make_shared<ActivityMenu>();
     m_viewBuilders = std::make_unique<ViewBuilders>();
-    registerViewBuilders(*m_viewBuilders);
+    registerViewBuilders(*m_viewBuilders, m_platform.soundSystem);
 
     // Start-up.
     subscribeToTodoList();
@@ -437,13 +450,23 @@ App::App(AppPlatform platform)
 App::~App() = default;
 
 // The views of later subsystems that are built so far, some in their smallest forms.
-void App::registerViewBuilders(ViewBuilders& builders)
+void App::registerViewBuilders(ViewBuilders& builders, std::shared_ptr<SoundSystem> sounds)
 {
     builders.projectList.registerBuilder([](const ViewContext& context, QWidget* parent,
                                             const SheetType::ProjectList& request) {
         return new ProjectListView(context.services().projectService,
                                    {request.action, request.multiAction, request.initialSelection}, parent);
     });
+    builders.addSessionForm.registerBuilder(
+        [](const ViewContext& context, QWidget* parent, const SheetType::AddSessionManually& request) {
+            return new AddSessionForm(context, QString(), AddSessionFormType::add, request.initialData,
+                                      request.formSource, context.services().projectService.activeProject(),
+                                      parent);
+        });
+    builders.editSessionForm.registerBuilder(
+        [](const ViewContext& context, QWidget* parent, const SheetType::EditSession& request) {
+            return new EditSessionForm(context, request.task.id, parent);
+        });
     builders.taskSuggestionInput.registerBuilder(
         [](const ViewContext& context, QWidget* parent, const TaskSuggestionInputArgs& args) {
             return new TaskSuggestionInputView(context, args, parent);
@@ -460,8 +483,13 @@ void App::registerViewBuilders(ViewBuilders& builders)
         [](const ViewContext& context, QWidget* parent) { return ShowiOSDownloadView(context, parent); });
     // Pages whose subsystems come later show empty until then.
     const auto empty = [](const ViewContext&, QWidget* parent) { return new QWidget(parent); };
-    for (ViewBuilder<>* page : {&builders.todoList, &builders.calendarDay, &builders.analytics,
-                                &builders.tutorial, &builders.settings})
+    // The todo page over a new repository on the app's todo memory, each time it is shown.
+    builders.todoList.registerBuilder([this](const ViewContext& context, QWidget* parent) {
+        return new TodoListView(context, *m_todoSortableList,
+                                std::make_shared<InMemoryTodoRepository>(m_todoMemory), parent);
+    });
+    for (ViewBuilder<>* page :
+         {&builders.calendarDay, &builders.analytics, &builders.tutorial, &builders.settings})
         page->registerBuilder(empty);
     for (ViewBuilder<>* page : {&builders.account, &builders.accountSettings})
         page->registerBuilder([](const ViewContext& context, QWidget* parent) {
@@ -489,6 +517,20 @@ void App::registerViewBuilders(ViewBuilders& builders)
         [](const ViewContext&, QWidget* parent, const DeadlinePillArgs& args) {
             return new DeadlinePill(args, parent);
         });
+    builders.backgroundAudioControl.registerBuilder([](const ViewContext& context, QWidget* parent,
+                                                       BackgroundNoise slot) {
+        return BackgroundAudioControl::forSlot(context.animator(), context.services().appState, slot, parent);
+    });
+    builders.settingBackgroundAudio.registerBuilder([](const ViewContext& context, QWidget* parent) {
+        const ViewServices& services = context.services();
+        return new SettingBackgroundAudioView(context.animator(), services.appTheme, services.appState,
+                                              services.instr, parent);
+    });
+    builders.backgroundSoundList.registerBuilder([sounds](const ViewContext& context, QWidget* parent,
+                                                          BackgroundNoise slot) {
+        const ViewServices& services = context.services();
+        return new AudioList(context.animator(), services.appTheme, services.appState, slot, *sounds, parent);
+    });
     builders.pickerItem.registerBuilder([](const ViewContext&, QWidget* parent, const PickerItemArgs& args) {
         return new PickerItem(args, parent);
     });
@@ -511,6 +553,11 @@ void App::registerViewBuilders(ViewBuilders& builders)
     builders.datePicker.registerBuilder(
         [](const ViewContext&, QWidget* parent, const EditDateiOSParams& params) {
             return new DatePickerModal(params, parent);
+        });
+    builders.todoActiveSessionView.registerBuilder(
+        [](const ViewContext& context, QWidget* parent, const TodoActiveSessionArgs& args) {
+            return new TodoActiveSessionView(context, args.todo, args.onCheckboxClick, args.onClick,
+                                             TodoItemVariant::idle(), parent);
         });
     builders.miniPlayerProjectTypeahead.registerBuilder(
         [](const ViewContext& context, QWidget* parent, const MiniPlayerProjectTypeaheadArgs& args) {
@@ -547,6 +594,7 @@ const ViewContext& App::viewContext()
                                           .sessionMachine = *m_sessionMachine,
                                           .appTheme = *m_appTheme,
                                           .toastQueue = *m_mainToastQueue,
+                                          .popUpToastQueue = *m_popUpToastQueue,
                                           .authMachineService = *m_authMachineService,
                                           .calendarManager = *m_calendarManager,
                                           .calendarStateManager = *m_calendarStateManager,

@@ -8,6 +8,7 @@
 #include "gui/design/MainButton.h"
 #include "gui/preferences/SettingGroup.h"
 #include "gui/preferences/SettingToggle.h"
+#include "gui/shell/ViewBuilders.h"
 #include "gui/shell/ViewContext.h"
 
 #include <QVBoxLayout>
@@ -30,18 +31,39 @@ WorkingViewQuickSetting::WorkingViewQuickSetting(const ViewContext& context, std
          }});
     connect(&appState, &AppState::playBackgroundNoiseOnSessionChanged, m_toggle->toggle(), &DSToggle::sync);
 
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(spacing, spacing, spacing, spacing);
-    column->setSpacing(spacing);
-    column->addWidget(new SettingGroup(std::nullopt, QString(), {m_toggle}, this));
-    column->addWidget(new MainButton(context.animator(), services.appTheme,
-                                     {.text = QStringLiteral("$save"),
-                                      .isLoading = false,
-                                      .action = std::move(onSubmit),
-                                      .extended = true,
-                                      .renderShadow = true},
-                                     this),
-                      0, Qt::AlignHCenter);
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(spacing, spacing, spacing, spacing);
+    m_column->setSpacing(spacing);
+    m_column->addWidget(new SettingGroup(std::nullopt, QString(), {m_toggle}, this));
+    m_column->addWidget(new MainButton(context.animator(), services.appTheme,
+                                       {.text = QStringLiteral("$save"),
+                                        .isLoading = false,
+                                        .action = std::move(onSubmit),
+                                        .extended = true,
+                                        .renderShadow = true},
+                                       this),
+                        0, Qt::AlignHCenter);
+    showSoundRow();
+    connect(&machine, &SessionMachineObservable::stateChanged, this, [this] { showSoundRow(); });
+}
+
+// A new slot gets a new row; the same slot keeps its row, so a slider being dragged stays put.
+void WorkingViewQuickSetting::showSoundRow()
+{
+    const std::optional<BackgroundNoise> slot = soundSlot();
+    if (slot == m_shownSlot)
+        return;
+    m_shownSlot = slot;
+    if (m_soundRow) {
+        m_soundRow->hide();
+        m_soundRow->deleteLater();
+        m_soundRow = nullptr;
+    }
+    if (slot) {
+        m_soundRow = m_context.builders().backgroundAudioControl.build(m_context, this, *slot);
+        m_column->insertWidget(1, m_soundRow);
+    }
+    updateGeometry();
 }
 
 std::optional<BackgroundNoise> WorkingViewQuickSetting::soundSlot() const

@@ -3,7 +3,7 @@
 namespace kairu {
 
 DeadlinePill::DeadlinePill(const DeadlinePillArgs& args, QWidget* parent)
-    : BasePillText({.variant = args.variant, .text = args.text, .action = args.action}, parent)
+    : BasePillText({.variant = args.variant, .text = args.text, .action = args.action.function()}, parent)
 {
 }
 

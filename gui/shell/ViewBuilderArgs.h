@@ -3,6 +3,7 @@
 #include "app/input/TaskSuggestionInput.h"
 #include "app/input/TypeaheadInputStyling.h"
 #include "app/model/project/Project.h"
+#include "app/model/todo/TodoStruct.h"
 #include "gui/design/BasePillText.h"
 #include "gui/design/KSDisableVariant.h"
 #include "gui/design/ProjectTagItemWithKeyboardShortcutArgs.h"
@@ -11,6 +12,8 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <type_traits>
+#include <utility>
 
 namespace kairu {
 
@@ -25,12 +28,42 @@ struct TaskSuggestionInputArgs
     KSDisableList disableKSEscapeWhen{};
 };
 
-// The pill that names a running session's times and opens their editor.
+// What the timer screens hand the row of the todo a session works on; the row is drawn plain (not selected,
+// not edited).
+struct TodoActiveSessionArgs
+{
+    TodoStruct todo{};
+    std::function<void()> onCheckboxClick{};
+    std::function<void()> onClick{};
+};
+
+// What a tap runs where a view cannot be made without one: there is no action from nothing, and one made of
+// an empty function does nothing when run instead of failing.
+class RequiredAction
+{
+public:
+    template <typename F,
+              typename = std::enable_if_t<std::is_invocable_v<F&> &&
+                                          !std::is_same_v<std::remove_cvref_t<F>, RequiredAction>>>
+    RequiredAction(F&& action) : m_action(std::forward<F>(action))
+    {
+        if (!m_action)
+            m_action = [] {};
+    }
+
+    void operator()() const { m_action(); }
+    const std::function<void()>& function() const { return m_action; }
+
+private:
+    std::function<void()> m_action;
+};
+
+// The pill that names a running session's times and opens their editor; it has no form without its action.
 struct DeadlinePillArgs
 {
     QString text{}; // a localisation key, or the times as they are
     BasePillTextVariant variant = BasePillTextVariant::Normal;
-    std::function<void()> action{};
+    RequiredAction action;
 };
 
 // One choice of a pop-up menu: the asset icon's name, the title, and the danger colours for what cannot be

@@ -5,7 +5,6 @@
 #include "app/main/types/MainModalParams.h"
 #include "app/main/types/SheetType.h"
 #include "app/model/session/SessionTaskType.h"
-#include "app/model/todo/TodoStruct.h"
 #include "app/notify/types/BackgroundNoise.h"
 #include "app/preferences/types/ExportDataParameter.h"
 #include "gui/design/ModalPresenter.h"
@@ -54,6 +53,8 @@ struct ViewBuilders
     ViewBuilder<std::function<void()>, std::function<void()>> onboardingLogin{
         QStringLiteral("LoginViewContainer.onboarding")};
     ViewBuilder<> settings{QStringLiteral("SettingsView")};
+    // The settings screen's background-sound page.
+    ViewBuilder<> settingBackgroundAudio{QStringLiteral("SettingBackgroundAudioView")};
     // Whether the window shows two panes.
     ViewBuilder<bool> scratchpad{QStringLiteral("ScratchpadView")};
     // The form after a focus session, over the one reflection model.
@@ -71,9 +72,11 @@ struct ViewBuilders
 
     // Parts of the timer screens.
     ViewBuilder<> activityTaskProvider{QStringLiteral("ActivityTaskProvider")};
-    // The running todo's row at the head of the timer screens.
-    ViewBuilder<const TodoStruct&> todoActiveSessionView{QStringLiteral("TodoActiveSessionView")};
+    // The running todo's row at the head of the timer screens and in the mini player.
+    ViewBuilder<const TodoActiveSessionArgs&> todoActiveSessionView{QStringLiteral("TodoActiveSessionView")};
     ViewBuilder<const DeadlinePillArgs&> deadlinePill{QStringLiteral("DeadlinePill")};
+    // A sound slot's name, sound and volume, whose row opens the slot's chooser: the quick panel's sound row.
+    ViewBuilder<BackgroundNoise> backgroundAudioControl{QStringLiteral("BackgroundAudioControl")};
     ViewBuilder<const PickerItemArgs&> pickerItem{QStringLiteral("PickerItem")};
     ViewBuilder<const TaskSuggestionInputArgs&> taskSuggestionInput{QStringLiteral("TaskSuggestionInput")};
     ViewBuilder<const ProjectTagItemWithKeyboardShortcutArgs&> projectTagItemWithKeyboardShortcut{

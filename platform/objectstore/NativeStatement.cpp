@@ -6,10 +6,12 @@ namespace kairu {
 
 void NativeStatement::bindText(int index, const QString& text)
 {
-    // A null view has no data; SQLite would bind that as NULL, and stored text is never NULL.
-    static const char16_t empty = 0;
-    const void* data = text.isNull() ? static_cast<const void*>(&empty) : text.utf16();
-    sqlite3_bind_text16(m_statement, index + 1, data, int(text.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
+    // The store keeps text as UTF-8: handed UTF-16, SQLite would convert it again, with an allocation, on
+    // every insert and comparison. Null text has no data, which SQLite would bind as NULL, and stored text
+    // is never NULL.
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_bind_text(m_statement, index + 1, utf8.isNull() ? "" : utf8.constData(), int(utf8.size()),
+                      SQLITE_TRANSIENT);
 }
 
 void NativeStatement::bindText(int index, const std::optional<QString>& text)
@@ -85,9 +87,19 @@ QString NativeStatement::text(int column) const
 {
     if (isNull(column))
         return QString();
-    const auto* data = static_cast<const QChar*>(sqlite3_column_text16(m_statement, column));
-    const int bytes = sqlite3_column_bytes16(m_statement, column);
-    return data ? QString(data, bytes / int(sizeof(QChar))) : QString(QLatin1StringView(""));
+    // The store keeps text as UTF-8: read as such it comes without SQLite's conversion and its allocation,
+    // which cost more than the row itself on the long reads of the event log.
+    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+    const int bytes = sqlite3_column_bytes(m_statement, column);
+    return data && bytes > 0 ? QString::fromUtf8(data, bytes) : QString(QLatin1StringView(""));
+}
+
+QByteArrayView NativeStatement::utf8(int column) const
+{
+    if (isNull(column))
+        return QByteArrayView();
+    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+    return QByteArrayView(data ? data : "", sqlite3_column_bytes(m_statement, column));
 }
 
 std::optional<QString> NativeStatement::optionalText(int column) const

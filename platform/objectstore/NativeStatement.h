@@ -33,6 +33,8 @@ public:
 
     bool isNull(int column) const;
     QString text(int column) const; // NULL reads as a null QString
+    // The column's text as the store holds it (UTF-8), valid until the next step; NULL reads as a null view.
+    QByteArrayView utf8(int column) const;
     std::optional<QString> optionalText(int column) const;
     QByteArray blob(int column) const; // NULL reads as a null QByteArray
     qint64 int64(int column) const;

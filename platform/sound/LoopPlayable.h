@@ -5,8 +5,9 @@
 
 namespace kairu {
 
-// One sound that loops without end, like a background sound. Every command returns at once; a real player
-// carries it out on the audio thread, in the order given. A player without a sound does nothing.
+// One sound that loops without end, like a background sound, or plays once through, like a preview. Every
+// command returns at once; a real player carries it out on the audio thread, in the order given. A player
+// without a sound does nothing.
 class LoopPlayable
 {
 public:
@@ -24,6 +25,9 @@ public:
     virtual void fadeVolume(float volume, Duration duration) = 0;
     // Plays the sound over and over from where it stands; playing on while it plays.
     virtual void play() = 0;
+    // Plays the sound once from its beginning to its end, then stops as `stop` does: a preview. Level and
+    // stop work as for the loop.
+    virtual void playOnce() = 0;
     // Stops the sound and rewinds it, so the next play starts from its beginning. A stopped player holds no
     // audio stream.
     virtual void stop() = 0;

@@ -18,25 +18,35 @@ namespace kairu {
 // Named rather than anonymous: the player's engine holds one, and a class with external linkage may not.
 namespace loopplayer {
 
-// Reads a sound's samples round and round without end, from where the last read stopped.
+// Reads a sound's samples round and round without end, from where the last read stopped; once through only
+// while `once` is set, then it has nothing more to give.
 class LoopDevice final : public QIODevice
 {
 public:
     explicit LoopDevice(QByteArray samples) : m_samples(std::move(samples)) { open(QIODevice::ReadOnly); }
 
     void rewind() { m_position = 0; }
+    void setOnce(bool once) { m_once = once; }
+    bool atEnd() const override { return m_once && m_position >= m_samples.size(); }
     bool isSequential() const override { return true; }
-    qint64 bytesAvailable() const override { return m_samples.isEmpty() ? 0 : m_samples.size(); }
+    qint64 bytesAvailable() const override
+    {
+        if (m_once)
+            return m_samples.size() - m_position;
+        return m_samples.isEmpty() ? 0 : m_samples.size();
+    }
 
 protected:
     qint64 readData(char* data, qint64 size) override
     {
         qint64 done = 0;
-        while (done < size && !m_samples.isEmpty()) {
+        while (done < size && !m_samples.isEmpty() && !atEnd()) {
             const qint64 chunk = std::min(size - done, qint64(m_samples.size()) - m_position);
             std::memcpy(data + done, m_samples.constData() + m_position, size_t(chunk));
             done += chunk;
-            m_position = (m_position + chunk) % m_samples.size();
+            m_position += chunk;
+            if (!m_once)
+                m_position %= m_samples.size();
         }
         return done;
     }
@@ -45,6 +55,7 @@ protected:
 private:
     QByteArray m_samples;
     qint64 m_position = 0;
+    bool m_once = false;
 };
 
 QAudioFormat loopFormat()
@@ -113,6 +124,20 @@ public:
 
     void play()
     {
+        if (m_once && m_sink)
+            release(); // a loop after a preview starts a stream that reads on without end
+        m_once = false;
+        m_playing = true;
+        prepare();
+        startSink();
+    }
+
+    void playOnce()
+    {
+        release();
+        if (m_loop)
+            m_loop->rewind();
+        m_once = true;
         m_playing = true;
         prepare();
         startSink();
@@ -168,6 +193,7 @@ private:
     {
         if (!m_playing || !m_loop || m_sink || !hasAudioOutput())
             return;
+        m_loop->setOnce(m_once);
         m_sink = new QAudioSink(QMediaDevices::defaultAudioOutput(), loopFormat(), m_thread.context());
         m_sink->setVolume(m_volume);
         // A sound server that goes away stops the sink with an error: silent until the next play.
@@ -175,6 +201,9 @@ private:
             if (state == QAudio::StoppedState && m_sink->error() != QAudio::NoError) {
                 reportUnplayable(m_source, QStringLiteral("the sound output stopped"));
                 release();
+            } else if (state == QAudio::IdleState && m_once && m_loop && m_loop->atEnd()) {
+                // Played through: the stream goes, and the next play starts from the beginning.
+                stop();
             }
         });
         m_sink->start(m_loop.get());
@@ -195,6 +224,7 @@ private:
     QUrl m_source;
     bool m_failed = false;
     bool m_playing = false;
+    bool m_once = false;
     float m_volume = 1.0f;
     QPointer<QAudioDecoder> m_decoder;
     QByteArray m_decoded;
@@ -246,6 +276,11 @@ void MediaLoopPlayer::fadeVolume(float volume, Duration duration)
 void MediaLoopPlayer::play()
 {
     m_thread.submit([engine = m_engine] { engine->play(); });
+}
+
+void MediaLoopPlayer::playOnce()
+{
+    m_thread.submit([engine = m_engine] { engine->playOnce(); });
 }
 
 void MediaLoopPlayer::stop()

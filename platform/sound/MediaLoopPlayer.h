@@ -24,6 +24,7 @@ public:
     void setVolume(float volume) override;
     void fadeVolume(float volume, Duration duration) override;
     void play() override;
+    void playOnce() override;
     void stop() override;
 
     // Whether `url` names a file that can be read; what setSource answers.

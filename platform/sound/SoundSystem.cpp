@@ -12,6 +12,7 @@ public:
     void setVolume(float) override {}
     void fadeVolume(float, Duration) override {}
     void play() override {}
+    void playOnce() override {}
     void stop() override {}
 };
 
@@ -37,6 +38,7 @@ public:
         note(QStringLiteral("fade %1 %2ms").arg(QString::number(volume)).arg(duration.count()));
     }
     void play() override { note(QStringLiteral("play")); }
+    void playOnce() override { note(QStringLiteral("play once")); }
     void stop() override { note(QStringLiteral("stop")); }
 
 private:

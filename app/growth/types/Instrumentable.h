@@ -40,7 +40,10 @@ enum class EventName {
     RequestPassword,
     LogIn,
     AccountProfession,
-    AccountAgeGroup
+    AccountAgeGroup,
+    EditSession,
+    EditBreak,
+    DeleteBreak
 };
 KAIRU_ENUM_TEXT(
     EventName, {EventName::DeleteSession, "DeleteSession"}, {EventName::AddCategory, "AddCategory"},
@@ -57,7 +60,8 @@ KAIRU_ENUM_TEXT(
     {EventName::DeleteCalendar, "DeleteCalendar"}, {EventName::MagnifyCalendar, "MagnifyCalendar"},
     {EventName::DemagnifyCalendar, "DemagnifyCalendar"}, {EventName::RequestPassword, "RequestPassword"},
     {EventName::LogIn, "LogIn"}, {EventName::AccountProfession, "AccountProfession"},
-    {EventName::AccountAgeGroup, "AccountAgeGroup"})
+    {EventName::AccountAgeGroup, "AccountAgeGroup"}, {EventName::EditSession, "EditSession"},
+    {EventName::EditBreak, "EditBreak"}, {EventName::DeleteBreak, "DeleteBreak"})
 
 // Where an event was raised, sent as its "source" property; the catalogue grows with the screens.
 enum class Source {
@@ -73,6 +77,7 @@ enum class Source {
     RestViewBackgroundSoundToggleButton,
     WorkingViewQuickSettingBackgroundSoundToggleButton,
     RestViewQuickSettingBackgroundSoundToggleButton,
+    SettingViewBackgroundSoundToggleButton,
     MiniPlayer,
     MiniPlayerWorkingToggleButton,
     AddCategoryTaskSuggestionTypeahead,
@@ -82,7 +87,9 @@ enum class Source {
     KeyboardShortcutMagnifyCalendar,
     MenuBarMagnifyCalendar,
     KeyboardShortcutDemagnifyCalendar,
-    MenuBarDemagnifyCalendar
+    MenuBarDemagnifyCalendar,
+    SessionFormCalendarDrag,
+    SessionFormMainButton
 };
 KAIRU_ENUM_TEXT(Source, {Source::IdleViewStartButton, "IdleViewStartButton"},
                 {Source::IdleViewKeyboardShortcut, "IdleViewKeyboardShortcut"},
@@ -98,6 +105,7 @@ KAIRU_ENUM_TEXT(Source, {Source::IdleViewStartButton, "IdleViewStartButton"},
                  "WorkingViewQuickSettingBackgroundSoundToggleButton"},
                 {Source::RestViewQuickSettingBackgroundSoundToggleButton,
                  "RestViewQuickSettingBackgroundSoundToggleButton"},
+                {Source::SettingViewBackgroundSoundToggleButton, "SettingViewBackgroundSoundToggleButton"},
                 {Source::MiniPlayer, "MiniPlayer"},
                 {Source::MiniPlayerWorkingToggleButton, "MiniPlayerWorkingToggleButton"},
                 {Source::AddCategoryTaskSuggestionTypeahead, "AddCategoryTaskSuggestionTypeahead"},
@@ -107,7 +115,9 @@ KAIRU_ENUM_TEXT(Source, {Source::IdleViewStartButton, "IdleViewStartButton"},
                 {Source::KeyboardShortcutMagnifyCalendar, "KeyboardShortcutMagnifyCalendar"},
                 {Source::MenuBarMagnifyCalendar, "MenuBarMagnifyCalendar"},
                 {Source::KeyboardShortcutDemagnifyCalendar, "KeyboardShortcutDemagnifyCalendar"},
-                {Source::MenuBarDemagnifyCalendar, "MenuBarDemagnifyCalendar"})
+                {Source::MenuBarDemagnifyCalendar, "MenuBarDemagnifyCalendar"},
+                {Source::SessionFormCalendarDrag, "SessionFormCalendarDrag"},
+                {Source::SessionFormMainButton, "SessionFormMainButton"})
 
 } // namespace UsageInstrumentation
 

@@ -8,6 +8,7 @@
 #include "app/sync/MakeEventController.h"
 #include "platform/defaults/InMemoryRepository.h"
 #include "platform/defaults/UserDefaults.h"
+#include "platform/objectstore/FetchRequest.h"
 #include "platform/objectstore/ObjectStore.h"
 #include "platform/time/Clock.h"
 
@@ -138,6 +139,7 @@ private Q_SLOTS:
     void pruningTakesOnlyAcknowledgedOwnStatusEvents();
     void rowsReadBackAsRecords();
     void missingAttributesBecomeEmpty();
+    void structsReadWhatTheRowsHold();
     void anOriginIdIsStoredOnce();
     void storedByOriginIdAcrossChunks();
     void wholeLogInLocalOrder();
@@ -245,6 +247,45 @@ void TestEventLog::missingAttributesBecomeEmpty()
     QVERIFY(rows->first().toEventSourceDBStruct() ==
             (EventSourceDBStruct{eventId(1, 0), QString(), eventId(0, 0, "OTHER"), QByteArray()}));
     QVERIFY(!rows->first().toEventSource());
+}
+
+// The struct read shares strings between rows (a kind repeated, an own event's origin id); each struct
+// must still hold its own row's texts, as the row read gives them.
+void TestEventLog::structsReadWhatTheRowsHold()
+{
+    LogFixture f;
+    const QString sql = u"INSERT INTO EventSourceDB (localEventId, objectId, originEventId, rawData) "
+                        u"VALUES (?, ?, ?, ?)"_qs;
+    const QVariant none;
+    const QList<QVariantList> rows{
+        {eventId(1, 0), u"SESSION"_qs, eventId(1, 0), QByteArray("a")},
+        {eventId(1, 1), u"SESSION"_qs, eventId(1, 1), QByteArray("b")},
+        {eventId(1, 2), none, eventId(0, 5, "OTHER"), none},
+        {eventId(1, 3), u"PROJECT"_qs, eventId(1, 3), QByteArray("")},
+        {eventId(1, 4), u""_qs, eventId(1, 4), QByteArray("d")},
+        {eventId(1, 5), u"PROJECT"_qs, none, QByteArray("e")},
+        {eventId(1, 6), u"SESSION_STATUS"_qs, QString(eventId(1, 6) + u"x"_qs), QByteArray("f")},
+        {eventId(1, 7), u"Séance ☕"_qs, eventId(1, 7), QByteArray("g")},
+    };
+    for (const QVariantList& row : rows)
+        f.execute(sql, row);
+    FetchRequest request = EventSourceDB::fetchRequest();
+    request.sortDescriptors = {SortDescriptor{u"localEventId"_qs, true}};
+
+    const auto structs = EventSourceDBStorage::fetchStructs(request, f.dataController.context());
+    const auto stored = EventSourceDBStorage::fetch(request, f.dataController.context());
+    QVERIFY(structs);
+    QVERIFY(stored);
+    QCOMPARE(structs->size(), rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const EventSourceDBStruct& read = structs->at(i);
+        const EventSourceDBStruct expected = stored->at(i).toEventSourceDBStruct();
+        QCOMPARE(read.localEventId, expected.localEventId);
+        QCOMPARE(read.objectId, expected.objectId);
+        QCOMPARE(read.originEventId, expected.originEventId);
+        QCOMPARE(read.rawData, expected.rawData);
+        QCOMPARE(read.objectId.isNull(), rows[i][1].isNull());
+    }
 }
 
 void TestEventLog::anOriginIdIsStoredOnce()

@@ -10,6 +10,7 @@
 #include "app/main/types/MainModalType.h"
 #include "app/model/Localization.h"
 #include "app/model/date/DurationText.h"
+#include "app/notify/AppStateBackgroundNoiseProvider.h"
 #include "app/settings/Defaults.h"
 #include "app/settings/appstate/AppState.h"
 #include "gui/calendar/PickerItem.h"
@@ -27,6 +28,10 @@
 #include "gui/main/TimerView.h"
 #include "gui/main/TimerViewWithStore.h"
 #include "gui/main/WorkingView.h"
+#include "gui/main/WorkingViewQuickSetting.h"
+#include "gui/notify/AudioList.h"
+#include "gui/notify/BackgroundAudioControl.h"
+#include "gui/notify/SettingBackgroundAudioView.h"
 #include "gui/preferences/SettingToggle.h"
 #include "gui/shell/ViewBuilders.h"
 #include "gui/shell/ViewContext.h"
@@ -86,6 +91,7 @@ private Q_SLOTS:
     void contextButtons_data();
     void contextButtons();
     void quickSettingSwitchRecordsThenWrites();
+    void quickSettingSoundRowFollowsTheState();
     void countingPaintsOnlyTheDialAndClock();
     void screenshots();
 
@@ -627,6 +633,60 @@ void TestTimerScreens::quickSettingSwitchRecordsThenWrites()
     appState.setPlayBackgroundNoiseOnSession(true);
     QVERIFY(toggle->toggle()->isOn());
     QCOMPARE(submitted, 0);
+}
+
+// The panel's sound row is the control of the state's slot, and only of it; it follows the state while the
+// panel is shown, and opens that slot's chooser.
+void TestTimerScreens::quickSettingSoundRowFollowsTheState()
+{
+    AppState& appState = *app().appState();
+    std::unique_ptr<QWidget> built(
+        app().viewContext().builders().workingViewQuickSetting.build(app().viewContext(), nullptr, [] {}));
+    auto* panel = qobject_cast<WorkingViewQuickSetting*>(built.get());
+    QVERIFY(panel);
+    panel->resize(360, 420);
+    QVERIFY(showActive(*panel));
+    const auto shown = [panel]() -> std::optional<BackgroundNoise> {
+        ui::flush();
+        if (!panel->soundRow())
+            return std::nullopt;
+        auto* control = qobject_cast<BackgroundAudioControl*>(panel->soundRow());
+        if (!control || !control->isVisible())
+            return std::nullopt;
+        return control->backgroundNoiseProvider().type();
+    };
+    QCOMPARE(shown(), std::optional(BackgroundNoise::session));
+    QVERIFY(app().sessionTimerService().togglePause());
+    QVERIFY(state() == SessionState::session_paused);
+    QCOMPARE(shown(), std::nullopt);
+    QVERIFY(app().sessionTimerService().togglePause());
+    QCOMPARE(shown(), std::optional(BackgroundNoise::session));
+    QVERIFY(advanceUntil(SessionState::session_end));
+    QCOMPARE(shown(), std::optional(BackgroundNoise::session_end));
+    auto* control = qobject_cast<BackgroundAudioControl*>(panel->soundRow());
+    QCOMPARE(control->soundName(), u"Kitchen Timer"_qs);
+    QTest::mouseClick(control->soundRow(), Qt::LeftButton, {}, control->soundRow()->rect().center());
+    QVERIFY(appState.sheet() == SheetType::temporaryPopUp(MainModalType::ChangeBackgroundSoundSource(
+                                    BackgroundNoise::session_end)));
+    // The app builds the real chooser of that slot for the modal, and the settings page beside it.
+    const ViewBuilders& builders = app().viewContext().builders();
+    std::unique_ptr<QWidget> chooser(
+        builders.backgroundSoundList.build(app().viewContext(), nullptr, BackgroundNoise::session_end));
+    auto* list = qobject_cast<AudioList*>(chooser.get());
+    QVERIFY(list);
+    QVERIFY(list->model().isTicked(control->backgroundNoiseProvider().url()));
+    std::unique_ptr<QWidget> page(builders.settingBackgroundAudio.build(app().viewContext(), nullptr));
+    QVERIFY(qobject_cast<SettingBackgroundAudioView*>(page.get()));
+    QVERIFY(app().sessionTimerService().abandonSession());
+    QVERIFY(app().sessionTimerService().startBreak({}));
+    m_fixture->scheduler->advance(200ms);
+    QVERIFY(state() == SessionState::rest);
+    QCOMPARE(shown(), std::optional(BackgroundNoise::rest));
+    QVERIFY(advanceUntil(SessionState::rest_end));
+    QCOMPARE(shown(), std::optional(BackgroundNoise::rest_end));
+    panel->resize(360, panel->sizeHint().height());
+    ui::flush();
+    saveScreenshot(*panel, u"quick-setting-break-end"_qs);
 }
 
 // Counts the paint events of every widget it watches.

@@ -142,8 +142,18 @@ private Q_SLOTS:
         QVERIFY(context.selectBound(
             QStringLiteral("SELECT name FROM Item WHERE id = ?"),
             [](NativeStatement& query) { query.bindText(0, QStringLiteral("native")); },
-            [&](const NativeStatement& row) { read << row.text(0); }));
+            [&](const NativeStatement& row) {
+                read << row.text(0);
+                QCOMPARE(row.utf8(0).toByteArray(), name.toUtf8());
+            }));
         QCOMPARE(read, QStringList{name.isNull() ? QStringLiteral("") : name});
+        // Bound text compares equal to the same text stored through Qt Sql.
+        int matched = 0;
+        QVERIFY(context.selectBound(
+            QStringLiteral("SELECT id FROM Item WHERE name = ? AND id = 'qt'"),
+            [&](NativeStatement& query) { query.bindText(0, name); },
+            [&](const NativeStatement&) { ++matched; }));
+        QCOMPARE(matched, 1);
     }
 
     void boundChangeReportsBrokenConstraintsAndInjectedFaults()

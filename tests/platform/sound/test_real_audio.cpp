@@ -189,6 +189,28 @@ private Q_SLOTS:
         QVERIFY2(notSilent(after).isEmpty(), qPrintable(notSilent(after)));
     }
 
+    // A player's preview plays the file once through, then holds no stream; played again it starts over.
+    void playerPreviewPlaysOnce()
+    {
+        QVERIFY(m_player->setSource(file("once.wav")));
+        m_player->setVolume(1.0f);
+        for (int round = 0; round < 2; ++round) {
+            m_player->playOnce();
+            QVERIFY(becomesAudible(5s));
+            QTRY_COMPARE_WITH_TIMEOUT(m_pulse.streamCount(), 0, 10000);
+            QTest::qWait(1000);
+            const QList<double> after = m_pulse.record(500ms, 250ms);
+            QVERIFY2(notSilent(after).isEmpty(), qPrintable(notSilent(after)));
+        }
+        // Played as a loop afterwards, it goes on past its end.
+        m_player->play();
+        QVERIFY(becomesAudible(5s));
+        QTest::qWait(3000);
+        const QList<double> looping = recordAfterCommands(1000ms);
+        QVERIFY2(!looping.isEmpty() && *std::min_element(looping.begin(), looping.end()) > audible,
+                 qPrintable(describe(looping)));
+    }
+
     // Every sound the app ships decodes.
     void everyShippedFileDecodes()
     {
