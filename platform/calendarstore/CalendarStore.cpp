@@ -206,10 +206,23 @@ QFuture<tl::expected<StoreEvent, CalendarStoreError>> CalendarStore::save(const 
     };
     const QString id = storeEventIdentifier(written.calendarIdentifier, QFileInfo(write.file).fileName(),
                                             written.uid, written.occurrenceIdentifier);
+    written.eventIdentifier = id;
+    written.hasRecurrenceRules = *stored && (*stored)->event.hasRecurrenceRules;
+    written.hasAttendees = *stored && (*stored)->event.hasAttendees;
+    const QString file = write.file;
+    const QString replaced = *stored ? (*stored)->event.eventIdentifier : QString();
+    const auto applied = applyLocally(file, [written, file, replaced](QList<IndexedEvent>& events) {
+        events.removeIf([&](const IndexedEvent& e) { return e.event.eventIdentifier == replaced; });
+        const qint64 startMs = written.startDate.toMSecsSinceEpoch();
+        events.append({written, file, startMs, std::max(startMs, written.endDate.toMSecsSinceEpoch()),
+                       QStringView(written.eventIdentifier).left(16).toULongLong(nullptr, 16)});
+    });
     return runWrite(std::move(write))
-        .then(this, [this, id](tl::expected<RemovedItem, QString> done) -> Result {
-            if (!done)
+        .then(this, [this, id, applied](tl::expected<RemovedItem, QString> done) -> Result {
+            if (!done) {
+                undo(applied);
                 return refused(done.error());
+            }
             if (auto found = this->event(id))
                 return *found;
             return refused(QStringLiteral("The event was written but is not in the calendar's window."));
@@ -235,11 +248,54 @@ QFuture<tl::expected<RemovedItem, CalendarStoreError>> CalendarStore::remove(con
         write.change = [uid, occurrence](const QByteArray& before) {
             return icsWithoutOccurrence(before, uid, occurrence);
         };
-    return runWrite(std::move(write)).then(this, [](tl::expected<RemovedItem, QString> done) -> Result {
-        if (!done)
-            return refused(done.error());
-        return *done;
+    const QString gone = (*stored)->event.eventIdentifier;
+    const auto applied = applyLocally(write.file, [gone](QList<IndexedEvent>& events) {
+        events.removeIf([&](const IndexedEvent& e) { return e.event.eventIdentifier == gone; });
     });
+    return runWrite(std::move(write))
+        .then(this, [this, applied](tl::expected<RemovedItem, QString> done) -> Result {
+            if (!done) {
+                undo(applied);
+                return refused(done.error());
+            }
+            return *done;
+        });
+}
+
+CalendarStore::LocalChange
+CalendarStore::applyLocally(const QString& file, const std::function<void(QList<IndexedEvent>&)>& change)
+{
+    // Reads right after a change see it; the worker's snapshot of the written file follows.
+    auto next = std::make_shared<CalendarSnapshot>(*m_snapshot);
+    QList<IndexedEvent> events;
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < next->files.size(); ++i)
+        if (!next->files[i]->isEmpty() && next->files[i]->first().file == file) {
+            events = *next->files[i];
+            at = i;
+            break;
+        }
+    change(events);
+    auto list = std::make_shared<const QList<IndexedEvent>>(std::move(events));
+    if (at >= 0)
+        next->files[at] = std::move(list);
+    else
+        next->files.append(std::move(list));
+    next->finish(m_snapshot.get());
+    LocalChange local{m_snapshot, next};
+    m_snapshot = std::move(next);
+    Q_EMIT changed();
+    return local;
+}
+
+void CalendarStore::undo(const LocalChange& change)
+{
+    // Nothing newer came in: the snapshot from before the change is the disk as it is.
+    if (m_snapshot == change.after) {
+        m_snapshot = change.before;
+        Q_EMIT changed();
+    }
+    requestScan();
 }
 
 QFuture<tl::expected<void, QString>>

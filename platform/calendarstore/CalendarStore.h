@@ -86,6 +86,14 @@ private:
                                                                       CalendarSpan span) const;
     QFuture<tl::expected<RemovedItem, QString>> runWrite(CalendarStoreWorker::Write write);
     void dispatch(std::function<void()> job);
+    struct LocalChange
+    {
+        std::shared_ptr<const CalendarSnapshot> before;
+        std::shared_ptr<const CalendarSnapshot> after;
+    };
+    LocalChange applyLocally(const QString& file, const std::function<void(QList<IndexedEvent>&)>& change);
+    // After a failed write: back to the snapshot from before it, and a rescan.
+    void undo(const LocalChange& change);
     QFuture<tl::expected<void, QString>> runOnWorker(std::function<tl::expected<void, QString>()> job);
     void onScanned(std::shared_ptr<const CalendarSnapshot> snapshot, bool changed);
     void watch(const QStringList& folders);

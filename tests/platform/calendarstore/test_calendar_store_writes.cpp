@@ -153,13 +153,19 @@ void TestCalendarStoreWrites::changeAndRemoveSingleEvent()
     const auto store = open();
     StoreEvent e = store->events(march).first();
     e.title = "new";
-    const auto saved = await(store->save(e, CalendarSpan::thisEvent));
+    QSignalSpy changed(store.get(), &CalendarStore::changed);
+    auto saving = store->save(e, CalendarSpan::thisEvent);
+    QCOMPARE(titles(store->events(march)), QStringList{"new"}); // seen at once, before the file is written
+    QCOMPARE(changed.count(), 1);
+    const auto saved = await(saving);
     QVERIFY(saved);
     QCOMPARE(titles(store->events(march)), QStringList{"new"});
     QVERIFY(contents(m_calendar + "/a.ics").contains("X-KEEP:1"));
 
     const QByteArray before = contents(m_calendar + "/a.ics");
-    const auto removed = await(store->remove(*saved, CalendarSpan::thisEvent));
+    auto removing = store->remove(*saved, CalendarSpan::thisEvent);
+    QVERIFY(store->events(march).isEmpty());
+    const auto removed = await(removing);
     QVERIFY(removed);
     QCOMPARE(removed->before, before);
     QVERIFY(removed->after.isEmpty());
