@@ -1,11 +1,13 @@
 // The calendar folder of a busy user: 20 calendars, 2,000 events in one week (a tenth of them daily series,
 // five zones). Targets: opening the folder and the first week's query stall the GUI thread for no more than
-// 16 ms at a time; a week's query <= 2 ms; a rescan after one changed file <= 20 ms on the worker.
+// 16 ms at a time; a week's query <= 2 ms; a rescan after one changed file <= 20 ms on the worker. Writes:
+// each save stalls the GUI thread <= 2 ms; a burst of new events is written at >= 500 a second.
 #include "platform/calendarstore/CalendarStore.h"
 #include "platform/calendarstore/CalendarStoreWorker.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/time/Clock.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -120,5 +122,67 @@ void BM_RescanAfterOneChange(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RescanAfterOneChange)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// Saves of one event in a row: the GUI thread's part (checks, the snapshot changed at once) of each.
+void BM_SaveStall(benchmark::State& state)
+{
+    auto defaults = std::make_shared<UserDefaults>(folder().dir.path() + u"/defaults3.json"_qs);
+    defaults->setString(CalendarStore::folderKey(), folder().root);
+    ManualClock clock(weekStart);
+    CalendarStore store(defaults, clock);
+    QEventLoop loop;
+    QObject::connect(&store, &CalendarStore::idle, &loop, &QEventLoop::quit);
+    loop.exec();
+    StoreEvent event = store.events(week).first();
+    qint64 longest = 0;
+    int n = 0;
+    for (auto _ : state) {
+        event.title = QStringLiteral("Renamed %1").arg(++n);
+        QElapsedTimer t;
+        t.start();
+        auto saved = store.save(event, CalendarSpan::thisEvent);
+        longest = std::max(longest, t.nsecsElapsed());
+        state.PauseTiming();
+        while (!saved.isFinished())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (saved.result())
+            event = *saved.result();
+        state.ResumeTiming();
+    }
+    state.counters["longest GUI stall ms"] = double(longest) / 1e6;
+}
+BENCHMARK(BM_SaveStall)->Iterations(200)->Unit(benchmark::kMillisecond);
+
+// New events in one burst, as a re-sync brings them: events written per second.
+void BM_NewEventBurst(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path() + u"/calendars"_qs;
+    QDir().mkpath(root + u"/account/burst"_qs);
+    auto defaults = std::make_shared<UserDefaults>(dir.path() + u"/defaults.json"_qs);
+    defaults->setString(CalendarStore::folderKey(), root);
+    ManualClock clock(weekStart);
+    CalendarStore store(defaults, clock);
+    QEventLoop loop;
+    QObject::connect(&store, &CalendarStore::idle, &loop, &QEventLoop::quit);
+    loop.exec();
+    const int count = int(state.range(0));
+    for (auto _ : state) {
+        QList<QFuture<tl::expected<StoreEvent, CalendarStoreError>>> saves;
+        for (int i = 0; i < count; ++i) {
+            StoreEvent e;
+            e.calendarIdentifier = u"account/burst"_qs;
+            e.title = QStringLiteral("Synced %1").arg(i);
+            e.startDate = weekStart.addSecs(qint64(i) * 600);
+            e.endDate = e.startDate.addSecs(600);
+            saves.append(store.save(e, CalendarSpan::thisEvent));
+        }
+        while (!saves.last().isFinished())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    state.counters["events/s"] =
+        benchmark::Counter(double(count) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_NewEventBurst)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
