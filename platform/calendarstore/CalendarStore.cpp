@@ -172,6 +172,7 @@ QFuture<tl::expected<RemovedItem, QString>> CalendarStore::runWrite(CalendarStor
     auto promise = std::make_shared<QPromise<tl::expected<RemovedItem, QString>>>();
     QFuture<tl::expected<RemovedItem, QString>> future = promise->future();
     promise->start();
+    m_worker->writeQueued();
     dispatch([worker = m_worker, promise, write = std::move(write)] {
         promise->addResult(worker->write(write));
         promise->finish();

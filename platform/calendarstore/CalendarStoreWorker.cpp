@@ -38,6 +38,12 @@ QStringList entries(const QString& folder, QDir::Filters filter)
 
 } // namespace
 
+CalendarStoreWorker::FileStamp CalendarStoreWorker::stampOf(const struct stat& st)
+{
+    return {qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec,
+            quint64(st.st_ino)};
+}
+
 CalendarStoreWorker::CalendarStoreWorker(QObject* parent) : QObject(parent)
 {
     icalerror_set_errors_are_fatal(0);
@@ -85,9 +91,7 @@ void CalendarStoreWorker::readCalendar(CalendarSnapshot& snapshot, const QString
             continue;
         if (!S_ISREG(st.st_mode))
             continue;
-        const FileStamp stamp{qint64(st.st_size),
-                              qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec,
-                              quint64(st.st_ino)};
+        const FileStamp stamp = stampOf(st);
         const QString relative = calendar.calendarIdentifier + u'/' + name;
         CachedFile cached;
         if (auto old = m_files.constFind(relative); old != m_files.constEnd() && old->stamp == stamp) {
@@ -135,16 +139,31 @@ tl::expected<RemovedItem, QString> CalendarStoreWorker::write(const Write& job)
     {
     };
     const bool exists = ::lstat(encoded.constData(), &st) == 0;
+    // A burst of writes (a re-sync) is read back once, after its last write.
+    struct Finish
+    {
+        CalendarStoreWorker& worker;
+        ~Finish()
+        {
+            if (--worker.m_queuedWrites <= 0 && worker.m_scanOwed) {
+                worker.m_queuedWrites = 0;
+                worker.m_scanOwed = false;
+                worker.scan(worker.m_root, worker.m_windowStart, worker.m_windowEnd);
+            }
+        }
+    } finish{*this};
     RemovedItem item{job.file, {}, {}};
     if (job.create) {
         if (exists)
             return tl::unexpected(QStringLiteral("An event with this identifier already exists."));
     } else {
         const auto known = m_files.constFind(job.file);
-        const FileStamp now{qint64(st.st_size),
-                            qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec,
-                            quint64(st.st_ino)};
-        if (!exists || !S_ISREG(st.st_mode) || known == m_files.constEnd() || known->stamp != now)
+        const FileStamp now = stampOf(st);
+        const std::optional<FileStamp> expected = m_written.contains(job.file)
+                                                      ? std::optional(m_written.value(job.file))
+                                                  : known != m_files.constEnd() ? std::optional(known->stamp)
+                                                                                : std::nullopt;
+        if (!exists || !S_ISREG(st.st_mode) || expected != now)
             return tl::unexpected(QStringLiteral("The event was changed on disk by another program."));
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
@@ -163,7 +182,13 @@ tl::expected<RemovedItem, QString> CalendarStoreWorker::write(const Write& job)
     } else if (auto written = privatefile::write(path, item.after, m_fault); !written) {
         return tl::unexpected(written.error());
     }
-    scan(m_root, m_windowStart, m_windowEnd);
+    // What we wrote is ours until the scan reads it: a later write of the same file compares with this.
+    m_files.remove(job.file);
+    if (!item.after.isEmpty() && ::lstat(encoded.constData(), &st) == 0)
+        m_written.insert(job.file, stampOf(st));
+    else
+        m_written.remove(job.file);
+    m_scanOwed = true;
     return item;
 }
 
@@ -268,6 +293,7 @@ void CalendarStoreWorker::scan(const QString& root, const QDateTime& windowStart
     if (files.size() != m_files.size() || snapshot->calendars != m_calendars)
         changed = true;
     m_files = std::move(files);
+    m_written.clear();
     m_calendars = snapshot->calendars;
     snapshot->finish(m_last.get());
     m_last = snapshot;

@@ -12,6 +12,8 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <sys/stat.h>
 #include <tl/expected.hpp>
 
 namespace kairu {
@@ -36,6 +38,8 @@ public:
         std::function<tl::expected<QByteArray, QString>(const QByteArray& before)> change;
     };
     tl::expected<RemovedItem, QString> write(const Write& write);
+    // Told on the GUI thread before each write is handed over, so a burst is read back once at its end.
+    void writeQueued() { ++m_queuedWrites; }
     // Writes a calendar's "displayname" and "color", making its folder (0700) when `create`; then a rescan.
     tl::expected<void, QString> writeCalendar(const QString& folder, bool create, const QString& title,
                                               const QString& color);
@@ -66,6 +70,7 @@ private:
         QStringList problems;
     };
 
+    static FileStamp stampOf(const struct stat& st);
     void readCalendar(CalendarSnapshot& snapshot, const QString& folder, const StoreCalendar& calendar,
                       QHash<QString, CachedFile>& files, bool& changed);
     StoreCalendar calendarAt(const QString& folder, const QString& id, const QString& sourceId) const;
@@ -79,6 +84,9 @@ private:
     QList<StoreCalendar> m_calendars;
     std::shared_ptr<const CalendarSnapshot> m_last;
     std::atomic<int> m_parseCount = 0;
+    std::atomic<int> m_queuedWrites = 0;
+    bool m_scanOwed = false;
+    QHash<QString, FileStamp> m_written; // files written since the last scan, as we left them
     privatefile::FaultHook m_fault;
 };
 
