@@ -26,6 +26,7 @@ packages=(
     # In-app shortcuts are matched by the keys printed on the user's keyboard, read through xkbcommon (which
     # Qt itself uses); these are its headers.
     libxkbcommon-dev libxkbcommon-x11-dev
+    libical-dev # the calendars: vdir folders of iCalendar files
 )
 # The icon SVGs come from the npm registry; Debian's npm fetches them unless a node toolchain is already there.
 command -v npm >/dev/null 2>&1 || packages+=(npm)

@@ -3,6 +3,8 @@
 #include "app/calendar/types/CalendarEvent.h"
 #include "app/calendar/types/UserCalendar.h"
 #include "app/model/session/SessionTaskViewStruct.h"
+#include "platform/calendarstore/CalendarSpan.h"
+#include "platform/calendarstore/CalendarStoreError.h"
 
 #include <QObject>
 #include <QString>
@@ -10,17 +12,6 @@
 #include <tl/expected.hpp>
 
 namespace kairu {
-
-// Which occurrences of a repeating event a change reaches.
-enum class CalendarSpan { thisEvent, futureEvents };
-
-// Why the calendar store refused a change.
-struct CalendarStoreError
-{
-    QString message;
-
-    QString localizedDescription() const { return message; }
-};
 
 // Access to the user's calendars, GUI thread. The calendar integration gives the real one over the calendar
 // folders; the event log mirrors sessions through it, and none of those calls reports a failure.

@@ -1,0 +1,188 @@
+// The calendar folder of a busy user: 20 calendars, 2,000 events in one week (a tenth of them daily series,
+// five zones). Targets: opening the folder and the first week's query stall the GUI thread for no more than
+// 16 ms at a time; a week's query <= 2 ms; a rescan after one changed file <= 20 ms on the worker. Writes:
+// each save stalls the GUI thread <= 2 ms; a burst of new events is written at >= 500 a second.
+#include "platform/calendarstore/CalendarStore.h"
+#include "platform/calendarstore/CalendarStoreWorker.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/time/Clock.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace kairu;
+
+namespace {
+
+const QDateTime weekStart(QDate(2025, 3, 10), QTime(0, 0), Qt::UTC);
+const char* const zones[] = {"Europe/Berlin", "America/New_York", "Asia/Tokyo", "Australia/Sydney", "UTC"};
+
+void write(const QString& path, const QString& text)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("cannot write %s", qPrintable(path));
+    file.write(QString(text).replace(u"\n"_qs, u"\r\n"_qs).toUtf8());
+}
+
+QString eventText(int i, bool recurring)
+{
+    const char* zone = zones[i % 5];
+    const QDateTime start = weekStart.addSecs(qint64(i % 7) * 86400 + (i % 10) * 3600);
+    const QString local = start.toString(u"yyyyMMdd'T'HHmmss"_qs);
+    const QString end = start.addSecs(1800).toString(u"yyyyMMdd'T'HHmmss"_qs);
+    return QStringLiteral("BEGIN:VCALENDAR\nVERSION:2.0\nBEGIN:VEVENT\nUID:e%1\nSUMMARY:Event %1\n"
+                          "DTSTART;TZID=%2:%3\nDTEND;TZID=%2:%4\n%5END:VEVENT\nEND:VCALENDAR\n")
+        .arg(i)
+        .arg(QString::fromLatin1(zone), local, end,
+             recurring ? u"RRULE:FREQ=DAILY;COUNT=60\n"_qs : QString());
+}
+
+struct Folder
+{
+    QTemporaryDir dir;
+    QString root = dir.path() + u"/calendars"_qs;
+
+    Folder()
+    {
+        for (int c = 0; c < 20; ++c)
+            QDir().mkpath(root + QStringLiteral("/account/cal%1").arg(c));
+        for (int i = 0; i < 2000; ++i)
+            write(root + QStringLiteral("/account/cal%1/e%2.ics").arg(i % 20).arg(i),
+                  eventText(i, i % 10 == 0));
+    }
+};
+
+Folder& folder()
+{
+    static Folder f;
+    return f;
+}
+
+const EventPredicate week{weekStart, weekStart.addDays(7), {}};
+
+// The longest single stretch the GUI thread spends in the store while it opens the folder and answers the
+// first week: construction and the query.
+void BM_OpenAndFirstWeek(benchmark::State& state)
+{
+    auto defaults = std::make_shared<UserDefaults>(folder().dir.path() + u"/defaults.json"_qs);
+    defaults->setString(CalendarStore::folderKey(), folder().root);
+    ManualClock clock(weekStart);
+    qint64 longestStall = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        CalendarStore store(defaults, clock);
+        qint64 stall = t.nsecsElapsed();
+        QEventLoop loop;
+        QObject::connect(&store, &CalendarStore::idle, &loop, &QEventLoop::quit);
+        loop.exec(); // taking the snapshot in is a pointer swap and the folders' watches
+        t.restart();
+        const auto events = store.events(week);
+        stall = std::max(stall, t.nsecsElapsed());
+        benchmark::DoNotOptimize(events.size());
+        longestStall = std::max(longestStall, stall);
+    }
+    state.counters["longest GUI stall ms"] = double(longestStall) / 1e6;
+}
+BENCHMARK(BM_OpenAndFirstWeek)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_WeekQuery(benchmark::State& state)
+{
+    auto defaults = std::make_shared<UserDefaults>(folder().dir.path() + u"/defaults2.json"_qs);
+    defaults->setString(CalendarStore::folderKey(), folder().root);
+    ManualClock clock(weekStart);
+    CalendarStore store(defaults, clock);
+    QEventLoop loop;
+    QObject::connect(&store, &CalendarStore::idle, &loop, &QEventLoop::quit);
+    loop.exec();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(store.events(week).size());
+    state.counters["events"] = double(store.events(week).size());
+}
+BENCHMARK(BM_WeekQuery)->Unit(benchmark::kMillisecond);
+
+void BM_RescanAfterOneChange(benchmark::State& state)
+{
+    CalendarStoreWorker worker;
+    const QDateTime start = weekStart.addYears(-1);
+    const QDateTime end = weekStart.addYears(2);
+    worker.scan(folder().root, start, end);
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        write(folder().root + u"/account/cal0/e0.ics"_qs, eventText(0, (++n) % 2 == 0));
+        state.ResumeTiming();
+        worker.scan(folder().root, start, end);
+    }
+}
+BENCHMARK(BM_RescanAfterOneChange)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// Saves of one event in a row: the GUI thread's part (checks, the snapshot changed at once) of each.
+void BM_SaveStall(benchmark::State& state)
+{
+    auto defaults = std::make_shared<UserDefaults>(folder().dir.path() + u"/defaults3.json"_qs);
+    defaults->setString(CalendarStore::folderKey(), folder().root);
+    ManualClock clock(weekStart);
+    CalendarStore store(defaults, clock);
+    QEventLoop loop;
+    QObject::connect(&store, &CalendarStore::idle, &loop, &QEventLoop::quit);
+    loop.exec();
+    StoreEvent event = store.events(week).first();
+    qint64 longest = 0;
+    int n = 0;
+    for (auto _ : state) {
+        event.title = QStringLiteral("Renamed %1").arg(++n);
+        QElapsedTimer t;
+        t.start();
+        auto saved = store.save(event, CalendarSpan::thisEvent);
+        longest = std::max(longest, t.nsecsElapsed());
+        state.PauseTiming();
+        while (!saved.isFinished())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (saved.result())
+            event = *saved.result();
+        state.ResumeTiming();
+    }
+    state.counters["longest GUI stall ms"] = double(longest) / 1e6;
+}
+BENCHMARK(BM_SaveStall)->Iterations(200)->Unit(benchmark::kMillisecond);
+
+// New events in one burst, as a re-sync brings them: events written per second.
+void BM_NewEventBurst(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path() + u"/calendars"_qs;
+    QDir().mkpath(root + u"/account/burst"_qs);
+    auto defaults = std::make_shared<UserDefaults>(dir.path() + u"/defaults.json"_qs);
+    defaults->setString(CalendarStore::folderKey(), root);
+    ManualClock clock(weekStart);
+    CalendarStore store(defaults, clock);
+    QEventLoop loop;
+    QObject::connect(&store, &CalendarStore::idle, &loop, &QEventLoop::quit);
+    loop.exec();
+    const int count = int(state.range(0));
+    for (auto _ : state) {
+        QList<QFuture<tl::expected<StoreEvent, CalendarStoreError>>> saves;
+        for (int i = 0; i < count; ++i) {
+            StoreEvent e;
+            e.calendarIdentifier = u"account/burst"_qs;
+            e.title = QStringLiteral("Synced %1").arg(i);
+            e.startDate = weekStart.addSecs(qint64(i) * 600);
+            e.endDate = e.startDate.addSecs(600);
+            saves.append(store.save(e, CalendarSpan::thisEvent));
+        }
+        while (!saves.last().isFinished())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    state.counters["events/s"] =
+        benchmark::Counter(double(count) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_NewEventBurst)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

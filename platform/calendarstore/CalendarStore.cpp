@@ -1,0 +1,490 @@
+#include "platform/calendarstore/CalendarStore.h"
+
+#include "platform/calendarstore/IcsWriter.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/time/Clock.h"
+
+#include <QCryptographicHash>
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QPromise>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QUuid>
+#include <algorithm>
+
+namespace kairu {
+
+namespace {
+
+tl::unexpected<CalendarStoreError> refused(const QString& message)
+{
+    return tl::unexpected(CalendarStoreError{message});
+}
+
+// A new event's file: its UID when that is a plain name, else a digest of it, so no UID reaches outside its
+// calendar or becomes a hidden file.
+QString fileNameFor(const QString& uid)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_][A-Za-z0-9._-]{0,200}$"));
+    if (plain.match(uid).hasMatch())
+        return uid + QStringLiteral(".ics");
+    return QString::fromLatin1(QCryptographicHash::hash(uid.toUtf8(), QCryptographicHash::Sha256).toHex()) +
+           QStringLiteral(".ics");
+}
+
+} // namespace
+
+CalendarStore::CalendarStore(std::shared_ptr<UserDefaults> defaults, const Clock& clock, QObject* parent)
+    : QObject(parent), m_defaults(std::move(defaults)), m_worker(new CalendarStoreWorker),
+      m_snapshot(std::make_shared<CalendarSnapshot>())
+{
+    const QDateTime now = clock.now();
+    m_windowStart = now.addYears(-1);
+    m_windowEnd = now.addYears(2);
+    m_thread.setObjectName(QStringLiteral("calendar store"));
+    m_worker->moveToThread(&m_thread);
+    connect(m_worker, &CalendarStoreWorker::scanned, this, &CalendarStore::onScanned);
+    // Writers replace files by rename, which the folders' watches see.
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &CalendarStore::requestScan);
+    m_thread.start();
+    m_lastStatus = status();
+    reload();
+}
+
+CalendarStore::~CalendarStore()
+{
+    m_thread.quit();
+    m_thread.wait();
+    delete m_worker;
+}
+
+QString CalendarStore::proposedFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/calendars");
+}
+
+QString CalendarStore::folder() const
+{
+    return m_defaults->stringForKey(folderKey()).value_or(QString());
+}
+
+CalendarAuthorizationStatus CalendarStore::status() const
+{
+    const QString path = folder();
+    if (path.isEmpty())
+        return CalendarAuthorizationStatus::notDetermined;
+    const QFileInfo info(path);
+    return info.isDir() && info.isReadable() && info.isExecutable() ? CalendarAuthorizationStatus::fullAccess
+                                                                    : CalendarAuthorizationStatus::denied;
+}
+
+bool CalendarStore::readable() const
+{
+    return status() == CalendarAuthorizationStatus::fullAccess;
+}
+
+QList<StoreSource> CalendarStore::sources() const
+{
+    return readable() ? m_snapshot->sources : QList<StoreSource>{};
+}
+
+QList<StoreCalendar> CalendarStore::calendars() const
+{
+    return readable() ? m_snapshot->calendars : QList<StoreCalendar>{};
+}
+
+std::optional<StoreCalendar> CalendarStore::calendar(const QString& calendarIdentifier) const
+{
+    for (const StoreCalendar& calendar : calendars())
+        if (calendar.calendarIdentifier == calendarIdentifier)
+            return calendar;
+    return std::nullopt;
+}
+
+std::optional<StoreEvent> CalendarStore::event(const QString& eventIdentifier) const
+{
+    if (!readable())
+        return std::nullopt;
+    if (const IndexedEvent* found = m_snapshot->find(eventIdentifier))
+        return found->event;
+    return std::nullopt;
+}
+
+QList<StoreEvent> CalendarStore::events(const EventPredicate& predicate)
+{
+    if (!readable())
+        return {};
+    if (predicate.start.isValid() && predicate.end.isValid() &&
+        (predicate.start < m_windowStart || predicate.end > m_windowEnd)) {
+        m_windowStart = std::min(m_windowStart, predicate.start);
+        m_windowEnd = std::max(m_windowEnd, predicate.end);
+        requestScan();
+    }
+    return m_snapshot->matching(predicate);
+}
+
+QList<StoreProblem> CalendarStore::problems() const
+{
+    return readable() ? m_snapshot->problems : QList<StoreProblem>{};
+}
+
+int CalendarStore::parseCount() const
+{
+    return m_worker->parseCount();
+}
+
+void CalendarStore::setFaultHook(privatefile::FaultHook hook)
+{
+    QMetaObject::invokeMethod(
+        m_worker, [worker = m_worker, hook = std::move(hook)] { worker->setFaultHook(hook); },
+        Qt::QueuedConnection);
+}
+
+tl::expected<const IndexedEvent*, CalendarStoreError> CalendarStore::checkChange(const StoreEvent& event,
+                                                                                 CalendarSpan span) const
+{
+    if (!readable())
+        return refused(QStringLiteral("Kairu has no access to the calendars."));
+    if (span == CalendarSpan::futureEvents)
+        return refused(QStringLiteral("Only this occurrence can be changed."));
+    const std::optional<StoreCalendar> target = calendar(event.calendarIdentifier);
+    if (!target)
+        return refused(QStringLiteral("The calendar no longer exists."));
+    if (!target->allowsContentModifications)
+        return refused(QStringLiteral("The calendar is read-only."));
+    if (event.eventIdentifier.isEmpty())
+        return nullptr;
+    const IndexedEvent* stored = m_snapshot->find(event.eventIdentifier);
+    if (!stored)
+        return refused(QStringLiteral("The event no longer exists."));
+    if (stored->event.calendarIdentifier != event.calendarIdentifier)
+        return refused(QStringLiteral("An event cannot move to another calendar."));
+    for (const StoreProblem& problem : m_snapshot->problems)
+        if (problem.file == stored->file)
+            return refused(QStringLiteral("The event's file was not read whole, so it is kept as it is."));
+    return stored;
+}
+
+QFuture<tl::expected<RemovedItem, QString>> CalendarStore::runWrite(CalendarStoreWorker::Write write)
+{
+    auto promise = std::make_shared<QPromise<tl::expected<RemovedItem, QString>>>();
+    QFuture<tl::expected<RemovedItem, QString>> future = promise->future();
+    promise->start();
+    m_worker->writeQueued();
+    dispatch([worker = m_worker, promise, write = std::move(write)] {
+        promise->addResult(worker->write(write));
+        promise->finish();
+    });
+    return future;
+}
+
+QFuture<tl::expected<StoreEvent, CalendarStoreError>> CalendarStore::save(const StoreEvent& event,
+                                                                          CalendarSpan span)
+{
+    using Result = tl::expected<StoreEvent, CalendarStoreError>;
+    const auto stored = checkChange(event, span);
+    if (!stored)
+        return QtFuture::makeReadyFuture(Result(tl::unexpected(stored.error())));
+    StoreEvent written = event;
+    CalendarStoreWorker::Write write;
+    if (*stored) {
+        // Where it is written comes from the store's own index, never from the caller.
+        written.uid = (*stored)->event.uid;
+        written.occurrenceIdentifier = (*stored)->event.occurrenceIdentifier;
+        write.file = (*stored)->file;
+    } else {
+        if (written.uid.isEmpty())
+            written.uid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+        written.occurrenceIdentifier.clear();
+        write.file = event.calendarIdentifier + u'/' + fileNameFor(written.uid);
+        write.create = true;
+    }
+    const QDateTime stamp = QDateTime::currentDateTimeUtc();
+    write.change = [written, stamp](const QByteArray& before) {
+        return icsWithEvent(before, written, stamp);
+    };
+    const QString id = storeEventIdentifier(written.calendarIdentifier, QFileInfo(write.file).fileName(),
+                                            written.uid, written.occurrenceIdentifier);
+    written.eventIdentifier = id;
+    written.hasRecurrenceRules = *stored && (*stored)->event.hasRecurrenceRules;
+    written.hasAttendees = *stored && (*stored)->event.hasAttendees;
+    const QString file = write.file;
+    const QString replaced = *stored ? (*stored)->event.eventIdentifier : QString();
+    const auto applied = applyLocally(file, [written, file, replaced](QList<IndexedEvent>& events) {
+        events.removeIf([&](const IndexedEvent& e) { return e.event.eventIdentifier == replaced; });
+        const qint64 startMs = written.startDate.toMSecsSinceEpoch();
+        events.append({written, file, startMs, std::max(startMs, written.endDate.toMSecsSinceEpoch()),
+                       QStringView(written.eventIdentifier).left(16).toULongLong(nullptr, 16)});
+    });
+    return runWrite(std::move(write))
+        .then(this, [this, id, applied](tl::expected<RemovedItem, QString> done) -> Result {
+            if (!done) {
+                undo(applied);
+                return refused(done.error());
+            }
+            if (auto found = this->event(id))
+                return *found;
+            return refused(QStringLiteral("The event was written but is not in the calendar's window."));
+        });
+}
+
+QFuture<tl::expected<RemovedItem, CalendarStoreError>> CalendarStore::remove(const StoreEvent& event,
+                                                                             CalendarSpan span)
+{
+    using Result = tl::expected<RemovedItem, CalendarStoreError>;
+    if (event.eventIdentifier.isEmpty())
+        return QtFuture::makeReadyFuture(Result(refused(QStringLiteral("The event no longer exists."))));
+    const auto stored = checkChange(event, span);
+    if (!stored)
+        return QtFuture::makeReadyFuture(Result(tl::unexpected(stored.error())));
+    CalendarStoreWorker::Write write;
+    write.file = (*stored)->file;
+    const QString uid = (*stored)->event.uid;
+    const QString occurrence = (*stored)->event.occurrenceIdentifier;
+    if (occurrence.isEmpty())
+        write.change = [](const QByteArray&) -> tl::expected<QByteArray, QString> { return QByteArray(); };
+    else
+        write.change = [uid, occurrence](const QByteArray& before) {
+            return icsWithoutOccurrence(before, uid, occurrence);
+        };
+    const QString gone = (*stored)->event.eventIdentifier;
+    const auto applied = applyLocally(write.file, [gone](QList<IndexedEvent>& events) {
+        events.removeIf([&](const IndexedEvent& e) { return e.event.eventIdentifier == gone; });
+    });
+    return runWrite(std::move(write))
+        .then(this, [this, applied](tl::expected<RemovedItem, QString> done) -> Result {
+            if (!done) {
+                undo(applied);
+                return refused(done.error());
+            }
+            return *done;
+        });
+}
+
+CalendarStore::LocalChange
+CalendarStore::applyLocally(const QString& file, const std::function<void(QList<IndexedEvent>&)>& change)
+{
+    // Reads right after a change see it; the worker's snapshot of the written file follows.
+    auto next = std::make_shared<CalendarSnapshot>(*m_snapshot);
+    QList<IndexedEvent> events;
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < next->files.size(); ++i)
+        if (!next->files[i]->isEmpty() && next->files[i]->first().file == file) {
+            events = *next->files[i];
+            at = i;
+            break;
+        }
+    change(events);
+    auto list = std::make_shared<const QList<IndexedEvent>>(std::move(events));
+    if (at >= 0)
+        next->files[at] = std::move(list);
+    else
+        next->files.append(std::move(list));
+    next->finish(m_snapshot.get());
+    LocalChange local{m_snapshot, next};
+    m_snapshot = std::move(next);
+    Q_EMIT changed();
+    return local;
+}
+
+void CalendarStore::undo(const LocalChange& change)
+{
+    // Nothing newer came in: the snapshot from before the change is the disk as it is.
+    if (m_snapshot == change.after) {
+        m_snapshot = change.before;
+        Q_EMIT changed();
+    }
+    requestScan();
+}
+
+QFuture<tl::expected<void, QString>>
+CalendarStore::runOnWorker(std::function<tl::expected<void, QString>()> job)
+{
+    auto promise = std::make_shared<QPromise<tl::expected<void, QString>>>();
+    QFuture<tl::expected<void, QString>> future = promise->future();
+    promise->start();
+    dispatch([promise, job = std::move(job)] {
+        promise->addResult(job());
+        promise->finish();
+    });
+    return future;
+}
+
+void CalendarStore::dispatch(std::function<void()> job)
+{
+    // Handed over from the event loop, so the caller's continuation is attached before the worker can finish:
+    // a continuation on a finished future would run at once, ahead of the snapshot the write made.
+    QMetaObject::invokeMethod(
+        this,
+        [this, job = std::move(job)] { QMetaObject::invokeMethod(m_worker, job, Qt::QueuedConnection); },
+        Qt::QueuedConnection);
+}
+
+QFuture<tl::expected<StoreCalendar, CalendarStoreError>>
+CalendarStore::saveCalendar(const StoreCalendar& calendar)
+{
+    using Result = tl::expected<StoreCalendar, CalendarStoreError>;
+    if (!readable())
+        return QtFuture::makeReadyFuture(
+            Result(refused(QStringLiteral("Kairu has no access to the calendars."))));
+    static const QRegularExpression colorPattern(QStringLiteral("^#[0-9a-fA-F]{6}$"));
+    const QString color =
+        colorPattern.match(calendar.color).hasMatch() ? calendar.color.toLower() : QStringLiteral("#8e8e93");
+    QString folder;
+    bool create = false;
+    if (const std::optional<StoreCalendar> known = this->calendar(calendar.calendarIdentifier)) {
+        if (!known->allowsContentModifications)
+            return QtFuture::makeReadyFuture(Result(refused(QStringLiteral("The calendar is read-only."))));
+        folder = known->calendarIdentifier;
+    } else if (!calendar.calendarIdentifier.isEmpty()) {
+        return QtFuture::makeReadyFuture(Result(refused(QStringLiteral("The calendar no longer exists."))));
+    } else {
+        const QList<StoreSource> all = sources();
+        const bool knownSource = std::any_of(all.begin(), all.end(), [&](const StoreSource& s) {
+            return s.sourceIdentifier == calendar.sourceIdentifier;
+        });
+        if (!knownSource)
+            return QtFuture::makeReadyFuture(
+                Result(refused(QStringLiteral("The account no longer exists."))));
+        // The source named like the calendar folder is the folder itself.
+        const bool rootSource = QFileInfo(this->folder()).fileName() == calendar.sourceIdentifier &&
+                                !QFileInfo(this->folder() + u'/' + calendar.sourceIdentifier).isDir();
+        const QString name = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        folder = rootSource ? name : calendar.sourceIdentifier + u'/' + name;
+        create = true;
+    }
+    const QString title = calendar.title;
+    return runOnWorker([worker = m_worker, folder, create, title, color] {
+               return worker->writeCalendar(folder, create, title, color);
+           })
+        .then(this, [this, folder](tl::expected<void, QString> done) -> Result {
+            if (!done)
+                return refused(done.error());
+            if (auto made = this->calendar(folder))
+                return *made;
+            return refused(QStringLiteral("The calendar no longer exists."));
+        });
+}
+
+QFuture<tl::expected<void, CalendarStoreError>> CalendarStore::removeCalendar(const StoreCalendar& calendar)
+{
+    using Result = tl::expected<void, CalendarStoreError>;
+    const std::optional<StoreCalendar> known = this->calendar(calendar.calendarIdentifier);
+    if (!known || calendar.calendarIdentifier.isEmpty())
+        return QtFuture::makeReadyFuture(Result(refused(QStringLiteral("The calendar no longer exists."))));
+    if (!known->allowsContentModifications)
+        return QtFuture::makeReadyFuture(Result(refused(QStringLiteral("The calendar is read-only."))));
+    const QString folder = known->calendarIdentifier;
+    return runOnWorker([worker = m_worker, folder] { return worker->removeCalendar(folder); })
+        .then(this, [](tl::expected<void, QString> done) -> Result {
+            if (!done)
+                return refused(done.error());
+            return {};
+        });
+}
+
+QFuture<tl::expected<void, CalendarStoreError>> CalendarStore::restore(const RemovedItem& item)
+{
+    using Result = tl::expected<void, CalendarStoreError>;
+    if (!readable())
+        return QtFuture::makeReadyFuture(
+            Result(refused(QStringLiteral("Kairu has no access to the calendars."))));
+    // The item names a file of a calendar the store knows, by a plain name: nothing else is written.
+    const QString calendarId = item.file.section(u'/', 0, -2);
+    const QString name = item.file.section(u'/', -1);
+    const std::optional<StoreCalendar> target = calendar(calendarId);
+    if (!target || !target->allowsContentModifications || name.startsWith(u'.') ||
+        !name.endsWith(u".ics"_qs) || item.before.isEmpty())
+        return QtFuture::makeReadyFuture(Result(refused(QStringLiteral("The event cannot be restored."))));
+    CalendarStoreWorker::Write write;
+    write.file = item.file;
+    write.create = item.after.isEmpty();
+    write.change = [item](const QByteArray& now) -> tl::expected<QByteArray, QString> {
+        if (now != item.after)
+            return tl::unexpected(QStringLiteral("The event cannot be restored: its file changed since."));
+        return item.before;
+    };
+    return runWrite(std::move(write)).then(this, [](tl::expected<RemovedItem, QString> done) -> Result {
+        if (!done)
+            return refused(done.error() == QStringLiteral("An event with this identifier already exists.")
+                               ? QStringLiteral("The event cannot be restored: its file changed since.")
+                               : done.error());
+        return {};
+    });
+}
+
+void CalendarStore::reload()
+{
+    const CalendarAuthorizationStatus now = status();
+    const bool statusChanged = now != m_lastStatus;
+    m_lastStatus = now;
+    if (now == CalendarAuthorizationStatus::fullAccess) {
+        requestScan();
+        if (statusChanged)
+            Q_EMIT changed();
+        return;
+    }
+    watch({});
+    const bool hadData = !m_snapshot->calendars.isEmpty() || !m_snapshot->sources.isEmpty();
+    m_snapshot = std::make_shared<CalendarSnapshot>();
+    if (statusChanged || hadData)
+        Q_EMIT changed();
+}
+
+void CalendarStore::requestScan()
+{
+    if (m_scanning) {
+        m_pending = true; // one more scan once this one is in
+        return;
+    }
+    if (!readable()) {
+        reload();
+        return;
+    }
+    m_scanning = true;
+    QMetaObject::invokeMethod(
+        m_worker,
+        [worker = m_worker, root = folder(), start = m_windowStart, end = m_windowEnd] {
+            worker->scan(root, start, end);
+        },
+        Qt::QueuedConnection);
+}
+
+void CalendarStore::onScanned(std::shared_ptr<const CalendarSnapshot> snapshot, bool changed)
+{
+    m_scanning = false;
+    m_snapshot = std::move(snapshot);
+    watch(m_snapshot->folders);
+    const CalendarAuthorizationStatus now = status();
+    const bool statusChanged = now != m_lastStatus;
+    m_lastStatus = now;
+    if (changed || statusChanged)
+        Q_EMIT this->changed();
+    if (m_pending) {
+        m_pending = false;
+        requestScan();
+        return;
+    }
+    Q_EMIT idle();
+}
+
+void CalendarStore::watch(const QStringList& folders)
+{
+    const QStringList watched = m_watcher.directories();
+    QStringList gone;
+    for (const QString& path : watched)
+        if (!folders.contains(path))
+            gone.append(path);
+    if (!gone.isEmpty())
+        m_watcher.removePaths(gone);
+    QStringList added;
+    for (const QString& path : folders)
+        if (!watched.contains(path))
+            added.append(path);
+    if (!added.isEmpty())
+        m_watcher.addPaths(added);
+}
+
+} // namespace kairu

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "platform/calendarstore/CalendarSnapshot.h"
+#include "platform/calendarstore/CalendarSpan.h"
+#include "platform/calendarstore/CalendarStoreError.h"
+#include "platform/calendarstore/CalendarStoreWorker.h"
+#include "platform/calendarstore/RemovedItem.h"
+#include "platform/calendarstore/StoreRecords.h"
+#include "platform/files/PrivateFile.h"
+
+#include <QDateTime>
+#include <QFileSystemWatcher>
+#include <QFuture>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QThread>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <tl/expected.hpp>
+
+namespace kairu {
+
+class Clock;
+class UserDefaults;
+
+// The user's calendars, GUI thread: the folder chosen in "calendarFolder" read as vdir folders of .ics files.
+// Every query is answered from the last whole snapshot the worker made; the folder is watched, and each new
+// snapshot or change of status emits changed() once.
+class CalendarStore : public QObject
+{
+    Q_OBJECT
+
+public:
+    CalendarStore(std::shared_ptr<UserDefaults> defaults, const Clock& clock, QObject* parent = nullptr);
+    ~CalendarStore() override;
+
+    static QString folderKey() { return QStringLiteral("calendarFolder"); }
+    // Where the folder is proposed when the user chooses one: $XDG_DATA_HOME/calendars.
+    static QString proposedFolder();
+
+    // Looks at the folder afresh: none chosen, missing or unreadable, or readable.
+    CalendarAuthorizationStatus status() const;
+    QList<StoreSource> sources() const;
+    QList<StoreCalendar> calendars() const;
+    std::optional<StoreCalendar> calendar(const QString& calendarIdentifier) const;
+    using QObject::event;
+    std::optional<StoreEvent> event(const QString& eventIdentifier) const;
+    // Occurrences overlapping the range, by start then identifier. A range past the expanded window gives
+    // what is known now; the window is widened and changed() follows.
+    QList<StoreEvent> events(const EventPredicate& predicate);
+    // Files that could not be read whole, once each.
+    QList<StoreProblem> problems() const;
+    // Files parsed since the store was made.
+    int parseCount() const;
+
+    // Reads the folder setting again and rescans.
+    void reload();
+
+    // Writes a new event (no identifier) or a changed one; for an occurrence of a series, its override.
+    // Checked here (nothing is written when refused), written by the worker in order; the answer comes once
+    // the new snapshot is in, with the event as read back.
+    QFuture<tl::expected<StoreEvent, CalendarStoreError>> save(const StoreEvent& event, CalendarSpan span);
+    // Removes a single event's file, or one occurrence of a series (EXDATE, its override dropped).
+    QFuture<tl::expected<RemovedItem, CalendarStoreError>> remove(const StoreEvent& event, CalendarSpan span);
+    // Makes a calendar in its source (a folder under a generated name), or changes a known one's title and
+    // colour. The title is stored verbatim and never becomes a file name.
+    QFuture<tl::expected<StoreCalendar, CalendarStoreError>> saveCalendar(const StoreCalendar& calendar);
+    // Removes a calendar the store knows, with its events; never the calendar folder itself or a source.
+    QFuture<tl::expected<void, CalendarStoreError>> removeCalendar(const StoreCalendar& calendar);
+    // Puts back what a removal took, when the file is still as the removal left it.
+    QFuture<tl::expected<void, CalendarStoreError>> restore(const RemovedItem& item);
+    // Asked before each step of a file write (tests fail chosen steps). Set before the first write.
+    void setFaultHook(privatefile::FaultHook hook);
+
+Q_SIGNALS:
+    void changed();
+    // A scan finished and none is waiting.
+    void idle();
+
+private:
+    void requestScan();
+    // Why a change of `event` is refused, or the stored event it changes (none for a new one).
+    tl::expected<const IndexedEvent*, CalendarStoreError> checkChange(const StoreEvent& event,
+                                                                      CalendarSpan span) const;
+    QFuture<tl::expected<RemovedItem, QString>> runWrite(CalendarStoreWorker::Write write);
+    void dispatch(std::function<void()> job);
+    struct LocalChange
+    {
+        std::shared_ptr<const CalendarSnapshot> before;
+        std::shared_ptr<const CalendarSnapshot> after;
+    };
+    LocalChange applyLocally(const QString& file, const std::function<void(QList<IndexedEvent>&)>& change);
+    // After a failed write: back to the snapshot from before it, and a rescan.
+    void undo(const LocalChange& change);
+    QFuture<tl::expected<void, QString>> runOnWorker(std::function<tl::expected<void, QString>()> job);
+    void onScanned(std::shared_ptr<const CalendarSnapshot> snapshot, bool changed);
+    void watch(const QStringList& folders);
+    QString folder() const;
+    bool readable() const;
+
+    std::shared_ptr<UserDefaults> m_defaults;
+    QThread m_thread;
+    CalendarStoreWorker* m_worker;
+    QFileSystemWatcher m_watcher;
+    std::shared_ptr<const CalendarSnapshot> m_snapshot;
+    CalendarAuthorizationStatus m_lastStatus = CalendarAuthorizationStatus::notDetermined;
+    QDateTime m_windowStart;
+    QDateTime m_windowEnd;
+    bool m_scanning = false;
+    bool m_pending = false;
+};
+
+} // namespace kairu

@@ -1,0 +1,303 @@
+#include "platform/calendarstore/CalendarStoreWorker.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QtDebug>
+#include <algorithm>
+#include <libical/ical.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kairu {
+
+namespace {
+
+// Files this large are not calendar entries another program meant for us; reading them would stall the store.
+constexpr qint64 maxFileSize = 8 * 1024 * 1024;
+const QString neutralGrey = QStringLiteral("#8e8e93");
+
+QString firstLine(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QString text = QString::fromUtf8(file.read(4096));
+    while (text.endsWith(u'\n') || text.endsWith(u'\r'))
+        text.chop(1);
+    return text;
+}
+
+QStringList entries(const QString& folder, QDir::Filters filter)
+{
+    QStringList names = QDir(folder).entryList(filter | QDir::NoDotAndDotDot, QDir::Unsorted);
+    std::sort(names.begin(), names.end()); // by code point: the same order in every locale
+    return names;
+}
+
+} // namespace
+
+CalendarStoreWorker::FileStamp CalendarStoreWorker::stampOf(const struct stat& st)
+{
+    return {qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec,
+            quint64(st.st_ino)};
+}
+
+CalendarStoreWorker::CalendarStoreWorker(QObject* parent) : QObject(parent)
+{
+    icalerror_set_errors_are_fatal(0);
+}
+
+bool CalendarStoreWorker::insideRoot(const QString& path) const
+{
+    const QFileInfo info(path);
+    if (!info.isSymLink())
+        return true;
+    const QString target = info.canonicalFilePath();
+    return !target.isEmpty() && target.startsWith(m_canonicalRoot + u'/');
+}
+
+StoreCalendar CalendarStoreWorker::calendarAt(const QString& folder, const QString& id,
+                                              const QString& sourceId) const
+{
+    StoreCalendar calendar;
+    calendar.calendarIdentifier = id;
+    calendar.sourceIdentifier = sourceId;
+    const QString displayName = firstLine(folder + QStringLiteral("/displayname"));
+    calendar.title = displayName.isEmpty() ? QFileInfo(folder).fileName() : displayName;
+    static const QRegularExpression colorPattern(QStringLiteral("^#[0-9a-fA-F]{6}([0-9a-fA-F]{2})?$"));
+    const QString color = firstLine(folder + QStringLiteral("/color")).trimmed();
+    calendar.color = colorPattern.match(color).hasMatch() ? color.left(7).toLower() : neutralGrey;
+    calendar.allowsContentModifications = ::access(QFile::encodeName(folder).constData(), W_OK) == 0;
+    return calendar;
+}
+
+void CalendarStoreWorker::readCalendar(CalendarSnapshot& snapshot, const QString& folder,
+                                       const StoreCalendar& calendar, QHash<QString, CachedFile>& files,
+                                       bool& changed)
+{
+    for (const QString& name : entries(folder, QDir::Files | QDir::Hidden)) {
+        if (!name.endsWith(QStringLiteral(".ics")))
+            continue;
+        const QString path = folder + u'/' + name;
+        const QByteArray encoded = QFile::encodeName(path);
+        struct stat st
+        {
+        };
+        if (::lstat(encoded.constData(), &st) != 0)
+            continue;
+        if (S_ISLNK(st.st_mode) && (!insideRoot(path) || ::stat(encoded.constData(), &st) != 0))
+            continue;
+        if (!S_ISREG(st.st_mode))
+            continue;
+        const FileStamp stamp = stampOf(st);
+        const QString relative = calendar.calendarIdentifier + u'/' + name;
+        CachedFile cached;
+        if (auto old = m_files.constFind(relative); old != m_files.constEnd() && old->stamp == stamp) {
+            cached = *old;
+        } else {
+            changed = true;
+            ++m_parseCount;
+            cached.stamp = stamp;
+            IcsFileContent content;
+            if (stamp.size > maxFileSize) {
+                content.problems = {QStringLiteral("larger than 8 MiB")};
+            } else {
+                QFile file(path);
+                if (!file.open(QIODevice::ReadOnly))
+                    content.problems = {QStringLiteral("cannot be opened")};
+                else
+                    content = readIcsFile(file.readAll(), calendar.calendarIdentifier, name, m_windowStart,
+                                          m_windowEnd);
+            }
+            cached.problems = content.problems;
+            auto events = std::make_shared<QList<IndexedEvent>>();
+            events->reserve(content.events.size());
+            for (StoreEvent& event : content.events) {
+                const qint64 startMs = event.startDate.toMSecsSinceEpoch();
+                const qint64 endMs = event.endDate.toMSecsSinceEpoch();
+                const quint64 order = QStringView(event.eventIdentifier).left(16).toULongLong(nullptr, 16);
+                events->append({std::move(event), relative, startMs, endMs, order});
+            }
+            cached.events = std::move(events);
+            if (!cached.problems.isEmpty())
+                qWarning("Calendar file not read whole: %s", qPrintable(relative)); // the reasons are listed
+        }
+        if (!cached.problems.isEmpty())
+            snapshot.problems.append({relative, cached.problems.join(QStringLiteral("; "))});
+        snapshot.files.append(cached.events);
+        files.insert(relative, std::move(cached));
+    }
+}
+
+tl::expected<RemovedItem, QString> CalendarStoreWorker::write(const Write& job)
+{
+    const QString path = m_root + u'/' + job.file;
+    const QByteArray encoded = QFile::encodeName(path);
+    struct stat st
+    {
+    };
+    const bool exists = ::lstat(encoded.constData(), &st) == 0;
+    // A burst of writes (a re-sync) is read back once, after its last write.
+    struct Finish
+    {
+        CalendarStoreWorker& worker;
+        ~Finish()
+        {
+            if (--worker.m_queuedWrites <= 0 && worker.m_scanOwed) {
+                worker.m_queuedWrites = 0;
+                worker.m_scanOwed = false;
+                worker.scan(worker.m_root, worker.m_windowStart, worker.m_windowEnd);
+            }
+        }
+    } finish{*this};
+    RemovedItem item{job.file, {}, {}};
+    if (job.create) {
+        if (exists)
+            return tl::unexpected(QStringLiteral("An event with this identifier already exists."));
+    } else {
+        const auto known = m_files.constFind(job.file);
+        const FileStamp now = stampOf(st);
+        const std::optional<FileStamp> expected = m_written.contains(job.file)
+                                                      ? std::optional(m_written.value(job.file))
+                                                  : known != m_files.constEnd() ? std::optional(known->stamp)
+                                                                                : std::nullopt;
+        if (!exists || !S_ISREG(st.st_mode) || expected != now)
+            return tl::unexpected(QStringLiteral("The event was changed on disk by another program."));
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return tl::unexpected(QStringLiteral("The calendar file cannot be read."));
+        item.before = file.readAll();
+    }
+    auto after = job.change(item.before);
+    if (!after)
+        return tl::unexpected(after.error());
+    item.after = *after;
+    if (item.after.isEmpty()) {
+        if (auto failed = m_fault ? m_fault(privatefile::Step::rename) : std::nullopt)
+            return tl::unexpected(*failed);
+        if (::unlink(encoded.constData()) != 0)
+            return tl::unexpected(QStringLiteral("The calendar file cannot be removed."));
+    } else if (auto written = privatefile::write(path, item.after, m_fault); !written) {
+        return tl::unexpected(written.error());
+    }
+    // What we wrote is ours until the scan reads it: a later write of the same file compares with this.
+    m_files.remove(job.file);
+    if (!item.after.isEmpty() && ::lstat(encoded.constData(), &st) == 0)
+        m_written.insert(job.file, stampOf(st));
+    else
+        m_written.remove(job.file);
+    m_scanOwed = true;
+    return item;
+}
+
+tl::expected<void, QString> CalendarStoreWorker::writeCalendar(const QString& folder, bool create,
+                                                               const QString& title, const QString& color)
+{
+    const QString path = m_root + u'/' + folder;
+    if (create && (QFileInfo::exists(path) || !privatefile::makeFolder(path)))
+        return tl::unexpected(QStringLiteral("The calendar's folder cannot be made."));
+    for (const auto& [name, text] :
+         {std::pair{QStringLiteral("displayname"), title}, std::pair{QStringLiteral("color"), color}})
+        if (auto written = privatefile::write(path + u'/' + name, text.toUtf8(), m_fault); !written)
+            return tl::unexpected(written.error());
+    scan(m_root, m_windowStart, m_windowEnd);
+    return {};
+}
+
+tl::expected<void, QString> CalendarStoreWorker::removeCalendar(const QString& folder)
+{
+    const QString path = m_root + u'/' + folder;
+    struct stat st
+    {
+    };
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return tl::unexpected(QStringLiteral("The calendar's folder is not a plain folder."));
+    const QStringList metadata{QStringLiteral("displayname"), QStringLiteral("color")};
+    QStringList doomed;
+    for (const QString& name : entries(path, QDir::AllEntries | QDir::Hidden | QDir::System)) {
+        const QString entry = path + u'/' + name;
+        if (::lstat(QFile::encodeName(entry).constData(), &st) != 0 || !S_ISREG(st.st_mode) ||
+            !(metadata.contains(name) || m_files.contains(folder + u'/' + name)))
+            return tl::unexpected(QStringLiteral("The calendar's folder holds other files, so it is kept."));
+        doomed.append(entry);
+    }
+    for (const QString& entry : std::as_const(doomed))
+        if (!QFile::remove(entry))
+            return tl::unexpected(QStringLiteral("The calendar's files cannot be removed."));
+    if (!QDir().rmdir(path))
+        return tl::unexpected(QStringLiteral("The calendar's folder cannot be removed."));
+    scan(m_root, m_windowStart, m_windowEnd);
+    return {};
+}
+
+void CalendarStoreWorker::scan(const QString& root, const QDateTime& windowStart, const QDateTime& windowEnd)
+{
+    bool changed = false;
+    if (root != m_root || windowStart != m_windowStart || windowEnd != m_windowEnd) {
+        m_files.clear();
+        m_last.reset();
+        m_root = root;
+        m_windowStart = windowStart;
+        m_windowEnd = windowEnd;
+        changed = true;
+    }
+    m_canonicalRoot = QFileInfo(root).canonicalFilePath();
+
+    auto snapshot = std::make_shared<CalendarSnapshot>();
+    snapshot->windowStart = windowStart;
+    snapshot->windowEnd = windowEnd;
+    QHash<QString, CachedFile> files;
+    if (!m_canonicalRoot.isEmpty()) {
+        snapshot->folders.append(root);
+        const QString rootName = QFileInfo(m_canonicalRoot).fileName();
+        bool rootIsSource = false;
+        for (const QString& name : entries(root, QDir::Dirs)) {
+            const QString folder = root + u'/' + name;
+            if (!insideRoot(folder))
+                continue;
+            snapshot->folders.append(folder);
+            // A folder of .ics files right in the root is a calendar of a source named like the root.
+            if (!entries(folder, QDir::Files)
+                     .filter(QRegularExpression(QStringLiteral("\\.ics$")))
+                     .isEmpty()) {
+                rootIsSource = true;
+                snapshot->calendars.append(calendarAt(folder, name, rootName));
+                continue;
+            }
+            snapshot->sources.append({name, name});
+            for (const QString& calendarName : entries(folder, QDir::Dirs)) {
+                const QString calendarFolder = folder + u'/' + calendarName;
+                if (!insideRoot(calendarFolder))
+                    continue;
+                snapshot->folders.append(calendarFolder);
+                snapshot->calendars.append(calendarAt(calendarFolder, name + u'/' + calendarName, name));
+            }
+        }
+        if (rootIsSource)
+            snapshot->sources.append({rootName, rootName});
+        std::sort(snapshot->sources.begin(), snapshot->sources.end(),
+                  [](const StoreSource& a, const StoreSource& b) {
+                      return a.sourceIdentifier < b.sourceIdentifier;
+                  });
+        std::stable_sort(snapshot->calendars.begin(), snapshot->calendars.end(),
+                         [](const StoreCalendar& a, const StoreCalendar& b) {
+                             if (a.sourceIdentifier != b.sourceIdentifier)
+                                 return a.sourceIdentifier < b.sourceIdentifier;
+                             return a.calendarIdentifier < b.calendarIdentifier;
+                         });
+        for (const StoreCalendar& calendar : std::as_const(snapshot->calendars))
+            readCalendar(*snapshot, root + u'/' + calendar.calendarIdentifier, calendar, files, changed);
+    }
+    if (files.size() != m_files.size() || snapshot->calendars != m_calendars)
+        changed = true;
+    m_files = std::move(files);
+    m_written.clear();
+    m_calendars = snapshot->calendars;
+    snapshot->finish(m_last.get());
+    m_last = snapshot;
+    Q_EMIT scanned(std::move(snapshot), changed);
+}
+
+} // namespace kairu

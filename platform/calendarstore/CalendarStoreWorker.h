@@ -1,0 +1,93 @@
+#pragma once
+
+#include "platform/calendarstore/CalendarSnapshot.h"
+#include "platform/calendarstore/IcsReader.h"
+#include "platform/calendarstore/RemovedItem.h"
+#include "platform/files/PrivateFile.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <sys/stat.h>
+#include <tl/expected.hpp>
+
+namespace kairu {
+
+// Reads the calendar folder on the store's own thread; the only place libical runs. A scan reparses only the
+// files whose size, modification time or inode changed since the last one.
+class CalendarStoreWorker : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit CalendarStoreWorker(QObject* parent = nullptr);
+
+    // Reads `root` with series expanded over [windowStart, windowEnd); answers with scanned().
+    void scan(const QString& root, const QDateTime& windowStart, const QDateTime& windowEnd);
+    // One change of a file under the root, checked against what the last scan read of it; then a rescan. A
+    // file changed on disk since then is left as it is. `after` empty removes the file.
+    struct Write
+    {
+        QString file; // under the root
+        bool create = false;
+        std::function<tl::expected<QByteArray, QString>(const QByteArray& before)> change;
+    };
+    tl::expected<RemovedItem, QString> write(const Write& write);
+    // Told on the GUI thread before each write is handed over, so a burst is read back once at its end.
+    void writeQueued() { ++m_queuedWrites; }
+    // Writes a calendar's "displayname" and "color", making its folder (0700) when `create`; then a rescan.
+    tl::expected<void, QString> writeCalendar(const QString& folder, bool create, const QString& title,
+                                              const QString& color);
+    // Removes a calendar's folder with the .ics files the last scan read and its metadata, following no link;
+    // refuses, removing nothing, when anything else is inside. Then a rescan.
+    tl::expected<void, QString> removeCalendar(const QString& folder);
+    void setFaultHook(privatefile::FaultHook hook) { m_fault = std::move(hook); }
+
+    // How many files were parsed so far; any thread.
+    int parseCount() const { return m_parseCount.load(); }
+
+Q_SIGNALS:
+    // `changed` is false when the folder reads as it did at the last scan.
+    void scanned(std::shared_ptr<const CalendarSnapshot> snapshot, bool changed);
+
+private:
+    struct FileStamp
+    {
+        qint64 size = 0;
+        qint64 mtimeNs = 0;
+        quint64 inode = 0;
+        friend bool operator==(const FileStamp&, const FileStamp&) = default;
+    };
+    struct CachedFile
+    {
+        FileStamp stamp;
+        std::shared_ptr<const QList<IndexedEvent>> events;
+        QStringList problems;
+    };
+
+    static FileStamp stampOf(const struct stat& st);
+    void readCalendar(CalendarSnapshot& snapshot, const QString& folder, const StoreCalendar& calendar,
+                      QHash<QString, CachedFile>& files, bool& changed);
+    StoreCalendar calendarAt(const QString& folder, const QString& id, const QString& sourceId) const;
+    bool insideRoot(const QString& path) const;
+
+    QString m_root;
+    QString m_canonicalRoot;
+    QDateTime m_windowStart;
+    QDateTime m_windowEnd;
+    QHash<QString, CachedFile> m_files; // by path under the root
+    QList<StoreCalendar> m_calendars;
+    std::shared_ptr<const CalendarSnapshot> m_last;
+    std::atomic<int> m_parseCount = 0;
+    std::atomic<int> m_queuedWrites = 0;
+    bool m_scanOwed = false;
+    QHash<QString, FileStamp> m_written; // files written since the last scan, as we left them
+    privatefile::FaultHook m_fault;
+};
+
+} // namespace kairu

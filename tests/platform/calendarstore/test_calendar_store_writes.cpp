@@ -1,0 +1,421 @@
+#include "IcsText.h"
+#include "platform/calendarstore/CalendarStore.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/time/Clock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFutureWatcher>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+#include <sys/stat.h>
+
+using namespace kairu;
+using kairu::test::icsFile;
+using kairu::test::vevent;
+using kairu::test::writeReplacing;
+
+namespace {
+
+const QDateTime now(QDate(2025, 3, 1), QTime(12, 0), Qt::UTC);
+const EventPredicate march{QDateTime(QDate(2025, 3, 1), QTime(0, 0), Qt::UTC),
+                           QDateTime(QDate(2025, 4, 1), QTime(0, 0), Qt::UTC),
+                           {}};
+
+template <typename T> T await(QFuture<T> future)
+{
+    QFutureWatcher<T> watcher;
+    QSignalSpy finished(&watcher, &QFutureWatcher<T>::finished);
+    watcher.setFuture(future);
+    if (!future.isFinished() && !finished.wait(5000))
+        qFatal("the write did not finish");
+    return future.result();
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+QStringList titles(const QList<StoreEvent>& events)
+{
+    QStringList list;
+    for (const StoreEvent& e : events)
+        list.append(e.title);
+    return list;
+}
+
+} // namespace
+
+class TestCalendarStoreWrites : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void newEventGetsAPrivateFileNamedByItsUid_data();
+    void newEventGetsAPrivateFileNamedByItsUid();
+    void changeAndRemoveSingleEvent();
+    void occurrencesOfASeries();
+    void refusals_data();
+    void refusals();
+    void fileChangedOnDiskIsNotOverwritten();
+    void failedStepLeavesOldOrNewFile();
+    void restore_data();
+    void makeChangeAndRemoveCalendar();
+    void calendarRemovalRefusals_data();
+    void calendarRemovalRefusals();
+    void restore();
+
+private:
+    std::unique_ptr<CalendarStore> open();
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_root;
+    QString m_calendar;
+    std::shared_ptr<UserDefaults> m_defaults;
+    ManualClock m_clock{now};
+};
+
+void TestCalendarStoreWrites::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_root = m_dir->path() + QStringLiteral("/calendars");
+    m_calendar = m_root + QStringLiteral("/acct/cal");
+    QDir().mkpath(m_calendar);
+    m_defaults = std::make_shared<UserDefaults>(m_dir->path() + QStringLiteral("/defaults.json"));
+    m_defaults->setString(CalendarStore::folderKey(), m_root);
+}
+
+void TestCalendarStoreWrites::cleanup()
+{
+    m_defaults.reset();
+    m_dir.reset();
+}
+
+std::unique_ptr<CalendarStore> TestCalendarStoreWrites::open()
+{
+    auto store = std::make_unique<CalendarStore>(m_defaults, m_clock);
+    QSignalSpy idle(store.get(), &CalendarStore::idle);
+    if (!idle.wait(5000))
+        qWarning("the first scan did not finish");
+    return store;
+}
+
+void TestCalendarStoreWrites::newEventGetsAPrivateFileNamedByItsUid_data()
+{
+    QTest::addColumn<QString>("uid");
+    QTest::addColumn<bool>("namedByUid");
+    QTest::newRow("plain") << "meeting-1.a_b" << true;
+    QTest::newRow("slashes") << "../../escape" << false;
+    QTest::newRow("hidden") << ".profile" << false;
+    QTest::newRow("dash first") << "-rf" << false;
+    QTest::newRow("non-ascii") << "réunion" << false;
+}
+
+void TestCalendarStoreWrites::newEventGetsAPrivateFileNamedByItsUid()
+{
+    QFETCH(QString, uid);
+    QFETCH(bool, namedByUid);
+    const auto store = open();
+    StoreEvent e;
+    e.uid = uid;
+    e.calendarIdentifier = "acct/cal";
+    e.title = "New; one, with \\ and 🎯";
+    e.startDate = QDateTime(QDate(2025, 3, 10), QTime(9, 0), Qt::UTC);
+    e.endDate = e.startDate.addSecs(3600);
+    const auto saved = await(store->save(e, CalendarSpan::thisEvent));
+    QVERIFY2(saved, qPrintable(saved.error().message));
+    QCOMPARE(saved->title, e.title);
+    QCOMPARE(saved->uid, uid);
+    QCOMPARE(store->event(saved->eventIdentifier)->title, e.title); // already in the snapshot
+
+    const QStringList files = QDir(m_calendar).entryList(QDir::Files);
+    QCOMPARE(files.size(), 1);
+    QCOMPARE(files.first() == uid + ".ics", namedByUid);
+    QVERIFY(!files.first().startsWith(u'.') && !files.first().startsWith(u'-'));
+    struct stat st
+    {
+    };
+    QCOMPARE(::stat(QFile::encodeName(m_calendar + u'/' + files.first()).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, 0600u);
+    QCOMPARE(QDir(m_root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"acct"});
+}
+
+void TestCalendarStoreWrites::changeAndRemoveSingleEvent()
+{
+    writeReplacing(m_calendar + "/a.ics",
+                   icsFile(vevent("a", "SUMMARY:old\nDTSTART:20250310T090000Z\nX-KEEP:1")));
+    const auto store = open();
+    StoreEvent e = store->events(march).first();
+    e.title = "new";
+    QSignalSpy changed(store.get(), &CalendarStore::changed);
+    auto saving = store->save(e, CalendarSpan::thisEvent);
+    QCOMPARE(titles(store->events(march)), QStringList{"new"}); // seen at once, before the file is written
+    QCOMPARE(changed.count(), 1);
+    const auto saved = await(saving);
+    QVERIFY(saved);
+    QCOMPARE(titles(store->events(march)), QStringList{"new"});
+    QVERIFY(contents(m_calendar + "/a.ics").contains("X-KEEP:1"));
+
+    const QByteArray before = contents(m_calendar + "/a.ics");
+    auto removing = store->remove(*saved, CalendarSpan::thisEvent);
+    QVERIFY(store->events(march).isEmpty());
+    const auto removed = await(removing);
+    QVERIFY(removed);
+    QCOMPARE(removed->before, before);
+    QVERIFY(removed->after.isEmpty());
+    QVERIFY(!QFile::exists(m_calendar + "/a.ics"));
+    QVERIFY(store->events(march).isEmpty());
+}
+
+void TestCalendarStoreWrites::occurrencesOfASeries()
+{
+    writeReplacing(m_calendar + "/s.ics",
+                   icsFile(vevent("s", "SUMMARY:daily\nDTSTART;TZID=Europe/Berlin:20250310T090000\n"
+                                       "DTEND;TZID=Europe/Berlin:20250310T100000\n"
+                                       "RRULE:FREQ=DAILY;COUNT=3")));
+    const auto store = open();
+    QList<StoreEvent> before = store->events(march);
+    QCOMPARE(before.size(), 3);
+    StoreEvent second = before[1];
+    second.title = "moved";
+    second.startDate = second.startDate.addSecs(7200);
+    second.endDate = second.endDate.addSecs(7200);
+    const auto saved = await(store->save(second, CalendarSpan::thisEvent));
+    QVERIFY2(saved, qPrintable(saved.error().message));
+    QCOMPARE(saved->eventIdentifier, before[1].eventIdentifier);
+    QCOMPARE(titles(store->events(march)), QStringList({"daily", "moved", "daily"}));
+
+    const auto removed = await(store->remove(*saved, CalendarSpan::thisEvent));
+    QVERIFY(removed);
+    QVERIFY(removed->after.contains("EXDATE"));
+    QVERIFY(!removed->after.contains("RECURRENCE-ID"));
+    const QList<StoreEvent> after = store->events(march);
+    QCOMPARE(after.size(), 2);
+    QCOMPARE(after[0].eventIdentifier, before[0].eventIdentifier);
+    QCOMPARE(after[1].eventIdentifier, before[2].eventIdentifier);
+}
+
+void TestCalendarStoreWrites::refusals_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("future occurrences") << "future"
+                                        << "Only this occurrence can be changed.";
+    QTest::newRow("unknown calendar") << "calendar"
+                                      << "The calendar no longer exists.";
+    QTest::newRow("unknown event, from a drop") << "event"
+                                                << "The event no longer exists.";
+    QTest::newRow("path as identifier") << "path"
+                                        << "The event no longer exists.";
+    QTest::newRow("file read with errors") << "broken"
+                                           << "The event's file was not read whole, so it is kept as it is.";
+    QTest::newRow("no access") << "access"
+                               << "Kairu has no access to the calendars.";
+}
+
+void TestCalendarStoreWrites::refusals()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    writeReplacing(m_calendar + "/a.ics", icsFile(vevent("a", "SUMMARY:a\nDTSTART:20250310T090000Z")));
+    writeReplacing(m_calendar + "/b.ics",
+                   icsFile(vevent("b", "SUMMARY:b\nDTSTART;TZID=Nowhere/Zone:20250311T090000")));
+    const auto store = open();
+    const QList<StoreEvent> events = store->events(march);
+    QCOMPARE(events.size(), 2);
+    StoreEvent e = events[0];
+    auto span = CalendarSpan::thisEvent;
+    if (kind == "future")
+        span = CalendarSpan::futureEvents;
+    else if (kind == "calendar")
+        e.calendarIdentifier = "acct/../acct/cal";
+    else if (kind == "event")
+        e.eventIdentifier = "0123456789abcdef0123456789abcdef01234567";
+    else if (kind == "path")
+        e.eventIdentifier = "acct/cal/a.ics";
+    else if (kind == "broken")
+        e = events[1];
+    else
+        m_defaults->setString(CalendarStore::folderKey(), m_dir->path() + "/elsewhere");
+    const QByteArray a = contents(m_calendar + "/a.ics");
+    const QByteArray b = contents(m_calendar + "/b.ics");
+
+    const auto saved = await(store->save(e, span));
+    QVERIFY(!saved);
+    QCOMPARE(saved.error().message, message);
+    const auto removed = await(store->remove(e, span));
+    QVERIFY(!removed);
+    QCOMPARE(removed.error().message, message);
+    QCOMPARE(contents(m_calendar + "/a.ics"), a);
+    QCOMPARE(contents(m_calendar + "/b.ics"), b);
+    QCOMPARE(QDir(m_calendar).entryList(QDir::Files).size(), 2);
+}
+
+void TestCalendarStoreWrites::fileChangedOnDiskIsNotOverwritten()
+{
+    writeReplacing(m_calendar + "/a.ics", icsFile(vevent("a", "SUMMARY:ours\nDTSTART:20250310T090000Z")));
+    const auto store = open();
+    StoreEvent e = store->events(march).first();
+    // Another program writes before the store has seen it.
+    const QByteArray theirs = icsFile(vevent("a", "SUMMARY:theirs\nDTSTART:20250310T090000Z"));
+    writeReplacing(m_calendar + "/a.ics", theirs);
+    e.title = "mine";
+    const auto saved = await(store->save(e, CalendarSpan::thisEvent));
+    QVERIFY(!saved);
+    QCOMPARE(saved.error().message, QStringLiteral("The event was changed on disk by another program."));
+    QCOMPARE(contents(m_calendar + "/a.ics"), theirs);
+}
+
+void TestCalendarStoreWrites::failedStepLeavesOldOrNewFile()
+{
+    const QByteArray original = icsFile(vevent("a", "SUMMARY:old\nDTSTART:20250310T090000Z"));
+    for (int failAt = 1;; ++failAt) {
+        writeReplacing(m_calendar + "/a.ics", original);
+        const auto store = open();
+        auto steps = std::make_shared<std::atomic<int>>(0);
+        store->setFaultHook([steps, failAt](privatefile::Step step) -> std::optional<QString> {
+            if (++*steps == failAt)
+                return QStringLiteral("step %1 failed").arg(privatefile::toString(step));
+            return std::nullopt;
+        });
+        StoreEvent e = store->events(march).first();
+        e.title = "new";
+        const auto saved = await(store->save(e, CalendarSpan::thisEvent));
+        const QList<StoreEvent> events = store->events(march);
+        QCOMPARE(events.size(), 1);
+        if (saved) {
+            QCOMPARE(events.first().title, QStringLiteral("new"));
+            QVERIFY(failAt > 1); // at least one step was failed before this
+            break;
+        }
+        QVERIFY(saved.error().message.contains("failed"));
+        const QByteArray now = contents(m_calendar + "/a.ics");
+        // The fault came before the rename (old file whole, the store unchanged) or after it (new file whole,
+        // which the store reads like any file that appears, though the write was not confirmed on disk).
+        if (now == original)
+            QCOMPARE(events.first().title, QStringLiteral("old"));
+        else
+            QVERIFY2(now.contains("SUMMARY:new"), qPrintable(QString::number(failAt)));
+        QCOMPARE(QDir(m_calendar).entryList(QDir::Files | QDir::Hidden).size(), 1); // no temporary left
+        QVERIFY(failAt < 20);
+    }
+}
+
+void TestCalendarStoreWrites::restore_data()
+{
+    QTest::addColumn<bool>("occurrence");
+    QTest::addColumn<bool>("foreignChange");
+    QTest::newRow("single event") << false << false;
+    QTest::newRow("occurrence") << true << false;
+    QTest::newRow("single event, file made again by another program") << false << true;
+    QTest::newRow("occurrence, file changed by another program") << true << true;
+}
+
+void TestCalendarStoreWrites::restore()
+{
+    QFETCH(bool, occurrence);
+    QFETCH(bool, foreignChange);
+    const QByteArray original = icsFile(vevent("a", QStringLiteral("SUMMARY:a\nDTSTART:20250310T090000Z") +
+                                                        (occurrence ? "\nRRULE:FREQ=DAILY;COUNT=2" : "")));
+    writeReplacing(m_calendar + "/a.ics", original);
+    const auto store = open();
+    const QList<StoreEvent> before = store->events(march);
+    QSignalSpy changed(store.get(), &CalendarStore::changed);
+    const auto removed = await(store->remove(before.first(), CalendarSpan::thisEvent));
+    QVERIFY(removed);
+    QCOMPARE(store->events(march).size(), before.size() - 1);
+    const QByteArray theirs = icsFile(vevent("a", "SUMMARY:theirs\nDTSTART:20250310T090000Z"));
+    if (foreignChange) {
+        writeReplacing(m_calendar + "/a.ics", theirs);
+        QSignalSpy idle(store.get(), &CalendarStore::idle);
+        QVERIFY(idle.wait(5000));
+    }
+
+    const auto restored = await(store->restore(*removed));
+    QCOMPARE(bool(restored), !foreignChange);
+    if (foreignChange) {
+        QCOMPARE(contents(m_calendar + "/a.ics"), theirs);
+        return;
+    }
+    QCOMPARE(contents(m_calendar + "/a.ics"), original);
+    QCOMPARE(store->events(march), before);
+    // A second restore finds the file no longer as the removal left it.
+    QVERIFY(!await(store->restore(*removed)));
+}
+
+void TestCalendarStoreWrites::makeChangeAndRemoveCalendar()
+{
+    const auto store = open();
+    StoreCalendar wanted;
+    wanted.sourceIdentifier = "acct";
+    wanted.title = "../../Team / plans";
+    wanted.color = "#12AB34";
+    const auto made = await(store->saveCalendar(wanted));
+    QVERIFY2(made, qPrintable(made.error().message));
+    QCOMPARE(made->title, wanted.title);
+    QCOMPARE(made->color, QStringLiteral("#12ab34"));
+    QVERIFY(made->calendarIdentifier.startsWith("acct/"));
+    const QString folder = m_root + u'/' + made->calendarIdentifier;
+    QCOMPARE(contents(folder + "/displayname"), wanted.title.toUtf8());
+    QCOMPARE(QFileInfo(folder).permissions() & 0x7777, QFile::ReadOwner | QFile::WriteOwner |
+                                                           QFile::ExeOwner | QFile::ReadUser |
+                                                           QFile::WriteUser | QFile::ExeUser);
+    QCOMPARE(QDir(m_root + "/acct").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(),
+             2); // no folder named by the title
+
+    StoreCalendar renamed = *made;
+    renamed.title = "Plans";
+    QCOMPARE(await(store->saveCalendar(renamed))->title, QStringLiteral("Plans"));
+
+    StoreEvent e;
+    e.calendarIdentifier = made->calendarIdentifier;
+    e.title = "in it";
+    e.startDate = QDateTime(QDate(2025, 3, 10), QTime(9, 0), Qt::UTC);
+    e.endDate = e.startDate;
+    QVERIFY(await(store->save(e, CalendarSpan::thisEvent)));
+    QVERIFY(await(store->removeCalendar(*made)));
+    QVERIFY(!QFileInfo::exists(folder));
+    QVERIFY(!store->calendar(made->calendarIdentifier));
+    QVERIFY(store->events(march).isEmpty());
+}
+
+void TestCalendarStoreWrites::calendarRemovalRefusals_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a stray file") << "stray";
+    QTest::newRow("a link") << "link";
+    QTest::newRow("the calendar folder") << "root";
+    QTest::newRow("a source") << "source";
+}
+
+void TestCalendarStoreWrites::calendarRemovalRefusals()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir outside;
+    writeReplacing(outside.path() + "/keep.ics", icsFile(vevent("k", "DTSTART:20250310T090000Z")));
+    writeReplacing(m_calendar + "/a.ics", icsFile(vevent("a", "DTSTART:20250310T090000Z")));
+    if (kind == "stray")
+        writeReplacing(m_calendar + "/notes.txt", "mine");
+    if (kind == "link")
+        QVERIFY(QFile::link(outside.path() + "/keep.ics", m_calendar + "/keep.ics"));
+    const auto store = open();
+    StoreCalendar target = *store->calendar("acct/cal");
+    if (kind == "root")
+        target.calendarIdentifier = "";
+    if (kind == "source")
+        target.calendarIdentifier = "acct";
+    const auto removed = await(store->removeCalendar(target));
+    QVERIFY(!removed);
+    QVERIFY(QFile::exists(m_calendar + "/a.ics"));
+    QVERIFY(QFile::exists(outside.path() + "/keep.ics"));
+    QVERIFY(store->calendar("acct/cal"));
+}
+
+QTEST_GUILESS_MAIN(TestCalendarStoreWrites)
+#include "test_calendar_store_writes.moc"
