@@ -113,6 +113,8 @@
 #include "gui/main/ContentView.h"
 #include "gui/main/DurationModal.h"
 #include "gui/main/EditSessionForm.h"
+#include "gui/main/ExportDataMenu.h"
+#include "gui/main/FloatingAddContext.h"
 #include "gui/main/OnboardingViews.h"
 #include "gui/main/StartDatePicker.h"
 #include "gui/main/WorkingViewQuickSetting.h"
@@ -528,6 +530,25 @@ void App::registerViewBuilders(ViewBuilders& builders)
     builders.datePicker.registerBuilder(
         [](const ViewContext&, QWidget* parent, const EditDateiOSParams& params) {
             return new DatePickerModal(params, parent);
+        });
+    builders.floatingAddContext.registerBuilder([](const ViewContext& context, QWidget* parent) {
+        const ViewServices& services = context.services();
+        AppState& appState = services.appState;
+        return new FloatingAddContext(
+            context,
+            {services.calendarManager, services.sessionMachine, services.projectService,
+             services.analyticsMenu.DaySlideShow(), context.clock()},
+            {[&appState] { return appState.showFloatingContext(); },
+             [&appState](const bool& value) { appState.setShowFloatingContext(value); }},
+            std::make_shared<SessionTaskManager>(services.eventControllerRepository, appState, services.instr,
+                                                 services.projectService, appState),
+            parent);
+    });
+    builders.exportDataMenu.registerBuilder(
+        [](const ViewContext& context, QWidget* parent, const ExportDataParameter& params) {
+            const ViewServices& services = context.services();
+            return new ExportDataMenu(context, params,
+                                      {services.instr, services.sessionExporter, services.appState}, parent);
         });
     builders.miniPlayerProjectTypeahead.registerBuilder(
         [](const ViewContext& context, QWidget* parent, const MiniPlayerProjectTypeaheadArgs& args) {
