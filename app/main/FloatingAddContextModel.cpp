@@ -15,12 +15,14 @@ QDateTime FloatingAddContextModel::referenceDate(const QDateTime& selectedDate, 
     return reference;
 }
 
-StartAndEndDate FloatingAddContextModel::calendarEventRange(const QDateTime& referenceDate, qint64 sessionMinutes)
+StartAndEndDate FloatingAddContextModel::calendarEventRange(const QDateTime& referenceDate,
+                                                            qint64 sessionMinutes)
 {
     return {referenceDate, referenceDate.addSecs(sessionMinutes * 60)};
 }
 
-SessionTaskStruct FloatingAddContextModel::sessionRecord(const QDateTime& referenceDate, qint64 sessionMinutes,
+SessionTaskStruct FloatingAddContextModel::sessionRecord(const QDateTime& referenceDate,
+                                                         qint64 sessionMinutes,
                                                          const QString& activeProjectId)
 {
     SessionTaskStruct record;

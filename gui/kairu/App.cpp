@@ -393,10 +393,9 @@ App::App(AppPlatform platform)
     m_userActivityHandler = std::make_shared<UserActivityHandler>();
     // 42
     m_savePanel = std::make_shared<FileDialogSavePanel>([this]() -> QWidget* { return m_mainWindow; });
-    m_sessionExporter = std::make_shared<SessionExporter>(
-        SessionExporter::Services{*m_asyncSessionTaskRepository, *m_projectService,
-                                  [] { return AnalyticsMenu::shared().filter(); }, *m_savePanel,
-                                  *m_mainToastQueue});
+    m_sessionExporter = std::make_shared<SessionExporter>(SessionExporter::Services{
+        *m_asyncSessionTaskRepository, *m_projectService, [] { return AnalyticsMenu::shared().filter(); },
+        *m_savePanel, *m_mainToastQueue});
     // 43
     m_windowTracker = std::make_shared<WindowTracker>();
     m_windowTracker->setup();

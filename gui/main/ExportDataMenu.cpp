@@ -26,7 +26,8 @@ ExportDataMenu::ExportDataMenu(const ViewContext& context, ExportDataParameter e
     } entries[] = {
         {QStringLiteral("$export_to_csv"), QStringLiteral("file-spreadsheet"), ExportType::CSV,
          QStringLiteral("CSV")},
-        {QStringLiteral("$export_to_json"), QStringLiteral("braces"), ExportType::JSON, QStringLiteral("JSON")},
+        {QStringLiteral("$export_to_json"), QStringLiteral("braces"), ExportType::JSON,
+         QStringLiteral("JSON")},
     };
     for (const auto& entry : entries)
         column->addWidget(context.builders().pickerItem.build(

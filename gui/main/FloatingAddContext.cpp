@@ -38,13 +38,12 @@ FloatingAddContext::FloatingAddContext(const ViewContext& context, Services serv
          &FloatingAddContext::addSession},
     };
     for (const auto& entry : entries)
-        column->addWidget(context.builders().pickerItem.build(context, this,
-                                                              {.title = entry.title,
-                                                               .description = entry.description,
-                                                               .systemImage = entry.image,
-                                                               .action = [this, action = entry.action] {
-                                                                   (this->*action)();
-                                                               }}));
+        column->addWidget(context.builders().pickerItem.build(
+            context, this,
+            {.title = entry.title,
+             .description = entry.description,
+             .systemImage = entry.image,
+             .action = [this, action = entry.action] { (this->*action)(); }}));
 }
 
 void FloatingAddContext::addCalendarEvent()

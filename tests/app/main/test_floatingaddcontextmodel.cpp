@@ -43,8 +43,8 @@ void TestFloatingAddContextModel::referenceDate_data()
         << at("2024-02-09", "23:00:00", QTimeZone::utc()) << now << at("2024-02-10", "09:15:42");
     QTest::newRow("a time the clocks skip on that day")
         << at("2024-03-31", "00:00:00") << at("2024-03-04", "02:30:00") << at("2024-03-04", "02:30:00");
-    QTest::newRow("the hour after the skip") << at("2024-03-31", "00:00:00") << at("2024-03-04", "03:30:00")
-                                             << at("2024-03-31", "03:30:00");
+    QTest::newRow("the hour after the skip")
+        << at("2024-03-31", "00:00:00") << at("2024-03-04", "03:30:00") << at("2024-03-31", "03:30:00");
 }
 
 void TestFloatingAddContextModel::referenceDate()
@@ -71,7 +71,8 @@ void TestFloatingAddContextModel::theEventFollowsAndTheSessionPrecedesTheReferen
     expected.type = SessionTaskType::fullFocus;
     expected.projectId = u"p-1"_qs;
     QCOMPARE(session, expected);
-    QVERIFY(session.id.isEmpty() && session.name.isEmpty() && session.notes.isEmpty() && session.meta.isEmpty());
+    QVERIFY(session.id.isEmpty() && session.name.isEmpty() && session.notes.isEmpty() &&
+            session.meta.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestFloatingAddContextModel)

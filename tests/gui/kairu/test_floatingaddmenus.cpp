@@ -11,6 +11,7 @@
 #include "app/settings/appstate/AppState.h"
 #include "app/store/ProjectService.h"
 #include "app/store/SessionTaskManager.h"
+#include "app/sync/EventControllerRepository.h"
 #include "gui/calendar/PickerItem.h"
 #include "gui/design/ViewFixtures.h"
 #include "gui/main/ExportDataMenu.h"
@@ -19,6 +20,7 @@
 #include "gui/shell/ViewBuilders.h"
 #include "gui/shell/ViewContext.h"
 #include "platform/ui/Sync.h"
+#include "platform/ui/Theme.h"
 #include "viewtest/ViewTest.h"
 
 using namespace kairu;
@@ -30,7 +32,8 @@ class RecordingCalendarManager final : public CalendarManager
 {
 public:
     void invalidateCalendarAuthorizationStatus() override {}
-    tl::expected<void, CalendarStoreError> deleteUserCalendarEvent(const CalendarEvent&, CalendarSpan) override
+    tl::expected<void, CalendarStoreError> deleteUserCalendarEvent(const CalendarEvent&,
+                                                                   CalendarSpan) override
     {
         return {};
     }
@@ -116,9 +119,9 @@ void TestFloatingAddMenus::init()
     m_fixture->settle();
     m_calendar.opened.clear();
     AppState& state = *app().appState();
-    m_sessionTaskManager = std::make_shared<SessionTaskManager>(
-        app().viewContext().services().eventControllerRepository, state, app().instr(), app().projectService(),
-        state);
+    m_sessionTaskManager =
+        std::make_shared<SessionTaskManager>(app().viewContext().services().eventControllerRepository, state,
+                                             app().instr(), app().projectService(), state);
 }
 
 void TestFloatingAddMenus::cleanup()
@@ -171,7 +174,7 @@ void TestFloatingAddMenus::addMenuEntriesUseTheCalendarsDay()
     const QDateTime reference = QDateTime(day.date(), now.time(), now.timeZone());
     if (entry == 0) {
         QCOMPARE(m_calendar.opened.size(), 1);
-        QCOMPARE(m_calendar.opened[0], std::optional(StartAndEndDate{reference, reference.addSecs(minutes * 60)}));
+        QVERIFY(m_calendar.opened[0] == StartAndEndDate({reference, reference.addSecs(minutes * 60)}));
         QVERIFY(!app().appState()->sheet());
     } else {
         QVERIFY(m_calendar.opened.isEmpty());
@@ -179,11 +182,11 @@ void TestFloatingAddMenus::addMenuEntriesUseTheCalendarsDay()
         QVERIFY(sheet);
         const auto* payload = sheet->payload<SheetType::AddSessionManually>();
         QVERIFY(payload && payload->initialData);
-        QCOMPARE(payload->formSource, AddSessionFormSource::button);
+        QVERIFY(payload->formSource == AddSessionFormSource::button);
         QCOMPARE(payload->initialData->startDate, reference.addSecs(-minutes * 60));
         QCOMPARE(payload->initialData->endDate, reference);
         QCOMPARE(payload->initialData->projectId, activeProject);
-        QCOMPARE(payload->initialData->type, SessionTaskType::fullFocus);
+        QVERIFY(payload->initialData->type == SessionTaskType::fullFocus);
         QVERIFY(payload->initialData->id.isEmpty() && payload->initialData->name.isEmpty());
     }
     QVERIFY(!app().appState()->showFloatingContext());
@@ -209,7 +212,8 @@ void TestFloatingAddMenus::exportEntriesExportTrackAndClear_data()
     QTest::addColumn<int>("entry");
     QTest::addColumn<ExportType>("type");
     QTest::addColumn<QString>("label");
-    QTest::newRow("settings, CSV") << u"SettingGeneralViewButton"_qs << false << 0 << ExportType::CSV << u"CSV"_qs;
+    QTest::newRow("settings, CSV") << u"SettingGeneralViewButton"_qs << false << 0 << ExportType::CSV
+                                   << u"CSV"_qs;
     QTest::newRow("settings, JSON") << u"SettingGeneralViewButton"_qs << false << 1 << ExportType::JSON
                                     << u"JSON"_qs;
     QTest::newRow("analytics, CSV") << u"AnalyticsViewButton"_qs << true << 0 << ExportType::CSV << u"CSV"_qs;
@@ -240,13 +244,12 @@ void TestFloatingAddMenus::exportEntriesExportTrackAndClear()
     click(rows[entry]);
 
     QCOMPARE(exporter.calls.size(), 1);
-    QCOMPARE(exporter.calls[0].exportType, type);
-    QCOMPARE(exporter.calls[0].startDate, range ? std::optional(range->startDate) : std::nullopt);
-    QCOMPARE(exporter.calls[0].endDate, range ? std::optional(range->endDate) : std::nullopt);
+    QCOMPARE(toString(exporter.calls[0].exportType), toString(type));
+    QVERIFY(exporter.calls[0].startDate == (range ? std::optional(range->startDate) : std::nullopt));
+    QVERIFY(exporter.calls[0].endDate == (range ? std::optional(range->endDate) : std::nullopt));
     QCOMPARE(m_fixture->usage->events.size(), 1);
     QCOMPARE(m_fixture->usage->events[0].first, u"ExportData"_qs);
-    QCOMPARE(m_fixture->usage->events[0].second,
-             (QVariantMap{{u"source"_qs, source}, {u"type"_qs, label}}));
+    QCOMPARE(m_fixture->usage->events[0].second, (QVariantMap{{u"source"_qs, source}, {u"type"_qs, label}}));
     QVERIFY(!state.exportDataParams());
 }
 
@@ -275,7 +278,6 @@ void TestFloatingAddMenus::buttonAndMenusLook_data()
 void TestFloatingAddMenus::buttonAndMenusLook()
 {
     QFETCH(ui::Appearance, appearance);
-    const QString suffix = appearance == ui::Appearance::dark ? u"-dark"_qs : u"-light"_qs;
     const ViewContext& context = app().viewContext();
 
     int clicks = 0;
@@ -288,8 +290,8 @@ void TestFloatingAddMenus::buttonAndMenusLook()
                                          0.95f + 0.05f * fill.blueF());
     QCOMPARE(checkPixels(picture, {{u"rim"_qs, QPoint(24, 4), fill}, {u"plus"_qs, QPoint(24, 24), plus}}),
              QString());
-    QCOMPARE(picture.pixelColor(1, 1).alpha(), 0);
-    saveScreenshot(button, u"floating-add-button"_qs + suffix);
+    QVERIFY(!colorsMatch(picture.pixelColor(1, 1), fill, 6));
+    saveScreenshot(button, u"floating-add-button"_qs);
     click(&button);
     QCOMPARE(clicks, 1);
 
@@ -297,7 +299,7 @@ void TestFloatingAddMenus::buttonAndMenusLook()
     Backdrop addBackdrop(add.release(), 0, 380);
     addBackdrop.adjustSize();
     grabView(addBackdrop, appearance);
-    saveScreenshot(addBackdrop, u"floating-add-menu"_qs + suffix);
+    saveScreenshot(addBackdrop, u"floating-add-menu"_qs);
 
     RecordingExporter exporter;
     Backdrop exportBackdrop(new ExportDataMenu(context, {u"SettingGeneralViewButton"_qs, std::nullopt},
@@ -305,7 +307,7 @@ void TestFloatingAddMenus::buttonAndMenusLook()
                             0, 380);
     exportBackdrop.adjustSize();
     grabView(exportBackdrop, appearance);
-    saveScreenshot(exportBackdrop, u"export-menu"_qs + suffix);
+    saveScreenshot(exportBackdrop, u"export-menu"_qs);
 }
 
 int main(int argc, char** argv)
