@@ -1,5 +1,7 @@
 #include "app/analytics/types/TimeSlideShowGenerator.h"
 
+#include <QTimeZone>
+
 namespace kairu {
 
 void TimeSlideShowGenerator::setDate(const QDateTime& date, bool skipRerender)
