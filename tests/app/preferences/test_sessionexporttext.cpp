@@ -57,6 +57,7 @@ private Q_SLOTS:
     void proposedNames();
     void longHistoriesGiveTheSameTextAsShortOnes_data();
     void longHistoriesGiveTheSameTextAsShortOnes();
+    void anUnwritableRecordInALaterPieceFailsTheText();
 };
 
 void TestSessionExportText::numbersKeepAFractionalPart_data()
@@ -209,6 +210,13 @@ void TestSessionExportText::longHistoriesGiveTheSameTextAsShortOnes()
     const auto text = SessionExporter::jsonText(sessions);
     QVERIFY(text);
     QVERIFY(*text == expected);
+}
+
+void TestSessionExportText::anUnwritableRecordInALaterPieceFailsTheText()
+{
+    QList<SessionTaskViewStruct> sessions(2 * 4096, stored(u"Fine"_qs, QString(), 60));
+    sessions.last().endDate = QDateTime();
+    QVERIFY(!SessionExporter::jsonText(sessions));
 }
 
 QTEST_GUILESS_MAIN(TestSessionExportText)
