@@ -1,5 +1,7 @@
 #include "app/main/FloatingAddContextModel.h"
 
+#include <QTimeZone>
+
 namespace kairu {
 
 QDateTime FloatingAddContextModel::referenceDate(const QDateTime& selectedDate, const QDateTime& now)
