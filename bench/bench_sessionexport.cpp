@@ -1,6 +1,10 @@
 // The export's text for 100,000 sessions, as CSV and as JSON, the work that runs off the GUI thread
 // (target: at most 1 s each).
 #include "app/preferences/SessionExporter.h"
+#include "platform/codable/Json.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
 
 #include <benchmark/benchmark.h>
 
@@ -38,6 +42,7 @@ void BM_ExportText(benchmark::State& state)
 {
     const auto type = state.range(0) == 0 ? ExportType::CSV : ExportType::JSON;
     qsizetype bytes = 0;
+    sessions(); // the fixture is made before the clock runs
     for (auto _ : state) {
         const auto text = SessionExporter::encode(sessions(), type);
         bytes = text ? text->size() : 0;
@@ -47,6 +52,29 @@ void BM_ExportText(benchmark::State& state)
     state.counters["MB"] = double(bytes) / 1e6;
 }
 BENCHMARK(BM_ExportText)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The JSON text's steps apart: the records, their JSON values, the document's text.
+void BM_ExportJSONSteps(benchmark::State& state)
+{
+    sessions();
+    JSONEncoder encoder;
+    encoder.keyEncodingStrategy = KeyCoding::snakeCase;
+    const auto records = SessionExporter::sessionTasksToJSON(sessions());
+    const auto values = encoder.encodeValue(records);
+    for (auto _ : state) {
+        switch (state.range(0)) {
+        case 0:
+            benchmark::DoNotOptimize(SessionExporter::sessionTasksToJSON(sessions()));
+            break;
+        case 1:
+            benchmark::DoNotOptimize(encoder.encodeValue(records));
+            break;
+        default:
+            benchmark::DoNotOptimize(QJsonDocument(values->toArray()).toJson(QJsonDocument::Indented));
+        }
+    }
+}
+BENCHMARK(BM_ExportJSONSteps)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QLocale>
 #include <QPointer>
+#include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
 #include <cmath>
 
@@ -24,12 +25,37 @@ const QString csvHeader =
     QStringLiteral("Name,Project,Type,Duration (in seconds),Pauses (in seconds),"
                    "Duration (in minutes),Pauses (in minutes),Start date,End date,Notes\n");
 
-// A quoted CSV field; a quote inside is doubled so the field cannot end early.
-QString quoted(const QString& text)
+// Appends `text` as a quoted CSV field; a quote inside is doubled so the field cannot end early.
+void appendQuoted(QString& csv, const QString& text)
 {
-    QString field = text;
-    field.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + field + u'"';
+    csv += u'"';
+    if (!text.contains(u'"'))
+        csv += text;
+    else
+        for (const QChar c : text) {
+            if (c == u'"')
+                csv += u'"';
+            csv += c;
+        }
+    csv += u'"';
+}
+
+// `text` with every "/" written "\/"; one pass, as the text runs to many megabytes.
+QByteArray escapeSlashes(const QByteArray& text)
+{
+    const qsizetype slashes = text.count('/');
+    if (slashes == 0)
+        return text;
+    QByteArray escaped;
+    escaped.reserve(text.size() + slashes);
+    qsizetype from = 0;
+    for (qsizetype at = text.indexOf('/'); at >= 0; at = text.indexOf('/', from)) {
+        escaped.append(text.constData() + from, at - from);
+        escaped.append("\\/", 2);
+        from = at + 1;
+    }
+    escaped.append(text.constData() + from, text.size() - from);
+    return escaped;
 }
 
 // The categories as the GUI thread saw them when the export started, to resolve sessions elsewhere: the
@@ -136,25 +162,58 @@ QString SessionExporter::csvNumber(double value)
     return text;
 }
 
-QString SessionExporter::sessionTasksToCSV(const QList<SessionTaskViewStruct>& sessions)
+namespace {
+
+// Sessions per piece of an export's text; long histories are encoded piece by piece on several cores, and
+// the pieces joined in order.
+constexpr qsizetype pieceSize = 4096;
+
+QList<QList<SessionTaskViewStruct>> inPieces(const QList<SessionTaskViewStruct>& sessions)
+{
+    QList<QList<SessionTaskViewStruct>> pieces;
+    for (qsizetype at = 0; at < sessions.size(); at += pieceSize)
+        pieces.append(sessions.mid(at, pieceSize));
+    return pieces;
+}
+
+// One CSV line per session, in their order.
+QString csvRows(const QList<SessionTaskViewStruct>& sessions)
 {
     const DateFormatter& dates = DateFormatter::toyyyyxMMxddxHHxmmxss();
-    QString csv = csvHeader;
+    QString csv;
+    // Rows are about a hundred characters; growing a long text copies it each time.
+    csv.reserve(sessions.size() * 128);
     for (const SessionTaskViewStruct& session : sessions) {
         const double duration = session.totalDurationSecond();
         const double pauses = session.totalPausesSecond();
-        const QStringList fields{quoted(session.name),
-                                 quoted(session.project.title),
-                                 toString(session.type),
-                                 csvNumber(duration),
-                                 csvNumber(pauses),
-                                 csvNumber(duration / 60),
-                                 csvNumber(pauses / 60),
-                                 dates.string(session.startDate),
-                                 dates.string(session.endDate),
-                                 quoted(session.notes.trimmed())};
-        csv += fields.join(u',') + u'\n';
+        appendQuoted(csv, session.name);
+        csv += u',';
+        appendQuoted(csv, session.project.title);
+        csv += u',' + toString(session.type) + u',' + SessionExporter::csvNumber(duration) + u',' +
+               SessionExporter::csvNumber(pauses) + u',' + SessionExporter::csvNumber(duration / 60) + u',' +
+               SessionExporter::csvNumber(pauses / 60) + u',' + dates.string(session.startDate) + u',' +
+               dates.string(session.endDate) + u',';
+        appendQuoted(csv, session.notes.trimmed());
+        csv += u'\n';
     }
+    return csv;
+}
+
+} // namespace
+
+QString SessionExporter::sessionTasksToCSV(const QList<SessionTaskViewStruct>& sessions)
+{
+    const QList<QString> rows = sessions.size() <= pieceSize
+                                    ? QList<QString>{csvRows(sessions)}
+                                    : QtConcurrent::blockingMapped(inPieces(sessions), csvRows);
+    qsizetype size = csvHeader.size();
+    for (const QString& piece : rows)
+        size += piece.size();
+    QString csv;
+    csv.reserve(size);
+    csv += csvHeader;
+    for (const QString& piece : rows)
+        csv += piece;
     return csv;
 }
 
@@ -177,16 +236,49 @@ SessionExporter::sessionTasksToJSON(const QList<SessionTaskViewStruct>& sessions
     return records;
 }
 
-tl::expected<QByteArray, CodingError> SessionExporter::jsonText(const QList<SessionTaskViewStruct>& sessions)
+namespace {
+
+// The pretty-printed array of `sessions`, its "/" not yet escaped.
+tl::expected<QByteArray, CodingError> arrayText(const QList<SessionTaskViewStruct>& sessions)
 {
     JSONEncoder encoder;
     encoder.keyEncodingStrategy = KeyCoding::snakeCase;
-    return encoder.encodeValue(sessionTasksToJSON(sessions)).map([](const QJsonValue& value) {
-        QByteArray text = QJsonDocument(value.toArray()).toJson(QJsonDocument::Indented);
-        // A "/" only ever stands inside a string; readers of the old files expect it escaped.
-        text.replace("/", "\\/");
-        return text;
-    });
+    return encoder.encodeValue(SessionExporter::sessionTasksToJSON(sessions))
+        .map([](const QJsonValue& value) {
+            return QJsonDocument(value.toArray()).toJson(QJsonDocument::Indented);
+        });
+}
+
+} // namespace
+
+tl::expected<QByteArray, CodingError> SessionExporter::jsonText(const QList<SessionTaskViewStruct>& sessions)
+{
+    // A "/" only ever stands inside a string; readers of the old files expect it escaped.
+    if (sessions.size() <= pieceSize)
+        return arrayText(sessions).map(escapeSlashes);
+    // Each piece is written as its own array; an element comes out the same whatever else its array holds,
+    // so the pieces' elements joined are the whole array's text.
+    const QList<tl::expected<QByteArray, CodingError>> texts =
+        QtConcurrent::blockingMapped(inPieces(sessions), arrayText);
+    static constexpr QByteArrayView opening = "[\n";
+    static constexpr QByteArrayView closing = "\n]\n";
+    qsizetype size = opening.size() + closing.size();
+    for (const auto& text : texts) {
+        if (!text)
+            return tl::unexpected(text.error());
+        size += text->size() + 2;
+    }
+    QByteArray joined;
+    joined.reserve(size);
+    joined += opening;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        if (i > 0)
+            joined += ",\n";
+        const QByteArray& text = *texts[i];
+        joined += QByteArrayView(text).sliced(opening.size(), text.size() - opening.size() - closing.size());
+    }
+    joined += closing;
+    return escapeSlashes(joined);
 }
 
 QString SessionExporter::proposedFileName(const std::optional<QDateTime>& startDate,

@@ -113,6 +113,8 @@
 #include "gui/main/ContentView.h"
 #include "gui/main/DurationModal.h"
 #include "gui/main/EditSessionForm.h"
+#include "gui/main/ExportDataMenu.h"
+#include "gui/main/FloatingAddContext.h"
 #include "gui/main/OnboardingViews.h"
 #include "gui/main/StartDatePicker.h"
 #include "gui/main/WorkingViewQuickSetting.h"
@@ -397,10 +399,9 @@ App::App(AppPlatform platform)
     m_userActivityHandler = std::make_shared<UserActivityHandler>();
     // 42
     m_savePanel = std::make_shared<FileDialogSavePanel>([this]() -> QWidget* { return m_mainWindow; });
-    m_sessionExporter = std::make_shared<SessionExporter>(
-        SessionExporter::Services{*m_asyncSessionTaskRepository, *m_projectService,
-                                  [] { return AnalyticsMenu::shared().filter(); }, *m_savePanel,
-                                  *m_mainToastQueue});
+    m_sessionExporter = std::make_shared<SessionExporter>(SessionExporter::Services{
+        *m_asyncSessionTaskRepository, *m_projectService, [] { return AnalyticsMenu::shared().filter(); },
+        *m_savePanel, *m_mainToastQueue});
     // 43
     m_windowTracker = std::make_shared<WindowTracker>();
     m_windowTracker->setup();
@@ -558,6 +559,25 @@ void App::registerViewBuilders(ViewBuilders& builders, std::shared_ptr<SoundSyst
         [](const ViewContext& context, QWidget* parent, const TodoActiveSessionArgs& args) {
             return new TodoActiveSessionView(context, args.todo, args.onCheckboxClick, args.onClick,
                                              TodoItemVariant::idle(), parent);
+        });
+    builders.floatingAddContext.registerBuilder([](const ViewContext& context, QWidget* parent) {
+        const ViewServices& services = context.services();
+        AppState& appState = services.appState;
+        return new FloatingAddContext(
+            context,
+            {services.calendarManager, services.sessionMachine, services.projectService,
+             services.analyticsMenu.DaySlideShow(), context.clock()},
+            {[&appState] { return appState.showFloatingContext(); },
+             [&appState](const bool& value) { appState.setShowFloatingContext(value); }},
+            std::make_shared<SessionTaskManager>(services.eventControllerRepository, appState, services.instr,
+                                                 services.projectService, appState),
+            parent);
+    });
+    builders.exportDataMenu.registerBuilder(
+        [](const ViewContext& context, QWidget* parent, const ExportDataParameter& params) {
+            const ViewServices& services = context.services();
+            return new ExportDataMenu(context, params,
+                                      {services.instr, services.sessionExporter, services.appState}, parent);
         });
     builders.miniPlayerProjectTypeahead.registerBuilder(
         [](const ViewContext& context, QWidget* parent, const MiniPlayerProjectTypeaheadArgs& args) {

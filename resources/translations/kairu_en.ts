@@ -947,6 +947,26 @@
         <source>Add session</source>
         <translation>Add session</translation>
     </message>
+    <message id="$add_session_description">
+        <source>Log a past focus session by hand</source>
+        <translation>Log a past focus session by hand</translation>
+    </message>
+    <message id="$add_calendar_event">
+        <source>Add calendar event</source>
+        <translation>Add calendar event</translation>
+    </message>
+    <message id="$add_calendar_event_description">
+        <source>Block time in your calendar</source>
+        <translation>Block time in your calendar</translation>
+    </message>
+    <message id="$export_to_csv">
+        <source>Export to CSV</source>
+        <translation>Export to CSV</translation>
+    </message>
+    <message id="$export_to_json">
+        <source>Export to JSON</source>
+        <translation>Export to JSON</translation>
+    </message>
     <message id="$add_break">
         <source>Add break</source>
         <translation>Add break</translation>

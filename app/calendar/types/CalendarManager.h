@@ -2,6 +2,7 @@
 
 #include "app/calendar/types/CalendarEvent.h"
 #include "app/calendar/types/UserCalendar.h"
+#include "app/model/date/StartAndEndDate.h"
 #include "app/model/session/SessionTaskViewStruct.h"
 #include "platform/calendarstore/CalendarSpan.h"
 #include "platform/calendarstore/CalendarStoreError.h"
@@ -36,10 +37,12 @@ public:
                                                  const UserCalendar& cal) = 0;
     // Removes the app's event of `task`, if there is one.
     virtual void deleteCalendarEventWithSessionTask(const SessionTaskViewStruct& task) = 0;
+    // Opens the event editor for a new event over `dateRange`; without one, from now for an hour.
+    virtual void showAddCalendarModal(const std::optional<StartAndEndDate>& dateRange) = 0;
 };
 
 // No calendars: nothing to re-read, nothing to delete, no settings page to open, no own calendar, nothing
-// written.
+// written, no editor to open.
 class NullCalendarManager final : public CalendarManager
 {
     Q_OBJECT
@@ -57,6 +60,7 @@ public:
     std::optional<UserCalendar> getIcloudCalendar() override { return std::nullopt; }
     void addCalendarEventWithSessionTask(const SessionTaskViewStruct&, const UserCalendar&) override {}
     void deleteCalendarEventWithSessionTask(const SessionTaskViewStruct&) override {}
+    void showAddCalendarModal(const std::optional<StartAndEndDate>&) override {}
 };
 
 } // namespace kairu

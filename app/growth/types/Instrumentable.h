@@ -43,7 +43,8 @@ enum class EventName {
     AccountAgeGroup,
     EditSession,
     EditBreak,
-    DeleteBreak
+    DeleteBreak,
+    ExportData
 };
 KAIRU_ENUM_TEXT(
     EventName, {EventName::DeleteSession, "DeleteSession"}, {EventName::AddCategory, "AddCategory"},
@@ -61,7 +62,8 @@ KAIRU_ENUM_TEXT(
     {EventName::DemagnifyCalendar, "DemagnifyCalendar"}, {EventName::RequestPassword, "RequestPassword"},
     {EventName::LogIn, "LogIn"}, {EventName::AccountProfession, "AccountProfession"},
     {EventName::AccountAgeGroup, "AccountAgeGroup"}, {EventName::EditSession, "EditSession"},
-    {EventName::EditBreak, "EditBreak"}, {EventName::DeleteBreak, "DeleteBreak"})
+    {EventName::EditBreak, "EditBreak"}, {EventName::DeleteBreak, "DeleteBreak"},
+    {EventName::ExportData, "ExportData"})
 
 // Where an event was raised, sent as its "source" property; the catalogue grows with the screens.
 enum class Source {

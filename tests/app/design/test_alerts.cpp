@@ -44,6 +44,7 @@ struct RecordingCalendar final : CalendarManager
     std::optional<UserCalendar> getIcloudCalendar() override { return std::nullopt; }
     void addCalendarEventWithSessionTask(const SessionTaskViewStruct&, const UserCalendar&) override {}
     void deleteCalendarEventWithSessionTask(const SessionTaskViewStruct&) override {}
+    void showAddCalendarModal(const std::optional<StartAndEndDate>&) override {}
 
     std::optional<QString> refusal;
     QList<QPair<CalendarEvent, CalendarSpan>> deleted;

@@ -1,6 +1,7 @@
 // The export's file texts and proposed names, as other programs read them: CSV fields, numbers and quoting,
 // the JSON document's keys, values and escapes, over the cases users' data brings.
 #include "app/preferences/SessionExporter.h"
+#include "platform/codable/Json.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -54,6 +55,9 @@ private Q_SLOTS:
     void jsonRecords();
     void proposedNames_data();
     void proposedNames();
+    void longHistoriesGiveTheSameTextAsShortOnes_data();
+    void longHistoriesGiveTheSameTextAsShortOnes();
+    void anUnwritableRecordInALaterPieceFailsTheText();
 };
 
 void TestSessionExportText::numbersKeepAFractionalPart_data()
@@ -169,6 +173,50 @@ void TestSessionExportText::proposedNames()
     QFETCH(ExportType, type);
     QFETCH(QString, name);
     QCOMPARE(SessionExporter::proposedFileName(start, end, type), name);
+}
+
+void TestSessionExportText::longHistoriesGiveTheSameTextAsShortOnes_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("one piece") << 4096;
+    QTest::newRow("one over") << 4097;
+    QTest::newRow("three pieces") << 2 * 4096 + 5;
+}
+
+// A long history is written in pieces; the text must be the one a single pass writes, byte for byte.
+void TestSessionExportText::longHistoriesGiveTheSameTextAsShortOnes()
+{
+    QFETCH(int, count);
+    const QStringList names{u"Read a/b"_qs, u"Say \"hi\", then\nleave"_qs, u"=SUM(A1)"_qs,
+                            u"Caf\u00e9 \u2603"_qs, QString()};
+    QList<SessionTaskViewStruct> sessions;
+    QString rows;
+    for (int i = 0; i < count; ++i) {
+        SessionTaskViewStruct session =
+            stored(names[i % names.size()], names[(i + 1) % names.size()], 60 + i, i % 3 == 0 ? 30 : 0);
+        session.startDate = session.startDate.addSecs(qint64(i) * 1800);
+        session.endDate = session.endDate.addSecs(qint64(i) * 1800);
+        sessions.append(session);
+        rows += SessionExporter::sessionTasksToCSV({session}).mid(header.size());
+    }
+    QCOMPARE(SessionExporter::sessionTasksToCSV(sessions), header + rows);
+
+    JSONEncoder encoder;
+    encoder.keyEncodingStrategy = KeyCoding::snakeCase;
+    const auto whole = encoder.encodeValue(SessionExporter::sessionTasksToJSON(sessions));
+    QVERIFY(whole);
+    QByteArray expected = QJsonDocument(whole->toArray()).toJson(QJsonDocument::Indented);
+    expected.replace("/", "\\/");
+    const auto text = SessionExporter::jsonText(sessions);
+    QVERIFY(text);
+    QVERIFY(*text == expected);
+}
+
+void TestSessionExportText::anUnwritableRecordInALaterPieceFailsTheText()
+{
+    QList<SessionTaskViewStruct> sessions(2 * 4096, stored(u"Fine"_qs, QString(), 60));
+    sessions.last().endDate = QDateTime();
+    QVERIFY(!SessionExporter::jsonText(sessions));
 }
 
 QTEST_GUILESS_MAIN(TestSessionExportText)

@@ -57,6 +57,7 @@ public:
     {
         calls << QStringLiteral("delete %1").arg(task.name);
     }
+    void showAddCalendarModal(const std::optional<StartAndEndDate>&) override {}
 
     std::optional<UserCalendar> calendar;
     QStringList calls;
