@@ -3,7 +3,7 @@
 #include "app/analytics/types/AnalyticsDateRange.h"
 #include "app/analytics/types/AnalyticsDateSelectable.h"
 #include "app/analytics/types/AnalyticsFilter.h"
-#include "app/analytics/types/TimeSlideShowGenerator.h"
+#include "app/analytics/types/DaySelection.h"
 
 #include <QObject>
 
@@ -32,7 +32,7 @@ public:
     void setFilter(const AnalyticsFilter& filter) { m_filter = filter; }
 
     // The day view's pager, which the calendar and the daily analytics share.
-    TimeSlideShowGenerator& DaySlideShow() { return m_daySlideShow; }
+    DaySelection& DaySlideShow() { return m_daySlideShow; }
 
 Q_SIGNALS:
     void selectedAnalyticsDateRangeChanged(const kairu::AnalyticsDateRange& range);
@@ -42,7 +42,7 @@ private:
 
     AnalyticsDateRange m_selectedAnalyticsDateRange = AnalyticsDateRange::daily();
     AnalyticsFilter m_filter;
-    TimeSlideShowGenerator m_daySlideShow;
+    DaySelection m_daySlideShow;
 };
 
 } // namespace kairu

@@ -5,9 +5,9 @@
 
 namespace kairu {
 
-// A pager over days: so far only the selected day, which the analytics issue gives its pages and steps.
+// The selected day of the day view, until the analytics menu holds a full pager per period kind.
 // Until a day is set none is selected, and readers fall back to the present day.
-class TimeSlideShowGenerator : public QObject
+class DaySelection : public QObject
 {
     Q_OBJECT
 

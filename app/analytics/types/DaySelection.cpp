@@ -1,10 +1,10 @@
-#include "app/analytics/types/TimeSlideShowGenerator.h"
+#include "app/analytics/types/DaySelection.h"
 
 #include <QTimeZone>
 
 namespace kairu {
 
-void TimeSlideShowGenerator::setDate(const QDateTime& date, bool skipRerender)
+void DaySelection::setDate(const QDateTime& date, bool skipRerender)
 {
     m_selectedDate = date.date().startOfDay(date.timeZone());
     if (!skipRerender)
