@@ -1,6 +1,6 @@
 #include "app/main/RenderPauses.h"
 
-#include "app/main/ConvertSecondToHHMM.h"
+#include "app/model/date/ConvertSecondToHHMM.h"
 #include "app/model/Localization.h"
 
 #include <algorithm>
