@@ -41,7 +41,9 @@ private Q_SLOTS:
         SessionTaskStruct task;
         task.id = QStringLiteral("S1");
         state.setSessionContextModel(SessionContextMenuModel{task});
-        state.setCalendarContextModel(CalendarContextMenuModel{EventCalendarDomain{QStringLiteral("E1")}});
+        EventCalendarDomain event;
+        event.id = QStringLiteral("E1");
+        state.setCalendarContextModel(CalendarContextMenuModel{event});
         QCOMPARE(sessionSpy.count(), 1);
         QCOMPARE(sessionSpy.first().first().value<std::optional<SessionContextMenuModel>>()->id(),
                  QString("S1"));
