@@ -74,7 +74,8 @@ void BM_TimelineRows(benchmark::State& state)
                           ColorHash::three};
     const auto service = generateMockProjectService(scheduler, defaults, {Project::makeDefault(), writing});
     QList<SessionTaskStruct> tasks;
-    const QDateTime base = QDateTime::fromSecsSinceEpoch(1'714'554'000);
+    // In UTC, as the store and the event log hand them out.
+    const QDateTime base = QDateTime::fromSecsSinceEpoch(1'714'554'000, Qt::UTC);
     for (int i = 0; i < 10'000; ++i) {
         const QDateTime start = base.addSecs(qint64(i) * 1800);
         tasks.append(SessionTaskStruct{QString::number(i), QStringLiteral("Write %1").arg(i), QString(), start,

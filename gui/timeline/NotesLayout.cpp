@@ -54,7 +54,8 @@ NotesLayout::NotesLayout(const LinkedText& text, qreal maxWidth)
     qreal y = topPadding;
     qreal widest = 0;
     for (QTextLine line = m_layout->createLine(); line.isValid(); line = m_layout->createLine()) {
-        line.setLineWidth(m_maxWidth);
+        // Unbounded (the calendar's context menus): only the note's own line breaks end a line.
+        line.setLineWidth(std::isfinite(m_maxWidth) ? m_maxWidth : unboundedLineWidth);
         line.setPosition(QPointF(0, y));
         y += line.height();
         widest = std::max(widest, line.naturalTextWidth());

@@ -21,6 +21,7 @@ class NotesLayout
 public:
     static constexpr qreal topPadding = 6;
     static constexpr qreal fontSize = 12;
+    static constexpr qreal unboundedLineWidth = 1e6;
 
     NotesLayout(const LinkedText& text, qreal maxWidth);
     ~NotesLayout();

@@ -82,7 +82,9 @@ enum class Source {
     KeyboardShortcutMagnifyCalendar,
     MenuBarMagnifyCalendar,
     KeyboardShortcutDemagnifyCalendar,
-    MenuBarDemagnifyCalendar
+    MenuBarDemagnifyCalendar,
+    TimelineItem,
+    RecentNotes
 };
 KAIRU_ENUM_TEXT(Source, {Source::IdleViewStartButton, "IdleViewStartButton"},
                 {Source::IdleViewKeyboardShortcut, "IdleViewKeyboardShortcut"},
@@ -107,7 +109,8 @@ KAIRU_ENUM_TEXT(Source, {Source::IdleViewStartButton, "IdleViewStartButton"},
                 {Source::KeyboardShortcutMagnifyCalendar, "KeyboardShortcutMagnifyCalendar"},
                 {Source::MenuBarMagnifyCalendar, "MenuBarMagnifyCalendar"},
                 {Source::KeyboardShortcutDemagnifyCalendar, "KeyboardShortcutDemagnifyCalendar"},
-                {Source::MenuBarDemagnifyCalendar, "MenuBarDemagnifyCalendar"})
+                {Source::MenuBarDemagnifyCalendar, "MenuBarDemagnifyCalendar"},
+                {Source::TimelineItem, "TimelineItem"}, {Source::RecentNotes, "RecentNotes"})
 
 } // namespace UsageInstrumentation
 
