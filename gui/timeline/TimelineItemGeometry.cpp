@@ -97,7 +97,7 @@ TimelineItemGeometry timelineItemGeometry(const TimelineItemModel& model, const 
     const qreal chevronWidth = hasChevron ? G::detailsPadding + G::caretSize.width() : 0;
     const qreal detailsLeft = left + G::iconColumn + (isPauseType ? 0 : G::railWidth + G::detailsPadding);
     const qreal detailsWidth =
-        bounded ? std::max<qreal>(0, mainWidth - detailsLeft - chevronWidth - G::trailingPadding) : G::unbounded;
+        bounded ? std::max<qreal>(0, mainWidth - detailsLeft - chevronWidth - G::trailingPadding) : TimelineItemLayoutInput::unbounded;
 
     const QSizeF glyph = iconSize(model);
     g.icon = QRectF(left + (G::iconColumn - glyph.width()) / 2, iconOffset, glyph.width(), glyph.height());
@@ -107,7 +107,7 @@ TimelineItemGeometry timelineItemGeometry(const TimelineItemModel& model, const 
 
     // Title line: the name block takes up to 70 % of the row, the chip follows it.
     const qreal chipRoom = input.chipSize ? input.chipSize->width() + hstackSpacing : 0;
-    const qreal nameLimit = bounded ? std::max<qreal>(0, std::min(width * 0.7, detailsWidth - chipRoom)) : G::unbounded;
+    const qreal nameLimit = bounded ? std::max<qreal>(0, std::min(width * 0.7, detailsWidth - chipRoom)) : TimelineItemLayoutInput::unbounded;
     const QSizeF nameSize = measured(model.displayedName(), G::nameStyle(), nameLimit);
     g.name = QRectF(detailsLeft, 0, nameSize.width(), nameSize.height());
     qreal nameBlockHeight = nameSize.height();
@@ -128,8 +128,8 @@ TimelineItemGeometry timelineItemGeometry(const TimelineItemModel& model, const 
     }
 
     // Time line: the clock on the left, the duration at the right end.
-    const QSizeF clockSize = measured(model.clockDisplay(), G::clockStyle(), G::unbounded);
-    const QSizeF durationSize = measured(model.durationDisplayCompact(), G::clockStyle(), G::unbounded);
+    const QSizeF clockSize = measured(model.clockDisplay(), G::clockStyle(), TimelineItemLayoutInput::unbounded);
+    const QSizeF durationSize = measured(model.durationDisplayCompact(), G::clockStyle(), TimelineItemLayoutInput::unbounded);
     const qreal timeTop = titleHeight + detailsSpacing;
     const qreal timeRight = bounded ? detailsLeft + detailsWidth - timeLineTrailing
                                     : detailsLeft + clockSize.width() + hstackSpacing + durationSize.width();
@@ -140,8 +140,8 @@ TimelineItemGeometry timelineItemGeometry(const TimelineItemModel& model, const 
 
     // Stacked: the notes with links and their copy button under the details.
     if (!g.sideBySide && hasNotes) {
-        const qreal share = bounded ? width * AsyncRenderNotes::widthShare : G::unbounded;
-        const qreal notesLimit = bounded ? std::max<qreal>(0, std::min(share, detailsWidth - hstackSpacing - G::copyButtonSide)) : G::unbounded;
+        const qreal share = bounded ? width * AsyncRenderNotes::widthShare : TimelineItemLayoutInput::unbounded;
+        const qreal notesLimit = bounded ? std::max<qreal>(0, std::min(share, detailsWidth - hstackSpacing - G::copyButtonSide)) : TimelineItemLayoutInput::unbounded;
         const QSizeF notesSize = NotesLayout(LinkedText{model.notes, {}}, notesLimit).size();
         const qreal top = detailsBottom + detailsSpacing;
         const qreal rowHeight = std::max(notesSize.height(), G::copyButtonSide);
