@@ -13,16 +13,21 @@ TimelineItemGroup::TimelineItemGroup(DayOfTime type, const QList<QWidget*>& cont
 {
     const TimeOfDayHeader header = TimeOfDayHeader::of(type);
     m_pill = new SmallPill(header.text, header.icon);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, bottomPadding);
-    column->setSpacing(0);
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(0, 0, 0, bottomPadding);
+    m_column->setSpacing(0);
     auto* headerRow = new QHBoxLayout;
     headerRow->setContentsMargins(headerPadding, 0, headerPadding, headerBottom);
     headerRow->addStretch();
     headerRow->addWidget(m_pill);
-    column->addLayout(headerRow);
+    m_column->addLayout(headerRow);
     for (QWidget* row : content)
-        column->addWidget(row, 0, Qt::AlignHCenter);
+        addRow(row);
+}
+
+void TimelineItemGroup::addRow(QWidget* row)
+{
+    m_column->addWidget(row, 0, Qt::AlignHCenter);
 }
 
 } // namespace kairu

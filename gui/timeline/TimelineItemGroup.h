@@ -5,6 +5,8 @@
 #include <QList>
 #include <QWidget>
 
+class QVBoxLayout;
+
 namespace kairu {
 
 class SmallPill;
@@ -24,10 +26,13 @@ public:
     TimelineItemGroup(DayOfTime type, const QList<QWidget*>& content, QWidget* parent = nullptr);
 
     DayOfTime type() const { return m_type; }
+    // Adds a row under the others; the group takes ownership.
+    void addRow(QWidget* row);
     SmallPill* pill() const { return m_pill; }
 
 private:
     DayOfTime m_type;
+    QVBoxLayout* m_column;
     SmallPill* m_pill;
 };
 

@@ -16,6 +16,7 @@
 
 #include <QLocale>
 #include <QScrollArea>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace kairu;
@@ -144,6 +145,23 @@ private Q_SLOTS:
                 if (row->sessionTask().id == task.id)
                     found.append(toString(groupOf(row)->type()));
         QCOMPARE(found, groupOfEach);
+    }
+
+    // A long day's rows come a batch per turn of the event loop, in the end all of them.
+    void rowsComeInBatches()
+    {
+        SectionFixture f;
+        QList<SessionTaskStruct> sessions;
+        for (int i = 0; i < 100; ++i)
+            sessions.append(sessionAt(QString::number(i), march(10, 0).addSecs(i * 600), 8));
+        TimelineSection section(sessions, 500, march(10, 0), f.app.make(), f.services());
+        QSignalSpy built(&section, &TimelineSection::rowsBuilt);
+        QCOMPARE(section.rows().size(), TimelineSection::rowsPerTurn);
+        QVERIFY(!section.isComplete());
+        QTRY_VERIFY(section.isComplete());
+        QCOMPARE(section.rows().size(), 100);
+        QCOMPARE(built.count(), 1);
+        QCOMPARE(section.groups()[0]->findChildren<RenderTimelineItem*>().size(), 24); // before 04:00
     }
 
     // A click on a row asks for its context menu, from the analytics page and the timeline row.

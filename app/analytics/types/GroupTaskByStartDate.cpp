@@ -1,0 +1,73 @@
+#include "app/analytics/types/GroupTaskByStartDate.h"
+
+#include "app/model/date/DateFormatter.h"
+#include "app/model/session/SessionTaskStruct.h"
+
+#include <QMap>
+
+namespace kairu {
+
+namespace {
+
+// The local days met so far, by the instant each starts at: finding a session's day is a lookup, and only a
+// day not met before is worked out and written as a key.
+class DayKeys
+{
+public:
+    QString keyOf(const QDateTime& date)
+    {
+        const qint64 at = date.toMSecsSinceEpoch();
+        if (m_last && at >= m_last->start && at < m_last->end)
+            return m_last->key;
+        auto next = m_days.upperBound(at);
+        if (next != m_days.begin()) {
+            const Day& day = *std::prev(next);
+            if (at < day.end) {
+                m_last = &day;
+                return day.key;
+            }
+        }
+        const QDate local = date.toLocalTime().date();
+        const qint64 start = local.startOfDay().toMSecsSinceEpoch();
+        Day day{start, local.addDays(1).startOfDay().toMSecsSinceEpoch(),
+                DateFormatter::toyyyyMMdd().string(local.startOfDay())};
+        // A day the time zone cannot start (a date out of range) keeps its key but is not remembered.
+        if (day.end <= start || at < start || at >= day.end) {
+            m_last = nullptr;
+            return day.key;
+        }
+        m_last = &*m_days.insert(start, day);
+        return m_last->key;
+    }
+
+private:
+    struct Day
+    {
+        qint64 start;
+        qint64 end;
+        QString key;
+    };
+    QMap<qint64, Day> m_days;
+    const Day* m_last = nullptr;
+};
+
+} // namespace
+
+QHash<QString, QList<SessionTaskStruct>> groupTaskByStartDate(const QList<SessionTaskStruct>& sessionTasks)
+{
+    QHash<QString, QList<SessionTaskStruct>> groups;
+    DayKeys days;
+    QString lastKey;
+    QList<SessionTaskStruct>* lastList = nullptr;
+    for (const SessionTaskStruct& task : sessionTasks) {
+        const QString key = days.keyOf(task.startDate);
+        if (!lastList || key != lastKey) {
+            lastList = &groups[key];
+            lastKey = key;
+        }
+        lastList->append(task);
+    }
+    return groups;
+}
+
+} // namespace kairu
