@@ -1,5 +1,6 @@
 // The timeline's text work: splitting long notes at their links, and rows built with every text they show.
 #include "app/store/ProjectService.h"
+#include "app/timeline/GroupedTimelinePlan.h"
 #include "app/timeline/LinkedText.h"
 #include "app/timeline/ProcessedText.h"
 #include "app/timeline/TimelineItemModel.h"
@@ -96,5 +97,22 @@ void BM_TimelineRows(benchmark::State& state)
                                                benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_TimelineRows)->Unit(benchmark::kMillisecond);
+
+// A year holding 100,000 sessions, shuffled, sorted latest first and grouped by day.
+void BM_SortAndGroupYear(benchmark::State& state)
+{
+    QList<SessionTaskStruct> tasks;
+    const QDateTime base = QDateTime::fromSecsSinceEpoch(1'704'067'200, Qt::UTC);
+    for (int i = 0; i < 100'000; ++i) {
+        const QDateTime start = base.addSecs((qint64(i) * 7919 % 100'000) * 315);
+        tasks.append(SessionTaskStruct{QString::number(i), QStringLiteral("Write"), QString(), start,
+                                       start.addSecs(1500), SessionTaskType::fullFocus, QString(), {}});
+    }
+    for (auto _ : state) {
+        const auto data = groupedtimeline::groupSessions(tasks);
+        benchmark::DoNotOptimize(groupedtimeline::orderedKeys(data).size());
+    }
+}
+BENCHMARK(BM_SortAndGroupYear)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "app/analytics/types/GroupTaskByStartDate.h"
 
-#include "app/model/date/DateFormatter.h"
 #include "app/model/session/SessionTaskStruct.h"
 
 #include <QMap>
@@ -8,6 +7,18 @@
 namespace kairu {
 
 namespace {
+
+// The shared day-key pattern "yyyy/MM/dd" written from the local date the day bounds were taken from, so key
+// and bounds agree even when the time zone changed since the shared formatter was made.
+QString dayKey(const QDate& date)
+{
+    if (!date.isValid())
+        return {};
+    return QStringLiteral("%1/%2/%3")
+        .arg(date.year(), 4, 10, QLatin1Char('0'))
+        .arg(date.month(), 2, 10, QLatin1Char('0'))
+        .arg(date.day(), 2, 10, QLatin1Char('0'));
+}
 
 // The local days met so far, by the instant each starts at: finding a session's day is a lookup, and only a
 // day not met before is worked out and written as a key.
@@ -29,8 +40,7 @@ public:
         }
         const QDate local = date.toLocalTime().date();
         const qint64 start = local.startOfDay().toMSecsSinceEpoch();
-        Day day{start, local.addDays(1).startOfDay().toMSecsSinceEpoch(),
-                DateFormatter::toyyyyMMdd().string(local.startOfDay())};
+        Day day{start, local.addDays(1).startOfDay().toMSecsSinceEpoch(), dayKey(local)};
         // A day the time zone cannot start (a date out of range) keeps its key but is not remembered.
         if (day.end <= start || at < start || at >= day.end) {
             m_last = nullptr;
