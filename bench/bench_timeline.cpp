@@ -98,13 +98,16 @@ void BM_TimelineRows(benchmark::State& state)
 }
 BENCHMARK(BM_TimelineRows)->Unit(benchmark::kMillisecond);
 
-// A year holding 100,000 sessions, shuffled, sorted latest first and grouped by day.
+// A year holding 100,000 sessions sorted latest first and grouped by day: as the store hands them out (oldest
+// first), and shuffled.
 void BM_SortAndGroupYear(benchmark::State& state)
 {
+    const bool shuffled = state.range(0) != 0;
     QList<SessionTaskStruct> tasks;
     const QDateTime base = QDateTime::fromSecsSinceEpoch(1'704'067'200, Qt::UTC);
     for (int i = 0; i < 100'000; ++i) {
-        const QDateTime start = base.addSecs((qint64(i) * 7919 % 100'000) * 315);
+        const qint64 slot = shuffled ? qint64(i) * 7919 % 100'000 : i;
+        const QDateTime start = base.addSecs(slot * 315);
         tasks.append(SessionTaskStruct{QString::number(i), QStringLiteral("Write"), QString(), start,
                                        start.addSecs(1500), SessionTaskType::fullFocus, QString(), {}});
     }
@@ -113,6 +116,6 @@ void BM_SortAndGroupYear(benchmark::State& state)
         benchmark::DoNotOptimize(groupedtimeline::orderedKeys(data).size());
     }
 }
-BENCHMARK(BM_SortAndGroupYear)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortAndGroupYear)->ArgName("shuffled")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

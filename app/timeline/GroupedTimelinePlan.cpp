@@ -8,9 +8,11 @@
 
 namespace kairu::groupedtimeline {
 
-QList<SessionTaskStruct> sortSessions(QList<SessionTaskStruct> sessions)
+namespace {
+
+// The positions of the sessions latest first: sorted by their instants, taken once.
+std::vector<qsizetype> sortedOrder(const QList<SessionTaskStruct>& sessions)
 {
-    // Sorted by their instants, taken once, rather than by comparing dates again and again.
     struct Key
     {
         qint64 start;
@@ -24,16 +26,27 @@ QList<SessionTaskStruct> sortSessions(QList<SessionTaskStruct> sessions)
     std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
         return a.start != b.start ? a.start > b.start : a.end > b.end;
     });
+    std::vector<qsizetype> order;
+    order.reserve(keys.size());
+    for (const Key& key : keys)
+        order.push_back(key.index);
+    return order;
+}
+
+} // namespace
+
+QList<SessionTaskStruct> sortSessions(const QList<SessionTaskStruct>& sessions)
+{
     QList<SessionTaskStruct> sorted;
     sorted.reserve(sessions.size());
-    for (const Key& key : keys)
-        sorted.append(std::move(sessions[key.index]));
+    for (const qsizetype index : sortedOrder(sessions))
+        sorted.append(sessions[index]);
     return sorted;
 }
 
 QHash<QString, QList<SessionTaskStruct>> groupSessions(const QList<SessionTaskStruct>& sessions)
 {
-    return groupTaskByStartDate(sortSessions(sessions));
+    return groupTaskByStartDate(sessions, sortedOrder(sessions));
 }
 
 QStringList orderedKeys(const QHash<QString, QList<SessionTaskStruct>>& data)

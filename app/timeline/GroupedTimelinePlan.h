@@ -34,7 +34,7 @@ struct GroupedTimelinePlan
 namespace groupedtimeline {
 
 // Latest start first, then latest end; sessions equal in both keep their input order.
-QList<SessionTaskStruct> sortSessions(QList<SessionTaskStruct> sessions);
+QList<SessionTaskStruct> sortSessions(const QList<SessionTaskStruct>& sessions);
 // The sessions sorted, then by day key, each day's list in the sorted order.
 QHash<QString, QList<SessionTaskStruct>> groupSessions(const QList<SessionTaskStruct>& sessions);
 // The day keys, newest first: the greatest text first.

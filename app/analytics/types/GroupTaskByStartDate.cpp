@@ -3,6 +3,8 @@
 #include "app/model/session/SessionTaskStruct.h"
 
 #include <QMap>
+#include <numeric>
+#include <vector>
 
 namespace kairu {
 
@@ -65,17 +67,36 @@ private:
 
 QHash<QString, QList<SessionTaskStruct>> groupTaskByStartDate(const QList<SessionTaskStruct>& sessionTasks)
 {
-    QHash<QString, QList<SessionTaskStruct>> groups;
+    std::vector<qsizetype> order(size_t(sessionTasks.size()));
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    return groupTaskByStartDate(sessionTasks, order);
+}
+
+QHash<QString, QList<SessionTaskStruct>> groupTaskByStartDate(const QList<SessionTaskStruct>& sessionTasks,
+                                                                 std::span<const qsizetype> order)
+{
+    // Two passes: the keys and each day's count first, so every day's list is allocated once.
     DayKeys days;
-    QString lastKey;
-    QList<SessionTaskStruct>* lastList = nullptr;
-    for (const SessionTaskStruct& task : sessionTasks) {
-        const QString key = days.keyOf(task.startDate);
-        if (!lastList || key != lastKey) {
-            lastList = &groups[key];
-            lastKey = key;
-        }
-        lastList->append(task);
+    QStringList keys;
+    keys.reserve(qsizetype(order.size()));
+    QHash<QString, qsizetype> counts;
+    qsizetype* count = nullptr; // of the last key; a new key may move the others
+    for (const qsizetype index : order) {
+        QString key = days.keyOf(sessionTasks[index].startDate);
+        if (!count || key != keys.last())
+            count = &counts[key];
+        ++*count;
+        keys.append(std::move(key));
+    }
+    QHash<QString, QList<SessionTaskStruct>> groups;
+    groups.reserve(counts.size());
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        groups[it.key()].reserve(it.value());
+    QList<SessionTaskStruct>* list = nullptr;
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        if (!list || keys[i] != keys[i - 1])
+            list = &groups[keys[i]];
+        list->append(sessionTasks[order[size_t(i)]]);
     }
     return groups;
 }
