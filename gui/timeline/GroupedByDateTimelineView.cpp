@@ -180,12 +180,6 @@ QWidget* GroupedByDateTimelineView::dayHeader(const TimelineDayPlan& day) const
 
 QWidget* GroupedByDateTimelineView::dayBody(const TimelineDayPlan& day) const
 {
-    auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    if (day.leading)
-        column->addWidget(withBottom(new DottedTimelineRange(*day.leading), connectorBottom));
     QList<QWidget*> rows;
     const qreal width = rowWidth();
     for (const SessionTaskStruct& task : m_data.value(day.key)) {
@@ -197,30 +191,35 @@ QWidget* GroupedByDateTimelineView::dayBody(const TimelineDayPlan& day) const
         });
         rows.append(row);
     }
-    column->addWidget(withBottom(new DayCard(rows), cardBottom, cardTop));
-    if (day.gap)
-        column->addWidget(withBottom(new DottedTimelineRange(*day.gap), connectorBottom));
-    if (day.trailing)
-        column->addWidget(withBottom(new DottedTimelineRange(*day.trailing), connectorBottom));
-    return body;
+    return withBottom(new DayCard(rows), cardBottom, cardTop);
 }
 
 void GroupedByDateTimelineView::fillStack()
 {
     m_builtWidth = rowWidth();
+    // A connector is a section of its own: a day's header is pinned over its card alone.
+    const auto connector = [](const QString& key, const DottedRangeSpec& spec) {
+        return LLazyVStack::Section{key, {}, [spec] { return withBottom(new DottedTimelineRange(spec), connectorBottom); },
+                                    DottedTimelineRange::geometry(spec, DottedTimelineRange::frameWidth).height +
+                                        connectorBottom};
+    };
     QList<LLazyVStack::Section> sections;
-    if (m_plan.emptyPeriod) {
-        const DottedRangeSpec spec = *m_plan.emptyPeriod;
-        sections.append({QStringLiteral("empty"), {},
-                         [spec] { return withBottom(new DottedTimelineRange(spec), connectorBottom); },
-                         DottedTimelineRange::geometry(spec, DottedTimelineRange::frameWidth).height + connectorBottom});
-    }
+    if (m_plan.emptyPeriod)
+        sections.append(connector(QStringLiteral("empty"), *m_plan.emptyPeriod));
     for (const TimelineDayPlan& day : m_plan.days) {
+        if (day.leading)
+            sections.append(connector(day.key + QStringLiteral(" leading"), *day.leading));
+        TimelineDayPlan cardOnly = day;
+        cardOnly.leading = cardOnly.gap = cardOnly.trailing = std::nullopt;
         LLazyVStack::Section section{day.key, {}, [this, day] { return dayBody(day); },
-                                     estimateDayHeight(day, m_data.value(day.key), m_renderHeader)};
+                                     estimateDayHeight(cardOnly, m_data.value(day.key), m_renderHeader)};
         if (m_renderHeader)
             section.header = [this, day] { return dayHeader(day); };
         sections.append(section);
+        if (day.gap)
+            sections.append(connector(day.key + QStringLiteral(" gap"), *day.gap));
+        if (day.trailing)
+            sections.append(connector(day.key + QStringLiteral(" trailing"), *day.trailing));
     }
     m_stack->setSections(sections);
 }

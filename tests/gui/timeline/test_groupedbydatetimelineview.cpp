@@ -110,7 +110,7 @@ private Q_SLOTS:
         view->show();
         QVERIFY(QTest::qWaitForWindowExposed(view.get()));
         LLazyVStack& stack = *view->stack();
-        QCOMPARE(stack.sectionCount(), 60);
+        QCOMPARE(stack.sectionCount(), 60 + 59); // the days and the connectors between them
         QVERIFY(!stack.builtKeys().isEmpty());
         QVERIFY(stack.builtKeys().size() < 12);
         QCOMPARE(stack.builtKeys().first(), QStringLiteral("2024/06/30"));
