@@ -71,24 +71,30 @@ void BM_TimelineRows(benchmark::State& state)
     auto defaults = std::make_shared<UserDefaults>(dir.filePath(QStringLiteral("standard.json")));
     ManualClock clock;
     ManualScheduler scheduler(clock);
-    const Project writing{QStringLiteral("P1"), QStringLiteral("Writing"), std::nullopt, ProjectStatus::active,
-                          ColorHash::three};
+    const Project writing{QStringLiteral("P1"), QStringLiteral("Writing"), std::nullopt,
+                          ProjectStatus::active, ColorHash::three};
     const auto service = generateMockProjectService(scheduler, defaults, {Project::makeDefault(), writing});
     QList<SessionTaskStruct> tasks;
     // In UTC, as the store and the event log hand them out.
     const QDateTime base = QDateTime::fromSecsSinceEpoch(1'714'554'000, Qt::UTC);
     for (int i = 0; i < 10'000; ++i) {
         const QDateTime start = base.addSecs(qint64(i) * 1800);
-        tasks.append(SessionTaskStruct{QString::number(i), QStringLiteral("Write %1").arg(i), QString(), start,
-                                       start.addSecs(1500), SessionTaskType::fullFocus, writing.id,
-                                       {SessionMeta{SessionMetaType::PAUSE, start.addSecs(60), start.addSecs(120)}}});
+        tasks.append(
+            SessionTaskStruct{QString::number(i),
+                              QStringLiteral("Write %1").arg(i),
+                              QString(),
+                              start,
+                              start.addSecs(1500),
+                              SessionTaskType::fullFocus,
+                              writing.id,
+                              {SessionMeta{SessionMetaType::PAUSE, start.addSecs(60), start.addSecs(120)}}});
     }
     for (auto _ : state) {
         qsizetype length = 0;
         for (const SessionTaskStruct& task : tasks) {
             const TimelineItemModel row(TimelineItemModel::Session{task}, *service);
-            length += row.displayedName().size() + row.durationDisplayCompact().size() + row.clockDisplay().size() +
-                      row.projectOrCalendarTitle.size() + int(row.totalHeight());
+            length += row.displayedName().size() + row.durationDisplayCompact().size() +
+                      row.clockDisplay().size() + row.projectOrCalendarTitle.size() + int(row.totalHeight());
         }
         benchmark::DoNotOptimize(length);
     }
@@ -108,8 +114,14 @@ void BM_SortAndGroupYear(benchmark::State& state)
     for (int i = 0; i < 100'000; ++i) {
         const qint64 slot = shuffled ? qint64(i) * 7919 % 100'000 : i;
         const QDateTime start = base.addSecs(slot * 315);
-        tasks.append(SessionTaskStruct{QString::number(i), QStringLiteral("Write"), QString(), start,
-                                       start.addSecs(1500), SessionTaskType::fullFocus, QString(), {}});
+        tasks.append(SessionTaskStruct{QString::number(i),
+                                       QStringLiteral("Write"),
+                                       QString(),
+                                       start,
+                                       start.addSecs(1500),
+                                       SessionTaskType::fullFocus,
+                                       QString(),
+                                       {}});
     }
     for (auto _ : state) {
         const auto data = groupedtimeline::groupSessions(tasks);

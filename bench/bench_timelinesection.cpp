@@ -12,8 +12,8 @@
 #include <QImage>
 #include <QLayout>
 #include <QPainter>
-#include <algorithm>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 
 using namespace kairu;
@@ -31,20 +31,28 @@ struct Day
         const QDateTime base(QDate(2024, 5, 1), QTime(0, 5));
         for (int i = 0; i < 200; ++i) {
             const QDateTime start = base.addSecs(qint64(i) * 420);
-            SessionTaskStruct task{QString::number(i), QStringLiteral("Session %1").arg(i), QString(), start,
-                                   start.addSecs(360), SessionTaskType::fullFocus, QStringLiteral("P1"), {}};
+            SessionTaskStruct task{QString::number(i),
+                                   QStringLiteral("Session %1").arg(i),
+                                   QString(),
+                                   start,
+                                   start.addSecs(360),
+                                   SessionTaskType::fullFocus,
+                                   QStringLiteral("P1"),
+                                   {}};
             if (i % 3 == 0)
                 task.meta = {SessionMeta{SessionMetaType::PAUSE, start.addSecs(60), start.addSecs(120)}};
             if (i % 2 == 0)
-                task.notes = QStringLiteral("Notes %1 with https://example.com/%1 and www.example.org").arg(i);
+                task.notes =
+                    QStringLiteral("Notes %1 with https://example.com/%1 and www.example.org").arg(i);
             sessions.append(task);
         }
         appState = &app.make();
     }
     std::unique_ptr<TimelineSection> build()
     {
-        return std::make_unique<TimelineSection>(sessions, 800, QDateTime(QDate(2024, 5, 1), QTime(12, 0)), *appState,
-                                                 TimelineRowServices{*projects, toasts, [](const QString&) {}});
+        return std::make_unique<TimelineSection>(
+            sessions, 800, QDateTime(QDate(2024, 5, 1), QTime(12, 0)), *appState,
+            TimelineRowServices{*projects, toasts, [](const QString&) {}});
     }
 
     QTemporaryDir dir;

@@ -22,7 +22,8 @@ std::vector<qsizetype> sortedOrder(const QList<SessionTaskStruct>& sessions)
     std::vector<Key> keys;
     keys.reserve(size_t(sessions.size()));
     for (qsizetype i = 0; i < sessions.size(); ++i)
-        keys.push_back({sessions[i].startDate.toMSecsSinceEpoch(), sessions[i].endDate.toMSecsSinceEpoch(), i});
+        keys.push_back(
+            {sessions[i].startDate.toMSecsSinceEpoch(), sessions[i].endDate.toMSecsSinceEpoch(), i});
     std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
         return a.start != b.start ? a.start > b.start : a.end > b.end;
     });

@@ -20,8 +20,7 @@ namespace kairu {
 // go to a worker and the result arrives on this object's thread, `isLoading` turning false first and `data`
 // following as a second change. The worker never keeps the object alive: once it is gone, its result is
 // dropped. `processData` must be safe on a worker whenever the list can reach 200 elements.
-template <typename Element, typename Output>
-class LazyCompute : public LazyComputeBase
+template <typename Element, typename Output> class LazyCompute : public LazyComputeBase
 {
 public:
     using Process = std::function<Output(const QList<Element>&)>;

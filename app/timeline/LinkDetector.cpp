@@ -85,13 +85,26 @@ qsizetype linkBodyEnd(QStringView text, qsizetype from)
     int round = 0, square = 0, curly = 0;
     while (end < text.size() && isLinkBodyChar(text[end])) {
         switch (text[end].unicode()) {
-        case u'(': ++round; break;
-        case u')': --round; break;
-        case u'[': ++square; break;
-        case u']': --square; break;
-        case u'{': ++curly; break;
-        case u'}': --curly; break;
-        default: break;
+        case u'(':
+            ++round;
+            break;
+        case u')':
+            --round;
+            break;
+        case u'[':
+            ++square;
+            break;
+        case u']':
+            --square;
+            break;
+        case u'{':
+            ++curly;
+            break;
+        case u'}':
+            --curly;
+            break;
+        default:
+            break;
         }
         ++end;
     }
@@ -140,10 +153,11 @@ QList<LinkMatch> detectLinks(QStringView text)
         const bool atWordStart = i == 0 || (!isWordChar(text[i - 1]) && text[i - 1] != u'.' &&
                                             text[i - 1] != u'@' && text[i - 1] != u'-');
         if (atWordStart && (c == u'h' || c == u'H')) {
-            const qsizetype scheme = startsWithAt(text, i, https) ? https.size()
+            const qsizetype scheme = startsWithAt(text, i, https)  ? https.size()
                                      : startsWithAt(text, i, http) ? http.size()
                                                                    : 0;
-            if (scheme > 0 && i + scheme < size && (isWordChar(text[i + scheme]) || text[i + scheme] == u'[')) {
+            if (scheme > 0 && i + scheme < size &&
+                (isWordChar(text[i + scheme]) || text[i + scheme] == u'[')) {
                 const qsizetype end = linkBodyEnd(text, i + scheme);
                 if (end > i + scheme) {
                     addLink(i, end, text.sliced(i, end - i).toString());

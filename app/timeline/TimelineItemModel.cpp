@@ -140,11 +140,16 @@ TimelineItemIcon TimelineItemModel::icon() const
     if (std::holds_alternative<Pause>(variant))
         return TimelineItemIcon::image(QStringLiteral("pause"));
     switch (type) {
-    case SessionTaskType::fullFocus: return TimelineItemIcon::text(QStringLiteral("\u2191"));
-    case SessionTaskType::partialFocus: return TimelineItemIcon::text(QStringLiteral("\u2192"));
-    case SessionTaskType::endEarly: return TimelineItemIcon::text(QStringLiteral("\u2193"));
-    case SessionTaskType::pause: return TimelineItemIcon::image(QStringLiteral("pause"));
-    case SessionTaskType::rest: return TimelineItemIcon::image(QStringLiteral("Bolt"));
+    case SessionTaskType::fullFocus:
+        return TimelineItemIcon::text(QStringLiteral("\u2191"));
+    case SessionTaskType::partialFocus:
+        return TimelineItemIcon::text(QStringLiteral("\u2192"));
+    case SessionTaskType::endEarly:
+        return TimelineItemIcon::text(QStringLiteral("\u2193"));
+    case SessionTaskType::pause:
+        return TimelineItemIcon::image(QStringLiteral("pause"));
+    case SessionTaskType::rest:
+        return TimelineItemIcon::image(QStringLiteral("Bolt"));
     }
     return TimelineItemIcon::text(QStringLiteral("\u2191"));
 }
@@ -162,7 +167,8 @@ QString TimelineItemModel::durationDisplayCompact() const
     const qint64 elapsed = wholeSecondsBetween(startDate, endDate).value_or(0);
     // Pauses from other devices may be far off; a sum past the 64-bit range counts as none.
     const double pausedExact = std::trunc(totalPausesSecond(meta));
-    const qint64 paused = std::isfinite(pausedExact) && std::abs(pausedExact) < 9.2e18 ? qint64(pausedExact) : 0;
+    const qint64 paused =
+        std::isfinite(pausedExact) && std::abs(pausedExact) < 9.2e18 ? qint64(pausedExact) : 0;
     return convertSecondToHHMM(double(elapsed) - double(paused), true, false, true);
 }
 

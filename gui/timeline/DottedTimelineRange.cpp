@@ -27,7 +27,8 @@ ui::TextStyle labelStyle()
 
 } // namespace
 
-DottedTimelineRange::DottedTimelineRange(DottedRangeSpec spec, QWidget* parent) : QWidget(parent), m_spec(spec)
+DottedTimelineRange::DottedTimelineRange(DottedRangeSpec spec, QWidget* parent)
+    : QWidget(parent), m_spec(spec)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
@@ -113,7 +114,8 @@ void DottedTimelineRange::paintEvent(QPaintEvent*)
         dashed.setDashOffset(0);
         p.setPen(dashed);
         p.drawLine(g.line.topLeft(), g.line.bottomRight());
-        ui::TextLayout(QString::number(m_spec.count), labelStyle()).draw(p, g.labelText.topLeft(), ui::color(DSGray(), this));
+        ui::TextLayout(QString::number(m_spec.count), labelStyle())
+            .draw(p, g.labelText.topLeft(), ui::color(DSGray(), this));
         p.setPen(QPen(light, 2));
         p.drawPath(ui::continuousRoundedRect(g.labelBorder, 3));
         p.resetTransform();

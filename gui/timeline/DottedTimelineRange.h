@@ -10,9 +10,9 @@ namespace kairu {
 // Where the parts of a day-range connector go in a frame `width` wide (unbounded: its natural 200).
 struct DottedTimelineRangeGeometry
 {
-    QRectF topRing;    // empty without
-    QRectF lineFrame;  // the 200-point frame the line, the label and the fade share
-    QRectF line;       // the 2-point frame of the dashed line
+    QRectF topRing;   // empty without
+    QRectF lineFrame; // the 200-point frame the line, the label and the fade share
+    QRectF line;      // the 2-point frame of the dashed line
     QRectF labelText;
     QRectF labelBorder;
     QRectF bottomRing; // empty without

@@ -82,7 +82,8 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         ui::fillRoundedRect(painter, QRectF(rect()), 8, ui::color(DSWhite(), this));
-        ui::TextLayout(m_text, style(), width() - 24).draw(painter, QPointF(12, 8), ui::color(DSBlack(), this));
+        ui::TextLayout(m_text, style(), width() - 24)
+            .draw(painter, QPointF(12, 8), ui::color(DSBlack(), this));
     }
 
 private:
@@ -105,8 +106,8 @@ GroupedByDateTimelineView::GroupedByDateTimelineView(const QList<SessionTaskStru
                                                      std::optional<QDateTime> firstDate,
                                                      std::optional<QDateTime> lastDate, bool renderHeader,
                                                      bool withScrollView, AppState& appState,
-                                                     const TimelineRowServices& services, const QDateTime& now,
-                                                     QWidget* parent)
+                                                     const TimelineRowServices& services,
+                                                     const QDateTime& now, QWidget* parent)
     : QWidget(parent), m_data(groupedtimeline::groupSessions(sessionTask)),
       m_plan(groupedtimeline::plan(m_data, firstDate, lastDate, now)), m_renderHeader(renderHeader),
       m_appState(appState), m_services(services), m_stack(new LLazyVStack)
@@ -148,7 +149,8 @@ void GroupedByDateTimelineView::resizeEvent(QResizeEvent* event)
     }
 }
 
-qreal GroupedByDateTimelineView::estimateDayHeight(const TimelineDayPlan& day, const QList<SessionTaskStruct>& sessions,
+qreal GroupedByDateTimelineView::estimateDayHeight(const TimelineDayPlan& day,
+                                                   const QList<SessionTaskStruct>& sessions,
                                                    bool renderHeader)
 {
     // A row is two text lines or its rail, whichever is taller, with its group's padding; notes add a line.
@@ -158,16 +160,19 @@ qreal GroupedByDateTimelineView::estimateDayHeight(const TimelineDayPlan& day, c
     for (const SessionTaskStruct& task : sessions) {
         const qreal seconds = task.startDate.secsTo(task.endDate);
         const qreal rail = std::clamp(std::trunc(seconds / 60), 5.0, 240.0) + 5;
-        height += 2 * RenderTimelineItem::verticalPadding + std::max(rail, textLines + (task.notes.isEmpty() ? 0 : noteLine));
+        height += 2 * RenderTimelineItem::verticalPadding +
+                  std::max(rail, textLines + (task.notes.isEmpty() ? 0 : noteLine));
         for (const SessionMeta& pause : task.meta) {
-            const qreal pauseRail = std::clamp(std::trunc(pause.startDate.secsTo(pause.endDate) / 60.0), 5.0, 240.0) + 5;
+            const qreal pauseRail =
+                std::clamp(std::trunc(pause.startDate.secsTo(pause.endDate) / 60.0), 5.0, 240.0) + 5;
             height += 2 * RenderTimelineItem::pausePadding + std::max(pauseRail, textLines);
         }
     }
     const auto connector = [](const std::optional<DottedRangeSpec>& spec) {
         if (!spec)
             return 0.0;
-        const DottedTimelineRangeGeometry g = DottedTimelineRange::geometry(*spec, DottedTimelineRange::frameWidth);
+        const DottedTimelineRangeGeometry g =
+            DottedTimelineRange::geometry(*spec, DottedTimelineRange::frameWidth);
         return g.height + connectorBottom;
     };
     return height + connector(day.leading) + connector(day.gap) + connector(day.trailing);
@@ -186,8 +191,8 @@ QWidget* GroupedByDateTimelineView::dayBody(const TimelineDayPlan& day) const
         auto* row = new RenderTimelineItem(task, width, false, m_services);
         AppState* state = &m_appState;
         row->setTapAction([state, task] {
-            state->setSessionContextModel(SessionContextMenuModel{ComponentPosition::AnalyticsPage, task,
-                                                                  UsageInstrumentation::Source::TimelineItem});
+            state->setSessionContextModel(SessionContextMenuModel{
+                ComponentPosition::AnalyticsPage, task, UsageInstrumentation::Source::TimelineItem});
         });
         rows.append(row);
     }
@@ -199,9 +204,11 @@ void GroupedByDateTimelineView::fillStack()
     m_builtWidth = rowWidth();
     // A connector is a section of its own: a day's header is pinned over its card alone.
     const auto connector = [](const QString& key, const DottedRangeSpec& spec) {
-        return LLazyVStack::Section{key, {}, [spec] { return withBottom(new DottedTimelineRange(spec), connectorBottom); },
-                                    DottedTimelineRange::geometry(spec, DottedTimelineRange::frameWidth).height +
-                                        connectorBottom};
+        return LLazyVStack::Section{
+            key,
+            {},
+            [spec] { return withBottom(new DottedTimelineRange(spec), connectorBottom); },
+            DottedTimelineRange::geometry(spec, DottedTimelineRange::frameWidth).height + connectorBottom};
     };
     QList<LLazyVStack::Section> sections;
     if (m_plan.emptyPeriod)
@@ -211,7 +218,9 @@ void GroupedByDateTimelineView::fillStack()
             sections.append(connector(day.key + QStringLiteral(" leading"), *day.leading));
         TimelineDayPlan cardOnly = day;
         cardOnly.leading = cardOnly.gap = cardOnly.trailing = std::nullopt;
-        LLazyVStack::Section section{day.key, {}, [this, day] { return dayBody(day); },
+        LLazyVStack::Section section{day.key,
+                                     {},
+                                     [this, day] { return dayBody(day); },
                                      estimateDayHeight(cardOnly, m_data.value(day.key), m_renderHeader)};
         if (m_renderHeader)
             section.header = [this, day] { return dayHeader(day); };

@@ -150,7 +150,8 @@ void LLazyVStack::build(State& state)
     state.body->setFixedWidth(width());
     if (state.header)
         state.header->setFixedWidth(width());
-    const qreal measured = state.body->sizeHint().height() + (state.header ? state.header->sizeHint().height() : 0);
+    const qreal measured =
+        state.body->sizeHint().height() + (state.header ? state.header->sizeHint().height() : 0);
     state.height = measured;
     state.measured = true;
     state.body->show();

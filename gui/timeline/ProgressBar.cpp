@@ -27,7 +27,8 @@ double drawable(double ratio)
 } // namespace
 
 ProgressBar::ProgressBar(ui::NamedColor color, double ratio, int height, qreal cornerRadius, QWidget* parent)
-    : QWidget(parent), m_color(std::move(color)), m_ratio(ratio), m_displayed(ratio), m_cornerRadius(cornerRadius)
+    : QWidget(parent), m_color(std::move(color)), m_ratio(ratio), m_displayed(ratio),
+      m_cornerRadius(cornerRadius)
 {
     setFixedHeight(height);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -54,9 +55,8 @@ void ProgressBar::setRatio(double ratio)
         return;
     }
     const double to = ratio;
-    m_spring = m_animator->start(spring, [this, from, to](double progress) {
-        setDisplayed(from + (to - from) * progress);
-    });
+    m_spring = m_animator->start(
+        spring, [this, from, to](double progress) { setDisplayed(from + (to - from) * progress); });
 }
 
 void ProgressBar::setDisplayed(double ratio)
@@ -128,7 +128,8 @@ void ProgressBar::paintEvent(QPaintEvent*)
     const qreal fill = fillWidth(box.width(), m_displayed);
     if (fill <= 0)
         return;
-    const QPainterPath filled = ui::continuousRoundedRect(QRectF(box.topLeft(), QSizeF(fill, box.height())), m_cornerRadius);
+    const QPainterPath filled =
+        ui::continuousRoundedRect(QRectF(box.topLeft(), QSizeF(fill, box.height())), m_cornerRadius);
     painter.fillPath(filled, ui::color(m_color, this));
     painter.fillPath(filled, QColor(255, 255, 255, 38)); // white at 0.15 lightens the fill
 }

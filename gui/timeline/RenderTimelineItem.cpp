@@ -13,12 +13,14 @@ namespace kairu {
 
 RenderTimelineItem::RenderTimelineItem(const SessionTaskStruct& sessionTask, qreal width, bool withCaret,
                                        const TimelineRowServices& services,
-                                       TimelineItemModel::TimingDisplayVariant renderDateVariant, QWidget* parent)
+                                       TimelineItemModel::TimingDisplayVariant renderDateVariant,
+                                       QWidget* parent)
     : QWidget(parent), m_sessionTask(sessionTask)
 {
-    auto* session = new TimelineItem(
-        TimelineItemModel(TimelineItemModel::Session{sessionTask, renderDateVariant}, services.projectService),
-        width, withCaret, false, services, this);
+    auto* session =
+        new TimelineItem(TimelineItemModel(TimelineItemModel::Session{sessionTask, renderDateVariant},
+                                           services.projectService),
+                         width, withCaret, false, services, this);
     m_rows.append(session);
     qreal y = verticalPadding;
     session->move(0, int(y));
@@ -28,8 +30,9 @@ RenderTimelineItem::RenderTimelineItem(const SessionTaskStruct& sessionTask, qre
     // Bounded rows keep to the group's width; the indent comes out of it.
     const qreal pauseWidth = std::isfinite(width) ? std::max<qreal>(0, width - pauseIndent) : width;
     for (const SessionMeta& pause : pauses(sessionTask.meta)) {
-        auto* row = new TimelineItem(TimelineItemModel(TimelineItemModel::Pause{pause}, services.projectService),
-                                     pauseWidth, false, false, services, this);
+        auto* row =
+            new TimelineItem(TimelineItemModel(TimelineItemModel::Pause{pause}, services.projectService),
+                             pauseWidth, false, false, services, this);
         y += pausePadding;
         row->move(int(pauseIndent), int(y));
         row->resize(row->sizeHint());

@@ -44,8 +44,8 @@ void SmallPill::paintEvent(QPaintEvent*)
     const QColor foreground = ui::color(DSAccentForeground(), this);
     qreal x = horizontalPadding;
     if (m_leftIcon) {
-        paintTemplateAsset(painter, QRectF(x, (box.height() - iconHeight) / 2, iconHeight, iconHeight), *m_leftIcon,
-                           foreground);
+        paintTemplateAsset(painter, QRectF(x, (box.height() - iconHeight) / 2, iconHeight, iconHeight),
+                           *m_leftIcon, foreground);
         x += iconHeight + spacing;
     }
     const ui::TextLayout text(displayedText(), textStyle());

@@ -45,7 +45,8 @@ void drawText(QPainter& painter, const QString& text, const ui::TextStyle& style
 {
     if (box.isEmpty())
         return;
-    ui::TextLayout(text, style, box.width() + 0.5).draw(painter, box.topLeft(), ui::color(style.color, widget));
+    ui::TextLayout(text, style, box.width() + 0.5)
+        .draw(painter, box.topLeft(), ui::color(style.color, widget));
 }
 
 } // namespace
@@ -91,7 +92,8 @@ void TimelineItem::copyNotes()
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     clipboard->setText(m_model.notes);
-    m_services.toastQueue.add(ToastMessage{std::nullopt, DisplayText(QStringLiteral("$copied_to_clipboard")), {}});
+    m_services.toastQueue.add(
+        ToastMessage{std::nullopt, DisplayText(QStringLiteral("$copied_to_clipboard")), {}});
 }
 
 void TimelineItem::paintEvent(QPaintEvent*)
@@ -121,8 +123,8 @@ void TimelineItem::paintEvent(QPaintEvent*)
     ui::TextStyle name = TimelineItemGeometry::nameStyle();
     name.color = m_model.textColor();
     drawText(painter, m_model.displayedName(), name, g.name, this);
-    drawText(painter, m_model.projectOrCalendarTitle, TimelineItemGeometry::calendarTitleStyle(), g.calendarTitle,
-             this);
+    drawText(painter, m_model.projectOrCalendarTitle, TimelineItemGeometry::calendarTitleStyle(),
+             g.calendarTitle, this);
     drawText(painter, m_model.clockDisplay(), TimelineItemGeometry::clockStyle(), g.clock, this);
     ui::TextStyle duration = TimelineItemGeometry::clockStyle();
     duration.color = m_model.textColor();
@@ -133,7 +135,8 @@ void TimelineItem::paintEvent(QPaintEvent*)
         strokeCaret(painter, g.chevron.center(), g.chevron.size(), 0, ui::color(DSLightGray(), this), 2);
 
     if (!g.notesText.isEmpty() || !g.notesIcon.isEmpty()) {
-        paintTemplateAsset(painter, g.notesIcon, QStringLiteral("Notes"), ui::color(DSGray().withOpacity(0.6), this));
+        paintTemplateAsset(painter, g.notesIcon, QStringLiteral("Notes"),
+                           ui::color(DSGray().withOpacity(0.6), this));
         drawText(painter, m_model.notes, TimelineItemGeometry::notesTextStyle(), g.notesText, this);
     }
 }

@@ -37,7 +37,8 @@ ui::TextStyle style(qreal size, const ui::NamedColor& color)
 
 QSizeF measured(const QString& text, const ui::TextStyle& textStyle, qreal width)
 {
-    return ui::measureText(text, textStyle, std::isfinite(width) ? std::max<qreal>(0, width) : ui::TextLayout::unbounded);
+    return ui::measureText(text, textStyle,
+                           std::isfinite(width) ? std::max<qreal>(0, width) : ui::TextLayout::unbounded);
 }
 
 QSizeF iconSize(const TimelineItemModel& model)
@@ -80,7 +81,8 @@ ui::TextStyle TimelineItemGeometry::notesTextStyle()
     return style(11, DSGray());
 }
 
-TimelineItemGeometry timelineItemGeometry(const TimelineItemModel& model, const TimelineItemLayoutInput& input)
+TimelineItemGeometry timelineItemGeometry(const TimelineItemModel& model,
+                                          const TimelineItemLayoutInput& input)
 {
     using G = TimelineItemGeometry;
     G g;
@@ -97,7 +99,8 @@ TimelineItemGeometry timelineItemGeometry(const TimelineItemModel& model, const 
     const qreal chevronWidth = hasChevron ? G::detailsPadding + G::caretSize.width() : 0;
     const qreal detailsLeft = left + G::iconColumn + (isPauseType ? 0 : G::railWidth + G::detailsPadding);
     const qreal detailsWidth =
-        bounded ? std::max<qreal>(0, mainWidth - detailsLeft - chevronWidth - G::trailingPadding) : TimelineItemLayoutInput::unbounded;
+        bounded ? std::max<qreal>(0, mainWidth - detailsLeft - chevronWidth - G::trailingPadding)
+                : TimelineItemLayoutInput::unbounded;
 
     const QSizeF glyph = iconSize(model);
     g.icon = QRectF(left + (G::iconColumn - glyph.width()) / 2, iconOffset, glyph.width(), glyph.height());
@@ -107,14 +110,16 @@ TimelineItemGeometry timelineItemGeometry(const TimelineItemModel& model, const 
 
     // Title line: the name block takes up to 70 % of the row, the chip follows it.
     const qreal chipRoom = input.chipSize ? input.chipSize->width() + hstackSpacing : 0;
-    const qreal nameLimit = bounded ? std::max<qreal>(0, std::min(width * 0.7, detailsWidth - chipRoom)) : TimelineItemLayoutInput::unbounded;
+    const qreal nameLimit = bounded ? std::max<qreal>(0, std::min(width * 0.7, detailsWidth - chipRoom))
+                                    : TimelineItemLayoutInput::unbounded;
     const QSizeF nameSize = measured(model.displayedName(), G::nameStyle(), nameLimit);
     g.name = QRectF(detailsLeft, 0, nameSize.width(), nameSize.height());
     qreal nameBlockHeight = nameSize.height();
     qreal nameBlockWidth = nameSize.width();
     if (std::holds_alternative<TimelineItemModel::Calendar>(model.variant)) {
         const QSizeF titleSize = measured(model.projectOrCalendarTitle, G::calendarTitleStyle(), nameLimit);
-        g.calendarTitle = QRectF(detailsLeft, nameBlockHeight + nameBlockSpacing, titleSize.width(), titleSize.height());
+        g.calendarTitle =
+            QRectF(detailsLeft, nameBlockHeight + nameBlockSpacing, titleSize.width(), titleSize.height());
         nameBlockHeight = g.calendarTitle.bottom();
         nameBlockWidth = std::max(nameBlockWidth, titleSize.width());
     }
@@ -128,26 +133,35 @@ TimelineItemGeometry timelineItemGeometry(const TimelineItemModel& model, const 
     }
 
     // Time line: the clock on the left, the duration at the right end.
-    const QSizeF clockSize = measured(model.clockDisplay(), G::clockStyle(), TimelineItemLayoutInput::unbounded);
-    const QSizeF durationSize = measured(model.durationDisplayCompact(), G::clockStyle(), TimelineItemLayoutInput::unbounded);
+    const QSizeF clockSize =
+        measured(model.clockDisplay(), G::clockStyle(), TimelineItemLayoutInput::unbounded);
+    const QSizeF durationSize =
+        measured(model.durationDisplayCompact(), G::clockStyle(), TimelineItemLayoutInput::unbounded);
     const qreal timeTop = titleHeight + detailsSpacing;
     const qreal timeRight = bounded ? detailsLeft + detailsWidth - timeLineTrailing
                                     : detailsLeft + clockSize.width() + hstackSpacing + durationSize.width();
     g.clock = QRectF(QPointF(detailsLeft, timeTop), clockSize);
-    g.duration = QRectF(QPointF(std::max(g.clock.right(), timeRight - durationSize.width()), timeTop), durationSize);
+    g.duration =
+        QRectF(QPointF(std::max(g.clock.right(), timeRight - durationSize.width()), timeTop), durationSize);
     qreal detailsBottom = timeTop + std::max(clockSize.height(), durationSize.height());
-    qreal naturalRight = std::max({g.name.right(), g.calendarTitle.right(), g.chip.right(), g.duration.right() + timeLineTrailing});
+    qreal naturalRight = std::max(
+        {g.name.right(), g.calendarTitle.right(), g.chip.right(), g.duration.right() + timeLineTrailing});
 
     // Stacked: the notes with links and their copy button under the details.
     if (!g.sideBySide && hasNotes) {
-        const qreal share = bounded ? width * AsyncRenderNotes::widthShare : TimelineItemLayoutInput::unbounded;
-        const qreal notesLimit = bounded ? std::max<qreal>(0, std::min(share, detailsWidth - hstackSpacing - G::copyButtonSide)) : TimelineItemLayoutInput::unbounded;
+        const qreal share =
+            bounded ? width * AsyncRenderNotes::widthShare : TimelineItemLayoutInput::unbounded;
+        const qreal notesLimit =
+            bounded ? std::max<qreal>(0, std::min(share, detailsWidth - hstackSpacing - G::copyButtonSide))
+                    : TimelineItemLayoutInput::unbounded;
         const QSizeF notesSize = NotesLayout(LinkedText{model.notes, {}}, notesLimit).size();
         const qreal top = detailsBottom + detailsSpacing;
         const qreal rowHeight = std::max(notesSize.height(), G::copyButtonSide);
-        g.inlineNotes = QRectF(detailsLeft, top + (rowHeight - notesSize.height()) / 2, notesSize.width(), notesSize.height());
-        g.copyButton = QRectF(g.inlineNotes.right() + hstackSpacing, top + (rowHeight - G::copyButtonSide) / 2,
-                              G::copyButtonSide, G::copyButtonSide);
+        g.inlineNotes = QRectF(detailsLeft, top + (rowHeight - notesSize.height()) / 2, notesSize.width(),
+                               notesSize.height());
+        g.copyButton =
+            QRectF(g.inlineNotes.right() + hstackSpacing, top + (rowHeight - G::copyButtonSide) / 2,
+                   G::copyButtonSide, G::copyButtonSide);
         detailsBottom = top + rowHeight;
         naturalRight = std::max(naturalRight, g.copyButton.right());
     }
@@ -157,11 +171,14 @@ TimelineItemGeometry timelineItemGeometry(const TimelineItemModel& model, const 
 
     // Side by side: the notes as plain text in a column of their own, the copy button at its end.
     if (g.sideBySide) {
-        g.notesColumn = QRectF(mainWidth + G::detailsPadding, 0, std::max<qreal>(0, width - mainWidth - G::detailsPadding - G::trailingPadding), 0);
+        g.notesColumn =
+            QRectF(mainWidth + G::detailsPadding, 0,
+                   std::max<qreal>(0, width - mainWidth - G::detailsPadding - G::trailingPadding), 0);
         if (hasNotes) {
             const qreal x = g.notesColumn.left();
             g.notesIcon = QRectF(x, notesIconTop, notesIconHeight, notesIconHeight);
-            g.copyButton = QRectF(g.notesColumn.right() - G::copyButtonSide, 0, G::copyButtonSide, G::copyButtonSide);
+            g.copyButton =
+                QRectF(g.notesColumn.right() - G::copyButtonSide, 0, G::copyButtonSide, G::copyButtonSide);
             const qreal textLeft = g.notesIcon.right() + hstackSpacing;
             const qreal textLimit = std::max<qreal>(0, g.copyButton.left() - notesMinimumGap - textLeft);
             const QSizeF textSize = measured(model.notes, G::notesTextStyle(), textLimit);
@@ -171,8 +188,10 @@ TimelineItemGeometry timelineItemGeometry(const TimelineItemModel& model, const 
         height = std::max(height, g.notesColumn.height());
     }
     if (hasChevron) {
-        const qreal x = left + (bounded ? mainWidth - left : mainRight - left) - G::trailingPadding - G::caretSize.width();
-        g.chevron = QRectF(x, (height - G::caretSize.height()) / 2, G::caretSize.width(), G::caretSize.height());
+        const qreal x = left + (bounded ? mainWidth - left : mainRight - left) - G::trailingPadding -
+                        G::caretSize.width();
+        g.chevron =
+            QRectF(x, (height - G::caretSize.height()) / 2, G::caretSize.width(), G::caretSize.height());
     }
     g.size = QSizeF(bounded ? width : mainRight, std::ceil(height));
     return g;

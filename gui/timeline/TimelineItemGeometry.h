@@ -66,6 +66,7 @@ struct TimelineItemGeometry
     static ui::TextStyle notesTextStyle();
 };
 
-TimelineItemGeometry timelineItemGeometry(const TimelineItemModel& model, const TimelineItemLayoutInput& input);
+TimelineItemGeometry timelineItemGeometry(const TimelineItemModel& model,
+                                          const TimelineItemLayoutInput& input);
 
 } // namespace kairu

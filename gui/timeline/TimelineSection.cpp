@@ -9,8 +9,8 @@
 #include "platform/ui/Theme.h"
 
 #include <QPainter>
-#include <algorithm>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace kairu {
 
@@ -39,7 +39,8 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF card(rect());
         paintCardBackground(painter, card, this);
-        painter.fillRect(QRectF(TimelineSection::guideLineX, 0, 1, height()), ui::color(DSExtraLightGray(), this));
+        painter.fillRect(QRectF(TimelineSection::guideLineX, 0, 1, height()),
+                         ui::color(DSExtraLightGray(), this));
         paintCardBorder(painter, card, this);
     }
 };
@@ -72,8 +73,8 @@ void TimelineSection::buildRows()
         const PendingRow& pending = m_pending[m_next];
         auto* row = new RenderTimelineItem(pending.task, m_width, false, m_services);
         row->setTapAction([this, task = pending.task] {
-            m_appState.setSessionContextModel(SessionContextMenuModel{ComponentPosition::AnalyticsPage, task,
-                                                                      UsageInstrumentation::Source::TimelineItem});
+            m_appState.setSessionContextModel(SessionContextMenuModel{
+                ComponentPosition::AnalyticsPage, task, UsageInstrumentation::Source::TimelineItem});
         });
         pending.group->addRow(row);
         m_rows.append(row);

@@ -35,11 +35,15 @@ DayOfTime fromDate(const QDateTime& date)
 int startHour(DayOfTime part)
 {
     switch (part) {
-    case DayOfTime::morning: return 4;
-    case DayOfTime::noon: return 12;
-    case DayOfTime::night: return 18;
+    case DayOfTime::morning:
+        return 4;
+    case DayOfTime::noon:
+        return 12;
+    case DayOfTime::night:
+        return 18;
     case DayOfTime::midnight:
-    case DayOfTime::unknown: return 0;
+    case DayOfTime::unknown:
+        return 0;
     }
     return 0;
 }
@@ -47,11 +51,15 @@ int startHour(DayOfTime part)
 QString toIconName(DayOfTime part)
 {
     switch (part) {
-    case DayOfTime::midnight: return QStringLiteral("moon");
-    case DayOfTime::morning: return QStringLiteral("sunrise");
-    case DayOfTime::noon: return QStringLiteral("sun");
+    case DayOfTime::midnight:
+        return QStringLiteral("moon");
+    case DayOfTime::morning:
+        return QStringLiteral("sunrise");
+    case DayOfTime::noon:
+        return QStringLiteral("sun");
     case DayOfTime::night:
-    case DayOfTime::unknown: return QStringLiteral("sunset");
+    case DayOfTime::unknown:
+        return QStringLiteral("sunset");
     }
     return QStringLiteral("sunset");
 }
@@ -74,7 +82,7 @@ QString idxToHourFormat(int idx)
 }
 
 QHash<DayOfTime, QList<SessionTaskStruct>> groupTaskByDayOfTime(const QList<SessionTaskStruct>& sessionTasks,
-                                                                 const QDateTime& dateReference)
+                                                                const QDateTime& dateReference)
 {
     QHash<DayOfTime, QList<SessionTaskStruct>> groups;
     const QDate referenceDay = dateReference.toLocalTime().date();

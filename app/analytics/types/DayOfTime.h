@@ -40,6 +40,6 @@ QString idxToHourFormat(int idx);
 // The sessions by part of day, each list in input order: a session that starts on `dateReference`'s local day
 // under the part of its start hour, any other under midnight. An empty list gives an empty map.
 QHash<DayOfTime, QList<SessionTaskStruct>> groupTaskByDayOfTime(const QList<SessionTaskStruct>& sessionTasks,
-                                                                 const QDateTime& dateReference);
+                                                                const QDateTime& dateReference);
 
 } // namespace kairu

@@ -73,7 +73,7 @@ QHash<QString, QList<SessionTaskStruct>> groupTaskByStartDate(const QList<Sessio
 }
 
 QHash<QString, QList<SessionTaskStruct>> groupTaskByStartDate(const QList<SessionTaskStruct>& sessionTasks,
-                                                                 std::span<const qsizetype> order)
+                                                              std::span<const qsizetype> order)
 {
     // Two passes: the keys and each day's count first, so every day's list is allocated once.
     DayKeys days;

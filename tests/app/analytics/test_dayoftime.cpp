@@ -10,8 +10,8 @@ namespace {
 
 SessionTaskStruct startingAt(const QString& id, const QDateTime& start)
 {
-    return SessionTaskStruct{id, QString(), QString(), start, start.addSecs(1500), SessionTaskType::fullFocus,
-                             QString(), {}};
+    return SessionTaskStruct{
+        id, QString(), QString(), start, start.addSecs(1500), SessionTaskType::fullFocus, QString(), {}};
 }
 
 QDateTime march(int day, int hour, int minute = 0)
@@ -55,8 +55,8 @@ private Q_SLOTS:
         QCOMPARE(toString(DayOfTime::unknown), QStringLiteral("-"));
         QVERIFY(DayOfTimeFromString(u"$evening") == DayOfTime::night);
         QVERIFY(!DayOfTimeFromString(u"$night").has_value());
-        QVERIFY((DayOfTimes::validCases() ==
-                 QList<DayOfTime>{DayOfTime::midnight, DayOfTime::morning, DayOfTime::noon, DayOfTime::night}));
+        QVERIFY((DayOfTimes::validCases() == QList<DayOfTime>{DayOfTime::midnight, DayOfTime::morning,
+                                                              DayOfTime::noon, DayOfTime::night}));
         QCOMPARE(DayOfTimes::allCases().size(), 5);
         QVERIFY(DayOfTimes::allCases().last() == DayOfTime::unknown);
         QCOMPARE(DayOfTimes::startHour(DayOfTime::night), 18);
@@ -69,12 +69,18 @@ private Q_SLOTS:
         QTest::addColumn<int>("idx");
         QTest::addColumn<QString>("h24");
         QTest::addColumn<QString>("h12");
-        QTest::newRow("0") << 0 << "00:00" << "12:00 AM";
-        QTest::newRow("4") << 4 << "04:00" << "04:00 AM";
-        QTest::newRow("9") << 9 << "09:00" << "09:00 AM";
-        QTest::newRow("12") << 12 << "12:00" << "12:00 PM";
-        QTest::newRow("13") << 13 << "13:00" << "01:00 PM";
-        QTest::newRow("24") << 24 << "24:00" << "12:00 AM";
+        QTest::newRow("0") << 0 << "00:00"
+                           << "12:00 AM";
+        QTest::newRow("4") << 4 << "04:00"
+                           << "04:00 AM";
+        QTest::newRow("9") << 9 << "09:00"
+                           << "09:00 AM";
+        QTest::newRow("12") << 12 << "12:00"
+                            << "12:00 PM";
+        QTest::newRow("13") << 13 << "13:00"
+                            << "01:00 PM";
+        QTest::newRow("24") << 24 << "24:00"
+                            << "12:00 AM";
     }
     void hourLabels()
     {
@@ -90,8 +96,8 @@ private Q_SLOTS:
     {
         QVERIFY(groupTaskByDayOfTime({}, march(10, 0)).isEmpty());
         const QList<SessionTaskStruct> tasks{
-            startingAt("a", march(10, 13)), startingAt("b", march(9, 13)),  startingAt("c", march(10, 18, 30)),
-            startingAt("d", march(10, 3)),  startingAt("e", march(11, 9)),  startingAt("f", march(10, 9)),
+            startingAt("a", march(10, 13)), startingAt("b", march(9, 13)), startingAt("c", march(10, 18, 30)),
+            startingAt("d", march(10, 3)),  startingAt("e", march(11, 9)), startingAt("f", march(10, 9)),
             startingAt("g", march(10, 12))};
         const auto groups = groupTaskByDayOfTime(tasks, march(10, 23, 59));
         const auto ids = [&](DayOfTime part) {

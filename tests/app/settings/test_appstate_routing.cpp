@@ -40,8 +40,8 @@ private Q_SLOTS:
         QSignalSpy sessionSpy(&state, &AppState::sessionContextModelChanged);
         SessionTaskStruct task;
         task.id = QStringLiteral("S1");
-        state.setSessionContextModel(
-            SessionContextMenuModel{ComponentPosition::AnalyticsPage, task, UsageInstrumentation::Source::TimelineItem});
+        state.setSessionContextModel(SessionContextMenuModel{ComponentPosition::AnalyticsPage, task,
+                                                             UsageInstrumentation::Source::TimelineItem});
         EventCalendarDomain event;
         event.id = QStringLiteral("E1");
         state.setCalendarContextModel(CalendarContextMenuModel{event});

@@ -16,8 +16,8 @@ QDateTime march(int day, int hour = 0, int minute = 0)
 
 SessionTaskStruct sessionAt(const QString& id, const QDateTime& start, int minutes = 25)
 {
-    return SessionTaskStruct{id, id, QString(), start, start.addSecs(minutes * 60), SessionTaskType::fullFocus,
-                             QString(), {}};
+    return SessionTaskStruct{
+        id, id, QString(), start, start.addSecs(minutes * 60), SessionTaskType::fullFocus, QString(), {}};
 }
 
 // The plan written out top to bottom: "top 3", "day 2024/03/06", "middle 1", "full 9".
@@ -80,28 +80,31 @@ private Q_SLOTS:
         const QList<SessionTaskStruct> worked{sessionAt("a", march(3, 9)), sessionAt("b", march(5, 14)),
                                               sessionAt("c", march(6, 8))};
         const Dates first = march(1), last = march(10);
-        QTest::newRow("worked period") << worked << first << last
-                                       << QStringList{"top 3", "day 2024/03/06", "day 2024/03/05", "middle 1",
-                                                      "day 2024/03/03", "bottom 2"};
+        QTest::newRow("worked period")
+            << worked << first << last << QStringList{"top 3",    "day 2024/03/06", "day 2024/03/05",
+                                                      "middle 1", "day 2024/03/03", "bottom 2"};
         QTest::newRow("last date in the future")
             << worked << first << Dates(march(30))
             << QStringList{"day 2024/03/06", "day 2024/03/05", "middle 1", "day 2024/03/03", "bottom 2"};
-        QTest::newRow("no period dates") << worked << Dates() << Dates()
-                                         << QStringList{"day 2024/03/06", "day 2024/03/05", "middle 1",
-                                                        "day 2024/03/03"};
+        QTest::newRow("no period dates")
+            << worked << Dates() << Dates()
+            << QStringList{"day 2024/03/06", "day 2024/03/05", "middle 1", "day 2024/03/03"};
         QTest::newRow("crossing midnight counts for its start")
             << QList<SessionTaskStruct>{sessionAt("a", march(9, 23, 30), 60)} << first << last
             << QStringList{"day 2024/03/09", "bottom 8"};
-        QTest::newRow("empty with dates") << QList<SessionTaskStruct>{} << first << last << QStringList{"full 9"};
-        QTest::newRow("empty without a date") << QList<SessionTaskStruct>{} << first << Dates() << QStringList{};
+        QTest::newRow("empty with dates")
+            << QList<SessionTaskStruct>{} << first << last << QStringList{"full 9"};
+        QTest::newRow("empty without a date")
+            << QList<SessionTaskStruct>{} << first << Dates() << QStringList{};
         QTest::newRow("empty, dates less than a day apart")
-            << QList<SessionTaskStruct>{} << Dates(march(1, 8)) << Dates(march(1, 20)) << QStringList{"full 0"};
+            << QList<SessionTaskStruct>{} << Dates(march(1, 8)) << Dates(march(1, 20))
+            << QStringList{"full 0"};
         QTest::newRow("empty, dates reversed")
             << QList<SessionTaskStruct>{} << Dates(march(10)) << Dates(march(1)) << QStringList{"full -9"};
-        QTest::newRow("decades apart") << QList<SessionTaskStruct>{sessionAt("a", QDateTime(QDate(1990, 1, 1), QTime(9, 0))),
-                                                                   sessionAt("b", QDateTime(QDate(2030, 1, 1), QTime(9, 0)))}
-                                       << Dates() << Dates()
-                                       << QStringList{"day 2030/01/01", "middle 14609", "day 1990/01/01"};
+        QTest::newRow("decades apart")
+            << QList<SessionTaskStruct>{sessionAt("a", QDateTime(QDate(1990, 1, 1), QTime(9, 0))),
+                                        sessionAt("b", QDateTime(QDate(2030, 1, 1), QTime(9, 0)))}
+            << Dates() << Dates() << QStringList{"day 2030/01/01", "middle 14609", "day 1990/01/01"};
     }
     void plan()
     {
@@ -115,9 +118,10 @@ private Q_SLOTS:
     // Within a day: the later start first; equal starts, the later end first; equal both, input order.
     void dayOrder()
     {
-        const QList<SessionTaskStruct> sessions{sessionAt("early", march(5, 9)), sessionAt("short", march(5, 14), 10),
-                                                sessionAt("long", march(5, 14), 50), sessionAt("twin1", march(5, 11)),
-                                                sessionAt("twin2", march(5, 11)), sessionAt("other day", march(4, 23))};
+        const QList<SessionTaskStruct> sessions{
+            sessionAt("early", march(5, 9)),     sessionAt("short", march(5, 14), 10),
+            sessionAt("long", march(5, 14), 50), sessionAt("twin1", march(5, 11)),
+            sessionAt("twin2", march(5, 11)),    sessionAt("other day", march(4, 23))};
         const auto data = groupSessions(sessions);
         QStringList ids;
         for (const SessionTaskStruct& task : data.value(QStringLiteral("2024/03/05")))
@@ -147,11 +151,14 @@ private Q_SLOTS:
         QCOMPARE(wholeDaysBetween(after, before), std::optional<int>(-2));
         QCOMPARE(fullDayDiff(before, after.addSecs(-1)), 1);
         // Sessions on the day itself and either side: three days, none missing.
-        const auto data = groupSessions({sessionAt("a", before.addSecs(3600)), sessionAt("b", changeDay.startOfDay().addSecs(23 * 3600 - 60)),
+        const auto data = groupSessions({sessionAt("a", before.addSecs(3600)),
+                                         sessionAt("b", changeDay.startOfDay().addSecs(23 * 3600 - 60)),
                                          sessionAt("c", after.addSecs(600))});
         QCOMPARE(data.size(), 3);
-        const GroupedTimelinePlan plan = groupedtimeline::plan(data, before, after.addSecs(3600), after.addDays(5));
-        QCOMPARE(describe(plan), (QStringList{"day " + after.toString("yyyy/MM/dd"), "day " + changeDay.toString("yyyy/MM/dd"),
+        const GroupedTimelinePlan plan =
+            groupedtimeline::plan(data, before, after.addSecs(3600), after.addDays(5));
+        QCOMPARE(describe(plan), (QStringList{"day " + after.toString("yyyy/MM/dd"),
+                                              "day " + changeDay.toString("yyyy/MM/dd"),
                                               "day " + before.toString("yyyy/MM/dd")}));
     }
 
@@ -172,10 +179,11 @@ private Q_SLOTS:
     // Sessions in any order, with equal or inverted dates, or at the ends of the date range, group safely.
     void badInput()
     {
-        QList<SessionTaskStruct> sessions{sessionAt("inverted", march(5, 9), -60), sessionAt("equal", march(5, 9), 0),
-                                          sessionAt("invalid", QDateTime()),
-                                          sessionAt("far past", QDateTime(QDate(-4000, 1, 1), QTime(0, 0), Qt::UTC)),
-                                          sessionAt("far future", QDateTime(QDate(99999, 12, 31), QTime(23, 0), Qt::UTC))};
+        QList<SessionTaskStruct> sessions{
+            sessionAt("inverted", march(5, 9), -60), sessionAt("equal", march(5, 9), 0),
+            sessionAt("invalid", QDateTime()),
+            sessionAt("far past", QDateTime(QDate(-4000, 1, 1), QTime(0, 0), Qt::UTC)),
+            sessionAt("far future", QDateTime(QDate(99999, 12, 31), QTime(23, 0), Qt::UTC))};
         const auto data = groupSessions(sessions);
         qsizetype total = 0;
         for (const auto& list : data)

@@ -66,9 +66,8 @@ private Q_SLOTS:
         connect(&lazy, &LazyComputeBase::isLoadingChanged, this, [&](bool loading) {
             seen.append(QStringLiteral("loading %1, data %2").arg(loading).arg(lazy.data().has_value()));
         });
-        connect(&lazy, &LazyComputeBase::dataChanged, this, [&] {
-            seen.append(QStringLiteral("data %1").arg(*lazy.data()));
-        });
+        connect(&lazy, &LazyComputeBase::dataChanged, this,
+                [&] { seen.append(QStringLiteral("data %1").arg(*lazy.data())); });
         QTRY_COMPARE(seen.size(), 2);
         QCOMPARE(seen, (QStringList{"loading 0, data 0", "data 20100"}));
         QVERIFY(ranOn.load() != QThread::currentThread());

@@ -60,35 +60,41 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("pieces");
         QTest::newRow("empty") << "" << QStringList{"N:"};
         QTest::newRow("no link") << "just words." << QStringList{"N:just words."};
-        QTest::newRow("a lone link") << "https://example.com" << QStringList{"N:", "L:https://example.com", "N:"};
+        QTest::newRow("a lone link") << "https://example.com"
+                                     << QStringList{"N:", "L:https://example.com", "N:"};
         QTest::newRow("two links") << "http://a.com https://b.org/x?y=1#z"
-                                   << QStringList{"N:", "L:http://a.com", "N: ", "L:https://b.org/x?y=1#z", "N:"};
+                                   << QStringList{"N:", "L:http://a.com", "N: ", "L:https://b.org/x?y=1#z",
+                                                  "N:"};
         QTest::newRow("no scheme") << "see www.example.com/docs"
                                    << QStringList{"N:see ", "L:www.example.com/docs", "N:"};
         QTest::newRow("emoji before a link")
-            << "\U0001F600\U0001F389 naïve https://example.com/a" << QStringList{"N:\U0001F600\U0001F389 naïve ", "L:https://example.com/a", "N:"};
+            << "\U0001F600\U0001F389 naïve https://example.com/a"
+            << QStringList{"N:\U0001F600\U0001F389 naïve ", "L:https://example.com/a", "N:"};
         QTest::newRow("a closing comma") << "Read https://example.com/a, then"
                                          << QStringList{"N:Read ", "L:https://example.com/a", "N:, then"};
         QTest::newRow("sentence end") << "Go to https://example.com/docs."
                                       << QStringList{"N:Go to ", "L:https://example.com/docs", "N:."};
-        QTest::newRow("question and quote") << "'http://x.io/a?'"
-                                            << QStringList{"N:'", "L:http://x.io/a", "N:?'"};
+        QTest::newRow("question and quote")
+            << "'http://x.io/a?'" << QStringList{"N:'", "L:http://x.io/a", "N:?'"};
         QTest::newRow("brackets inside and around")
             << "(see https://en.wikipedia.org/wiki/Foo_(bar))"
             << QStringList{"N:(see ", "L:https://en.wikipedia.org/wiki/Foo_(bar)", "N:)"};
-        QTest::newRow("square bracket around") << "[www.example.org]"
-                                               << QStringList{"N:[", "L:www.example.org", "N:]"};
+        QTest::newRow("square bracket around")
+            << "[www.example.org]" << QStringList{"N:[", "L:www.example.org", "N:]"};
         QTest::newRow("e-mail address") << "mail ana.b+x@mail.example.org now."
                                         << QStringList{"N:mail ", "L:ana.b+x@mail.example.org", "N: now."};
         QTest::newRow("mailto link") << "mailto:ana@example.org?subject=Hi!"
                                      << QStringList{"N:", "L:mailto:ana@example.org?subject=Hi", "N:!"};
-        QTest::newRow("upper-case scheme") << "HTTPS://EXAMPLE.COM" << QStringList{"N:", "L:HTTPS://EXAMPLE.COM", "N:"};
-        QTest::newRow("ends at a blank and a quote") << "\"http://a.com/x\"\tb"
-                                                     << QStringList{"N:\"", "L:http://a.com/x", "N:\"\tb"};
-        QTest::newRow("near-links") << "www. www..com www.example a.b http:// https://. user@localhost @x.com"
-                                    << QStringList{"N:www. www..com www.example a.b http:// https://. user@localhost @x.com"};
-        QTest::newRow("link then address") << "https://a.com/u@b.com c@d.io"
-                                           << QStringList{"N:", "L:https://a.com/u@b.com", "N: ", "L:c@d.io", "N:"};
+        QTest::newRow("upper-case scheme")
+            << "HTTPS://EXAMPLE.COM" << QStringList{"N:", "L:HTTPS://EXAMPLE.COM", "N:"};
+        QTest::newRow("ends at a blank and a quote")
+            << "\"http://a.com/x\"\tb" << QStringList{"N:\"", "L:http://a.com/x", "N:\"\tb"};
+        QTest::newRow("near-links")
+            << "www. www..com www.example a.b http:// https://. user@localhost @x.com"
+            << QStringList{"N:www. www..com www.example a.b http:// https://. user@localhost @x.com"};
+        QTest::newRow("link then address")
+            << "https://a.com/u@b.com c@d.io"
+            << QStringList{"N:", "L:https://a.com/u@b.com", "N: ", "L:c@d.io", "N:"};
         QTest::newRow("unicode host") << "www.bücher.de" << QStringList{"N:", "L:www.bücher.de", "N:"};
     }
     void split()
@@ -136,8 +142,9 @@ private Q_SLOTS:
     void randomTextsSplitIntoAlternatingPieces()
     {
         static const QStringList fragments{
-            "https://", "http://", "www.", "mailto:", "@", ".", ",", "(", ")", "[", "]", " ", "\n", "a", "example",
-            "com", "io", "-", "_", "+", "?", "!", "'", "\"", "\U0001F600", "é", "/", "#", "=", ":", "de"};
+            "https://", "http://", "www.",       "mailto:", "@",   ".",  ",", "(", ")", "[", "]",
+            " ",        "\n",      "a",          "example", "com", "io", "-", "_", "+", "?", "!",
+            "'",        "\"",      "\U0001F600", "é",       "/",   "#",  "=", ":", "de"};
         QRandomGenerator random(20240501);
         for (int round = 0; round < 3000; ++round) {
             QString text;
@@ -159,7 +166,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("links");
-        QTest::newRow("lone surrogates") << QString(QChar(0xD800)) + "https://a.io" + QChar(0xDC00) + QChar(0xDFFF) << 1;
+        QTest::newRow("lone surrogates")
+            << QString(QChar(0xD800)) + "https://a.io" + QChar(0xDC00) + QChar(0xDFFF) << 1;
         QTest::newRow("NUL") << QString::fromLatin1("www.a.io\0x@y.io", 15) << 2;
         QString megabyte;
         while (megabyte.size() < (1 << 20))

@@ -53,13 +53,18 @@ struct Categories
 
 SessionTaskStruct sessionTask(SessionTaskType type, const QString& name, const QString& projectId)
 {
-    return SessionTaskStruct{QStringLiteral("S1"), name, QStringLiteral("notes"), at(9, 0), at(10, 30), type,
-                             projectId, {}};
+    return SessionTaskStruct{
+        QStringLiteral("S1"), name, QStringLiteral("notes"), at(9, 0), at(10, 30), type, projectId, {}};
 }
 
 EventCalendarDomain calendarEvent(const QString& title, const QString& calendarTitle)
 {
-    return EventCalendarDomain{QStringLiteral("E1"), title, QStringLiteral("agenda"), at(9, 0), at(10, 30), false,
+    return EventCalendarDomain{QStringLiteral("E1"),
+                               title,
+                               QStringLiteral("agenda"),
+                               at(9, 0),
+                               at(10, 30),
+                               false,
                                CalendarDomain{QStringLiteral("C1"), calendarTitle, calendarBlue, true}};
 }
 
@@ -102,39 +107,62 @@ private Q_SLOTS:
         QTest::addColumn<QString>("icon"); // "image:<name>" or "text:<glyph>"
 
         const auto F = SessionTaskType::fullFocus;
-        QTest::newRow("focus session") << "session" << F << "Write report" << writingId << "Write report"
-                                       << false << "Writing" << "writing" << writingId << "text:\u2191";
+        QTest::newRow("focus session")
+            << "session" << F << "Write report" << writingId << "Write report" << false << "Writing"
+            << "writing" << writingId << "text:\u2191";
         QTest::newRow("partial focus") << "session" << SessionTaskType::partialFocus << "Draft" << writingId
-                                       << "Draft" << false << "Writing" << "writing" << writingId
-                                       << "text:\u2192";
-        QTest::newRow("ended early") << "session" << SessionTaskType::endEarly << "Draft" << writingId << "Draft"
-                                     << false << "Writing" << "writing" << writingId << "text:\u2193";
+                                       << "Draft" << false << "Writing"
+                                       << "writing" << writingId << "text:\u2192";
+        QTest::newRow("ended early") << "session" << SessionTaskType::endEarly << "Draft" << writingId
+                                     << "Draft" << false << "Writing"
+                                     << "writing" << writingId << "text:\u2193";
         QTest::newRow("empty name") << "session" << F << "" << writingId << "\u2013" << false << "Writing"
                                     << "writing" << writingId << "text:\u2191";
         // A name is the user's text, even when it reads like a key of the translation table.
-        QTest::newRow("name spelled like a key") << "session" << F << "$break" << writingId << "$break" << false
-                                                 << "Writing" << "writing" << writingId << "text:\u2191";
-        QTest::newRow("markup and line breaks") << "session" << F << "<b>a</b>\nb %1" << writingId
-                                                << "<b>a</b>\nb %1" << false << "Writing" << "writing"
-                                                << writingId << "text:\u2191";
-        QTest::newRow("break") << "session" << SessionTaskType::rest << "Walk" << REST_KEY << "Break" << true << ""
-                               << "grey" << "" << "image:Bolt";
-        QTest::newRow("pause-type session") << "session" << SessionTaskType::pause << "Walk" << writingId
-                                            << "Paused" << true << "Writing" << "writing" << ""
-                                            << "image:pause";
-        QTest::newRow("focus under the break category") << "session" << F << "Stretch" << REST_KEY << "Stretch"
-                                                        << false << "Break" << "grey" << REST_KEY
-                                                        << "text:\u2191";
-        QTest::newRow("unknown category id") << "session" << F << "Read" << "gone" << "Read" << false
-                                             << "Reading" << "reading" << readingId << "text:\u2191";
-        QTest::newRow("event, calendar titled like a category")
-            << "event" << F << "Standup" << "  WRITING \n" << "Standup" << false << "  WRITING \n" << "calendar"
-            << writingId << "image:Bolt";
-        QTest::newRow("event, calendar of another title") << "event" << F << "Standup" << "Work" << "Standup"
-                                                          << false << "Work" << "calendar" << "" << "image:Bolt";
-        QTest::newRow("event without a title") << "event" << F << "" << "Work" << "\u2013" << false << "Work"
-                                               << "calendar" << "" << "image:Bolt";
-        QTest::newRow("pause row") << "pause" << F << "" << "" << "\u2013" << false << "" << "pause" << ""
+        QTest::newRow("name spelled like a key")
+            << "session" << F << "$break" << writingId << "$break" << false << "Writing"
+            << "writing" << writingId << "text:\u2191";
+        QTest::newRow("markup and line breaks")
+            << "session" << F << "<b>a</b>\nb %1" << writingId << "<b>a</b>\nb %1" << false << "Writing"
+            << "writing" << writingId << "text:\u2191";
+        QTest::newRow("break") << "session" << SessionTaskType::rest << "Walk" << REST_KEY << "Break" << true
+                               << ""
+                               << "grey"
+                               << ""
+                               << "image:Bolt";
+        QTest::newRow("pause-type session")
+            << "session" << SessionTaskType::pause << "Walk" << writingId << "Paused" << true << "Writing"
+            << "writing"
+            << ""
+            << "image:pause";
+        QTest::newRow("focus under the break category")
+            << "session" << F << "Stretch" << REST_KEY << "Stretch" << false << "Break"
+            << "grey" << REST_KEY << "text:\u2191";
+        QTest::newRow("unknown category id") << "session" << F << "Read"
+                                             << "gone"
+                                             << "Read" << false << "Reading"
+                                             << "reading" << readingId << "text:\u2191";
+        QTest::newRow("event, calendar titled like a category") << "event" << F << "Standup"
+                                                                << "  WRITING \n"
+                                                                << "Standup" << false << "  WRITING \n"
+                                                                << "calendar" << writingId << "image:Bolt";
+        QTest::newRow("event, calendar of another title") << "event" << F << "Standup"
+                                                          << "Work"
+                                                          << "Standup" << false << "Work"
+                                                          << "calendar"
+                                                          << ""
+                                                          << "image:Bolt";
+        QTest::newRow("event without a title") << "event" << F << ""
+                                               << "Work"
+                                               << "\u2013" << false << "Work"
+                                               << "calendar"
+                                               << ""
+                                               << "image:Bolt";
+        QTest::newRow("pause row") << "pause" << F << ""
+                                   << ""
+                                   << "\u2013" << false << ""
+                                   << "pause"
+                                   << ""
                                    << "image:pause";
     }
     void rows()
@@ -172,7 +200,8 @@ private Q_SLOTS:
         QCOMPARE(matched.has_value(), !chip.isEmpty());
         QFETCH(QString, icon);
         const TimelineItemIcon glyph = model.icon();
-        QCOMPARE((glyph.kind == TimelineItemIcon::Kind::image ? QStringLiteral("image:") : QStringLiteral("text:")) +
+        QCOMPARE((glyph.kind == TimelineItemIcon::Kind::image ? QStringLiteral("image:")
+                                                              : QStringLiteral("text:")) +
                      glyph.value,
                  icon);
         if (source != u"session")
@@ -192,9 +221,9 @@ private Q_SLOTS:
         QCOMPARE(fromSession.meta, task.meta);
         QCOMPARE(fromSession.project.id, writingId);
 
-        const TimelineItemModel fromEvent(TimelineItemModel::Calendar{calendarEvent(QStringLiteral("Standup"),
-                                                                            QStringLiteral("Work"))},
-                                          *categories.service);
+        const TimelineItemModel fromEvent(
+            TimelineItemModel::Calendar{calendarEvent(QStringLiteral("Standup"), QStringLiteral("Work"))},
+            *categories.service);
         QCOMPARE(fromEvent.id, QStringLiteral("E1"));
         QCOMPARE(fromEvent.name, QStringLiteral("Standup"));
         QCOMPARE(fromEvent.notes, QStringLiteral("agenda"));
@@ -209,9 +238,11 @@ private Q_SLOTS:
     {
         Categories categories;
         const TimelineItemModel model(
-            TimelineItemModel::Session{sessionTask(SessionTaskType::fullFocus, QStringLiteral("Read"), QStringLiteral("gone"))},
+            TimelineItemModel::Session{
+                sessionTask(SessionTaskType::fullFocus, QStringLiteral("Read"), QStringLiteral("gone"))},
             *categories.service);
-        categories.service->setActiveProject(categories.service->getProjectFromProjectIdFallbackToActiveIfNotExists(writingId));
+        categories.service->setActiveProject(
+            categories.service->getProjectFromProjectIdFallbackToActiveIfNotExists(writingId));
         QCOMPARE(model.matchedProject()->id, writingId);
         QCOMPARE(model.project.id, readingId);
     }
@@ -235,7 +266,8 @@ private Q_SLOTS:
         Categories categories;
         SessionTaskStruct task = sessionTask(SessionTaskType::fullFocus, QStringLiteral("W"), writingId);
         task.endDate = task.startDate.addSecs(seconds);
-        QTEST(TimelineItemModel(TimelineItemModel::Session{task}, *categories.service).totalHeight(), "height");
+        QTEST(TimelineItemModel(TimelineItemModel::Session{task}, *categories.service).totalHeight(),
+              "height");
         const TimelineItemModel pauseRow(TimelineItemModel::Pause{pauseMeta(task.startDate, task.endDate)},
                                          *categories.service);
         QTEST(pauseRow.totalHeight(), "height");
@@ -244,7 +276,8 @@ private Q_SLOTS:
     void railHeightWithoutDates()
     {
         Categories categories;
-        const TimelineItemModel model(TimelineItemModel::Pause{pauseMeta(QDateTime(), at(9, 0))}, *categories.service);
+        const TimelineItemModel model(TimelineItemModel::Pause{pauseMeta(QDateTime(), at(9, 0))},
+                                      *categories.service);
         QCOMPARE(model.totalHeight(), 5.0);
         QCOMPARE(model.durationDisplayCompact(), QStringLiteral("0min"));
     }
@@ -272,8 +305,9 @@ private Q_SLOTS:
         task.endDate = task.startDate.addSecs(seconds);
         for (const qint64 length : pauses)
             task.meta.append(pauseMeta(task.startDate.addSecs(60), task.startDate.addSecs(60 + length)));
-        QTEST(TimelineItemModel(TimelineItemModel::Session{task}, *categories.service).durationDisplayCompact(),
-              "text");
+        QTEST(
+            TimelineItemModel(TimelineItemModel::Session{task}, *categories.service).durationDisplayCompact(),
+            "text");
     }
 
     void pauseId_data()
@@ -281,8 +315,8 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("startMs");
         QTest::addColumn<qint64>("endMs");
         QTest::addColumn<QString>("id");
-        QTest::newRow("whole seconds") << qint64(1'700'000'000'000) << qint64(1'700'000'300'000)
-                                       << "1700000000.01700000300.0";
+        QTest::newRow("whole seconds")
+            << qint64(1'700'000'000'000) << qint64(1'700'000'300'000) << "1700000000.01700000300.0";
         QTest::newRow("fractions") << qint64(1'700'000'000'250) << qint64(1'700'000'300'001)
                                    << "1700000000.251700000300.001";
         QTest::newRow("before 1970") << qint64(-86'400'000) << qint64(0) << "-86400.00.0";
@@ -294,7 +328,7 @@ private Q_SLOTS:
         Categories categories;
         const TimelineItemModel model(
             TimelineItemModel::Pause{pauseMeta(QDateTime::fromMSecsSinceEpoch(startMs, Qt::UTC),
-                                           QDateTime::fromMSecsSinceEpoch(endMs, Qt::UTC))},
+                                               QDateTime::fromMSecsSinceEpoch(endMs, Qt::UTC))},
             *categories.service);
         QTEST(model.id, "id");
     }
@@ -303,7 +337,8 @@ private Q_SLOTS:
     void clockTexts()
     {
         Categories categories;
-        const SessionTaskStruct task = sessionTask(SessionTaskType::fullFocus, QStringLiteral("W"), writingId);
+        const SessionTaskStruct task =
+            sessionTask(SessionTaskType::fullFocus, QStringLiteral("W"), writingId);
         const TimelineItemModel byDefault(TimelineItemModel::Session{task}, *categories.service);
         QCOMPARE(plainSpaces(byDefault.startToEndHour()), QStringLiteral("9:00 AM \u2192 10:30 AM"));
         QCOMPARE(byDefault.clockDisplay(), byDefault.startToEndHour());

@@ -25,10 +25,7 @@ public:
     int presses = 0;
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter(this).fillRect(rect(), ui::color(DSWhite(), this));
-    }
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), ui::color(DSWhite(), this)); }
     void mousePressEvent(QMouseEvent*) override { ++presses; }
 };
 
@@ -68,7 +65,8 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(qreal, rowWidth);
         QFETCH(int, lines);
-        const NotesLayout layout(textToAttributedStringWithLink(text), rowWidth * AsyncRenderNotes::widthShare);
+        const NotesLayout layout(textToAttributedStringWithLink(text),
+                                 rowWidth * AsyncRenderNotes::widthShare);
         const qreal lineHeight =
             NotesLayout(textToAttributedStringWithLink(QStringLiteral("x")), 100).size().height() - 6;
         QVERIFY(layout.size().width() <= rowWidth * 0.7);

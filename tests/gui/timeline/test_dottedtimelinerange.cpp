@@ -113,7 +113,8 @@ private Q_SLOTS:
         Backdrop backdrop;
         auto* row = new QHBoxLayout(&backdrop);
         for (const V type : {V::top, V::middle, V::bottom, V::full})
-            row->addWidget(new DottedTimelineRange({type, S::Narrow, type == V::full ? 9 : 3}), 0, Qt::AlignTop);
+            row->addWidget(new DottedTimelineRange({type, S::Narrow, type == V::full ? 9 : 3}), 0,
+                           Qt::AlignTop);
         row->addWidget(new DottedTimelineRange({V::middle, S::Large, 10}), 0, Qt::AlignTop);
         backdrop.resize(1000, 260);
         const QImage image = grabView(backdrop, appearance);

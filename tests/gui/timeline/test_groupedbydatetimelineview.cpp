@@ -29,8 +29,14 @@ QDateTime dayAt(int daysAgo, int hour)
 
 SessionTaskStruct sessionAt(const QString& id, const QDateTime& start, int minutes, const QString& notes = {})
 {
-    return SessionTaskStruct{id, QStringLiteral("Session ") + id, notes, start, start.addSecs(minutes * 60),
-                             SessionTaskType::fullFocus, QStringLiteral("P1"), {}};
+    return SessionTaskStruct{id,
+                             QStringLiteral("Session ") + id,
+                             notes,
+                             start,
+                             start.addSecs(minutes * 60),
+                             SessionTaskType::fullFocus,
+                             QStringLiteral("P1"),
+                             {}};
 }
 
 // Sixty days, every other one with three sessions.
@@ -52,7 +58,10 @@ struct ViewFixture
             {Project::makeDefault(), Project{QStringLiteral("P1"), QStringLiteral("Writing"), std::nullopt,
                                              ProjectStatus::active, ColorHash::six}});
     }
-    TimelineRowServices services() { return {*projects, toasts, [](const QString&) {}}; }
+    TimelineRowServices services()
+    {
+        return {*projects, toasts, [](const QString&) {}};
+    }
     GroupedByDateTimelineView* make(const QList<SessionTaskStruct>& sessions, bool header, bool scroll,
                                     std::optional<QDateTime> first = {}, std::optional<QDateTime> last = {})
     {
@@ -80,8 +89,14 @@ QString farSection(LLazyVStack& stack, QScrollArea& area)
         if (QWidget* header = stack.headerOf(key))
             section.setTop(section.top() - header->height()); // the header sits above its body
 
-        if (section.bottom() < visible.top() - visible.height() - 1 || section.top() > visible.bottom() + visible.height() + 1)
-            return QStringLiteral("%1 at %2-%3, visible %4-%5").arg(key).arg(section.top()).arg(section.bottom()).arg(visible.top()).arg(visible.bottom());
+        if (section.bottom() < visible.top() - visible.height() - 1 ||
+            section.top() > visible.bottom() + visible.height() + 1)
+            return QStringLiteral("%1 at %2-%3, visible %4-%5")
+                .arg(key)
+                .arg(section.top())
+                .arg(section.bottom())
+                .arg(visible.top())
+                .arg(visible.bottom());
     }
     return {};
 }
@@ -235,8 +250,9 @@ private Q_SLOTS:
     {
         ViewFixture f;
         AppState& state = f.app.make();
-        GroupedByDateTimelineView view({sessionAt("a", dayAt(0, 9), 25), sessionAt("b", dayAt(0, 11), 25)}, {}, {}, true,
-                                       true, state, f.services(), QDateTime(QDate(2024, 7, 1), QTime(12, 0)));
+        GroupedByDateTimelineView view({sessionAt("a", dayAt(0, 9), 25), sessionAt("b", dayAt(0, 11), 25)},
+                                       {}, {}, true, true, state, f.services(),
+                                       QDateTime(QDate(2024, 7, 1), QTime(12, 0)));
         view.resize(600, 500);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));

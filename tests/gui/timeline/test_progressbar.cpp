@@ -149,9 +149,9 @@ private Q_SLOTS:
             scheduler.advance(std::chrono::milliseconds(16));
             seen.append(bar.displayedRatio());
         }
-        QVERIFY(seen[2] > 0.1 && seen[2] < 0.9);                     // moving after 48 ms
+        QVERIFY(seen[2] > 0.1 && seen[2] < 0.9);                       // moving after 48 ms
         QVERIFY(*std::max_element(seen.cbegin(), seen.cend()) < 1.05); // damped: hardly overshoots
-        QCOMPARE(seen.last(), 1.0);                                   // settled within a second
+        QCOMPARE(seen.last(), 1.0);                                    // settled within a second
         // A ratio that is no number jumps to the empty bar at once.
         bar.setRatio(std::numeric_limits<double>::quiet_NaN());
         QCOMPARE(ProgressBar::fillWidth(200, bar.displayedRatio()), 0.0);

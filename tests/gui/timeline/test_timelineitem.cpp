@@ -41,11 +41,17 @@ SessionMeta pauseMeta(const QDateTime& start, const QDateTime& end)
     return SessionMeta{SessionMetaType::PAUSE, start, end};
 }
 
-SessionTaskStruct task(SessionTaskType type, const QString& name, const QString& notes, const QDateTime& start,
-                       const QDateTime& end, QList<SessionMeta> meta = {})
+SessionTaskStruct task(SessionTaskType type, const QString& name, const QString& notes,
+                       const QDateTime& start, const QDateTime& end, QList<SessionMeta> meta = {})
 {
-    return SessionTaskStruct{QStringLiteral("S-") + name.left(8), name, notes, start, end, type,
-                             type == SessionTaskType::rest ? REST_KEY : writingId, std::move(meta)};
+    return SessionTaskStruct{QStringLiteral("S-") + name.left(8),
+                             name,
+                             notes,
+                             start,
+                             end,
+                             type,
+                             type == SessionTaskType::rest ? REST_KEY : writingId,
+                             std::move(meta)};
 }
 
 // The real category service, a toast queue on the test clock and a recorder of opened links.
@@ -53,11 +59,12 @@ struct RowFixture
 {
     RowFixture()
     {
-        projects = generateMockProjectService(
-            scheduler, defaults,
-            {Project::makeDefault(),
-             Project{writingId, QStringLiteral("Writing"), std::nullopt, ProjectStatus::active, ColorHash::three},
-             Project{REST_KEY, QStringLiteral("Break"), std::nullopt, ProjectStatus::active, ColorHash::five}});
+        projects = generateMockProjectService(scheduler, defaults,
+                                              {Project::makeDefault(),
+                                               Project{writingId, QStringLiteral("Writing"), std::nullopt,
+                                                       ProjectStatus::active, ColorHash::three},
+                                               Project{REST_KEY, QStringLiteral("Break"), std::nullopt,
+                                                       ProjectStatus::active, ColorHash::five}});
     }
     TimelineRowServices services()
     {
@@ -172,7 +179,8 @@ private Q_SLOTS:
         QCOMPARE(g.chevron.right(), 400.0 - 32);
 
         std::unique_ptr<TimelineItem> focus(f.row(
-            TimelineItemModel::Session{task(SessionTaskType::fullFocus, "Write", "", at(9, 0), at(9, 30))}, 400));
+            TimelineItemModel::Session{task(SessionTaskType::fullFocus, "Write", "", at(9, 0), at(9, 30))},
+            400));
         QCOMPARE(focus->geometry().rail, QRectF(32, 5, 5, 30));
         QCOMPARE(focus->geometry().name.left(), 32.0 + 5 + 16);
         QVERIFY(focus->geometry().chevron.isEmpty());
@@ -227,7 +235,8 @@ private Q_SLOTS:
         RowFixture f;
         const auto variant = [&]() -> TimelineItemModel::Variant {
             if (kind == u"focus")
-                return TimelineItemModel::Session{task(SessionTaskType::fullFocus, "W", "", at(9, 0), at(10, 0))};
+                return TimelineItemModel::Session{
+                    task(SessionTaskType::fullFocus, "W", "", at(9, 0), at(10, 0))};
             if (kind == u"break")
                 return TimelineItemModel::Session{task(SessionTaskType::rest, "B", "", at(9, 0), at(10, 0))};
             if (kind == u"pause")
@@ -251,8 +260,9 @@ private Q_SLOTS:
     void pausesFollowTheSession()
     {
         RowFixture f;
-        const SessionTaskStruct session = task(SessionTaskType::fullFocus, "Write", "", at(9, 0), at(11, 0),
-                                               {pauseMeta(at(10, 0), at(10, 20)), pauseMeta(at(9, 10), at(9, 15))});
+        const SessionTaskStruct session =
+            task(SessionTaskType::fullFocus, "Write", "", at(9, 0), at(11, 0),
+                 {pauseMeta(at(10, 0), at(10, 20)), pauseMeta(at(9, 10), at(9, 15))});
         RenderTimelineItem group(session, 500, true, f.services());
         QCOMPARE(group.rows().size(), 3);
         QCOMPARE(group.rows()[0]->model().id, session.id);
@@ -271,8 +281,8 @@ private Q_SLOTS:
     {
         RowFixture f;
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-        RenderTimelineItem group(task(SessionTaskType::fullFocus, "Write", linkedNotes, at(9, 0), at(10, 0)), 500,
-                                 false, f.services());
+        RenderTimelineItem group(task(SessionTaskType::fullFocus, "Write", linkedNotes, at(9, 0), at(10, 0)),
+                                 500, false, f.services());
         int taps = 0;
         group.setTapAction([&] { ++taps; });
         group.show();
@@ -292,8 +302,8 @@ private Q_SLOTS:
     void clicks()
     {
         RowFixture f;
-        RenderTimelineItem group(task(SessionTaskType::fullFocus, "Write", linkedNotes, at(9, 0), at(10, 0)), 500,
-                                 false, f.services());
+        RenderTimelineItem group(task(SessionTaskType::fullFocus, "Write", linkedNotes, at(9, 0), at(10, 0)),
+                                 500, false, f.services());
         int taps = 0;
         group.setTapAction([&] { ++taps; });
         group.show();
@@ -322,13 +332,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("notes");
         QTest::addColumn<int>("lengthSeconds");
         QTest::addColumn<int>("pauseOffset"); // seconds from the start to a 10-minute pause
-        QTest::newRow("markup") << "<b>bold</b> &amp; %1" << "<a href='x'>y</a>" << 3600 << 60;
-        QTest::newRow("line breaks") << "a\nb\r\nc" << "x\n\ny" << 3600 << 60;
+        QTest::newRow("markup") << "<b>bold</b> &amp; %1"
+                                << "<a href='x'>y</a>" << 3600 << 60;
+        QTest::newRow("line breaks") << "a\nb\r\nc"
+                                     << "x\n\ny" << 3600 << 60;
         QTest::newRow("10,000 characters") << QString(10000, u'w') << QString(10000, u'n') << 3600 << 60;
         QTest::newRow("right to left") << "\u05e9\u05dc\u05d5\u05dd \u0645\u0631\u062d\u0628\u0627"
                                        << "\u202e reversed www.example.com" << 3600 << 60;
-        QTest::newRow("inverted dates") << "Back" << "" << -3600 << 60;
-        QTest::newRow("pause outside the session") << "Out" << "n" << 600 << -7200;
+        QTest::newRow("inverted dates") << "Back"
+                                        << "" << -3600 << 60;
+        QTest::newRow("pause outside the session") << "Out"
+                                                   << "n" << 600 << -7200;
     }
     void badInput()
     {
@@ -369,15 +383,15 @@ private Q_SLOTS:
         QFETCH(ui::Appearance, appearance);
         RowFixture f;
         Card card(width);
+        card.add(
+            new RenderTimelineItem(task(SessionTaskType::fullFocus, "Write the quarterly report", linkedNotes,
+                                        at(9, 0), at(10, 5), {pauseMeta(at(9, 20), at(9, 30))}),
+                                   width, true, f.services()));
+        card.add(new RenderTimelineItem(task(SessionTaskType::rest, "Walk", "", at(10, 5), at(10, 20)), width,
+                                        false, f.services()));
         card.add(new RenderTimelineItem(
-            task(SessionTaskType::fullFocus, "Write the quarterly report", linkedNotes, at(9, 0), at(10, 5),
-                 {pauseMeta(at(9, 20), at(9, 30))}),
-            width, true, f.services()));
-        card.add(new RenderTimelineItem(task(SessionTaskType::rest, "Walk", "", at(10, 5), at(10, 20)), width, false,
-                                        f.services()));
-        card.add(new RenderTimelineItem(task(SessionTaskType::endEarly, "Review", "Stopped: meeting", at(11, 0),
-                                             at(11, 40)),
-                                        width, false, f.services()));
+            task(SessionTaskType::endEarly, "Review", "Stopped: meeting", at(11, 0), at(11, 40)), width,
+            false, f.services()));
         EventCalendarDomain event;
         event.id = QStringLiteral("E1");
         event.title = QStringLiteral("Team standup");
@@ -386,8 +400,9 @@ private Q_SLOTS:
         event.calendar = CalendarDomain{QStringLiteral("C"), QStringLiteral("Writing"),
                                         ui::NamedColor::fixed(QColor(0x1E, 0x88, 0xE5)), true};
         card.add(f.row(TimelineItemModel::Calendar{event}, width));
-        card.add(f.row(TimelineItemModel::Session{task(SessionTaskType::pause, "Held", "", at(13, 0), at(13, 10))},
-                       width, false));
+        card.add(
+            f.row(TimelineItemModel::Session{task(SessionTaskType::pause, "Held", "", at(13, 0), at(13, 10))},
+                  width, false));
         card.adjustSize();
         const QList<AsyncRenderNotes*> notesViews = card.findChildren<AsyncRenderNotes*>();
         for (AsyncRenderNotes* notes : notesViews)

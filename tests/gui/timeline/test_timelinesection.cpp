@@ -31,8 +31,14 @@ QDateTime march(int day, int hour, int minute = 0)
 
 SessionTaskStruct sessionAt(const QString& id, const QDateTime& start, int minutes, const QString& notes = {})
 {
-    return SessionTaskStruct{id, QStringLiteral("Session ") + id, notes, start, start.addSecs(minutes * 60),
-                             SessionTaskType::fullFocus, QStringLiteral("P1"), {}};
+    return SessionTaskStruct{id,
+                             QStringLiteral("Session ") + id,
+                             notes,
+                             start,
+                             start.addSecs(minutes * 60),
+                             SessionTaskType::fullFocus,
+                             QStringLiteral("P1"),
+                             {}};
 }
 
 struct SectionFixture
@@ -41,11 +47,13 @@ struct SectionFixture
     {
         projects = generateMockProjectService(
             scheduler, defaults,
-            {Project::makeDefault(),
-             Project{QStringLiteral("P1"), QStringLiteral("Writing"), std::nullopt, ProjectStatus::active,
-                     ColorHash::two}});
+            {Project::makeDefault(), Project{QStringLiteral("P1"), QStringLiteral("Writing"), std::nullopt,
+                                             ProjectStatus::active, ColorHash::two}});
     }
-    TimelineRowServices services() { return {*projects, toasts, [](const QString&) {}}; }
+    TimelineRowServices services()
+    {
+        return {*projects, toasts, [](const QString&) {}};
+    }
 
     QTemporaryDir dir;
     std::shared_ptr<UserDefaults> defaults =
@@ -88,11 +96,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("h12");
         QTest::addColumn<QString>("h24");
         QTest::addColumn<QString>("icon");
-        QTest::newRow("midnight") << DayOfTime::midnight << "Midnight - 12:00 AM" << "Midnight - 00:00" << "moon";
-        QTest::newRow("morning") << DayOfTime::morning << "Morning - 04:00 AM" << "Morning - 04:00" << "sunrise";
-        QTest::newRow("noon") << DayOfTime::noon << "Afternoon - 12:00 PM" << "Afternoon - 12:00" << "sun";
-        QTest::newRow("night") << DayOfTime::night << "Evening - 06:00 PM" << "Evening - 18:00" << "sunset";
-        QTest::newRow("unknown") << DayOfTime::unknown << "- - 12:00 AM" << "- - 00:00" << "sunset";
+        QTest::newRow("midnight") << DayOfTime::midnight << "Midnight - 12:00 AM"
+                                  << "Midnight - 00:00"
+                                  << "moon";
+        QTest::newRow("morning") << DayOfTime::morning << "Morning - 04:00 AM"
+                                 << "Morning - 04:00"
+                                 << "sunrise";
+        QTest::newRow("noon") << DayOfTime::noon << "Afternoon - 12:00 PM"
+                              << "Afternoon - 12:00"
+                              << "sun";
+        QTest::newRow("night") << DayOfTime::night << "Evening - 06:00 PM"
+                               << "Evening - 18:00"
+                               << "sunset";
+        QTest::newRow("unknown") << DayOfTime::unknown << "- - 12:00 AM"
+                                 << "- - 00:00"
+                                 << "sunset";
     }
     void pillTexts()
     {
@@ -112,7 +130,8 @@ private Q_SLOTS:
         const SmallPill plain(LocalizedKey{QStringLiteral("Focus"), {}}, std::nullopt);
         const SmallPill withIcon(LocalizedKey{QStringLiteral("Focus"), {}}, QStringLiteral("sun"));
         QCOMPARE(withIcon.sizeHint().width() - plain.sizeHint().width(), 12 + 8);
-        QVERIFY(plain.sizeHint().height() >= int(ui::measureText("Focus", SmallPill::textStyle()).height()) + 8);
+        QVERIFY(plain.sizeHint().height() >=
+                int(ui::measureText("Focus", SmallPill::textStyle()).height()) + 8);
     }
 
     // Four cards always; a session of the day by its hour, of another day under midnight.
@@ -125,8 +144,10 @@ private Q_SLOTS:
                                      << QStringList{"$midnight"};
         QTest::newRow("18:30") << QList<SessionTaskStruct>{sessionAt("a", march(10, 18, 30), 25)}
                                << QStringList{"$evening"};
-        QTest::newRow("a day") << QList<SessionTaskStruct>{sessionAt("a", march(10, 13), 25), sessionAt("b", march(10, 9), 25),
-                                                          sessionAt("c", march(10, 13, 40), 25), sessionAt("d", march(10, 2), 25)}
+        QTest::newRow("a day") << QList<SessionTaskStruct>{sessionAt("a", march(10, 13), 25),
+                                                           sessionAt("b", march(10, 9), 25),
+                                                           sessionAt("c", march(10, 13, 40), 25),
+                                                           sessionAt("d", march(10, 2), 25)}
                                << QStringList{"$noon", "$morning", "$noon", "$midnight"};
     }
     void grouping()
@@ -136,8 +157,9 @@ private Q_SLOTS:
         SectionFixture f;
         TimelineSection section(sessions, 500, march(10, 12), f.app.make(), f.services());
         QCOMPARE(section.groups().size(), 4);
-        QVERIFY((QList<DayOfTime>{section.groups()[0]->type(), section.groups()[1]->type(), section.groups()[2]->type(),
-                                  section.groups()[3]->type()}) == DayOfTimes::validCases());
+        QVERIFY((QList<DayOfTime>{section.groups()[0]->type(), section.groups()[1]->type(),
+                                  section.groups()[2]->type(), section.groups()[3]->type()}) ==
+                DayOfTimes::validCases());
         QCOMPARE(section.rows().size(), sessions.size());
         QStringList found;
         for (const SessionTaskStruct& task : sessions)
@@ -169,8 +191,8 @@ private Q_SLOTS:
     {
         SectionFixture f;
         AppState& state = f.app.make();
-        TimelineSection section({sessionAt("a", march(10, 9), 25), sessionAt("b", march(10, 14), 50)}, 500, march(10, 0),
-                                state, f.services());
+        TimelineSection section({sessionAt("a", march(10, 9), 25), sessionAt("b", march(10, 14), 50)}, 500,
+                                march(10, 0), state, f.services());
         section.resize(section.sizeHint());
         section.show();
         QVERIFY(QTest::qWaitForWindowExposed(&section));
