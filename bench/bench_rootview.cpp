@@ -2,6 +2,7 @@
 // For each, the longest time the GUI thread spends in one event from the change until the new screen has
 // painted and its transition has run out (target: at most 16 ms).
 #include "InProcessLaunch.h"
+#include "TimingApplication.h"
 #include "app/engine/machine/SessionMachineService.h"
 #include "app/engine/services/SessionTimerService.h"
 #include "app/settings/DefaultsRepositories.h"
@@ -26,38 +27,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Times every event the application delivers, outermost only.
-class TimingApplication final : public QApplication
-{
-public:
-    using QApplication::QApplication;
-
-    bool notify(QObject* receiver, QEvent* event) override
-    {
-        if (m_depth++ > 0) {
-            const bool handled = QApplication::notify(receiver, event);
-            --m_depth;
-            return handled;
-        }
-        QElapsedTimer timer;
-        timer.start();
-        const bool handled = QApplication::notify(receiver, event);
-        longestNs = std::max(longestNs, timer.nsecsElapsed());
-        --m_depth;
-        return handled;
-    }
-
-    qint64 longestNs = 0;
-
-private:
-    int m_depth = 0;
-};
-
-TimingApplication* timing()
-{
-    return static_cast<TimingApplication*>(QCoreApplication::instance());
-}
-
 // The launched app past the reflection setting and the phone-edition card.
 struct RootLaunch : bench::LaunchedApp
 {
@@ -71,13 +40,13 @@ struct RootLaunch : bench::LaunchedApp
     // The longest event from `change` until its screens have settled (the slowest fade takes 0.7 s).
     double stallMs(const std::function<void()>& change)
     {
-        timing()->longestNs = 0;
+        bench::timing()->longestNs = 0;
         QElapsedTimer timer;
         timer.start();
         change();
         const qint64 direct = timer.nsecsElapsed();
         wait(900ms);
-        return double(std::max(direct, timing()->longestNs)) / 1e6;
+        return double(std::max(direct, bench::timing()->longestNs)) / 1e6;
     }
 };
 
@@ -140,5 +109,5 @@ BENCHMARK(BM_DestinationSwitches)->Iterations(3)->Unit(benchmark::kSecond);
 
 int main(int argc, char** argv)
 {
-    return bench::runInProcessBenchmarks<TimingApplication>(argc, argv);
+    return bench::runInProcessBenchmarks<bench::TimingApplication>(argc, argv);
 }

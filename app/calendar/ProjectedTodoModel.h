@@ -1,17 +1,65 @@
 #pragma once
 
+#include "platform/time/Scheduler.h"
+
+#include <QDateTime>
+#include <QList>
 #include <QObject>
+#include <QString>
 
 namespace kairu {
 
-// The todos drawn as blocks after the running session in the day calendar. The blocks come with the
-// calendar issue.
+class Clock;
+class ProjectService;
+class SessionMachineService;
+class TodoSortableList;
+
+// Where the near future goes: the running focus session or break, then every todo of the app's todo list
+// laid end to end, each followed by five minutes. Recomputed from scratch on each change of the timer's
+// state, of the todo list and of the active categories, and every 15 seconds. The todo page shows the end
+// of the last block; the day calendar's blocks come with the calendar. GUI thread only.
 class ProjectedTodoModel : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit ProjectedTodoModel(QObject* parent = nullptr) : QObject(parent) {}
+    // One projected block: "free_session", "rest", or a todo's id.
+    struct Span
+    {
+        QString id;
+        QDateTime start;
+        QDateTime end;
+
+        friend bool operator==(const Span&, const Span&) = default;
+    };
+
+    // The gap left after every block, in seconds.
+    static constexpr double TEMPORARY_BREAK_THRESHOLD = 300;
+    static constexpr Scheduler::Duration REFRESH_INTERVAL{15'000};
+
+    // Everything given outlives the model.
+    ProjectedTodoModel(TodoSortableList& todoList, SessionMachineService& sessionMachineService,
+                       ProjectService& projectService, const Clock& clock, Scheduler& scheduler,
+                       QObject* parent = nullptr);
+
+    // The blocks in time order.
+    const QList<Span>& projectedSpans() const { return m_spans; }
+    // The end of the last block, or now when there is none.
+    QDateTime projectedEndDate() const;
+    // That time alone, in the short time style of the user's locale.
+    QString projectedDisplayedEndDate() const;
+    void invalidateTodoCalendars();
+
+Q_SIGNALS:
+    // The blocks were computed again.
+    void changed();
+
+private:
+    TodoSortableList& m_todoList;
+    SessionMachineService& m_sessionMachineService;
+    const Clock& m_clock;
+    QList<Span> m_spans;
+    Cancellable m_timer;
 };
 
 } // namespace kairu

@@ -1,9 +1,12 @@
 #include "app/main/AddSessionFormModel.h"
 
+#include "app/design/types/ToastManagable.h"
 #include "app/engine/SessionMachineObservable.h"
+#include "app/growth/types/Instrumentable.h"
 #include "app/main/NearestSessionRules.h"
 #include "app/settings/appstate/AppState.h"
 #include "app/store/ProjectService.h"
+#include "app/store/SessionTaskCommandService.h"
 #include "app/store/SessionTaskQueryServiceable.h"
 #include "app/sync/types/IdGeneretable.h"
 #include "platform/time/Clock.h"
@@ -16,6 +19,9 @@ namespace {
 constexpr qint64 overlapToleranceSecond = 120;
 // A record ending this soon after the form's start still counts as before it.
 constexpr qint64 closestSessionSlackSecond = 10;
+
+using UsageInstrumentation::EventName;
+using UsageInstrumentation::Source;
 
 // Compares as changed against every real record until the form has loaded one.
 SessionTaskStruct unloadedTask()
@@ -115,12 +121,101 @@ void AddSessionFormModel::loadAdd()
     nearestSessionStruct = getClosestSession();
 }
 
+SessionFormOutcome AddSessionFormModel::handleSubmit()
+{
+    if (hasPauseOutsideBound())
+        return SessionFormOutcome::stayOpen;
+    return m_type == AddSessionFormType::edit ? submitEdit() : submitAdd();
+}
+
+SessionFormOutcome AddSessionFormModel::submitEdit()
+{
+    if (!m_services.query.get(m_editedId))
+        return SessionFormOutcome::stayOpen;
+    const auto changes = originalTask.diff(getCurrentTaskStructOptional());
+    if (changes.isNone())
+        return SessionFormOutcome::close;
+    if (auto updated = m_services.commands.updateSession(changes.result().difference); !updated) {
+        reportRefusal(QStringLiteral("$session_not_saved"), updated.error().localizedDescription());
+        return SessionFormOutcome::stayOpen;
+    }
+    m_services.instr.track(addVariant == AddVariant::Rest ? EventName::EditBreak : EventName::EditSession);
+    return SessionFormOutcome::close;
+}
+
+SessionFormOutcome AddSessionFormModel::submitAdd()
+{
+    const bool rest = addVariant == AddVariant::Rest;
+    const AddSessionTaskPayload payload{rest ? QString() : name,
+                                        notes,
+                                        m_model.startDate(),
+                                        m_model.endDate(),
+                                        rest ? SessionTaskType::rest : sessionTaskType,
+                                        selectedProject.id,
+                                        {}};
+    if (auto added = m_services.commands.addSession(payload); !added) {
+        reportRefusal(QStringLiteral("$session_not_saved"), added.error().localizedDescription());
+        return SessionFormOutcome::stayOpen;
+    }
+
+    QVariantMap properties;
+    if (createMore)
+        properties.insert(QStringLiteral("create_more"), true);
+    if (!notes.isEmpty())
+        properties.insert(QStringLiteral("has_notes"), true);
+    if (nearestSessionStruct && nearestSessionStruct->endDate.addSecs(1) == m_model.startDate())
+        properties.insert(QStringLiteral("closest_start_date"), true);
+    if (m_formSource)
+        properties.insert(QStringLiteral("source"), toString(*m_formSource == AddSessionFormSource::calendar
+                                                                 ? Source::SessionFormCalendarDrag
+                                                                 : Source::SessionFormMainButton));
+    m_services.instr.track(rest ? EventName::AddBreak : EventName::AddSession, properties);
+
+    if (!createMore)
+        return SessionFormOutcome::close;
+    onCreateMoreSubmitted();
+    isInputFocused = true;
+    m_services.toastQueue.add(ToastMessage{std::nullopt, QStringLiteral("$session_created"), {}});
+    return SessionFormOutcome::stayOpen;
+}
+
+SessionFormOutcome AddSessionFormModel::confirmDelete()
+{
+    alertType.reset();
+    if (auto deleted = m_services.commands.deleteSession(m_editedId); !deleted) {
+        reportRefusal(QStringLiteral("$session_not_deleted"), deleted.error().localizedDescription());
+        return SessionFormOutcome::stayOpen;
+    }
+    m_services.instr.track(addVariant == AddVariant::Rest ? EventName::DeleteBreak
+                                                          : EventName::DeleteSession);
+    return SessionFormOutcome::close;
+}
+
+void AddSessionFormModel::cancelAlert()
+{
+    alertType.reset();
+}
+
+void AddSessionFormModel::discardChanges()
+{
+    alertType.reset();
+    m_services.appState.dismissSheet();
+}
+
+void AddSessionFormModel::reportRefusal(const QString& title, const QString& reason)
+{
+    // The store's own words, never read as a key or a format.
+    m_services.toastQueue.add(ToastMessage{DisplayText(title), DisplayText::verbatim(reason), {}});
+}
+
 void AddSessionFormModel::installGuard()
 {
     m_services.appState.setDismissSheetGuard([this](std::function<void()> navigate) {
-        if (hasUnsavedChanges())
+        if (hasUnsavedChanges()) {
             alertType = EditSessionAlertType::dataHasChanged;
-        else
+            if (onAlertRaised)
+                onAlertRaised();
+        } else
             navigate();
     });
 }

@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace kairu {
@@ -17,10 +18,13 @@ namespace kairu {
 class AppState;
 class Clock;
 class IdGeneretable;
+class Instrumentable;
 class ProjectService;
 class Scheduler;
 class SessionMachineObservable;
+class SessionTaskCommandServiceable;
 class SessionTaskQueryServiceable;
+class ToastManagable;
 
 enum class AddSessionFormType { add, edit };
 
@@ -28,6 +32,9 @@ enum class AddSessionFormType { add, edit };
 enum class EditSessionAlertType { deleteSession, dataHasChanged };
 QString rawValue(EditSessionAlertType type);
 std::optional<EditSessionAlertType> editSessionAlertTypeFromRawValue(const QString& raw);
+
+// What the sheet does after the form's primary or delete action.
+enum class SessionFormOutcome { stayOpen, close };
 
 // The one warning under the form's rows, by priority.
 struct SessionFormFooter
@@ -50,12 +57,16 @@ public:
     struct Services
     {
         SessionTaskQueryServiceable& query;
+        SessionTaskCommandServiceable& commands;
         IdGeneretable& ids;
         ProjectService& projects;
         AppState& appState;
         const SessionMachineObservable& sessionMachine;
         const Clock& clock;
         Scheduler& scheduler;
+        Instrumentable& instr;
+        // The queue shown over the form: create-more's confirmation and the store's refusals.
+        ToastManagable& toastQueue;
     };
 
     AddSessionFormModel(Services services, const QString& editedId, AddSessionFormType type,
@@ -70,6 +81,18 @@ public:
     void handleOnAppear();
     // Puts back the guard that leaves at once.
     void handleOnDisappear();
+
+    // Saves the form: adds a record, or updates the edited one with the changed fields only, and records the
+    // usage event. Nothing happens while a pause lies outside the session or the edited record is gone. A
+    // change the store refuses leaves everything as typed and says why on the toast queue, with no event.
+    SessionFormOutcome handleSubmit();
+    // The delete alert's confirmation: deletes the edited record and records the event, or, when the store
+    // refuses, keeps the form and says why.
+    SessionFormOutcome confirmDelete();
+    // An alert's cancel: the form stays as it is.
+    void cancelAlert();
+    // The leave alert's confirmation: the edits are dropped and the sheet closes.
+    void discardChanges();
 
     // Clears the intention, notes and pauses for the next entry and places it right behind the closest
     // earlier session, keeping its length in whole minutes; the rest stays.
@@ -107,12 +130,17 @@ public:
     std::optional<EditSessionAlertType> alertType;
     std::optional<SessionTaskViewStruct> nearestSessionStruct;
     SessionTaskStruct originalTask;
+    // Told when the leave guard raised its alert; the guard runs on other screens' steps.
+    std::function<void()> onAlertRaised;
 
 private:
     void loadEdit();
     void loadAdd();
     void installGuard();
     void setStartDateToClosestSession();
+    SessionFormOutcome submitEdit();
+    SessionFormOutcome submitAdd();
+    void reportRefusal(const QString& title, const QString& reason);
 
     Services m_services;
     AddSessionFormType m_type;

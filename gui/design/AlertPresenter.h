@@ -14,6 +14,11 @@ namespace kairu {
 
 class AlertType;
 
+// Opens `alert` as a window-modal message box over `window`, without a nested loop. A click on a button runs
+// `picked` first, then the button's action, so the action may raise the next alert. Texts are plain: what a
+// user or the server wrote is never read as markup. Return never picks a destructive button by chance.
+QMessageBox* openAlertBox(const Alert& alert, QWidget* window, std::function<void()> picked = {});
+
 // Shows the alert stored in `AppState.alert` as a window-modal message box over `window`, opened without
 // blocking. Picking a button clears the stored alert and then runs the button's action. A new alert replaces
 // the one shown; clearing the value closes it. Texts are plain: what a user or the server wrote is never read

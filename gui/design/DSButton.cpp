@@ -153,15 +153,8 @@ void DSButton::paintContent(QPainter& painter)
     }
     if (m_props.isLoading)
         return; // the spinner paints itself
-    const ui::TextLayout caption(m_caption, current.captionStyle.text);
-    const QRectF box = centredIn(rect(), caption.size());
-    if (const auto& shadow = current.captionStyle.shadow) {
-        paintSilhouette(painter, blurredSilhouette(box, shadow->radius, painter.device()->devicePixelRatioF(),
-                                                   shadow->color, [&](QPainter& p) {
-                                                       caption.draw(p, box.topLeft(), Qt::black);
-                                                   }));
-    }
-    caption.draw(painter, box.topLeft(), current.caption.resolved(dark));
+    paintMainButtonCaption(painter, QRectF(rect()), m_caption, current.captionStyle,
+                           current.caption.resolved(dark));
 }
 
 QMarginsF DSButton::underlayOutset() const

@@ -58,6 +58,8 @@ public:
 
     // The style drawn.
     PickerStyle style() const { return m_style; }
+    // The style the owner asked for; none leaves the platform's own presentation, with no style applied.
+    const std::optional<PickerStyle>& requestedVariant() const { return m_choices.variant; }
     const QStringList& labels() const { return m_choices.labels; }
     // The choice shown as selected, -1 when the bound value is none of the choices.
     int shownIndex() const { return m_shown; }

@@ -120,12 +120,41 @@ FormSheetNavigationWrapper::FormSheetNavigationWrapper(const ChromeEnvironment& 
                              props.background ? props.background : new ColorFill(DSWhite()),
                              props.content},
                             parent),
-      m_pageTitle(parts.title), m_close(parts.close), m_primary(parts.primary), m_secondary(parts.secondary)
+      m_appState(environment.appState), m_closeAction(props.closeButton.action), m_pageTitle(parts.title),
+      m_closeDisabled(props.closeButton.disabled), m_close(parts.close), m_primary(parts.primary),
+      m_secondary(parts.secondary)
 {
-    addEscapeButton(this, environment.appState, props.closeButton.action,
-                    {KSDisableVariant::override_(props.closeButton.disabled)});
+    m_escape =
+        addEscapeButton(this, m_appState, m_closeAction, {KSDisableVariant::override_(m_closeDisabled)});
     if (props.content)
         ui::markPresentedContent(props.content);
+}
+
+void FormSheetNavigationWrapper::setPageTitle(const QString& key)
+{
+    if (auto* text = qobject_cast<ui::Text*>(m_pageTitle))
+        text->setText(localizedString(key));
+}
+
+void FormSheetNavigationWrapper::setPrimaryDisabled(bool disabled)
+{
+    auto* small = qobject_cast<SmallButton*>(m_primary);
+    if (!small)
+        return;
+    small->setEnabled(!disabled);
+    ui::layer(small)->setOpacity(disabled ? PrimaryButtonVariant::disabledOpacity : 1.0);
+}
+
+void FormSheetNavigationWrapper::setCloseDisabled(bool disabled)
+{
+    if (disabled == m_closeDisabled)
+        return;
+    m_closeDisabled = disabled;
+    // The key's conditions are fixed when it is bound, so the key is bound anew. The old one may be running
+    // the Escape that led here: hidden, its binding no longer counts, and it goes later.
+    m_escape->hide();
+    m_escape->deleteLater();
+    m_escape = addEscapeButton(this, m_appState, m_closeAction, {KSDisableVariant::override_(disabled)});
 }
 
 } // namespace kairu

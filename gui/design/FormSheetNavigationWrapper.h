@@ -146,6 +146,14 @@ public:
     FormSheetNavigationWrapper(const ChromeEnvironment& environment, Props props, QWidget* parent = nullptr);
 
     QWidget* pageTitleContent() const { return m_pageTitle; }
+    QWidget* escapeButton() const { return m_escape; }
+
+    // For forms whose state changes these while shown.
+    void setPageTitle(const QString& key);
+    // A labelled primary button only: greyed out and unclickable while disabled.
+    void setPrimaryDisabled(bool disabled);
+    // Escape leaves the close action alone while disabled; the X still runs it.
+    void setCloseDisabled(bool disabled);
     QWidget* closeModalView() const { return m_close; }
     QWidget* primaryView() const { return m_primary; }
     QWidget* secondaryView() const { return m_secondary; }
@@ -162,7 +170,11 @@ private:
     FormSheetNavigationWrapper(const ChromeEnvironment& environment, const Props& props, const Parts& parts,
                                QWidget* parent);
 
+    const AppState& m_appState;
+    std::function<void()> m_closeAction;
     QWidget* m_pageTitle;
+    QWidget* m_escape = nullptr;
+    bool m_closeDisabled = false;
     QWidget* m_close;
     QWidget* m_primary;
     QWidget* m_secondary;

@@ -3,7 +3,10 @@
 #include "platform/ui/Paint.h"
 #include "platform/ui/TextStyle.h"
 
+#include <QRectF>
 #include <optional>
+
+class QPainter;
 
 namespace kairu {
 
@@ -18,5 +21,10 @@ struct MainButtonStyle
 };
 
 MainButtonStyle mainButtonStyle(bool isPrimary, bool isDark);
+
+// Paints `caption` in `style` centred in `frame`: its shadow first, where the style has one, then the text in
+// `color`.
+void paintMainButtonCaption(QPainter& painter, const QRectF& frame, const QString& caption,
+                            const MainButtonStyle& style, const QColor& color);
 
 } // namespace kairu

@@ -157,7 +157,8 @@ void ActivityTaskProvider::follow()
         auto* column = new QVBoxLayout(m_body);
         column->setContentsMargins(0, todoTopPadding, 0, 0);
         const auto& todo = static_cast<const TodoActiveSession&>(*session).todo;
-        m_todoRow = m_context.builders().todoActiveSessionView.build(m_context, m_body, todo);
+        // Neither its box nor a click does anything here.
+        m_todoRow = m_context.builders().todoActiveSessionView.build(m_context, m_body, {todo, {}, {}});
         column->addWidget(m_todoRow);
         layout()->addWidget(m_body);
         return;

@@ -109,12 +109,15 @@
 #include "gui/input/ActivityTaskProvider.h"
 #include "gui/input/MiniPlayerProjectTypeahead.h"
 #include "gui/input/TaskSuggestionInputView.h"
+#include "gui/main/AddSessionForm.h"
 #include "gui/main/ContentView.h"
 #include "gui/main/DurationModal.h"
+#include "gui/main/EditSessionForm.h"
 #include "gui/main/OnboardingViews.h"
 #include "gui/main/StartDatePicker.h"
 #include "gui/main/WorkingViewQuickSetting.h"
 #include "gui/notify/DeadlinePill.h"
+#include "gui/preferences/FileDialogSavePanel.h"
 #include "gui/preferences/ProjectTagItemWithKeyboardShortcut.h"
 #include "gui/shell/CursorManager.h"
 #include "gui/shell/GlobalManager.h"
@@ -123,6 +126,8 @@
 #include "gui/shell/ViewContext.h"
 #include "gui/sync/SyncIndicator.h"
 #include "gui/todo/ScratchpadView.h"
+#include "gui/todo/TodoActiveSessionView.h"
+#include "gui/todo/TodoListView.h"
 #include "platform/defaults/DiskValueStorage.h"
 #include "platform/files/PrivateFile.h"
 #include "platform/network/NetworkMonitor.h"
@@ -343,7 +348,8 @@ App::App(AppPlatform platform)
     m_calendarStateManager = std::make_shared<CalendarStateManager>(std::make_unique<SessionTaskManager>(
         *m_eventControllerRepository, *m_appState, *m_instr, *m_projectService, *m_appState));
     // 32
-    m_projectedTodoModel = std::make_shared<ProjectedTodoModel>();
+    m_projectedTodoModel = std::make_shared<ProjectedTodoModel>(*m_todoSortableList, *m_sessionMachine,
+                                                                *m_projectService, m_clock, m_scheduler);
     // 33
     m_sessionRunningStateManager = std::make_shared<SessionRunningStateManager>(
         runningSessionModelRepository(m_clock), *m_appState, *m_sessionMachine, *m_projectService,
@@ -387,7 +393,11 @@ App::App(AppPlatform platform)
     // 41
     m_userActivityHandler = std::make_shared<UserActivityHandler>();
     // 42
-    m_sessionExporter = std::make_shared<SessionExporter>(*m_sessionTaskQueryService);
+    m_savePanel = std::make_shared<FileDialogSavePanel>([this]() -> QWidget* { return m_mainWindow; });
+    m_sessionExporter = std::make_shared<SessionExporter>(
+        SessionExporter::Services{*m_asyncSessionTaskRepository, *m_projectService,
+                                  [] { return AnalyticsMenu::shared().filter(); }, *m_savePanel,
+                                  *m_mainToastQueue});
     // 43
     m_windowTracker = std::make_shared<WindowTracker>();
     m_windowTracker->setup();
@@ -444,6 +454,16 @@ void App::registerViewBuilders(ViewBuilders& builders)
         return new ProjectListView(context.services().projectService,
                                    {request.action, request.multiAction, request.initialSelection}, parent);
     });
+    builders.addSessionForm.registerBuilder(
+        [](const ViewContext& context, QWidget* parent, const SheetType::AddSessionManually& request) {
+            return new AddSessionForm(context, QString(), AddSessionFormType::add, request.initialData,
+                                      request.formSource, context.services().projectService.activeProject(),
+                                      parent);
+        });
+    builders.editSessionForm.registerBuilder(
+        [](const ViewContext& context, QWidget* parent, const SheetType::EditSession& request) {
+            return new EditSessionForm(context, request.task.id, parent);
+        });
     builders.taskSuggestionInput.registerBuilder(
         [](const ViewContext& context, QWidget* parent, const TaskSuggestionInputArgs& args) {
             return new TaskSuggestionInputView(context, args, parent);
@@ -460,8 +480,13 @@ void App::registerViewBuilders(ViewBuilders& builders)
         [](const ViewContext& context, QWidget* parent) { return ShowiOSDownloadView(context, parent); });
     // Pages whose subsystems come later show empty until then.
     const auto empty = [](const ViewContext&, QWidget* parent) { return new QWidget(parent); };
-    for (ViewBuilder<>* page : {&builders.todoList, &builders.calendarDay, &builders.analytics,
-                                &builders.tutorial, &builders.settings})
+    // The todo page over a new repository on the app's todo memory, each time it is shown.
+    builders.todoList.registerBuilder([this](const ViewContext& context, QWidget* parent) {
+        return new TodoListView(context, *m_todoSortableList,
+                                std::make_shared<InMemoryTodoRepository>(m_todoMemory), parent);
+    });
+    for (ViewBuilder<>* page :
+         {&builders.calendarDay, &builders.analytics, &builders.tutorial, &builders.settings})
         page->registerBuilder(empty);
     for (ViewBuilder<>* page : {&builders.account, &builders.accountSettings})
         page->registerBuilder([](const ViewContext& context, QWidget* parent) {
@@ -512,6 +537,11 @@ void App::registerViewBuilders(ViewBuilders& builders)
         [](const ViewContext&, QWidget* parent, const EditDateiOSParams& params) {
             return new DatePickerModal(params, parent);
         });
+    builders.todoActiveSessionView.registerBuilder(
+        [](const ViewContext& context, QWidget* parent, const TodoActiveSessionArgs& args) {
+            return new TodoActiveSessionView(context, args.todo, args.onCheckboxClick, args.onClick,
+                                             TodoItemVariant::idle(), parent);
+        });
     builders.miniPlayerProjectTypeahead.registerBuilder(
         [](const ViewContext& context, QWidget* parent, const MiniPlayerProjectTypeaheadArgs& args) {
             return new MiniPlayerProjectTypeahead(context, args, parent);
@@ -547,6 +577,7 @@ const ViewContext& App::viewContext()
                                           .sessionMachine = *m_sessionMachine,
                                           .appTheme = *m_appTheme,
                                           .toastQueue = *m_mainToastQueue,
+                                          .popUpToastQueue = *m_popUpToastQueue,
                                           .authMachineService = *m_authMachineService,
                                           .calendarManager = *m_calendarManager,
                                           .calendarStateManager = *m_calendarStateManager,

@@ -69,6 +69,7 @@ class LiveActivityStartTokenStore;
 class LiveActivityUpdateTokenStore;
 class Reachable;
 class SessionExporter;
+class SavePanelPresentable;
 class SessionMachineService;
 class SessionNotificationManageable;
 class SessionRunningStateManager;
@@ -264,7 +265,7 @@ public:
     MacKeyboardShortcutManager* keyboardShortcutManager() const { return m_keyboardShortcutManager.get(); }
 
 private:
-    static void registerViewBuilders(ViewBuilders& builders);
+    void registerViewBuilders(ViewBuilders& builders);
     std::shared_ptr<ActiveSessionRepresentable> initialActiveSession() const;
     void subscribeToTodoList();
     void subscribeToSessionState();
@@ -352,6 +353,7 @@ private:
     std::shared_ptr<SessionTimerServiceWithRESTApi> m_sessionTimerServiceWithRESTApi;
     AsyncSessionTimerServicable* m_asyncSessionTimerService = nullptr; // the timer service's own
     std::shared_ptr<UserActivityHandler> m_userActivityHandler;
+    std::shared_ptr<SavePanelPresentable> m_savePanel;
     std::shared_ptr<SessionExporter> m_sessionExporter;
     std::shared_ptr<WindowTracker> m_windowTracker;
     std::shared_ptr<URLSchemeHandlers> m_urlSchemeHandlers;

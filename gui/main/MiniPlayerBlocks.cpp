@@ -89,14 +89,14 @@ void retire(QPointer<QWidget>& old)
     old = nullptr;
 }
 
-// The todo a session works on, as one clickable row; the checkbox comes with the todo list.
-QWidget* todoRow(const ViewContext& context, const QString& title, QWidget* parent)
+// The todo a session works on, as the todo list's row: its box does nothing here, a click opens the timer.
+// The click stays with the row, never reaching the strip beneath.
+QWidget* todoRow(const ViewContext& context, const TodoStruct& todo, QWidget* parent)
 {
     MiniPlayerViewModel& model = context.services().miniPlayerViewModel;
-    auto* text = new ui::Text(
-        title, oneLine(CONSTANT::FONT_SIZE::LG, miniPlayerTextColor(miniPlayerFacts(model, false))));
-    auto* row = tapArea(
-        context, text, [&model] { model.onMiniPlayerClick(); }, parent);
+    QWidget* row = context.builders().todoActiveSessionView.build(
+        context, parent, {todo, [] {}, [&model] { model.onMiniPlayerClick(); }});
+    row->setAttribute(Qt::WA_NoMousePropagation);
     row->setObjectName(QStringLiteral("TodoActiveSessionView"));
     return row;
 }
@@ -366,7 +366,7 @@ QWidget* buildMiniPlayerIdleBlock(const ViewContext& context, bool todoRow, QWid
     column->setContentsMargins(0, 0, 0, 0);
     const std::optional<TodoStruct> todo = todoRow ? model.getActiveTodo() : std::nullopt;
     if (todo)
-        column->addWidget(kairu::todoRow(context, todo->title, block));
+        column->addWidget(kairu::todoRow(context, *todo, block));
     else
         column->addWidget(new MiniPlayerFreeBlock(context, block));
     bindHiddenKey(block, context.services().appState, KSModifier::KSCommandEnter,
@@ -379,7 +379,7 @@ QWidget* buildMiniPlayerSessionTodoBlock(const ViewContext& context, QWidget* pa
 {
     const auto session = std::dynamic_pointer_cast<const TodoActiveSession>(
         context.services().miniPlayerViewModel.activeSession());
-    return todoRow(context, session ? session->todo.title : QString(), parent);
+    return todoRow(context, session ? session->todo : TodoStruct{}, parent);
 }
 
 QWidget* buildMiniPlayerBreathingBlock(const ViewContext& context, QWidget* parent)

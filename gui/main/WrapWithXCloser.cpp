@@ -21,6 +21,15 @@ XCloseBar::XCloseBar(ui::Animator& animator, std::function<void()> onDismiss, QW
     m_close->raise();
 }
 
+QSize XCloseBar::sizeHint() const
+{
+    if (!m_content)
+        return QWidget::sizeHint();
+    // Room beside the content for the button, so a title at the content's top stays readable.
+    const QSize content = m_content->sizeHint();
+    return QSize(content.width() + m_close->sizeHint().width() + inset, content.height());
+}
+
 void XCloseBar::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

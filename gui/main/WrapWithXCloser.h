@@ -30,6 +30,9 @@ public:
     XButton* closeButton() const { return m_close; }
     QWidget* content() const { return m_content; }
 
+    // The content's, widened by the button's room, so a panel that sizes itself to the bar shows all of it.
+    QSize sizeHint() const override;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 

@@ -1,11 +1,14 @@
 #include "gui/preferences/SettingAnyItem.h"
 
+#include "app/design/AppTheme.h"
 #include "app/design/Constant.h"
 #include "app/design/Palette.h"
-#include "app/model/Localization.h"
 #include "gui/design/Animations.h"
-#include "gui/design/MaybeSystemImage.h"
+#include "gui/design/MaybeSystemImageBadge.h"
 #include "gui/design/TextStyles.h"
+#include "gui/preferences/LeadingWithin.h"
+#include "gui/preferences/PreferenceLabel.h"
+#include "gui/preferences/SettingAnyItemTypeView.h"
 #include "platform/ui/Hover.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Text.h"
@@ -19,55 +22,70 @@ namespace kairu {
 
 namespace {
 
-constexpr double hoverFade = 0.15;
+QWidget* titleBlock(const SettingAnyItem::Params& params, const SettingAnyItemLook& look)
+{
+    auto* block = new QWidget;
+    auto* column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(SettingAnyItem::titleSpacing);
+    column->addWidget(new PreferenceLabel(params.title, look.title), 0, Qt::AlignLeading);
+    if (params.subtitle && !params.subtitle->isEmpty()) {
+        auto* subtitle =
+            new ui::Text(params.subtitle->text(), textStyle(SettingAnyItem::subtitleSize, look.description));
+        subtitle->setObjectName(QStringLiteral("subtitle"));
+        column->addLayout(leadingWithin(subtitle, SettingAnyItem::subtitleWidth));
+    }
+    return block;
+}
 
 } // namespace
 
 SettingAnyItem::SettingAnyItem(ui::Animator& animator, Params params, QWidget* parent)
-    : QWidget(parent), m_animator(animator), m_content(params.content),
+    : SettingAnyItem(animator, nullptr, std::move(params), parent)
+{
+}
+
+SettingAnyItem::SettingAnyItem(ui::Animator& animator, const ThemeProvider* theme, Params params,
+                               QWidget* parent)
+    : SettingShell(ui::NamedColor::fixed(Qt::transparent), true, nullptr, parent), m_animator(animator),
+      m_theme(theme), m_line(new QWidget), m_content(params.content), m_itemType(params.itemType),
+      m_variant(params.variant), m_backgroundTint(params.backgroundTint),
       m_hover(animator, 0.0, [this] { update(); })
 {
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    setMinimumHeight(itemHeight);
-    auto* line = new QHBoxLayout(this);
-    line->setContentsMargins(itemPadding, itemPadding, itemPadding, itemPadding);
+    const SettingAnyItemLook rest = look();
+    auto* line = new QHBoxLayout(m_line);
+    line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(spacing);
-    // Each level starts the line one step further in. (Qt puts no spacing around blank space.)
-    if (params.indentation > 0)
-        line->addSpacing(params.indentation * indentStep);
+    if (const std::optional<int> block = settingIndentationBlock(params.indentation)) {
+        // A blank item, so the spacing after it adds the level's last step.
+        auto* indent = new QWidget;
+        indent->setObjectName(QStringLiteral("indentation"));
+        indent->setFixedSize(*block, 1);
+        line->addWidget(indent);
+    }
     if (params.iconView)
         line->addWidget(params.iconView);
-    if (params.systemName) {
-        ui::TextStyle symbol;
-        symbol.size = CONSTANT::FONT_SIZE::LG;
-        symbol.color = params.tintColor.value_or(ui::NamedColor::fixed(Qt::transparent));
-        auto* image = new MaybeSystemImage(*params.systemName, symbol);
-        image->setFixedSize(symbolSide, symbolSide);
-        line->addWidget(image);
-    }
-    auto* titleBlock = new QVBoxLayout;
-    titleBlock->setSpacing(titleSpacing);
-    titleBlock->addWidget(
-        new ui::Text(localizedString(params.title), textStyle(CONSTANT::FONT_SIZE::LG, DSForeground())), 0,
-        Qt::AlignLeading);
-    if (params.subtitle) {
-        auto* subtitle = new ui::Text(localizedString(*params.subtitle),
-                                      textStyle(CONSTANT::FONT_SIZE::SM, DSMutedForeground()));
-        subtitle->setMaximumWidth(subtitleWidth);
-        titleBlock->addWidget(subtitle, 0, Qt::AlignLeading);
-    }
-    line->addLayout(titleBlock);
-    // The flexible space of at least 8 points, plus the spacing it would have on its far side.
+    if (params.systemName)
+        line->addWidget(new MaybeSystemImageBadge(
+            *params.systemName, params.tintColor.value_or(ui::NamedColor::fixed(Qt::transparent))));
+    line->addWidget(titleBlock(params, rest));
+    // The flexible space of at least 8 points, plus the spacing a blank item does not get on its far side.
     line->addSpacerItem(new QSpacerItem(2 * spacing, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
     if (params.content)
         line->addWidget(params.content);
     if (params.trailingView)
         line->addWidget(params.trailingView);
+    if (const std::optional<QString> symbol = settingItemTypeSymbol(params.itemType))
+        line->addWidget(new SettingAnyItemTypeView(*symbol, rest.description));
+    setShellContent(m_line);
 
-    if (params.withHover) {
+    if (settingAnyItemTracksHover(params.itemType, params.withHover)) {
         m_hoverTracker = new ui::Hover(this, [this](bool hovered) { setHovered(hovered); });
         m_hoverTracker->setHitTest([this](const QPointF& at) { return QRectF(lineRect()).contains(at); });
     }
+    // A selected row follows the theme's colour as it changes.
+    if (const auto* appTheme = dynamic_cast<const AppTheme*>(theme))
+        connect(appTheme, &AppTheme::activeColorChanged, this, [this] { update(); });
 }
 
 SettingAnyItem::~SettingAnyItem()
@@ -78,25 +96,43 @@ SettingAnyItem::~SettingAnyItem()
 
 QRect SettingAnyItem::lineRect() const
 {
-    return rect().adjusted(itemPadding, itemPadding, -itemPadding, -itemPadding);
+    return m_line->geometry();
+}
+
+SettingAnyItemLook SettingAnyItem::look() const
+{
+    return settingAnyItemLook(m_variant, m_hovered, m_backgroundTint, activeColor());
+}
+
+ui::NamedColor SettingAnyItem::activeColor() const
+{
+    return m_theme ? m_theme->activeColor() : DSGray();
 }
 
 void SettingAnyItem::setHovered(bool hovered)
 {
     m_hovered = hovered;
+    // The animator's switch is the app state's, read now.
     newWithAnimation(m_animator.settings(), ui::Anim::easeInOut(hoverFade),
                      [this, hovered] { m_hover.set(hovered ? 1.0 : 0.0); });
 }
 
 void SettingAnyItem::paintEvent(QPaintEvent*)
 {
-    if (m_hover.value() <= 0)
-        return;
+    const ui::NamedColor active = activeColor();
+    const SettingAnyItemLook rest = settingAnyItemLook(m_variant, false, m_backgroundTint, active);
+    const SettingAnyItemLook hovered = settingAnyItemLook(m_variant, true, m_backgroundTint, active);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor fill = ui::color(DSAccent(), this);
-    fill.setAlphaF(float(fill.alphaF() * m_hover.value()));
-    ui::fillRoundedRect(painter, QRectF(rect()), CONSTANT::CORNER_RADIUS::MD, fill);
+    const QRectF fill = fillRect();
+    if (rest.background)
+        ui::fillRoundedRect(painter, fill, CONSTANT::CORNER_RADIUS::MD, ui::color(*rest.background, this));
+    // The highlight fades in over the resting colour; a selected row has the same colour either way.
+    if (m_hover.value() > 0 && hovered.background && hovered.background != rest.background) {
+        QColor over = ui::color(*hovered.background, this);
+        over.setAlphaF(float(over.alphaF() * m_hover.value()));
+        ui::fillRoundedRect(painter, fill, CONSTANT::CORNER_RADIUS::MD, over);
+    }
 }
 
 } // namespace kairu

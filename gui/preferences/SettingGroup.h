@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/design/types/DisplayText.h"
+
 #include <QList>
 #include <QWidget>
 #include <optional>
@@ -7,7 +9,7 @@
 namespace kairu {
 
 // A group of a settings page: a small title, a card of rows with a line between rows, and an explanatory
-// line under the card. An empty title or subtitle draws nothing.
+// line under the card, at most 400 points wide. A missing or empty title or subtitle draws nothing.
 class SettingGroup : public QWidget
 {
     Q_OBJECT
@@ -16,10 +18,18 @@ public:
     static constexpr int spacing = 4;
     static constexpr int cardPadding = 4;
     static constexpr int subtitleWidth = 400;
+    static constexpr qreal titleSize = 12;    // CONSTANT.FONT_SIZE.BASE
+    static constexpr qreal subtitleSize = 11; // CONSTANT.FONT_SIZE.SM
 
-    // Takes ownership of the rows.
-    SettingGroup(const std::optional<QString>& title, const std::optional<QString>& subtitle,
+    // Takes ownership of the rows. Title and subtitle are keys, or text shown as written.
+    SettingGroup(const std::optional<DisplayText>& title, const std::optional<DisplayText>& subtitle,
                  const QList<QWidget*>& rows, QWidget* parent = nullptr);
+
+    // The card that holds the rows.
+    QWidget* card() const { return m_card; }
+
+private:
+    QWidget* m_card;
 };
 
 } // namespace kairu

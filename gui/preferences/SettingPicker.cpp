@@ -14,6 +14,8 @@ QWidget* trailingFrame(DSPicker* picker)
     auto* layout = new QHBoxLayout(frame);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addStretch(1);
+    // A long choice is cut short inside the control rather than widening it.
+    picker->setMaximumWidth(SettingPicker::pickerMaxWidth);
     layout->addWidget(picker);
     return frame;
 }

@@ -3,6 +3,7 @@
 #include "app/input/TaskSuggestionInput.h"
 #include "app/input/TypeaheadInputStyling.h"
 #include "app/model/project/Project.h"
+#include "app/model/todo/TodoStruct.h"
 #include "gui/design/BasePillText.h"
 #include "gui/design/KSDisableVariant.h"
 #include "gui/design/ProjectTagItemWithKeyboardShortcutArgs.h"
@@ -23,6 +24,15 @@ struct TaskSuggestionInputArgs
     TaskSuggestionInput::Options options{};
     // Escape does nothing while one of these holds.
     KSDisableList disableKSEscapeWhen{};
+};
+
+// What the timer screens hand the row of the todo a session works on; the row is drawn plain (not selected,
+// not edited).
+struct TodoActiveSessionArgs
+{
+    TodoStruct todo{};
+    std::function<void()> onCheckboxClick{};
+    std::function<void()> onClick{};
 };
 
 // The pill that names a running session's times and opens their editor.

@@ -5,7 +5,6 @@
 #include "app/main/types/MainModalParams.h"
 #include "app/main/types/SheetType.h"
 #include "app/model/session/SessionTaskType.h"
-#include "app/model/todo/TodoStruct.h"
 #include "app/notify/types/BackgroundNoise.h"
 #include "app/preferences/types/ExportDataParameter.h"
 #include "gui/design/ModalPresenter.h"
@@ -71,8 +70,8 @@ struct ViewBuilders
 
     // Parts of the timer screens.
     ViewBuilder<> activityTaskProvider{QStringLiteral("ActivityTaskProvider")};
-    // The running todo's row at the head of the timer screens.
-    ViewBuilder<const TodoStruct&> todoActiveSessionView{QStringLiteral("TodoActiveSessionView")};
+    // The running todo's row at the head of the timer screens and in the mini player.
+    ViewBuilder<const TodoActiveSessionArgs&> todoActiveSessionView{QStringLiteral("TodoActiveSessionView")};
     ViewBuilder<const DeadlinePillArgs&> deadlinePill{QStringLiteral("DeadlinePill")};
     ViewBuilder<const PickerItemArgs&> pickerItem{QStringLiteral("PickerItem")};
     ViewBuilder<const TaskSuggestionInputArgs&> taskSuggestionInput{QStringLiteral("TaskSuggestionInput")};

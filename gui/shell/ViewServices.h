@@ -58,6 +58,8 @@ struct ViewServices
     SessionMachineService& sessionMachine;
     AppTheme& appTheme;
     ToastQueue& toastQueue;
+    // The toasts shown over sheets' forms.
+    ToastQueue& popUpToastQueue;
     AuthMachineService& authMachineService;
     CalendarManager& calendarManager;
     CalendarStateManager& calendarStateManager;

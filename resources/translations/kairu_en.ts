@@ -950,6 +950,73 @@
     <message id="$time_of_day_pill">
         <source>%1 - %2</source>
         <translation>%1 - %2</translation>
+    <message id="$add_session">
+        <source>Add session</source>
+        <translation>Add session</translation>
+    </message>
+    <message id="$add_break">
+        <source>Add break</source>
+        <translation>Add break</translation>
+    </message>
+    <message id="$edit_break">
+        <source>Edit break</source>
+        <translation>Edit break</translation>
+    </message>
+    <message id="$type">
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message id="$intent">
+        <source>Intent</source>
+        <translation>Intent</translation>
+    </message>
+    <message id="$save_changes">
+        <source>Save changes</source>
+        <translation>Save changes</translation>
+    </message>
+    <message id="$delete_event">
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message id="$create_more">
+        <source>Create more</source>
+        <translation>Create more</translation>
+    </message>
+    <message id="$session_created">
+        <source>Session created</source>
+        <translation>Session created</translation>
+    </message>
+    <message id="$warning_session_overlap_title %@">
+        <source>Overlaps with “%1”</source>
+        <translation>Overlaps with “%1”</translation>
+    </message>
+    <message id="$session_overflow_date_title">
+        <source>This session starts in the future</source>
+        <translation>This session starts in the future</translation>
+    </message>
+    <message id="$session_not_saved">
+        <source>The session was not saved</source>
+        <translation>The session was not saved</translation>
+    </message>
+    <message id="$session_not_deleted">
+        <source>The session was not deleted</source>
+        <translation>The session was not deleted</translation>
+    </message>
+    <message id="$export_failed">
+        <source>The sessions were not exported</source>
+        <translation>The sessions were not exported</translation>
+    </message>
+    <message id="NOW">
+        <source>NOW</source>
+        <translation>NOW</translation>
+    </message>
+    <message id="UP NEXT">
+        <source>UP NEXT</source>
+        <translation>UP NEXT</translation>
+    </message>
+    <message id="END TIME: ~%1">
+        <source>END TIME: ~%1</source>
+        <translation>END TIME: ~%1</translation>
     </message>
 </context>
 </TS>

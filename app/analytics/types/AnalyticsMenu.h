@@ -2,6 +2,7 @@
 
 #include "app/analytics/types/AnalyticsDateRange.h"
 #include "app/analytics/types/AnalyticsDateSelectable.h"
+#include "app/analytics/types/AnalyticsFilter.h"
 
 #include <QObject>
 
@@ -25,6 +26,10 @@ public:
     void mutateDateSelector(AnalyticsPresetDate preset) override;
     static AnalyticsDateRange dateRange(AnalyticsPresetDate preset);
 
+    // The hidden categories and session types; nothing is hidden until the analytics screens set them.
+    const AnalyticsFilter& filter() const { return m_filter; }
+    void setFilter(const AnalyticsFilter& filter) { m_filter = filter; }
+
 Q_SIGNALS:
     void selectedAnalyticsDateRangeChanged(const kairu::AnalyticsDateRange& range);
 
@@ -32,6 +37,7 @@ private:
     AnalyticsMenu() = default;
 
     AnalyticsDateRange m_selectedAnalyticsDateRange = AnalyticsDateRange::daily();
+    AnalyticsFilter m_filter;
 };
 
 } // namespace kairu

@@ -40,7 +40,10 @@ enum class EventName {
     RequestPassword,
     LogIn,
     AccountProfession,
-    AccountAgeGroup
+    AccountAgeGroup,
+    EditSession,
+    EditBreak,
+    DeleteBreak
 };
 KAIRU_ENUM_TEXT(
     EventName, {EventName::DeleteSession, "DeleteSession"}, {EventName::AddCategory, "AddCategory"},
@@ -57,7 +60,8 @@ KAIRU_ENUM_TEXT(
     {EventName::DeleteCalendar, "DeleteCalendar"}, {EventName::MagnifyCalendar, "MagnifyCalendar"},
     {EventName::DemagnifyCalendar, "DemagnifyCalendar"}, {EventName::RequestPassword, "RequestPassword"},
     {EventName::LogIn, "LogIn"}, {EventName::AccountProfession, "AccountProfession"},
-    {EventName::AccountAgeGroup, "AccountAgeGroup"})
+    {EventName::AccountAgeGroup, "AccountAgeGroup"}, {EventName::EditSession, "EditSession"},
+    {EventName::EditBreak, "EditBreak"}, {EventName::DeleteBreak, "DeleteBreak"})
 
 // Where an event was raised, sent as its "source" property; the catalogue grows with the screens.
 enum class Source {
@@ -83,6 +87,8 @@ enum class Source {
     MenuBarMagnifyCalendar,
     KeyboardShortcutDemagnifyCalendar,
     MenuBarDemagnifyCalendar,
+    SessionFormCalendarDrag,
+    SessionFormMainButton,
     TimelineItem,
     RecentNotes
 };
@@ -110,6 +116,8 @@ KAIRU_ENUM_TEXT(Source, {Source::IdleViewStartButton, "IdleViewStartButton"},
                 {Source::MenuBarMagnifyCalendar, "MenuBarMagnifyCalendar"},
                 {Source::KeyboardShortcutDemagnifyCalendar, "KeyboardShortcutDemagnifyCalendar"},
                 {Source::MenuBarDemagnifyCalendar, "MenuBarDemagnifyCalendar"},
+                {Source::SessionFormCalendarDrag, "SessionFormCalendarDrag"},
+                {Source::SessionFormMainButton, "SessionFormMainButton"},
                 {Source::TimelineItem, "TimelineItem"}, {Source::RecentNotes, "RecentNotes"})
 
 } // namespace UsageInstrumentation

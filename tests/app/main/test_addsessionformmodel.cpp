@@ -5,6 +5,8 @@
 #include "app/settings/AppStateFixture.h"
 #include "app/store/SessionStoreFixture.h"
 
+#include "app/design/types/ToastManagable.h"
+#include "app/growth/types/Instrumentable.h"
 #include "app/main/AddSessionFormModel.h"
 #include "app/settings/Defaults.h"
 #include "app/store/ActiveProjectIdRepository.h"
@@ -14,7 +16,9 @@
 #include "app/store/ProjectListSuiteRepository.h"
 #include "app/store/ProjectRepository.h"
 #include "app/store/ProjectService.h"
+#include "app/store/SessionTaskCommandService.h"
 #include "app/store/SessionTaskQueryService.h"
+#include "app/sync/types/EventDispatchable.h"
 #include "app/sync/types/IdGeneretable.h"
 
 #include <QTest>
@@ -83,8 +87,8 @@ struct FormFixture
     {
         form.reset();
         form = std::make_unique<AddSessionFormModel>(
-            AddSessionFormModel::Services{*query, ids, *projects, *app.appState, machine, app.clock,
-                                          app.scheduler},
+            AddSessionFormModel::Services{*query, commands, ids, *projects, *app.appState, machine, app.clock,
+                                          app.scheduler, instr, toasts},
             editedId, type, std::move(initialData), std::nullopt, projects->activeProject());
         form->handleOnAppear();
         return *form;
@@ -105,6 +109,10 @@ struct FormFixture
     std::unique_ptr<MainActorSessionTaskCoreDataRepository> repo;
     std::unique_ptr<SessionTaskQueryService> query;
     SequentialIdGenerator ids;
+    RecordingEventDispatcher dispatcher;
+    SessionTaskCommandService commands{dispatcher, ids};
+    RecordingInstrumentation instr;
+    RecordingToastManager toasts;
     FakeSessionMachine machine{app.clock, app.scheduler};
     std::unique_ptr<AddSessionFormModel> form;
 };

@@ -365,8 +365,8 @@ void TestActivityTaskProvider::todoSessionShowsTheTodoRow()
 {
     QStringList built;
     app().viewBuilders().todoActiveSessionView.registerBuilder(
-        [&built](const ViewContext&, QWidget* parent, const TodoStruct& todo) {
-            built << todo.title;
+        [&built](const ViewContext&, QWidget* parent, const TodoActiveSessionArgs& args) {
+            built << args.todo.title;
             auto* row = new QWidget(parent);
             row->setObjectName(u"standIn"_qs);
             return row;

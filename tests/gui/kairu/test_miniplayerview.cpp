@@ -27,6 +27,8 @@
 #include "gui/main/MiniPlayerSlot.h"
 #include "gui/shell/ViewContext.h"
 #include "gui/timeline/ProgressBar.h"
+#include "gui/todo/TodoActiveSessionView.h"
+#include "gui/todo/TodoCheckbox.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/PopoverWindow.h"
 #include "platform/ui/Sync.h"
@@ -623,7 +625,14 @@ void TestMiniPlayerView::todoRowStandsIn()
     QVERIFY(!freeBlock());
     auto* row = m_player->findChild<QWidget*>(u"TodoActiveSessionView"_qs);
     QVERIFY(row);
-    QCOMPARE(row->findChild<ui::Text*>()->text(), u"Draft the plan"_qs);
+    auto* todoRow = qobject_cast<TodoActiveSessionView*>(row);
+    QVERIFY(todoRow);
+    QCOMPARE(todoRow->props().title, u"Draft the plan"_qs);
+    QCOMPARE(todoRow->props().variant.kind(), TodoItemVariant::Kind::idle);
+    // Its box does nothing here.
+    QTest::mouseClick(todoRow->checkbox(), Qt::LeftButton, {}, todoRow->checkbox()->rect().center());
+    QVERIFY(!app().appState()->isTimerExpanded());
+    saveScreenshot(*m_window, u"idle-todo-strip"_qs);
     click(row);
     QVERIFY(app().appState()->isTimerExpanded());
     // Without a todo the free block returns.

@@ -190,9 +190,8 @@ private Q_SLOTS:
                                           << S::idle << 0.0 << Events{{u"AbandonSession"_qs, fromAction()}};
         QTest::newRow("session: finish") << S::session_end << session << Se::FinishSession::identifier()
                                          << S::idle << 0.0 << Events{{u"StopWorking"_qs, fromAction()}};
-        QTest::newRow("session: repeat")
-            << S::session_end << session << Se::RepeatSession::identifier() << S::breathe << 0.0
-            << Events{{u"RepeatSession"_qs, fromAction()}};
+        QTest::newRow("session: repeat") << S::session_end << session << Se::RepeatSession::identifier()
+                                         << S::breathe << 0.0 << Events{{u"RepeatSession"_qs, fromAction()}};
         // Five minutes more than the time run so far.
         QTest::newRow("session: five more") << S::session_end << session << extend << S::session << 1801.0
                                             << Events{{u"IncrementSessionBy"_qs, five}};

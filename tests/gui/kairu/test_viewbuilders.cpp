@@ -47,18 +47,18 @@ private Q_SLOTS:
         ViewBuilders& builders = m_fixture->app->viewBuilders();
         const ViewContext& context = m_fixture->app->viewContext();
         QWidget parent;
-        QVERIFY(!builders.addSessionForm.isRegistered());
-        const SheetType::AddSessionManually request{std::nullopt, AddSessionFormSource::button};
+        QVERIFY(!builders.addCalendarEvent.isRegistered());
+        const SheetType::AddCalendar request{StartAndEndDate{}};
 
         QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression("No builder registered for \"AddSessionForm\""));
-        QWidget* first = context.builders().addSessionForm.build(context, &parent, request);
+                             QRegularExpression("No builder registered for \"AddOrEditCalendar.Add\""));
+        QWidget* first = context.builders().addCalendarEvent.build(context, &parent, request);
         QVERIFY(first);
         QCOMPARE(first->parent(), &parent);
         QCOMPARE(first->children().size(), 0);
 
-        QTest::failOnWarning(QRegularExpression("AddSessionForm"));
-        QWidget* second = builders.addSessionForm.build(context, &parent, request);
+        QTest::failOnWarning(QRegularExpression("AddOrEditCalendar"));
+        QWidget* second = builders.addCalendarEvent.build(context, &parent, request);
         QVERIFY(second && second != first);
 
         // Each view's gap is its own.

@@ -43,7 +43,7 @@ void TestKeyboardShortcutDescription::capsAtTheTrailingSideInOrder()
     QCOMPARE(keys.at(2)->x() - keys.at(1)->geometry().right() - 1, 4);
     QCOMPARE(keys.at(2)->mapTo(&row, QPoint(keys.at(2)->width(), 0)).x(), 360 - SettingAnyItem::itemPadding);
     // The title at the leading side, no hover.
-    QCOMPARE(row.findChild<ui::Text*>()->x(), SettingAnyItem::itemPadding);
+    QCOMPARE(row.findChild<ui::Text*>()->mapTo(&row, QPoint()).x(), SettingAnyItem::itemPadding);
     QVERIFY(!row.isHovered());
     saveScreenshot(row, QStringLiteral("description"));
 }

@@ -43,7 +43,8 @@ void TestIcons::interfaceSymbolsAreMapped_data()
     for (const char* name :
          {"xmark", "checkmark", "chevron.left", "chevron.right", "chevron.up", "chevron.down",
           "chevron.up.chevron.down", "ellipsis.circle", "exclamationmark.octagon", "slider.horizontal.3",
-          "square.and.arrow.up", "line.3.horizontal", "play.fill", "pause.fill"})
+          "square.and.arrow.up", "line.3.horizontal", "play.fill", "pause.fill", "arrow.up.right",
+          "chevron.right.2", "person.fill"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 

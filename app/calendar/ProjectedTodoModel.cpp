@@ -1,0 +1,86 @@
+#include "app/calendar/ProjectedTodoModel.h"
+
+#include "app/design/TodoSortableList.h"
+#include "app/engine/ActiveSessionRepresentable.h"
+#include "app/engine/CountdownTimer.h"
+#include "app/engine/SessionState.h"
+#include "app/engine/machine/SessionMachineService.h"
+#include "app/store/ProjectService.h"
+#include "platform/time/Clock.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace kairu {
+
+namespace {
+
+QDateTime plusSeconds(const QDateTime& date, double seconds)
+{
+    return date.addMSecs(qint64(std::llround(seconds * 1000)));
+}
+
+} // namespace
+
+ProjectedTodoModel::ProjectedTodoModel(TodoSortableList& todoList,
+                                       SessionMachineService& sessionMachineService,
+                                       ProjectService& projectService, const Clock& clock,
+                                       Scheduler& scheduler, QObject* parent)
+    : QObject(parent), m_todoList(todoList), m_sessionMachineService(sessionMachineService), m_clock(clock)
+{
+    connect(&sessionMachineService, &SessionMachineService::stateChanged, this,
+            &ProjectedTodoModel::invalidateTodoCalendars);
+    connect(&todoList, &SortableListSignals::itemsChanged, this,
+            &ProjectedTodoModel::invalidateTodoCalendars);
+    connect(&projectService, &ProjectService::activeProjectsChanged, this,
+            &ProjectedTodoModel::invalidateTodoCalendars);
+    invalidateTodoCalendars();
+    m_timer = scheduler.every(REFRESH_INTERVAL, [this] { invalidateTodoCalendars(); });
+}
+
+QDateTime ProjectedTodoModel::projectedEndDate() const
+{
+    return m_spans.isEmpty() ? m_clock.now() : m_spans.constLast().end;
+}
+
+QString ProjectedTodoModel::projectedDisplayedEndDate() const
+{
+    return QLocale().toString(projectedEndDate().toLocalTime().time(), QLocale::ShortFormat);
+}
+
+void ProjectedTodoModel::invalidateTodoCalendars()
+{
+    const QDateTime now = m_clock.now();
+    const SessionState state = m_sessionMachineService.state();
+    const CountdownTimer& countdown = m_sessionMachineService.countdownTimer();
+    const QDateTime countdownEnd = plusSeconds(countdown.startDate(), countdown.totalSecond());
+    QDateTime cursor = state == SessionState::idle ? now : countdown.startDate();
+    QList<Span> spans;
+    const auto append = [&spans, &cursor](const QString& id, const QDateTime& end) {
+        spans.append({id, cursor, end});
+        cursor = plusSeconds(end, TEMPORARY_BREAK_THRESHOLD);
+    };
+
+    // A session bound to a todo has no block of its own: its todo, first in the list, stands for it.
+    if (sessionPossibleStates().contains(state) &&
+        dynamic_cast<const FreeActiveSession*>(m_sessionMachineService.activeSession().get()))
+        append(QStringLiteral("free_session"), state == SessionState::session ? countdownEnd : now);
+    if (restPossibleStates().contains(state))
+        append(QStringLiteral("rest"), state == SessionState::rest ? countdownEnd : now);
+
+    bool first = true;
+    for (const TodoStruct& todo : m_todoList.items()) {
+        // A todo whose time is used up is projected with its whole goal again.
+        const qint64 remaining = qint64(todo.goalDuration) - qint64(todo.durationSpent);
+        const qint64 duration = remaining > 0 ? remaining : qint64(todo.goalDuration);
+        QDateTime end = cursor.addSecs(duration);
+        if (first && end <= now)
+            end = now;
+        first = false;
+        append(todo.id, end);
+    }
+    m_spans = std::move(spans);
+    Q_EMIT changed();
+}
+
+} // namespace kairu

@@ -1,0 +1,42 @@
+#include "gui/preferences/SettingPageScrolling.h"
+
+#include "gui/design/Divider.h"
+#include "gui/preferences/SettingPage.h"
+
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace kairu {
+
+SettingPageScrolling::SettingPageScrolling(const AppState& appState,
+                                           const MainWindowObserver& mainWindowObserver, QWidget* header,
+                                           QWidget* footer, const QList<QWidget*>& content, QWidget* parent)
+    : QWidget(parent), m_scrollArea(new QScrollArea)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    if (header) {
+        m_header = new SettingPageColumn({header}, headerPadding);
+        column->addWidget(m_header);
+        column->addWidget(new Divider);
+    }
+    m_page = new SettingPage(appState, mainWindowObserver, content,
+                             header ? std::optional<int>(pagePaddingWithHeader) : std::nullopt);
+    m_scrollArea->setFrameShape(QFrame::NoFrame);
+    m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scrollArea->setWidgetResizable(true);
+    // The page's own background shows through.
+    m_scrollArea->setAutoFillBackground(false);
+    m_scrollArea->viewport()->setAutoFillBackground(false);
+    m_page->setAutoFillBackground(false);
+    m_scrollArea->setWidget(m_page);
+    column->addWidget(m_scrollArea, 1);
+    if (footer) {
+        column->addWidget(new Divider);
+        m_footer = new SettingPageColumn({footer}, footerPadding);
+        column->addWidget(m_footer);
+    }
+}
+
+} // namespace kairu

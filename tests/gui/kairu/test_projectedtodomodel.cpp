@@ -1,0 +1,176 @@
+#include "AppFixture.h"
+#include "app/calendar/ProjectedTodoModel.h"
+#include "app/design/TodoSortableList.h"
+#include "app/engine/SessionEventParams.h"
+#include "app/engine/SessionState.h"
+#include "app/engine/machine/SessionMachineService.h"
+#include "app/engine/services/SessionTimerService.h"
+#include "app/growth/FeatureFlagManager.h"
+#include "app/settings/Defaults.h"
+#include "app/store/ProjectService.h"
+
+#include <QLocale>
+#include <QSignalSpy>
+
+using namespace kairu;
+using namespace kairu::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+// A todo as (goal, spent) in seconds.
+using Goal = QPair<int, int>;
+
+QList<TodoStruct> todos(const QList<Goal>& goals)
+{
+    QList<TodoStruct> items;
+    for (const Goal& goal : goals) {
+        TodoStruct item;
+        item.id = u"t%1"_qs.arg(items.size() + 1);
+        item.title = item.id;
+        item.goalDuration = goal.first;
+        item.durationSpent = goal.second;
+        item.order = 4096.0 * items.size();
+        items << item;
+    }
+    return items;
+}
+
+} // namespace
+
+// The projected end of the todo list over the real engine on virtual time: the running session or break
+// first, then each todo after a five-minute gap, the first todo never ending before now.
+class TestProjectedTodoModel : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void spans_data();
+    void spans();
+    void refreshesOnChangesAndEveryFifteenSeconds();
+
+private:
+    App& app() { return *m_fixture->app; }
+    std::unique_ptr<AppFixture> m_fixture;
+};
+
+void TestProjectedTodoModel::init()
+{
+    m_fixture = std::make_unique<AppFixture>();
+    m_fixture->start();
+    m_fixture->settle();
+}
+
+void TestProjectedTodoModel::cleanup()
+{
+    m_fixture.reset();
+}
+
+void TestProjectedTodoModel::spans_data()
+{
+    QTest::addColumn<QString>("timer");
+    QTest::addColumn<int>("minutes"); // after the start
+    QTest::addColumn<QList<Goal>>("goals");
+    QTest::addColumn<QStringList>("expected"); // "id start end", seconds from the start
+    const QList<Goal> two{{1500, 0}, {3000, 600}};
+    QTest::newRow("idle with two todos: from now, 5 minutes apart")
+        << u"idle"_qs << 10 << two << QStringList{u"t1 600 2100"_qs, u"t2 2400 4800"_qs};
+    QTest::newRow("a running free session, then the todos")
+        << u"session"_qs << 10 << two
+        << QStringList{u"free_session 0 1500"_qs, u"t1 1800 3300"_qs, u"t2 3600 6000"_qs};
+    QTest::newRow("a paused free session ends now")
+        << u"paused"_qs << 10 << two
+        << QStringList{u"free_session 0 600"_qs, u"t1 900 2400"_qs, u"t2 2700 5100"_qs};
+    QTest::newRow("a break, then the todos")
+        << u"break"_qs << 10 << two << QStringList{u"rest 0 900"_qs, u"t1 1200 2700"_qs, u"t2 3000 5400"_qs};
+    QTest::newRow("a todo session: no session block, the todo from the start")
+        << u"todo"_qs << 10 << two << QStringList{u"t1 0 1500"_qs, u"t2 1800 4200"_qs};
+    QTest::newRow("a todo session past its todo's time: the first todo ends now")
+        << u"todo"_qs << 60 << two << QStringList{u"t1 0 3600"_qs, u"t2 3900 6300"_qs};
+    QTest::newRow("time used up: the whole goal again")
+        << u"idle"_qs << 0 << QList<Goal>{{1500, 1500}, {600, 900}}
+        << QStringList{u"t1 0 1500"_qs, u"t2 1800 2400"_qs};
+    QTest::newRow("an empty list: nothing, the end is now")
+        << u"idle"_qs << 10 << QList<Goal>{} << QStringList{};
+}
+
+void TestProjectedTodoModel::spans()
+{
+    QFETCH(QString, timer);
+    QFETCH(int, minutes);
+    QFETCH(QList<Goal>, goals);
+    const QDateTime start = m_fixture->clock->now();
+    // Sessions bound to a todo need the todo feature.
+    FeatureFlagManager::featureFlagRepository(Defaults::standard())
+        ->save({{FeatureFlagManager::SHOW_INTENTION_LIST, u"true"_qs}});
+    app().todoSortableList().setItems(todos(goals));
+    SessionTimerServicable& service = app().sessionTimerService();
+    if (timer == u"session" || timer == u"paused" || timer == u"todo") {
+        StartSessionParams params;
+        params.title = u"Write"_qs;
+        params.skipBreathe = true;
+        params.durationSecond = timer == u"todo" ? 7200 : 1500;
+        if (timer == u"todo")
+            params.variant = StartSessionParams::Variant::todo;
+        QVERIFY(service.startSession(params));
+    } else if (timer == u"break") {
+        TakeRestParams params;
+        params.totalSecond = 900;
+        QVERIFY(service.startBreak(params));
+    }
+    if (timer == u"paused") {
+        m_fixture->scheduler->advance(5min);
+        QVERIFY(service.togglePause());
+        m_fixture->scheduler->advance(std::chrono::minutes(minutes) - 5min);
+    } else {
+        m_fixture->scheduler->advance(std::chrono::minutes(minutes));
+    }
+    const ProjectedTodoModel& model = app().projectedTodoModel();
+    QStringList spans;
+    for (const ProjectedTodoModel::Span& span : model.projectedSpans())
+        spans << u"%1 %2 %3"_qs.arg(span.id).arg(start.secsTo(span.start)).arg(start.secsTo(span.end));
+    QTEST(spans, "expected");
+    const QDateTime end =
+        model.projectedSpans().isEmpty() ? m_fixture->clock->now() : model.projectedSpans().constLast().end;
+    QCOMPARE(model.projectedEndDate(), end);
+    QCOMPARE(model.projectedDisplayedEndDate(),
+             QLocale().toString(end.toLocalTime().time(), QLocale::ShortFormat));
+}
+
+void TestProjectedTodoModel::refreshesOnChangesAndEveryFifteenSeconds()
+{
+    ProjectedTodoModel& model = app().projectedTodoModel();
+    QSignalSpy changed(&model, &ProjectedTodoModel::changed);
+    app().todoSortableList().setItems(todos({{1500, 0}}));
+    QCOMPARE(changed.count(), 1);
+    app().projectService().setActiveProjects(app().projectService().activeProjects());
+    QCOMPARE(changed.count(), 2);
+    StartSessionParams params;
+    params.skipBreathe = true;
+    QVERIFY(app().sessionTimerService().startSession(params));
+    m_fixture->scheduler->advance(200ms);
+    QVERIFY(changed.count() >= 3);
+    changed.clear();
+    // Idle, the first todo's block moves with the clock.
+    QVERIFY(app().sessionTimerService().abandonSession());
+    m_fixture->scheduler->advance(200ms);
+    changed.clear();
+    const QDateTime before = model.projectedEndDate();
+    m_fixture->scheduler->advance(15s);
+    QCOMPARE(changed.count(), 1);
+    // Moved to the tick's time, somewhere in those 15 seconds.
+    const qint64 moved = before.msecsTo(model.projectedEndDate());
+    QVERIFY2(moved > 0 && moved <= 15'000, qPrintable(QString::number(moved)));
+}
+
+int main(int argc, char** argv)
+{
+    keptApplication(argc, argv);
+    TestProjectedTodoModel test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_projectedtodomodel.moc"
