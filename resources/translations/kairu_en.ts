@@ -950,6 +950,7 @@
     <message id="$time_of_day_pill">
         <source>%1 - %2</source>
         <translation>%1 - %2</translation>
+    </message>
     <message id="$add_session">
         <source>Add session</source>
         <translation>Add session</translation>
