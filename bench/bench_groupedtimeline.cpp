@@ -31,11 +31,17 @@ struct Year
             scheduler, defaults,
             {Project::makeDefault(), Project{QStringLiteral("P1"), QStringLiteral("Writing"), std::nullopt,
                                              ProjectStatus::active, ColorHash::four}});
-        const QDateTime base(QDate(2024, 1, 1), QTime(0, 0));
+        // In UTC, as the store hands them out.
+        const QDateTime base(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC);
         for (int i = 0; i < 100'000; ++i) {
             const QDateTime start = base.addSecs(qint64(i) * 315);
-            sessions.append(SessionTaskStruct{QString::number(i), QStringLiteral("Session"), QString(), start,
-                                              start.addSecs(300), SessionTaskType::fullFocus, QStringLiteral("P1"),
+            sessions.append(SessionTaskStruct{QString::number(i),
+                                              QStringLiteral("Session"),
+                                              QString(),
+                                              start,
+                                              start.addSecs(300),
+                                              SessionTaskType::fullFocus,
+                                              QStringLiteral("P1"),
                                               {}});
         }
         appState = &app.make();
@@ -43,8 +49,8 @@ struct Year
     std::unique_ptr<GroupedByDateTimelineView> make()
     {
         return std::make_unique<GroupedByDateTimelineView>(
-            sessions, QDateTime(QDate(2024, 1, 1), QTime(0, 0)), QDateTime(QDate(2024, 12, 31), QTime(0, 0)), true,
-            true, *appState, TimelineRowServices{*projects, toasts, [](const QString&) {}},
+            sessions, QDateTime(QDate(2024, 1, 1), QTime(0, 0)), QDateTime(QDate(2024, 12, 31), QTime(0, 0)),
+            true, true, *appState, TimelineRowServices{*projects, toasts, [](const QString&) {}},
             QDateTime(QDate(2025, 1, 2), QTime(12, 0)));
     }
 
