@@ -1,7 +1,7 @@
 #include "app/main/RenderPauses.h"
 
-#include "app/main/ConvertSecondToHHMM.h"
 #include "app/model/Localization.h"
+#include "app/model/date/ConvertSecondToHHMM.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 
 #include "app/engine/CountdownTimer.h"
 #include "app/engine/SessionState.h"
-#include "app/main/ConvertSecondToHHMM.h"
 #include "app/model/Localization.h"
+#include "app/model/date/ConvertSecondToHHMM.h"
 #include "app/model/date/DurationText.h"
 #include "app/shell/types/HasMenubarSettings.h"
 #include "app/store/GetTodayTotalFocusSecond.h"

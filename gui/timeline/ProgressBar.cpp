@@ -1,9 +1,13 @@
 #include "gui/timeline/ProgressBar.h"
 
 #include "app/model/project/NamedColors.h"
+#include "platform/ui/Anim.h"
+#include "platform/ui/Animator.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Theme.h"
 
+#include <QEvent>
+#include <QGraphicsDropShadowEffect>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -11,20 +15,55 @@
 
 namespace kairu {
 
+namespace {
+
+// Springs cannot start from a value that is not a number: such a ratio is drawn as an empty bar, so it
+// moves from there.
+double drawable(double ratio)
+{
+    return std::isfinite(ratio) ? ratio : 0;
+}
+
+} // namespace
+
 ProgressBar::ProgressBar(ui::NamedColor color, double ratio, int height, qreal cornerRadius, QWidget* parent)
-    : QWidget(parent), m_color(std::move(color)), m_ratio(ratio), m_cornerRadius(cornerRadius)
+    : QWidget(parent), m_color(std::move(color)), m_ratio(ratio), m_displayed(ratio),
+      m_cornerRadius(cornerRadius)
 {
     setFixedHeight(height);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    updateGlow();
+}
+
+ProgressBar::~ProgressBar() = default;
+
+void ProgressBar::setAnimator(ui::Animator* animator)
+{
+    m_animator = animator;
 }
 
 void ProgressBar::setRatio(double ratio)
 {
     if (ratio == m_ratio)
         return;
-    // Only a fill that moves repaints (NaN never equals itself, but draws as an empty bar).
-    const bool moves = fillWidth(width(), ratio) != fillWidth(width(), m_ratio);
+    const double from = drawable(m_displayed);
     m_ratio = ratio;
+    const ui::Anim spring = ui::Anim::spring(springResponse, springDamping);
+    if (!m_animator || !std::isfinite(ratio) || !m_animator->animates(spring)) {
+        m_spring = {};
+        setDisplayed(ratio);
+        return;
+    }
+    const double to = ratio;
+    m_spring = m_animator->start(
+        spring, [this, from, to](double progress) { setDisplayed(from + (to - from) * progress); });
+}
+
+void ProgressBar::setDisplayed(double ratio)
+{
+    // Only a fill that moves repaints (NaN never equals itself, but draws as an empty bar).
+    const bool moves = fillWidth(width(), ratio) != fillWidth(width(), m_displayed);
+    m_displayed = ratio;
     if (moves)
         update();
 }
@@ -34,14 +73,49 @@ void ProgressBar::setColor(const ui::NamedColor& color)
     if (color == m_color)
         return;
     m_color = color;
+    updateGlow();
     update();
+}
+
+void ProgressBar::updateGlow()
+{
+    // Light bars cast no visible shadow, so they carry no effect at all.
+    if (ui::Theme::appearanceOf(this) != ui::Appearance::dark) {
+        if (graphicsEffect())
+            setGraphicsEffect(nullptr);
+        return;
+    }
+    auto* glow = qobject_cast<QGraphicsDropShadowEffect*>(graphicsEffect());
+    if (!glow) {
+        glow = new QGraphicsDropShadowEffect(this);
+        glow->setBlurRadius(glowRadius);
+        glow->setOffset(0, 0);
+        setGraphicsEffect(glow);
+    }
+    QColor shade = ui::color(m_color, this);
+    shade.setAlphaF(float(shade.alphaF() * darkGlowOpacity));
+    if (glow->color() != shade)
+        glow->setColor(shade);
+}
+
+void ProgressBar::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        updateGlow();
+}
+
+void ProgressBar::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    updateGlow();
 }
 
 qreal ProgressBar::fillWidth(qreal width, double ratio)
 {
     if (!std::isfinite(ratio) || ratio <= 0)
         return 0;
-    return width * std::min(ratio, 1.0);
+    return width * ratio;
 }
 
 void ProgressBar::paintEvent(QPaintEvent*)
@@ -49,16 +123,15 @@ void ProgressBar::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box(rect());
-    QPainterPath shape;
-    shape.addRoundedRect(box, m_cornerRadius, m_cornerRadius);
-    painter.setClipPath(shape);
+    painter.setClipPath(ui::continuousRoundedRect(box, m_cornerRadius));
     painter.fillRect(box, ui::color(DSGray().withOpacity(0.2), this));
-    const qreal fill = fillWidth(box.width(), m_ratio);
+    const qreal fill = fillWidth(box.width(), m_displayed);
     if (fill <= 0)
         return;
-    const QRectF filled(box.topLeft(), QSizeF(fill, box.height()));
-    painter.fillRect(filled, ui::color(m_color, this));
-    painter.fillRect(filled, QColor(255, 255, 255, 38)); // white at 0.15 lightens the fill
+    const QPainterPath filled =
+        ui::continuousRoundedRect(QRectF(box.topLeft(), QSizeF(fill, box.height())), m_cornerRadius);
+    painter.fillPath(filled, ui::color(m_color, this));
+    painter.fillPath(filled, QColor(255, 255, 255, 38)); // white at 0.15 lightens the fill
 }
 
 } // namespace kairu

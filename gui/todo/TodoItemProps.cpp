@@ -1,6 +1,6 @@
 #include "gui/todo/TodoItemProps.h"
 
-#include "app/main/ConvertSecondToHHMM.h"
+#include "app/model/date/ConvertSecondToHHMM.h"
 
 #include <cmath>
 

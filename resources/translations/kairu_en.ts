@@ -943,6 +943,30 @@
         <source>Done</source>
         <translation>Done</translation>
     </message>
+    <message id="$copied_to_clipboard">
+        <source>Copied to clipboard</source>
+        <translation>Copied to clipboard</translation>
+    </message>
+    <message id="$midnight">
+        <source>Midnight</source>
+        <translation>Midnight</translation>
+    </message>
+    <message id="$morning">
+        <source>Morning</source>
+        <translation>Morning</translation>
+    </message>
+    <message id="$noon">
+        <source>Afternoon</source>
+        <translation>Afternoon</translation>
+    </message>
+    <message id="$evening">
+        <source>Evening</source>
+        <translation>Evening</translation>
+    </message>
+    <message id="$time_of_day_pill">
+        <source>%1 - %2</source>
+        <translation>%1 - %2</translation>
+    </message>
     <message id="$add_session">
         <source>Add session</source>
         <translation>Add session</translation>

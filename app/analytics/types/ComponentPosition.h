@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/codable/EnumText.h"
+
 namespace kairu {
 
 // The page a shared component is shown on, so it can behave according to it.
@@ -8,5 +10,8 @@ enum class ComponentPosition {
     GlobalPage,    // the main screens, such as the calendar day screen
     ProjectPage    // a category's page
 };
+KAIRU_ENUM_TEXT(ComponentPosition, {ComponentPosition::AnalyticsPage, "AnalyticsPage"},
+                {ComponentPosition::GlobalPage, "GlobalPage"},
+                {ComponentPosition::ProjectPage, "ProjectPage"})
 
 } // namespace kairu

@@ -91,7 +91,9 @@ enum class Source {
     KeyboardShortcutDemagnifyCalendar,
     MenuBarDemagnifyCalendar,
     SessionFormCalendarDrag,
-    SessionFormMainButton
+    SessionFormMainButton,
+    TimelineItem,
+    RecentNotes
 };
 KAIRU_ENUM_TEXT(Source, {Source::IdleViewStartButton, "IdleViewStartButton"},
                 {Source::IdleViewKeyboardShortcut, "IdleViewKeyboardShortcut"},
@@ -119,7 +121,8 @@ KAIRU_ENUM_TEXT(Source, {Source::IdleViewStartButton, "IdleViewStartButton"},
                 {Source::KeyboardShortcutDemagnifyCalendar, "KeyboardShortcutDemagnifyCalendar"},
                 {Source::MenuBarDemagnifyCalendar, "MenuBarDemagnifyCalendar"},
                 {Source::SessionFormCalendarDrag, "SessionFormCalendarDrag"},
-                {Source::SessionFormMainButton, "SessionFormMainButton"})
+                {Source::SessionFormMainButton, "SessionFormMainButton"},
+                {Source::TimelineItem, "TimelineItem"}, {Source::RecentNotes, "RecentNotes"})
 
 } // namespace UsageInstrumentation
 

@@ -40,8 +40,11 @@ private Q_SLOTS:
         QSignalSpy sessionSpy(&state, &AppState::sessionContextModelChanged);
         SessionTaskStruct task;
         task.id = QStringLiteral("S1");
-        state.setSessionContextModel(SessionContextMenuModel{task});
-        state.setCalendarContextModel(CalendarContextMenuModel{EventCalendarDomain{QStringLiteral("E1")}});
+        state.setSessionContextModel(SessionContextMenuModel{ComponentPosition::AnalyticsPage, task,
+                                                             UsageInstrumentation::Source::TimelineItem});
+        EventCalendarDomain event;
+        event.id = QStringLiteral("E1");
+        state.setCalendarContextModel(CalendarContextMenuModel{event});
         QCOMPARE(sessionSpy.count(), 1);
         QCOMPARE(sessionSpy.first().first().value<std::optional<SessionContextMenuModel>>()->id(),
                  QString("S1"));

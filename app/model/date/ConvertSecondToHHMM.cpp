@@ -1,4 +1,4 @@
-#include "app/main/ConvertSecondToHHMM.h"
+#include "app/model/date/ConvertSecondToHHMM.h"
 
 #include <cmath>
 

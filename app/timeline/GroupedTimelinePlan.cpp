@@ -1,0 +1,131 @@
+#include "app/timeline/GroupedTimelinePlan.h"
+
+#include "app/analytics/types/GroupTaskByStartDate.h"
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+namespace kairu::groupedtimeline {
+
+namespace {
+
+// The positions of the sessions latest first: sorted by their instants, taken once.
+std::vector<qsizetype> sortedOrder(const QList<SessionTaskStruct>& sessions)
+{
+    struct Key
+    {
+        qint64 start;
+        qint64 end;
+        qsizetype index;
+    };
+    std::vector<Key> keys;
+    keys.reserve(size_t(sessions.size()));
+    for (qsizetype i = 0; i < sessions.size(); ++i)
+        keys.push_back(
+            {sessions[i].startDate.toMSecsSinceEpoch(), sessions[i].endDate.toMSecsSinceEpoch(), i});
+    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        return a.start != b.start ? a.start > b.start : a.end > b.end;
+    });
+    std::vector<qsizetype> order;
+    order.reserve(keys.size());
+    for (const Key& key : keys)
+        order.push_back(key.index);
+    return order;
+}
+
+} // namespace
+
+QList<SessionTaskStruct> sortSessions(const QList<SessionTaskStruct>& sessions)
+{
+    QList<SessionTaskStruct> sorted;
+    sorted.reserve(sessions.size());
+    for (const qsizetype index : sortedOrder(sessions))
+        sorted.append(sessions[index]);
+    return sorted;
+}
+
+QHash<QString, QList<SessionTaskStruct>> groupSessions(const QList<SessionTaskStruct>& sessions)
+{
+    return groupTaskByStartDate(sessions, sortedOrder(sessions));
+}
+
+QStringList orderedKeys(const QHash<QString, QList<SessionTaskStruct>>& data)
+{
+    QStringList keys = data.keys();
+    std::sort(keys.begin(), keys.end(), std::greater<>());
+    return keys;
+}
+
+QDateTime dayOfKey(const QString& key, const QDateTime& now)
+{
+    const QDate date = QDate::fromString(key, QStringLiteral("yyyy/MM/dd"));
+    const QDateTime midnight = date.startOfDay();
+    return midnight.isValid() ? midnight : now;
+}
+
+std::optional<int> wholeDaysBetween(const QDateTime& from, const QDateTime& to)
+{
+    if (!from.isValid() || !to.isValid())
+        return std::nullopt;
+    const QDateTime start = from.toLocalTime();
+    const QDateTime end = to.toLocalTime();
+    const qint64 calendarDays = start.date().daysTo(end.date());
+    if (calendarDays > std::numeric_limits<int>::max() || calendarDays < std::numeric_limits<int>::min())
+        return std::nullopt;
+    int days = int(calendarDays);
+    // Adding days keeps the wall-clock time, so a day of 23 or 25 hours still counts as one.
+    const QDateTime reached = start.addDays(days);
+    if (days > 0 && reached > end)
+        --days;
+    else if (days < 0 && reached < end)
+        ++days;
+    return days;
+}
+
+int fullDayDiff(const QDateTime& firstDate, const QDateTime& lastDate)
+{
+    return wholeDaysBetween(firstDate, lastDate).value_or(1);
+}
+
+GroupedTimelinePlan plan(const QHash<QString, QList<SessionTaskStruct>>& data,
+                         const std::optional<QDateTime>& firstDate, const std::optional<QDateTime>& lastDate,
+                         const QDateTime& now)
+{
+    using Variant = DottedRangeSpec::Variant;
+    const auto narrow = [](Variant type, int count) {
+        return DottedRangeSpec{type, DottedRangeSpec::Spacing::Narrow, count};
+    };
+    GroupedTimelinePlan result;
+    const QStringList keys = orderedKeys(data);
+    const bool period = firstDate && lastDate;
+    if (keys.isEmpty()) {
+        // Without both dates there are no days to count.
+        if (period)
+            result.emptyPeriod = narrow(Variant::full, fullDayDiff(*firstDate, *lastDate));
+        return result;
+    }
+    result.days.reserve(keys.size());
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        TimelineDayPlan day{keys[i], dayOfKey(keys[i], now), {}, {}, {}};
+        if (i == 0 && period && *lastDate < now) {
+            const int n = wholeDaysBetween(day.day, *lastDate).value_or(1);
+            if (n - 1 > 0)
+                day.leading = narrow(Variant::top, n - 1);
+        }
+        if (i < keys.size() - 1) {
+            const std::optional<int> n = wholeDaysBetween(dayOfKey(keys[i + 1], now), day.day);
+            if (n && *n >= 2)
+                day.gap = narrow(Variant::middle, *n - 1);
+        }
+        if (i == keys.size() - 1 && period) {
+            const int n = wholeDaysBetween(*firstDate, day.day).value_or(1);
+            if (n >= 1)
+                day.trailing = narrow(Variant::bottom, n);
+        }
+        result.days.append(day);
+    }
+    return result;
+}
+
+} // namespace kairu::groupedtimeline

@@ -1,0 +1,236 @@
+#include "gui/timeline/GroupedByDateTimelineView.h"
+
+#include "app/calendar/types/SessionContextMenuModel.h"
+#include "app/design/Palette.h"
+#include "app/model/date/DateFormatter.h"
+#include "app/settings/appstate/AppState.h"
+#include "app/timeline/TimelineItemModel.h"
+#include "gui/design/CardStyle.h"
+#include "gui/timeline/DottedTimelineRange.h"
+#include "gui/timeline/LLazyVStack.h"
+#include "gui/timeline/RenderTimelineItem.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/TextLayout.h"
+#include "platform/ui/Theme.h"
+
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <cmath>
+#include <limits>
+
+namespace kairu {
+
+namespace {
+
+constexpr int connectorBottom = 40;
+constexpr int cardTop = 8;
+constexpr int cardBottom = 40;
+constexpr int insideTop = 16;
+constexpr int insideBottom = 32;
+constexpr qreal spineX = 34;
+
+// A day's card: the card look painted directly (a day may be thousands of points tall), the spine 34 in and
+// the rows over it.
+class DayCard : public QWidget
+{
+public:
+    explicit DayCard(const QList<QWidget*>& rows)
+    {
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, insideTop, 0, insideBottom);
+        column->setSpacing(0);
+        for (QWidget* row : rows)
+            column->addWidget(row, 0, Qt::AlignHCenter);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paintCardBackground(painter, QRectF(rect()), this);
+        painter.fillRect(QRectF(spineX, 0, 1, height()), ui::color(DSExtraLightGray(), this));
+        paintCardBorder(painter, QRectF(rect()), this);
+    }
+};
+
+// The day's date, pinned while its day scrolls: 12 bold black on white, 8-point corners.
+class DateHeader : public QWidget
+{
+public:
+    explicit DateHeader(QString text) : m_text(std::move(text)) {}
+    static ui::TextStyle style()
+    {
+        ui::TextStyle s;
+        s.size = 12;
+        s.weight = ui::FontWeight::bold;
+        s.color = DSBlack();
+        s.lineLimit = 1;
+        return s;
+    }
+    QSize sizeHint() const override
+    {
+        const QSizeF text = ui::measureText(m_text, style());
+        return QSize(int(std::ceil(text.width())) + 24, int(std::ceil(text.height())) + 16);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        ui::fillRoundedRect(painter, QRectF(rect()), 8, ui::color(DSWhite(), this));
+        ui::TextLayout(m_text, style(), width() - 24)
+            .draw(painter, QPointF(12, 8), ui::color(DSBlack(), this));
+    }
+
+private:
+    QString m_text;
+};
+
+QWidget* withBottom(QWidget* content, int bottom, int top = 0)
+{
+    auto* box = new QWidget;
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, top, 0, bottom);
+    layout->setSpacing(0);
+    layout->addWidget(content);
+    return box;
+}
+
+} // namespace
+
+GroupedByDateTimelineView::GroupedByDateTimelineView(const QList<SessionTaskStruct>& sessionTask,
+                                                     std::optional<QDateTime> firstDate,
+                                                     std::optional<QDateTime> lastDate, bool renderHeader,
+                                                     bool withScrollView, AppState& appState,
+                                                     const TimelineRowServices& services,
+                                                     const QDateTime& now, QWidget* parent)
+    : QWidget(parent), m_data(groupedtimeline::groupSessions(sessionTask)),
+      m_plan(groupedtimeline::plan(m_data, firstDate, lastDate, now)), m_renderHeader(renderHeader),
+      m_appState(appState), m_services(services), m_stack(new LLazyVStack)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* padded = new QWidget;
+    auto* inner = new QVBoxLayout(padded);
+    inner->setContentsMargins(withScrollView ? horizontalPadding : 0, stackPadding,
+                              withScrollView ? horizontalPadding : 0, stackPadding);
+    inner->addWidget(m_stack);
+    inner->addStretch();
+    if (withScrollView) {
+        m_scrollArea = new QScrollArea;
+        m_scrollArea->setWidgetResizable(true);
+        m_scrollArea->setFrameShape(QFrame::NoFrame);
+        m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        m_scrollArea->setWidget(padded);
+        layout->addWidget(m_scrollArea);
+    } else {
+        layout->addWidget(padded);
+    }
+    fillStack();
+}
+
+qreal GroupedByDateTimelineView::rowWidth() const
+{
+    if (!m_scrollArea)
+        return std::numeric_limits<qreal>::infinity();
+    return std::max(0, m_scrollArea->viewport()->width() - 2 * horizontalPadding);
+}
+
+void GroupedByDateTimelineView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_scrollArea && rowWidth() != m_builtWidth) {
+        m_builtWidth = rowWidth();
+        m_stack->rebuild();
+    }
+}
+
+qreal GroupedByDateTimelineView::estimateDayHeight(const TimelineDayPlan& day,
+                                                   const QList<SessionTaskStruct>& sessions,
+                                                   bool renderHeader)
+{
+    // A row is two text lines or its rail, whichever is taller, with its group's padding; notes add a line.
+    constexpr qreal textLines = 30;
+    constexpr qreal noteLine = 21;
+    qreal height = cardTop + insideTop + insideBottom + cardBottom + (renderHeader ? 31 : 0);
+    for (const SessionTaskStruct& task : sessions) {
+        const qreal seconds = task.startDate.secsTo(task.endDate);
+        const qreal rail = std::clamp(std::trunc(seconds / 60), 5.0, 240.0) + 5;
+        height += 2 * RenderTimelineItem::verticalPadding +
+                  std::max(rail, textLines + (task.notes.isEmpty() ? 0 : noteLine));
+        for (const SessionMeta& pause : task.meta) {
+            const qreal pauseRail =
+                std::clamp(std::trunc(pause.startDate.secsTo(pause.endDate) / 60.0), 5.0, 240.0) + 5;
+            height += 2 * RenderTimelineItem::pausePadding + std::max(pauseRail, textLines);
+        }
+    }
+    const auto connector = [](const std::optional<DottedRangeSpec>& spec) {
+        if (!spec)
+            return 0.0;
+        const DottedTimelineRangeGeometry g =
+            DottedTimelineRange::geometry(*spec, DottedTimelineRange::frameWidth);
+        return g.height + connectorBottom;
+    };
+    return height + connector(day.leading) + connector(day.gap) + connector(day.trailing);
+}
+
+QWidget* GroupedByDateTimelineView::dayHeader(const TimelineDayPlan& day) const
+{
+    return new DateHeader(DateFormatter::toEEEEMMMMdyyyy().string(day.day));
+}
+
+QWidget* GroupedByDateTimelineView::dayBody(const TimelineDayPlan& day) const
+{
+    QList<QWidget*> rows;
+    const qreal width = rowWidth();
+    for (const SessionTaskStruct& task : m_data.value(day.key)) {
+        auto* row = new RenderTimelineItem(task, width, false, m_services);
+        AppState* state = &m_appState;
+        row->setTapAction([state, task] {
+            state->setSessionContextModel(SessionContextMenuModel{
+                ComponentPosition::AnalyticsPage, task, UsageInstrumentation::Source::TimelineItem});
+        });
+        rows.append(row);
+    }
+    return withBottom(new DayCard(rows), cardBottom, cardTop);
+}
+
+void GroupedByDateTimelineView::fillStack()
+{
+    m_builtWidth = rowWidth();
+    // A connector is a section of its own: a day's header is pinned over its card alone.
+    const auto connector = [](const QString& key, const DottedRangeSpec& spec) {
+        return LLazyVStack::Section{
+            key,
+            {},
+            [spec] { return withBottom(new DottedTimelineRange(spec), connectorBottom); },
+            DottedTimelineRange::geometry(spec, DottedTimelineRange::frameWidth).height + connectorBottom};
+    };
+    QList<LLazyVStack::Section> sections;
+    if (m_plan.emptyPeriod)
+        sections.append(connector(QStringLiteral("empty"), *m_plan.emptyPeriod));
+    for (const TimelineDayPlan& day : m_plan.days) {
+        if (day.leading)
+            sections.append(connector(day.key + QStringLiteral(" leading"), *day.leading));
+        TimelineDayPlan cardOnly = day;
+        cardOnly.leading = cardOnly.gap = cardOnly.trailing = std::nullopt;
+        LLazyVStack::Section section{day.key,
+                                     {},
+                                     [this, day] { return dayBody(day); },
+                                     estimateDayHeight(cardOnly, m_data.value(day.key), m_renderHeader)};
+        if (m_renderHeader)
+            section.header = [this, day] { return dayHeader(day); };
+        sections.append(section);
+        if (day.gap)
+            sections.append(connector(day.key + QStringLiteral(" gap"), *day.gap));
+        if (day.trailing)
+            sections.append(connector(day.key + QStringLiteral(" trailing"), *day.trailing));
+    }
+    m_stack->setSections(sections);
+}
+
+} // namespace kairu

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QScrollArea;
+
+namespace kairu {
+
+// A column of keyed sections whose widgets exist only while the section lies within one viewport height of
+// the visible part of its scroll area (the enclosing one, found through the parents), built when they come
+// near and released when they leave. Until a section is built its height is an estimate; the measured height
+// replaces it without moving the topmost visible section. A section's header stays pinned to the top of the
+// scroll area while its section scrolls under it.
+class LLazyVStack : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Section
+    {
+        QString key;
+        // None: the section has no header.
+        std::function<QWidget*()> header;
+        std::function<QWidget*()> body;
+        qreal estimatedHeight = 0;
+    };
+
+    explicit LLazyVStack(QWidget* parent = nullptr);
+    ~LLazyVStack() override;
+
+    void setSections(QList<Section> sections);
+    qsizetype sectionCount() const { return m_sections.size(); }
+    // The keys of the sections whose widgets exist now, top to bottom.
+    QStringList builtKeys() const;
+    QWidget* headerOf(const QString& key) const;
+    QWidget* bodyOf(const QString& key) const;
+    // Where a section starts in the stack, by the heights known now.
+    qreal sectionTop(qsizetype index) const;
+    // Rebuilds every built section (after a change of the width the rows are given).
+    void rebuild();
+
+    QSize sizeHint() const override;
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct State
+    {
+        Section section;
+        qreal height;
+        bool measured = false;
+        QWidget* header = nullptr;
+        QWidget* body = nullptr;
+    };
+
+    void attachToScrollArea();
+    // The part of the stack on screen, in the stack's coordinates.
+    QRectF visibleRect() const;
+    void refresh();
+    void build(State& state);
+    void release(State& state);
+    void place();
+    qreal totalHeight() const;
+
+    QList<State> m_sections;
+    QScrollArea* scrollArea() const;
+
+    // Held as a plain widget: while the area is being destroyed it is no scroll area any more.
+    QPointer<QWidget> m_scrollArea;
+    bool m_refreshing = false;
+};
+
+} // namespace kairu
