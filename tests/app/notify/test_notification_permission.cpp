@@ -107,8 +107,9 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(int(p.manager->authorizationStatus()), int(Status::notDetermined));
         p.server->stop();
+        // The server's leaving starts a check of its own, which can come after this one and decide instead.
         PermissionFixture::awaited(p.manager->reinvalidate());
-        QCOMPARE(int(p.manager->authorizationStatus()), int(Status::denied));
+        QTRY_COMPARE(int(p.manager->authorizationStatus()), int(Status::denied));
         QVERIFY(p.server->start());
         QTRY_COMPARE(int(p.manager->authorizationStatus()), int(Status::authorized));
         p.server->stop();
