@@ -5,6 +5,8 @@
 #include "app/engine/SessionTimerServicable.h"
 #include "app/engine/machine/SessionMachineService.h"
 #include "app/growth/types/Instrumentable.h"
+#include "app/main/DatePickerModel.h"
+#include "app/main/ReflectionFormModel.h"
 #include "app/settings/appstate/AppState.h"
 #include "app/todo/ReflectionViewModel.h"
 #include "gui/design/Divider.h"
@@ -36,16 +38,22 @@ constexpr int closeInset = 24;
 } // namespace
 
 ReflectionView::ReflectionView(const ViewContext& context, ReflectionViewModel& model, QWidget* parent)
-    : QWidget(parent), m_context(context), m_model(model)
+    : ReflectionView(context, model, DatePickerModel::shared(), parent)
+{
+}
+
+ReflectionView::ReflectionView(const ViewContext& context, ReflectionViewModel& model,
+                               DatePickerModel& datePickerModel, QWidget* parent)
+    : QWidget(parent), m_context(context), m_datePickerModel(datePickerModel)
 {
     setObjectName(QStringLiteral("ReflectionView"));
     const ViewServices& services = context.services();
     SessionMachineService& store = services.sessionMachine;
-
-    // What the form starts from: the countdown's start, now as the end, the recorded pauses inside them.
-    m_startDate = services.countdownTimer.startDate();
-    m_endDate = context.clock().now();
-    m_sessionTaskType = services.appState.userSelectedDefaultMood();
+    m_form = new ReflectionFormModel({store, services.countdownTimer, datePickerModel, model,
+                                      services.appState, services.projectService,
+                                      services.sessionTimerService, services.instr, context.clock()},
+                                     this);
+    m_form->handleOnAppear();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -67,8 +75,8 @@ ReflectionView::ReflectionView(const ViewContext& context, ReflectionViewModel& 
     columnLayout->addWidget(Header(QStringLiteral("$what_have_you_learned_in_this_session"),
                                    QStringLiteral("$lets_pause_and_reflect")));
     // Picking a mood changes only the form; it does not postpone the automatic submission.
-    m_moodPicker =
-        new MoodEmojiPicker(context.animator(), ui::Binding<SessionTaskType>::to(m_sessionTaskType), column);
+    m_moodPicker = new MoodEmojiPicker(
+        context.animator(), ui::Binding<SessionTaskType>::to(m_form->sessionTaskTypeRef()), column);
     auto* moodRow = new QHBoxLayout;
     moodRow->setContentsMargins(sidePadding, 0, sidePadding, 0);
     moodRow->addWidget(m_moodPicker);
@@ -110,46 +118,36 @@ ReflectionView::ReflectionView(const ViewContext& context, ReflectionViewModel& 
         m_close->raise();
     }
 
-    // The automatic submission, pushed back by every edit.
-    m_model.setPauses(RenderPauses::pausesStrictlyInside(store.meta(), m_startDate, m_endDate));
-    m_arming = m_model.arm([this] { handleSubmit(); });
-    connect(&m_model, &ReflectionViewModel::pausesChanged, this, &ReflectionView::resetDeadline);
-    connect(&store, &SessionMachineService::formReflectNotesChanged, this, [this] {
-        resetDeadline();
-        ui::scheduleSync(m_notes);
-    });
-    connect(&store, &SessionMachineObservable::activeSessionChanged, this, &ReflectionView::resetDeadline);
+    // Armed while shown; the form's own set-up above is not an edit.
+    m_form->appear();
+    connect(&store, &SessionMachineService::formReflectNotesChanged, m_notes,
+            [this] { ui::scheduleSync(m_notes); });
 }
 
 ReflectionView::~ReflectionView()
 {
     // A surface shown meanwhile may have armed the model again; its countdown goes on.
-    m_model.disarm(m_arming);
-}
-
-void ReflectionView::resetDeadline()
-{
-    m_model.resetDeadline();
+    m_form->disappear();
 }
 
 void ReflectionView::handleSubmit()
 {
-    const ViewServices& services = m_context.services();
-    SessionMachineService& store = services.sessionMachine;
-    const QList<RenderPauses::PauseTuple> pauses = m_model.pauses();
-    if (RenderPauses::hasPauseOutsideBound(pauses, m_startDate, m_endDate))
-        return;
-    store.setMeta(RenderPauses::convertTupleToMetaPauses(pauses));
-    store.setEndDate(m_endDate);
-    store.setSessionTaskType(m_sessionTaskType);
-    services.countdownTimer.setStartDate(m_startDate);
-    if (const std::optional<SessionEvent> event = store.formReflectSubmitEvent()) {
-        store.event(*event);
-        return;
-    }
-    if (services.sessionTimerService.startBreak())
-        services.instr.track(UsageInstrumentation::EventName::TakeABreak,
-                             {{QStringLiteral("source"), QStringLiteral("ReflectionViewSubmitButton")}});
+    m_form->handleSubmit();
+}
+
+QDateTime ReflectionView::startDate() const
+{
+    return m_datePickerModel.startDate();
+}
+
+QDateTime ReflectionView::endDate() const
+{
+    return m_datePickerModel.endDate();
+}
+
+SessionTaskType ReflectionView::sessionTaskType() const
+{
+    return m_form->sessionTaskType();
 }
 
 void ReflectionView::paintEvent(QPaintEvent* event)

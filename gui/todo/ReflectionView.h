@@ -8,7 +8,9 @@
 
 namespace kairu {
 
+class DatePickerModel;
 class MoodEmojiPicker;
+class ReflectionFormModel;
 class ReflectionViewModel;
 class TextArea;
 class ViewContext;
@@ -26,34 +28,33 @@ class ReflectionView : public QWidget
 public:
     // The context and the model outlive the form.
     ReflectionView(const ViewContext& context, ReflectionViewModel& model, QWidget* parent = nullptr);
+    // Over the given date model instead of the process's one.
+    ReflectionView(const ViewContext& context, ReflectionViewModel& model, DatePickerModel& datePickerModel,
+                   QWidget* parent = nullptr);
     ~ReflectionView() override;
 
     void handleSubmit();
 
-    const QDateTime& startDate() const { return m_startDate; }
-    const QDateTime& endDate() const { return m_endDate; }
+    QDateTime startDate() const;
+    QDateTime endDate() const;
     XButton* closeButton() const { return m_close; }
     TextArea* notes() const { return m_notes; }
     MoodEmojiPicker* moodPicker() const { return m_moodPicker; }
     // The mood the session is recorded with; the default mood until the user picks another.
-    SessionTaskType sessionTaskType() const { return m_sessionTaskType; }
+    SessionTaskType sessionTaskType() const;
+    ReflectionFormModel& form() const { return *m_form; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void resetDeadline();
-
     const ViewContext& m_context;
-    ReflectionViewModel& m_model;
-    QDateTime m_startDate;
-    QDateTime m_endDate;
+    DatePickerModel& m_datePickerModel;
+    ReflectionFormModel* m_form = nullptr;
     XButton* m_close = nullptr;
     TextArea* m_notes = nullptr;
     MoodEmojiPicker* m_moodPicker = nullptr;
-    SessionTaskType m_sessionTaskType = SessionTaskType::partialFocus;
-    quint64 m_arming = 0;
 };
 
 } // namespace kairu

@@ -2,6 +2,7 @@
 #include "app/engine/SessionEventParams.h"
 #include "app/engine/machine/SessionMachineService.h"
 #include "app/engine/services/SessionTimerService.h"
+#include "app/main/DatePickerModel.h"
 #include "app/main/MiniPlayerViewModel.h"
 #include "app/settings/appstate/AppState.h"
 #include "app/store/SessionTaskQueryService.h"
@@ -47,6 +48,7 @@ private:
     void build();
 
     std::unique_ptr<AppFixture> m_fixture;
+    std::unique_ptr<DatePickerModel> m_dates;
     std::unique_ptr<ReflectionView> m_view;
 };
 
@@ -55,6 +57,8 @@ void TestReflectionView::init()
     m_fixture = std::make_unique<AppFixture>();
     m_fixture->start();
     m_fixture->settle();
+    // The form's dates on the test's clock, made at start-up like the process's own instance.
+    m_dates = std::make_unique<DatePickerModel>(*m_fixture->clock, *m_fixture->scheduler);
     app().appState()->setShowReflectionOnTaskEnd(true);
     StartSessionParams params;
     params.title = QStringLiteral("Write");
@@ -70,12 +74,13 @@ void TestReflectionView::init()
 void TestReflectionView::cleanup()
 {
     m_view.reset();
+    m_dates.reset();
     m_fixture.reset();
 }
 
 void TestReflectionView::build()
 {
-    m_view = std::make_unique<ReflectionView>(app().viewContext(), app().reflectionViewModel());
+    m_view = std::make_unique<ReflectionView>(app().viewContext(), app().reflectionViewModel(), *m_dates);
     m_view->resize(600, 700);
     QVERIFY(showActive(*m_view));
     ui::flush();
