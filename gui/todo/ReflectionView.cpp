@@ -1,5 +1,6 @@
 #include "gui/todo/ReflectionView.h"
 
+#include "app/design/Constant.h"
 #include "app/design/Palette.h"
 #include "app/engine/CountdownTimer.h"
 #include "app/engine/SessionTimerServicable.h"
@@ -10,17 +11,23 @@
 #include "app/settings/appstate/AppState.h"
 #include "app/todo/ReflectionViewModel.h"
 #include "gui/design/Divider.h"
+#include "gui/design/FormItem.h"
 #include "gui/design/Header.h"
 #include "gui/design/KeyboardShortcuts.h"
 #include "gui/design/MainButton.h"
 #include "gui/design/TextArea.h"
+#include "gui/design/WarningMessage.h"
 #include "gui/design/XButton.h"
+#include "gui/main/DurationFormEditor.h"
 #include "gui/main/TimerScreenParts.h"
 #include "gui/shell/ViewContext.h"
 #include "gui/todo/MoodEmojiPicker.h"
+#include "gui/todo/ReflectionTimerRemainingView.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/Sync.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Theme.h"
+#include <QMouseEvent>
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -37,6 +44,12 @@ constexpr int closeInset = 24;
 
 } // namespace
 
+void ClickableRow::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onClick)
+        onClick();
+}
+
 ReflectionView::ReflectionView(const ViewContext& context, ReflectionViewModel& model, QWidget* parent)
     : ReflectionView(context, model, DatePickerModel::shared(), parent)
 {
@@ -44,7 +57,7 @@ ReflectionView::ReflectionView(const ViewContext& context, ReflectionViewModel& 
 
 ReflectionView::ReflectionView(const ViewContext& context, ReflectionViewModel& model,
                                DatePickerModel& datePickerModel, QWidget* parent)
-    : QWidget(parent), m_context(context), m_datePickerModel(datePickerModel)
+    : QWidget(parent), m_context(context), m_model(model), m_datePickerModel(datePickerModel)
 {
     setObjectName(QStringLiteral("ReflectionView"));
     const ViewServices& services = context.services();
@@ -81,6 +94,29 @@ ReflectionView::ReflectionView(const ViewContext& context, ReflectionViewModel& 
     moodRow->setContentsMargins(sidePadding, 0, sidePadding, 0);
     moodRow->addWidget(m_moodPicker);
     columnLayout->addLayout(moodRow);
+    // The focus row: the length at a glance until clicked, then the editor for good.
+    auto* focusRow = new QHBoxLayout;
+    focusRow->setContentsMargins(sidePadding, 0, sidePadding, 0);
+    m_focusRow = new ClickableRow(column);
+    auto* focusContent = new QWidget;
+    auto* focusLine = new QHBoxLayout(focusContent);
+    focusLine->setContentsMargins(0, 0, 0, 0);
+    ui::TextStyle durationStyle;
+    durationStyle.size = CONSTANT::FONT_SIZE::LG;
+    durationStyle.color = DSBlack();
+    m_durationText = new ui::Text(m_form->durationText(), durationStyle, focusContent);
+    ui::TextStyle caretStyle = durationStyle;
+    caretStyle.color = DSLightGray();
+    focusLine->addWidget(m_durationText);
+    focusLine->addWidget(new ui::Text(QStringLiteral("⌄"), caretStyle, focusContent));
+    focusLine->addStretch(1);
+    auto* focusRowLayout = new QVBoxLayout(m_focusRow);
+    focusRowLayout->setContentsMargins(0, 0, 0, 0);
+    focusRowLayout->addWidget(new FormItem({.label = QStringLiteral("$focus")}, focusContent, m_focusRow));
+    m_focusRow->onClick = [this, column, focusRow] { expandDurationEditor(column, focusRow); };
+    focusRow->addWidget(m_focusRow);
+    columnLayout->addLayout(focusRow);
+
     m_notes = new TextArea(context.scheduler(),
                            {.placeholder = QStringLiteral("$write_your_learning"),
                             .text = {[&store] { return store.formReflectNotes(); },
@@ -101,12 +137,18 @@ ReflectionView::ReflectionView(const ViewContext& context, ReflectionViewModel& 
     layout->addWidget(scroll, 1);
 
     layout->addWidget(new Divider(this));
-    auto* footer = new QHBoxLayout;
-    footer->setContentsMargins(sidePadding, 8, sidePadding, 16);
-    footer->addWidget(new MainButton(
+    m_footer = new QHBoxLayout;
+    m_footer->setContentsMargins(sidePadding, 8, sidePadding, 16);
+    m_submit = new MainButton(
         context.animator(), services.appTheme,
-        {.text = QStringLiteral("$submit_session"), .action = [this] { handleSubmit(); }}, this));
-    layout->addLayout(footer);
+        {.text = QStringLiteral("$submit_session"), .action = [this] { handleSubmit(); }}, this);
+    m_warning = new WarningMessage(DisplayText::verbatim(RenderPauses::warningTitle()), this);
+    m_footer->addWidget(m_submit);
+    m_footer->addWidget(m_warning);
+    m_footer->addStretch(1);
+    m_countdown = new ReflectionTimerRemainingView(model, this);
+    m_footer->addWidget(m_countdown);
+    layout->addLayout(m_footer);
 
     bindHiddenKey(this, services.appState, KSModifier::KSCommandEnter, KSDisableList{},
                   [this] { handleSubmit(); });
@@ -120,6 +162,11 @@ ReflectionView::ReflectionView(const ViewContext& context, ReflectionViewModel& 
 
     // Armed while shown; the form's own set-up above is not an edit.
     m_form->appear();
+    refreshFooter();
+    connect(&model, &ReflectionViewModel::pausesChanged, this, &ReflectionView::refreshFooter);
+    connect(&datePickerModel, &DatePickerModel::startDateChanged, this, &ReflectionView::refreshFooter);
+    connect(&datePickerModel, &DatePickerModel::endDateChanged, this, &ReflectionView::refreshFooter);
+    connect(&datePickerModel, &DatePickerModel::hourMinDurationChanged, this, &ReflectionView::refreshFooter);
     connect(&store, &SessionMachineService::formReflectNotesChanged, m_notes,
             [this] { ui::scheduleSync(m_notes); });
 }
@@ -128,6 +175,36 @@ ReflectionView::~ReflectionView()
 {
     // A surface shown meanwhile may have armed the model again; its countdown goes on.
     m_form->disappear();
+}
+
+void ReflectionView::refreshFooter()
+{
+    const bool outside = m_form->hasPauseOutsideBound();
+    m_warning->setVisible(outside);
+    m_submit->setVisible(!outside);
+    m_submit->setEnabled(!outside);
+    m_durationText->setText(m_form->durationText());
+}
+
+void ReflectionView::expandDurationEditor(QWidget* column, QHBoxLayout* row)
+{
+    if (m_durationEditor)
+        return;
+    ReflectionViewModel& model = m_model;
+    m_durationEditor = new DurationFormEditor(
+        m_context.animator(), m_context.clock(), m_context.scheduler(), m_datePickerModel,
+        {[&model] { return model.pauses(); },
+         [&model](const QList<RenderPauses::PauseTuple>& pauses) { model.setPauses(pauses); }},
+        column);
+    row->replaceWidget(m_focusRow, m_durationEditor);
+    m_focusRow->hide();
+    m_focusRow->deleteLater();
+    m_focusRow = nullptr;
+}
+
+bool ReflectionView::isPauseWarningShown() const
+{
+    return m_warning->isVisibleTo(this);
 }
 
 void ReflectionView::handleSubmit()
