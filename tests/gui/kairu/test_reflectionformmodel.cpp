@@ -6,6 +6,7 @@
 #include "app/engine/services/SessionTimerService.h"
 #include "app/main/DatePickerModel.h"
 #include "app/main/ReflectionFormModel.h"
+#include "app/model/todo/TodoStruct.h"
 #include "app/settings/appstate/AppState.h"
 #include "app/store/ProjectService.h"
 #include "app/store/SessionTaskQueryService.h"
@@ -68,6 +69,7 @@ private Q_SLOTS:
     void editsButTheMoodPostponeTheDeadline_data();
     void editsButTheMoodPostponeTheDeadline();
     void disappearingStopsWatching();
+    void aTodoSessionKeepsItsNotes();
     void durationText_data();
     void durationText();
 
@@ -351,6 +353,32 @@ void TestReflectionFormModel::disappearingStopsWatching()
     advance(5s);
     store().updateFreeActiveSession({.name = std::nullopt, .project = std::nullopt, .notes = u"n"_qs});
     QCOMPARE(model.autoSubmitAt(), deadline);
+}
+
+void TestReflectionFormModel::aTodoSessionKeepsItsNotes()
+{
+    app().appState()->setShowReflectionOnTaskEnd(true);
+    TodoStruct todo;
+    todo.title = u"Todo"_qs;
+    InitFocusParams params;
+    params.variant = todo;
+    params.skipBreathe = true;
+    store().event(SessionEvent::initFocus(params));
+    advance(10min);
+    QVERIFY(app().sessionTimerService().startBreak());
+    advance(200ms);
+    QVERIFY(state() == SessionState::session_reflect);
+    ReflectionFormModel& form = make();
+    form.appear();
+    store().updateFreeActiveSession({.name = u"Ignored"_qs, .project = std::nullopt, .notes = u"Kept"_qs});
+    QCOMPARE(store().formReflectNotes(), u"Kept"_qs);
+    form.handleSubmit();
+    advance(200ms);
+    QVERIFY(state() == SessionState::rest);
+    const std::optional<SessionTaskViewStruct> recorded = app().sessionTaskQueryService().getLastSession();
+    QVERIFY(recorded);
+    QCOMPARE(recorded->name, u"Todo"_qs);
+    QCOMPARE(recorded->notes, u"Kept"_qs);
 }
 
 void TestReflectionFormModel::durationText_data()
