@@ -1,24 +1,33 @@
 #include "gui/todo/ReflectionView.h"
 
+#include "app/design/Constant.h"
 #include "app/design/Palette.h"
 #include "app/engine/CountdownTimer.h"
 #include "app/engine/SessionTimerServicable.h"
 #include "app/engine/machine/SessionMachineService.h"
 #include "app/growth/types/Instrumentable.h"
+#include "app/main/DatePickerModel.h"
+#include "app/main/ReflectionFormModel.h"
 #include "app/settings/appstate/AppState.h"
 #include "app/todo/ReflectionViewModel.h"
 #include "gui/design/Divider.h"
+#include "gui/design/FormItem.h"
 #include "gui/design/Header.h"
 #include "gui/design/KeyboardShortcuts.h"
 #include "gui/design/MainButton.h"
 #include "gui/design/TextArea.h"
+#include "gui/design/WarningMessage.h"
 #include "gui/design/XButton.h"
+#include "gui/main/DurationFormEditor.h"
 #include "gui/main/TimerScreenParts.h"
 #include "gui/shell/ViewContext.h"
 #include "gui/todo/MoodEmojiPicker.h"
+#include "gui/todo/ReflectionTimerRemainingView.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/Sync.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Theme.h"
+#include <QMouseEvent>
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -35,17 +44,29 @@ constexpr int closeInset = 24;
 
 } // namespace
 
+void ClickableRow::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onClick)
+        onClick();
+}
+
 ReflectionView::ReflectionView(const ViewContext& context, ReflectionViewModel& model, QWidget* parent)
-    : QWidget(parent), m_context(context), m_model(model)
+    : ReflectionView(context, model, DatePickerModel::shared(), parent)
+{
+}
+
+ReflectionView::ReflectionView(const ViewContext& context, ReflectionViewModel& model,
+                               DatePickerModel& datePickerModel, QWidget* parent)
+    : QWidget(parent), m_context(context), m_model(model), m_datePickerModel(datePickerModel)
 {
     setObjectName(QStringLiteral("ReflectionView"));
     const ViewServices& services = context.services();
     SessionMachineService& store = services.sessionMachine;
-
-    // What the form starts from: the countdown's start, now as the end, the recorded pauses inside them.
-    m_startDate = services.countdownTimer.startDate();
-    m_endDate = context.clock().now();
-    m_sessionTaskType = services.appState.userSelectedDefaultMood();
+    m_form = new ReflectionFormModel({store, services.countdownTimer, datePickerModel, model,
+                                      services.appState, services.projectService,
+                                      services.sessionTimerService, services.instr, context.clock()},
+                                     this);
+    m_form->handleOnAppear();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -67,12 +88,35 @@ ReflectionView::ReflectionView(const ViewContext& context, ReflectionViewModel& 
     columnLayout->addWidget(Header(QStringLiteral("$what_have_you_learned_in_this_session"),
                                    QStringLiteral("$lets_pause_and_reflect")));
     // Picking a mood changes only the form; it does not postpone the automatic submission.
-    m_moodPicker =
-        new MoodEmojiPicker(context.animator(), ui::Binding<SessionTaskType>::to(m_sessionTaskType), column);
+    m_moodPicker = new MoodEmojiPicker(
+        context.animator(), ui::Binding<SessionTaskType>::to(m_form->sessionTaskTypeRef()), column);
     auto* moodRow = new QHBoxLayout;
     moodRow->setContentsMargins(sidePadding, 0, sidePadding, 0);
     moodRow->addWidget(m_moodPicker);
     columnLayout->addLayout(moodRow);
+    // The focus row: the length at a glance until clicked, then the editor for good.
+    auto* focusRow = new QHBoxLayout;
+    focusRow->setContentsMargins(sidePadding, 0, sidePadding, 0);
+    m_focusRow = new ClickableRow(column);
+    auto* focusContent = new QWidget;
+    auto* focusLine = new QHBoxLayout(focusContent);
+    focusLine->setContentsMargins(0, 0, 0, 0);
+    ui::TextStyle durationStyle;
+    durationStyle.size = CONSTANT::FONT_SIZE::LG;
+    durationStyle.color = DSBlack();
+    m_durationText = new ui::Text(m_form->durationText(), durationStyle, focusContent);
+    ui::TextStyle caretStyle = durationStyle;
+    caretStyle.color = DSLightGray();
+    focusLine->addWidget(m_durationText);
+    focusLine->addWidget(new ui::Text(QStringLiteral("⌄"), caretStyle, focusContent));
+    focusLine->addStretch(1);
+    auto* focusRowLayout = new QVBoxLayout(m_focusRow);
+    focusRowLayout->setContentsMargins(0, 0, 0, 0);
+    focusRowLayout->addWidget(new FormItem({.label = QStringLiteral("$focus")}, focusContent, m_focusRow));
+    m_focusRow->onClick = [this, column, focusRow] { expandDurationEditor(column, focusRow); };
+    focusRow->addWidget(m_focusRow);
+    columnLayout->addLayout(focusRow);
+
     m_notes = new TextArea(context.scheduler(),
                            {.placeholder = QStringLiteral("$write_your_learning"),
                             .text = {[&store] { return store.formReflectNotes(); },
@@ -93,12 +137,18 @@ ReflectionView::ReflectionView(const ViewContext& context, ReflectionViewModel& 
     layout->addWidget(scroll, 1);
 
     layout->addWidget(new Divider(this));
-    auto* footer = new QHBoxLayout;
-    footer->setContentsMargins(sidePadding, 8, sidePadding, 16);
-    footer->addWidget(new MainButton(
+    m_footer = new QHBoxLayout;
+    m_footer->setContentsMargins(sidePadding, 8, sidePadding, 16);
+    m_submit = new MainButton(
         context.animator(), services.appTheme,
-        {.text = QStringLiteral("$submit_session"), .action = [this] { handleSubmit(); }}, this));
-    layout->addLayout(footer);
+        {.text = QStringLiteral("$submit_session"), .action = [this] { handleSubmit(); }}, this);
+    m_warning = new WarningMessage(DisplayText::verbatim(RenderPauses::warningTitle()), this);
+    m_footer->addWidget(m_submit);
+    m_footer->addWidget(m_warning);
+    m_footer->addStretch(1);
+    m_countdown = new ReflectionTimerRemainingView(model, this);
+    m_footer->addWidget(m_countdown);
+    layout->addLayout(m_footer);
 
     bindHiddenKey(this, services.appState, KSModifier::KSCommandEnter, KSDisableList{},
                   [this] { handleSubmit(); });
@@ -110,46 +160,71 @@ ReflectionView::ReflectionView(const ViewContext& context, ReflectionViewModel& 
         m_close->raise();
     }
 
-    // The automatic submission, pushed back by every edit.
-    m_model.setPauses(RenderPauses::pausesStrictlyInside(store.meta(), m_startDate, m_endDate));
-    m_arming = m_model.arm([this] { handleSubmit(); });
-    connect(&m_model, &ReflectionViewModel::pausesChanged, this, &ReflectionView::resetDeadline);
-    connect(&store, &SessionMachineService::formReflectNotesChanged, this, [this] {
-        resetDeadline();
-        ui::scheduleSync(m_notes);
-    });
-    connect(&store, &SessionMachineObservable::activeSessionChanged, this, &ReflectionView::resetDeadline);
+    // Armed while shown; the form's own set-up above is not an edit.
+    m_form->appear();
+    refreshFooter();
+    connect(&model, &ReflectionViewModel::pausesChanged, this, &ReflectionView::refreshFooter);
+    connect(&datePickerModel, &DatePickerModel::startDateChanged, this, &ReflectionView::refreshFooter);
+    connect(&datePickerModel, &DatePickerModel::endDateChanged, this, &ReflectionView::refreshFooter);
+    connect(&datePickerModel, &DatePickerModel::hourMinDurationChanged, this, &ReflectionView::refreshFooter);
+    connect(&store, &SessionMachineService::formReflectNotesChanged, m_notes,
+            [this] { ui::scheduleSync(m_notes); });
 }
 
 ReflectionView::~ReflectionView()
 {
     // A surface shown meanwhile may have armed the model again; its countdown goes on.
-    m_model.disarm(m_arming);
+    m_form->disappear();
 }
 
-void ReflectionView::resetDeadline()
+void ReflectionView::refreshFooter()
 {
-    m_model.resetDeadline();
+    const bool outside = m_form->hasPauseOutsideBound();
+    m_warning->setVisible(outside);
+    m_submit->setVisible(!outside);
+    m_submit->setEnabled(!outside);
+    m_durationText->setText(m_form->durationText());
+}
+
+void ReflectionView::expandDurationEditor(QWidget* column, QHBoxLayout* row)
+{
+    if (m_durationEditor)
+        return;
+    ReflectionViewModel& model = m_model;
+    m_durationEditor = new DurationFormEditor(
+        m_context.animator(), m_context.clock(), m_context.scheduler(), m_datePickerModel,
+        {[&model] { return model.pauses(); },
+         [&model](const QList<RenderPauses::PauseTuple>& pauses) { model.setPauses(pauses); }},
+        column);
+    row->replaceWidget(m_focusRow, m_durationEditor);
+    m_focusRow->hide();
+    m_focusRow->deleteLater();
+    m_focusRow = nullptr;
+}
+
+bool ReflectionView::isPauseWarningShown() const
+{
+    return m_warning->isVisibleTo(this);
 }
 
 void ReflectionView::handleSubmit()
 {
-    const ViewServices& services = m_context.services();
-    SessionMachineService& store = services.sessionMachine;
-    const QList<RenderPauses::PauseTuple> pauses = m_model.pauses();
-    if (RenderPauses::hasPauseOutsideBound(pauses, m_startDate, m_endDate))
-        return;
-    store.setMeta(RenderPauses::convertTupleToMetaPauses(pauses));
-    store.setEndDate(m_endDate);
-    store.setSessionTaskType(m_sessionTaskType);
-    services.countdownTimer.setStartDate(m_startDate);
-    if (const std::optional<SessionEvent> event = store.formReflectSubmitEvent()) {
-        store.event(*event);
-        return;
-    }
-    if (services.sessionTimerService.startBreak())
-        services.instr.track(UsageInstrumentation::EventName::TakeABreak,
-                             {{QStringLiteral("source"), QStringLiteral("ReflectionViewSubmitButton")}});
+    m_form->handleSubmit();
+}
+
+QDateTime ReflectionView::startDate() const
+{
+    return m_datePickerModel.startDate();
+}
+
+QDateTime ReflectionView::endDate() const
+{
+    return m_datePickerModel.endDate();
+}
+
+SessionTaskType ReflectionView::sessionTaskType() const
+{
+    return m_form->sessionTaskType();
 }
 
 void ReflectionView::paintEvent(QPaintEvent* event)

@@ -5,10 +5,23 @@
 
 #include <QDateTime>
 #include <QWidget>
+#include <functional>
+
+class QHBoxLayout;
+class QMouseEvent;
 
 namespace kairu {
 
+class DatePickerModel;
+class DurationFormEditor;
+class MainButton;
+class ReflectionTimerRemainingView;
+class WarningMessage;
+namespace ui {
+class Text;
+}
 class MoodEmojiPicker;
+class ReflectionFormModel;
 class ReflectionViewModel;
 class TextArea;
 class ViewContext;
@@ -19,6 +32,19 @@ class XButton;
 // themselves, the close button that goes back to the session. Submitting records the session with the
 // countdown's start, the moment the form appeared as its end, the pauses inside those and the mood picked
 // (the default mood unless changed), then replays what led here, or starts a break.
+// A row that answers a click anywhere on it.
+class ClickableRow final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using QWidget::QWidget;
+    std::function<void()> onClick;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
 class ReflectionView : public QWidget
 {
     Q_OBJECT
@@ -26,34 +52,50 @@ class ReflectionView : public QWidget
 public:
     // The context and the model outlive the form.
     ReflectionView(const ViewContext& context, ReflectionViewModel& model, QWidget* parent = nullptr);
+    // Over the given date model instead of the process's one.
+    ReflectionView(const ViewContext& context, ReflectionViewModel& model, DatePickerModel& datePickerModel,
+                   QWidget* parent = nullptr);
     ~ReflectionView() override;
 
     void handleSubmit();
 
-    const QDateTime& startDate() const { return m_startDate; }
-    const QDateTime& endDate() const { return m_endDate; }
+    QDateTime startDate() const;
+    QDateTime endDate() const;
     XButton* closeButton() const { return m_close; }
     TextArea* notes() const { return m_notes; }
     MoodEmojiPicker* moodPicker() const { return m_moodPicker; }
     // The mood the session is recorded with; the default mood until the user picks another.
-    SessionTaskType sessionTaskType() const { return m_sessionTaskType; }
+    SessionTaskType sessionTaskType() const;
+    ReflectionFormModel& form() const { return *m_form; }
+    // None once the editor replaced it.
+    ClickableRow* focusRow() const { return m_focusRow; }
+    DurationFormEditor* durationEditor() const { return m_durationEditor; }
+    ReflectionTimerRemainingView* countdown() const { return m_countdown; }
+    MainButton* submitButton() const { return m_submit; }
+    bool isPauseWarningShown() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void resetDeadline();
+    void refreshFooter();
+    void expandDurationEditor(QWidget* column, QHBoxLayout* row);
 
     const ViewContext& m_context;
     ReflectionViewModel& m_model;
-    QDateTime m_startDate;
-    QDateTime m_endDate;
+    DatePickerModel& m_datePickerModel;
+    ReflectionFormModel* m_form = nullptr;
+    ClickableRow* m_focusRow = nullptr;
+    ui::Text* m_durationText = nullptr;
+    DurationFormEditor* m_durationEditor = nullptr;
+    QHBoxLayout* m_footer = nullptr;
+    MainButton* m_submit = nullptr;
+    WarningMessage* m_warning = nullptr;
+    ReflectionTimerRemainingView* m_countdown = nullptr;
     XButton* m_close = nullptr;
     TextArea* m_notes = nullptr;
     MoodEmojiPicker* m_moodPicker = nullptr;
-    SessionTaskType m_sessionTaskType = SessionTaskType::partialFocus;
-    quint64 m_arming = 0;
 };
 
 } // namespace kairu

@@ -739,6 +739,10 @@
         <source>Continue</source>
         <translation>Continue</translation>
     </message>
+    <message id="$inactivity_countdown_to_submit_session">
+        <source>Inactivity countdown to submit session</source>
+        <translation>Inactivity countdown to submit session</translation>
+    </message>
     <message id="$lets_pause_and_reflect">
         <source>Let&apos;s pause and reflect</source>
         <translation>Let&apos;s pause and reflect</translation>

@@ -192,12 +192,13 @@ void SessionMachineService::invalidateMenubarState()
 
 void SessionMachineService::updateFreeActiveSession(const UpdateFreeActiveSessionParams& params)
 {
+    // Notes belong to every session, also one bound to a todo; the intention and category only to a free one.
+    if (params.notes)
+        setFormReflectNotes(*params.notes);
     const FreeActiveSession* current = freeActiveSession();
     if (!current)
         return;
     const QString task = params.name ? params.name->trimmed() : current->mainTask();
-    if (params.notes)
-        setFormReflectNotes(*params.notes);
     std::optional<Project> project = current->project;
     if (params.project) {
         m_projectService.setActiveProject(*params.project);

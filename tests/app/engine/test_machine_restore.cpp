@@ -401,7 +401,8 @@ private Q_SLOTS:
         f.m().event(SessionEvent::initFocus(p));
         f.m().updateFreeActiveSession({u"x"_qs, std::nullopt, u"y"_qs});
         QCOMPARE(f.m().mainTask(), u"Todo"_qs);
-        QCOMPARE(f.m().formReflectNotes(), QString());
+        // A todo session keeps its notes; its intention stays the todo's.
+        QCOMPARE(f.m().formReflectNotes(), u"y"_qs);
     }
 
     void menubarRefreshes()

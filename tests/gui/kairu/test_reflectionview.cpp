@@ -1,17 +1,22 @@
 #include "AppFixture.h"
+#include "app/design/AppTheme.h"
 #include "app/engine/SessionEventParams.h"
 #include "app/engine/machine/SessionMachineService.h"
 #include "app/engine/services/SessionTimerService.h"
+#include "app/main/DatePickerModel.h"
 #include "app/main/MiniPlayerViewModel.h"
 #include "app/settings/appstate/AppState.h"
 #include "app/store/SessionTaskQueryService.h"
 #include "app/todo/ReflectionViewModel.h"
+#include "gui/design/MainButton.h"
 #include "gui/design/TextArea.h"
 #include "gui/design/ViewFixtures.h"
 #include "gui/design/XButton.h"
+#include "gui/main/DurationFormEditor.h"
 #include "gui/shell/ViewContext.h"
 #include "gui/todo/MoodEmoji.h"
 #include "gui/todo/MoodEmojiPicker.h"
+#include "gui/todo/ReflectionTimerRemainingView.h"
 #include "gui/todo/ReflectionView.h"
 #include "platform/ui/Sync.h"
 #include "viewtest/ViewTest.h"
@@ -40,6 +45,11 @@ private Q_SLOTS:
     void pauseOutsideTheSessionBlocksTheSubmit();
     void aFormLeavingLateKeepsTheMiniPlayersCountdown();
     void thePickedMoodIsRecorded();
+    void countdownReadsTheDelayThenCountsDown_data();
+    void countdownReadsTheDelayThenCountsDown();
+    void aPauseOutsideSwapsTheButtonForTheWarning();
+    void theFocusRowExpandsOnce();
+    void screenshots();
 
 private:
     App& app() { return *m_fixture->app; }
@@ -47,6 +57,7 @@ private:
     void build();
 
     std::unique_ptr<AppFixture> m_fixture;
+    std::unique_ptr<DatePickerModel> m_dates;
     std::unique_ptr<ReflectionView> m_view;
 };
 
@@ -55,6 +66,8 @@ void TestReflectionView::init()
     m_fixture = std::make_unique<AppFixture>();
     m_fixture->start();
     m_fixture->settle();
+    // The form's dates on the test's clock, made at start-up like the process's own instance.
+    m_dates = std::make_unique<DatePickerModel>(*m_fixture->clock, *m_fixture->scheduler);
     app().appState()->setShowReflectionOnTaskEnd(true);
     StartSessionParams params;
     params.title = QStringLiteral("Write");
@@ -70,12 +83,13 @@ void TestReflectionView::init()
 void TestReflectionView::cleanup()
 {
     m_view.reset();
+    m_dates.reset();
     m_fixture.reset();
 }
 
 void TestReflectionView::build()
 {
-    m_view = std::make_unique<ReflectionView>(app().viewContext(), app().reflectionViewModel());
+    m_view = std::make_unique<ReflectionView>(app().viewContext(), app().reflectionViewModel(), *m_dates);
     m_view->resize(600, 700);
     QVERIFY(showActive(*m_view));
     ui::flush();
@@ -204,6 +218,85 @@ void TestReflectionView::thePickedMoodIsRecorded()
     QVERIFY(recorded);
     QCOMPARE(recorded->name, u"Write"_qs);
     QCOMPARE(toString(recorded->type), toString(SessionTaskType::fullFocus));
+}
+
+void TestReflectionView::countdownReadsTheDelayThenCountsDown_data()
+{
+    QTest::addColumn<QString>("origin");
+    QTest::addColumn<QString>("full");
+    QTest::newRow("started here") << QString() << u"01:00"_qs;
+    QTest::newRow("started elsewhere") << u"other-device"_qs << u"02:00"_qs;
+}
+
+void TestReflectionView::countdownReadsTheDelayThenCountsDown()
+{
+    QFETCH(QString, origin);
+    QFETCH(QString, full);
+    if (!origin.isEmpty())
+        app().sessionMachine().transition(SessionState::session_reflect, origin);
+    build();
+    ReflectionTimerRemainingView* countdown = m_view->countdown();
+    QCOMPARE(countdown->text(), full);
+    m_fixture->scheduler->advance(1s);
+    QVERIFY(countdown->text() != full);
+    // An edit gives the full delay back.
+    app().sessionMachine().updateFreeActiveSession(
+        {.name = std::nullopt, .project = std::nullopt, .notes = u"x"_qs});
+    QCOMPARE(countdown->text(), full);
+}
+
+void TestReflectionView::aPauseOutsideSwapsTheButtonForTheWarning()
+{
+    build();
+    ReflectionViewModel& model = app().reflectionViewModel();
+    QVERIFY(!m_view->isPauseWarningShown());
+    QVERIFY(m_view->submitButton()->isVisibleTo(m_view.get()));
+    model.setPauses({{m_view->startDate().addSecs(-1), m_view->startDate().addSecs(60)}});
+    QVERIFY(m_view->isPauseWarningShown());
+    QVERIFY(!m_view->submitButton()->isVisibleTo(m_view.get()));
+    QTest::keyClick(m_view.get(), Qt::Key_Return, Qt::ControlModifier);
+    m_fixture->scheduler->advance(65s);
+    QVERIFY(state() == SessionState::session_reflect);
+    // Refused and late: the countdown goes below zero as the clock writes it.
+    QVERIFY2(m_view->countdown()->text().startsWith(u'-'), qPrintable(m_view->countdown()->text()));
+    // Moving the start back in the editor's dates clears it.
+    m_dates->setStartDate(m_view->startDate().addSecs(-5));
+    QVERIFY(!m_view->isPauseWarningShown());
+}
+
+void TestReflectionView::theFocusRowExpandsOnce()
+{
+    build();
+    QVERIFY(m_view->focusRow());
+    QVERIFY(!m_view->durationEditor());
+    ClickableRow* row = m_view->focusRow();
+    QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() - 4, row->height() / 2));
+    ui::flush();
+    QVERIFY(m_view->durationEditor());
+    QVERIFY(!m_view->focusRow());
+    // The editor writes into the same pauses the submit reads.
+    QVERIFY(m_view->durationEditor()->pauseEditor());
+}
+
+void TestReflectionView::screenshots()
+{
+    for (const ui::Appearance appearance : {ui::Appearance::light, ui::Appearance::dark}) {
+        app().appTheme().setCurrentTheme(appearance == ui::Appearance::dark ? KairuTheme::dark
+                                                                            : KairuTheme::light);
+        build();
+        m_fixture->scheduler->advance(1s);
+        saveScreenshot(*m_view, u"collapsed"_qs);
+        app().reflectionViewModel().setPauses(
+            {{m_view->startDate().addSecs(-60), m_view->startDate().addSecs(60)}});
+        m_fixture->scheduler->advance(1s);
+        saveScreenshot(*m_view, u"warning"_qs);
+        app().reflectionViewModel().setPauses({});
+        ClickableRow* row = m_view->focusRow();
+        QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+        m_fixture->scheduler->advance(1s);
+        saveScreenshot(*m_view, u"expanded"_qs);
+        m_view.reset();
+    }
 }
 
 int main(int argc, char** argv)
