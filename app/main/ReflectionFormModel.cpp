@@ -4,7 +4,7 @@
 #include "app/engine/SessionTimerServicable.h"
 #include "app/engine/machine/SessionMachineService.h"
 #include "app/growth/types/Instrumentable.h"
-#include "app/main/ConvertSecondToHHMM.h"
+#include "app/model/date/ConvertSecondToHHMM.h"
 #include "app/main/DatePickerModel.h"
 #include "app/main/RenderPauses.h"
 #include "app/settings/appstate/AppState.h"
