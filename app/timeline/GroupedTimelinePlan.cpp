@@ -92,9 +92,9 @@ GroupedTimelinePlan plan(const QHash<QString, QList<SessionTaskStruct>>& data,
                          const std::optional<QDateTime>& firstDate, const std::optional<QDateTime>& lastDate,
                          const QDateTime& now)
 {
-    using Variant = DottedRangeSpec::Variant;
+    using Variant = DottedRangeShape::Variant;
     const auto narrow = [](Variant type, int count) {
-        return DottedRangeSpec{type, DottedRangeSpec::Spacing::Narrow, count};
+        return DottedRangeShape{type, DottedRangeShape::Spacing::Narrow, count};
     };
     GroupedTimelinePlan result;
     const QStringList keys = orderedKeys(data);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/model/session/SessionTaskStruct.h"
-#include "app/timeline/DottedRangeSpec.h"
+#include "app/timeline/DottedRangeShape.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -19,15 +19,15 @@ struct TimelineDayPlan
     QDateTime day;
     // Before the newest day, while the period has ended; after a day when days are missing before the next
     // one; after the oldest day, back to the period's start.
-    std::optional<DottedRangeSpec> leading;
-    std::optional<DottedRangeSpec> gap;
-    std::optional<DottedRangeSpec> trailing;
+    std::optional<DottedRangeShape> leading;
+    std::optional<DottedRangeShape> gap;
+    std::optional<DottedRangeShape> trailing;
 };
 
 // What the date-grouped timeline shows, top to bottom: an empty period's connector, or the days newest first.
 struct GroupedTimelinePlan
 {
-    std::optional<DottedRangeSpec> emptyPeriod;
+    std::optional<DottedRangeShape> emptyPeriod;
     QList<TimelineDayPlan> days;
 };
 

@@ -27,56 +27,56 @@ ui::TextStyle labelStyle()
 
 } // namespace
 
-DottedTimelineRange::DottedTimelineRange(DottedRangeSpec spec, QWidget* parent)
-    : QWidget(parent), m_spec(spec)
+DottedTimelineRange::DottedTimelineRange(DottedRangeShape shape, QWidget* parent)
+    : QWidget(parent), m_shape(shape)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-qreal DottedTimelineRange::spaceMax(DottedRangeSpec::Spacing spacing)
+qreal DottedTimelineRange::spaceMax(DottedRangeShape::Spacing spacing)
 {
-    return spacing == DottedRangeSpec::Spacing::Narrow ? 72 : 600;
+    return spacing == DottedRangeShape::Spacing::Narrow ? 72 : 600;
 }
 
-qreal DottedTimelineRange::lineHeight(const DottedRangeSpec& spec)
+qreal DottedTimelineRange::lineHeight(const DottedRangeShape& shape)
 {
-    return std::min(spaceMax(spec.spacing), std::max(minimumLine, double(spec.count) * space));
+    return std::min(spaceMax(shape.spacing), std::max(minimumLine, double(shape.count) * space));
 }
 
-DottedTimelineRangeGeometry DottedTimelineRange::geometry(const DottedRangeSpec& spec, qreal width)
+DottedTimelineRangeGeometry DottedTimelineRange::geometry(const DottedRangeShape& shape, qreal width)
 {
-    using V = DottedRangeSpec::Variant;
+    using V = DottedRangeShape::Variant;
     DottedTimelineRangeGeometry g;
     const qreal w = std::isfinite(width) ? std::max(width, frameWidth) : frameWidth;
     const qreal centre = w / 2;
     qreal y = 0;
-    if (spec.type == V::top || spec.type == V::full) {
+    if (shape.type == V::top || shape.type == V::full) {
         g.topRing = QRectF(centre - topRingSide / 2, 0, topRingSide, topRingSide);
         y = g.topRing.bottom() + stackSpacing;
     }
-    const qreal h = lineHeight(spec);
+    const qreal h = lineHeight(shape);
     g.lineFrame = QRectF(centre - frameWidth / 2, y, frameWidth, h);
     g.line = QRectF(centre - 1, y, 2, h);
-    const QSizeF text = ui::measureText(QString::number(spec.count), labelStyle());
+    const QSizeF text = ui::measureText(QString::number(shape.count), labelStyle());
     const QRectF padded(0, 0, text.width() + 32, text.height() + 24);
     QRectF label = padded;
     label.moveCenter(g.lineFrame.center() + QPointF(labelOffset, 0));
     g.labelText = QRectF(label.topLeft() + QPointF(16, 12), text);
     g.labelBorder = label.adjusted(8, 8, -8, -8);
     y = g.lineFrame.bottom();
-    if (spec.type == V::bottom || spec.type == V::full) {
+    if (shape.type == V::bottom || shape.type == V::full) {
         g.bottomRing = QRectF(centre - bottomRingSide / 2, y + stackSpacing, bottomRingSide, bottomRingSide);
         y = g.bottomRing.bottom();
     }
     g.height = y;
-    g.fadesAtTop = spec.type == V::middle || spec.type == V::bottom;
-    g.fadesAtBottom = spec.type == V::middle || spec.type == V::top;
+    g.fadesAtTop = shape.type == V::middle || shape.type == V::bottom;
+    g.fadesAtBottom = shape.type == V::middle || shape.type == V::top;
     return g;
 }
 
 QSize DottedTimelineRange::sizeHint() const
 {
-    const DottedTimelineRangeGeometry g = geometry(m_spec, frameWidth);
+    const DottedTimelineRangeGeometry g = geometry(m_shape, frameWidth);
     return QSize(int(frameWidth), int(std::ceil(g.height)));
 }
 
@@ -87,7 +87,7 @@ QSize DottedTimelineRange::minimumSizeHint() const
 
 void DottedTimelineRange::paintEvent(QPaintEvent*)
 {
-    const DottedTimelineRangeGeometry g = geometry(m_spec, width());
+    const DottedTimelineRangeGeometry g = geometry(m_shape, width());
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor light = ui::color(DSLightGray(), this);
@@ -114,7 +114,7 @@ void DottedTimelineRange::paintEvent(QPaintEvent*)
         dashed.setDashOffset(0);
         p.setPen(dashed);
         p.drawLine(g.line.topLeft(), g.line.bottomRight());
-        ui::TextLayout(QString::number(m_spec.count), labelStyle())
+        ui::TextLayout(QString::number(m_shape.count), labelStyle())
             .draw(p, g.labelText.topLeft(), ui::color(DSGray(), this));
         p.setPen(QPen(light, 2));
         p.drawPath(ui::continuousRoundedRect(g.labelBorder, 3));

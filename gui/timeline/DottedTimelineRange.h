@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/timeline/DottedRangeSpec.h"
+#include "app/timeline/DottedRangeShape.h"
 
 #include <QRectF>
 #include <QWidget>
@@ -37,14 +37,14 @@ public:
     static constexpr qreal labelOffset = 30;
     static constexpr qreal dash = 8;
 
-    explicit DottedTimelineRange(DottedRangeSpec spec, QWidget* parent = nullptr);
+    explicit DottedTimelineRange(DottedRangeShape shape, QWidget* parent = nullptr);
 
-    const DottedRangeSpec& spec() const { return m_spec; }
+    const DottedRangeShape& shape() const { return m_shape; }
     // The greatest height of the line: 72 narrow, 600 large.
-    static qreal spaceMax(DottedRangeSpec::Spacing spacing);
+    static qreal spaceMax(DottedRangeShape::Spacing spacing);
     // min(spaceMax, max(72, count × 24)).
-    static qreal lineHeight(const DottedRangeSpec& spec);
-    static DottedTimelineRangeGeometry geometry(const DottedRangeSpec& spec, qreal width);
+    static qreal lineHeight(const DottedRangeShape& shape);
+    static DottedTimelineRangeGeometry geometry(const DottedRangeShape& shape, qreal width);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -53,7 +53,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    DottedRangeSpec m_spec;
+    DottedRangeShape m_shape;
 };
 
 } // namespace kairu

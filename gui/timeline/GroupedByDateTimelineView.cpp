@@ -168,11 +168,11 @@ qreal GroupedByDateTimelineView::estimateDayHeight(const TimelineDayPlan& day,
             height += 2 * RenderTimelineItem::pausePadding + std::max(pauseRail, textLines);
         }
     }
-    const auto connector = [](const std::optional<DottedRangeSpec>& spec) {
-        if (!spec)
+    const auto connector = [](const std::optional<DottedRangeShape>& shape) {
+        if (!shape)
             return 0.0;
         const DottedTimelineRangeGeometry g =
-            DottedTimelineRange::geometry(*spec, DottedTimelineRange::frameWidth);
+            DottedTimelineRange::geometry(*shape, DottedTimelineRange::frameWidth);
         return g.height + connectorBottom;
     };
     return height + connector(day.leading) + connector(day.gap) + connector(day.trailing);
@@ -203,12 +203,12 @@ void GroupedByDateTimelineView::fillStack()
 {
     m_builtWidth = rowWidth();
     // A connector is a section of its own: a day's header is pinned over its card alone.
-    const auto connector = [](const QString& key, const DottedRangeSpec& spec) {
+    const auto connector = [](const QString& key, const DottedRangeShape& shape) {
         return LLazyVStack::Section{
             key,
             {},
-            [spec] { return withBottom(new DottedTimelineRange(spec), connectorBottom); },
-            DottedTimelineRange::geometry(spec, DottedTimelineRange::frameWidth).height + connectorBottom};
+            [shape] { return withBottom(new DottedTimelineRange(shape), connectorBottom); },
+            DottedTimelineRange::geometry(shape, DottedTimelineRange::frameWidth).height + connectorBottom};
     };
     QList<LLazyVStack::Section> sections;
     if (m_plan.emptyPeriod)

@@ -24,7 +24,7 @@ SessionTaskStruct sessionAt(const QString& id, const QDateTime& start, int minut
 QStringList describe(const GroupedTimelinePlan& plan)
 {
     static const char* names[] = {"top", "middle", "bottom", "full"};
-    const auto range = [](const DottedRangeSpec& r) {
+    const auto range = [](const DottedRangeShape& r) {
         return QStringLiteral("%1 %2").arg(QLatin1String(names[int(r.type)])).arg(r.count);
     };
     QStringList out;

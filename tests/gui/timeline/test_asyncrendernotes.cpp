@@ -37,7 +37,7 @@ QPoint onFirstLine(const QString& prefix, qreal extra)
         .toPoint();
 }
 
-const QString linkedNotes = QStringLiteral("Read https://example.com/spec now, mail ana@example.org");
+const QString linkedNotes = QStringLiteral("Read https://example.com/notes now, mail ana@example.org");
 
 } // namespace
 
@@ -153,9 +153,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("prefix");
         QTest::addColumn<QStringList>("opened");
         QTest::addColumn<int>("rowPresses");
-        QTest::newRow("on the web link") << "Read http" << QStringList{"https://example.com/spec"} << 0;
+        QTest::newRow("on the web link") << "Read http" << QStringList{"https://example.com/notes"} << 0;
         QTest::newRow("on the word before it") << "Re" << QStringList{} << 1;
-        QTest::newRow("on the blank after it") << "Read https://example.com/spec n" << QStringList{} << 1;
+        QTest::newRow("on the blank after it") << "Read https://example.com/notes n" << QStringList{} << 1;
         QTest::newRow("right of the text") << QString(linkedNotes).append("     ") << QStringList{} << 1;
     }
     void clicks()

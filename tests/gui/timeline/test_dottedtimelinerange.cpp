@@ -8,8 +8,8 @@
 #include <QTest>
 
 using namespace kairu;
-using V = DottedRangeSpec::Variant;
-using S = DottedRangeSpec::Spacing;
+using V = DottedRangeShape::Variant;
+using S = DottedRangeShape::Spacing;
 
 namespace {
 
