@@ -13,6 +13,8 @@
 #include <QJsonDocument>
 #include <QLocale>
 #include <QPointer>
+#include <QThread>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
 #include <cmath>
@@ -176,6 +178,16 @@ QList<QList<SessionTaskViewStruct>> inPieces(const QList<SessionTaskViewStruct>&
     return pieces;
 }
 
+// Maps the pieces on a pool of their own: the export runs as a task on Qt's shared pool, which the app keeps
+// to one worker, so pieces queued there would wait for the worker that waits for them.
+template <typename Function>
+auto mapPieces(const QList<SessionTaskViewStruct>& sessions, Function function)
+{
+    QThreadPool pool;
+    pool.setMaxThreadCount(QThread::idealThreadCount());
+    return QtConcurrent::blockingMapped(&pool, inPieces(sessions), function);
+}
+
 // One CSV line per session, in their order.
 QString csvRows(const QList<SessionTaskViewStruct>& sessions)
 {
@@ -205,7 +217,7 @@ QString SessionExporter::sessionTasksToCSV(const QList<SessionTaskViewStruct>& s
 {
     const QList<QString> rows = sessions.size() <= pieceSize
                                     ? QList<QString>{csvRows(sessions)}
-                                    : QtConcurrent::blockingMapped(inPieces(sessions), csvRows);
+                                    : mapPieces(sessions, csvRows);
     qsizetype size = csvHeader.size();
     for (const QString& piece : rows)
         size += piece.size();
@@ -259,7 +271,7 @@ tl::expected<QByteArray, CodingError> SessionExporter::jsonText(const QList<Sess
     // Each piece is written as its own array; an element comes out the same whatever else its array holds,
     // so the pieces' elements joined are the whole array's text.
     const QList<tl::expected<QByteArray, CodingError>> texts =
-        QtConcurrent::blockingMapped(inPieces(sessions), arrayText);
+        mapPieces(sessions, arrayText);
     static constexpr QByteArrayView opening = "[\n";
     static constexpr QByteArrayView closing = "\n]\n";
     qsizetype size = opening.size() + closing.size();

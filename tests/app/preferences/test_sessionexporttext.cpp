@@ -7,6 +7,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
+#include <QThreadPool>
+#include <QtConcurrent>
 
 using namespace kairu;
 
@@ -58,6 +60,7 @@ private Q_SLOTS:
     void longHistoriesGiveTheSameTextAsShortOnes_data();
     void longHistoriesGiveTheSameTextAsShortOnes();
     void anUnwritableRecordInALaterPieceFailsTheText();
+    void piecesAreEncodedFromTheSharedPoolsOnlyWorker();
 };
 
 void TestSessionExportText::numbersKeepAFractionalPart_data()
@@ -217,6 +220,23 @@ void TestSessionExportText::anUnwritableRecordInALaterPieceFailsTheText()
     QList<SessionTaskViewStruct> sessions(2 * 4096, stored(u"Fine"_qs, QString(), 60));
     sessions.last().endDate = QDateTime();
     QVERIFY(!SessionExporter::jsonText(sessions));
+}
+
+// The app keeps one worker in Qt's shared pool, and the export encodes from a task on that pool: pieces queued on
+// the same pool would wait for the very worker that waits for them.
+void TestSessionExportText::piecesAreEncodedFromTheSharedPoolsOnlyWorker()
+{
+    QThreadPool* shared = QThreadPool::globalInstance();
+    const int before = shared->maxThreadCount();
+    shared->setMaxThreadCount(1);
+    const QList<SessionTaskViewStruct> sessions(2 * 4096 + 5, stored(u"Read a/b"_qs, u"n"_qs, 60));
+    QFuture<bool> done = QtConcurrent::run(shared, [&sessions] {
+        return !SessionExporter::sessionTasksToCSV(sessions).isEmpty() &&
+               SessionExporter::jsonText(sessions).has_value();
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(done.isFinished(), 60000);
+    shared->setMaxThreadCount(before);
+    QVERIFY(done.result());
 }
 
 QTEST_GUILESS_MAIN(TestSessionExportText)
