@@ -265,6 +265,10 @@ bool DefaultsDomain::set(const QString& key, const QVariant& stored)
 bool DefaultsDomain::flush()
 {
     QMutexLocker locker(&m_mutex);
+    // A write begun before this call took the disk and the fault hook as they were then; its outcome does not
+    // answer this call, and a request made meanwhile would start a second such write at once.
+    while (!m_inFlight.isEmpty())
+        m_done.wait(&m_mutex);
     const quint64 target = m_assigned;
     const quint64 failuresBefore = m_failures;
     if (m_written >= target)

@@ -130,6 +130,10 @@ QFuture<SaveResult> DiskValueFile::store(QByteArray bytes, Readable readable)
 bool DiskValueFile::flush()
 {
     QMutexLocker locker(&m_mutex);
+    // A write begun before this call took the disk and the fault hook as they were then; its outcome does not
+    // answer this call, and a request made meanwhile would start a second such write at once.
+    while (m_inFlight)
+        m_done.wait(&m_mutex);
     const quint64 target = m_stored;
     const quint64 failuresBefore = m_failures;
     if (m_written >= target)
