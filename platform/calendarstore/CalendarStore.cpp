@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QUuid>
 #include <algorithm>
+#include <utility>
 
 namespace kairu {
 
@@ -266,22 +267,29 @@ QFuture<tl::expected<RemovedItem, CalendarStoreError>> CalendarStore::remove(con
 CalendarStore::LocalChange
 CalendarStore::applyLocally(const QString& file, const std::function<void(QList<IndexedEvent>&)>& change)
 {
-    // Reads right after a change see it; the worker's snapshot of the written file follows.
+    return applyToSnapshot([&file, &change](CalendarSnapshot& next) {
+        QList<IndexedEvent> events;
+        qsizetype at = -1;
+        for (qsizetype i = 0; i < next.files.size(); ++i)
+            if (!next.files[i]->isEmpty() && next.files[i]->first().file == file) {
+                events = *next.files[i];
+                at = i;
+                break;
+            }
+        change(events);
+        auto list = std::make_shared<const QList<IndexedEvent>>(std::move(events));
+        if (at >= 0)
+            next.files[at] = std::move(list);
+        else
+            next.files.append(std::move(list));
+    });
+}
+
+CalendarStore::LocalChange CalendarStore::applyToSnapshot(const std::function<void(CalendarSnapshot&)>& change)
+{
+    // Reads right after a change see it; the worker's snapshot of what was written follows.
     auto next = std::make_shared<CalendarSnapshot>(*m_snapshot);
-    QList<IndexedEvent> events;
-    qsizetype at = -1;
-    for (qsizetype i = 0; i < next->files.size(); ++i)
-        if (!next->files[i]->isEmpty() && next->files[i]->first().file == file) {
-            events = *next->files[i];
-            at = i;
-            break;
-        }
-    change(events);
-    auto list = std::make_shared<const QList<IndexedEvent>>(std::move(events));
-    if (at >= 0)
-        next->files[at] = std::move(list);
-    else
-        next->files.append(std::move(list));
+    change(*next);
     next->finish(m_snapshot.get());
     LocalChange local{m_snapshot, next};
     m_snapshot = std::move(next);
@@ -356,12 +364,32 @@ CalendarStore::saveCalendar(const StoreCalendar& calendar)
         create = true;
     }
     const QString title = calendar.title;
+    StoreCalendar shown{folder, title, color, create ? calendar.sourceIdentifier : QString(), true};
+    const auto applied = applyToSnapshot([&shown, create](CalendarSnapshot& next) {
+        if (create) {
+            // Where the next scan will list it: by source, then folder.
+            const auto at = std::upper_bound(next.calendars.begin(), next.calendars.end(), shown,
+                                             [](const StoreCalendar& a, const StoreCalendar& b) {
+                                                 return std::pair(a.sourceIdentifier, a.calendarIdentifier) <
+                                                        std::pair(b.sourceIdentifier, b.calendarIdentifier);
+                                             });
+            next.calendars.insert(at, shown);
+            return;
+        }
+        for (StoreCalendar& known : next.calendars)
+            if (known.calendarIdentifier == shown.calendarIdentifier) {
+                known.title = shown.title;
+                known.color = shown.color;
+            }
+    });
     return runOnWorker([worker = m_worker, folder, create, title, color] {
                return worker->writeCalendar(folder, create, title, color);
            })
-        .then(this, [this, folder](tl::expected<void, QString> done) -> Result {
-            if (!done)
+        .then(this, [this, folder, applied](tl::expected<void, QString> done) -> Result {
+            if (!done) {
+                undo(applied);
                 return refused(done.error());
+            }
             if (auto made = this->calendar(folder))
                 return *made;
             return refused(QStringLiteral("The calendar no longer exists."));
@@ -377,10 +405,18 @@ QFuture<tl::expected<void, CalendarStoreError>> CalendarStore::removeCalendar(co
     if (!known->allowsContentModifications)
         return QtFuture::makeReadyFuture(Result(refused(QStringLiteral("The calendar is read-only."))));
     const QString folder = known->calendarIdentifier;
+    const auto applied = applyToSnapshot([&folder](CalendarSnapshot& next) {
+        next.calendars.removeIf([&](const StoreCalendar& c) { return c.calendarIdentifier == folder; });
+        next.files.removeIf([&](const std::shared_ptr<const QList<IndexedEvent>>& file) {
+            return !file->isEmpty() && file->first().event.calendarIdentifier == folder;
+        });
+    });
     return runOnWorker([worker = m_worker, folder] { return worker->removeCalendar(folder); })
-        .then(this, [](tl::expected<void, QString> done) -> Result {
-            if (!done)
+        .then(this, [this, applied](tl::expected<void, QString> done) -> Result {
+            if (!done) {
+                undo(applied);
                 return refused(done.error());
+            }
             return {};
         });
 }

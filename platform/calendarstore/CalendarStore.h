@@ -92,6 +92,7 @@ private:
         std::shared_ptr<const CalendarSnapshot> after;
     };
     LocalChange applyLocally(const QString& file, const std::function<void(QList<IndexedEvent>&)>& change);
+    LocalChange applyToSnapshot(const std::function<void(CalendarSnapshot&)>& change);
     // After a failed write: back to the snapshot from before it, and a rescan.
     void undo(const LocalChange& change);
     QFuture<tl::expected<void, QString>> runOnWorker(std::function<tl::expected<void, QString>()> job);

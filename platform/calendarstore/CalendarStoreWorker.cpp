@@ -200,8 +200,15 @@ tl::expected<void, QString> CalendarStoreWorker::writeCalendar(const QString& fo
         return tl::unexpected(QStringLiteral("The calendar's folder cannot be made."));
     for (const auto& [name, text] :
          {std::pair{QStringLiteral("displayname"), title}, std::pair{QStringLiteral("color"), color}})
-        if (auto written = privatefile::write(path + u'/' + name, text.toUtf8(), m_fault); !written)
+        if (auto written = privatefile::write(path + u'/' + name, text.toUtf8(), m_fault); !written) {
+            // A calendar that could not be made whole is not left behind as an untitled one.
+            if (create) {
+                QFile::remove(path + QStringLiteral("/displayname"));
+                QFile::remove(path + QStringLiteral("/color"));
+                QDir().rmdir(path);
+            }
             return tl::unexpected(written.error());
+        }
     scan(m_root, m_windowStart, m_windowEnd);
     return {};
 }

@@ -69,6 +69,8 @@ private Q_SLOTS:
     void makeChangeAndRemoveCalendar();
     void calendarRemovalRefusals_data();
     void calendarRemovalRefusals();
+    void calendarWritesShowAtOnce_data();
+    void calendarWritesShowAtOnce();
     void restore();
 
 private:
@@ -415,6 +417,64 @@ void TestCalendarStoreWrites::calendarRemovalRefusals()
     QVERIFY(QFile::exists(m_calendar + "/a.ics"));
     QVERIFY(QFile::exists(outside.path() + "/keep.ics"));
     QVERIFY(store->calendar("acct/cal"));
+}
+
+void TestCalendarStoreWrites::calendarWritesShowAtOnce_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("fails");
+    for (const char* kind : {"make", "retitle", "remove"}) {
+        QTest::newRow(kind) << QString::fromLatin1(kind) << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1, failing").arg(kind))) << QString::fromLatin1(kind) << true;
+    }
+}
+
+void TestCalendarStoreWrites::calendarWritesShowAtOnce()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, fails);
+    writeReplacing(m_calendar + "/a.ics", icsFile(vevent("a", "DTSTART:20250310T090000Z")));
+    if (kind == "remove" && fails)
+        writeReplacing(m_calendar + "/notes.txt", "mine"); // the removal refuses after the snapshot lost it
+    const auto store = open();
+    if (fails)
+        store->setFaultHook([](privatefile::Step step) -> std::optional<QString> {
+            return QStringLiteral("step %1 failed").arg(privatefile::toString(step));
+        });
+    const QList<StoreCalendar> before = store->calendars();
+    const QList<StoreEvent> eventsBefore = store->events(march);
+    QSignalSpy changed(store.get(), &CalendarStore::changed);
+
+    StoreCalendar target = *store->calendar("acct/cal");
+    if (kind == "make") {
+        StoreCalendar wanted;
+        wanted.sourceIdentifier = "acct";
+        wanted.title = "New";
+        const auto saving = store->saveCalendar(wanted);
+        QCOMPARE(store->calendars().size(), before.size() + 1);
+        QVERIFY(!await(saving) == fails);
+    } else if (kind == "retitle") {
+        target.title = "Renamed";
+        const auto saving = store->saveCalendar(target);
+        QCOMPARE(store->calendar("acct/cal")->title, QStringLiteral("Renamed"));
+        QVERIFY(!await(saving) == fails);
+    } else {
+        const auto removing = store->removeCalendar(target);
+        QVERIFY(!store->calendar("acct/cal"));
+        QVERIFY(store->events(march).isEmpty());
+        QVERIFY(!await(removing) == fails);
+    }
+    QVERIFY(changed.size() >= 1);
+    if (fails) {
+        // Put back at once, and the rescan a failed write asks for finds the same.
+        QCOMPARE(store->calendars(), before);
+        QCOMPARE(store->events(march), eventsBefore);
+        QSignalSpy idle(store.get(), &CalendarStore::idle);
+        idle.wait(300);
+        QCOMPARE(store->calendars(), before);
+        QCOMPARE(store->events(march), eventsBefore);
+        QCOMPARE(QDir(m_root + "/acct").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCalendarStoreWrites)
