@@ -175,8 +175,10 @@ QFuture<tl::expected<RemovedItem, QString>> CalendarStore::runWrite(CalendarStor
     promise->start();
     m_worker->writeQueued();
     dispatch([worker = m_worker, promise, write = std::move(write)] {
-        promise->addResult(worker->write(write));
-        promise->finish();
+        worker->write(write, [promise](tl::expected<RemovedItem, QString> done) {
+            promise->addResult(std::move(done));
+            promise->finish();
+        });
     });
     return future;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/calendarstore/BurstWriter.h"
 #include "platform/calendarstore/CalendarSnapshot.h"
 #include "platform/calendarstore/IcsReader.h"
 #include "platform/calendarstore/RemovedItem.h"
@@ -37,7 +38,10 @@ public:
         bool create = false;
         std::function<tl::expected<QByteArray, QString>(const QByteArray& before)> change;
     };
-    tl::expected<RemovedItem, QString> write(const Write& write);
+    using WriteDone = std::function<void(tl::expected<RemovedItem, QString>)>;
+    // `done` is called on this thread: at once, or for a new file while more writes are queued, once the
+    // burst is on the disk (at its end, or before anything that must see it).
+    void write(const Write& write, WriteDone done);
     // Told on the GUI thread before each write is handed over, so a burst is read back once at its end.
     void writeQueued() { ++m_queuedWrites; }
     // Writes a calendar's "displayname" and "color", making its folder (0700) when `create`; then a rescan.
@@ -71,6 +75,12 @@ private:
     };
 
     static FileStamp stampOf(const struct stat& st);
+    tl::expected<RemovedItem, QString> writeNow(const Write& write);
+    // Stages a new file of a burst; an answer when it was refused instead.
+    std::optional<tl::expected<RemovedItem, QString>> stage(const Write& write, WriteDone& done);
+    // Puts the staged new files in place and answers their writes.
+    void commitBurst();
+    void wrote(const QString& file, const QByteArray& encodedPath);
     void readCalendar(CalendarSnapshot& snapshot, const QString& folder, const StoreCalendar& calendar,
                       QHash<QString, CachedFile>& files, bool& changed);
     StoreCalendar calendarAt(const QString& folder, const QString& id, const QString& sourceId) const;
@@ -88,6 +98,13 @@ private:
     bool m_scanOwed = false;
     QHash<QString, FileStamp> m_written; // files written since the last scan, as we left them
     privatefile::FaultHook m_fault;
+    BurstWriter m_burst;
+    struct StagedAnswer
+    {
+        RemovedItem item;
+        WriteDone done;
+    };
+    QList<StagedAnswer> m_stagedAnswers; // in the order staged, as m_burst
 };
 
 } // namespace kairu
