@@ -200,6 +200,11 @@ void BM_NewEventBurst(benchmark::State& state)
         benchmark::Counter(double(count) * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["longest GUI stall ms"] = double(longestStall) / 1e6;
 }
-BENCHMARK(BM_NewEventBurst)->Arg(500)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NewEventBurst)
+    ->Arg(500)
+    ->Arg(10000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace

@@ -117,9 +117,9 @@ QList<tl::expected<void, QString>> BurstWriter::commit(const privatefile::FaultH
             if (auto failed = faultAt(fault, privatefile::Step::rename))
                 results[i] = tl::unexpected(*failed);
             else if (::link(file.temporary.constData(), QFile::encodeName(file.path).constData()) != 0)
-                results[i] = tl::unexpected(errno == EEXIST
-                                                ? QStringLiteral("An event with this identifier already exists.")
-                                                : systemError("cannot move into", file.path));
+                results[i] = tl::unexpected(
+                    errno == EEXIST ? QStringLiteral("An event with this identifier already exists.")
+                                    : systemError("cannot move into", file.path));
             else
                 byFolder[QFileInfo(file.path).absolutePath()].append(i);
         }

@@ -10,9 +10,9 @@
 namespace kairu {
 
 // New files of a burst of writes (a re-sync brings thousands). Each is written to a temporary file beside its
-// place as it comes; commit() then makes them durable together: their data synced, then each moved in under its
-// name, then each folder synced once. A file appears whole or not at all, as with privatefile::write, but the
-// folder is synced once per burst instead of once per file.
+// place as it comes; commit() then makes them durable together: their data synced, then each moved in under
+// its name, then each folder synced once. A file appears whole or not at all, as with privatefile::write, but
+// the folder is synced once per burst instead of once per file.
 class BurstWriter
 {
 public:
@@ -28,7 +28,8 @@ public:
     bool contains(const QString& path) const;
     bool isEmpty() const { return m_staged.isEmpty(); }
     // Each staged file's outcome, in the order added; afterwards nothing is staged. A file that could not be
-    // moved in leaves no temporary behind; one whose folder could not be synced is in place but reported failed.
+    // moved in leaves no temporary behind; one whose folder could not be synced is in place but reported
+    // failed.
     QList<tl::expected<void, QString>> commit(const privatefile::FaultHook& fault);
 
 private:

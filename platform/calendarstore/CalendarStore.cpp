@@ -136,7 +136,7 @@ int CalendarStore::parseCount() const
     return m_worker->parseCount();
 }
 
-void CalendarStore::setFaultHook(privatefile::FaultHook hook)
+void CalendarStore::setFaultHook(FileFaultHook hook)
 {
     QMetaObject::invokeMethod(
         m_worker, [worker = m_worker, hook = std::move(hook)] { worker->setFaultHook(hook); },
@@ -287,7 +287,8 @@ CalendarStore::applyLocally(const QString& file, const std::function<void(QList<
     });
 }
 
-CalendarStore::LocalChange CalendarStore::applyToSnapshot(const std::function<void(CalendarSnapshot&)>& change)
+CalendarStore::LocalChange
+CalendarStore::applyToSnapshot(const std::function<void(CalendarSnapshot&)>& change)
 {
     // Reads right after a change see it; the worker's snapshot of what was written follows.
     auto next = std::make_shared<CalendarSnapshot>(*m_snapshot);

@@ -4,9 +4,9 @@
 #include "platform/calendarstore/CalendarSpan.h"
 #include "platform/calendarstore/CalendarStoreError.h"
 #include "platform/calendarstore/CalendarStoreWorker.h"
+#include "platform/calendarstore/FileOperation.h"
 #include "platform/calendarstore/RemovedItem.h"
 #include "platform/calendarstore/StoreRecords.h"
-#include "platform/files/PrivateFile.h"
 
 #include <QDateTime>
 #include <QFileSystemWatcher>
@@ -72,7 +72,7 @@ public:
     // Puts back what a removal took, when the file is still as the removal left it.
     QFuture<tl::expected<void, CalendarStoreError>> restore(const RemovedItem& item);
     // Asked before each step of a file write (tests fail chosen steps). Set before the first write.
-    void setFaultHook(privatefile::FaultHook hook);
+    void setFaultHook(FileFaultHook hook);
 
 Q_SIGNALS:
     void changed();

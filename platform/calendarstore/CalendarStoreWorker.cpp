@@ -154,7 +154,8 @@ void CalendarStoreWorker::write(const Write& job, WriteDone done)
         done(std::move(*answer));
 }
 
-std::optional<tl::expected<RemovedItem, QString>> CalendarStoreWorker::stage(const Write& job, WriteDone& done)
+std::optional<tl::expected<RemovedItem, QString>> CalendarStoreWorker::stage(const Write& job,
+                                                                             WriteDone& done)
 {
     const QString path = m_root + u'/' + job.file;
     struct stat st
@@ -167,7 +168,7 @@ std::optional<tl::expected<RemovedItem, QString>> CalendarStoreWorker::stage(con
         return tl::unexpected(after.error());
     if (after->isEmpty())
         return RemovedItem{job.file, {}, {}}; // nothing to make
-    if (auto staged = m_burst.add(path, *after, m_fault); !staged)
+    if (auto staged = m_burst.add(path, *after, m_steps); !staged)
         return tl::unexpected(staged.error());
     m_stagedAnswers.append({RemovedItem{job.file, {}, *after}, std::move(done)});
     return std::nullopt;
@@ -177,7 +178,7 @@ void CalendarStoreWorker::commitBurst()
 {
     if (m_burst.isEmpty())
         return;
-    const QList<tl::expected<void, QString>> results = m_burst.commit(m_fault);
+    const QList<tl::expected<void, QString>> results = m_burst.commit(m_steps);
     const QList<StagedAnswer> answers = std::exchange(m_stagedAnswers, {});
     for (qsizetype i = 0; i < answers.size(); ++i) {
         const QString& file = answers[i].item.file;
@@ -224,6 +225,8 @@ tl::expected<RemovedItem, QString> CalendarStoreWorker::writeNow(const Write& jo
                                                                                 : std::nullopt;
         if (!exists || !S_ISREG(st.st_mode) || expected != now)
             return tl::unexpected(QStringLiteral("The event was changed on disk by another program."));
+        if (auto failed = m_fault ? m_fault(FileOperation::open) : std::nullopt)
+            return tl::unexpected(*failed);
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             return tl::unexpected(QStringLiteral("The calendar file cannot be read."));
@@ -234,11 +237,11 @@ tl::expected<RemovedItem, QString> CalendarStoreWorker::writeNow(const Write& jo
         return tl::unexpected(after.error());
     item.after = *after;
     if (item.after.isEmpty()) {
-        if (auto failed = m_fault ? m_fault(privatefile::Step::rename) : std::nullopt)
+        if (auto failed = m_fault ? m_fault(FileOperation::unlink) : std::nullopt)
             return tl::unexpected(*failed);
         if (::unlink(encoded.constData()) != 0)
             return tl::unexpected(QStringLiteral("The calendar file cannot be removed."));
-    } else if (auto written = privatefile::write(path, item.after, m_fault); !written) {
+    } else if (auto written = privatefile::write(path, item.after, m_steps); !written) {
         return tl::unexpected(written.error());
     }
     wrote(job.file, encoded);
@@ -254,7 +257,7 @@ tl::expected<void, QString> CalendarStoreWorker::writeCalendar(const QString& fo
         return tl::unexpected(QStringLiteral("The calendar's folder cannot be made."));
     for (const auto& [name, text] :
          {std::pair{QStringLiteral("displayname"), title}, std::pair{QStringLiteral("color"), color}})
-        if (auto written = privatefile::write(path + u'/' + name, text.toUtf8(), m_fault); !written) {
+        if (auto written = privatefile::write(path + u'/' + name, text.toUtf8(), m_steps); !written) {
             // A calendar that could not be made whole is not left behind as an untitled one.
             if (create) {
                 QFile::remove(path + QStringLiteral("/displayname"));
@@ -285,9 +288,16 @@ tl::expected<void, QString> CalendarStoreWorker::removeCalendar(const QString& f
             return tl::unexpected(QStringLiteral("The calendar's folder holds other files, so it is kept."));
         doomed.append(entry);
     }
-    for (const QString& entry : std::as_const(doomed))
-        if (!QFile::remove(entry))
+    for (const QString& entry : std::as_const(doomed)) {
+        if (auto failed = m_fault ? m_fault(FileOperation::unlink) : std::nullopt) {
+            scan(m_root, m_windowStart, m_windowEnd); // what went is gone: the snapshot shows the rest
+            return tl::unexpected(*failed);
+        }
+        if (!QFile::remove(entry)) {
+            scan(m_root, m_windowStart, m_windowEnd);
             return tl::unexpected(QStringLiteral("The calendar's files cannot be removed."));
+        }
+    }
     if (!QDir().rmdir(path))
         return tl::unexpected(QStringLiteral("The calendar's folder cannot be removed."));
     scan(m_root, m_windowStart, m_windowEnd);

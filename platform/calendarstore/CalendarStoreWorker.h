@@ -2,6 +2,7 @@
 
 #include "platform/calendarstore/BurstWriter.h"
 #include "platform/calendarstore/CalendarSnapshot.h"
+#include "platform/calendarstore/FileOperation.h"
 #include "platform/calendarstore/IcsReader.h"
 #include "platform/calendarstore/RemovedItem.h"
 #include "platform/files/PrivateFile.h"
@@ -50,7 +51,11 @@ public:
     // Removes a calendar's folder with the .ics files the last scan read and its metadata, following no link;
     // refuses, removing nothing, when anything else is inside. Then a rescan.
     tl::expected<void, QString> removeCalendar(const QString& folder);
-    void setFaultHook(privatefile::FaultHook hook) { m_fault = std::move(hook); }
+    void setFaultHook(FileFaultHook hook)
+    {
+        m_steps = replacementSteps(hook);
+        m_fault = std::move(hook);
+    }
 
     // How many files were parsed so far; any thread.
     int parseCount() const { return m_parseCount.load(); }
@@ -97,7 +102,8 @@ private:
     std::atomic<int> m_queuedWrites = 0;
     bool m_scanOwed = false;
     QHash<QString, FileStamp> m_written; // files written since the last scan, as we left them
-    privatefile::FaultHook m_fault;
+    FileFaultHook m_fault;
+    privatefile::FaultHook m_steps; // m_fault over the steps of a replacement
     BurstWriter m_burst;
     struct StagedAnswer
     {
