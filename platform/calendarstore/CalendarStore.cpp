@@ -269,22 +269,26 @@ QFuture<tl::expected<RemovedItem, CalendarStoreError>> CalendarStore::remove(con
 CalendarStore::LocalChange
 CalendarStore::applyLocally(const QString& file, const std::function<void(QList<IndexedEvent>&)>& change)
 {
-    return applyToSnapshot([&file, &change](CalendarSnapshot& next) {
-        QList<IndexedEvent> events;
-        qsizetype at = -1;
-        for (qsizetype i = 0; i < next.files.size(); ++i)
-            if (!next.files[i]->isEmpty() && next.files[i]->first().file == file) {
-                events = *next.files[i];
-                at = i;
-                break;
-            }
-        change(events);
-        auto list = std::make_shared<const QList<IndexedEvent>>(std::move(events));
-        if (at >= 0)
-            next.files[at] = std::move(list);
-        else
-            next.files.append(std::move(list));
-    });
+    // Reads right after a change see it; the worker's snapshot of the written file follows.
+    auto next = std::make_shared<CalendarSnapshot>(*m_snapshot);
+    QList<IndexedEvent> events;
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < next->files.size(); ++i)
+        if (!next->files[i]->isEmpty() && next->files[i]->first().file == file) {
+            events = *next->files[i];
+            at = i;
+            break;
+        }
+    change(events);
+    auto list = std::make_shared<const QList<IndexedEvent>>(std::move(events));
+    const QList<IndexedEvent>* added = list.get();
+    const QList<IndexedEvent>* gone = at >= 0 ? next->files[at].get() : nullptr;
+    if (at >= 0)
+        next->files[at] = std::move(list);
+    else
+        next->files.append(std::move(list));
+    next->finishChange(*m_snapshot, gone, added);
+    return swapIn(std::move(next));
 }
 
 CalendarStore::LocalChange
@@ -294,6 +298,11 @@ CalendarStore::applyToSnapshot(const std::function<void(CalendarSnapshot&)>& cha
     auto next = std::make_shared<CalendarSnapshot>(*m_snapshot);
     change(*next);
     next->finish(m_snapshot.get());
+    return swapIn(std::move(next));
+}
+
+CalendarStore::LocalChange CalendarStore::swapIn(std::shared_ptr<const CalendarSnapshot> next)
+{
     LocalChange local{m_snapshot, next};
     m_snapshot = std::move(next);
     Q_EMIT changed();

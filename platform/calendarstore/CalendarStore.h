@@ -93,6 +93,7 @@ private:
     };
     LocalChange applyLocally(const QString& file, const std::function<void(QList<IndexedEvent>&)>& change);
     LocalChange applyToSnapshot(const std::function<void(CalendarSnapshot&)>& change);
+    LocalChange swapIn(std::shared_ptr<const CalendarSnapshot> next);
     // After a failed write: back to the snapshot from before it, and a rescan.
     void undo(const LocalChange& change);
     QFuture<tl::expected<void, QString>> runOnWorker(std::function<tl::expected<void, QString>()> job);

@@ -358,10 +358,14 @@ void TestCalendarStoreWrites::failedStepOfABurst()
             e.uid = QStringLiteral("u%1").arg(i);
             e.calendarIdentifier = "acct/cal";
             e.title = QStringLiteral("event %1").arg(i);
-            e.startDate = QDateTime(QDate(2025, 3, 10), QTime(9 + i, 0), Qt::UTC);
+            // The odd ones start before the even ones, in reverse: shown in order all the same.
+            e.startDate = i % 2 == 0 ? QDateTime(QDate(2025, 3, 10), QTime(9 + i, 0), Qt::UTC)
+                                     : QDateTime(QDate(2025, 3, 9), QTime(12 - i, 0), Qt::UTC);
             e.endDate = e.startDate.addSecs(600);
             saves.append(store->save(e, CalendarSpan::thisEvent));
         }
+        // Shown at once, in order, before anything is on the disk.
+        QCOMPARE(titles(store->events(march)), QStringList({"event 3", "event 1", "event 0", "event 2"}));
         int succeeded = 0;
         for (int i = 0; i < 4; ++i) {
             const auto saved = await(saves[i]);
