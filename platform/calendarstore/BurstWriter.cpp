@@ -63,10 +63,7 @@ BurstWriter::~BurstWriter()
 
 bool BurstWriter::contains(const QString& path) const
 {
-    for (const Staged& staged : m_staged)
-        if (staged.path == path)
-            return true;
-    return false;
+    return m_paths.contains(path);
 }
 
 tl::expected<void, QString> BurstWriter::add(const QString& path, const QByteArray& data,
@@ -91,12 +88,14 @@ tl::expected<void, QString> BurstWriter::add(const QString& path, const QByteArr
         return tl::unexpected(*error);
     }
     m_staged.append({path, QByteArray::fromStdString(temporary)});
+    m_paths.insert(path);
     return {};
 }
 
 QList<tl::expected<void, QString>> BurstWriter::commit(const privatefile::FaultHook& fault)
 {
     const QList<Staged> staged = std::exchange(m_staged, {});
+    m_paths.clear();
     QList<tl::expected<void, QString>> results;
     results.reserve(staged.size());
     const std::optional<QString> syncFault = faultAt(fault, privatefile::Step::sync);

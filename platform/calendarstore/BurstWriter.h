@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <tl/expected.hpp>
 
@@ -39,6 +40,7 @@ private:
         QByteArray temporary;
     };
     QList<Staged> m_staged;
+    QSet<QString> m_paths; // of m_staged, for contains()
 };
 
 } // namespace kairu

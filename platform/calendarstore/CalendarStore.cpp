@@ -215,7 +215,7 @@ QFuture<tl::expected<StoreEvent, CalendarStoreError>> CalendarStore::save(const 
     written.hasAttendees = *stored && (*stored)->event.hasAttendees;
     const QString file = write.file;
     const QString replaced = *stored ? (*stored)->event.eventIdentifier : QString();
-    const auto applied = applyLocally(file, [written, file, replaced](QList<IndexedEvent>& events) {
+    const auto applied = applyLocally(file, !*stored, [written, file, replaced](QList<IndexedEvent>& events) {
         events.removeIf([&](const IndexedEvent& e) { return e.event.eventIdentifier == replaced; });
         const qint64 startMs = written.startDate.toMSecsSinceEpoch();
         events.append({written, file, startMs, std::max(startMs, written.endDate.toMSecsSinceEpoch()),
@@ -253,7 +253,7 @@ QFuture<tl::expected<RemovedItem, CalendarStoreError>> CalendarStore::remove(con
             return icsWithoutOccurrence(before, uid, occurrence);
         };
     const QString gone = (*stored)->event.eventIdentifier;
-    const auto applied = applyLocally(write.file, [gone](QList<IndexedEvent>& events) {
+    const auto applied = applyLocally(write.file, false, [gone](QList<IndexedEvent>& events) {
         events.removeIf([&](const IndexedEvent& e) { return e.event.eventIdentifier == gone; });
     });
     return runWrite(std::move(write))
@@ -267,13 +267,15 @@ QFuture<tl::expected<RemovedItem, CalendarStoreError>> CalendarStore::remove(con
 }
 
 CalendarStore::LocalChange
-CalendarStore::applyLocally(const QString& file, const std::function<void(QList<IndexedEvent>&)>& change)
+CalendarStore::applyLocally(const QString& file, bool isNew,
+                            const std::function<void(QList<IndexedEvent>&)>& change)
 {
     // Reads right after a change see it; the worker's snapshot of the written file follows.
     auto next = std::make_shared<CalendarSnapshot>(*m_snapshot);
     QList<IndexedEvent> events;
     qsizetype at = -1;
-    for (qsizetype i = 0; i < next->files.size(); ++i)
+    // A new event's file is new: no need to look for it among thousands.
+    for (qsizetype i = 0; !isNew && i < next->files.size(); ++i)
         if (!next->files[i]->isEmpty() && next->files[i]->first().file == file) {
             events = *next->files[i];
             at = i;

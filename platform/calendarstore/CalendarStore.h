@@ -91,7 +91,8 @@ private:
         std::shared_ptr<const CalendarSnapshot> before;
         std::shared_ptr<const CalendarSnapshot> after;
     };
-    LocalChange applyLocally(const QString& file, const std::function<void(QList<IndexedEvent>&)>& change);
+    LocalChange applyLocally(const QString& file, bool isNew,
+                             const std::function<void(QList<IndexedEvent>&)>& change);
     LocalChange applyToSnapshot(const std::function<void(CalendarSnapshot&)>& change);
     LocalChange swapIn(std::shared_ptr<const CalendarSnapshot> next);
     // After a failed write: back to the snapshot from before it, and a rescan.
