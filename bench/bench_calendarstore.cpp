@@ -185,13 +185,14 @@ void BM_NewEventBurst(benchmark::State& state)
             longestStall = std::max(longestStall, t.nsecsElapsed());
         }
         while (!saves.last().isFinished()) {
+            // Passes of at most 1 ms plus the event under way: the longest pass bounds the longest event.
             t.start();
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
             longestStall = std::max(longestStall, t.nsecsElapsed());
             QThread::usleep(500);
         }
         t.start();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         longestStall = std::max(longestStall, t.nsecsElapsed());
         if (!saves.last().result())
             state.SkipWithError("the last save failed");

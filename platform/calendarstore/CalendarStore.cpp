@@ -305,19 +305,21 @@ CalendarStore::applyToSnapshot(const std::function<void(CalendarSnapshot&)>& cha
 
 CalendarStore::LocalChange CalendarStore::swapIn(std::shared_ptr<const CalendarSnapshot> next)
 {
-    LocalChange local{m_snapshot, next};
+    m_beforeLocal = std::move(m_snapshot);
     m_snapshot = std::move(next);
     Q_EMIT changed();
-    return local;
+    return LocalChange{m_snapshot};
 }
 
 void CalendarStore::undo(const LocalChange& change)
 {
-    // Nothing newer came in: the snapshot from before the change is the disk as it is.
-    if (m_snapshot == change.after) {
-        m_snapshot = change.before;
+    // Nothing newer came in: the snapshot from before the change is the disk as it is. Otherwise the rescan
+    // below tells.
+    if (m_beforeLocal && m_snapshot == change.after.lock()) {
+        m_snapshot = std::move(m_beforeLocal);
         Q_EMIT changed();
     }
+    m_beforeLocal.reset();
     requestScan();
 }
 
@@ -505,6 +507,7 @@ void CalendarStore::requestScan()
 void CalendarStore::onScanned(std::shared_ptr<const CalendarSnapshot> snapshot, bool changed)
 {
     m_scanning = false;
+    m_beforeLocal.reset(); // the disk's word replaces local changes
     m_snapshot = std::move(snapshot);
     watch(m_snapshot->folders);
     const CalendarAuthorizationStatus now = status();

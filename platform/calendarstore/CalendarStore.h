@@ -86,10 +86,10 @@ private:
                                                                       CalendarSpan span) const;
     QFuture<tl::expected<RemovedItem, QString>> runWrite(CalendarStoreWorker::Write write);
     void dispatch(std::function<void()> job);
+    // Held by a write's answer; weak, so a burst of thousands keeps no snapshot alive.
     struct LocalChange
     {
-        std::shared_ptr<const CalendarSnapshot> before;
-        std::shared_ptr<const CalendarSnapshot> after;
+        std::weak_ptr<const CalendarSnapshot> after;
     };
     LocalChange applyLocally(const QString& file, bool isNew,
                              const std::function<void(QList<IndexedEvent>&)>& change);
@@ -108,6 +108,9 @@ private:
     CalendarStoreWorker* m_worker;
     QFileSystemWatcher m_watcher;
     std::shared_ptr<const CalendarSnapshot> m_snapshot;
+    // The snapshot before the last local change, while that change is the latest word: what its failure
+    // puts back.
+    std::shared_ptr<const CalendarSnapshot> m_beforeLocal;
     CalendarAuthorizationStatus m_lastStatus = CalendarAuthorizationStatus::notDetermined;
     QDateTime m_windowStart;
     QDateTime m_windowEnd;
