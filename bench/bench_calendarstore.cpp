@@ -1,7 +1,8 @@
 // The calendar folder of a busy user: 20 calendars, 2,000 events in one week (a tenth of them daily series,
 // five zones). Targets: opening the folder and the first week's query stall the GUI thread for no more than
 // 16 ms at a time; a week's query <= 2 ms; a rescan after one changed file <= 20 ms on the worker. Writes:
-// each save stalls the GUI thread <= 2 ms; a burst of new events is written at >= 500 a second.
+// each save stalls the GUI thread <= 2 ms; a burst of 10,000 new events is written at >= 500 a second with
+// no GUI-thread stall over 16 ms.
 #include "platform/calendarstore/CalendarStore.h"
 #include "platform/calendarstore/CalendarStoreWorker.h"
 #include "platform/defaults/UserDefaults.h"
@@ -13,6 +14,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <benchmark/benchmark.h>
 
 using namespace kairu;
@@ -153,7 +155,8 @@ void BM_SaveStall(benchmark::State& state)
 }
 BENCHMARK(BM_SaveStall)->Iterations(200)->Unit(benchmark::kMillisecond);
 
-// New events in one burst, as a re-sync brings them: events written per second.
+// New events in one burst, as a re-sync brings them: events written per second (new files are synced once per
+// burst), and the longest the GUI thread spends in one save or in one pass over the answers coming back.
 void BM_NewEventBurst(benchmark::State& state)
 {
     QTemporaryDir dir;
@@ -167,22 +170,42 @@ void BM_NewEventBurst(benchmark::State& state)
     QObject::connect(&store, &CalendarStore::idle, &loop, &QEventLoop::quit);
     loop.exec();
     const int count = int(state.range(0));
+    qint64 longestStall = 0;
     for (auto _ : state) {
         QList<QFuture<tl::expected<StoreEvent, CalendarStoreError>>> saves;
+        QElapsedTimer t;
         for (int i = 0; i < count; ++i) {
             StoreEvent e;
             e.calendarIdentifier = u"account/burst"_qs;
             e.title = QStringLiteral("Synced %1").arg(i);
             e.startDate = weekStart.addSecs(qint64(i) * 600);
             e.endDate = e.startDate.addSecs(600);
+            t.start();
             saves.append(store.save(e, CalendarSpan::thisEvent));
+            longestStall = std::max(longestStall, t.nsecsElapsed());
         }
-        while (!saves.last().isFinished())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        while (!saves.last().isFinished()) {
+            // Passes of at most 1 ms plus the event under way: the longest pass bounds the longest event.
+            t.start();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            longestStall = std::max(longestStall, t.nsecsElapsed());
+            QThread::usleep(500);
+        }
+        t.start();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        longestStall = std::max(longestStall, t.nsecsElapsed());
+        if (!saves.last().result())
+            state.SkipWithError("the last save failed");
     }
     state.counters["events/s"] =
         benchmark::Counter(double(count) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["longest GUI stall ms"] = double(longestStall) / 1e6;
 }
-BENCHMARK(BM_NewEventBurst)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NewEventBurst)
+    ->Arg(500)
+    ->Arg(10000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace

@@ -69,6 +69,39 @@ void CalendarSnapshot::finish(const CalendarSnapshot* previous)
         longestEventMs = std::max(longestEventMs, e.event->endMs - e.startMs);
 }
 
+void CalendarSnapshot::finishChange(const CalendarSnapshot& previous, const QList<IndexedEvent>* gone,
+                                    const QList<IndexedEvent>* added)
+{
+    std::vector<Entry> fresh;
+    qint64 longest = previous.longestEventMs; // an upper bound is all queries need
+    if (added) {
+        fresh.reserve(size_t(added->size()));
+        for (const IndexedEvent& e : *added) {
+            fresh.push_back({e.startMs, e.order, &e, added});
+            longest = std::max(longest, e.endMs - e.startMs);
+        }
+    }
+    const auto replaced = [gone, &fresh](const std::vector<Entry>& old, auto less) {
+        std::vector<Entry> sorted = fresh;
+        std::sort(sorted.begin(), sorted.end(), less);
+        std::vector<Entry> all;
+        all.reserve(old.size() + sorted.size());
+        auto next = sorted.begin();
+        for (const Entry& e : old) {
+            if (e.file == gone)
+                continue;
+            while (next != sorted.end() && less(*next, e))
+                all.push_back(*next++);
+            all.push_back(e);
+        }
+        all.insert(all.end(), next, sorted.end());
+        return all;
+    };
+    events = replaced(previous.events, byStart);
+    byOrder = replaced(previous.byOrder, byIdentifier);
+    longestEventMs = longest;
+}
+
 const IndexedEvent* CalendarSnapshot::find(const QString& eventIdentifier) const
 {
     bool ok = false;

@@ -48,6 +48,10 @@ struct CalendarSnapshot
     // Orders the files' events and builds the index, reusing the order of `previous` for the files both share
     // so that a rescan after one changed file sorts only that file's events.
     void finish(const CalendarSnapshot* previous);
+    // The same after only one file changed from `previous`: `gone` (its old events, if any) is replaced by
+    // `added`. Costs a pass over the ordered entries, with no lookups, however many files there are.
+    void finishChange(const CalendarSnapshot& previous, const QList<IndexedEvent>* gone,
+                      const QList<IndexedEvent>* added);
     const IndexedEvent* find(const QString& eventIdentifier) const;
     QList<StoreEvent> matching(const EventPredicate& predicate) const;
 };

@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QUuid>
 #include <algorithm>
+#include <utility>
 
 namespace kairu {
 
@@ -135,7 +136,7 @@ int CalendarStore::parseCount() const
     return m_worker->parseCount();
 }
 
-void CalendarStore::setFaultHook(privatefile::FaultHook hook)
+void CalendarStore::setFaultHook(FileFaultHook hook)
 {
     QMetaObject::invokeMethod(
         m_worker, [worker = m_worker, hook = std::move(hook)] { worker->setFaultHook(hook); },
@@ -174,8 +175,10 @@ QFuture<tl::expected<RemovedItem, QString>> CalendarStore::runWrite(CalendarStor
     promise->start();
     m_worker->writeQueued();
     dispatch([worker = m_worker, promise, write = std::move(write)] {
-        promise->addResult(worker->write(write));
-        promise->finish();
+        worker->write(write, [promise](tl::expected<RemovedItem, QString> done) {
+            promise->addResult(std::move(done));
+            promise->finish();
+        });
     });
     return future;
 }
@@ -212,7 +215,7 @@ QFuture<tl::expected<StoreEvent, CalendarStoreError>> CalendarStore::save(const 
     written.hasAttendees = *stored && (*stored)->event.hasAttendees;
     const QString file = write.file;
     const QString replaced = *stored ? (*stored)->event.eventIdentifier : QString();
-    const auto applied = applyLocally(file, [written, file, replaced](QList<IndexedEvent>& events) {
+    const auto applied = applyLocally(file, !*stored, [written, file, replaced](QList<IndexedEvent>& events) {
         events.removeIf([&](const IndexedEvent& e) { return e.event.eventIdentifier == replaced; });
         const qint64 startMs = written.startDate.toMSecsSinceEpoch();
         events.append({written, file, startMs, std::max(startMs, written.endDate.toMSecsSinceEpoch()),
@@ -250,7 +253,7 @@ QFuture<tl::expected<RemovedItem, CalendarStoreError>> CalendarStore::remove(con
             return icsWithoutOccurrence(before, uid, occurrence);
         };
     const QString gone = (*stored)->event.eventIdentifier;
-    const auto applied = applyLocally(write.file, [gone](QList<IndexedEvent>& events) {
+    const auto applied = applyLocally(write.file, false, [gone](QList<IndexedEvent>& events) {
         events.removeIf([&](const IndexedEvent& e) { return e.event.eventIdentifier == gone; });
     });
     return runWrite(std::move(write))
@@ -264,13 +267,15 @@ QFuture<tl::expected<RemovedItem, CalendarStoreError>> CalendarStore::remove(con
 }
 
 CalendarStore::LocalChange
-CalendarStore::applyLocally(const QString& file, const std::function<void(QList<IndexedEvent>&)>& change)
+CalendarStore::applyLocally(const QString& file, bool isNew,
+                            const std::function<void(QList<IndexedEvent>&)>& change)
 {
     // Reads right after a change see it; the worker's snapshot of the written file follows.
     auto next = std::make_shared<CalendarSnapshot>(*m_snapshot);
     QList<IndexedEvent> events;
     qsizetype at = -1;
-    for (qsizetype i = 0; i < next->files.size(); ++i)
+    // A new event's file is new: no need to look for it among thousands.
+    for (qsizetype i = 0; !isNew && i < next->files.size(); ++i)
         if (!next->files[i]->isEmpty() && next->files[i]->first().file == file) {
             events = *next->files[i];
             at = i;
@@ -278,24 +283,43 @@ CalendarStore::applyLocally(const QString& file, const std::function<void(QList<
         }
     change(events);
     auto list = std::make_shared<const QList<IndexedEvent>>(std::move(events));
+    const QList<IndexedEvent>* added = list.get();
+    const QList<IndexedEvent>* gone = at >= 0 ? next->files[at].get() : nullptr;
     if (at >= 0)
         next->files[at] = std::move(list);
     else
         next->files.append(std::move(list));
+    next->finishChange(*m_snapshot, gone, added);
+    return swapIn(std::move(next));
+}
+
+CalendarStore::LocalChange
+CalendarStore::applyToSnapshot(const std::function<void(CalendarSnapshot&)>& change)
+{
+    // Reads right after a change see it; the worker's snapshot of what was written follows.
+    auto next = std::make_shared<CalendarSnapshot>(*m_snapshot);
+    change(*next);
     next->finish(m_snapshot.get());
-    LocalChange local{m_snapshot, next};
+    return swapIn(std::move(next));
+}
+
+CalendarStore::LocalChange CalendarStore::swapIn(std::shared_ptr<const CalendarSnapshot> next)
+{
+    m_beforeLocal = std::move(m_snapshot);
     m_snapshot = std::move(next);
     Q_EMIT changed();
-    return local;
+    return LocalChange{m_snapshot};
 }
 
 void CalendarStore::undo(const LocalChange& change)
 {
-    // Nothing newer came in: the snapshot from before the change is the disk as it is.
-    if (m_snapshot == change.after) {
-        m_snapshot = change.before;
+    // Nothing newer came in: the snapshot from before the change is the disk as it is. Otherwise the rescan
+    // below tells.
+    if (m_beforeLocal && m_snapshot == change.after.lock()) {
+        m_snapshot = std::move(m_beforeLocal);
         Q_EMIT changed();
     }
+    m_beforeLocal.reset();
     requestScan();
 }
 
@@ -356,12 +380,32 @@ CalendarStore::saveCalendar(const StoreCalendar& calendar)
         create = true;
     }
     const QString title = calendar.title;
+    StoreCalendar shown{folder, title, color, create ? calendar.sourceIdentifier : QString(), true};
+    const auto applied = applyToSnapshot([&shown, create](CalendarSnapshot& next) {
+        if (create) {
+            // Where the next scan will list it: by source, then folder.
+            const auto at = std::upper_bound(next.calendars.begin(), next.calendars.end(), shown,
+                                             [](const StoreCalendar& a, const StoreCalendar& b) {
+                                                 return std::pair(a.sourceIdentifier, a.calendarIdentifier) <
+                                                        std::pair(b.sourceIdentifier, b.calendarIdentifier);
+                                             });
+            next.calendars.insert(at, shown);
+            return;
+        }
+        for (StoreCalendar& known : next.calendars)
+            if (known.calendarIdentifier == shown.calendarIdentifier) {
+                known.title = shown.title;
+                known.color = shown.color;
+            }
+    });
     return runOnWorker([worker = m_worker, folder, create, title, color] {
                return worker->writeCalendar(folder, create, title, color);
            })
-        .then(this, [this, folder](tl::expected<void, QString> done) -> Result {
-            if (!done)
+        .then(this, [this, folder, applied](tl::expected<void, QString> done) -> Result {
+            if (!done) {
+                undo(applied);
                 return refused(done.error());
+            }
             if (auto made = this->calendar(folder))
                 return *made;
             return refused(QStringLiteral("The calendar no longer exists."));
@@ -377,10 +421,18 @@ QFuture<tl::expected<void, CalendarStoreError>> CalendarStore::removeCalendar(co
     if (!known->allowsContentModifications)
         return QtFuture::makeReadyFuture(Result(refused(QStringLiteral("The calendar is read-only."))));
     const QString folder = known->calendarIdentifier;
+    const auto applied = applyToSnapshot([&folder](CalendarSnapshot& next) {
+        next.calendars.removeIf([&](const StoreCalendar& c) { return c.calendarIdentifier == folder; });
+        next.files.removeIf([&](const std::shared_ptr<const QList<IndexedEvent>>& file) {
+            return !file->isEmpty() && file->first().event.calendarIdentifier == folder;
+        });
+    });
     return runOnWorker([worker = m_worker, folder] { return worker->removeCalendar(folder); })
-        .then(this, [](tl::expected<void, QString> done) -> Result {
-            if (!done)
+        .then(this, [this, applied](tl::expected<void, QString> done) -> Result {
+            if (!done) {
+                undo(applied);
                 return refused(done.error());
+            }
             return {};
         });
 }
@@ -455,6 +507,7 @@ void CalendarStore::requestScan()
 void CalendarStore::onScanned(std::shared_ptr<const CalendarSnapshot> snapshot, bool changed)
 {
     m_scanning = false;
+    m_beforeLocal.reset(); // the disk's word replaces local changes
     m_snapshot = std::move(snapshot);
     watch(m_snapshot->folders);
     const CalendarAuthorizationStatus now = status();

@@ -4,9 +4,9 @@
 #include "platform/calendarstore/CalendarSpan.h"
 #include "platform/calendarstore/CalendarStoreError.h"
 #include "platform/calendarstore/CalendarStoreWorker.h"
+#include "platform/calendarstore/FileOperation.h"
 #include "platform/calendarstore/RemovedItem.h"
 #include "platform/calendarstore/StoreRecords.h"
-#include "platform/files/PrivateFile.h"
 
 #include <QDateTime>
 #include <QFileSystemWatcher>
@@ -72,7 +72,7 @@ public:
     // Puts back what a removal took, when the file is still as the removal left it.
     QFuture<tl::expected<void, CalendarStoreError>> restore(const RemovedItem& item);
     // Asked before each step of a file write (tests fail chosen steps). Set before the first write.
-    void setFaultHook(privatefile::FaultHook hook);
+    void setFaultHook(FileFaultHook hook);
 
 Q_SIGNALS:
     void changed();
@@ -86,12 +86,15 @@ private:
                                                                       CalendarSpan span) const;
     QFuture<tl::expected<RemovedItem, QString>> runWrite(CalendarStoreWorker::Write write);
     void dispatch(std::function<void()> job);
+    // Held by a write's answer; weak, so a burst of thousands keeps no snapshot alive.
     struct LocalChange
     {
-        std::shared_ptr<const CalendarSnapshot> before;
-        std::shared_ptr<const CalendarSnapshot> after;
+        std::weak_ptr<const CalendarSnapshot> after;
     };
-    LocalChange applyLocally(const QString& file, const std::function<void(QList<IndexedEvent>&)>& change);
+    LocalChange applyLocally(const QString& file, bool isNew,
+                             const std::function<void(QList<IndexedEvent>&)>& change);
+    LocalChange applyToSnapshot(const std::function<void(CalendarSnapshot&)>& change);
+    LocalChange swapIn(std::shared_ptr<const CalendarSnapshot> next);
     // After a failed write: back to the snapshot from before it, and a rescan.
     void undo(const LocalChange& change);
     QFuture<tl::expected<void, QString>> runOnWorker(std::function<tl::expected<void, QString>()> job);
@@ -105,6 +108,9 @@ private:
     CalendarStoreWorker* m_worker;
     QFileSystemWatcher m_watcher;
     std::shared_ptr<const CalendarSnapshot> m_snapshot;
+    // The snapshot before the last local change, while that change is the latest word: what its failure
+    // puts back.
+    std::shared_ptr<const CalendarSnapshot> m_beforeLocal;
     CalendarAuthorizationStatus m_lastStatus = CalendarAuthorizationStatus::notDetermined;
     QDateTime m_windowStart;
     QDateTime m_windowEnd;

@@ -9,6 +9,7 @@
 #include <libical/ical.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace kairu {
 
@@ -131,7 +132,79 @@ void CalendarStoreWorker::readCalendar(CalendarSnapshot& snapshot, const QString
     }
 }
 
-tl::expected<RemovedItem, QString> CalendarStoreWorker::write(const Write& job)
+void CalendarStoreWorker::write(const Write& job, WriteDone done)
+{
+    std::optional<tl::expected<RemovedItem, QString>> answer;
+    if (job.create && (m_queuedWrites > 1 || !m_burst.isEmpty())) {
+        answer = stage(job, done);
+    } else {
+        commitBurst(); // what was staged before this write is in place first
+        answer = writeNow(job);
+    }
+    // A burst of writes (a re-sync) is synced and read back once, after its last write.
+    if (--m_queuedWrites <= 0) {
+        m_queuedWrites = 0;
+        commitBurst();
+        if (m_scanOwed) {
+            m_scanOwed = false;
+            scan(m_root, m_windowStart, m_windowEnd);
+        }
+    }
+    if (answer)
+        done(std::move(*answer));
+}
+
+std::optional<tl::expected<RemovedItem, QString>> CalendarStoreWorker::stage(const Write& job,
+                                                                             WriteDone& done)
+{
+    const QString path = m_root + u'/' + job.file;
+    struct stat st
+    {
+    };
+    if (::lstat(QFile::encodeName(path).constData(), &st) == 0 || m_burst.contains(path))
+        return tl::unexpected(QStringLiteral("An event with this identifier already exists."));
+    auto after = job.change({});
+    if (!after)
+        return tl::unexpected(after.error());
+    if (after->isEmpty())
+        return RemovedItem{job.file, {}, {}}; // nothing to make
+    if (auto staged = m_burst.add(path, *after, m_steps); !staged)
+        return tl::unexpected(staged.error());
+    m_stagedAnswers.append({RemovedItem{job.file, {}, *after}, std::move(done)});
+    return std::nullopt;
+}
+
+void CalendarStoreWorker::commitBurst()
+{
+    if (m_burst.isEmpty())
+        return;
+    const QList<tl::expected<void, QString>> results = m_burst.commit(m_steps);
+    const QList<StagedAnswer> answers = std::exchange(m_stagedAnswers, {});
+    for (qsizetype i = 0; i < answers.size(); ++i) {
+        const QString& file = answers[i].item.file;
+        wrote(file, QFile::encodeName(m_root + u'/' + file));
+        if (results[i])
+            answers[i].done(answers[i].item);
+        else
+            answers[i].done(tl::unexpected(results[i].error()));
+    }
+}
+
+void CalendarStoreWorker::wrote(const QString& file, const QByteArray& encodedPath)
+{
+    // What we wrote is ours until the scan reads it: a later write of the same file compares with this.
+    struct stat st
+    {
+    };
+    m_files.remove(file);
+    if (::lstat(encodedPath.constData(), &st) == 0)
+        m_written.insert(file, stampOf(st));
+    else
+        m_written.remove(file);
+    m_scanOwed = true;
+}
+
+tl::expected<RemovedItem, QString> CalendarStoreWorker::writeNow(const Write& job)
 {
     const QString path = m_root + u'/' + job.file;
     const QByteArray encoded = QFile::encodeName(path);
@@ -139,19 +212,6 @@ tl::expected<RemovedItem, QString> CalendarStoreWorker::write(const Write& job)
     {
     };
     const bool exists = ::lstat(encoded.constData(), &st) == 0;
-    // A burst of writes (a re-sync) is read back once, after its last write.
-    struct Finish
-    {
-        CalendarStoreWorker& worker;
-        ~Finish()
-        {
-            if (--worker.m_queuedWrites <= 0 && worker.m_scanOwed) {
-                worker.m_queuedWrites = 0;
-                worker.m_scanOwed = false;
-                worker.scan(worker.m_root, worker.m_windowStart, worker.m_windowEnd);
-            }
-        }
-    } finish{*this};
     RemovedItem item{job.file, {}, {}};
     if (job.create) {
         if (exists)
@@ -165,6 +225,8 @@ tl::expected<RemovedItem, QString> CalendarStoreWorker::write(const Write& job)
                                                                                 : std::nullopt;
         if (!exists || !S_ISREG(st.st_mode) || expected != now)
             return tl::unexpected(QStringLiteral("The event was changed on disk by another program."));
+        if (auto failed = m_fault ? m_fault(FileOperation::open) : std::nullopt)
+            return tl::unexpected(*failed);
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             return tl::unexpected(QStringLiteral("The calendar file cannot be read."));
@@ -175,39 +237,42 @@ tl::expected<RemovedItem, QString> CalendarStoreWorker::write(const Write& job)
         return tl::unexpected(after.error());
     item.after = *after;
     if (item.after.isEmpty()) {
-        if (auto failed = m_fault ? m_fault(privatefile::Step::rename) : std::nullopt)
+        if (auto failed = m_fault ? m_fault(FileOperation::unlink) : std::nullopt)
             return tl::unexpected(*failed);
         if (::unlink(encoded.constData()) != 0)
             return tl::unexpected(QStringLiteral("The calendar file cannot be removed."));
-    } else if (auto written = privatefile::write(path, item.after, m_fault); !written) {
+    } else if (auto written = privatefile::write(path, item.after, m_steps); !written) {
         return tl::unexpected(written.error());
     }
-    // What we wrote is ours until the scan reads it: a later write of the same file compares with this.
-    m_files.remove(job.file);
-    if (!item.after.isEmpty() && ::lstat(encoded.constData(), &st) == 0)
-        m_written.insert(job.file, stampOf(st));
-    else
-        m_written.remove(job.file);
-    m_scanOwed = true;
+    wrote(job.file, encoded);
     return item;
 }
 
 tl::expected<void, QString> CalendarStoreWorker::writeCalendar(const QString& folder, bool create,
                                                                const QString& title, const QString& color)
 {
+    commitBurst();
     const QString path = m_root + u'/' + folder;
     if (create && (QFileInfo::exists(path) || !privatefile::makeFolder(path)))
         return tl::unexpected(QStringLiteral("The calendar's folder cannot be made."));
     for (const auto& [name, text] :
          {std::pair{QStringLiteral("displayname"), title}, std::pair{QStringLiteral("color"), color}})
-        if (auto written = privatefile::write(path + u'/' + name, text.toUtf8(), m_fault); !written)
+        if (auto written = privatefile::write(path + u'/' + name, text.toUtf8(), m_steps); !written) {
+            // A calendar that could not be made whole is not left behind as an untitled one.
+            if (create) {
+                QFile::remove(path + QStringLiteral("/displayname"));
+                QFile::remove(path + QStringLiteral("/color"));
+                QDir().rmdir(path);
+            }
             return tl::unexpected(written.error());
+        }
     scan(m_root, m_windowStart, m_windowEnd);
     return {};
 }
 
 tl::expected<void, QString> CalendarStoreWorker::removeCalendar(const QString& folder)
 {
+    commitBurst();
     const QString path = m_root + u'/' + folder;
     struct stat st
     {
@@ -223,9 +288,16 @@ tl::expected<void, QString> CalendarStoreWorker::removeCalendar(const QString& f
             return tl::unexpected(QStringLiteral("The calendar's folder holds other files, so it is kept."));
         doomed.append(entry);
     }
-    for (const QString& entry : std::as_const(doomed))
-        if (!QFile::remove(entry))
+    for (const QString& entry : std::as_const(doomed)) {
+        if (auto failed = m_fault ? m_fault(FileOperation::unlink) : std::nullopt) {
+            scan(m_root, m_windowStart, m_windowEnd); // what went is gone: the snapshot shows the rest
+            return tl::unexpected(*failed);
+        }
+        if (!QFile::remove(entry)) {
+            scan(m_root, m_windowStart, m_windowEnd);
             return tl::unexpected(QStringLiteral("The calendar's files cannot be removed."));
+        }
+    }
     if (!QDir().rmdir(path))
         return tl::unexpected(QStringLiteral("The calendar's folder cannot be removed."));
     scan(m_root, m_windowStart, m_windowEnd);
@@ -234,6 +306,8 @@ tl::expected<void, QString> CalendarStoreWorker::removeCalendar(const QString& f
 
 void CalendarStoreWorker::scan(const QString& root, const QDateTime& windowStart, const QDateTime& windowEnd)
 {
+    commitBurst(); // a scan sees every write handed over before it
+    m_scanOwed = false;
     bool changed = false;
     if (root != m_root || windowStart != m_windowStart || windowEnd != m_windowEnd) {
         m_files.clear();

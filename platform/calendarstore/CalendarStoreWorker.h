@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/calendarstore/BurstWriter.h"
 #include "platform/calendarstore/CalendarSnapshot.h"
+#include "platform/calendarstore/FileOperation.h"
 #include "platform/calendarstore/IcsReader.h"
 #include "platform/calendarstore/RemovedItem.h"
 #include "platform/files/PrivateFile.h"
@@ -37,7 +39,10 @@ public:
         bool create = false;
         std::function<tl::expected<QByteArray, QString>(const QByteArray& before)> change;
     };
-    tl::expected<RemovedItem, QString> write(const Write& write);
+    using WriteDone = std::function<void(tl::expected<RemovedItem, QString>)>;
+    // `done` is called on this thread: at once, or for a new file while more writes are queued, once the
+    // burst is on the disk (at its end, or before anything that must see it).
+    void write(const Write& write, WriteDone done);
     // Told on the GUI thread before each write is handed over, so a burst is read back once at its end.
     void writeQueued() { ++m_queuedWrites; }
     // Writes a calendar's "displayname" and "color", making its folder (0700) when `create`; then a rescan.
@@ -46,7 +51,11 @@ public:
     // Removes a calendar's folder with the .ics files the last scan read and its metadata, following no link;
     // refuses, removing nothing, when anything else is inside. Then a rescan.
     tl::expected<void, QString> removeCalendar(const QString& folder);
-    void setFaultHook(privatefile::FaultHook hook) { m_fault = std::move(hook); }
+    void setFaultHook(FileFaultHook hook)
+    {
+        m_steps = replacementSteps(hook);
+        m_fault = std::move(hook);
+    }
 
     // How many files were parsed so far; any thread.
     int parseCount() const { return m_parseCount.load(); }
@@ -71,6 +80,12 @@ private:
     };
 
     static FileStamp stampOf(const struct stat& st);
+    tl::expected<RemovedItem, QString> writeNow(const Write& write);
+    // Stages a new file of a burst; an answer when it was refused instead.
+    std::optional<tl::expected<RemovedItem, QString>> stage(const Write& write, WriteDone& done);
+    // Puts the staged new files in place and answers their writes.
+    void commitBurst();
+    void wrote(const QString& file, const QByteArray& encodedPath);
     void readCalendar(CalendarSnapshot& snapshot, const QString& folder, const StoreCalendar& calendar,
                       QHash<QString, CachedFile>& files, bool& changed);
     StoreCalendar calendarAt(const QString& folder, const QString& id, const QString& sourceId) const;
@@ -87,7 +102,15 @@ private:
     std::atomic<int> m_queuedWrites = 0;
     bool m_scanOwed = false;
     QHash<QString, FileStamp> m_written; // files written since the last scan, as we left them
-    privatefile::FaultHook m_fault;
+    FileFaultHook m_fault;
+    privatefile::FaultHook m_steps; // m_fault over the steps of a replacement
+    BurstWriter m_burst;
+    struct StagedAnswer
+    {
+        RemovedItem item;
+        WriteDone done;
+    };
+    QList<StagedAnswer> m_stagedAnswers; // in the order staged, as m_burst
 };
 
 } // namespace kairu

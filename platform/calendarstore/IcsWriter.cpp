@@ -11,11 +11,11 @@ namespace kairu {
 
 namespace {
 
-struct ComponentDeleter
+struct CalendarDeleter
 {
     void operator()(icalcomponent* c) const { icalcomponent_free(c); }
 };
-using Component = std::unique_ptr<icalcomponent, ComponentDeleter>;
+using Component = std::unique_ptr<icalcomponent, CalendarDeleter>;
 
 tl::expected<Component, QString> parse(const QByteArray& existing)
 {

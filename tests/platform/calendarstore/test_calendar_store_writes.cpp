@@ -6,10 +6,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFutureWatcher>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 
 using namespace kairu;
@@ -64,11 +67,15 @@ private Q_SLOTS:
     void refusals_data();
     void refusals();
     void fileChangedOnDiskIsNotOverwritten();
+    void failedStepLeavesOldOrNewFile_data();
     void failedStepLeavesOldOrNewFile();
+    void failedStepOfABurst();
     void restore_data();
     void makeChangeAndRemoveCalendar();
     void calendarRemovalRefusals_data();
     void calendarRemovalRefusals();
+    void calendarWritesShowAtOnce_data();
+    void calendarWritesShowAtOnce();
     void restore();
 
 private:
@@ -272,38 +279,116 @@ void TestCalendarStoreWrites::fileChangedOnDiskIsNotOverwritten()
     QCOMPARE(contents(m_calendar + "/a.ics"), theirs);
 }
 
+void TestCalendarStoreWrites::failedStepLeavesOldOrNewFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("save") << "save";
+    QTest::newRow("removal") << "remove";
+    QTest::newRow("removal of an occurrence") << "remove occurrence";
+}
+
 void TestCalendarStoreWrites::failedStepLeavesOldOrNewFile()
 {
-    const QByteArray original = icsFile(vevent("a", "SUMMARY:old\nDTSTART:20250310T090000Z"));
+    QFETCH(QString, kind);
+    const bool series = kind == "remove occurrence";
+    const QByteArray original = icsFile(vevent("a", QStringLiteral("SUMMARY:old\nDTSTART:20250310T090000Z") +
+                                                        (series ? "\nRRULE:FREQ=DAILY;COUNT=2" : "")));
+    QSet<FileOperation> failed;
     for (int failAt = 1;; ++failAt) {
         writeReplacing(m_calendar + "/a.ics", original);
         const auto store = open();
         auto steps = std::make_shared<std::atomic<int>>(0);
-        store->setFaultHook([steps, failAt](privatefile::Step step) -> std::optional<QString> {
-            if (++*steps == failAt)
-                return QStringLiteral("step %1 failed").arg(privatefile::toString(step));
-            return std::nullopt;
+        auto seen = std::make_shared<std::optional<FileOperation>>();
+        store->setFaultHook([steps, seen, failAt](FileOperation operation) -> std::optional<QString> {
+            if (++*steps != failAt)
+                return std::nullopt;
+            *seen = operation;
+            return QStringLiteral("step %1 failed").arg(toString(operation));
         });
-        StoreEvent e = store->events(march).first();
+        const QList<StoreEvent> before = store->events(march);
+        StoreEvent e = before.first();
         e.title = "new";
-        const auto saved = await(store->save(e, CalendarSpan::thisEvent));
+        const bool done = kind == "save" ? bool(await(store->save(e, CalendarSpan::thisEvent)))
+                                         : bool(await(store->remove(e, CalendarSpan::thisEvent)));
         const QList<StoreEvent> events = store->events(march);
-        QCOMPARE(events.size(), 1);
-        if (saved) {
-            QCOMPARE(events.first().title, QStringLiteral("new"));
+        const QByteArray now = contents(m_calendar + "/a.ics");
+        QCOMPARE(QDir(m_calendar).entryList(QDir::Files | QDir::Hidden).size(),
+                 now == "<missing>" ? 0 : 1); // no temporary left
+        if (done) {
+            QCOMPARE(events.size(), before.size() - (kind == "save" ? 0 : 1));
             QVERIFY(failAt > 1); // at least one step was failed before this
             break;
         }
-        QVERIFY(saved.error().message.contains("failed"));
-        const QByteArray now = contents(m_calendar + "/a.ics");
-        // The fault came before the rename (old file whole, the store unchanged) or after it (new file whole,
-        // which the store reads like any file that appears, though the write was not confirmed on disk).
-        if (now == original)
-            QCOMPARE(events.first().title, QStringLiteral("old"));
-        else
-            QVERIFY2(now.contains("SUMMARY:new"), qPrintable(QString::number(failAt)));
-        QCOMPARE(QDir(m_calendar).entryList(QDir::Files | QDir::Hidden).size(), 1); // no temporary left
+        QVERIFY(seen->has_value());
+        failed.insert(**seen);
+        // The fault came before the change reached the disk (old file whole, the store as before) or after it
+        // (new file whole, which the store reads like any file that appears, though it was not confirmed).
+        if (now == original) {
+            QCOMPARE(events, before);
+        } else {
+            QSignalSpy idle(store.get(), &CalendarStore::idle);
+            idle.wait(300);
+            QCOMPARE(store->events(march).size(), before.size() - (kind == "save" ? 0 : 1));
+            if (kind != "remove")
+                QVERIFY2(now.contains(kind == "save" ? "SUMMARY:new" : "EXDATE"),
+                         qPrintable(QString::number(failAt)));
+        }
         QVERIFY(failAt < 20);
+    }
+    QVERIFY(failed.contains(FileOperation::open));
+    QVERIFY(failed.contains(kind == "remove" ? FileOperation::unlink : FileOperation::rename));
+}
+
+void TestCalendarStoreWrites::failedStepOfABurst()
+{
+    // New events saved in a row are written together; a failed step leaves each file whole or absent.
+    for (int failAt = 1;; ++failAt) {
+        QDir(m_calendar).removeRecursively();
+        QVERIFY(QDir().mkpath(m_calendar));
+        const auto store = open();
+        auto steps = std::make_shared<std::atomic<int>>(0);
+        store->setFaultHook([steps, failAt](FileOperation operation) -> std::optional<QString> {
+            if (++*steps == failAt)
+                return QStringLiteral("step %1 failed").arg(toString(operation));
+            return std::nullopt;
+        });
+        QList<QFuture<tl::expected<StoreEvent, CalendarStoreError>>> saves;
+        for (int i = 0; i < 4; ++i) {
+            StoreEvent e;
+            e.uid = QStringLiteral("u%1").arg(i);
+            e.calendarIdentifier = "acct/cal";
+            e.title = QStringLiteral("event %1").arg(i);
+            // The odd ones start before the even ones, in reverse: shown in order all the same.
+            e.startDate = i % 2 == 0 ? QDateTime(QDate(2025, 3, 10), QTime(9 + i, 0), Qt::UTC)
+                                     : QDateTime(QDate(2025, 3, 9), QTime(12 - i, 0), Qt::UTC);
+            e.endDate = e.startDate.addSecs(600);
+            saves.append(store->save(e, CalendarSpan::thisEvent));
+        }
+        // Shown at once, in order, before anything is on the disk.
+        QCOMPARE(titles(store->events(march)), QStringList({"event 3", "event 1", "event 0", "event 2"}));
+        int succeeded = 0;
+        for (int i = 0; i < 4; ++i) {
+            const auto saved = await(saves[i]);
+            const QByteArray now = contents(m_calendar + QStringLiteral("/u%1.ics").arg(i));
+            if (saved) {
+                ++succeeded;
+                QVERIFY(now.contains(QStringLiteral("SUMMARY:event %1").arg(i).toUtf8()));
+            } else {
+                QVERIFY(saved.error().message.contains("failed"));
+                QVERIFY(now == "<missing>" || now.contains("END:VCALENDAR"));
+            }
+        }
+        QSignalSpy idle(store.get(), &CalendarStore::idle);
+        idle.wait(300);
+        const QStringList files = QDir(m_calendar).entryList(QDir::Files | QDir::Hidden);
+        for (const QString& name : files)
+            QVERIFY2(name.endsWith(".ics"), qPrintable(name)); // no temporary left
+        QCOMPARE(store->events(march).size(), files.size());   // the snapshot is the disk
+        if (succeeded == 4) {
+            QVERIFY(failAt > 1);
+            break;
+        }
+        QVERIFY(failAt < 40);
     }
 }
 
@@ -415,6 +500,65 @@ void TestCalendarStoreWrites::calendarRemovalRefusals()
     QVERIFY(QFile::exists(m_calendar + "/a.ics"));
     QVERIFY(QFile::exists(outside.path() + "/keep.ics"));
     QVERIFY(store->calendar("acct/cal"));
+}
+
+void TestCalendarStoreWrites::calendarWritesShowAtOnce_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("fails");
+    for (const char* kind : {"make", "retitle", "remove"}) {
+        QTest::newRow(kind) << QString::fromLatin1(kind) << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1, failing").arg(kind)))
+            << QString::fromLatin1(kind) << true;
+    }
+}
+
+void TestCalendarStoreWrites::calendarWritesShowAtOnce()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, fails);
+    writeReplacing(m_calendar + "/a.ics", icsFile(vevent("a", "DTSTART:20250310T090000Z")));
+    if (kind == "remove" && fails)
+        writeReplacing(m_calendar + "/notes.txt", "mine"); // the removal refuses after the snapshot lost it
+    const auto store = open();
+    if (fails)
+        store->setFaultHook([](FileOperation operation) -> std::optional<QString> {
+            return QStringLiteral("step %1 failed").arg(toString(operation));
+        });
+    const QList<StoreCalendar> before = store->calendars();
+    const QList<StoreEvent> eventsBefore = store->events(march);
+    QSignalSpy changed(store.get(), &CalendarStore::changed);
+
+    StoreCalendar target = *store->calendar("acct/cal");
+    if (kind == "make") {
+        StoreCalendar wanted;
+        wanted.sourceIdentifier = "acct";
+        wanted.title = "New";
+        const auto saving = store->saveCalendar(wanted);
+        QCOMPARE(store->calendars().size(), before.size() + 1);
+        QVERIFY(!await(saving) == fails);
+    } else if (kind == "retitle") {
+        target.title = "Renamed";
+        const auto saving = store->saveCalendar(target);
+        QCOMPARE(store->calendar("acct/cal")->title, QStringLiteral("Renamed"));
+        QVERIFY(!await(saving) == fails);
+    } else {
+        const auto removing = store->removeCalendar(target);
+        QVERIFY(!store->calendar("acct/cal"));
+        QVERIFY(store->events(march).isEmpty());
+        QVERIFY(!await(removing) == fails);
+    }
+    QVERIFY(changed.size() >= 1);
+    if (fails) {
+        // Put back at once, and the rescan a failed write asks for finds the same.
+        QCOMPARE(store->calendars(), before);
+        QCOMPARE(store->events(march), eventsBefore);
+        QSignalSpy idle(store.get(), &CalendarStore::idle);
+        idle.wait(300);
+        QCOMPARE(store->calendars(), before);
+        QCOMPARE(store->events(march), eventsBefore);
+        QCOMPARE(QDir(m_root + "/acct").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCalendarStoreWrites)
