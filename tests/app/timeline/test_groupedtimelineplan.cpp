@@ -137,10 +137,10 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("order");
         QTest::addColumn<QStringList>("fifth");
         QTest::addColumn<QStringList>("sixth");
-        QTest::newRow("every session once") << QList<int>{3, 0, 2, 1, 4} << QStringList{"d", "a", "b"}
-                                            << QStringList{"c", "e"};
-        QTest::newRow("one twice, one left out") << QList<int>{2, 2, 0, 3} << QStringList{"a", "d"}
-                                                 << QStringList{"c", "c"};
+        QTest::newRow("every session once")
+            << QList<int>{3, 0, 2, 1, 4} << QStringList{"d", "a", "b"} << QStringList{"c", "e"};
+        QTest::newRow("one twice, one left out")
+            << QList<int>{2, 2, 0, 3} << QStringList{"a", "d"} << QStringList{"c", "c"};
         QTest::newRow("none") << QList<int>{} << QStringList{} << QStringList{};
     }
     void groupInGivenOrder()
