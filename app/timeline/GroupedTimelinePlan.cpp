@@ -10,8 +10,14 @@ namespace kairu::groupedtimeline {
 
 namespace {
 
-// The positions of the sessions latest first: sorted by their instants, taken once.
-std::vector<qsizetype> sortedOrder(const QList<SessionTaskStruct>& sessions)
+// The positions of the sessions latest first, with their starts: sorted by their instants, taken once.
+struct SortedOrder
+{
+    std::vector<qsizetype> order;
+    std::vector<qint64> starts;
+};
+
+SortedOrder sortedOrder(const QList<SessionTaskStruct>& sessions)
 {
     struct Key
     {
@@ -27,11 +33,14 @@ std::vector<qsizetype> sortedOrder(const QList<SessionTaskStruct>& sessions)
     std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
         return a.start != b.start ? a.start > b.start : a.end > b.end;
     });
-    std::vector<qsizetype> order;
-    order.reserve(keys.size());
-    for (const Key& key : keys)
-        order.push_back(key.index);
-    return order;
+    SortedOrder sorted;
+    sorted.order.reserve(keys.size());
+    sorted.starts.reserve(keys.size());
+    for (const Key& key : keys) {
+        sorted.order.push_back(key.index);
+        sorted.starts.push_back(key.start);
+    }
+    return sorted;
 }
 
 } // namespace
@@ -40,14 +49,15 @@ QList<SessionTaskStruct> sortSessions(const QList<SessionTaskStruct>& sessions)
 {
     QList<SessionTaskStruct> sorted;
     sorted.reserve(sessions.size());
-    for (const qsizetype index : sortedOrder(sessions))
+    for (const qsizetype index : sortedOrder(sessions).order)
         sorted.append(sessions[index]);
     return sorted;
 }
 
 QHash<QString, QList<SessionTaskStruct>> groupSessions(const QList<SessionTaskStruct>& sessions)
 {
-    return groupTaskByStartDate(sessions, sortedOrder(sessions));
+    const SortedOrder sorted = sortedOrder(sessions);
+    return groupTaskByStartDate(sessions, sorted.order, sorted.starts);
 }
 
 QStringList orderedKeys(const QHash<QString, QList<SessionTaskStruct>>& data)

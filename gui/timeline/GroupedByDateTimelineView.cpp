@@ -9,15 +9,19 @@
 #include "gui/timeline/DottedTimelineRange.h"
 #include "gui/timeline/LLazyVStack.h"
 #include "gui/timeline/RenderTimelineItem.h"
+#include "gui/timeline/TimelineSection.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/Theme.h"
 
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace kairu {
@@ -32,17 +36,35 @@ constexpr int insideBottom = 32;
 constexpr qreal spineX = 34;
 
 // A day's card: the card look painted directly (a day may be thousands of points tall), the spine 34 in and
-// the rows over it.
+// the rows over it. A day can hold hundreds of sessions, so its rows are built a batch per turn of the event
+// loop, top first; until the last batch the card keeps its estimated height, so the stack below it does not
+// shrink and grow back while it fills.
 class DayCard : public QWidget
 {
 public:
-    explicit DayCard(const QList<QWidget*>& rows)
+    static constexpr qint64 turnBudgetMs = 6;
+    using RowFactory = std::function<QWidget*(const SessionTaskStruct&)>;
+
+    DayCard(QList<SessionTaskStruct> tasks, RowFactory makeRow, int estimatedHeight)
+        : m_tasks(std::move(tasks)), m_makeRow(std::move(makeRow)), m_estimatedHeight(estimatedHeight),
+          m_column(new QVBoxLayout(this))
     {
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(0, insideTop, 0, insideBottom);
-        column->setSpacing(0);
-        for (QWidget* row : rows)
-            column->addWidget(row, 0, Qt::AlignHCenter);
+        m_column->setContentsMargins(0, insideTop, 0, insideBottom);
+        m_column->setSpacing(0);
+        buildRows();
+    }
+
+    bool isComplete() const { return m_next >= m_tasks.size(); }
+
+    QSize sizeHint() const override
+    {
+        const QSize built = QWidget::sizeHint();
+        return isComplete() ? built : QSize(built.width(), std::max(built.height(), m_estimatedHeight));
+    }
+    QSize minimumSizeHint() const override
+    {
+        const QSize built = QWidget::minimumSizeHint();
+        return isComplete() ? built : QSize(built.width(), std::max(built.height(), m_estimatedHeight));
     }
 
 protected:
@@ -54,6 +76,33 @@ protected:
         painter.fillRect(QRectF(spineX, 0, 1, height()), ui::color(DSExtraLightGray(), this));
         paintCardBorder(painter, QRectF(rect()), this);
     }
+
+private:
+    void buildRows()
+    {
+        // A batch as the day section builds them, cut short when the turn's time is spent: the turn also
+        // lays out and paints, and a scroll may be waiting.
+        QElapsedTimer turn;
+        turn.start();
+        const qsizetype first = m_next;
+        const qsizetype end = std::min(m_next + qsizetype(TimelineSection::rowsPerTurn), m_tasks.size());
+        while (m_next < end && (m_next == first || turn.elapsed() < turnBudgetMs))
+            m_column->addWidget(m_makeRow(m_tasks[m_next++]), 0, Qt::AlignHCenter);
+        if (!isComplete()) {
+            QMetaObject::invokeMethod(this, &DayCard::buildRows, Qt::QueuedConnection);
+            return;
+        }
+        m_tasks.clear();
+        m_tasks.squeeze();
+        m_next = 0;
+        updateGeometry();
+    }
+
+    QList<SessionTaskStruct> m_tasks;
+    RowFactory m_makeRow;
+    int m_estimatedHeight;
+    QVBoxLayout* m_column;
+    qsizetype m_next = 0;
 };
 
 // The day's date, pinned while its day scrolls: 12 bold black on white, 8-point corners.
@@ -185,18 +234,23 @@ QWidget* GroupedByDateTimelineView::dayHeader(const TimelineDayPlan& day) const
 
 QWidget* GroupedByDateTimelineView::dayBody(const TimelineDayPlan& day) const
 {
-    QList<QWidget*> rows;
     const qreal width = rowWidth();
-    for (const SessionTaskStruct& task : m_data.value(day.key)) {
-        auto* row = new RenderTimelineItem(task, width, false, m_services);
-        AppState* state = &m_appState;
+    const QList<SessionTaskStruct> tasks = m_data.value(day.key);
+    TimelineDayPlan cardOnly = day;
+    cardOnly.leading = cardOnly.gap = cardOnly.trailing = std::nullopt;
+    // The card alone: the estimate less its margins and the header above it.
+    const qreal estimate = estimateDayHeight(cardOnly, tasks, false) - cardTop - cardBottom;
+    AppState* state = &m_appState;
+    const TimelineRowServices& services = m_services;
+    auto makeRow = [width, state, &services](const SessionTaskStruct& task) -> QWidget* {
+        auto* row = new RenderTimelineItem(task, width, false, services);
         row->setTapAction([state, task] {
             state->setSessionContextModel(SessionContextMenuModel{
                 ComponentPosition::AnalyticsPage, task, UsageInstrumentation::Source::TimelineItem});
         });
-        rows.append(row);
-    }
-    return withBottom(new DayCard(rows), cardBottom, cardTop);
+        return row;
+    };
+    return withBottom(new DayCard(tasks, makeRow, int(std::ceil(estimate))), cardBottom, cardTop);
 }
 
 void GroupedByDateTimelineView::fillStack()

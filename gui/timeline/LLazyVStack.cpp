@@ -87,6 +87,7 @@ bool LLazyVStack::event(QEvent* event)
         refresh();
         break;
     case QEvent::Resize:
+    case QEvent::LayoutRequest: // a built body's size changed
         if (!m_refreshing)
             refresh();
         break;
@@ -150,13 +151,16 @@ void LLazyVStack::build(State& state)
     state.body->setFixedWidth(width());
     if (state.header)
         state.header->setFixedWidth(width());
-    const qreal measured =
-        state.body->sizeHint().height() + (state.header ? state.header->sizeHint().height() : 0);
-    state.height = measured;
+    state.height = measure(state);
     state.measured = true;
     state.body->show();
     if (state.header)
         state.header->show();
+}
+
+qreal LLazyVStack::measure(const State& state)
+{
+    return state.body->sizeHint().height() + (state.header ? state.header->sizeHint().height() : 0);
 }
 
 void LLazyVStack::release(State& state)
@@ -197,6 +201,14 @@ void LLazyVStack::refresh()
                 shift += state.height - before;
         } else if (!near && state.body) {
             release(state);
+        } else if (state.body) {
+            // A body that fills in over several turns is measured again as it grows.
+            const qreal measured = measure(state);
+            if (measured != state.height) {
+                if (anchor >= 0 && i < anchor)
+                    shift += measured - state.height;
+                state.height = measured;
+            }
         }
         y += state.height;
     }

@@ -65,6 +65,7 @@ private:
     void refresh();
     void build(State& state);
     void release(State& state);
+    static qreal measure(const State& state);
     void place();
     qreal totalHeight() const;
 

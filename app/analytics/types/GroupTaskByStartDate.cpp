@@ -2,7 +2,9 @@
 
 #include "app/model/session/SessionTaskStruct.h"
 
+#include <QHash>
 #include <QMap>
+#include <QStringList>
 #include <numeric>
 #include <vector>
 
@@ -27,9 +29,9 @@ QString dayKey(const QDate& date)
 class DayKeys
 {
 public:
-    QString keyOf(const QDateTime& date)
+    // `at` is `date` as milliseconds since the epoch; `date` itself is read only for a day not met before.
+    QString keyOf(const QDateTime& date, qint64 at)
     {
-        const qint64 at = date.toMSecsSinceEpoch();
         if (m_last && at >= m_last->start && at < m_last->end)
             return m_last->key;
         auto next = m_days.upperBound(at);
@@ -75,28 +77,63 @@ QHash<QString, QList<SessionTaskStruct>> groupTaskByStartDate(const QList<Sessio
 QHash<QString, QList<SessionTaskStruct>> groupTaskByStartDate(const QList<SessionTaskStruct>& sessionTasks,
                                                               std::span<const qsizetype> order)
 {
-    // Two passes: the keys and each day's count first, so every day's list is allocated once.
+    std::vector<qint64> starts;
+    starts.reserve(order.size());
+    for (const qsizetype index : order)
+        starts.push_back(sessionTasks[index].startDate.toMSecsSinceEpoch());
+    return groupTaskByStartDate(sessionTasks, order, starts);
+}
+
+QHash<QString, QList<SessionTaskStruct>> groupTaskByStartDate(const QList<SessionTaskStruct>& sessionTasks,
+                                                              std::span<const qsizetype> order,
+                                                              std::span<const qint64> starts)
+{
+    Q_ASSERT(starts.size() == order.size());
+    // First each position's day and its place in that day's list, so every list is allocated once.
     DayKeys days;
-    QStringList keys;
-    keys.reserve(qsizetype(order.size()));
-    QHash<QString, qsizetype> counts;
-    qsizetype* count = nullptr; // of the last key; a new key may move the others
-    for (const qsizetype index : order) {
-        QString key = days.keyOf(sessionTasks[index].startDate);
-        if (!count || key != keys.last())
-            count = &counts[key];
-        ++*count;
-        keys.append(std::move(key));
+    QStringList dayNames;
+    QHash<QString, qsizetype> dayIndex;
+    std::vector<qsizetype> counts;
+    std::vector<qsizetype> dayOf(order.size());
+    std::vector<qsizetype> rank(order.size());
+    qsizetype current = -1;
+    for (size_t p = 0; p < order.size(); ++p) {
+        const QString key = days.keyOf(sessionTasks[order[p]].startDate, starts[p]);
+        if (current < 0 || key != dayNames[current]) {
+            auto it = dayIndex.constFind(key);
+            if (it == dayIndex.cend()) {
+                it = dayIndex.insert(key, dayNames.size());
+                dayNames.append(key);
+                counts.push_back(0);
+            }
+            current = it.value();
+        }
+        dayOf[p] = current;
+        rank[p] = counts[size_t(current)]++;
     }
     QHash<QString, QList<SessionTaskStruct>> groups;
-    groups.reserve(counts.size());
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        groups[it.key()].reserve(it.value());
-    QList<SessionTaskStruct>* list = nullptr;
-    for (qsizetype i = 0; i < keys.size(); ++i) {
-        if (!list || keys[i] != keys[i - 1])
-            list = &groups[keys[i]];
-        list->append(sessionTasks[order[size_t(i)]]);
+    groups.reserve(dayNames.size());
+    std::vector<SessionTaskStruct*> bases(size_t(dayNames.size()));
+    for (qsizetype d = 0; d < dayNames.size(); ++d) {
+        QList<SessionTaskStruct>& list = groups[dayNames[d]];
+        list.resize(counts[size_t(d)]);
+        bases[size_t(d)] = list.data();
+    }
+    // Copied in the input's own order when the order is a permutation of it: reading a large list in sequence
+    // is what keeps a shuffled year fast.
+    std::vector<SessionTaskStruct*> slots(size_t(sessionTasks.size()), nullptr);
+    bool permutation = order.size() == size_t(sessionTasks.size());
+    for (size_t p = 0; p < order.size() && permutation; ++p) {
+        SessionTaskStruct*& slot = slots[size_t(order[p])];
+        permutation = slot == nullptr;
+        slot = bases[size_t(dayOf[p])] + rank[p];
+    }
+    if (permutation) {
+        for (qsizetype i = 0; i < sessionTasks.size(); ++i)
+            *slots[size_t(i)] = sessionTasks[i];
+    } else {
+        for (size_t p = 0; p < order.size(); ++p)
+            bases[size_t(dayOf[p])][rank[p]] = sessionTasks[order[p]];
     }
     return groups;
 }

@@ -18,5 +18,10 @@ QHash<QString, QList<SessionTaskStruct>> groupTaskByStartDate(const QList<Sessio
 // copied twice.
 QHash<QString, QList<SessionTaskStruct>> groupTaskByStartDate(const QList<SessionTaskStruct>& sessionTasks,
                                                               std::span<const qsizetype> order);
+// The same, with each ordered session's start in milliseconds since the epoch (`starts[i]` for `order[i]`),
+// as a caller that sorted by them already holds them.
+QHash<QString, QList<SessionTaskStruct>> groupTaskByStartDate(const QList<SessionTaskStruct>& sessionTasks,
+                                                              std::span<const qsizetype> order,
+                                                              std::span<const qint64> starts);
 
 } // namespace kairu

@@ -3,6 +3,7 @@
 
 #include <QTest>
 #include <QTimeZone>
+#include <vector>
 
 using namespace kairu;
 using namespace kairu::groupedtimeline;
@@ -128,6 +129,39 @@ private Q_SLOTS:
             ids.append(task.id);
         QCOMPARE(ids, (QStringList{"long", "short", "twin1", "twin2", "early"}));
         QCOMPARE(orderedKeys(data), (QStringList{"2024/03/05", "2024/03/04"}));
+    }
+
+    // Grouping in a given order keeps that order within each day, whether or not it takes every session once.
+    void groupInGivenOrder_data()
+    {
+        QTest::addColumn<QList<int>>("order");
+        QTest::addColumn<QStringList>("fifth");
+        QTest::addColumn<QStringList>("sixth");
+        QTest::newRow("every session once")
+            << QList<int>{3, 0, 2, 1, 4} << QStringList{"d", "a", "b"} << QStringList{"c", "e"};
+        QTest::newRow("one twice, one left out")
+            << QList<int>{2, 2, 0, 3} << QStringList{"a", "d"} << QStringList{"c", "c"};
+        QTest::newRow("none") << QList<int>{} << QStringList{} << QStringList{};
+    }
+    void groupInGivenOrder()
+    {
+        QFETCH(QList<int>, order);
+        QFETCH(QStringList, fifth);
+        QFETCH(QStringList, sixth);
+        const QList<SessionTaskStruct> sessions{sessionAt("a", march(5, 9)), sessionAt("b", march(5, 10)),
+                                                sessionAt("c", march(6, 8)), sessionAt("d", march(5, 23)),
+                                                sessionAt("e", march(6, 1))};
+        const std::vector<qsizetype> indices(order.begin(), order.end());
+        const auto data = groupTaskByStartDate(sessions, indices);
+        const auto ids = [&data](const char* key) {
+            QStringList out;
+            for (const SessionTaskStruct& task : data.value(QLatin1String(key)))
+                out.append(task.id);
+            return out;
+        };
+        QCOMPARE(ids("2024/03/05"), fifth);
+        QCOMPARE(ids("2024/03/06"), sixth);
+        QCOMPARE(data.size(), qsizetype(!fifth.isEmpty()) + qsizetype(!sixth.isEmpty()));
     }
 
     // Whole days count calendar days, also across a clock change, in two time zones.

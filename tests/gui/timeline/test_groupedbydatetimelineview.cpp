@@ -9,6 +9,7 @@
 #include "gui/timeline/LLazyVStack.h"
 #include "gui/timeline/RenderTimelineItem.h"
 #include "gui/timeline/TimelineItem.h"
+#include "gui/timeline/TimelineSection.h"
 #include "platform/defaults/UserDefaults.h"
 #include "viewtest/ViewTest.h"
 
@@ -16,6 +17,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <algorithm>
 
 using namespace kairu;
 using namespace kairu::test;
@@ -243,6 +245,58 @@ private Q_SLOTS:
         outer.verticalScrollBar()->setValue(outer.verticalScrollBar()->maximum() / 2);
         QVERIFY(!stack.builtKeys().contains(QStringLiteral("2024/06/30")));
         QCOMPARE(farSection(stack, outer), QString());
+    }
+
+    // A day of hundreds of sessions fills in over several turns; scrolled to, it shows every row, newest
+    // first, one under the other, and the day below starts under its last row.
+    void longDayFillsInOverTurns()
+    {
+        ViewFixture f;
+        QList<SessionTaskStruct> sessions;
+        for (int i = 0; i < 200; ++i)
+            sessions.append(sessionAt(QString::number(i), dayAt(1, 0).addSecs(i * 420), 5));
+        sessions.append(sessionAt("older", dayAt(3, 9), 25));
+        std::unique_ptr<GroupedByDateTimelineView> view(f.make(sessions, true, true));
+        view->resize(600, 500);
+        view->show();
+        LLazyVStack& stack = *view->stack();
+        QWidget* day = stack.bodyOf(QStringLiteral("2024/06/29"));
+        QVERIFY(day);
+        QVERIFY(day->findChildren<RenderTimelineItem*>().size() <= TimelineSection::rowsPerTurn);
+        QTRY_COMPARE(day->findChildren<RenderTimelineItem*>().size(), 200);
+
+        QScrollArea& area = *view->scrollArea();
+        // The range follows the measured heights once the area has laid out again.
+        for (int tries = 0; tries < 50 && !stack.bodyOf(QStringLiteral("2024/06/27")); ++tries) {
+            area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
+            QTest::qWait(10);
+        }
+        QVERIFY(stack.bodyOf(QStringLiteral("2024/06/27")));
+        day = stack.bodyOf(QStringLiteral("2024/06/29"));
+        QVERIFY(day);
+        QList<RenderTimelineItem*> rows = day->findChildren<RenderTimelineItem*>();
+        QCOMPARE(rows.size(), 200);
+        std::sort(rows.begin(), rows.end(), [day](RenderTimelineItem* a, RenderTimelineItem* b) {
+            return a->mapTo(day, QPoint(0, 0)).y() < b->mapTo(day, QPoint(0, 0)).y();
+        });
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            QCOMPARE(rows[i]->sessionTask().id, QString::number(199 - i));
+            if (i > 0)
+                QCOMPARE(rows[i]->mapTo(day, QPoint(0, 0)).y(),
+                         rows[i - 1]->mapTo(day, QPoint(0, 0)).y() + rows[i - 1]->height());
+        }
+        const int lastBottom = rows.last()->mapTo(&stack, QPoint(0, rows.last()->height())).y();
+        QVERIFY(lastBottom <= day->geometry().bottom() + 1);
+        // Measured again once full: the estimate it kept while filling has given way.
+        QCOMPARE(day->height(), day->sizeHint().height());
+        // The connector over the empty day, then the older day, both under the long one.
+        QWidget* gap = stack.bodyOf(QStringLiteral("2024/06/29 gap"));
+        QVERIFY(gap);
+        QCOMPARE(gap->geometry().top(), day->geometry().bottom() + 1);
+        QVERIFY(stack.bodyOf(QStringLiteral("2024/06/27"))->geometry().top() > gap->geometry().top());
+        // The last row can be brought on screen.
+        area.ensureWidgetVisible(rows.last());
+        QVERIFY(!rows.last()->visibleRegion().isEmpty());
     }
 
     // A click on a row opens its context menu from the analytics page.
