@@ -78,6 +78,7 @@ public:
     MainButton* submitButton() const { return m_submit; }
     bool isPauseWarningShown() const;
     FormItem* categoryRow() const { return m_categoryRow; }
+    QWidget* categoryTag() const { return m_categoryTag; }
     // Hidden while the session works on a todo.
     FormItem* intentionRow() const { return m_intentionRow; }
     QWidget* intentionInput() const { return m_intention; }

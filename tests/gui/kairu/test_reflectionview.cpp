@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 
 using namespace kairu;
 using namespace kairu::test;
@@ -306,13 +307,15 @@ void TestReflectionView::theFocusRowExpandsOnce()
 void TestReflectionView::choosingACategoryFocusesTheIntentionPerPreference_data()
 {
     QTest::addColumn<bool>("focus");
-    QTest::newRow("preference on: the intention takes the keyboard") << true;
-    QTest::newRow("preference off: the category only") << false;
+    QTest::addColumn<bool>("onTag");
+    QTest::newRow("preference on, the tag clicked: the intention takes the keyboard") << true << true;
+    QTest::newRow("preference off, the row's edge clicked: the category only") << false << false;
 }
 
 void TestReflectionView::choosingACategoryFocusesTheIntentionPerPreference()
 {
     QFETCH(bool, focus);
+    QFETCH(bool, onTag);
     app().appState()->setAutomaticallyFocusOnIntentionFieldWhenChoosingCategory(focus);
     const Project deep{u"deep"_qs, u"Deep <b>work</b>"_qs, 5, ProjectStatus::active, ColorHash::four};
     app().projectCommandService().add(deep);
@@ -320,9 +323,15 @@ void TestReflectionView::choosingACategoryFocusesTheIntentionPerPreference()
     build();
     QVERIFY(!m_view->isIntentionActive());
     // The row opens the category list as a sheet of the window.
-    QTest::mouseClick(m_view->categoryRow(), Qt::LeftButton, {},
-                      QPoint(4, m_view->categoryRow()->height() / 2));
+    QSignalSpy opened(app().appState(), &AppState::sheetChanged);
+    if (onTag)
+        QTest::mouseClick(m_view->categoryTag(), Qt::LeftButton, {}, m_view->categoryTag()->rect().center());
+    else
+        QTest::mouseClick(m_view->categoryRow(), Qt::LeftButton, {},
+                          QPoint(4, m_view->categoryRow()->height() / 2));
     ui::flush();
+    // Once, whichever part of the row took the click.
+    QCOMPARE(opened.count(), 1);
     const std::optional<SheetType>& sheet = app().appState()->sheet();
     QVERIFY(sheet);
     const SheetType::ProjectList* list = sheet->payload<SheetType::ProjectList>();
