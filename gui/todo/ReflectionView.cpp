@@ -2,24 +2,33 @@
 
 #include "app/design/Constant.h"
 #include "app/design/Palette.h"
+#include "app/engine/ActiveSessionRepresentable.h"
 #include "app/engine/CountdownTimer.h"
 #include "app/engine/SessionTimerServicable.h"
 #include "app/engine/machine/SessionMachineService.h"
 #include "app/growth/types/Instrumentable.h"
+#include "app/input/RenderSuggestionVariant.h"
+#include "app/input/TypeaheadInputStyling.h"
 #include "app/main/DatePickerModel.h"
 #include "app/main/ReflectionFormModel.h"
+#include "app/main/types/SheetType.h"
 #include "app/settings/appstate/AppState.h"
+#include "app/store/ProjectService.h"
 #include "app/todo/ReflectionViewModel.h"
 #include "gui/design/Divider.h"
 #include "gui/design/FormItem.h"
 #include "gui/design/Header.h"
 #include "gui/design/KeyboardShortcuts.h"
 #include "gui/design/MainButton.h"
+#include "gui/design/ProjectTagItemWithKeyboardShortcutArgs.h"
+#include "gui/design/Tappable.h"
 #include "gui/design/TextArea.h"
 #include "gui/design/WarningMessage.h"
 #include "gui/design/XButton.h"
 #include "gui/main/DurationFormEditor.h"
 #include "gui/main/TimerScreenParts.h"
+#include "gui/shell/ViewBuilderArgs.h"
+#include "gui/shell/ViewBuilders.h"
 #include "gui/shell/ViewContext.h"
 #include "gui/todo/MoodEmojiPicker.h"
 #include "gui/todo/ReflectionTimerRemainingView.h"
@@ -27,10 +36,12 @@
 #include "platform/ui/Sync.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Theme.h"
+#include <QHBoxLayout>
 #include <QMouseEvent>
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -94,6 +105,8 @@ ReflectionView::ReflectionView(const ViewContext& context, ReflectionViewModel& 
     moodRow->setContentsMargins(sidePadding, 0, sidePadding, 0);
     moodRow->addWidget(m_moodPicker);
     columnLayout->addLayout(moodRow);
+    buildCategoryRow(column, columnLayout);
+    buildIntentionRow(column, columnLayout);
     // The focus row: the length at a glance until clicked, then the editor for good.
     auto* focusRow = new QHBoxLayout;
     focusRow->setContentsMargins(sidePadding, 0, sidePadding, 0);
@@ -169,6 +182,110 @@ ReflectionView::ReflectionView(const ViewContext& context, ReflectionViewModel& 
     connect(&datePickerModel, &DatePickerModel::hourMinDurationChanged, this, &ReflectionView::refreshFooter);
     connect(&store, &SessionMachineService::formReflectNotesChanged, m_notes,
             [this] { ui::scheduleSync(m_notes); });
+    connect(&services.projectService, &ProjectService::activeProjectChanged, m_categoryTag,
+            [this] { ui::scheduleSync(m_categoryTag); });
+    connect(&store, &SessionMachineObservable::activeSessionChanged, this,
+            &ReflectionView::refreshIntentionRow);
+    // The intention's suggestions fall over the rows under it.
+    m_intentionRow->raise();
+}
+
+void ReflectionView::buildCategoryRow(QWidget* column, QVBoxLayout* columnLayout)
+{
+    ProjectService& projects = m_context.services().projectService;
+    ProjectTagItemWithKeyboardShortcutArgs args;
+    args.color = DSBlack();
+    args.project = {[&projects] { return projects.activeProject(); }, [](const Project&) {}};
+    args.action = [this] { openCategoryList(); };
+    m_categoryTag = m_context.builders().projectTagItemWithKeyboardShortcut.build(m_context, nullptr, args);
+    m_categoryRow = new FormItem({.label = QStringLiteral("$category")}, m_categoryTag, column);
+    m_categoryRow->setCursor(Qt::PointingHandCursor);
+    // The whole row opens the list, not only the tag.
+    sheetTappable(m_categoryRow, [this] { openCategoryList(); });
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(sidePadding, 0, sidePadding, 0);
+    row->addWidget(m_categoryRow);
+    columnLayout->addLayout(row);
+}
+
+void ReflectionView::buildIntentionRow(QWidget* column, QVBoxLayout* columnLayout)
+{
+    const ViewServices& services = m_context.services();
+    SessionMachineService& store = services.sessionMachine;
+    ProjectService& projects = services.projectService;
+    m_typedTask = store.mainTask();
+    TaskSuggestionInputArgs input;
+    input.isActive = {[this] { return m_showTask; }, [this](const bool& active) { m_showTask = active; }};
+    input.text = {[this, &store] {
+                      // What the user typed while the engine holds it; the engine's own once it changed it.
+                      const QString task = store.mainTask();
+                      return m_typedTask.trimmed() == task ? m_typedTask : task;
+                  },
+                  [this, &store](const QString& text) {
+                      // A field writing back what it shows is no edit: the automatic submission keeps its
+                      // time.
+                      if (text == m_typedTask && text.trimmed() == store.mainTask())
+                          return;
+                      m_typedTask = text;
+                      store.updateFreeActiveSession(
+                          {.name = text, .project = std::nullopt, .notes = std::nullopt});
+                  }};
+    input.options.onSuggestionClick = [&projects](const TaskSuggestionInput::SessionSuggestion& suggestion) {
+        projects.setActiveProject(suggestion.project);
+    };
+    input.options.onProjectSuggestionClick = [&projects](const Project& project) {
+        projects.setActiveProject(project);
+    };
+    input.options.styling = TypeaheadInputStyling::empty();
+    input.options.textAlignment = Qt::AlignLeading;
+    input.options.renderSuggestionVariant = RenderSuggestionVariant::popover;
+    input.options.popoverShown = false;
+    m_intention = m_context.builders().taskSuggestionInput.build(m_context, nullptr, input);
+    m_intentionRow = new FormItem({.label = QStringLiteral("$intent")}, m_intention, column);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(sidePadding, 0, sidePadding, 0);
+    row->addWidget(m_intentionRow);
+    columnLayout->addLayout(row);
+    refreshIntentionRow();
+}
+
+void ReflectionView::refreshIntentionRow()
+{
+    // A session bound to a todo has its todo's title, not an intention of its own.
+    const bool free =
+        dynamic_cast<const FreeActiveSession*>(m_context.services().sessionMachine.activeSession().get());
+    m_intentionRow->setVisible(free);
+    if (!free)
+        m_showTask = false;
+    ui::scheduleSync(m_intention);
+}
+
+void ReflectionView::openCategoryList()
+{
+    const QPointer<ReflectionView> self(this);
+    m_context.services().appState.navigateToSheet(SheetType::projectList(
+        [self](const Project& project) {
+            if (self)
+                self->chooseCategory(project);
+        },
+        {}, {}));
+}
+
+void ReflectionView::chooseCategory(const Project& project)
+{
+    const ViewServices& services = m_context.services();
+    services.projectService.setActiveProject(project);
+    if (!services.appState.automaticallyFocusOnIntentionFieldWhenChoosingCategory() ||
+        !m_intentionRow->isVisibleTo(this))
+        return;
+    m_showTask = true;
+    ui::scheduleSync(m_intention);
+    // The list gives the keyboard back as it leaves, which the field reports as a blur on the next turn; the
+    // focus is given after that.
+    m_focusIntention = m_context.scheduler().after(Scheduler::Duration::zero(), [this] {
+        m_showTask = true;
+        ui::scheduleSync(m_intention);
+    });
 }
 
 ReflectionView::~ReflectionView()

@@ -2,6 +2,7 @@
 
 #include "app/main/RenderPauses.h"
 #include "app/model/session/SessionTaskType.h"
+#include "platform/time/Scheduler.h"
 
 #include <QDateTime>
 #include <QWidget>
@@ -9,11 +10,14 @@
 
 class QHBoxLayout;
 class QMouseEvent;
+class QVBoxLayout;
 
 namespace kairu {
 
 class DatePickerModel;
 class DurationFormEditor;
+class FormItem;
+struct Project;
 class MainButton;
 class ReflectionTimerRemainingView;
 class WarningMessage;
@@ -73,6 +77,12 @@ public:
     ReflectionTimerRemainingView* countdown() const { return m_countdown; }
     MainButton* submitButton() const { return m_submit; }
     bool isPauseWarningShown() const;
+    FormItem* categoryRow() const { return m_categoryRow; }
+    QWidget* categoryTag() const { return m_categoryTag; }
+    // Hidden while the session works on a todo.
+    FormItem* intentionRow() const { return m_intentionRow; }
+    QWidget* intentionInput() const { return m_intention; }
+    bool isIntentionActive() const { return m_showTask; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -81,6 +91,11 @@ protected:
 private:
     void refreshFooter();
     void expandDurationEditor(QWidget* column, QHBoxLayout* row);
+    void buildCategoryRow(QWidget* column, QVBoxLayout* columnLayout);
+    void buildIntentionRow(QWidget* column, QVBoxLayout* columnLayout);
+    void openCategoryList();
+    void chooseCategory(const Project& project);
+    void refreshIntentionRow();
 
     const ViewContext& m_context;
     ReflectionViewModel& m_model;
@@ -96,6 +111,15 @@ private:
     XButton* m_close = nullptr;
     TextArea* m_notes = nullptr;
     MoodEmojiPicker* m_moodPicker = nullptr;
+    FormItem* m_categoryRow = nullptr;
+    QWidget* m_categoryTag = nullptr;
+    FormItem* m_intentionRow = nullptr;
+    QWidget* m_intention = nullptr;
+    // The intention field has the keyboard.
+    bool m_showTask = false;
+    // As typed: the engine keeps the intention trimmed, the field keeps its trailing space while typing.
+    QString m_typedTask;
+    Cancellable m_focusIntention;
 };
 
 } // namespace kairu

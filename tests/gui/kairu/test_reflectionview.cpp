@@ -5,9 +5,14 @@
 #include "app/engine/services/SessionTimerService.h"
 #include "app/main/DatePickerModel.h"
 #include "app/main/MiniPlayerViewModel.h"
+#include "app/main/types/SheetType.h"
+#include "app/model/todo/TodoStruct.h"
 #include "app/settings/appstate/AppState.h"
+#include "app/store/ProjectCommandService.h"
+#include "app/store/ProjectService.h"
 #include "app/store/SessionTaskQueryService.h"
 #include "app/todo/ReflectionViewModel.h"
+#include "gui/design/FormItem.h"
 #include "gui/design/MainButton.h"
 #include "gui/design/TextArea.h"
 #include "gui/design/ViewFixtures.h"
@@ -21,7 +26,10 @@
 #include "platform/ui/Sync.h"
 #include "viewtest/ViewTest.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 
 using namespace kairu;
 using namespace kairu::test;
@@ -49,12 +57,18 @@ private Q_SLOTS:
     void countdownReadsTheDelayThenCountsDown();
     void aPauseOutsideSwapsTheButtonForTheWarning();
     void theFocusRowExpandsOnce();
+    void choosingACategoryFocusesTheIntentionPerPreference_data();
+    void choosingACategoryFocusesTheIntentionPerPreference();
+    void theIntentionIsWrittenToTheFreeSessionAsTyped();
+    void aTodoSessionHasNoIntentionRowAndKeepsItsNotes();
     void screenshots();
 
 private:
     App& app() { return *m_fixture->app; }
     SessionState state() { return app().sessionMachine().state(); }
     void build();
+    // Runs a ten-minute session, free or on the todo, and takes a break into the reflection.
+    void reachReflection(const std::optional<TodoStruct>& todo);
 
     std::unique_ptr<AppFixture> m_fixture;
     std::unique_ptr<DatePickerModel> m_dates;
@@ -63,16 +77,28 @@ private:
 
 void TestReflectionView::init()
 {
+    reachReflection(std::nullopt);
+}
+
+void TestReflectionView::reachReflection(const std::optional<TodoStruct>& todo)
+{
     m_fixture = std::make_unique<AppFixture>();
     m_fixture->start();
     m_fixture->settle();
     // The form's dates on the test's clock, made at start-up like the process's own instance.
     m_dates = std::make_unique<DatePickerModel>(*m_fixture->clock, *m_fixture->scheduler);
     app().appState()->setShowReflectionOnTaskEnd(true);
-    StartSessionParams params;
-    params.title = QStringLiteral("Write");
-    params.skipBreathe = true;
-    QVERIFY(app().sessionTimerService().startSession(params));
+    if (todo) {
+        InitFocusParams params;
+        params.variant = *todo;
+        params.skipBreathe = true;
+        app().sessionMachine().event(SessionEvent::initFocus(params));
+    } else {
+        StartSessionParams params;
+        params.title = QStringLiteral("Write");
+        params.skipBreathe = true;
+        QVERIFY(app().sessionTimerService().startSession(params));
+    }
     m_fixture->scheduler->advance(200ms);
     m_fixture->scheduler->advance(10min);
     QVERIFY(app().sessionTimerService().startBreak());
@@ -278,6 +304,100 @@ void TestReflectionView::theFocusRowExpandsOnce()
     QVERIFY(m_view->durationEditor()->pauseEditor());
 }
 
+void TestReflectionView::choosingACategoryFocusesTheIntentionPerPreference_data()
+{
+    QTest::addColumn<bool>("focus");
+    QTest::addColumn<bool>("onTag");
+    QTest::newRow("preference on, the tag clicked: the intention takes the keyboard") << true << true;
+    QTest::newRow("preference off, the row's edge clicked: the category only") << false << false;
+}
+
+void TestReflectionView::choosingACategoryFocusesTheIntentionPerPreference()
+{
+    QFETCH(bool, focus);
+    QFETCH(bool, onTag);
+    app().appState()->setAutomaticallyFocusOnIntentionFieldWhenChoosingCategory(focus);
+    const Project deep{u"deep"_qs, u"Deep <b>work</b>"_qs, 5, ProjectStatus::active, ColorHash::four};
+    app().projectCommandService().add(deep);
+    m_fixture->scheduler->advance(100ms);
+    build();
+    QVERIFY(!m_view->isIntentionActive());
+    // The row opens the category list as a sheet of the window.
+    QSignalSpy opened(app().appState(), &AppState::sheetChanged);
+    if (onTag)
+        QTest::mouseClick(m_view->categoryTag(), Qt::LeftButton, {}, m_view->categoryTag()->rect().center());
+    else
+        QTest::mouseClick(m_view->categoryRow(), Qt::LeftButton, {},
+                          QPoint(4, m_view->categoryRow()->height() / 2));
+    ui::flush();
+    // Once, whichever part of the row took the click.
+    QCOMPARE(opened.count(), 1);
+    const std::optional<SheetType>& sheet = app().appState()->sheet();
+    QVERIFY(sheet);
+    const SheetType::ProjectList* list = sheet->payload<SheetType::ProjectList>();
+    QVERIFY(list);
+    QVERIFY(list->action);
+    QVERIFY(!list->multiAction);
+    QVERIFY(list->initialSelection.isEmpty());
+    const QDateTime deadline = app().reflectionViewModel().autoSubmitAt();
+    m_fixture->scheduler->advance(5s);
+    list->action(deep);
+    app().appState()->dismissSheet();
+    m_fixture->scheduler->advance(100ms);
+    ui::flush();
+    QCOMPARE(app().projectService().activeProject().id, u"deep"_qs);
+    // A new category is an edit: the automatic submission waits again.
+    QVERIFY(app().reflectionViewModel().autoSubmitAt() > deadline);
+    QCOMPARE(m_view->isIntentionActive(), focus);
+    QCOMPARE(m_view->intentionInput()->isAncestorOf(QApplication::focusWidget()), focus);
+}
+
+void TestReflectionView::theIntentionIsWrittenToTheFreeSessionAsTyped()
+{
+    build();
+    QVERIFY(m_view->intentionRow()->isVisibleTo(m_view.get()));
+    auto* line = m_view->intentionInput()->findChild<QLineEdit*>();
+    QVERIFY(line);
+    QCOMPARE(line->text(), u"Write"_qs);
+    line->setFocus();
+    line->selectAll();
+    QTest::keyClicks(line, u"Plan <b>it</b> "_qs);
+    ui::flush();
+    // The engine keeps it trimmed; the field keeps the space the user is about to type after.
+    QCOMPARE(app().sessionMachine().mainTask(), u"Plan <b>it</b>"_qs);
+    QCOMPARE(line->text(), u"Plan <b>it</b> "_qs);
+    m_view->handleSubmit();
+    m_fixture->scheduler->advance(200ms);
+    QVERIFY(state() == SessionState::rest);
+    const std::optional<SessionTaskViewStruct> recorded = app().sessionTaskQueryService().getLastSession();
+    QVERIFY(recorded);
+    QCOMPARE(recorded->name, u"Plan <b>it</b>"_qs);
+}
+
+void TestReflectionView::aTodoSessionHasNoIntentionRowAndKeepsItsNotes()
+{
+    cleanup();
+    TodoStruct todo;
+    todo.title = u"Todo"_qs;
+    reachReflection(todo);
+    build();
+    QVERIFY(!m_view->intentionRow()->isVisibleTo(m_view.get()));
+    QVERIFY(m_view->categoryRow()->isVisibleTo(m_view.get()));
+    auto* editor = m_view->notes()->findChild<QPlainTextEdit*>();
+    QVERIFY(editor);
+    editor->setFocus();
+    QTest::keyClicks(editor, u"Kept"_qs);
+    ui::flush();
+    QCOMPARE(editor->toPlainText(), u"Kept"_qs);
+    QTest::keyClick(m_view.get(), Qt::Key_Return, Qt::ControlModifier);
+    m_fixture->scheduler->advance(200ms);
+    QVERIFY(state() == SessionState::rest);
+    const std::optional<SessionTaskViewStruct> recorded = app().sessionTaskQueryService().getLastSession();
+    QVERIFY(recorded);
+    QCOMPARE(recorded->name, u"Todo"_qs);
+    QCOMPARE(recorded->notes, u"Kept"_qs);
+}
+
 void TestReflectionView::screenshots()
 {
     for (const ui::Appearance appearance : {ui::Appearance::light, ui::Appearance::dark}) {
@@ -295,6 +415,18 @@ void TestReflectionView::screenshots()
         QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
         m_fixture->scheduler->advance(1s);
         saveScreenshot(*m_view, u"expanded"_qs);
+        m_view.reset();
+    }
+    cleanup();
+    TodoStruct todo;
+    todo.title = u"Read the <i>paper</i>"_qs;
+    reachReflection(todo);
+    for (const ui::Appearance appearance : {ui::Appearance::light, ui::Appearance::dark}) {
+        app().appTheme().setCurrentTheme(appearance == ui::Appearance::dark ? KairuTheme::dark
+                                                                            : KairuTheme::light);
+        build();
+        m_fixture->scheduler->advance(1s);
+        saveScreenshot(*m_view, u"todo"_qs);
         m_view.reset();
     }
 }
