@@ -86,8 +86,13 @@ private:
         turn.start();
         const qsizetype first = m_next;
         const qsizetype end = std::min(m_next + qsizetype(TimelineSection::rowsPerTurn), m_tasks.size());
-        while (m_next < end && (m_next == first || turn.elapsed() < turnBudgetMs))
-            m_column->addWidget(m_makeRow(m_tasks[m_next++]), 0, Qt::AlignHCenter);
+        while (m_next < end && (m_next == first || turn.elapsed() < turnBudgetMs)) {
+            QWidget* row = m_makeRow(m_tasks[m_next++]);
+            m_column->addWidget(row, 0, Qt::AlignHCenter);
+            // A row added to a card on screen would show a turn later, after the card was measured without it.
+            if (isVisible())
+                row->show();
+        }
         if (!isComplete()) {
             QMetaObject::invokeMethod(this, &DayCard::buildRows, Qt::QueuedConnection);
             return;

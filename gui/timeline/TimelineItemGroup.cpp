@@ -28,6 +28,10 @@ TimelineItemGroup::TimelineItemGroup(DayOfTime type, const QList<QWidget*>& cont
 void TimelineItemGroup::addRow(QWidget* row)
 {
     m_column->addWidget(row, 0, Qt::AlignHCenter);
+    // Rows come in over several turns; one added to a group on screen would show a turn later, after the
+    // group was measured without it.
+    if (isVisible())
+        row->show();
 }
 
 } // namespace kairu

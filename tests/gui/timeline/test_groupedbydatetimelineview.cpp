@@ -81,6 +81,13 @@ struct ViewFixture
     AppStateFixture app;
 };
 
+// A finished day reaches the scroll area's range through a chain of posted layout requests (card, its box,
+// the stack, the area's content); a busy machine may test between two links of it.
+void settleLayouts()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
 // Every built section lies within one viewport height of what is on screen.
 QString farSection(LLazyVStack& stack, QScrollArea& area)
 {
@@ -214,6 +221,11 @@ private Q_SLOTS:
         view->show();
         QVERIFY(QTest::qWaitForWindowExposed(view.get()));
         QScrollArea& area = *view->scrollArea();
+        // Rows come in over turns under a time budget; a slow machine needs several.
+        QWidget* today = view->stack()->bodyOf(QStringLiteral("2024/06/30"));
+        QVERIFY(today);
+        QTRY_COMPARE(today->findChildren<RenderTimelineItem*>().size(), 20);
+        settleLayouts();
         area.verticalScrollBar()->setValue(600);
         QWidget* header = view->stack()->headerOf(QStringLiteral("2024/06/30"));
         QVERIFY(header);
@@ -264,14 +276,19 @@ private Q_SLOTS:
         QVERIFY(day);
         QVERIFY(day->findChildren<RenderTimelineItem*>().size() <= TimelineSection::rowsPerTurn);
         QTRY_COMPARE(day->findChildren<RenderTimelineItem*>().size(), 200);
+        settleLayouts();
 
         QScrollArea& area = *view->scrollArea();
         // The range follows the measured heights once the area has laid out again.
-        for (int tries = 0; tries < 50 && !stack.bodyOf(QStringLiteral("2024/06/27")); ++tries) {
+        const auto bottomBuilt = [&stack] {
+            return stack.bodyOf(QStringLiteral("2024/06/27")) && stack.bodyOf(QStringLiteral("2024/06/29 gap"));
+        };
+        for (int tries = 0; tries < 200 && !bottomBuilt(); ++tries) {
             area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
             QTest::qWait(10);
+            settleLayouts();
         }
-        QVERIFY(stack.bodyOf(QStringLiteral("2024/06/27")));
+        QVERIFY(bottomBuilt());
         day = stack.bodyOf(QStringLiteral("2024/06/29"));
         QVERIFY(day);
         QList<RenderTimelineItem*> rows = day->findChildren<RenderTimelineItem*>();
