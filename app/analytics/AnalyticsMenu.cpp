@@ -38,7 +38,8 @@ qint64 monthsBetween(QDate from, QDate to)
 AnalyticsMenu::AnalyticsMenu(std::shared_ptr<UserDefaults> defaults, const Clock& clock,
                              SessionNotification& notifications, QObject* parent)
     : QObject(parent), m_defaults(std::move(defaults)), m_clock(clock),
-      m_daySlideShow(AnalyticsDateRange::daily(), clock), m_weekSlideShow(AnalyticsDateRange::weekly(), clock),
+      m_daySlideShow(AnalyticsDateRange::daily(), clock),
+      m_weekSlideShow(AnalyticsDateRange::weekly(), clock),
       m_monthSlideShow(AnalyticsDateRange::monthly(), clock),
       m_customSlideShow(AnalyticsDateRange::custom(28), clock),
       m_selectedAnalyticsView(PreferenceReader(m_defaults, clock).analyticsSelectedIndex()),
@@ -182,8 +183,7 @@ QString AnalyticsMenu::displayedDateString() const
     }
     case AnalyticsDateRange::Kind::monthly: {
         const QDateTime start = m_monthSlideShow.selectedDate();
-        const qint64 months =
-            monthsBetween(startOfMonth(m_clock.now()).date(), start.toLocalTime().date());
+        const qint64 months = monthsBetween(startOfMonth(m_clock.now()).date(), start.toLocalTime().date());
         if (months == -1)
             return label(AnalyticsPresetDate::LastMonth);
         if (months == 0)

@@ -46,8 +46,8 @@ public:
 
     // The pagers start at the periods that hold now; a day change on `notifications` returns the day pager
     // to today. Reads the stored pane and kind and writes nothing.
-    AnalyticsMenu(std::shared_ptr<UserDefaults> defaults, const Clock& clock, SessionNotification& notifications,
-                  QObject* parent = nullptr);
+    AnalyticsMenu(std::shared_ptr<UserDefaults> defaults, const Clock& clock,
+                  SessionNotification& notifications, QObject* parent = nullptr);
     ~AnalyticsMenu() override;
 
     // The composition root's menu, for the places that cannot be given it; there is none before the app

@@ -123,11 +123,12 @@ private Q_SLOTS:
                                << "Day";
         QTest::newRow("long texts") << QVariant(longText) << QVariant(QStringLiteral("Custom:") + longText)
                                     << longText << "Day";
-        QTest::newRow("count overflowing") << QVariant() << QVariant("Custom:99999999999999999999") << "Calendar"
-                                           << "Day";
-        QTest::newRow("long count of nines") << QVariant() << QVariant(QStringLiteral("Custom:") + QString(5'000, u'9'))
-                                             << "Calendar"
-                                             << "Day";
+        QTest::newRow("count overflowing")
+            << QVariant() << QVariant("Custom:99999999999999999999") << "Calendar"
+            << "Day";
+        QTest::newRow("long count of nines")
+            << QVariant() << QVariant(QStringLiteral("Custom:") + QString(5'000, u'9')) << "Calendar"
+            << "Day";
         QTest::newRow("largest count") << QVariant() << QVariant("Custom:9223372036854775807") << "Calendar"
                                        << "Custom:9223372036854775807";
         QTest::newRow("smallest count") << QVariant() << QVariant("Custom:-9223372036854775808") << "Calendar"
@@ -139,9 +140,9 @@ private Q_SLOTS:
         QTest::newRow("data, list") << QVariant(QByteArray("Overview")) << QVariant(QVariantList{"Week"})
                                     << "Calendar"
                                     << "Day";
-        QTest::newRow("date, dictionary") << QVariant(local(2025, 1, 1))
-                                          << QVariant(QVariantMap{{"Week", 1}}) << "Calendar"
-                                          << "Day";
+        QTest::newRow("date, dictionary")
+            << QVariant(local(2025, 1, 1)) << QVariant(QVariantMap{{"Week", 1}}) << "Calendar"
+            << "Day";
     }
 
     void foreignStoredValues()
@@ -162,7 +163,8 @@ private Q_SLOTS:
         QVERIFY(start.isValid());
         QVERIFY(start <= local(2025, 3, 10));
         QVERIFY(!menu->displayedDateString().isEmpty());
-        const auto again = std::make_unique<AnalyticsMenu>(m_defaults, m_clock, SessionNotification::shared());
+        const auto again =
+            std::make_unique<AnalyticsMenu>(m_defaults, m_clock, SessionNotification::shared());
         QCOMPARE(again->selectedAnalyticsDateRange().rawValue(), range);
     }
 
@@ -228,7 +230,8 @@ private Q_SLOTS:
         row("Monday, this month", monday, P::ThisMonth, "Month", local(2025, 3, 1), "$this_month", "");
         row("Monday, last month", monday, P::LastMonth, "Month", local(2025, 2, 1), "$last_month",
             "$this_month");
-        row("Monday, 7 days", monday, P::Last7Days, "Custom:7", local(2025, 3, 4), arrow("Mar 04", "Mar 10"), "");
+        row("Monday, 7 days", monday, P::Last7Days, "Custom:7", local(2025, 3, 4), arrow("Mar 04", "Mar 10"),
+            "");
         row("Monday, 14 days", monday, P::Last14Days, "Custom:14", local(2025, 2, 25),
             arrow("Feb 25", "Mar 10"), "");
         row("Monday, 28 days", monday, P::Last28Days, "Custom:28", local(2025, 2, 11),
@@ -237,13 +240,16 @@ private Q_SLOTS:
         const QDateTime sunday = local(2025, 3, 16, 18);
         row("Sunday, this week", sunday, P::ThisWeek, "Week", local(2025, 3, 10), "$this_week", "");
         row("Sunday, last week", sunday, P::LastWeek, "Week", local(2025, 3, 3), "$last_week", "$this_week");
-        row("Sunday, 7 days", sunday, P::Last7Days, "Custom:7", local(2025, 3, 10), arrow("Mar 10", "Mar 16"), "");
+        row("Sunday, 7 days", sunday, P::Last7Days, "Custom:7", local(2025, 3, 10), arrow("Mar 10", "Mar 16"),
+            "");
 
         const QDateTime lastDay = local(2025, 3, 31, 9);
-        row("31st, last month", lastDay, P::LastMonth, "Month", local(2025, 2, 1), "$last_month", "$this_month");
+        row("31st, last month", lastDay, P::LastMonth, "Month", local(2025, 2, 1), "$last_month",
+            "$this_month");
         row("31st, this month", lastDay, P::ThisMonth, "Month", local(2025, 3, 1), "$this_month", "");
         const QDateTime leapDay = local(2024, 2, 29, 12);
-        row("29 February, yesterday", leapDay, P::Yesterday, "Day", local(2024, 2, 28), "$yesterday", "$today");
+        row("29 February, yesterday", leapDay, P::Yesterday, "Day", local(2024, 2, 28), "$yesterday",
+            "$today");
         row("29 February, last month", leapDay, P::LastMonth, "Month", local(2024, 1, 1), "$last_month",
             "$this_month");
         row("29 February, this week", leapDay, P::ThisWeek, "Week", local(2024, 2, 26), "$this_week", "");
@@ -275,7 +281,8 @@ private Q_SLOTS:
             "$this_week");
         row("1 January, last month", newYear, P::LastMonth, "Month", local(2020, 12, 1), "$last_month",
             "$this_month");
-        row("1 January, yesterday", newYear, P::Yesterday, "Day", local(2020, 12, 31), "$yesterday", "$today");
+        row("1 January, yesterday", newYear, P::Yesterday, "Day", local(2020, 12, 31), "$yesterday",
+            "$today");
         row("1 January, 7 days", newYear, P::Last7Days, "Custom:7", local(2020, 12, 26),
             arrow("Dec 26", "Jan 01"), "");
     }
@@ -448,8 +455,8 @@ private Q_SLOTS:
 
         m_clock.set(local(2025, 3, 11, 0, 0, 1));
         if (fromWorker) {
-            std::unique_ptr<QThread> worker(
-                QThread::create([] { SessionNotification::shared().post(SessionNotificationName::OnDayChange); }));
+            std::unique_ptr<QThread> worker(QThread::create(
+                [] { SessionNotification::shared().post(SessionNotificationName::OnDayChange); }));
             worker->start();
             QVERIFY(worker->wait(QDeadlineTimer(60'000)));
         } else {
@@ -474,13 +481,14 @@ private Q_SLOTS:
         QTest::addColumn<bool>("hasTaskTypeToFilter");
         QTest::addColumn<bool>("hasNoFilter");
         using Types = QList<SessionTaskType>;
-        QTest::newRow("nothing hidden") << QStringList{} << Types{} << false << true << false << false << true;
-        QTest::newRow("breaks hidden") << QStringList{REST_KEY} << Types{} << false << false << true << false
-                                       << false;
-        QTest::newRow("a category hidden") << QStringList{"work"} << Types{} << false << true << true << false
-                                           << false;
-        QTest::newRow("a type hidden") << QStringList{} << Types{SessionTaskType::endEarly} << false << true
-                                       << false << true << false;
+        QTest::newRow("nothing hidden")
+            << QStringList{} << Types{} << false << true << false << false << true;
+        QTest::newRow("breaks hidden")
+            << QStringList{REST_KEY} << Types{} << false << false << true << false << false;
+        QTest::newRow("a category hidden")
+            << QStringList{"work"} << Types{} << false << true << true << false << false;
+        QTest::newRow("a type hidden")
+            << QStringList{} << Types{SessionTaskType::endEarly} << false << true << false << true << false;
         QTest::newRow("notes only") << QStringList{} << Types{} << true << true << false << false << false;
     }
 
@@ -561,8 +569,8 @@ private Q_SLOTS:
         QFETCH(int, pager);
         QFETCH(int, move);
         const auto menu = makeMenu();
-        TimeSlideShowGenerator* pagers[] = {&menu->DaySlideShow(), &menu->WeekSlideShow(), &menu->MonthSlideShow(),
-                                            &menu->CustomSlideShow()};
+        TimeSlideShowGenerator* pagers[] = {&menu->DaySlideShow(), &menu->WeekSlideShow(),
+                                            &menu->MonthSlideShow(), &menu->CustomSlideShow()};
         TimeSlideShowGenerator& g = *pagers[pager];
         QSignalSpy changes(menu.get(), &AnalyticsMenu::changed);
         if (move == 0)

@@ -138,8 +138,7 @@ std::unique_ptr<FloatingAddContext> TestFloatingAddMenus::addMenu()
     return std::make_unique<FloatingAddContext>(
         context,
         FloatingAddContext::Services{m_calendar, context.services().sessionMachine, app().projectService(),
-                                     context.services().analyticsMenu.DaySlideShow(),
-                                     context.clock()},
+                                     context.services().analyticsMenu.DaySlideShow(), context.clock()},
         ui::Binding<bool>{[&state] { return state.showFloatingContext(); },
                           [&state](const bool& value) { state.setShowFloatingContext(value); }},
         m_sessionTaskManager);
