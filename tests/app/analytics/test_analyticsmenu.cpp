@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
+#include <atomic>
 #include <cstdlib>
 
 using namespace kairu;
@@ -449,9 +450,11 @@ private Q_SLOTS:
         menu->mutateDateSelector(AnalyticsPresetDate::LastMonth);
         menu->setAnalyticsDateRange(AnalyticsDateRange::custom(7));
         const QVariantMap stored = m_defaults->dictionaryRepresentation();
-        QThread* movedOn = nullptr;
-        connect(&menu->DaySlideShow(), &TimeSlideShowGenerator::changed, this,
-                [&] { movedOn = QThread::currentThread(); });
+        // Noted where the pager announces its move, whichever thread that is.
+        std::atomic<QThread*> movedOn = nullptr;
+        connect(
+            &menu->DaySlideShow(), &TimeSlideShowGenerator::changed, this,
+            [&] { movedOn = QThread::currentThread(); }, Qt::DirectConnection);
 
         m_clock.set(local(2025, 3, 11, 0, 0, 1));
         if (fromWorker) {
@@ -463,7 +466,8 @@ private Q_SLOTS:
             SessionNotification::shared().post(SessionNotificationName::OnDayChange);
         }
         QTRY_COMPARE_WITH_TIMEOUT(menu->DaySlideShow().selectedDate(), local(2025, 3, 11), 30'000);
-        QCOMPARE(movedOn, QThread::currentThread());
+        // Compared, not printed: a worker's thread object is gone by now.
+        QVERIFY2(movedOn.load() == QThread::currentThread(), "the day pager moved on another thread");
         QCOMPARE(menu->WeekSlideShow().selectedDate(), local(2025, 3, 3));
         QCOMPARE(menu->MonthSlideShow().selectedDate(), local(2025, 2, 1));
         QCOMPARE(menu->CustomSlideShow().selectedDate(), local(2025, 3, 4));
