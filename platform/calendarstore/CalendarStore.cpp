@@ -177,8 +177,10 @@ tl::expected<const IndexedEvent*, CalendarStoreError> CalendarStore::checkChange
         return refused(QStringLiteral("Kairu has no access to the calendars."));
     if (span == CalendarSpan::futureEvents)
         return refused(QStringLiteral("Only this occurrence can be changed."));
-    const std::optional<StoreCalendar> target = calendar(event.calendarIdentifier);
-    if (!target)
+    const auto target = std::find_if(
+        m_snapshot->calendars.cbegin(), m_snapshot->calendars.cend(),
+        [&](const StoreCalendar& c) { return c.calendarIdentifier == event.calendarIdentifier; });
+    if (target == m_snapshot->calendars.cend())
         return refused(QStringLiteral("The calendar no longer exists."));
     if (!target->allowsContentModifications)
         return refused(QStringLiteral("The calendar is read-only."));
@@ -258,8 +260,9 @@ QFuture<tl::expected<StoreEvent, CalendarStoreError>> CalendarStore::save(const 
                 undoWrite(file, writeNumber);
                 return refused(done.error());
             }
-            if (auto found = this->event(id))
-                return *found;
+            // Just written: no need to look at the folder's access again for each of a burst's answers.
+            if (const IndexedEvent* found = findEvent(id).event)
+                return found->event;
             return refused(QStringLiteral("The event was written but is not in the calendar's window."));
         });
 }
