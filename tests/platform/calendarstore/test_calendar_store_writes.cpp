@@ -58,7 +58,7 @@ QStringList titles(const QList<StoreEvent>& events)
 }
 
 // Notes large enough that writing them takes a while, marked with their generation throughout, so a file that
-// holds part of one version and part of another cannot pass for either.
+// mixes two versions cannot pass for either.
 QString notesOf(int generation)
 {
     return QStringList(8000, QStringLiteral("generation %1").arg(generation)).join(u' ');
