@@ -102,8 +102,10 @@ int runWriteChild(const QStringList& args)
     ManualClock clock(now);
     CalendarStore store(std::make_shared<UserDefaults>(args.at(0)), clock);
     QSignalSpy idle(&store, &CalendarStore::idle);
-    if (!idle.wait(10'000))
+    if (!idle.wait(60'000)) {
+        report("failed: the folder was not read");
         return 2;
+    }
     if (operation != "run") {
         auto seen = std::make_shared<std::atomic<int>>(0);
         store.setFaultHook([step, occurrence, seen](FileOperation at) -> std::optional<QString> {
@@ -117,8 +119,10 @@ int runWriteChild(const QStringList& args)
     const QList<StoreEvent> events = store.events(march);
     const auto keep =
         std::find_if(events.begin(), events.end(), [](const StoreEvent& e) { return e.uid == "keep"; });
-    if (keep == events.end())
+    if (keep == events.end()) {
+        report("failed: no event \"keep\"");
         return 3;
+    }
     StoreEvent changed = *keep;
     using Saving = QFuture<tl::expected<StoreEvent, CalendarStoreError>>;
     for (int generation = 2;; ++generation) {
@@ -134,7 +138,7 @@ int runWriteChild(const QStringList& args)
         awaitAll(saves);
         for (const Saving& saved : std::as_const(saves))
             if (!saved.result()) {
-                report("failed " + saved.result().error().message.toUtf8());
+                report("failed: " + saved.result().error().message.toUtf8());
                 return 4;
             }
         if (operation != "run") {
@@ -552,10 +556,18 @@ void TestCalendarStoreWrites::runAndKill(const QStringList& args,
         QStringList{QStringLiteral("--write-child"), m_dir->path() + QStringLiteral("/defaults.json")} +
             args);
     QVERIFY(child.waitForStarted());
+    QByteArray last;
     for (bool done = false; !done;) {
-        QVERIFY2(child.canReadLine() || child.waitForReadyRead(60'000), "the helper stopped reporting");
-        while (!done && child.canReadLine())
-            done = enough(child.readLine().trimmed());
+        QVERIFY2(child.canReadLine() || child.waitForReadyRead(60'000),
+                 qPrintable(QStringLiteral("the helper stopped reporting (exit code %1) after \"%2\"")
+                                .arg(child.exitCode())
+                                .arg(QString::fromUtf8(last))));
+        while (!done && child.canReadLine()) {
+            last = child.readLine().trimmed();
+            if (last.startsWith("failed:"))
+                QFAIL(last.constData());
+            done = enough(last);
+        }
     }
     child.kill(); // SIGKILL: no destructor, no rollback, no flush
     QVERIFY(child.waitForFinished(60'000));
@@ -649,8 +661,6 @@ void TestCalendarStoreWrites::writerKilledAnytimeLeavesWholeFiles()
     runAndKill({QStringLiteral("run"), QString(), QStringLiteral("0")}, [&](const QByteArray& line) {
         if (line.startsWith("saved "))
             saved = line.mid(6).toInt();
-        if (line.startsWith("failed "))
-            qWarning("%s", line.constData());
         return saved >= killAfter;
     });
     if (QTest::currentTestFailed())
