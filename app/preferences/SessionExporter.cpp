@@ -141,10 +141,16 @@ void SessionExporter::save(const QByteArray& text, const QString& proposedName)
 {
     m_services.savePanel.present(
         {panelTitle, panelPrompt, proposedName},
-        [self = QPointer<QObject>(m_context.get()), this, text](std::optional<QString> path) {
-            if (!self || !path)
+        [self = QPointer<QObject>(m_context.get()), this, text](const SavePanelAnswer& answer) {
+            if (!self)
                 return;
-            if (auto written = m_services.writer.write(*path, text); !written)
+            if (!answer) {
+                reportFailure(answer.error());
+                return;
+            }
+            if (!*answer)
+                return; // cancelled
+            if (auto written = m_services.writer.write(**answer, text); !written)
                 reportFailure(written.error());
         });
 }
@@ -180,8 +186,7 @@ QList<QList<SessionTaskViewStruct>> inPieces(const QList<SessionTaskViewStruct>&
 
 // Maps the pieces on a pool of their own: the export runs as a task on Qt's shared pool, which the app keeps
 // to one worker, so pieces queued there would wait for the worker that waits for them.
-template <typename Function>
-auto mapPieces(const QList<SessionTaskViewStruct>& sessions, Function function)
+template <typename Function> auto mapPieces(const QList<SessionTaskViewStruct>& sessions, Function function)
 {
     QThreadPool pool;
     pool.setMaxThreadCount(QThread::idealThreadCount());
@@ -215,9 +220,8 @@ QString csvRows(const QList<SessionTaskViewStruct>& sessions)
 
 QString SessionExporter::sessionTasksToCSV(const QList<SessionTaskViewStruct>& sessions)
 {
-    const QList<QString> rows = sessions.size() <= pieceSize
-                                    ? QList<QString>{csvRows(sessions)}
-                                    : mapPieces(sessions, csvRows);
+    const QList<QString> rows =
+        sessions.size() <= pieceSize ? QList<QString>{csvRows(sessions)} : mapPieces(sessions, csvRows);
     qsizetype size = csvHeader.size();
     for (const QString& piece : rows)
         size += piece.size();
@@ -270,8 +274,7 @@ tl::expected<QByteArray, CodingError> SessionExporter::jsonText(const QList<Sess
         return arrayText(sessions).map(escapeSlashes);
     // Each piece is written as its own array; an element comes out the same whatever else its array holds,
     // so the pieces' elements joined are the whole array's text.
-    const QList<tl::expected<QByteArray, CodingError>> texts =
-        mapPieces(sessions, arrayText);
+    const QList<tl::expected<QByteArray, CodingError>> texts = mapPieces(sessions, arrayText);
     static constexpr QByteArrayView opening = "[\n";
     static constexpr QByteArrayView closing = "\n]\n";
     qsizetype size = opening.size() + closing.size();
