@@ -18,6 +18,7 @@
 #include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace kairu {
 
@@ -196,7 +197,9 @@ template <typename Function> auto mapPieces(const QList<SessionTaskViewStruct>& 
 // One CSV line per session, in their order.
 QString csvRows(const QList<SessionTaskViewStruct>& sessions)
 {
-    const DateFormatter& dates = DateFormatter::toyyyyxMMxddxHHxmmxss();
+    // The pieces run at once; a formatter of their own spares them waiting for each other's dates.
+    const std::unique_ptr<DateFormatter> ownDates = DateFormatter::toyyyyxMMxddxHHxmmxss().copy();
+    const DateFormatter& dates = *ownDates;
     QString csv;
     // Rows are about a hundred characters; growing a long text copies it each time.
     csv.reserve(sessions.size() * 128);
