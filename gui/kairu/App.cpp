@@ -22,6 +22,7 @@
 #include "app/automation/types/UserActivityPaginator.h"
 #include "app/calendar/CalendarStateManager.h"
 #include "app/calendar/ProjectedTodoModel.h"
+#include "app/calendar/ScrollOffsetCalendarViewModel.h"
 #include "app/calendar/types/CalendarManager.h"
 #include "app/design/AppTheme.h"
 #include "app/design/TodoSortableList.h"
@@ -355,6 +356,7 @@ App::App(AppPlatform platform)
     // 32
     m_projectedTodoModel = std::make_shared<ProjectedTodoModel>(*m_todoSortableList, *m_sessionMachine,
                                                                 *m_projectService, m_clock, m_scheduler);
+    m_scrollOffsetCalendarViewModel = std::make_shared<ScrollOffsetCalendarViewModel>();
     // 33
     m_sessionRunningStateManager = std::make_shared<SessionRunningStateManager>(
         runningSessionModelRepository(m_clock), *m_appState, *m_sessionMachine, *m_projectService,
@@ -628,6 +630,7 @@ const ViewContext& App::viewContext()
                                           .breatheManager = *m_breatheManager,
                                           .miniPlayerViewModel = *m_miniPlayerViewModel,
                                           .projectedTodoModel = *m_projectedTodoModel,
+                                          .scrollOffsetCalendarViewModel = *m_scrollOffsetCalendarViewModel,
                                           .countdownTimer = *m_countdownTimer,
                                           .managedObjectContext = m_dataController->context(),
                                           .instr = *m_instr,

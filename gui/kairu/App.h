@@ -68,6 +68,7 @@ class PushTokenStore;
 class LiveActivityStartTokenStore;
 class LiveActivityUpdateTokenStore;
 class Reachable;
+class ScrollOffsetCalendarViewModel;
 class SessionExporter;
 class SavePanelPresentable;
 class SessionMachineService;
@@ -239,6 +240,10 @@ public:
     BreatheManager& breatheManager() const { return *m_breatheManager; }
     CalendarStateManager& calendarStateManager() const { return *m_calendarStateManager; }
     ProjectedTodoModel& projectedTodoModel() const { return *m_projectedTodoModel; }
+    ScrollOffsetCalendarViewModel& scrollOffsetCalendarViewModel() const
+    {
+        return *m_scrollOffsetCalendarViewModel;
+    }
     SessionRunningStateManager& sessionRunningStateManager() const { return *m_sessionRunningStateManager; }
     WebsocketManager& websocketManager() const { return *m_websocketManager; }
     Reachable& reachable() const { return *m_reachable; }
@@ -340,6 +345,8 @@ private:
     std::shared_ptr<AppTheme> m_appTheme;
     std::shared_ptr<CalendarStateManager> m_calendarStateManager;
     std::shared_ptr<ProjectedTodoModel> m_projectedTodoModel;
+    // The day calendar's scroll position, shared by the calendar and its minimap.
+    std::shared_ptr<ScrollOffsetCalendarViewModel> m_scrollOffsetCalendarViewModel;
     std::shared_ptr<SessionRunningStateManager> m_sessionRunningStateManager;
     std::shared_ptr<iOSDistractionBlockerManagable> m_iosDistractionBlockerManager;
     std::shared_ptr<EventControllerAndSessionMediator> m_syncMediator;
