@@ -2,7 +2,7 @@
 
 #include "app/model/Localization.h"
 #include "app/model/date/ConvertSecondToHHMM.h"
-#include "app/model/date/DateFormatter.h"
+#include "app/model/date/LocalTimeOfDay.h"
 #include "app/model/project/Project.h"
 #include "app/model/project/ProjectServicable.h"
 #include "platform/color/HexColor.h"
@@ -82,11 +82,10 @@ NewCalendarItemModel::CalendarItemType NewCalendarItemModel::type() const
 
 double NewCalendarItemModel::normalizedOffset() const
 {
-    if (!startDate.isValid())
+    // The clock's reading, not the time since midnight: on the days the clocks change they differ.
+    const QTime time = localTimeOfDay(startDate);
+    if (!time.isValid())
         return 0;
-    // The clock's reading, not the time elapsed since midnight: on the days the clocks change they differ.
-    const QTime time =
-        startDate.timeSpec() == Qt::LocalTime ? startDate.time() : startDate.toLocalTime().time();
     return time.hour() + time.minute() / 60.0 + time.second() / 3600.0;
 }
 
@@ -140,7 +139,7 @@ QString NewCalendarItemModel::totalDurationString() const
 
 QString NewCalendarItemModel::startDateString() const
 {
-    return localizedStringTime(startDate);
+    return localizedStringTimeOfDay(localTimeOfDay(startDate));
 }
 
 ui::NamedColor NewCalendarItemModel::background() const
