@@ -106,6 +106,7 @@
 #include "app/todo/ReflectionViewModel.h"
 #include "app/todo/TodoMemory.h"
 #include "gui/account/LoginViewContainer.h"
+#include "gui/calendar/OverrideCursorStack.h"
 #include "gui/calendar/PickerItem.h"
 #include "gui/input/ActivityTaskProvider.h"
 #include "gui/input/MiniPlayerProjectTypeahead.h"
@@ -351,8 +352,12 @@ App::App(AppPlatform platform)
     // 29
     m_appTheme = std::make_shared<AppTheme>(*m_sessionMachine, *m_projectService, m_defaults);
     // 30, 31: the session manager has no other user than the calendar state, which keeps it.
-    m_calendarStateManager = std::make_shared<CalendarStateManager>(std::make_unique<SessionTaskManager>(
-        *m_eventControllerRepository, *m_appState, *m_instr, *m_projectService, *m_appState));
+    m_calendarCursorStack = std::make_unique<OverrideCursorStack>();
+    m_calendarStateManager = std::make_shared<CalendarStateManager>(CalendarStateManager::Collaborators{
+        *m_appState, *m_settingModelContainer,
+        std::make_unique<SessionTaskManager>(*m_eventControllerRepository, *m_appState, *m_instr,
+                                             *m_projectService, *m_appState),
+        *m_sessionTaskQueryService, m_defaults, *m_calendarCursorStack, m_clock});
     // 32
     m_projectedTodoModel = std::make_shared<ProjectedTodoModel>(*m_todoSortableList, *m_sessionMachine,
                                                                 *m_projectService, m_clock, m_scheduler);

@@ -64,6 +64,7 @@ class PresenceSoundLoopable;
 class ProjectCommandService;
 class ProjectService;
 class ProjectedTodoModel;
+class OverrideCursorStack;
 class PushTokenStore;
 class LiveActivityStartTokenStore;
 class LiveActivityUpdateTokenStore;
@@ -343,6 +344,8 @@ private:
     std::shared_ptr<StoreReviewManagable> m_storeReviewManager;
     std::shared_ptr<SessionMachineService> m_sessionMachine;
     std::shared_ptr<AppTheme> m_appTheme;
+    // The calendar's drags push their cursors here; it outlives the calendar state.
+    std::unique_ptr<OverrideCursorStack> m_calendarCursorStack;
     std::shared_ptr<CalendarStateManager> m_calendarStateManager;
     std::shared_ptr<ProjectedTodoModel> m_projectedTodoModel;
     // The day calendar's scroll position, shared by the calendar and its minimap.
