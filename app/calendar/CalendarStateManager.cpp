@@ -334,23 +334,24 @@ void CalendarStateManager::iOSCalendarMoveOnEndHandler()
     setOffsetYLocation(0);
 }
 
-QDateTime CalendarStateManager::dateAtHours(double hours, const QDateTime& day) const
+QDateTime CalendarStateManager::dateAtLocation(double yLocation, const QDateTime& day) const
 {
-    if (!std::isfinite(hours))
-        hours = 0;
-    // Hours past midnight, or before it, fall on the neighbouring days.
-    const double days = std::floor(hours / 24);
+    const double hour = CALENDAR_HEIGHT();
+    if (!std::isfinite(yLocation))
+        yLocation = 0;
+    // Points past midnight, or before it, fall on the neighbouring days. The days are taken off in points, so
+    // the hours keep every bit they had.
+    const double days = std::floor(yLocation / (hour * 24));
     const QDate date = day.toLocalTime().date().addDays(qint64(days));
-    return fractionToDate(hours - days * 24, localDateTime(date, QTime(12, 0)));
+    return fractionToDate((yLocation - days * hour * 24) / hour, localDateTime(date, QTime(12, 0)));
 }
 
 std::pair<QDateTime, QDateTime>
 CalendarStateManager::startAndEndDateFromEditState(const QDateTime& refStartDate) const
 {
     const int interval = optKeyPressed() ? 15 : 0;
-    const double height = CALENDAR_HEIGHT();
-    QDateTime start = dateAtHours((m_startYLocation - m_offsetYLocation) / height, refStartDate);
-    QDateTime end = dateAtHours((m_endYLocation - m_offsetYLocation) / height, refStartDate);
+    QDateTime start = dateAtLocation(m_startYLocation - m_offsetYLocation, refStartDate);
+    QDateTime end = dateAtLocation(m_endYLocation - m_offsetYLocation, refStartDate);
     if (m_state.isEditingSessionTask() || m_state.isEditingCalendar()) {
         // An existing item: only the edge the last resize step moved.
         if (m_currentYLocation > m_initialYLocation)
@@ -381,7 +382,7 @@ std::optional<QDateTime> CalendarStateManager::topEdgeTarget(double yLocation, E
     if (!m_refStartDate)
         return std::nullopt;
     const double windowMsecs = snapWindowMinutes() * 60'000;
-    const QDateTime d = dateAtHours(yLocation / CALENDAR_HEIGHT(), *m_refStartDate);
+    const QDateTime d = dateAtLocation(yLocation, *m_refStartDate);
     const auto a = m_sessionTaskQueryService.getNearestEndSessionFromDate(d, std::nullopt);
     const auto b =
         m_sessionTaskQueryService.getNearestEndSessionFromDate(d.addMSecs(qint64(windowMsecs)), std::nullopt);
@@ -405,7 +406,7 @@ std::optional<QDateTime> CalendarStateManager::bottomEdgeTarget(double yLocation
     if (!m_refStartDate)
         return std::nullopt;
     const double windowMsecs = snapWindowMinutes() * 60'000;
-    const QDateTime d = dateAtHours(yLocation / CALENDAR_HEIGHT(), *m_refStartDate);
+    const QDateTime d = dateAtLocation(yLocation, *m_refStartDate);
     const auto a = m_sessionTaskQueryService.getNearestStartSessionFromDate(d);
     const auto b = m_sessionTaskQueryService.getNearestStartSessionFromDate(d.addMSecs(-qint64(windowMsecs)));
     if (!b)
@@ -459,7 +460,7 @@ void CalendarStateManager::getNearestStartAndEndSessionFromCalendarDragiOS()
     const auto shift = [&](double edge, const std::optional<QDateTime>& target) -> std::optional<double> {
         if (!target)
             return std::nullopt;
-        const QDateTime at = dateAtHours(edge / height, *m_refStartDate);
+        const QDateTime at = dateAtLocation(edge, *m_refStartDate);
         return double(at.msecsTo(*target)) / 1000 / 3600 * height;
     };
     const auto byTop = shift(top, topEdgeTarget(top, Exclusion::always));

@@ -196,7 +196,7 @@ private:
     void blockEditChanged(const CalendarState& newState, const QDateTime& startDate, const QDateTime& endDate,
                           QPointF location);
     double snapWindowMinutes() const;
-    QDateTime dateAtHours(double hours, const QDateTime& day) const;
+    QDateTime dateAtLocation(double yLocation, const QDateTime& day) const;
     std::optional<QDateTime> topEdgeTarget(double yLocation, Exclusion exclusion) const;
     std::optional<QDateTime> bottomEdgeTarget(double yLocation, Exclusion exclusion) const;
     bool isEditedSession(const SessionTaskViewStruct& session) const;

@@ -6,6 +6,7 @@
 #include "app/settings/profile/SettingModelContainable.h"
 #include "app/store/MainActorSessionTaskCoreDataRepository.h"
 #include "app/store/ProjectService.h"
+#include "app/store/SessionTaskManager.h"
 #include "app/store/SessionTaskQueryService.h"
 #include "app/store/StoreSchema.h"
 #include "platform/objectstore/Context.h"
