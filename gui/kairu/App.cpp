@@ -12,7 +12,7 @@
 #include "app/account/TokenStore.h"
 #include "app/account/types/LiveActivityManagable.h"
 #include "app/account/types/StoredAccount.h"
-#include "app/analytics/types/AnalyticsMenu.h"
+#include "app/analytics/AnalyticsMenu.h"
 #include "app/automation/AutomationToggle.h"
 #include "app/automation/URLSchemeHandlers.h"
 #include "app/automation/UserActivityHandler.h"
@@ -407,7 +407,7 @@ App::App(AppPlatform platform)
     // 42
     m_savePanel = std::make_shared<FileDialogSavePanel>([this]() -> QWidget* { return m_mainWindow; });
     m_sessionExporter = std::make_shared<SessionExporter>(SessionExporter::Services{
-        *m_asyncSessionTaskRepository, *m_projectService, [] { return AnalyticsMenu::shared().filter(); },
+        *m_asyncSessionTaskRepository, *m_projectService, [this] { return m_analyticsMenu->filter(); },
         *m_savePanel, *m_mainToastQueue});
     // 43
     m_windowTracker = std::make_shared<WindowTracker>();
@@ -446,6 +446,10 @@ App::App(AppPlatform platform)
     clearTimerNotifications();
     subscribeToLoggedInState();
     maybeInitializeDefaultPreferences();
+    // The menu reads its stored pane and period once, so it comes after the first-run defaults.
+    m_analyticsMenu = std::make_shared<AnalyticsMenu>(m_defaults, m_clock, SessionNotification::shared());
+    AnalyticsMenu::setShared(m_analyticsMenu.get());
+    m_appState->setAnalyticsDateSelector(m_analyticsMenu);
     m_appState->scheduleDailyReminders();
     startMigrationThenConnect();
     m_authMachineService->invalidateUser();
@@ -614,7 +618,7 @@ const ViewContext& App::viewContext()
         std::make_unique<ViewContext>(*m_viewBuilders,
                                       ViewServices{
                                           .idleViewModel = *m_idleViewModel,
-                                          .analyticsMenu = AnalyticsMenu::shared(),
+                                          .analyticsMenu = *m_analyticsMenu,
                                           .projectService = *m_projectService,
                                           .eventController = *m_eventController,
                                           .appState = *m_appState,

@@ -1,7 +1,7 @@
 // The floating add button and its menu, and the export menu, over the real app on virtual time: what each
 // entry hands over, the usage event, the flag or request cleared, and screenshots in both appearances.
 #include "AppFixture.h"
-#include "app/analytics/types/AnalyticsMenu.h"
+#include "app/analytics/AnalyticsMenu.h"
 #include "app/calendar/types/CalendarManager.h"
 #include "app/design/AppTheme.h"
 #include "app/engine/machine/SessionMachineService.h"
@@ -126,7 +126,6 @@ void TestFloatingAddMenus::init()
 
 void TestFloatingAddMenus::cleanup()
 {
-    AnalyticsMenu::shared().DaySlideShow().setDate(QDateTime());
     m_sessionTaskManager.reset();
     m_fixture.reset();
 }
@@ -139,7 +138,7 @@ std::unique_ptr<FloatingAddContext> TestFloatingAddMenus::addMenu()
     return std::make_unique<FloatingAddContext>(
         context,
         FloatingAddContext::Services{m_calendar, context.services().sessionMachine, app().projectService(),
-                                     AnalyticsMenu::shared().DaySlideShow(), context.clock()},
+                                     context.services().analyticsMenu.DaySlideShow(), context.clock()},
         ui::Binding<bool>{[&state] { return state.showFloatingContext(); },
                           [&state](const bool& value) { state.setShowFloatingContext(value); }},
         m_sessionTaskManager);
@@ -161,7 +160,7 @@ void TestFloatingAddMenus::addMenuEntriesUseTheCalendarsDay()
     QFETCH(int, entry);
     const QDateTime now = m_fixture->clock->now();
     const QDateTime day = now.addDays(-daysAgo);
-    AnalyticsMenu::shared().DaySlideShow().setDate(day);
+    app().viewContext().services().analyticsMenu.DaySlideShow().setDate(day, false);
     const qint64 minutes = app().viewContext().services().sessionMachine.sessionDuration();
     QVERIFY(minutes > 0);
     const QString activeProject = app().projectService().activeProject().id;
