@@ -39,8 +39,12 @@ double restoredMagnification(const QVariant& stored)
 } // namespace
 
 CalendarStateManager::CalendarStateManager(Collaborators collaborators, QObject* parent)
-    : QObject(parent), m_appState(collaborators.appState), m_settingContainer(collaborators.settingContainer),
+    : QObject(parent), m_projectService(collaborators.projectService), m_appTheme(collaborators.appTheme),
+      m_appState(collaborators.appState), m_settingContainer(collaborators.settingContainer),
       m_sessionTaskManager(std::move(collaborators.sessionTaskManager)),
+      m_calendarManager(collaborators.calendarManager),
+      m_eventControllerRepository(collaborators.eventControllerRepository),
+      m_globalManager(collaborators.globalManager),
       m_sessionTaskQueryService(collaborators.sessionTaskQueryService),
       m_standardDefaults(std::move(collaborators.standardDefaults)), m_cursorStack(collaborators.cursorStack),
       m_clock(collaborators.clock)

@@ -13,10 +13,15 @@
 namespace kairu {
 
 class AppState;
+class AppTheme;
+class CalendarManager;
 class Clock;
+class EventDispatchable;
+class ProjectService;
 class CursorStack;
 class SessionTaskManager;
 class SessionTaskQueryServiceable;
+class UndoRegistrable;
 class UserDefaults;
 class WithComputableSessionDuration;
 struct SessionTaskViewStruct;
@@ -50,10 +55,18 @@ public:
     // Everything given outlives the manager, but the session manager, which it keeps.
     struct Collaborators
     {
+        ProjectService& projectService;
+        AppTheme& appTheme;
         AppState& appState;
         // The effective focus length.
         const WithComputableSessionDuration& settingContainer;
+        // Opens the add-session sheet and deletes sessions.
         std::unique_ptr<SessionTaskManager> sessionTaskManager;
+        CalendarManager& calendarManager;
+        // The event log's entry for edits made in the calendar.
+        EventDispatchable& eventControllerRepository;
+        // Makes those edits undoable.
+        UndoRegistrable& globalManager;
         // Where snapping finds the sessions around a dragged edge.
         SessionTaskQueryServiceable& sessionTaskQueryService;
         // The standard domain, which keeps the zoom across launches.
@@ -75,9 +88,14 @@ public:
     // A drag that starts this close to a block's edge resizes it.
     static constexpr double EDGE_ZONE = 8;
 
+    ProjectService& projectService() const { return m_projectService; }
+    AppTheme& appTheme() const { return m_appTheme; }
     AppState& appState() const { return m_appState; }
     const WithComputableSessionDuration& settingContainer() const { return m_settingContainer; }
     SessionTaskManager& sessionTaskManager() const { return *m_sessionTaskManager; }
+    CalendarManager& calendarManager() const { return m_calendarManager; }
+    EventDispatchable& eventControllerRepository() const { return m_eventControllerRepository; }
+    UndoRegistrable& globalManager() const { return m_globalManager; }
     SessionTaskQueryServiceable& sessionTaskQueryService() const { return m_sessionTaskQueryService; }
 
     // Zoom.
@@ -201,9 +219,14 @@ private:
     std::optional<QDateTime> bottomEdgeTarget(double yLocation, Exclusion exclusion) const;
     bool isEditedSession(const SessionTaskViewStruct& session) const;
 
+    ProjectService& m_projectService;
+    AppTheme& m_appTheme;
     AppState& m_appState;
     const WithComputableSessionDuration& m_settingContainer;
     std::unique_ptr<SessionTaskManager> m_sessionTaskManager;
+    CalendarManager& m_calendarManager;
+    EventDispatchable& m_eventControllerRepository;
+    UndoRegistrable& m_globalManager;
     SessionTaskQueryServiceable& m_sessionTaskQueryService;
     std::shared_ptr<UserDefaults> m_standardDefaults;
     CursorStack& m_cursorStack;

@@ -354,10 +354,11 @@ App::App(AppPlatform platform)
     // 30, 31: the session manager has no other user than the calendar state, which keeps it.
     m_calendarCursorStack = std::make_unique<OverrideCursorStack>();
     m_calendarStateManager = std::make_shared<CalendarStateManager>(CalendarStateManager::Collaborators{
-        *m_appState, *m_settingModelContainer,
+        *m_projectService, *m_appTheme, *m_appState, *m_settingModelContainer,
         std::make_unique<SessionTaskManager>(*m_eventControllerRepository, *m_appState, *m_instr,
                                              *m_projectService, *m_appState),
-        *m_sessionTaskQueryService, m_defaults, *m_calendarCursorStack, m_clock});
+        *m_calendarManager, *m_eventControllerRepository, *m_globalManager, *m_sessionTaskQueryService,
+        m_defaults, *m_calendarCursorStack, m_clock});
     // 32
     m_projectedTodoModel = std::make_shared<ProjectedTodoModel>(*m_todoSortableList, *m_sessionMachine,
                                                                 *m_projectService, m_clock, m_scheduler);

@@ -2,13 +2,18 @@
 
 #include "app/calendar/CalendarStateManager.h"
 #include "app/calendar/CursorStack.h"
+#include "app/calendar/types/CalendarManager.h"
+#include "app/design/AppTheme.h"
+#include "app/engine/FakeSessionMachine.h"
 #include "app/settings/AppStateFixture.h"
 #include "app/settings/profile/SettingModelContainable.h"
+#include "app/shell/types/UndoRegistrable.h"
 #include "app/store/MainActorSessionTaskCoreDataRepository.h"
 #include "app/store/ProjectService.h"
 #include "app/store/SessionTaskManager.h"
 #include "app/store/SessionTaskQueryService.h"
 #include "app/store/StoreSchema.h"
+#include "app/sync/types/EventDispatchable.h"
 #include "platform/objectstore/Context.h"
 #include "platform/objectstore/ObjectStore.h"
 
@@ -43,6 +48,18 @@ public:
     int depth = 0;
 };
 
+// Keeps the edits it is asked to make undoable.
+class RecordingUndo final : public UndoRegistrable
+{
+public:
+    void registerUndo(std::function<void()> undoAction, std::function<void()> redoAction) override
+    {
+        registered.append({std::move(undoAction), std::move(redoAction)});
+    }
+    void reset() override { registered.clear(); }
+    QList<std::pair<std::function<void()>, std::function<void()>>> registered;
+};
+
 // The calendar's state over a real session store in a temporary folder, the real category service and app
 // state, and the standard domain the test run is given.
 struct CalendarStateFixture
@@ -55,9 +72,11 @@ struct CalendarStateFixture
         store = *opened;
         context = std::make_unique<Context>(store);
         projects = generateMockProjectService(appStateFixture.scheduler, defaults);
-        repository = std::make_unique<MainActorSessionTaskCoreDataRepository>(*context, appStateFixture.clock);
+        repository =
+            std::make_unique<MainActorSessionTaskCoreDataRepository>(*context, appStateFixture.clock);
         query = std::make_unique<SessionTaskQueryService>(*repository, *projects, *context);
         appStateFixture.make();
+        theme = std::make_unique<AppTheme>(machine, *projects, defaults);
     }
 
     // A new manager, as at a new launch.
@@ -65,7 +84,8 @@ struct CalendarStateFixture
     {
         manager.reset();
         manager = std::make_unique<CalendarStateManager>(CalendarStateManager::Collaborators{
-            *appStateFixture.appState, duration, nullptr, *query, defaults, cursors, appStateFixture.clock});
+            *projects, *theme, *appStateFixture.appState, duration, nullptr, calendars, events, undo, *query,
+            defaults, cursors, appStateFixture.clock});
         return *manager;
     }
 
@@ -90,6 +110,11 @@ struct CalendarStateFixture
     std::unique_ptr<ProjectService> projects;
     std::unique_ptr<MainActorSessionTaskCoreDataRepository> repository;
     std::unique_ptr<SessionTaskQueryService> query;
+    FakeSessionMachine machine{appStateFixture.clock, appStateFixture.scheduler};
+    std::unique_ptr<AppTheme> theme;
+    NullCalendarManager calendars;
+    RecordingEventDispatcher events;
+    RecordingUndo undo;
     FixedSessionDuration duration;
     RecordingCursorStack cursors;
     std::unique_ptr<CalendarStateManager> manager;
