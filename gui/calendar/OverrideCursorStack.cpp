@@ -13,6 +13,9 @@ OverrideCursorStack::~OverrideCursorStack()
 
 void OverrideCursorStack::push(Qt::CursorShape shape)
 {
+    // Without a graphical application there is no pointer to change.
+    if (!qGuiApp)
+        return;
     QGuiApplication::setOverrideCursor(QCursor(shape));
     ++m_pushed;
 }
@@ -22,7 +25,8 @@ void OverrideCursorStack::pop()
     if (m_pushed == 0)
         return;
     --m_pushed;
-    QGuiApplication::restoreOverrideCursor();
+    if (qGuiApp)
+        QGuiApplication::restoreOverrideCursor();
 }
 
 } // namespace kairu
