@@ -1,4 +1,4 @@
-// The day calendar's blocks: a day's pieces grouped by overlap, and every derived value of the blocks read,
+// The day calendar's blocks: a day's slices grouped by overlap, and every derived value of the blocks read,
 // as the calendar does on each sync.
 #include "app/calendar/ConvertToGrouped.h"
 #include "app/store/ProjectService.h"
@@ -35,9 +35,9 @@ struct Categories
 
 // `count` sessions of a day with two pauses each, in UTC as the store hands them out; every fourth overlaps
 // the one before.
-QList<BreakdownDayWrapper<SessionTaskStruct>> sessionPieces(int count)
+QList<BreakdownDayWrapper<SessionTaskStruct>> sessionSlices(int count)
 {
-    QList<BreakdownDayWrapper<SessionTaskStruct>> pieces;
+    QList<BreakdownDayWrapper<SessionTaskStruct>> slices;
     const QDateTime day = QDateTime::fromSecsSinceEpoch(1'714'514'400, Qt::UTC);
     const qint64 step = 86'400 / count;
     for (int i = 0; i < count; ++i) {
@@ -54,17 +54,17 @@ QList<BreakdownDayWrapper<SessionTaskStruct>> sessionPieces(int count)
             QStringLiteral("P%1").arg(i % 12),
             {SessionMeta{SessionMetaType::PAUSE, start.addSecs(5), start.addSecs(10)},
              SessionMeta{SessionMetaType::PAUSE, start.addSecs(15), start.addSecs(20)}}};
-        pieces.append({start, end, task});
+        slices.append({start, end, task});
     }
-    return pieces;
+    return slices;
 }
 
 void BM_GroupSessions(benchmark::State& state)
 {
     Categories categories;
-    const auto pieces = sessionPieces(int(state.range(0)));
+    const auto slices = sessionSlices(int(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(convertSessionTaskToGrouped(pieces, 60, *categories.service).size());
+        benchmark::DoNotOptimize(convertSessionTaskToGrouped(slices, 60, *categories.service).size());
 }
 BENCHMARK(BM_GroupSessions)->Arg(2'000)->Unit(benchmark::kMillisecond);
 
@@ -75,7 +75,7 @@ void BM_ReadEveryDerivedValue(benchmark::State& state)
     const int count = int(state.range(0));
     QList<NewCalendarItemModel> blocks;
     for (const auto& group :
-         convertSessionTaskToGrouped(sessionPieces(count * 3 / 4), 60, *categories.service))
+         convertSessionTaskToGrouped(sessionSlices(count * 3 / 4), 60, *categories.service))
         blocks.append(group.items);
     const QDateTime day = QDateTime::fromSecsSinceEpoch(1'714'514'400, Qt::UTC);
     while (blocks.size() < count) {

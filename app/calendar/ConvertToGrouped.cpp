@@ -15,8 +15,8 @@ qint64 floorSeconds(const QDateTime& date)
     return msecs % 1000 < 0 ? seconds - 1 : seconds;
 }
 
-template <typename Piece, typename MakeBlock>
-QList<GroupedCalendarItemModel> groupOverlapping(const QList<Piece>& pieces, MakeBlock makeBlock)
+template <typename Slice, typename MakeBlock>
+QList<GroupedCalendarItemModel> groupOverlapping(const QList<Slice>& slices, MakeBlock makeBlock)
 {
     QList<GroupedCalendarItemModel> groups;
     GroupedCalendarItemModel current;
@@ -26,8 +26,8 @@ QList<GroupedCalendarItemModel> groupOverlapping(const QList<Piece>& pieces, Mak
         groups.append(std::move(current));
         current = {};
     };
-    for (const Piece& piece : pieces) {
-        NewCalendarItemModel block = makeBlock(piece);
+    for (const Slice& slice : slices) {
+        NewCalendarItemModel block = makeBlock(slice);
         // Only the last member counts: a block that overlaps an earlier one alone starts a new group.
         if (!current.items.isEmpty() &&
             floorSeconds(current.items.constLast().endDate) <= floorSeconds(block.startDate))
@@ -45,10 +45,10 @@ QList<GroupedCalendarItemModel>
 convertSessionTaskToGrouped(const QList<BreakdownDayWrapper<SessionTaskStruct>>& events,
                             double calendarHeight, const ProjectServicable& projectService)
 {
-    return groupOverlapping(events, [&](const BreakdownDayWrapper<SessionTaskStruct>& piece) {
-        const SessionTaskStruct& task = piece.data;
+    return groupOverlapping(events, [&](const BreakdownDayWrapper<SessionTaskStruct>& slice) {
+        const SessionTaskStruct& task = slice.data;
         // A session over midnight shows all its pauses on each day.
-        return NewCalendarItemModel(task.id, piece.startDate, piece.endDate, task.notes, pauses(task.meta),
+        return NewCalendarItemModel(task.id, slice.startDate, slice.endDate, task.notes, pauses(task.meta),
                                     NewCalendarItemModel::Session{task}, false, calendarHeight,
                                     projectService);
     });
@@ -58,9 +58,9 @@ QList<GroupedCalendarItemModel>
 convertCalendarToGrouped(const QList<BreakdownDayWrapper<EventCalendarDomain>>& events, double calendarHeight,
                          const ProjectServicable& projectService)
 {
-    return groupOverlapping(events, [&](const BreakdownDayWrapper<EventCalendarDomain>& piece) {
-        const EventCalendarDomain& event = piece.data;
-        return NewCalendarItemModel(event.id, piece.startDate, piece.endDate, event.notes, {},
+    return groupOverlapping(events, [&](const BreakdownDayWrapper<EventCalendarDomain>& slice) {
+        const EventCalendarDomain& event = slice.data;
+        return NewCalendarItemModel(event.id, slice.startDate, slice.endDate, event.notes, {},
                                     NewCalendarItemModel::Calendar{event}, false, calendarHeight,
                                     projectService);
     });

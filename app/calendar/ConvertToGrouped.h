@@ -11,7 +11,7 @@ namespace kairu {
 
 class ProjectServicable;
 
-// A day's pieces as calendar blocks, cut into runs that overlap in time, in the order given: a block joins
+// A day's slices as calendar blocks, cut into runs that overlap in time, in the order given: a block joins
 // the run when the run's last block ends, in whole seconds, after it starts. Nothing is sorted or dropped.
 // `calendarHeight` and `projectService` are only handed to the blocks.
 QList<GroupedCalendarItemModel>

@@ -9,7 +9,7 @@ using namespace kairu::test;
 
 namespace {
 
-// One piece of the day: its id and its ends in milliseconds since 1970.
+// One slice of the day: its id and its ends in milliseconds since 1970.
 struct Interval
 {
     QString id;
@@ -30,7 +30,7 @@ qint64 time(const char* text)
     qFatal("bad time");
 }
 
-Interval piece(const char* id, const char* start, const char* end)
+Interval slice(const char* id, const char* start, const char* end)
 {
     return {QLatin1String(id), time(start), time(end)};
 }
@@ -40,28 +40,28 @@ QDateTime date(qint64 msecs)
     return QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC);
 }
 
-QList<BreakdownDayWrapper<SessionTaskStruct>> sessionPieces(const QList<Interval>& intervals)
+QList<BreakdownDayWrapper<SessionTaskStruct>> sessionSlices(const QList<Interval>& intervals)
 {
-    QList<BreakdownDayWrapper<SessionTaskStruct>> pieces;
+    QList<BreakdownDayWrapper<SessionTaskStruct>> slices;
     for (const Interval& interval : intervals) {
         const SessionTaskStruct task{
             interval.id,        QStringLiteral("Write"),    QString(), date(interval.start),
             date(interval.end), SessionTaskType::fullFocus, writingId, {}};
-        pieces.append({task.startDate, task.endDate, task});
+        slices.append({task.startDate, task.endDate, task});
     }
-    return pieces;
+    return slices;
 }
 
-QList<BreakdownDayWrapper<EventCalendarDomain>> eventPieces(const QList<Interval>& intervals)
+QList<BreakdownDayWrapper<EventCalendarDomain>> eventSlices(const QList<Interval>& intervals)
 {
-    QList<BreakdownDayWrapper<EventCalendarDomain>> pieces;
+    QList<BreakdownDayWrapper<EventCalendarDomain>> slices;
     for (const Interval& interval : intervals) {
         const EventCalendarDomain event{interval.id,          QStringLiteral("Meeting"), QString(),
                                         date(interval.start), date(interval.end),        false,
                                         CalendarDomain{}};
-        pieces.append({event.startDate, event.endDate, event});
+        slices.append({event.startDate, event.endDate, event});
     }
-    return pieces;
+    return slices;
 }
 
 // Each group as its blocks' ids joined by commas.
@@ -95,46 +95,46 @@ private Q_SLOTS:
     // whole seconds rounded toward the past, after the block starts.
     void groups_data()
     {
-        QTest::addColumn<QList<Interval>>("pieces");
+        QTest::addColumn<QList<Interval>>("slices");
         QTest::addColumn<QStringList>("groups");
 
         QTest::newRow("empty") << QList<Interval>{} << QStringList{};
-        QTest::newRow("one") << QList<Interval>{piece("a", "09:00", "10:00")} << QStringList{"a"};
-        QTest::newRow("touching") << QList<Interval>{piece("a", "09:00", "10:00"),
-                                                     piece("b", "10:00", "11:00")}
+        QTest::newRow("one") << QList<Interval>{slice("a", "09:00", "10:00")} << QStringList{"a"};
+        QTest::newRow("touching") << QList<Interval>{slice("a", "09:00", "10:00"),
+                                                     slice("b", "10:00", "11:00")}
                                   << QStringList{"a", "b"};
-        QTest::newRow("apart") << QList<Interval>{piece("a", "09:00", "10:00"), piece("b", "12:00", "13:00")}
+        QTest::newRow("apart") << QList<Interval>{slice("a", "09:00", "10:00"), slice("b", "12:00", "13:00")}
                                << QStringList{"a", "b"};
         QTest::newRow("one second overlap")
-            << QList<Interval>{piece("a", "09:00", "10:00"), piece("b", "09:59:59", "10:30")}
+            << QList<Interval>{slice("a", "09:00", "10:00"), slice("b", "09:59:59", "10:30")}
             << QStringList{"a,b"};
         QTest::newRow("sub-second ends on both sides")
-            << QList<Interval>{piece("a", "09:00", "10:00:00.800"), piece("b", "10:00:00.200", "10:30")}
+            << QList<Interval>{slice("a", "09:00", "10:00:00.800"), slice("b", "10:00:00.200", "10:30")}
             << QStringList{"a", "b"};
         QTest::newRow("ends in the next whole second")
-            << QList<Interval>{piece("a", "09:00", "10:00:01.100"), piece("b", "10:00:00.900", "10:30")}
+            << QList<Interval>{slice("a", "09:00", "10:00:01.100"), slice("b", "10:00:00.900", "10:30")}
             << QStringList{"a,b"};
         QTest::newRow("only the last member counts")
-            << QList<Interval>{piece("P", "09:00", "12:00"), piece("Q", "09:30", "10:00"),
-                               piece("R", "11:00", "11:30")}
+            << QList<Interval>{slice("P", "09:00", "12:00"), slice("Q", "09:30", "10:00"),
+                               slice("R", "11:00", "11:30")}
             << QStringList{"P,Q", "R"};
         QTest::newRow("a chain: each overlaps the one before")
-            << QList<Interval>{piece("a", "09:00", "10:00"), piece("b", "09:30", "10:30"),
-                               piece("c", "10:15", "11:00")}
+            << QList<Interval>{slice("a", "09:00", "10:00"), slice("b", "09:30", "10:30"),
+                               slice("c", "10:15", "11:00")}
             << QStringList{"a,b,c"};
         QTest::newRow("out of order, kept as given")
-            << QList<Interval>{piece("a", "09:00", "10:00"), piece("c", "11:00", "12:00"),
-                               piece("b", "09:30", "10:30")}
+            << QList<Interval>{slice("a", "09:00", "10:00"), slice("c", "11:00", "12:00"),
+                               slice("b", "09:30", "10:30")}
             << QStringList{"a", "c,b"};
         QTest::newRow("later block first")
-            << QList<Interval>{piece("b", "10:00", "11:00"), piece("a", "09:00", "09:30")}
+            << QList<Interval>{slice("b", "10:00", "11:00"), slice("a", "09:00", "09:30")}
             << QStringList{"b,a"};
-        QTest::newRow("zero length") << QList<Interval>{piece("a", "09:00", "09:00"),
-                                                        piece("b", "09:00", "09:30")}
+        QTest::newRow("zero length") << QList<Interval>{slice("a", "09:00", "09:00"),
+                                                        slice("b", "09:00", "09:30")}
                                      << QStringList{"a", "b"};
-        QTest::newRow("inverted") << QList<Interval>{piece("a", "10:00", "09:00"),
-                                                     piece("b", "09:30", "09:45"),
-                                                     piece("c", "09:40", "09:50")}
+        QTest::newRow("inverted") << QList<Interval>{slice("a", "10:00", "09:00"),
+                                                     slice("b", "09:30", "09:45"),
+                                                     slice("c", "09:40", "09:50")}
                                   << QStringList{"a", "b,c"};
         // Rounded toward the past, the end 0.5 s before 1970 is a second earlier than truncation would make
         // it.
@@ -148,11 +148,11 @@ private Q_SLOTS:
 
     void groups()
     {
-        QFETCH(QList<Interval>, pieces);
+        QFETCH(QList<Interval>, slices);
         QFETCH(QStringList, groups);
         CalendarCategories categories;
-        const auto sessions = convertSessionTaskToGrouped(sessionPieces(pieces), 60, *categories.service);
-        const auto events = convertCalendarToGrouped(eventPieces(pieces), 60, *categories.service);
+        const auto sessions = convertSessionTaskToGrouped(sessionSlices(slices), 60, *categories.service);
+        const auto events = convertCalendarToGrouped(eventSlices(slices), 60, *categories.service);
         QCOMPARE(members(sessions), groups);
         QCOMPARE(members(events), groups);
     }
@@ -162,15 +162,15 @@ private Q_SLOTS:
     {
         CalendarCategories categories;
         const auto grouped = convertCalendarToGrouped(
-            eventPieces({piece("a1", "09:00", "10:00"), piece("b2", "09:30", "10:30"),
-                         piece("c3", "11:00", "12:00")}),
+            eventSlices({slice("a1", "09:00", "10:00"), slice("b2", "09:30", "10:30"),
+                         slice("c3", "11:00", "12:00")}),
             60, *categories.service);
         QCOMPARE(grouped.size(), 2);
         QCOMPARE(grouped[0].id, QStringLiteral("a1b2"));
         QCOMPARE(grouped[1].id, QStringLiteral("c3"));
     }
 
-    // A session over midnight comes as a piece per day: each block has the piece's dates, the session's id
+    // A session over midnight comes as a slice per day: each block has the slice's dates, the session's id
     // and notes, and every pause of the session.
     void sessionOverMidnight()
     {
@@ -213,7 +213,7 @@ private Q_SLOTS:
         }
     }
 
-    // An event's block: the piece's dates, the event's id and notes, no pauses.
+    // An event's block: the slice's dates, the event's id and notes, no pauses.
     void eventBlock()
     {
         CalendarCategories categories;
@@ -242,7 +242,7 @@ private Q_SLOTS:
         QCOMPARE(calendar->event.calendar.title, event.calendar.title);
     }
 
-    // Over random days, some before 1970, with inverted and zero-length pieces: the groups hold every piece
+    // Over random days, some before 1970, with inverted and zero-length slices: the groups hold every slice
     // once, in the order given; inside a group each block overlaps the one before by the rule, and each group
     // starts where the rule fails.
     void randomDaysArePartitionedByTheRule()
@@ -259,7 +259,7 @@ private Q_SLOTS:
                 intervals.append({QString::number(i) + u'-', start, start + length});
             }
             const auto grouped =
-                convertSessionTaskToGrouped(sessionPieces(intervals), 60, *categories.service);
+                convertSessionTaskToGrouped(sessionSlices(intervals), 60, *categories.service);
 
             int next = 0;
             for (int g = 0; g < grouped.size(); ++g) {
