@@ -22,6 +22,7 @@
 #include "app/automation/types/UserActivityPaginator.h"
 #include "app/calendar/CalendarStateManager.h"
 #include "app/calendar/ProjectedTodoModel.h"
+#include "app/calendar/ScrollOffsetCalendarViewModel.h"
 #include "app/calendar/types/CalendarManager.h"
 #include "app/design/AppTheme.h"
 #include "app/design/TodoSortableList.h"
@@ -105,6 +106,7 @@
 #include "app/todo/ReflectionViewModel.h"
 #include "app/todo/TodoMemory.h"
 #include "gui/account/LoginViewContainer.h"
+#include "gui/calendar/OverrideCursorStack.h"
 #include "gui/calendar/PickerItem.h"
 #include "gui/input/ActivityTaskProvider.h"
 #include "gui/input/MiniPlayerProjectTypeahead.h"
@@ -352,11 +354,17 @@ App::App(AppPlatform platform)
     // 29
     m_appTheme = std::make_shared<AppTheme>(*m_sessionMachine, *m_projectService, m_defaults);
     // 30, 31: the session manager has no other user than the calendar state, which keeps it.
-    m_calendarStateManager = std::make_shared<CalendarStateManager>(std::make_unique<SessionTaskManager>(
-        *m_eventControllerRepository, *m_appState, *m_instr, *m_projectService, *m_appState));
+    m_calendarCursorStack = std::make_unique<OverrideCursorStack>();
+    m_calendarStateManager = std::make_shared<CalendarStateManager>(CalendarStateManager::Collaborators{
+        *m_projectService, *m_appTheme, *m_appState, *m_settingModelContainer,
+        std::make_unique<SessionTaskManager>(*m_eventControllerRepository, *m_appState, *m_instr,
+                                             *m_projectService, *m_appState),
+        *m_calendarManager, *m_eventControllerRepository, *m_globalManager, *m_sessionTaskQueryService,
+        m_defaults, *m_calendarCursorStack, m_clock});
     // 32
     m_projectedTodoModel = std::make_shared<ProjectedTodoModel>(*m_todoSortableList, *m_sessionMachine,
                                                                 *m_projectService, m_clock, m_scheduler);
+    m_scrollOffsetCalendarViewModel = std::make_shared<ScrollOffsetCalendarViewModel>();
     // 33
     m_sessionRunningStateManager = std::make_shared<SessionRunningStateManager>(
         runningSessionModelRepository(m_clock), *m_appState, *m_sessionMachine, *m_projectService,
@@ -638,6 +646,7 @@ const ViewContext& App::viewContext()
                                           .breatheManager = *m_breatheManager,
                                           .miniPlayerViewModel = *m_miniPlayerViewModel,
                                           .projectedTodoModel = *m_projectedTodoModel,
+                                          .scrollOffsetCalendarViewModel = *m_scrollOffsetCalendarViewModel,
                                           .countdownTimer = *m_countdownTimer,
                                           .managedObjectContext = m_dataController->context(),
                                           .instr = *m_instr,

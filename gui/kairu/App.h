@@ -65,10 +65,12 @@ class PresenceSoundLoopable;
 class ProjectCommandService;
 class ProjectService;
 class ProjectedTodoModel;
+class OverrideCursorStack;
 class PushTokenStore;
 class LiveActivityStartTokenStore;
 class LiveActivityUpdateTokenStore;
 class Reachable;
+class ScrollOffsetCalendarViewModel;
 class SessionExporter;
 class SavePanelPresentable;
 class SessionMachineService;
@@ -240,6 +242,10 @@ public:
     BreatheManager& breatheManager() const { return *m_breatheManager; }
     CalendarStateManager& calendarStateManager() const { return *m_calendarStateManager; }
     ProjectedTodoModel& projectedTodoModel() const { return *m_projectedTodoModel; }
+    ScrollOffsetCalendarViewModel& scrollOffsetCalendarViewModel() const
+    {
+        return *m_scrollOffsetCalendarViewModel;
+    }
     SessionRunningStateManager& sessionRunningStateManager() const { return *m_sessionRunningStateManager; }
     WebsocketManager& websocketManager() const { return *m_websocketManager; }
     Reachable& reachable() const { return *m_reachable; }
@@ -340,8 +346,12 @@ private:
     std::shared_ptr<StoreReviewManagable> m_storeReviewManager;
     std::shared_ptr<SessionMachineService> m_sessionMachine;
     std::shared_ptr<AppTheme> m_appTheme;
+    // The calendar's drags push their cursors here; it outlives the calendar state.
+    std::unique_ptr<OverrideCursorStack> m_calendarCursorStack;
     std::shared_ptr<CalendarStateManager> m_calendarStateManager;
     std::shared_ptr<ProjectedTodoModel> m_projectedTodoModel;
+    // The day calendar's scroll position, shared by the calendar and its minimap.
+    std::shared_ptr<ScrollOffsetCalendarViewModel> m_scrollOffsetCalendarViewModel;
     std::shared_ptr<SessionRunningStateManager> m_sessionRunningStateManager;
     std::shared_ptr<iOSDistractionBlockerManagable> m_iosDistractionBlockerManager;
     std::shared_ptr<EventControllerAndSessionMediator> m_syncMediator;

@@ -108,6 +108,7 @@ private Q_SLOTS:
         QCOMPARE(&services.toastQueue, &app.mainToastQueue());
         QCOMPARE(&services.analyticsMenu, &AnalyticsMenu::shared());
         QCOMPARE(&services.managedObjectContext, &app.dataController().context());
+        QCOMPARE(&services.scrollOffsetCalendarViewModel, &app.scrollOffsetCalendarViewModel());
     }
 
     void colourSchemeFollowsTheThemePreference_data()
