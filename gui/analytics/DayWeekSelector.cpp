@@ -41,7 +41,7 @@ DayWeekSelector::DayWeekSelector(ui::Animator& animator, const Clock& clock,
 
 QSize DayWeekSelector::sizeHint() const
 {
-    return {7 * 40 + 6 * itemSpacing, stripHeight};
+    return {7 * DayItem::side + 6 * itemSpacing, stripHeight};
 }
 
 void DayWeekSelector::resizeEvent(QResizeEvent*)

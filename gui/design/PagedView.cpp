@@ -23,6 +23,17 @@ const QEvent::Type syncEvent = QEvent::Type(QEvent::registerEventType());
 
 } // namespace
 
+int pageAfterDrag(int startIndex, int pageCount, qreal travel, qreal width, qreal speed)
+{
+    const bool pastFraction = std::abs(travel) > width * PagedView::turnFraction;
+    const bool flicked =
+        travel != 0 && std::abs(speed) >= PagedView::flickSpeed && (speed < 0) == (travel < 0);
+    if (!pastFraction && !flicked)
+        return startIndex;
+    // Content dragged left brings the next page.
+    return std::clamp(startIndex + (travel < 0 ? 1 : -1), 0, std::max(0, pageCount - 1));
+}
+
 PagedView::PagedView(ui::Animator& animator, PagePosition& position, PageFactory factory, QWidget* parent)
     : QWidget(parent), m_animator(animator), m_position(position), m_factory(std::move(factory)),
       m_index(position.index()), m_offset(position.index())
@@ -306,11 +317,7 @@ bool PagedView::release(QMouseEvent* event)
         const Sample& from = drag.samples.first();
         return (event->globalPosition().x() - from.x) * 1000 / qreal(std::max<qint64>(1, now - from.ms));
     }();
-    const bool pastQuarter = std::abs(travel) > width() * turnFraction;
-    const bool flicked = std::abs(speed) >= flickSpeed && (speed < 0) == (travel < 0);
-    int target = drag.startIndex;
-    if (pastQuarter || flicked)
-        target = std::clamp(drag.startIndex + (travel < 0 ? 1 : -1), 0, std::max(0, int(m_keys.size()) - 1));
+    const int target = pageAfterDrag(drag.startIndex, int(m_keys.size()), travel, width(), speed);
     slideTo(target, true, true);
     if (target != drag.startIndex)
         turnByUser(target);

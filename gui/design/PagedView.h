@@ -18,6 +18,11 @@ namespace ui {
 class Animator;
 }
 
+// The page a drag that began on page `startIndex` of `pageCount` settles on: the next or the previous one
+// when it ran past `turnFraction` of `width` or ended in a flick (`speed` in points per second, the same way
+// as `travel`), else where it began. Never past either end.
+int pageAfterDrag(int startIndex, int pageCount, qreal travel, qreal width, qreal speed);
+
 // Full-width pages in a row, one on show at a time, each named by a key. It follows its position: moved by
 // code it slides there with the default curve, or jumps when the move says so; when pages are inserted in
 // front and the position shifted with them, the page on show stays put. Only the page on show and its two

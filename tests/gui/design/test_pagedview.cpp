@@ -138,6 +138,8 @@ private Q_SLOTS:
     void initTestCase() { initViewTests(); }
     void drags_data();
     void drags();
+    void settlingPage_data();
+    void settlingPage();
     void wobbleClicksTheChild();
     void dragBegunOnAChildTakesTheGesture();
     void verticalDragStaysWithTheContent();
@@ -190,6 +192,30 @@ void TestPagedView::drags()
     QCOMPARE(f.view->offset(), qreal(expected));
     QCOMPARE(f.view->pageWidget(f.view->keys()[expected])->x(), 0);
     QCOMPARE(f.clicks, 0);
+}
+
+void TestPagedView::settlingPage_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<qreal>("travel");
+    QTest::addColumn<qreal>("speed");
+    QTest::addColumn<int>("expected");
+    // Five pages 200 wide: a quarter is 50.
+    QTest::newRow("exactly a quarter stays") << 2 << -50.0 << -100.0 << 2;
+    QTest::newRow("just past a quarter turns") << 2 << -51.0 << -100.0 << 3;
+    QTest::newRow("flick against the travel stays") << 2 << -30.0 << 900.0 << 2;
+    QTest::newRow("a flick back turns back") << 2 << 20.0 << 900.0 << 1;
+    QTest::newRow("the last page has no next") << 4 << -150.0 << -900.0 << 4;
+    QTest::newRow("the first page has no previous") << 0 << 150.0 << 900.0 << 0;
+    QTest::newRow("no travel, no turn") << 2 << 0.0 << 900.0 << 2;
+}
+
+void TestPagedView::settlingPage()
+{
+    QFETCH(int, start);
+    QFETCH(qreal, travel);
+    QFETCH(qreal, speed);
+    QTEST(pageAfterDrag(start, 5, travel, 200, speed), "expected");
 }
 
 void TestPagedView::wobbleClicksTheChild()
