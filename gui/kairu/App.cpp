@@ -123,6 +123,7 @@
 #include "gui/notify/DeadlinePill.h"
 #include "gui/notify/SettingBackgroundAudioView.h"
 #include "gui/preferences/FileDialogSavePanel.h"
+#include "gui/preferences/PortalSavePanel.h"
 #include "gui/preferences/ProjectTagItemWithKeyboardShortcut.h"
 #include "gui/shell/CursorManager.h"
 #include "gui/shell/GlobalManager.h"
@@ -144,6 +145,7 @@
 #include "platform/ui/SystemAppearance.h"
 #include "platform/ui/Theme.h"
 
+#include <QDBusConnection>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QPromise>
@@ -398,7 +400,11 @@ App::App(AppPlatform platform)
     // 41
     m_userActivityHandler = std::make_shared<UserActivityHandler>();
     // 42
-    m_savePanel = std::make_shared<FileDialogSavePanel>([this]() -> QWidget* { return m_mainWindow; });
+    {
+        const auto mainWindow = [this]() -> QWidget* { return m_mainWindow; };
+        m_savePanel = std::make_shared<PortalSavePanel>(
+            QDBusConnection::sessionBus(), std::make_shared<FileDialogSavePanel>(mainWindow), mainWindow);
+    }
     m_sessionExporter = std::make_shared<SessionExporter>(SessionExporter::Services{
         *m_asyncSessionTaskRepository, *m_projectService, [this] { return m_analyticsMenu->filter(); },
         *m_savePanel, *m_mainToastQueue});
