@@ -1,5 +1,7 @@
+#include "app/analytics/AnalyticsMenu.h"
 #include "app/analytics/TimeSlideShowGenerator.h"
 #include "app/design/Palette.h"
+#include "app/settings/SessionNotification.h"
 #include "app/store/ProjectService.h"
 #include "gui/analytics/AnalyticsItemStyling.h"
 #include "gui/analytics/CenteredActivityLoader.h"
@@ -131,6 +133,7 @@ private Q_SLOTS:
     void swipeSelectsADayOfTheNewWeek_data();
     void swipeSelectsADayOfTheNewWeek();
     void highlightFollowsTheReportPager();
+    void overTheMenusDayPager();
     void weekdaysOfThisLocale();
     void weekdaysFollowTheLocale_data();
     void weekdaysFollowTheLocale();
@@ -330,6 +333,25 @@ void TestDayWeekSelector::highlightFollowsTheReportPager()
     QCOMPARE(f.shownItems().first()->day(), day(2026, 3, 2));
     QCOMPARE(f.days(&DayItem::isSelected), QList<QDate>{QDate(2026, 3, 8)});
     QCOMPARE(turns.size(), 0);
+}
+
+// Whatever kind the report shows, the strip is the day pager's.
+void TestDayWeekSelector::overTheMenusDayPager()
+{
+    StripFixture f(wednesday);
+    AnalyticsMenu menu(f.defaults, f.clock, SessionNotification::shared());
+    menu.setAnalyticsDateRange(AnalyticsDateRange::weekly());
+    DayWeekSelector strip(f.animator, f.clock, *f.projects, menu);
+    strip.resize(320, DayWeekSelector::stripHeight);
+    strip.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&strip));
+    DayItem* friday = strip.dayItem(day(2026, 3, 13));
+    QVERIFY(friday);
+    QVERIFY(strip.dayItem(day(2026, 3, 11))->isSelected());
+    QTest::mouseClick(friday->button(), Qt::LeftButton, {}, QPoint(20, 20));
+    QCOMPARE(menu.DaySlideShow().selectedDate(), day(2026, 3, 13));
+    QCOMPARE(menu.WeekSlideShow().selectedDate(), day(2026, 3, 9));
+    QVERIFY(friday->isSelected());
 }
 
 void TestDayWeekSelector::weekdaysOfThisLocale()
