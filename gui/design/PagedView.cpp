@@ -88,7 +88,6 @@ void PagedView::positionChanged(bool animated)
 {
     if (m_ownMove)
         return;
-    m_positionMoved = true;
     m_positionMovedAnimated = m_positionMovedAnimated || animated;
     requestSync();
 }
@@ -125,7 +124,6 @@ void PagedView::sync()
         m_keys = std::move(next);
     }
     const bool animated = m_positionMovedAnimated;
-    m_positionMoved = false;
     m_positionMovedAnimated = false;
     const int last = std::max(0, int(m_keys.size()) - 1);
     const int target = std::clamp(m_position.index(), 0, last);

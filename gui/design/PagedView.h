@@ -134,7 +134,6 @@ private:
     qreal m_slideFrom = 0;
     qreal m_slideTo = 0;
     Cancellable m_slide;
-    bool m_positionMoved = false;
     bool m_positionMovedAnimated = false;
     bool m_syncPosted = false;
     bool m_ownMove = false;
