@@ -134,9 +134,9 @@ private Q_SLOTS:
                                             << SheetType::editCalendar({QStringLiteral("E2")}) << false;
         QTest::newRow("events without id")
             << SheetType::editCalendar({}) << SheetType::editCalendar({}) << true;
-        // An identifier that spells the text of a missing one is still another event.
-        QTest::newRow("empty id is an id")
-            << SheetType::editCalendar({QString()}) << SheetType::editCalendar({}) << false;
+        // The store gives an event its identifier when it is first saved: an empty one is an unsaved event.
+        QTest::newRow("empty id is an unsaved event")
+            << SheetType::editCalendar({QString()}) << SheetType::editCalendar({}) << true;
         QTest::newRow("modal sheet and filter") << SheetType::temporaryPopUp(MainModalType::AnalyticsFilter())
                                                 << SheetType::analyticsDatePicker() << false;
     }
