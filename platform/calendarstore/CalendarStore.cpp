@@ -5,6 +5,7 @@
 #include "platform/time/Clock.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QPromise>
@@ -12,6 +13,7 @@
 #include <QStandardPaths>
 #include <QUuid>
 #include <algorithm>
+#include <unistd.h>
 #include <utility>
 
 namespace kairu {
@@ -79,6 +81,27 @@ CalendarAuthorizationStatus CalendarStore::status() const
     const QFileInfo info(path);
     return info.isDir() && info.isReadable() && info.isExecutable() ? CalendarAuthorizationStatus::fullAccess
                                                                     : CalendarAuthorizationStatus::denied;
+}
+
+QString CalendarStore::sourceFolder(const QString& sourceIdentifier) const
+{
+    // The source named like the calendar folder is the folder itself.
+    const bool rootSource = QFileInfo(folder()).fileName() == sourceIdentifier &&
+                            !QFileInfo(folder() + u'/' + sourceIdentifier).isDir();
+    return rootSource ? QString() : sourceIdentifier;
+}
+
+bool CalendarStore::allowsNewCalendars(const QString& sourceIdentifier) const
+{
+    const QList<StoreSource> all = sources();
+    const bool known = std::any_of(all.begin(), all.end(), [&](const StoreSource& source) {
+        return source.sourceIdentifier == sourceIdentifier;
+    });
+    if (!known)
+        return false;
+    const QString parent = sourceFolder(sourceIdentifier);
+    const QString path = parent.isEmpty() ? folder() : folder() + u'/' + parent;
+    return ::access(QFile::encodeName(path).constData(), W_OK | X_OK) == 0;
 }
 
 bool CalendarStore::readable() const
@@ -372,11 +395,9 @@ CalendarStore::saveCalendar(const StoreCalendar& calendar)
         if (!knownSource)
             return QtFuture::makeReadyFuture(
                 Result(refused(QStringLiteral("The account no longer exists."))));
-        // The source named like the calendar folder is the folder itself.
-        const bool rootSource = QFileInfo(this->folder()).fileName() == calendar.sourceIdentifier &&
-                                !QFileInfo(this->folder() + u'/' + calendar.sourceIdentifier).isDir();
         const QString name = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        folder = rootSource ? name : calendar.sourceIdentifier + u'/' + name;
+        const QString parent = sourceFolder(calendar.sourceIdentifier);
+        folder = parent.isEmpty() ? name : parent + u'/' + name;
         create = true;
     }
     const QString title = calendar.title;

@@ -1,0 +1,251 @@
+#include "app/calendar/StoreCalendarManager.h"
+
+#include "app/calendar/CalendarFolderChooser.h"
+#include "app/calendar/CalendarLookup.h"
+#include "app/design/types/AlertType.h"
+#include "app/main/types/SheetType.h"
+#include "app/settings/appstate/AppState.h"
+#include "platform/calendarstore/CalendarStore.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/time/Clock.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <chrono>
+
+Q_LOGGING_CATEGORY(lcCalendar, "kairu.calendar")
+
+namespace kairu {
+
+namespace {
+
+constexpr std::chrono::milliseconds changeQuietPeriod{50};
+
+} // namespace
+
+StoreCalendarManager::StoreCalendarManager(AppState& appState, std::shared_ptr<UserDefaults> defaults,
+                                           const Clock& clock, Scheduler& scheduler,
+                                           std::shared_ptr<CalendarFolderChooser> chooser, QObject* parent)
+    : CalendarManager(parent), m_appState(appState), m_defaults(defaults), m_clock(clock),
+      m_scheduler(scheduler), m_chooser(std::move(chooser)),
+      m_store(std::make_unique<CalendarStore>(std::move(defaults), clock)),
+      m_changes(scheduler, changeQuietPeriod, [this](bool) { storeChanged(); })
+{
+    setAuthorizationStatus(m_store->status());
+    m_iCloudCalendar = getKairuIcloudCalendarInstance(*m_store, getDefaultCalendar());
+    connect(m_store.get(), &CalendarStore::changed, this, [this] { m_changes.send(true); });
+}
+
+StoreCalendarManager::~StoreCalendarManager() = default;
+
+void StoreCalendarManager::storeChanged()
+{
+    invalidateShownCalendars();
+    setAuthorizationStatus(m_store->status());
+}
+
+void StoreCalendarManager::invalidateCalendarAuthorizationStatus()
+{
+    setAuthorizationStatus(m_store->status());
+}
+
+bool StoreCalendarManager::isCalendarIntegrated()
+{
+    if (m_appState.showUserCalendar() && m_store->status() == CalendarAuthorizationStatus::fullAccess)
+        return true;
+    // After the caller is done with what it was doing.
+    m_permissionAlert = m_scheduler.after(std::chrono::milliseconds(0), [this] {
+        m_appState.displayAlert(AlertType::giveKairuPermissionToAccessCalendar());
+    });
+    return false;
+}
+
+QFuture<bool> StoreCalendarManager::requestAccess()
+{
+    invalidateCalendarAuthorizationStatus();
+    if (authorizationStatus() == CalendarAuthorizationStatus::fullAccess)
+        return QtFuture::makeReadyFuture(true);
+    return chooseFolder();
+}
+
+void StoreCalendarManager::openOSSettingCalendarPage()
+{
+    // The folder is the permission here: choosing another one is the settings page.
+    chooseFolder();
+}
+
+QFuture<bool> StoreCalendarManager::chooseFolder()
+{
+    const QString proposal = CalendarStore::proposedFolder();
+    return m_chooser->chooseFolder(proposal).then(this, [this, proposal](const std::optional<QUrl>& answer) {
+        const tl::expected<QString, QString> folder = takeFolder(answer, proposal);
+        if (!folder) {
+            qCWarning(lcCalendar).noquote() << folder.error();
+            return false;
+        }
+        m_defaults->setString(CalendarStore::folderKey(), *folder);
+        m_store->reload();
+        invalidateShownCalendars();
+        return true;
+    });
+}
+
+tl::expected<QString, QString> StoreCalendarManager::takeFolder(const std::optional<QUrl>& answer,
+                                                                const QString& proposal)
+{
+    if (!answer)
+        return tl::unexpected(QStringLiteral("Error"));
+    if (!answer->isLocalFile())
+        return tl::unexpected(
+            QStringLiteral("The calendar folder must be a local folder: %1").arg(answer->toDisplayString()));
+    const QString path = QDir::cleanPath(answer->toLocalFile());
+    const QFileInfo info(path);
+    if (path == QDir::cleanPath(proposal) && !info.exists() && !QDir().mkpath(path))
+        return tl::unexpected(QStringLiteral("The calendar folder could not be made: %1").arg(path));
+    if (!QFileInfo(path).isDir())
+        return tl::unexpected(QStringLiteral("The calendar folder is not a folder: %1").arg(path));
+    return path;
+}
+
+QList<UserCalendar> StoreCalendarManager::allCalendars() const
+{
+    if (!hasFullCalendarAccess())
+        return {};
+    return calendarlookup::userCalendars(m_store->calendars(), calendarName());
+}
+
+QList<UserCalendar> StoreCalendarManager::allShownCalendars() const
+{
+    const QMap<QString, bool>& shown = m_appState.shownCalendarIdentifiers();
+    QList<UserCalendar> calendars = allCalendars();
+    calendars.removeIf([&](const UserCalendar& c) { return !shown.value(c.calendarIdentifier, false); });
+    return calendars;
+}
+
+void StoreCalendarManager::invalidateShownCalendars()
+{
+    m_appState.setShownCalendarIdentifiers(
+        calendarlookup::visibility(allCalendars(), m_appState.shownCalendarIdentifiers()));
+}
+
+QMap<QString, QList<UserCalendar>>
+StoreCalendarManager::getAllCalendarsGroupedBySource(bool userModifiableOnly) const
+{
+    return calendarlookup::groupedBySource(allCalendars(), m_store->sources(), userModifiableOnly);
+}
+
+std::optional<UserCalendar> StoreCalendarManager::getDefaultCalendar() const
+{
+    if (!hasFullCalendarAccess())
+        return std::nullopt;
+    return calendarlookup::defaultCalendar(allCalendars(), m_appState.defaultCalendarIdentifier(),
+                                           calendarName());
+}
+
+bool StoreCalendarManager::hasAtLeastOneiCloud() const
+{
+    return calendarlookup::hasCloudSource(m_store->sources());
+}
+
+std::optional<UserCalendar> StoreCalendarManager::getIcloudCalendar()
+{
+    // A cached calendar whose folder has gone is looked up again rather than written to.
+    if (m_iCloudCalendar && m_store->calendar(m_iCloudCalendar->calendarIdentifier))
+        return m_iCloudCalendar;
+    m_iCloudCalendar.reset();
+    if (auto found = getKairuIcloudCalendarInstance(*m_store, getDefaultCalendar()))
+        m_iCloudCalendar = std::move(found);
+    return m_iCloudCalendar;
+}
+
+std::optional<UserCalendar>
+StoreCalendarManager::getKairuIcloudCalendarInstance(const CalendarStore& store,
+                                                     const std::optional<UserCalendar>& defaultCalendar)
+{
+    return calendarlookup::ownCalendar(
+        store.calendars(), store.sources(), defaultCalendar,
+        [&store](const QString& source) { return store.allowsNewCalendars(source); }, calendarName());
+}
+
+std::optional<StoreSource>
+StoreCalendarManager::getUserIcloudCalendarInstance(const CalendarStore& store,
+                                                    const std::optional<UserCalendar>& defaultCalendar)
+{
+    return calendarlookup::userSource(store.sources(), defaultCalendar, [&store](const QString& source) {
+        return store.allowsNewCalendars(source);
+    });
+}
+
+QList<CalendarEvent> StoreCalendarManager::getEKCalendarEvents(const QDateTime& from, const QDateTime& to)
+{
+    const QList<UserCalendar> shown = allShownCalendars();
+    if (shown.isEmpty())
+        return {};
+    EventPredicate predicate{from, to, {}};
+    predicate.calendarIdentifiers.reserve(shown.size());
+    for (const UserCalendar& calendar : shown)
+        predicate.calendarIdentifiers.append(calendar.calendarIdentifier);
+    return m_store->events(predicate);
+}
+
+QList<EventCalendarDomain> StoreCalendarManager::getCalendarEvents(const QDateTime& from, const QDateTime& to)
+{
+    if (!hasFullCalendarAccess())
+        return {};
+    const QList<CalendarEvent> events = getEKCalendarEvents(from, to);
+    if (events.isEmpty())
+        return {};
+    QHash<QString, UserCalendar> calendars;
+    for (const UserCalendar& calendar : m_store->calendars())
+        calendars.insert(calendar.calendarIdentifier, calendar);
+    QList<EventCalendarDomain> records;
+    records.reserve(events.size());
+    for (const CalendarEvent& event : events) {
+        const auto calendar = calendars.constFind(event.calendarIdentifier);
+        if (calendar == calendars.cend())
+            continue;
+        if (auto record = toEventCalendarDomain(event, *calendar))
+            records.append(std::move(*record));
+    }
+    return records;
+}
+
+std::optional<CalendarEvent> StoreCalendarManager::getEKEventById(const QString& eventIdentifier) const
+{
+    if (!hasFullCalendarAccess())
+        return std::nullopt;
+    return m_store->event(eventIdentifier);
+}
+
+tl::expected<void, CalendarStoreError>
+StoreCalendarManager::deleteUserCalendarEvent(const CalendarEvent& event, CalendarSpan span)
+{
+    // The store refuses at once what it will not do; a refusal of the write itself comes later.
+    const auto removed = m_store->remove(event, span);
+    if (removed.isFinished() && !removed.result())
+        return tl::unexpected(removed.result().error());
+    return {};
+}
+
+void StoreCalendarManager::addCalendarEventWithSessionTask(const SessionTaskViewStruct&, const UserCalendar&)
+{
+    // Sessions are written into the own calendar with the mirroring of sessions.
+}
+
+void StoreCalendarManager::deleteCalendarEventWithSessionTask(const SessionTaskViewStruct&)
+{
+    // Sessions are written into the own calendar with the mirroring of sessions.
+}
+
+void StoreCalendarManager::showAddCalendarModal(const std::optional<StartAndEndDate>& dateRange)
+{
+    const QDateTime start = dateRange ? dateRange->startDate : m_clock.now();
+    const QDateTime end = dateRange ? dateRange->endDate : start.addSecs(3600);
+    if (isCalendarIntegrated())
+        m_appState.navigateToSheet(SheetType::addCalendar(StartAndEndDate{start, end}));
+}
+
+} // namespace kairu

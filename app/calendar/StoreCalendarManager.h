@@ -1,0 +1,88 @@
+#pragma once
+
+#include "app/calendar/types/CalendarManager.h"
+#include "platform/time/Debouncer.h"
+#include "platform/time/Scheduler.h"
+
+#include <QFuture>
+#include <QString>
+#include <QUrl>
+#include <memory>
+#include <optional>
+#include <tl/expected.hpp>
+
+namespace kairu {
+
+class AppState;
+class CalendarFolderChooser;
+class CalendarStore;
+class Clock;
+class UserDefaults;
+
+// The calendar gateway over the calendar folder: the one holder of the app's calendar store. Its status is
+// the folder's (none chosen, unreadable, readable); choosing a folder is the permission. A burst of store
+// changes is taken in once, 50 ms after the last.
+class StoreCalendarManager final : public CalendarManager
+{
+    Q_OBJECT
+
+public:
+    StoreCalendarManager(AppState& appState, std::shared_ptr<UserDefaults> defaults, const Clock& clock,
+                         Scheduler& scheduler, std::shared_ptr<CalendarFolderChooser> chooser,
+                         QObject* parent = nullptr);
+    ~StoreCalendarManager() override;
+
+    void invalidateCalendarAuthorizationStatus() override;
+    bool isCalendarIntegrated() override;
+    QFuture<bool> requestAccess() override;
+    void openOSSettingCalendarPage() override;
+
+    QList<UserCalendar> allCalendars() const override;
+    void invalidateShownCalendars() override;
+    QMap<QString, QList<UserCalendar>> getAllCalendarsGroupedBySource(bool userModifiableOnly) const override;
+    std::optional<UserCalendar> getDefaultCalendar() const override;
+    bool hasAtLeastOneiCloud() const override;
+    std::optional<UserCalendar> getIcloudCalendar() override;
+
+    QList<CalendarEvent> getEKCalendarEvents(const QDateTime& from, const QDateTime& to) override;
+    QList<EventCalendarDomain> getCalendarEvents(const QDateTime& from, const QDateTime& to) override;
+    std::optional<CalendarEvent> getEKEventById(const QString& eventIdentifier) const override;
+
+    tl::expected<void, CalendarStoreError> deleteUserCalendarEvent(const CalendarEvent& event,
+                                                                   CalendarSpan span) override;
+    void addCalendarEventWithSessionTask(const SessionTaskViewStruct& task, const UserCalendar& cal) override;
+    void deleteCalendarEventWithSessionTask(const SessionTaskViewStruct& task) override;
+    void showAddCalendarModal(const std::optional<StartAndEndDate>& dateRange) override;
+
+    // The app's own calendar in `store`, looked up afresh.
+    static std::optional<UserCalendar>
+    getKairuIcloudCalendarInstance(const CalendarStore& store,
+                                   const std::optional<UserCalendar>& defaultCalendar);
+    // The account the app's own calendar is sought and made in.
+    static std::optional<StoreSource>
+    getUserIcloudCalendarInstance(const CalendarStore& store,
+                                  const std::optional<UserCalendar>& defaultCalendar);
+
+    CalendarStore& calendarStore() const { return *m_store; }
+
+private:
+    QList<UserCalendar> allShownCalendars() const;
+    // Asks for a folder and, when the answer is one, makes it the calendar folder.
+    QFuture<bool> chooseFolder();
+    // The local folder the answer names, made when it is the proposal and missing; else why not.
+    static tl::expected<QString, QString> takeFolder(const std::optional<QUrl>& answer,
+                                                     const QString& proposal);
+    void storeChanged();
+
+    AppState& m_appState;
+    std::shared_ptr<UserDefaults> m_defaults;
+    const Clock& m_clock;
+    Scheduler& m_scheduler;
+    std::shared_ptr<CalendarFolderChooser> m_chooser;
+    std::unique_ptr<CalendarStore> m_store;
+    std::optional<UserCalendar> m_iCloudCalendar;
+    Debouncer<bool> m_changes;
+    Cancellable m_permissionAlert;
+};
+
+} // namespace kairu
