@@ -11,21 +11,21 @@ namespace {
 const QString own = CalendarManager::calendarName();
 
 // A calendar written "source/id:Title" with a trailing "!" when it is read-only.
-StoreCalendar cal(QString spec)
+StoreCalendar cal(QString written)
 {
-    const bool readOnly = spec.endsWith(u'!');
+    const bool readOnly = written.endsWith(u'!');
     if (readOnly)
-        spec.chop(1);
-    const QString id = spec.section(u':', 0, 0);
-    return StoreCalendar{id, spec.section(u':', 1), QStringLiteral("#8e8e93"), id.section(u'/', 0, 0),
+        written.chop(1);
+    const QString id = written.section(u':', 0, 0);
+    return StoreCalendar{id, written.section(u':', 1), QStringLiteral("#8e8e93"), id.section(u'/', 0, 0),
                          !readOnly};
 }
 
-QList<StoreCalendar> cals(const QStringList& specs)
+QList<StoreCalendar> cals(const QStringList& written)
 {
     QList<StoreCalendar> list;
-    for (const QString& spec : specs)
-        list.append(cal(spec));
+    for (const QString& one : written)
+        list.append(cal(one));
     return list;
 }
 
