@@ -2,6 +2,7 @@
 
 #include "app/calendar/CalendarFolderChooser.h"
 #include "app/calendar/CalendarLookup.h"
+#include "app/calendar/SessionEventNotes.h"
 #include "app/design/types/AlertType.h"
 #include "app/main/types/SheetType.h"
 #include "app/settings/appstate/AppState.h"
@@ -23,6 +24,9 @@ namespace kairu {
 namespace {
 
 constexpr std::chrono::milliseconds changeQuietPeriod{50};
+// A session's event is sought this many seconds around the session.
+constexpr qint64 sessionWindowSlack = 120;
+const QString sessionUidPrefix = QStringLiteral("kairu-session-");
 
 } // namespace
 
@@ -230,14 +234,82 @@ StoreCalendarManager::deleteUserCalendarEvent(const CalendarEvent& event, Calend
     return {};
 }
 
-void StoreCalendarManager::addCalendarEventWithSessionTask(const SessionTaskViewStruct&, const UserCalendar&)
+QString StoreCalendarManager::sessionEventUid(const QString& sessionId)
 {
-    // Sessions are written into the own calendar with the mirroring of sessions.
+    return sessionUidPrefix + sessionId;
 }
 
-void StoreCalendarManager::deleteCalendarEventWithSessionTask(const SessionTaskViewStruct&)
+QFuture<tl::expected<CalendarEvent, CalendarStoreError>>
+StoreCalendarManager::addCalendarEvent(const SessionTaskCalendarSchema& task,
+                                       const std::optional<UserCalendar>& cal)
 {
-    // Sessions are written into the own calendar with the mirroring of sessions.
+    CalendarEvent event;
+    if (const std::optional<UserCalendar> target = cal ? cal : getDefaultCalendar())
+        event.calendarIdentifier = target->calendarIdentifier;
+    return m_store->save(task.toOptional().appliedTo(event), CalendarSpan::thisEvent);
+}
+
+QFuture<tl::expected<CalendarEvent, CalendarStoreError>>
+StoreCalendarManager::editCalendarEvent(const CalendarEvent& event,
+                                        const SessionTaskCalendarSchemaOptional& task,
+                                        const std::optional<UserCalendar>& cal)
+{
+    if (cal && cal->calendarIdentifier != event.calendarIdentifier)
+        return QtFuture::makeReadyFuture(tl::expected<CalendarEvent, CalendarStoreError>(
+            tl::unexpected(CalendarStoreError{QStringLiteral("An event cannot move to another calendar.")})));
+    return m_store->save(task.appliedTo(event), CalendarSpan::thisEvent);
+}
+
+void StoreCalendarManager::addCalendarEventWithSessionTask(const SessionTaskViewStruct& task,
+                                                           const UserCalendar& cal)
+{
+    if (task.type == SessionTaskType::pause || task.type == SessionTaskType::rest)
+        return;
+    const SessionTaskCalendarSchema schema{
+        task.displayedName(), task.startDate, task.endDate, sessionEventNotes(task), false,
+        std::nullopt,         std::nullopt};
+    CalendarEvent event = schema.toOptional().appliedTo(CalendarEvent{});
+    event.calendarIdentifier = cal.calendarIdentifier;
+    event.uid = sessionEventUid(task.id);
+    m_store->save(event, CalendarSpan::thisEvent);
+}
+
+QList<CalendarEvent> StoreCalendarManager::getSessionEvents(const QDateTime& from, const QDateTime& to)
+{
+    const std::optional<UserCalendar> own = getIcloudCalendar();
+    if (!own)
+        return {};
+    return m_store->events(EventPredicate{from, to, {own->calendarIdentifier}});
+}
+
+std::optional<CalendarEvent> StoreCalendarManager::sessionEvent(const SessionTaskViewStruct& task)
+{
+    const QList<CalendarEvent> events = getSessionEvents(task.startDate.addSecs(-sessionWindowSlack),
+                                                         task.endDate.addSecs(sessionWindowSlack));
+    const QString uid = sessionEventUid(task.id);
+    for (const CalendarEvent& event : events)
+        if (event.uid == uid)
+            return event;
+    // Events written before sessions had their UID are matched by title; another session's never is.
+    const QString title = task.displayedName();
+    for (const CalendarEvent& event : events)
+        if (!event.title.isEmpty() && event.title == title && !event.uid.startsWith(sessionUidPrefix))
+            return event;
+    return std::nullopt;
+}
+
+void StoreCalendarManager::deleteCalendarEventWithSessionTask(const SessionTaskViewStruct& task)
+{
+    if (const std::optional<CalendarEvent> event = sessionEvent(task))
+        m_store->remove(*event, CalendarSpan::thisEvent);
+}
+
+void StoreCalendarManager::updateCalendarEventWithSessionTask(const SessionTaskViewStruct& oldTask,
+                                                              const SessionTaskViewStruct& newTask)
+{
+    deleteCalendarEventWithSessionTask(oldTask);
+    if (const std::optional<UserCalendar> own = getIcloudCalendar())
+        addCalendarEventWithSessionTask(newTask, *own);
 }
 
 void StoreCalendarManager::showAddCalendarModal(const std::optional<StartAndEndDate>& dateRange)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/calendar/SessionTaskCalendarSchema.h"
 #include "app/calendar/types/CalendarManager.h"
 #include "platform/time/Debouncer.h"
 #include "platform/time/Scheduler.h"
@@ -54,6 +55,21 @@ public:
     void deleteCalendarEventWithSessionTask(const SessionTaskViewStruct& task) override;
     void showAddCalendarModal(const std::optional<StartAndEndDate>& dateRange) override;
 
+    // A new event with `task`'s content, in `cal` or else the default calendar.
+    QFuture<tl::expected<CalendarEvent, CalendarStoreError>>
+    addCalendarEvent(const SessionTaskCalendarSchema& task, const std::optional<UserCalendar>& cal);
+    // `event` with `task`'s present fields. An event stays in its calendar: `cal` naming another is refused.
+    QFuture<tl::expected<CalendarEvent, CalendarStoreError>>
+    editCalendarEvent(const CalendarEvent& event, const SessionTaskCalendarSchemaOptional& task,
+                      const std::optional<UserCalendar>& cal);
+    // The own calendar's events overlapping the range; none without it.
+    QList<CalendarEvent> getSessionEvents(const QDateTime& from, const QDateTime& to);
+    // The old record's event removed, then the new record's written into the own calendar.
+    void updateCalendarEventWithSessionTask(const SessionTaskViewStruct& oldTask,
+                                            const SessionTaskViewStruct& newTask);
+    // The UID a session's event is written under, so it is found again whatever its title or time.
+    static QString sessionEventUid(const QString& sessionId);
+
     // The app's own calendar in `store`, looked up afresh.
     static std::optional<UserCalendar>
     getKairuIcloudCalendarInstance(const CalendarStore& store,
@@ -73,6 +89,9 @@ private:
     static tl::expected<QString, QString> takeFolder(const std::optional<QUrl>& answer,
                                                      const QString& proposal);
     void storeChanged();
+    // The session's event in the own calendar: the one under its UID, else one of the same title near its
+    // time that no session claims.
+    std::optional<CalendarEvent> sessionEvent(const SessionTaskViewStruct& task);
 
     AppState& m_appState;
     std::shared_ptr<UserDefaults> m_defaults;
