@@ -4,6 +4,7 @@
 #include "platform/defaults/UserDefaults.h"
 #include "platform/time/Clock.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
@@ -57,6 +58,9 @@ CalendarStore::CalendarStore(std::shared_ptr<UserDefaults> defaults, const Clock
 
 CalendarStore::~CalendarStore()
 {
+    // Writes still on their way to the worker are dropped while the store can take their answers; dropped
+    // with the object itself, their callers' continuations would find it gone.
+    QCoreApplication::removePostedEvents(this);
     m_thread.quit();
     m_thread.wait();
     delete m_worker;
