@@ -6,6 +6,7 @@
 #include "app/calendar/CalendarFolderChooser.h"
 #include "app/calendar/StoreCalendarManager.h"
 #include "app/settings/Defaults.h"
+#include "app/shell/types/UndoRegistrable.h"
 #include "platform/calendarstore/CalendarStore.h"
 #include "platform/defaults/UserDefaults.h"
 
@@ -16,6 +17,13 @@ using namespace kairu;
 using namespace kairu::bench;
 
 namespace {
+
+class NoUndo final : public UndoRegistrable
+{
+public:
+    void registerUndo(std::function<void()>, std::function<void()>) override {}
+    void reset() override {}
+};
 
 class NoChooser final : public CalendarFolderChooser
 {
@@ -32,8 +40,9 @@ void BM_DayOfEvents(benchmark::State& state)
     Defaults::standard()->setString(CalendarStore::folderKey(), folder().root);
     kairu::test::AppStateFixture app(weekStart);
     AppState& appState = app.make();
+    NoUndo undo;
     StoreCalendarManager manager(appState, Defaults::standard(), app.clock, app.scheduler,
-                                 std::make_shared<NoChooser>());
+                                 std::make_shared<NoChooser>(), undo);
     QEventLoop loop;
     QObject::connect(&manager.calendarStore(), &CalendarStore::idle, &loop, &QEventLoop::quit);
     loop.exec();

@@ -6,6 +6,7 @@
 #include "app/design/types/AlertType.h"
 #include "app/main/types/SheetType.h"
 #include "app/settings/appstate/AppState.h"
+#include "app/shell/types/UndoRegistrable.h"
 #include "platform/calendarstore/CalendarStore.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/time/Clock.h"
@@ -32,9 +33,10 @@ const QString sessionUidPrefix = QStringLiteral("kairu-session-");
 
 StoreCalendarManager::StoreCalendarManager(AppState& appState, std::shared_ptr<UserDefaults> defaults,
                                            const Clock& clock, Scheduler& scheduler,
-                                           std::shared_ptr<CalendarFolderChooser> chooser, QObject* parent)
+                                           std::shared_ptr<CalendarFolderChooser> chooser,
+                                           UndoRegistrable& undo, QObject* parent)
     : CalendarManager(parent), m_appState(appState), m_defaults(defaults), m_clock(clock),
-      m_scheduler(scheduler), m_chooser(std::move(chooser)),
+      m_scheduler(scheduler), m_chooser(std::move(chooser)), m_undo(undo),
       m_store(std::make_unique<CalendarStore>(std::move(defaults), clock)),
       m_changes(scheduler, changeQuietPeriod, [this](bool) { storeChanged(); })
 {
@@ -310,6 +312,60 @@ void StoreCalendarManager::updateCalendarEventWithSessionTask(const SessionTaskV
     deleteCalendarEventWithSessionTask(oldTask);
     if (const std::optional<UserCalendar> own = getIcloudCalendar())
         addCalendarEventWithSessionTask(newTask, *own);
+}
+
+bool StoreCalendarManager::isNotReccuringOrNotMeeting(const CalendarEvent& event)
+{
+    return !event.hasRecurrenceRules && event.occurrenceIdentifier.isEmpty() && !event.hasAttendees;
+}
+
+void StoreCalendarManager::deleteUserCalendarEventUndoable(const CalendarEvent& event, CalendarSpan span)
+{
+    const QString identifier = event.eventIdentifier;
+    m_store->remove(event, span)
+        .then(this, [this, identifier, span](tl::expected<RemovedItem, CalendarStoreError> removed) {
+            if (!removed)
+                return;
+            // The undo puts the file back byte for byte, so the event keeps its identifier and the redo finds
+            // it.
+            QPointer<StoreCalendarManager> self(this);
+            m_undo.registerUndo(
+                [self, item = *removed] {
+                    if (self)
+                        self->m_store->restore(item);
+                },
+                [self, identifier, span] {
+                    if (!self)
+                        return;
+                    if (const std::optional<CalendarEvent> back = self->m_store->event(identifier))
+                        self->m_store->remove(*back, span);
+                });
+        });
+}
+
+void StoreCalendarManager::deleteCalendar(const CalendarContextMenuModel& model)
+{
+    if (!hasFullCalendarAccess())
+        return;
+    const std::optional<CalendarEvent> event = getEKEventById(model.event.id);
+    if (!event)
+        return;
+    if (isNotReccuringOrNotMeeting(*event)) {
+        deleteUserCalendarEventUndoable(*event, CalendarSpan::thisEvent);
+        return;
+    }
+    QPointer<StoreCalendarManager> self(this);
+    m_appState.displayAlert(AlertType::deleteCalendarEvent(*event, [self] {
+        if (self)
+            self->m_appState.displayAlert(std::nullopt);
+    }));
+}
+
+void StoreCalendarManager::showEditCalendarModal(const CalendarEvent& event)
+{
+    m_editSheet = m_scheduler.after(std::chrono::milliseconds(0), [this, event] {
+        m_appState.navigateToSheet(SheetType::editCalendar(event));
+    });
 }
 
 void StoreCalendarManager::showAddCalendarModal(const std::optional<StartAndEndDate>& dateRange)

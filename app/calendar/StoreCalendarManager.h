@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/calendar/SessionTaskCalendarSchema.h"
+#include "app/calendar/types/CalendarContextMenuModel.h"
 #include "app/calendar/types/CalendarManager.h"
 #include "platform/time/Debouncer.h"
 #include "platform/time/Scheduler.h"
@@ -18,6 +19,7 @@ class AppState;
 class CalendarFolderChooser;
 class CalendarStore;
 class Clock;
+class UndoRegistrable;
 class UserDefaults;
 
 // The calendar gateway over the calendar folder: the one holder of the app's calendar store. Its status is
@@ -30,7 +32,7 @@ class StoreCalendarManager final : public CalendarManager
 public:
     StoreCalendarManager(AppState& appState, std::shared_ptr<UserDefaults> defaults, const Clock& clock,
                          Scheduler& scheduler, std::shared_ptr<CalendarFolderChooser> chooser,
-                         QObject* parent = nullptr);
+                         UndoRegistrable& undo, QObject* parent = nullptr);
     ~StoreCalendarManager() override;
 
     void invalidateCalendarAuthorizationStatus() override;
@@ -54,6 +56,17 @@ public:
     void addCalendarEventWithSessionTask(const SessionTaskViewStruct& task, const UserCalendar& cal) override;
     void deleteCalendarEventWithSessionTask(const SessionTaskViewStruct& task) override;
     void showAddCalendarModal(const std::optional<StartAndEndDate>& dateRange) override;
+
+    // Whether an event is removed at once with undo: neither part of a series nor with attendees.
+    static bool isNotReccuringOrNotMeeting(const CalendarEvent& event);
+    // Removes the event and offers undo: the undo puts its file back as it was (same event, same
+    // identifier), the redo removes it again.
+    void deleteUserCalendarEventUndoable(const CalendarEvent& event, CalendarSpan span);
+    // The model's event removed: at once with undo when simple, else after the delete alert; nothing when
+    // it is gone or the calendars cannot be read.
+    void deleteCalendar(const CalendarContextMenuModel& model);
+    // The editor of `event`, opened after the caller is done.
+    void showEditCalendarModal(const CalendarEvent& event);
 
     // A new event with `task`'s content, in `cal` or else the default calendar.
     QFuture<tl::expected<CalendarEvent, CalendarStoreError>>
@@ -98,10 +111,12 @@ private:
     const Clock& m_clock;
     Scheduler& m_scheduler;
     std::shared_ptr<CalendarFolderChooser> m_chooser;
+    UndoRegistrable& m_undo;
     std::unique_ptr<CalendarStore> m_store;
     std::optional<UserCalendar> m_iCloudCalendar;
     Debouncer<bool> m_changes;
     Cancellable m_permissionAlert;
+    Cancellable m_editSheet;
 };
 
 } // namespace kairu

@@ -1,4 +1,5 @@
 #include "FakeFolderChooser.h"
+#include "RecordingUndo.h"
 #include "app/settings/AppStateFixture.h"
 #include "platform/calendarstore/IcsText.h"
 
@@ -263,6 +264,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_root;
     std::unique_ptr<AppStateFixture> m_app;
+    RecordingUndo m_undo;
     std::unique_ptr<StoreCalendarManager> m_manager;
 };
 
@@ -292,9 +294,9 @@ StoreCalendarManager& TestSessionEvents::open()
 {
     Defaults::standard()->setString(CalendarStore::folderKey(), m_root);
     m_app->make();
-    m_manager =
-        std::make_unique<StoreCalendarManager>(*m_app->appState, Defaults::standard(), m_app->clock,
-                                               m_app->scheduler, std::make_shared<FakeFolderChooser>());
+    m_manager = std::make_unique<StoreCalendarManager>(*m_app->appState, Defaults::standard(), m_app->clock,
+                                                       m_app->scheduler,
+                                                       std::make_shared<FakeFolderChooser>(), m_undo);
     QSignalSpy idle(&m_manager->calendarStore(), &CalendarStore::idle);
     [&] { QVERIFY(idle.wait(20'000)); }();
     m_app->scheduler.advance(std::chrono::milliseconds(50));

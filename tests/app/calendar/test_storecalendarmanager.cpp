@@ -1,4 +1,5 @@
 #include "FakeFolderChooser.h"
+#include "RecordingUndo.h"
 #include "app/settings/AppStateFixture.h"
 #include "platform/calendarstore/IcsText.h"
 
@@ -76,6 +77,7 @@ private:
     QString m_root;
     std::unique_ptr<AppStateFixture> m_app;
     std::shared_ptr<FakeFolderChooser> m_chooser;
+    RecordingUndo m_undo;
     std::unique_ptr<StoreCalendarManager> m_manager;
 };
 
@@ -130,7 +132,7 @@ StoreCalendarManager& TestStoreCalendarManager::open(bool withFolder)
         Defaults::standard()->setString(CalendarStore::folderKey(), m_root);
     m_app->make();
     m_manager = std::make_unique<StoreCalendarManager>(*m_app->appState, Defaults::standard(), m_app->clock,
-                                                       m_app->scheduler, m_chooser);
+                                                       m_app->scheduler, m_chooser, m_undo);
     if (store().status() == CalendarAuthorizationStatus::fullAccess) {
         QSignalSpy idle(&store(), &CalendarStore::idle);
         [&] { QVERIFY(idle.wait(20'000)); }();
