@@ -5,6 +5,7 @@
 
 #include "app/calendar/CalendarFolderChooser.h"
 #include "app/calendar/StoreCalendarManager.h"
+#include "app/design/types/ToastManagable.h"
 #include "app/settings/Defaults.h"
 #include "app/shell/types/UndoRegistrable.h"
 #include "platform/calendarstore/CalendarStore.h"
@@ -41,8 +42,9 @@ void BM_DayOfEvents(benchmark::State& state)
     kairu::test::AppStateFixture app(weekStart);
     AppState& appState = app.make();
     NoUndo undo;
+    NullToastManager toasts;
     StoreCalendarManager manager(appState, Defaults::standard(), app.clock, app.scheduler,
-                                 std::make_shared<NoChooser>(), undo);
+                                 std::make_shared<NoChooser>(), undo, toasts);
     QEventLoop loop;
     QObject::connect(&manager.calendarStore(), &CalendarStore::idle, &loop, &QEventLoop::quit);
     loop.exec();

@@ -3,7 +3,9 @@
 #include "app/calendar/CalendarFolderChooser.h"
 #include "app/calendar/CalendarLookup.h"
 #include "app/calendar/SessionEventNotes.h"
+#include "app/design/ErrorReporting.h"
 #include "app/design/types/AlertType.h"
+#include "app/design/types/ToastManagable.h"
 #include "app/main/types/SheetType.h"
 #include "app/settings/appstate/AppState.h"
 #include "app/shell/types/UndoRegistrable.h"
@@ -34,9 +36,9 @@ const QString sessionUidPrefix = QStringLiteral("kairu-session-");
 StoreCalendarManager::StoreCalendarManager(AppState& appState, std::shared_ptr<UserDefaults> defaults,
                                            const Clock& clock, Scheduler& scheduler,
                                            std::shared_ptr<CalendarFolderChooser> chooser,
-                                           UndoRegistrable& undo, QObject* parent)
+                                           UndoRegistrable& undo, ToastManagable& toasts, QObject* parent)
     : CalendarManager(parent), m_appState(appState), m_defaults(defaults), m_clock(clock),
-      m_scheduler(scheduler), m_chooser(std::move(chooser)), m_undo(undo),
+      m_scheduler(scheduler), m_chooser(std::move(chooser)), m_undo(undo), m_toasts(toasts),
       m_store(std::make_unique<CalendarStore>(std::move(defaults), clock)),
       m_changes(scheduler, changeQuietPeriod, [this](bool) { storeChanged(); })
 {
@@ -51,6 +53,11 @@ void StoreCalendarManager::storeChanged()
 {
     invalidateShownCalendars();
     setAuthorizationStatus(m_store->status());
+}
+
+void StoreCalendarManager::report(const CalendarStoreError& error)
+{
+    handleErrorToToast(error, m_toasts);
 }
 
 void StoreCalendarManager::invalidateCalendarAuthorizationStatus()
@@ -273,7 +280,11 @@ void StoreCalendarManager::addCalendarEventWithSessionTask(const SessionTaskView
     CalendarEvent event = schema.toOptional().appliedTo(CalendarEvent{});
     event.calendarIdentifier = cal.calendarIdentifier;
     event.uid = sessionEventUid(task.id);
-    m_store->save(event, CalendarSpan::thisEvent);
+    m_store->save(event, CalendarSpan::thisEvent)
+        .then(this, [this](const tl::expected<CalendarEvent, CalendarStoreError>& done) {
+            if (!done)
+                report(done.error());
+        });
 }
 
 QList<CalendarEvent> StoreCalendarManager::getSessionEvents(const QDateTime& from, const QDateTime& to)
@@ -303,7 +314,11 @@ std::optional<CalendarEvent> StoreCalendarManager::sessionEvent(const SessionTas
 void StoreCalendarManager::deleteCalendarEventWithSessionTask(const SessionTaskViewStruct& task)
 {
     if (const std::optional<CalendarEvent> event = sessionEvent(task))
-        m_store->remove(*event, CalendarSpan::thisEvent);
+        m_store->remove(*event, CalendarSpan::thisEvent)
+            .then(this, [this](const tl::expected<RemovedItem, CalendarStoreError>& done) {
+                if (!done)
+                    report(done.error());
+            });
 }
 
 void StoreCalendarManager::updateCalendarEventWithSessionTask(const SessionTaskViewStruct& oldTask,
@@ -324,21 +339,35 @@ void StoreCalendarManager::deleteUserCalendarEventUndoable(const CalendarEvent& 
     const QString identifier = event.eventIdentifier;
     m_store->remove(event, span)
         .then(this, [this, identifier, span](tl::expected<RemovedItem, CalendarStoreError> removed) {
-            if (!removed)
+            if (!removed) {
+                report(removed.error());
                 return;
+            }
             // The undo puts the file back byte for byte, so the event keeps its identifier and the redo finds
             // it.
             QPointer<StoreCalendarManager> self(this);
             m_undo.registerUndo(
                 [self, item = *removed] {
                     if (self)
-                        self->m_store->restore(item);
+                        self->m_store->restore(item).then(
+                            self, [self](const tl::expected<void, CalendarStoreError>& done) {
+                                if (!done)
+                                    self->report(done.error());
+                            });
                 },
                 [self, identifier, span] {
                     if (!self)
                         return;
-                    if (const std::optional<CalendarEvent> back = self->m_store->event(identifier))
-                        self->m_store->remove(*back, span);
+                    const std::optional<CalendarEvent> back = self->m_store->event(identifier);
+                    if (!back) {
+                        self->report(CalendarStoreError{QStringLiteral("The event no longer exists.")});
+                        return;
+                    }
+                    self->m_store->remove(*back, span)
+                        .then(self, [self](const tl::expected<RemovedItem, CalendarStoreError>& done) {
+                            if (!done)
+                                self->report(done.error());
+                        });
                 });
         });
 }

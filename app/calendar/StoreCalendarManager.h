@@ -19,6 +19,7 @@ class AppState;
 class CalendarFolderChooser;
 class CalendarStore;
 class Clock;
+class ToastManagable;
 class UndoRegistrable;
 class UserDefaults;
 
@@ -32,7 +33,7 @@ class StoreCalendarManager final : public CalendarManager
 public:
     StoreCalendarManager(AppState& appState, std::shared_ptr<UserDefaults> defaults, const Clock& clock,
                          Scheduler& scheduler, std::shared_ptr<CalendarFolderChooser> chooser,
-                         UndoRegistrable& undo, QObject* parent = nullptr);
+                         UndoRegistrable& undo, ToastManagable& toasts, QObject* parent = nullptr);
     ~StoreCalendarManager() override;
 
     void invalidateCalendarAuthorizationStatus() override;
@@ -102,6 +103,8 @@ private:
     static tl::expected<QString, QString> takeFolder(const std::optional<QUrl>& answer,
                                                      const QString& proposal);
     void storeChanged();
+    // Posts a failed write that no caller takes the answer of.
+    void report(const CalendarStoreError& error);
     // The session's event in the own calendar: the one under its UID, else one of the same title near its
     // time that no session claims.
     std::optional<CalendarEvent> sessionEvent(const SessionTaskViewStruct& task);
@@ -112,6 +115,8 @@ private:
     Scheduler& m_scheduler;
     std::shared_ptr<CalendarFolderChooser> m_chooser;
     UndoRegistrable& m_undo;
+    // Where a write nobody waits for tells that it failed.
+    ToastManagable& m_toasts;
     std::unique_ptr<CalendarStore> m_store;
     std::optional<UserCalendar> m_iCloudCalendar;
     Debouncer<bool> m_changes;

@@ -231,7 +231,7 @@ App::App(AppPlatform platform)
         *m_appState, m_defaults, m_clock, m_scheduler,
         std::make_shared<DesktopFolderChooser>(QDBusConnection::sessionBus(),
                                                [this]() -> QWidget* { return m_mainWindow.data(); }),
-        *m_globalManager);
+        *m_globalManager, *m_mainToastQueue);
     // 13: with no feed in the build, or one the app does not read, update checks are off.
     m_updateNetwork = std::make_unique<QNetworkAccessManager>();
     UpdateManager::ProviderFactory makeVersionProvider;

@@ -6,6 +6,7 @@
 #include "app/calendar/SessionEventNotes.h"
 #include "app/calendar/SessionTaskCalendarSchema.h"
 #include "app/calendar/StoreCalendarManager.h"
+#include "app/design/types/ToastManagable.h"
 #include "app/settings/Defaults.h"
 #include "platform/calendarstore/CalendarStore.h"
 #include "platform/defaults/UserDefaults.h"
@@ -206,6 +207,18 @@ private Q_SLOTS:
                                   20'000);
     }
 
+    // A write nobody waits for tells its failure once, as a toast with the store's reason.
+    void refusedWriteIsPosted()
+    {
+        StoreCalendarManager& manager = open();
+        UserCalendar gone = *manager.getIcloudCalendar();
+        gone.calendarIdentifier = QStringLiteral("iCloud/gone");
+        manager.addCalendarEventWithSessionTask(
+            focusSession(QStringLiteral("S1"), QStringLiteral("Essay"), nine, 25), gone);
+        QTRY_COMPARE_WITH_TIMEOUT(m_toasts.messages().size(), 1, 20'000);
+        QVERIFY(manager.getSessionEvents(nine, nine.addSecs(3600)).isEmpty());
+    }
+
     // A changed session leaves one event, the new one, even when its name and time changed.
     void updated()
     {
@@ -265,6 +278,7 @@ private:
     QString m_root;
     std::unique_ptr<AppStateFixture> m_app;
     RecordingUndo m_undo;
+    RecordingToastManager m_toasts;
     std::unique_ptr<StoreCalendarManager> m_manager;
 };
 
@@ -294,9 +308,9 @@ StoreCalendarManager& TestSessionEvents::open()
 {
     Defaults::standard()->setString(CalendarStore::folderKey(), m_root);
     m_app->make();
-    m_manager = std::make_unique<StoreCalendarManager>(*m_app->appState, Defaults::standard(), m_app->clock,
-                                                       m_app->scheduler,
-                                                       std::make_shared<FakeFolderChooser>(), m_undo);
+    m_manager = std::make_unique<StoreCalendarManager>(
+        *m_app->appState, Defaults::standard(), m_app->clock, m_app->scheduler,
+        std::make_shared<FakeFolderChooser>(), m_undo, m_toasts);
     QSignalSpy idle(&m_manager->calendarStore(), &CalendarStore::idle);
     [&] { QVERIFY(idle.wait(20'000)); }();
     m_app->scheduler.advance(std::chrono::milliseconds(50));

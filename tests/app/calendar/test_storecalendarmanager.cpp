@@ -5,6 +5,7 @@
 
 #include "app/calendar/StoreCalendarManager.h"
 #include "app/design/types/AlertType.h"
+#include "app/design/types/ToastManagable.h"
 #include "app/settings/Defaults.h"
 #include "platform/calendarstore/CalendarStore.h"
 #include "platform/defaults/UserDefaults.h"
@@ -78,6 +79,7 @@ private:
     std::unique_ptr<AppStateFixture> m_app;
     std::shared_ptr<FakeFolderChooser> m_chooser;
     RecordingUndo m_undo;
+    RecordingToastManager m_toasts;
     std::unique_ptr<StoreCalendarManager> m_manager;
 };
 
@@ -132,7 +134,7 @@ StoreCalendarManager& TestStoreCalendarManager::open(bool withFolder)
         Defaults::standard()->setString(CalendarStore::folderKey(), m_root);
     m_app->make();
     m_manager = std::make_unique<StoreCalendarManager>(*m_app->appState, Defaults::standard(), m_app->clock,
-                                                       m_app->scheduler, m_chooser, m_undo);
+                                                       m_app->scheduler, m_chooser, m_undo, m_toasts);
     if (store().status() == CalendarAuthorizationStatus::fullAccess) {
         QSignalSpy idle(&store(), &CalendarStore::idle);
         [&] { QVERIFY(idle.wait(20'000)); }();

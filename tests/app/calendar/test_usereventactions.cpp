@@ -5,6 +5,7 @@
 
 #include "app/calendar/StoreCalendarManager.h"
 #include "app/design/types/AlertType.h"
+#include "app/design/types/ToastManagable.h"
 #include "app/settings/Defaults.h"
 #include "platform/calendarstore/CalendarStore.h"
 #include "platform/defaults/UserDefaults.h"
@@ -62,6 +63,22 @@ private Q_SLOTS:
 
         m_undo.registered.first().second();
         QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(file(QStringLiteral("plain"))), 20'000);
+    }
+
+    // An undo over a file changed since the removal keeps the new file and says why.
+    void undoOverAChangedFileIsRefused()
+    {
+        writeEvent(QStringLiteral("plain"), {});
+        StoreCalendarManager& manager = open();
+        const CalendarEvent event = only(manager);
+        manager.deleteCalendar(CalendarContextMenuModel{*toEventCalendarDomain(event, calendar(manager))});
+        QTRY_COMPARE_WITH_TIMEOUT(m_undo.registered.size(), 1, 20'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(file(QStringLiteral("plain"))), 20'000);
+        writeEvent(QStringLiteral("plain"), QStringLiteral("LOCATION:elsewhere"));
+        const QByteArray theirs = fileBytes(file(QStringLiteral("plain")));
+        m_undo.registered.first().first();
+        QTRY_COMPARE_WITH_TIMEOUT(m_toasts.messages().size(), 1, 20'000);
+        QCOMPARE(fileBytes(file(QStringLiteral("plain"))), theirs);
     }
 
     // A series' occurrence or a meeting asks first, with no undo; confirming removes that occurrence only,
@@ -191,6 +208,7 @@ private:
     QString m_root;
     std::unique_ptr<AppStateFixture> m_app;
     RecordingUndo m_undo;
+    RecordingToastManager m_toasts;
     std::unique_ptr<StoreCalendarManager> m_manager;
 };
 
@@ -219,9 +237,9 @@ StoreCalendarManager& TestUserEventActions::open()
     Defaults::standard()->setString(CalendarStore::folderKey(), m_root);
     m_app->make();
     m_app->appState->setShowUserCalendar(true);
-    m_manager = std::make_unique<StoreCalendarManager>(*m_app->appState, Defaults::standard(), m_app->clock,
-                                                       m_app->scheduler,
-                                                       std::make_shared<FakeFolderChooser>(), m_undo);
+    m_manager = std::make_unique<StoreCalendarManager>(
+        *m_app->appState, Defaults::standard(), m_app->clock, m_app->scheduler,
+        std::make_shared<FakeFolderChooser>(), m_undo, m_toasts);
     QSignalSpy idle(&m_manager->calendarStore(), &CalendarStore::idle);
     [&] { QVERIFY(idle.wait(20'000)); }();
     m_app->scheduler.advance(std::chrono::milliseconds(50));
