@@ -207,6 +207,46 @@ private Q_SLOTS:
                                   20'000);
     }
 
+    // The generic writes: a new event with every field of the record, a change of the present fields only
+    // (a present alarm list replaces the old one), no move to another calendar.
+    void addAndEdit()
+    {
+        StoreCalendarManager& manager = open();
+        const UserCalendar own = *manager.getIcloudCalendar();
+        const QList<StoreAlarm> alarms{StoreAlarm{-600.0, std::nullopt, StoreAlarmType::display, {}, {}}};
+        const SessionTaskCalendarSchema schema{QStringLiteral("Plan"),
+                                               nine,
+                                               nine.addSecs(1800),
+                                               QStringLiteral("n"),
+                                               false,
+                                               QUrl(QStringLiteral("https://example.com/a")),
+                                               alarms};
+        auto added = manager.addCalendarEvent(schema, own);
+        QTRY_VERIFY_WITH_TIMEOUT(added.isFinished(), 20'000);
+        QVERIFY2(added.result(), qPrintable(added.result().error().message));
+        const CalendarEvent made = *added.result();
+        QCOMPARE(made.title, QStringLiteral("Plan"));
+        QCOMPARE(made.url, QStringLiteral("https://example.com/a"));
+        QCOMPARE(made.alarms, alarms);
+        QCOMPARE(made.calendarIdentifier, own.calendarIdentifier);
+
+        SessionTaskCalendarSchemaOptional change;
+        change.endDate = nine.addSecs(3600);
+        change.alarms = QList<StoreAlarm>{};
+        auto edited = manager.editCalendarEvent(made, change, std::nullopt);
+        QTRY_VERIFY_WITH_TIMEOUT(edited.isFinished(), 20'000);
+        QVERIFY(edited.result());
+        QCOMPARE(edited.result()->title, QStringLiteral("Plan"));
+        QCOMPARE(edited.result()->endDate, nine.addSecs(3600));
+        QVERIFY(edited.result()->alarms.isEmpty());
+
+        UserCalendar other = own;
+        other.calendarIdentifier = QStringLiteral("iCloud/other");
+        auto moved = manager.editCalendarEvent(*edited.result(), {}, other);
+        QVERIFY(moved.isFinished());
+        QVERIFY(!moved.result());
+    }
+
     // A write nobody waits for tells its failure once, as a toast with the store's reason.
     void refusedWriteIsPosted()
     {
