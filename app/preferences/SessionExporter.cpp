@@ -6,6 +6,7 @@
 #include "app/store/ProjectService.h"
 #include "app/store/SessionTaskRepositable.h"
 #include "platform/codable/Json.h"
+#include "platform/time/BackgroundPool.h"
 
 #include <QFuture>
 #include <QHash>
@@ -113,7 +114,7 @@ void SessionExporter::exportTo(const std::optional<QDateTime>& startDate,
     QFuture<QList<SessionTaskStruct>> read =
         startDate && endDate ? m_services.sessions.getSessionTaskIntersectingRange(*startDate, *endDate)
                              : m_services.sessions.getAll();
-    read.then(QtFuture::Launch::Async,
+    read.then(BackgroundPool::shared(),
               [categories, filter, exportType](const QList<SessionTaskStruct>& tasks) {
                   return encode(selection(tasks, categories, filter), exportType);
               })
@@ -178,10 +179,9 @@ QList<QList<SessionTaskViewStruct>> inPieces(const QList<SessionTaskViewStruct>&
     return pieces;
 }
 
-// Maps the pieces on a pool of their own: the export runs as a task on Qt's shared pool, which the app keeps
-// to one worker, so pieces queued there would wait for the worker that waits for them.
-template <typename Function>
-auto mapPieces(const QList<SessionTaskViewStruct>& sessions, Function function)
+// Maps the pieces on a pool of their own: the export itself runs as a task on a shared pool, where pieces
+// could wait for the very workers that wait for them.
+template <typename Function> auto mapPieces(const QList<SessionTaskViewStruct>& sessions, Function function)
 {
     QThreadPool pool;
     pool.setMaxThreadCount(QThread::idealThreadCount());
@@ -215,9 +215,8 @@ QString csvRows(const QList<SessionTaskViewStruct>& sessions)
 
 QString SessionExporter::sessionTasksToCSV(const QList<SessionTaskViewStruct>& sessions)
 {
-    const QList<QString> rows = sessions.size() <= pieceSize
-                                    ? QList<QString>{csvRows(sessions)}
-                                    : mapPieces(sessions, csvRows);
+    const QList<QString> rows =
+        sessions.size() <= pieceSize ? QList<QString>{csvRows(sessions)} : mapPieces(sessions, csvRows);
     qsizetype size = csvHeader.size();
     for (const QString& piece : rows)
         size += piece.size();
@@ -270,8 +269,7 @@ tl::expected<QByteArray, CodingError> SessionExporter::jsonText(const QList<Sess
         return arrayText(sessions).map(escapeSlashes);
     // Each piece is written as its own array; an element comes out the same whatever else its array holds,
     // so the pieces' elements joined are the whole array's text.
-    const QList<tl::expected<QByteArray, CodingError>> texts =
-        mapPieces(sessions, arrayText);
+    const QList<tl::expected<QByteArray, CodingError>> texts = mapPieces(sessions, arrayText);
     static constexpr QByteArrayView opening = "[\n";
     static constexpr QByteArrayView closing = "\n]\n";
     qsizetype size = opening.size() + closing.size();
