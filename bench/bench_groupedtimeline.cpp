@@ -136,8 +136,8 @@ double residentMb()
 
 // Newest to oldest one viewport at a time: the longest step (its wall time; "longest_cpu_ms" is the most CPU
 // time the GUI thread spent in a step, which leaves out waiting for a core on a busy machine), the steps over
-// 16 ms, the most sections that existed at once, and the memory at the top before the scroll and once back
-// there after it.
+// 16 ms (wall and CPU), the most sections that existed at once, and the memory at the top before the scroll
+// and once back there after it.
 void BM_GroupedYearScroll(benchmark::State& state)
 {
     Year year;
@@ -156,6 +156,7 @@ void BM_GroupedYearScroll(benchmark::State& state)
         qint64 longest = 0;
         double longestCpu = 0;
         int over = 0;
+        int overCpu = 0;
         qsizetype most = 0;
         int steps = 0;
         while (bar->value() < bar->maximum() && steps < 100'000) {
@@ -166,7 +167,9 @@ void BM_GroupedYearScroll(benchmark::State& state)
             QCoreApplication::processEvents();
             const qint64 step = timer.nsecsElapsed();
             longest = std::max(longest, step);
-            longestCpu = std::max(longestCpu, threadCpuMs() - cpu);
+            const double stepCpu = threadCpuMs() - cpu;
+            longestCpu = std::max(longestCpu, stepCpu);
+            overCpu += stepCpu > 16 ? 1 : 0;
             over += step > 16'000'000 ? 1 : 0;
             most = std::max(most, view->stack()->builtKeys().size());
             ++steps;
@@ -178,6 +181,7 @@ void BM_GroupedYearScroll(benchmark::State& state)
         state.counters["steps"] = steps;
         state.counters["over_16ms"] = over;
         state.counters["longest_cpu_ms"] = longestCpu;
+        state.counters["over_16ms_cpu"] = overCpu;
         state.counters["mostSections"] = double(most);
         state.counters["rss_top_mb"] = before;
         state.counters["rss_back_mb"] = after;

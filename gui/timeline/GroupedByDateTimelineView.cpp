@@ -43,7 +43,9 @@ constexpr qreal spineX = 34;
 class DayCard : public QWidget
 {
 public:
-    static constexpr qint64 turnBudgetMs = 6;
+    // A turn that builds rows also lays them out and paints, and may delete a day that left: 4 ms of rows
+    // keep it within a frame.
+    static constexpr qint64 turnBudgetMs = 4;
     using RowFactory = std::function<QWidget*(const SessionTaskStruct&)>;
 
     DayCard(QList<SessionTaskStruct> tasks, RowFactory makeRow, int estimatedHeight)
@@ -99,16 +101,19 @@ private:
         turn.start();
         const qsizetype first = m_next;
         const qsizetype end = std::min(m_next + qsizetype(TimelineSection::rowsPerTurn), m_tasks.size());
-        QList<QWidget*> added;
+        // Showing a row lays out its card at once when rows were added since: the batch is laid out once, at
+        // its end.
+        m_column->setEnabled(false);
         while (m_next < end && (m_next == first || turn.elapsed() < turnBudgetMs)) {
-            added.append(m_makeRow(m_tasks[m_next++]));
-            m_column->addWidget(added.last(), 0, Qt::AlignHCenter);
-        }
-        // A row added to a card on screen would show a turn later, after the card was measured without it.
-        // Shown once the batch is in: showing a row lays out its card again when rows were added since.
-        if (isVisible())
-            for (QWidget* row : std::as_const(added))
+            QWidget* row = m_makeRow(m_tasks[m_next++]);
+            m_column->addWidget(row, 0, Qt::AlignHCenter);
+            // A row added to a card on screen would show a turn later, after the card was measured without
+            // it.
+            if (isVisible())
                 row->show();
+        }
+        m_column->setEnabled(true);
+        m_column->activate();
         if (!isComplete()) {
             buildRowsNextTurn();
             return;

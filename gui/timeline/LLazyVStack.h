@@ -70,7 +70,7 @@ private:
     void deleteRetired();
     static qreal measure(const State& state);
     // Deleting a long day's rows at once took most of a scroll step.
-    static constexpr qint64 deletionBudgetMs = 3;
+    static constexpr qint64 deletionBudgetMs = 2;
     void place();
     qreal totalHeight() const;
 
