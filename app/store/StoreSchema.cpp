@@ -37,6 +37,11 @@ Schema kairuStoreSchema()
                 "CREATE TABLE EventFieldVersion (objectId TEXT NOT NULL, recordId TEXT NOT NULL, "
                 "key TEXT NOT NULL, originEventId TEXT NOT NULL, PRIMARY KEY (objectId, recordId, key))"),
         },
+        {
+            // Seconds of the session's pauses that lie within it, so that period totals need not decode
+            // every pause list. Rows written before it read NULL until the start-up fill reaches them.
+            QStringLiteral("ALTER TABLE SessionTask ADD COLUMN pauseSecond REAL"),
+        },
     }};
 }
 
