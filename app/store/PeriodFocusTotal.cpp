@@ -69,6 +69,8 @@ std::pair<QString, QVariantList> daysTable(const QList<Day>& days)
 const QString kFocus = QStringLiteral("(t.type IS NULL OR t.type NOT IN ('rest', 'pause'))");
 
 // The sessions that start and end within one of `days`, summed from their dates and stored pause seconds.
+// The unary plus keeps SQLite on the start-date index: by the end date each day would scan from the
+// window's start.
 std::optional<double> sameDaySeconds(Context& context, const QList<Day>& days, Bounds bounds)
 {
     auto [table, arguments] = daysTable(days);
@@ -76,8 +78,8 @@ std::optional<double> sameDaySeconds(Context& context, const QList<Day>& days, B
     const QString sql =
         QLatin1StringView("SELECT sum(t.endDate - t.startDate), total(t.pauseSecond) FROM ") + table +
         QLatin1StringView(" CROSS JOIN SessionTask t WHERE t.startDate >= days.column1 AND t.startDate < "
-                          "days.column2 AND t.endDate < days.column2 AND t.endDate >= t.startDate AND "
-                          "t.pauseSecond IS NOT NULL AND t.endDate >= ? AND t.startDate <= ? AND ") +
+                          "days.column2 AND +t.endDate < days.column2 AND +t.endDate >= t.startDate AND "
+                          "t.pauseSecond IS NOT NULL AND +t.endDate >= ? AND t.startDate <= ? AND ") +
         kFocus;
     qint64 spanMs = 0;
     double pauses = 0;
@@ -103,7 +105,7 @@ bool readCrossingRows(Context& context, const QList<Day>& days, Bounds bounds, Q
         QLatin1StringView(" FROM SessionTask WHERE rowid IN (SELECT t.rowid FROM ") + table +
         QLatin1StringView(" CROSS JOIN SessionTask t WHERE t.startDate >= days.column1 AND t.startDate < "
                           "days.column2 AND t.endDate IS NOT NULL AND (t.endDate >= days.column2 OR "
-                          "t.pauseSecond IS NULL) AND t.endDate >= ? AND "
+                          "t.pauseSecond IS NULL) AND +t.endDate >= ? AND "
                           "t.startDate <= ? AND ") +
         kFocus + u')';
     auto done =

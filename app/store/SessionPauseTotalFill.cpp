@@ -71,15 +71,25 @@ SessionPauseTotalFill::fillChunk(Context& context, qint64 afterRowid, int limit)
         });
     if (!read)
         return tl::unexpected(read.error());
-    for (const Missing& row : rows) {
+    // Decoded before the first write, so the chunk holds the write lock only for its updates.
+    QList<double> totals;
+    totals.reserve(rows.size());
+    for (const Missing& row : rows)
+        totals.append(row.task.storedPauseSecond());
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const Missing& row = rows[i];
         // Only a row as it was read: one that a writer changed since has its own value already.
-        auto written = context.change(
+        auto written = context.changeBound(
             SessionTask::entityName(),
             QStringLiteral(
                 "UPDATE SessionTask SET pauseSecond = ? WHERE rowid = ? AND pauseSecond IS NULL AND "
                 "startDate IS ? AND endDate IS ?"),
-            {row.task.storedPauseSecond(), row.rowid, toStoredDate(row.task.startDate),
-             toStoredDate(row.task.endDate)});
+            [&](NativeStatement& statement) {
+                statement.bindVariant(0, totals[i]);
+                statement.bindVariant(1, row.rowid);
+                statement.bindDate(2, row.task.startDate);
+                statement.bindDate(3, row.task.endDate);
+            });
         if (!written) {
             context.rollback();
             return tl::unexpected(written.error());

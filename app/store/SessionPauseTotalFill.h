@@ -18,7 +18,8 @@ class SessionPauseTotalFill
 {
 public:
     using Result = tl::expected<int, StoreError>;
-    static constexpr int chunkSize = 2000;
+    // A chunk holds the write lock for a few milliseconds, so a save on the GUI thread hardly waits.
+    static constexpr int chunkSize = 250;
 
     struct Chunk
     {

@@ -41,6 +41,9 @@ Schema kairuStoreSchema()
             // Seconds of the session's pauses that lie within it, so that period totals need not decode
             // every pause list. Rows written before it read NULL until the start-up fill reaches them.
             QStringLiteral("ALTER TABLE SessionTask ADD COLUMN pauseSecond REAL"),
+            // Holds all a period total reads of a session, so the sums never visit the rows themselves.
+            QStringLiteral("CREATE INDEX SessionTask_periodTotal ON SessionTask (startDate, endDate, type, "
+                           "pauseSecond)"),
         },
     }};
 }
