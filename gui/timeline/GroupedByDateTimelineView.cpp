@@ -89,8 +89,7 @@ private:
         while (m_next < end && (m_next == first || turn.elapsed() < turnBudgetMs)) {
             QWidget* row = m_makeRow(m_tasks[m_next++]);
             m_column->addWidget(row, 0, Qt::AlignHCenter);
-            // A row added to a card on screen would show a turn later, after the card was measured without
-            // it.
+            // A row added to a card on screen would show a turn later, after the card was measured without it.
             if (isVisible())
                 row->show();
         }
