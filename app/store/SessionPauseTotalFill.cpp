@@ -5,6 +5,7 @@
 #include "platform/objectstore/StoreWorker.h"
 #include "platform/objectstore/StoredValue.h"
 
+#include <QDebug>
 #include <QList>
 #include <QPromise>
 #include <QSqlQuery>
@@ -42,6 +43,9 @@ struct FillRun : std::enable_shared_from_this<FillRun>
                     self->next();
                     return;
                 }
+                if (!chunk)
+                    qWarning().noquote() << "Filling the stored pause seconds stopped:"
+                                         << chunk.error().localizedDescription();
                 self->promise.addResult(chunk ? SessionPauseTotalFill::Result(self->filled)
                                               : tl::unexpected(chunk.error()));
                 self->promise.finish();

@@ -32,7 +32,7 @@ public:
     static tl::expected<Chunk, StoreError> fillChunk(Context& context, qint64 afterRowid = 0,
                                                      int limit = chunkSize);
     // Every chunk, each its own job on the worker so that other jobs and writers get their turn between
-    // them. Finishes with the rows filled, or with the first failure.
+    // them. Finishes with the rows filled, or with the first failure, which is also logged.
     static QFuture<Result> run(StoreWorker& worker, int limit = chunkSize);
 };
 

@@ -145,7 +145,6 @@
 #include "platform/ui/SystemAppearance.h"
 #include "platform/ui/Theme.h"
 
-#include <QDebug>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QPromise>
@@ -751,12 +750,8 @@ void App::startMigrationThenConnect()
         whenFinished(m_dataController->integrityChecked(), m_context.get(), [this] {
             // Sessions of older stores get their stored pause seconds on the worker, a chunk at a time;
             // period totals read those rows the slow way until then, and a stopped fill goes on next start.
-            SessionPauseTotalFill::run(m_dataController->worker())
-                .then(m_context.get(), [](const SessionPauseTotalFill::Result& filled) {
-                    if (!filled)
-                        qWarning().noquote() << "Filling the stored pause seconds stopped:"
-                                             << filled.error().localizedDescription();
-                });
+            // Nothing waits for it; a failure is logged by the fill itself.
+            (void)SessionPauseTotalFill::run(m_dataController->worker());
             whenFinished(startMigration(), m_context.get(), [this] {
                 // Received events whose lists an interrupted run did not write apply before any new reply.
                 m_eventControllerRepository->applyPendingEvents();
