@@ -6,6 +6,7 @@
 #include "app/store/SessionPauseTotalFill.h"
 #include "app/store/SessionTask.h"
 #include "app/store/StoreSchema.h"
+#include "app/todo/RecentNotesViewModel.h"
 #include "platform/objectstore/Context.h"
 #include "platform/objectstore/ObjectStore.h"
 #include "platform/objectstore/StoreWorker.h"
@@ -203,6 +204,39 @@ void BM_PauseTotalFill100k(benchmark::State& state)
     state.counters["longest GUI write without the fill ms"] = double(longestAloneNs) / 1e6;
 }
 BENCHMARK(BM_PauseTotalFill100k)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The recent notes' live fetch, which runs again on the GUI thread after every save that touches sessions:
+// each combination of the two filters, on the 100,000-session store with none and with 1 % of the sessions
+// noted.
+void BM_RecentNotesFetch(benchmark::State& state)
+{
+    Store& s = filledStore();
+    const bool noted = state.range(0) != 0;
+    const bool fromBreak = state.range(1) & 1;
+    const bool byCategory = state.range(1) & 2;
+    if (noted) {
+        (void)s.context->change(
+            SessionTask::entityName(),
+            QStringLiteral("UPDATE SessionTask SET notes = 'a note' WHERE rowid % 100 = 0"), {});
+        (void)s.context->save();
+    }
+    qsizetype found = 0;
+    for (auto _ : state) {
+        const auto fetch = RecentNotesViewModel::initObservableFetchRequest(*s.context, s.clock, fromBreak,
+                                                                            byCategory, QStringLiteral("P3"));
+        found = fetch->fetchedResults().size();
+    }
+    state.counters["rows"] = double(found);
+    if (noted) {
+        (void)s.context->change(SessionTask::entityName(),
+                                QStringLiteral("UPDATE SessionTask SET notes = ''"), {});
+        (void)s.context->save();
+    }
+}
+BENCHMARK(BM_RecentNotesFetch)
+    ->ArgsProduct({{0, 1}, {0, 1, 2, 3}})
+    ->ArgNames({"noted", "filters"})
+    ->Unit(benchmark::kMillisecond);
 
 constexpr int kInserted = 10'000;
 

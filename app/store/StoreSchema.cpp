@@ -45,6 +45,10 @@ Schema kairuStoreSchema()
             QStringLiteral("CREATE INDEX SessionTask_periodTotal ON SessionTask (startDate, endDate, type, "
                            "pauseSecond)"),
         },
+        {
+            // The recent notes walk the noted sessions newest first and stop at ten, however few are noted.
+            QStringLiteral("CREATE INDEX SessionTask_noted ON SessionTask (startDate) WHERE notes != ''"),
+        },
     }};
 }
 

@@ -60,12 +60,14 @@ QList<Predicate> RecentNotesViewModel::getConditionalPredicate(bool filterRecent
                                                                const QString& activeProjectId,
                                                                const QDateTime& now)
 {
+    // The notes condition stays literal: it is what lets SQLite walk the index of noted sessions.
     QList<Predicate> predicates{Predicate{QStringLiteral("notes != ''"), {}},
                                 Predicate{QStringLiteral("endDate <= ?"), {toStoredDate(now)}}};
     const QVariant category = toStoredText(activeProjectId);
     const QString rest = QStringLiteral("rest");
+    // The unary plus keeps SQLite off the category index, which would read and sort all of a category.
     if (filterRecentNotesFromBreak && filterRecentNotesByActiveCategory)
-        predicates << Predicate{QStringLiteral("type != ? AND projectId = ?"), {rest, category}};
+        predicates << Predicate{QStringLiteral("type != ? AND +projectId = ?"), {rest, category}};
     else if (filterRecentNotesFromBreak)
         predicates << Predicate{QStringLiteral("type != ?"), {rest}};
     else if (filterRecentNotesByActiveCategory)
