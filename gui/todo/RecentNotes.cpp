@@ -37,6 +37,7 @@ RecentNotes::RecentNotes(const ViewContext& context, std::unique_ptr<RecentNotes
     auto* heading = new QHBoxLayout;
     heading->setContentsMargins(headingHorizontalPadding, headingVerticalPadding, headingHorizontalPadding,
                                 headingVerticalPadding);
+    heading->setSpacing(headingSpacing);
     ui::TextStyle title = textStyle(CONSTANT::FONT_SIZE::BASE, DSGray());
     title.weight = ui::FontWeight::bold;
     title.lineLimit = 1;

@@ -27,6 +27,7 @@ class RecentNotes : public QWidget
 public:
     static constexpr int headingHorizontalPadding = 24;
     static constexpr int headingVerticalPadding = 6;
+    static constexpr int headingSpacing = 8; // a row's usual spacing, between the title and the two toggles
     static constexpr int rowsVerticalPadding = 32;
     static constexpr int hintHorizontalPadding = 32;
     static constexpr int hintTopPadding = 120;
