@@ -8,9 +8,11 @@
 #include "app/todo/RecentNotesViewModel.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/objectstore/Context.h"
+#include "platform/objectstore/FaultInjector.h"
 #include "platform/objectstore/ObjectStore.h"
 #include "platform/objectstore/StoreWorker.h"
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -231,6 +233,34 @@ private Q_SLOTS:
         later.endDate = kNow.addSecs(-300);
         f.save({later});
         QCOMPARE(ids(model->tasks()), (QStringList{u"c"_qs, u"a"_qs, u"b"_qs}));
+    }
+
+    // A fetch the store refuses leaves the list empty and says so; the next one works again.
+    void failedFetchLeavesTheListEmpty()
+    {
+        auto faults = std::make_shared<FaultInjector>();
+        QTemporaryDir dir;
+        AppStateFixture app{kNow};
+        auto store = *ObjectStore::open(dir.filePath(u"Kairu.sqlite"_qs), kairuStoreSchema(),
+                                        {std::chrono::milliseconds(5000), faults});
+        Context context(store);
+        BaseSessionTaskCoreDataRepository repo(context, app.clock);
+        QVERIFY(repo.add(noted(u"a"_qs, 1), u"1"_qs));
+        QVERIFY(context.save());
+        auto defaults = std::make_shared<UserDefaults>(dir.filePath(u"standard.json"_qs));
+        auto projects = generateMockProjectService(app.scheduler, defaults, {category(u"A"_qs)});
+        AppState& appState = app.make();
+
+        faults->failAt(1, {StoreError{StoreError::Kind::failed, u"disk I/O error"_qs}},
+                       FaultInjector::Mode::fromThenOn);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^Failed to fetch data: "_qs));
+        RecentNotesViewModel model(appState, *projects,
+                                   std::make_unique<TimerTimelineItemViewModel>(app.clock, app.scheduler),
+                                   context, app.clock);
+        QVERIFY(model.tasks().isEmpty());
+        faults->disarm();
+        appState.setFilterRecentNotesFromBreak(true);
+        QCOMPARE(ids(model.tasks()), QStringList{u"a"_qs});
     }
 
     // Names, notes and the category id only ever reach SQL as bound values.
