@@ -103,6 +103,11 @@ SessionPauseTotalFill::fillChunk(Context& context, qint64 afterRowid, int limit)
         context.rollback();
         return tl::unexpected(saved.error());
     }
+    // The fill's pages go into the store here, on the worker: left in the log, they would make the next
+    // save past the log's limit copy them, and that save may be the GUI thread's. Passive: it waits for no
+    // one, and a checkpoint that cannot run now changes nothing.
+    if (!rows.isEmpty())
+        (void)context.select(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"), {}, [](const QSqlQuery&) {});
     return Chunk{int(rows.size()), rows.isEmpty() ? afterRowid : rows.last().rowid};
 }
 

@@ -18,8 +18,9 @@ class SessionPauseTotalFill
 {
 public:
     using Result = tl::expected<int, StoreError>;
-    // A chunk holds the write lock for a few milliseconds, so a save on the GUI thread hardly waits.
-    static constexpr int chunkSize = 250;
+    // A chunk holds the write lock for a few milliseconds, so a save on the GUI thread hardly waits; each
+    // chunk then checkpoints the log on the worker, so no GUI-thread save has to.
+    static constexpr int chunkSize = 400;
 
     struct Chunk
     {
