@@ -1,44 +1,253 @@
 #pragma once
 
+#include "app/calendar/CalendarState.h"
+#include "app/calendar/types/EventCalendarDomain.h"
+#include "app/model/session/SessionTaskStruct.h"
+
+#include <QDateTime>
 #include <QObject>
+#include <QPointF>
 #include <memory>
+#include <optional>
 
 namespace kairu {
 
+class AppState;
+class AppTheme;
+class CalendarManager;
+class Clock;
+class EventDispatchable;
+class ProjectService;
+class CursorStack;
 class SessionTaskManager;
+class SessionTaskQueryServiceable;
+class UndoRegistrable;
+class UserDefaults;
+class WithComputableSessionDuration;
+struct SessionTaskViewStruct;
 
-// The day calendar's interaction state (zoom, selection, drags). The calendar issue gives it the rest of its
-// state; until then it keeps the zoom the menus change and the session manager its edits will go through.
+// The day calendar's interaction state: its zoom, whether a block is drawn, moved or resized, where the
+// edited block's edges are, and how a dragged edge snaps to the stored sessions around it. The day view turns
+// its pointer events into the calls below, with positions in points from the top of the shown day and the
+// event's modifiers. GUI thread only.
 class CalendarStateManager : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(double calendarMagnification READ calendarMagnification NOTIFY calendarMagnificationChanged)
+    Q_PROPERTY(double calendarMagnification READ calendarMagnification WRITE setCalendarMagnification NOTIFY
+                   calendarMagnificationChanged)
+    Q_PROPERTY(kairu::CalendarState state READ state WRITE setState NOTIFY stateChanged)
+    Q_PROPERTY(double initialYLocation READ initialYLocation WRITE setInitialYLocation NOTIFY
+                   initialYLocationChanged)
+    Q_PROPERTY(double startYLocation READ startYLocation WRITE setStartYLocation NOTIFY startYLocationChanged)
+    Q_PROPERTY(double endYLocation READ endYLocation WRITE setEndYLocation NOTIFY endYLocationChanged)
+    Q_PROPERTY(double currentYLocation READ currentYLocation WRITE setCurrentYLocation NOTIFY
+                   currentYLocationChanged)
+    Q_PROPERTY(
+        double offsetYLocation READ offsetYLocation WRITE setOffsetYLocation NOTIFY offsetYLocationChanged)
+    Q_PROPERTY(
+        MacDragIntent macDragIntent READ macDragIntent WRITE setMacDragIntent NOTIFY macDragIntentChanged)
 
 public:
-    explicit CalendarStateManager(std::unique_ptr<SessionTaskManager> sessionTaskManager,
-                                  QObject* parent = nullptr);
+    // What a drag on an existing block does, chosen at its first change.
+    enum class MacDragIntent { Idle, Move, ResizeStartDate, ResizeEndDate };
+    Q_ENUM(MacDragIntent)
+
+    // Everything given outlives the manager, but the session manager, which it keeps.
+    struct Collaborators
+    {
+        ProjectService& projectService;
+        AppTheme& appTheme;
+        AppState& appState;
+        // The effective focus length.
+        const WithComputableSessionDuration& settingContainer;
+        // Opens the add-session sheet and deletes sessions.
+        std::unique_ptr<SessionTaskManager> sessionTaskManager;
+        CalendarManager& calendarManager;
+        // The event log's entry for edits made in the calendar.
+        EventDispatchable& eventControllerRepository;
+        // Makes those edits undoable.
+        UndoRegistrable& globalManager;
+        // Where snapping finds the sessions around a dragged edge.
+        SessionTaskQueryServiceable& sessionTaskQueryService;
+        // The standard domain, which keeps the zoom across launches.
+        std::shared_ptr<UserDefaults> standardDefaults;
+        CursorStack& cursorStack;
+        // Stands in for a block's missing date.
+        const Clock& clock;
+    };
+
+    // Restores the zoom stored under "dailyCalendarMagnification": a number within 0.5…3, else 1.
+    explicit CalendarStateManager(Collaborators collaborators, QObject* parent = nullptr);
     ~CalendarStateManager() override;
 
-    SessionTaskManager& sessionTaskManager() const { return *m_sessionTaskManager; }
-
+    inline static const QString magnificationKey = QStringLiteral("dailyCalendarMagnification");
+    static constexpr double INITIAL_CALENDAR_HEIGHT = 60;
     static constexpr double ZOOM_INCREMENT = 0.25;
     static constexpr double MIN_ZOOM = 0.5;
     static constexpr double MAX_ZOOM = 3;
+    // A drag that starts this close to a block's edge resizes it.
+    static constexpr double EDGE_ZONE = 8;
 
-    // The day calendar's zoom factor, 1 at first.
+    ProjectService& projectService() const { return m_projectService; }
+    AppTheme& appTheme() const { return m_appTheme; }
+    AppState& appState() const { return m_appState; }
+    const WithComputableSessionDuration& settingContainer() const { return m_settingContainer; }
+    SessionTaskManager& sessionTaskManager() const { return *m_sessionTaskManager; }
+    CalendarManager& calendarManager() const { return m_calendarManager; }
+    EventDispatchable& eventControllerRepository() const { return m_eventControllerRepository; }
+    UndoRegistrable& globalManager() const { return m_globalManager; }
+    SessionTaskQueryServiceable& sessionTaskQueryService() const { return m_sessionTaskQueryService; }
+
+    // Zoom.
     double calendarMagnification() const { return m_calendarMagnification; }
+    void setCalendarMagnification(double magnification);
+    // Where the current pinch started from: the end of the last pinch, not the menu's steps.
+    double initialMagnification() const { return m_initialMagnification; }
+    void setInitialMagnification(double magnification) { m_initialMagnification = magnification; }
+    void onMagnifyStart() {}
+    // `zoom` is the pinch's cumulative factor, 1 for unchanged. An edit in progress is left.
+    void onMagnifyChange(double zoom);
+    // Only the end of a pinch stores the zoom.
+    void onMagnifyComplete();
     // One step in, up to the largest zoom; one step out, down to the smallest. Nothing is stored.
     void magnify();
     void demagnify();
 
+    // Points per hour: the zoom times 60, to the nearest whole point, halves away from zero.
+    double CALENDAR_HEIGHT() const;
+    double totalCalendarHeight() const { return CALENDAR_HEIGHT() * 24; }
+    // A new event of the default length, a focus session of the effective length.
+    double calendarHeightBasedOnCalendarDuration() const;
+    double calendarHeightBasedOnSessionDuration() const;
+
+    // The edit state and the edited block's edges, in points from the top of the day.
+    const CalendarState& state() const { return m_state; }
+    // Entering idle, from anything, ends a move: the offset goes to 0, then the drag intent to Idle.
+    void setState(const CalendarState& state);
+    // The fixed edge of a resize or of a block being drawn.
+    double initialYLocation() const { return m_initialYLocation; }
+    void setInitialYLocation(double y);
+    double startYLocation() const { return m_startYLocation; }
+    void setStartYLocation(double y);
+    double endYLocation() const { return m_endYLocation; }
+    void setEndYLocation(double y);
+    // The pointer at the last resize step.
+    double currentYLocation() const { return m_currentYLocation; }
+    void setCurrentYLocation(double y);
+    // During a move: the pointer minus the block's top where it was grabbed. The block is drawn from
+    // start − offset to end − offset.
+    double offsetYLocation() const { return m_offsetYLocation; }
+    void setOffsetYLocation(double y);
+    MacDragIntent macDragIntent() const { return m_macDragIntent; }
+    void setMacDragIntent(MacDragIntent intent);
+    // Any moment of the day the last gesture was on; only its day counts.
+    const std::optional<QDateTime>& refStartDate() const { return m_refStartDate; }
+    // The session whose block is edited; never a snap target of its own drag.
+    const std::optional<SessionTaskStruct>& currentEditedSessionStruct() const
+    {
+        return m_currentEditedSessionStruct;
+    }
+    void setCurrentEditedSessionStruct(std::optional<SessionTaskStruct> task);
+
+    // Pointer gestures, as the day view reports them. `location` is in the calendar area.
+    // A drag on empty space: the right half of the day column draws a session, the left half an event.
+    void clearAreaChanged(QPointF location, double totalWidth, const QDateTime& refStartDate,
+                          Qt::KeyboardModifiers modifiers);
+    // A drag on a session's or an event's block; `refStartDate` is the day shown.
+    void sessionTaskEditChanged(const SessionTaskStruct& task, const QDateTime& refStartDate,
+                                QPointF location, Qt::KeyboardModifiers modifiers);
+    void calendarEditChanged(const EventCalendarDomain& event, const QDateTime& refStartDate,
+                             QPointF location, Qt::KeyboardModifiers modifiers);
+    // The end of a drag on a block gives back the cursor its resize edge showed.
+    void blockDragEnded(Qt::KeyboardModifiers modifiers);
+    // The editing block's top and bottom handles: the resize cursor shows from the first change to the end.
+    void startHandleChanged(QPointF location, const QDateTime& refStartDate, Qt::KeyboardModifiers modifiers);
+    void startHandleEnded();
+    void endHandleChanged(QPointF location, const QDateTime& refStartDate, Qt::KeyboardModifiers modifiers);
+    void endHandleEnded();
+
+    // Geometry.
+    // Points from the start of the date's own day.
+    double dateToCalendarLocation(const QDateTime& date) const;
+    // A date that is not valid counts as now.
+    void initializeStartAndEndDateEdit(double currentYLocation, const QDateTime& startDate,
+                                       const QDateTime& endDate);
+    // The top's zone is tested first, so a block of 16 points or less has no room to be moved.
+    void setMacDragIntent(double currentYLocation, double newSdEdit, double newEdEdit);
+    void setStartAndEndLocationForMoveGesture(double startYLocation, double endYLocation);
+    void setYOffsetForMoveGesture(double currentYLocation, double startYLocation);
+    void macMoveAndResizeHandler(QPointF location);
+    // The anchor stays one edge: dragging past it swaps which edge moves.
+    void resizeHandler(double yLocation);
+    // The block keeps its height and may leave the day.
+    void moveElementHandler(QPointF location);
+    void iOSCalendarMoveOnEndHandler();
+    // Alt, the desktop's Option key, held at the last reported event.
+    bool optKeyPressed() const { return m_modifiers.testFlag(Qt::AltModifier); }
+    // The edited block's dates on the day of `refStartDate`, whole seconds; with Alt held the moving edge of
+    // an existing item, and both edges of a new one, go to the day's 15-minute grid. Past midnight is the
+    // next day.
+    std::pair<QDateTime, QDateTime> startAndEndDateFromEditState(const QDateTime& refStartDate) const;
+
+    // Snapping of a dragged edge onto the sessions around it, within about 20 points.
+    void getNearestEndSessionFromCalendarDrag();
+    void getNearestStartSessionFromCalendarDrag();
+    void getNearestEndSessionFromCalendarResizeiOS();
+    void getNearestStartSessionFromCalendarResizeiOS();
+    // A moved block keeps its height: its top goes onto a session's end or its bottom onto a session's start,
+    // whichever is the smaller shift, never onto the edited session.
+    void getNearestStartAndEndSessionFromCalendarDragiOS();
+
 Q_SIGNALS:
     void calendarMagnificationChanged(double magnification);
+    void stateChanged(const kairu::CalendarState& state);
+    void initialYLocationChanged(double y);
+    void startYLocationChanged(double y);
+    void endYLocationChanged(double y);
+    void currentYLocationChanged(double y);
+    void offsetYLocationChanged(double y);
+    void macDragIntentChanged(kairu::CalendarStateManager::MacDragIntent intent);
 
 private:
-    void setCalendarMagnification(double magnification);
+    enum class Exclusion { none, whenBothFound, always };
 
+    void blockEditChanged(const CalendarState& newState, const QDateTime& startDate, const QDateTime& endDate,
+                          QPointF location);
+    double snapWindowMinutes() const;
+    QDateTime dateAtLocation(double yLocation, const QDateTime& day) const;
+    std::optional<QDateTime> topEdgeTarget(double yLocation, Exclusion exclusion) const;
+    std::optional<QDateTime> bottomEdgeTarget(double yLocation, Exclusion exclusion) const;
+    bool isEditedSession(const SessionTaskViewStruct& session) const;
+
+    ProjectService& m_projectService;
+    AppTheme& m_appTheme;
+    AppState& m_appState;
+    const WithComputableSessionDuration& m_settingContainer;
     std::unique_ptr<SessionTaskManager> m_sessionTaskManager;
+    CalendarManager& m_calendarManager;
+    EventDispatchable& m_eventControllerRepository;
+    UndoRegistrable& m_globalManager;
+    SessionTaskQueryServiceable& m_sessionTaskQueryService;
+    std::shared_ptr<UserDefaults> m_standardDefaults;
+    CursorStack& m_cursorStack;
+    const Clock& m_clock;
+
     double m_calendarMagnification = 1;
+    double m_initialMagnification = 1;
+    CalendarState m_state;
+    double m_initialYLocation = INITIAL_CALENDAR_HEIGHT;
+    double m_startYLocation = INITIAL_CALENDAR_HEIGHT;
+    double m_endYLocation = INITIAL_CALENDAR_HEIGHT * 2;
+    double m_currentYLocation = INITIAL_CALENDAR_HEIGHT * 2;
+    double m_offsetYLocation = 0;
+    MacDragIntent m_macDragIntent = MacDragIntent::Idle;
+    std::optional<QDateTime> m_refStartDate;
+    std::optional<SessionTaskStruct> m_currentEditedSessionStruct;
+    Qt::KeyboardModifiers m_modifiers;
+    bool m_startHandleDragging = false;
+    bool m_endHandleDragging = false;
+
+    static constexpr double CALENDAR_SNAP_SENSITIVITY = 20;
 };
 
 } // namespace kairu

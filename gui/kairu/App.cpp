@@ -12,7 +12,7 @@
 #include "app/account/TokenStore.h"
 #include "app/account/types/LiveActivityManagable.h"
 #include "app/account/types/StoredAccount.h"
-#include "app/analytics/types/AnalyticsMenu.h"
+#include "app/analytics/AnalyticsMenu.h"
 #include "app/automation/AutomationToggle.h"
 #include "app/automation/URLSchemeHandlers.h"
 #include "app/automation/UserActivityHandler.h"
@@ -22,6 +22,7 @@
 #include "app/automation/types/UserActivityPaginator.h"
 #include "app/calendar/CalendarStateManager.h"
 #include "app/calendar/ProjectedTodoModel.h"
+#include "app/calendar/ScrollOffsetCalendarViewModel.h"
 #include "app/calendar/types/CalendarManager.h"
 #include "app/design/AppTheme.h"
 #include "app/design/TodoSortableList.h"
@@ -106,6 +107,7 @@
 #include "app/todo/ReflectionViewModel.h"
 #include "app/todo/TodoMemory.h"
 #include "gui/account/LoginViewContainer.h"
+#include "gui/calendar/OverrideCursorStack.h"
 #include "gui/calendar/PickerItem.h"
 #include "gui/input/ActivityTaskProvider.h"
 #include "gui/input/MiniPlayerProjectTypeahead.h"
@@ -124,6 +126,7 @@
 #include "gui/notify/DeadlinePill.h"
 #include "gui/notify/SettingBackgroundAudioView.h"
 #include "gui/preferences/FileDialogSavePanel.h"
+#include "gui/preferences/PortalSavePanel.h"
 #include "gui/preferences/ProjectTagItemWithKeyboardShortcut.h"
 #include "gui/shell/CursorManager.h"
 #include "gui/shell/GlobalManager.h"
@@ -145,6 +148,7 @@
 #include "platform/ui/SystemAppearance.h"
 #include "platform/ui/Theme.h"
 
+#include <QDBusConnection>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QPromise>
@@ -351,11 +355,17 @@ App::App(AppPlatform platform)
     // 29
     m_appTheme = std::make_shared<AppTheme>(*m_sessionMachine, *m_projectService, m_defaults);
     // 30, 31: the session manager has no other user than the calendar state, which keeps it.
-    m_calendarStateManager = std::make_shared<CalendarStateManager>(std::make_unique<SessionTaskManager>(
-        *m_eventControllerRepository, *m_appState, *m_instr, *m_projectService, *m_appState));
+    m_calendarCursorStack = std::make_unique<OverrideCursorStack>();
+    m_calendarStateManager = std::make_shared<CalendarStateManager>(CalendarStateManager::Collaborators{
+        *m_projectService, *m_appTheme, *m_appState, *m_settingModelContainer,
+        std::make_unique<SessionTaskManager>(*m_eventControllerRepository, *m_appState, *m_instr,
+                                             *m_projectService, *m_appState),
+        *m_calendarManager, *m_eventControllerRepository, *m_globalManager, *m_sessionTaskQueryService,
+        m_defaults, *m_calendarCursorStack, m_clock});
     // 32
     m_projectedTodoModel = std::make_shared<ProjectedTodoModel>(*m_todoSortableList, *m_sessionMachine,
                                                                 *m_projectService, m_clock, m_scheduler);
+    m_scrollOffsetCalendarViewModel = std::make_shared<ScrollOffsetCalendarViewModel>();
     // 33
     m_sessionRunningStateManager = std::make_shared<SessionRunningStateManager>(
         runningSessionModelRepository(m_clock), *m_appState, *m_sessionMachine, *m_projectService,
@@ -399,9 +409,13 @@ App::App(AppPlatform platform)
     // 41
     m_userActivityHandler = std::make_shared<UserActivityHandler>();
     // 42
-    m_savePanel = std::make_shared<FileDialogSavePanel>([this]() -> QWidget* { return m_mainWindow; });
+    {
+        const auto mainWindow = [this]() -> QWidget* { return m_mainWindow; };
+        m_savePanel = std::make_shared<PortalSavePanel>(
+            QDBusConnection::sessionBus(), std::make_shared<FileDialogSavePanel>(mainWindow), mainWindow);
+    }
     m_sessionExporter = std::make_shared<SessionExporter>(SessionExporter::Services{
-        *m_asyncSessionTaskRepository, *m_projectService, [] { return AnalyticsMenu::shared().filter(); },
+        *m_asyncSessionTaskRepository, *m_projectService, [this] { return m_analyticsMenu->filter(); },
         *m_savePanel, *m_mainToastQueue});
     // 43
     m_windowTracker = std::make_shared<WindowTracker>();
@@ -440,6 +454,10 @@ App::App(AppPlatform platform)
     clearTimerNotifications();
     subscribeToLoggedInState();
     maybeInitializeDefaultPreferences();
+    // The menu reads its stored pane and period once, so it comes after the first-run defaults.
+    m_analyticsMenu = std::make_shared<AnalyticsMenu>(m_defaults, m_clock, SessionNotification::shared());
+    AnalyticsMenu::setShared(m_analyticsMenu.get());
+    m_appState->setAnalyticsDateSelector(m_analyticsMenu);
     m_appState->scheduleDailyReminders();
     startMigrationThenConnect();
     m_authMachineService->invalidateUser();
@@ -608,7 +626,7 @@ const ViewContext& App::viewContext()
         std::make_unique<ViewContext>(*m_viewBuilders,
                                       ViewServices{
                                           .idleViewModel = *m_idleViewModel,
-                                          .analyticsMenu = AnalyticsMenu::shared(),
+                                          .analyticsMenu = *m_analyticsMenu,
                                           .projectService = *m_projectService,
                                           .eventController = *m_eventController,
                                           .appState = *m_appState,
@@ -629,6 +647,7 @@ const ViewContext& App::viewContext()
                                           .breatheManager = *m_breatheManager,
                                           .miniPlayerViewModel = *m_miniPlayerViewModel,
                                           .projectedTodoModel = *m_projectedTodoModel,
+                                          .scrollOffsetCalendarViewModel = *m_scrollOffsetCalendarViewModel,
                                           .countdownTimer = *m_countdownTimer,
                                           .managedObjectContext = m_dataController->context(),
                                           .instr = *m_instr,

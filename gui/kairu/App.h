@@ -19,6 +19,7 @@ namespace kairu {
 class AccountSettingManager;
 template <typename T> class Repository;
 class ActiveSessionRepresentable;
+class AnalyticsMenu;
 class AppMigration;
 class AppNotification;
 class AppState;
@@ -64,10 +65,12 @@ class PresenceSoundLoopable;
 class ProjectCommandService;
 class ProjectService;
 class ProjectedTodoModel;
+class OverrideCursorStack;
 class PushTokenStore;
 class LiveActivityStartTokenStore;
 class LiveActivityUpdateTokenStore;
 class Reachable;
+class ScrollOffsetCalendarViewModel;
 class SessionExporter;
 class SavePanelPresentable;
 class SessionMachineService;
@@ -239,6 +242,10 @@ public:
     BreatheManager& breatheManager() const { return *m_breatheManager; }
     CalendarStateManager& calendarStateManager() const { return *m_calendarStateManager; }
     ProjectedTodoModel& projectedTodoModel() const { return *m_projectedTodoModel; }
+    ScrollOffsetCalendarViewModel& scrollOffsetCalendarViewModel() const
+    {
+        return *m_scrollOffsetCalendarViewModel;
+    }
     SessionRunningStateManager& sessionRunningStateManager() const { return *m_sessionRunningStateManager; }
     WebsocketManager& websocketManager() const { return *m_websocketManager; }
     Reachable& reachable() const { return *m_reachable; }
@@ -306,6 +313,7 @@ private:
     std::shared_ptr<CursorManager> m_cursorManager;
     std::shared_ptr<FeatureFlagManager> m_featureFlagManager;
     std::shared_ptr<AppState> m_appState;
+    std::shared_ptr<AnalyticsMenu> m_analyticsMenu;
     std::unique_ptr<QNetworkAccessManager> m_updateNetwork;
     std::shared_ptr<UpdateManagable> m_updateManager;
     std::shared_ptr<KairuNetworkManager> m_networkManager;
@@ -338,8 +346,12 @@ private:
     std::shared_ptr<StoreReviewManagable> m_storeReviewManager;
     std::shared_ptr<SessionMachineService> m_sessionMachine;
     std::shared_ptr<AppTheme> m_appTheme;
+    // The calendar's drags push their cursors here; it outlives the calendar state.
+    std::unique_ptr<OverrideCursorStack> m_calendarCursorStack;
     std::shared_ptr<CalendarStateManager> m_calendarStateManager;
     std::shared_ptr<ProjectedTodoModel> m_projectedTodoModel;
+    // The day calendar's scroll position, shared by the calendar and its minimap.
+    std::shared_ptr<ScrollOffsetCalendarViewModel> m_scrollOffsetCalendarViewModel;
     std::shared_ptr<SessionRunningStateManager> m_sessionRunningStateManager;
     std::shared_ptr<iOSDistractionBlockerManagable> m_iosDistractionBlockerManager;
     std::shared_ptr<EventControllerAndSessionMediator> m_syncMediator;

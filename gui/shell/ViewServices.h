@@ -30,6 +30,7 @@ class NotificationManager;
 class ProjectCommandServiceable;
 class ProjectService;
 class ProjectedTodoModel;
+class ScrollOffsetCalendarViewModel;
 class Reachable;
 class SessionExportable;
 class SessionMachineService;
@@ -74,6 +75,8 @@ struct ViewServices
     MiniPlayerViewModel& miniPlayerViewModel;
     // Also what views call for the projected todo blocks.
     ProjectedTodoModel& projectedTodoModel;
+    // The day calendar writes its scroll position, the minimap follows it.
+    ScrollOffsetCalendarViewModel& scrollOffsetCalendarViewModel;
     CountdownTimer& countdownTimer;
     // The store's main context, on the GUI thread.
     Context& managedObjectContext;

@@ -1,3 +1,4 @@
+#include "app/calendar/CalendarStateFixture.h"
 #include "app/calendar/CalendarStateManager.h"
 #include "app/engine/SessionStateProvidable.h"
 #include "app/main/IdleViewModel.h"
@@ -89,7 +90,8 @@ struct CommandsFixture
     FakeTimerService timer{machine};
     RecordingInstrumentation instr;
     IdleViewModel idle{scheduler};
-    CalendarStateManager calendar{nullptr};
+    test::CalendarStateFixture calendarFixture;
+    CalendarStateManager& calendar = calendarFixture.make();
     RecordingNavigation navigation;
     QStringList opened;
     AppDelegateCommands commands{

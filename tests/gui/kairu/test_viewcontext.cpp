@@ -1,5 +1,5 @@
 #include "AppFixture.h"
-#include "app/analytics/types/AnalyticsMenu.h"
+#include "app/analytics/AnalyticsMenu.h"
 #include "app/design/AppTheme.h"
 #include "app/design/types/ToastQueue.h"
 #include "app/engine/services/SessionTimerService.h"
@@ -108,6 +108,7 @@ private Q_SLOTS:
         QCOMPARE(&services.toastQueue, &app.mainToastQueue());
         QCOMPARE(&services.analyticsMenu, &AnalyticsMenu::shared());
         QCOMPARE(&services.managedObjectContext, &app.dataController().context());
+        QCOMPARE(&services.scrollOffsetCalendarViewModel, &app.scrollOffsetCalendarViewModel());
     }
 
     void colourSchemeFollowsTheThemePreference_data()

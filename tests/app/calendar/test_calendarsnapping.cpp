@@ -1,0 +1,266 @@
+#include "CalendarCategories.h"
+#include "CalendarStateFixture.h"
+
+#include <QTest>
+
+using namespace kairu;
+using namespace kairu::test;
+
+namespace {
+
+const QDate shownDay(2024, 5, 1);
+
+// "HH:mm" on the shown day, or on the day after with a leading "+".
+QDateTime local(const QString& text)
+{
+    const bool nextDay = text.startsWith(u'+');
+    const QTime time = QTime::fromString(nextDay ? text.mid(1) : text, u"HH:mm"_qs);
+    return QDateTime(nextDay ? shownDay.addDays(1) : shownDay, time);
+}
+
+// Sessions as "id HH:mm HH:mm", one a line.
+void store(CalendarStateFixture& f, const QStringList& sessions)
+{
+    for (const QString& line : sessions) {
+        const QStringList parts = line.split(u' ');
+        f.addSession(parts[0], local(parts[1]), local(parts[2]));
+    }
+}
+
+// The time of day an edge is at, "HH:mm", or "HH:mm:ss" off the minute.
+QString timeAt(const CalendarStateManager& m, double y)
+{
+    const int seconds = int(std::lround(y / m.CALENDAR_HEIGHT() * 3600));
+    const QTime time = QTime(0, 0).addSecs(seconds);
+    return time.toString(time.second() ? u"HH:mm:ss"_qs : u"HH:mm"_qs);
+}
+
+double yAt(const CalendarStateManager& m, const QString& time)
+{
+    return m.dateToCalendarLocation(local(time));
+}
+
+} // namespace
+
+class TestCalendarSnapping : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // A new block drawn up to a top edge, or down to a bottom edge, meets the sessions around it within about
+    // 20 points: a far-side edge first, else a near-side one, the window inclusive.
+    void edges_data()
+    {
+        QTest::addColumn<double>("magnification");
+        QTest::addColumn<QStringList>("sessions");
+        QTest::addColumn<bool>("top"); // the top edge dragged up, or the bottom edge down
+        QTest::addColumn<QString>("edge");
+        QTest::addColumn<QString>("snapped");
+
+        const QStringList far = {u"a 09:00 10:05"_qs, u"b 09:30 10:15"_qs};
+        QTest::newRow("top: the farthest end after it wins") << 1.0 << far << true << "10:00"
+                                                             << "10:15";
+        QTest::newRow("top: an end before it") << 1.0 << QStringList{u"a 09:00 09:45"_qs} << true << "10:00"
+                                               << "09:45";
+        QTest::newRow("top: 21 minutes before") << 1.0 << QStringList{u"a 09:00 09:39"_qs} << true << "10:00"
+                                                << "10:00";
+        QTest::newRow("top: exactly 20 minutes before")
+            << 1.0 << QStringList{u"a 09:00 09:40"_qs} << true << "10:00"
+            << "09:40";
+        QTest::newRow("top: 20 minutes after") << 1.0 << QStringList{u"a 09:00 10:20"_qs} << true << "10:00"
+                                               << "10:20";
+        QTest::newRow("top: 21 minutes after") << 1.0 << QStringList{u"a 09:00 10:21"_qs} << true << "10:00"
+                                               << "10:00";
+        QTest::newRow("top at 0.5: 35 minutes after")
+            << 0.5 << QStringList{u"a 09:00 10:35"_qs} << true << "10:00"
+            << "10:35";
+        QTest::newRow("top at 0.5: 41 minutes before")
+            << 0.5 << QStringList{u"a 08:00 09:19"_qs} << true << "10:00"
+            << "10:00";
+        QTest::newRow("top at 3: 6 minutes after")
+            << 3.0 << QStringList{u"a 09:00 10:06"_qs} << true << "10:00"
+            << "10:06";
+        QTest::newRow("top at 3: 7 minutes after")
+            << 3.0 << QStringList{u"a 09:00 10:07"_qs} << true << "10:00"
+            << "10:00";
+        QTest::newRow("bottom: the farthest start before it wins")
+            << 1.0 << QStringList{u"a 10:50 12:00"_qs, u"b 10:55 12:00"_qs} << false << "11:00"
+            << "10:50";
+        QTest::newRow("bottom: a start after it")
+            << 1.0 << QStringList{u"a 11:15 12:00"_qs} << false << "11:00"
+            << "11:15";
+        QTest::newRow("bottom: 21 minutes after")
+            << 1.0 << QStringList{u"a 11:21 12:00"_qs} << false << "11:00"
+            << "11:00";
+        QTest::newRow("bottom at 0.5: 40 minutes after")
+            << 0.5 << QStringList{u"a 11:40 12:00"_qs} << false << "11:00"
+            << "11:40";
+        QTest::newRow("none stored") << 1.0 << QStringList{} << true << "10:00"
+                                     << "10:00";
+    }
+
+    void edges()
+    {
+        QFETCH(double, magnification);
+        QFETCH(QStringList, sessions);
+        QFETCH(bool, top);
+        QFETCH(QString, edge);
+        QFETCH(QString, snapped);
+        CalendarStateFixture f;
+        store(f, sessions);
+        CalendarStateManager& m = f.make();
+        m.setCalendarMagnification(magnification);
+        const double anchor = yAt(m, top ? u"12:00"_qs : u"08:00"_qs);
+        m.clearAreaChanged({10, anchor}, 100, local(u"12:00"_qs), {});
+        m.clearAreaChanged({10, yAt(m, edge)}, 100, local(u"12:00"_qs), {});
+        QCOMPARE(timeAt(m, top ? m.startYLocation() : m.endYLocation()), snapped);
+        QCOMPARE(top ? m.endYLocation() : m.startYLocation(), anchor);
+    }
+
+    // Dragging an existing session's own edge: it never snaps onto itself when another candidate was weighed,
+    // and nothing else is tried; alone, it is taken. The top handle may always take it.
+    void theEditedSession_data()
+    {
+        QTest::addColumn<QStringList>("sessions");
+        QTest::addColumn<QString>("gesture"); // "drag" the block's top, or its top "handle"
+        QTest::addColumn<QString>("snapped");
+
+        const QStringList withNeighbour = {u"n 09:00 09:55"_qs, u"E 09:30 10:10"_qs};
+        QTest::newRow("drag: itself after, another before") << withNeighbour << "drag"
+                                                            << "10:00";
+        QTest::newRow("drag: itself alone") << QStringList{u"E 09:30 10:10"_qs} << "drag"
+                                            << "10:10";
+        QTest::newRow("drag: itself before") << QStringList{u"E 09:30 09:50"_qs} << "drag"
+                                             << "10:00";
+        QTest::newRow("handle: itself after, another before") << withNeighbour << "handle"
+                                                              << "10:10";
+        QTest::newRow("handle: itself before") << QStringList{u"E 09:30 09:50"_qs} << "handle"
+                                               << "09:50";
+    }
+
+    void theEditedSession()
+    {
+        QFETCH(QStringList, sessions);
+        QFETCH(QString, gesture);
+        QFETCH(QString, snapped);
+        CalendarStateFixture f;
+        store(f, sessions);
+        CalendarStateManager& m = f.make();
+        SessionTaskStruct edited;
+        edited.id = u"E"_qs;
+        edited.startDate = local(u"10:30"_qs);
+        edited.endDate = local(u"11:30"_qs);
+        m.setCurrentEditedSessionStruct(edited);
+        if (gesture == u"drag") {
+            m.sessionTaskEditChanged(edited, local(u"12:00"_qs), {10, yAt(m, u"10:30"_qs)}, {});
+            QCOMPARE(m.macDragIntent(), CalendarStateManager::MacDragIntent::ResizeStartDate);
+            m.sessionTaskEditChanged(edited, local(u"12:00"_qs), {10, yAt(m, u"10:00"_qs)}, {});
+        } else {
+            m.setState(CalendarState::editing(CalendarState::SessionTask{edited}));
+            m.startHandleChanged({10, yAt(m, u"10:00"_qs)}, local(u"12:00"_qs), {});
+            m.startHandleEnded();
+        }
+        QCOMPARE(timeAt(m, m.startYLocation()), snapped);
+    }
+
+    // The bottom handle reads its edge as it stands and snaps like a drag, the edited session included.
+    void bottomHandle()
+    {
+        CalendarStateFixture f;
+        store(f, {u"E 11:10 12:00"_qs});
+        CalendarStateManager& m = f.make();
+        SessionTaskStruct edited;
+        edited.id = u"E"_qs;
+        m.setCurrentEditedSessionStruct(edited);
+        m.endHandleChanged({10, yAt(m, u"11:00"_qs)}, local(u"12:00"_qs), {});
+        QCOMPARE(timeAt(m, m.endYLocation()), u"11:10"_qs);
+    }
+
+    // Without a day from any gesture nothing snaps.
+    void noReferenceDay()
+    {
+        CalendarStateFixture f;
+        store(f, {u"a 09:00 10:05"_qs});
+        CalendarStateManager& m = f.make();
+        m.setInitialYLocation(yAt(m, u"12:00"_qs));
+        m.resizeHandler(yAt(m, u"10:00"_qs));
+        QCOMPARE(timeAt(m, m.startYLocation()), u"10:00"_qs);
+        m.getNearestStartAndEndSessionFromCalendarDragiOS();
+        QCOMPARE(timeAt(m, m.startYLocation()), u"10:00"_qs);
+    }
+
+    // An event dragged on another day than the last gesture snaps to that day's sessions.
+    void eventSnapsOnItsOwnDay()
+    {
+        CalendarStateFixture f;
+        store(f, {u"today 09:00 10:10"_qs, u"tomorrow +09:00 +10:05"_qs});
+        CalendarStateManager& m = f.make();
+        m.clearAreaChanged({10, yAt(m, u"12:00"_qs)}, 100, local(u"12:00"_qs), {});
+        m.clearAreaChanged({10, yAt(m, u"11:00"_qs)}, 100, local(u"12:00"_qs), {});
+        m.setState(CalendarState::idle());
+
+        EventCalendarDomain event;
+        event.id = u"EV"_qs;
+        event.startDate = local(u"+10:30"_qs);
+        event.endDate = local(u"+11:30"_qs);
+        const QDateTime tomorrow = local(u"+12:00"_qs);
+        m.calendarEditChanged(event, tomorrow, {10, yAt(m, u"10:30"_qs)}, {});
+        m.calendarEditChanged(event, tomorrow, {10, yAt(m, u"10:00"_qs)}, {});
+        QCOMPARE(timeAt(m, m.startYLocation()), u"10:05"_qs);
+        QCOMPARE(m.startAndEndDateFromEditState(tomorrow).first, local(u"+10:05"_qs));
+    }
+
+    // A moved block keeps its height: the top onto an end or the bottom onto a start, the smaller shift
+    // winning, never onto the edited session.
+    void move_data()
+    {
+        QTest::addColumn<QStringList>("sessions");
+        QTest::addColumn<QString>("top"); // where the pointer puts the block's top; the block is an hour
+        QTest::addColumn<QString>("snapped");
+
+        QTest::newRow("nothing near") << QStringList{u"a 06:00 07:00"_qs} << "10:03"
+                                      << "10:03";
+        QTest::newRow("top onto an end before") << QStringList{u"a 09:00 10:00"_qs} << "10:03"
+                                                << "10:00";
+        QTest::newRow("top onto an end after") << QStringList{u"a 09:00 10:10"_qs} << "10:03"
+                                               << "10:10";
+        QTest::newRow("bottom onto a start after") << QStringList{u"a 11:05 12:00"_qs} << "10:03"
+                                                   << "10:05";
+        QTest::newRow("the smaller shift: the bottom's")
+            << QStringList{u"a 09:00 09:58"_qs, u"b 11:05 12:00"_qs} << "10:03"
+            << "10:05";
+        QTest::newRow("the smaller shift: the top's")
+            << QStringList{u"a 09:00 10:01"_qs, u"b 11:10 12:00"_qs} << "10:03"
+            << "10:01";
+        QTest::newRow("the edited session is no target") << QStringList{u"E 09:00 10:00"_qs} << "10:03"
+                                                         << "10:03";
+        QTest::newRow("the edited session passed over")
+            << QStringList{u"E 09:00 10:00"_qs, u"b 11:05 12:00"_qs} << "10:03"
+            << "10:05";
+    }
+
+    void move()
+    {
+        QFETCH(QStringList, sessions);
+        QFETCH(QString, top);
+        QFETCH(QString, snapped);
+        CalendarStateFixture f;
+        store(f, sessions);
+        CalendarStateManager& m = f.make();
+        SessionTaskStruct edited;
+        edited.id = u"E"_qs;
+        edited.startDate = local(u"14:00"_qs);
+        edited.endDate = local(u"15:00"_qs);
+        m.setCurrentEditedSessionStruct(edited);
+        // Grabbed 30 points below its top, then moved.
+        m.sessionTaskEditChanged(edited, local(u"12:00"_qs), {10, yAt(m, u"14:30"_qs)}, {});
+        QCOMPARE(m.macDragIntent(), CalendarStateManager::MacDragIntent::Move);
+        m.sessionTaskEditChanged(edited, local(u"12:00"_qs), {10, yAt(m, top) + 30}, {});
+        QCOMPARE(m.offsetYLocation(), 30.0);
+        QCOMPARE(timeAt(m, m.startYLocation() - m.offsetYLocation()), snapped);
+        QCOMPARE(m.endYLocation() - m.startYLocation(), 60.0);
+    }
+};
+
+KAIRU_CALENDAR_TEST_MAIN(TestCalendarSnapping)
+#include "test_calendarsnapping.moc"
