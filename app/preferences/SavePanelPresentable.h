@@ -3,6 +3,9 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <tl/expected.hpp>
+
+class QUrl;
 
 namespace kairu {
 
@@ -16,12 +19,18 @@ struct SavePanelRequest
     friend bool operator==(const SavePanelRequest&, const SavePanelRequest&) = default;
 };
 
-// The desktop's dialog that asks where to save a file. It opens without blocking and answers once: a local
-// file path, or nothing when the user cancelled.
+// What the dialog came to: the chosen local file, nothing when the user cancelled, or why its answer cannot
+// be used (a place that is not a local file).
+using SavePanelAnswer = tl::expected<std::optional<QString>, QString>;
+
+// The answer for a place a dialog chose: only a file on this computer, named by an absolute path, is used.
+SavePanelAnswer chosenSaveLocation(const QUrl& url);
+
+// The desktop's dialog that asks where to save a file. It opens without blocking and answers once.
 class SavePanelPresentable
 {
 public:
-    using Completion = std::function<void(std::optional<QString> path)>;
+    using Completion = std::function<void(const SavePanelAnswer& answer)>;
 
     virtual ~SavePanelPresentable() = default;
     virtual void present(const SavePanelRequest& request, Completion completion) = 0;

@@ -18,6 +18,7 @@
 #include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace kairu {
 
@@ -141,10 +142,16 @@ void SessionExporter::save(const QByteArray& text, const QString& proposedName)
 {
     m_services.savePanel.present(
         {panelTitle, panelPrompt, proposedName},
-        [self = QPointer<QObject>(m_context.get()), this, text](std::optional<QString> path) {
-            if (!self || !path)
+        [self = QPointer<QObject>(m_context.get()), this, text](const SavePanelAnswer& answer) {
+            if (!self)
                 return;
-            if (auto written = m_services.writer.write(*path, text); !written)
+            if (!answer) {
+                reportFailure(answer.error());
+                return;
+            }
+            if (!*answer)
+                return; // cancelled
+            if (auto written = m_services.writer.write(**answer, text); !written)
                 reportFailure(written.error());
         });
 }
@@ -180,8 +187,7 @@ QList<QList<SessionTaskViewStruct>> inPieces(const QList<SessionTaskViewStruct>&
 
 // Maps the pieces on a pool of their own: the export runs as a task on Qt's shared pool, which the app keeps
 // to one worker, so pieces queued there would wait for the worker that waits for them.
-template <typename Function>
-auto mapPieces(const QList<SessionTaskViewStruct>& sessions, Function function)
+template <typename Function> auto mapPieces(const QList<SessionTaskViewStruct>& sessions, Function function)
 {
     QThreadPool pool;
     pool.setMaxThreadCount(QThread::idealThreadCount());
@@ -191,7 +197,9 @@ auto mapPieces(const QList<SessionTaskViewStruct>& sessions, Function function)
 // One CSV line per session, in their order.
 QString csvRows(const QList<SessionTaskViewStruct>& sessions)
 {
-    const DateFormatter& dates = DateFormatter::toyyyyxMMxddxHHxmmxss();
+    // The pieces run at once; a formatter of their own spares them waiting for each other's dates.
+    const std::unique_ptr<DateFormatter> ownDates = DateFormatter::toyyyyxMMxddxHHxmmxss().copy();
+    const DateFormatter& dates = *ownDates;
     QString csv;
     // Rows are about a hundred characters; growing a long text copies it each time.
     csv.reserve(sessions.size() * 128);
@@ -215,9 +223,8 @@ QString csvRows(const QList<SessionTaskViewStruct>& sessions)
 
 QString SessionExporter::sessionTasksToCSV(const QList<SessionTaskViewStruct>& sessions)
 {
-    const QList<QString> rows = sessions.size() <= pieceSize
-                                    ? QList<QString>{csvRows(sessions)}
-                                    : mapPieces(sessions, csvRows);
+    const QList<QString> rows =
+        sessions.size() <= pieceSize ? QList<QString>{csvRows(sessions)} : mapPieces(sessions, csvRows);
     qsizetype size = csvHeader.size();
     for (const QString& piece : rows)
         size += piece.size();
@@ -270,8 +277,7 @@ tl::expected<QByteArray, CodingError> SessionExporter::jsonText(const QList<Sess
         return arrayText(sessions).map(escapeSlashes);
     // Each piece is written as its own array; an element comes out the same whatever else its array holds,
     // so the pieces' elements joined are the whole array's text.
-    const QList<tl::expected<QByteArray, CodingError>> texts =
-        mapPieces(sessions, arrayText);
+    const QList<tl::expected<QByteArray, CodingError>> texts = mapPieces(sessions, arrayText);
     static constexpr QByteArrayView opening = "[\n";
     static constexpr QByteArrayView closing = "\n]\n";
     qsizetype size = opening.size() + closing.size();

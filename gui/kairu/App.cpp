@@ -12,7 +12,7 @@
 #include "app/account/TokenStore.h"
 #include "app/account/types/LiveActivityManagable.h"
 #include "app/account/types/StoredAccount.h"
-#include "app/analytics/types/AnalyticsMenu.h"
+#include "app/analytics/AnalyticsMenu.h"
 #include "app/automation/AutomationToggle.h"
 #include "app/automation/URLSchemeHandlers.h"
 #include "app/automation/UserActivityHandler.h"
@@ -124,6 +124,7 @@
 #include "gui/notify/DeadlinePill.h"
 #include "gui/notify/SettingBackgroundAudioView.h"
 #include "gui/preferences/FileDialogSavePanel.h"
+#include "gui/preferences/PortalSavePanel.h"
 #include "gui/preferences/ProjectTagItemWithKeyboardShortcut.h"
 #include "gui/shell/CursorManager.h"
 #include "gui/shell/GlobalManager.h"
@@ -145,6 +146,7 @@
 #include "platform/ui/SystemAppearance.h"
 #include "platform/ui/Theme.h"
 
+#include <QDBusConnection>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QPromise>
@@ -399,9 +401,13 @@ App::App(AppPlatform platform)
     // 41
     m_userActivityHandler = std::make_shared<UserActivityHandler>();
     // 42
-    m_savePanel = std::make_shared<FileDialogSavePanel>([this]() -> QWidget* { return m_mainWindow; });
+    {
+        const auto mainWindow = [this]() -> QWidget* { return m_mainWindow; };
+        m_savePanel = std::make_shared<PortalSavePanel>(
+            QDBusConnection::sessionBus(), std::make_shared<FileDialogSavePanel>(mainWindow), mainWindow);
+    }
     m_sessionExporter = std::make_shared<SessionExporter>(SessionExporter::Services{
-        *m_asyncSessionTaskRepository, *m_projectService, [] { return AnalyticsMenu::shared().filter(); },
+        *m_asyncSessionTaskRepository, *m_projectService, [this] { return m_analyticsMenu->filter(); },
         *m_savePanel, *m_mainToastQueue});
     // 43
     m_windowTracker = std::make_shared<WindowTracker>();
@@ -440,6 +446,10 @@ App::App(AppPlatform platform)
     clearTimerNotifications();
     subscribeToLoggedInState();
     maybeInitializeDefaultPreferences();
+    // The menu reads its stored pane and period once, so it comes after the first-run defaults.
+    m_analyticsMenu = std::make_shared<AnalyticsMenu>(m_defaults, m_clock, SessionNotification::shared());
+    AnalyticsMenu::setShared(m_analyticsMenu.get());
+    m_appState->setAnalyticsDateSelector(m_analyticsMenu);
     m_appState->scheduleDailyReminders();
     startMigrationThenConnect();
     m_authMachineService->invalidateUser();
@@ -608,7 +618,7 @@ const ViewContext& App::viewContext()
         std::make_unique<ViewContext>(*m_viewBuilders,
                                       ViewServices{
                                           .idleViewModel = *m_idleViewModel,
-                                          .analyticsMenu = AnalyticsMenu::shared(),
+                                          .analyticsMenu = *m_analyticsMenu,
                                           .projectService = *m_projectService,
                                           .eventController = *m_eventController,
                                           .appState = *m_appState,

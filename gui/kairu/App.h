@@ -19,6 +19,7 @@ namespace kairu {
 class AccountSettingManager;
 template <typename T> class Repository;
 class ActiveSessionRepresentable;
+class AnalyticsMenu;
 class AppMigration;
 class AppNotification;
 class AppState;
@@ -306,6 +307,7 @@ private:
     std::shared_ptr<CursorManager> m_cursorManager;
     std::shared_ptr<FeatureFlagManager> m_featureFlagManager;
     std::shared_ptr<AppState> m_appState;
+    std::shared_ptr<AnalyticsMenu> m_analyticsMenu;
     std::unique_ptr<QNetworkAccessManager> m_updateNetwork;
     std::shared_ptr<UpdateManagable> m_updateManager;
     std::shared_ptr<KairuNetworkManager> m_networkManager;

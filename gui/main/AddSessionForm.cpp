@@ -256,7 +256,9 @@ QWidget* AddSessionForm::buildRows(QWidget* parent)
 
     // 5. Length, times and pauses.
     m_duration =
+        // The form shows no small modal of its own yet: an empty route is handed on.
         new DurationFormEditor(m_context.animator(), m_context.clock(), m_context.scheduler(), model.model(),
+                               {},
                                {[&model] { return model.pauses; },
                                 [this](const QList<RenderPauses::PauseTuple>& pauses) {
                                     m_model->pauses = pauses;

@@ -1,6 +1,6 @@
 #include "gui/main/ContentView.h"
 
-#include "app/analytics/types/AnalyticsMenu.h"
+#include "app/analytics/AnalyticsMenu.h"
 #include "app/design/AppTheme.h"
 #include "app/design/Constant.h"
 #include "app/design/Palette.h"

@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace kairu {
 
@@ -95,9 +96,9 @@ void StartedLine::refresh()
 }
 
 DurationFormEditor::DurationFormEditor(ui::Animator& animator, const Clock& clock, Scheduler& scheduler,
-                                       DatePickerModel& model,
+                                       DatePickerModel& model, MainModalBinding modalType,
                                        ui::Binding<QList<RenderPauses::PauseTuple>> pauses, QWidget* parent)
-    : QWidget(parent), m_clock(clock), m_model(model)
+    : QWidget(parent), m_clock(clock), m_model(model), m_modalType(std::move(modalType))
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/main/RenderPauses.h"
+#include "gui/main/MainModalView.h"
 #include "platform/time/Scheduler.h"
 #include "platform/ui/Binding.h"
 
@@ -51,7 +52,9 @@ private:
 
 // The block of a session form that says when the session ran: its length, its start and end clock times with
 // the day it started, and its pauses. Everything it shows lives in the date model and the caller's pauses;
-// every change goes straight to them, and the model's own reactions keep start, end and length in line.
+// every change goes straight to them, and the model's own reactions keep start, end and length in line. The
+// small-modal route of the window it is shown in is carried for the form's pickers; the editor itself
+// neither reads nor writes it.
 class DurationFormEditor : public QWidget
 {
     Q_OBJECT
@@ -63,8 +66,10 @@ public:
 
     // The animator, clock, scheduler and model outlive the editor.
     DurationFormEditor(ui::Animator& animator, const Clock& clock, Scheduler& scheduler,
-                       DatePickerModel& model, ui::Binding<QList<RenderPauses::PauseTuple>> pauses,
-                       QWidget* parent = nullptr);
+                       DatePickerModel& model, MainModalBinding modalType,
+                       ui::Binding<QList<RenderPauses::PauseTuple>> pauses, QWidget* parent = nullptr);
+
+    const MainModalBinding& modalType() const { return m_modalType; }
 
     HourMinutePicker* durationPicker() const { return m_duration; }
     FormItem* timeRow() const { return m_timeRow; }
@@ -83,6 +88,7 @@ private:
 
     const Clock& m_clock;
     DatePickerModel& m_model;
+    MainModalBinding m_modalType;
     HourMinutePicker* m_duration;
     QWidget* m_timeContent;
     FormItem* m_timeRow = nullptr;

@@ -40,10 +40,9 @@ ExportDataMenu::ExportDataMenu(const ViewContext& context, ExportDataParameter e
 void ExportDataMenu::exportAs(ExportType exportType, const QString& label)
 {
     const auto& range = m_exportDataParams.dateRange;
-    m_services.sessionExporter.exportTo(range ? std::optional(range->startDate) : std::nullopt,
-                                        range ? std::optional(range->endDate) : std::nullopt, exportType);
+    m_services.sessionExporter.exportTo(range.startDate, range.endDate, exportType);
     m_services.instr.track(UsageInstrumentation::EventName::ExportData,
-                           {{QStringLiteral("source"), m_exportDataParams.instrumentationSource},
+                           {{QStringLiteral("source"), toString(m_exportDataParams.instrumentationSource)},
                             {QStringLiteral("type"), label}});
     // Clearing the request closes this menu, so it comes last.
     m_services.appState.setExportDataParams(std::nullopt);

@@ -1,5 +1,5 @@
 #include "gui/main/FloatingAddContext.h"
-#include "app/analytics/types/DaySelection.h"
+#include "app/analytics/TimeSlideShowGenerator.h"
 #include "app/calendar/types/CalendarManager.h"
 #include "app/engine/SessionMachineObservable.h"
 #include "app/main/FloatingAddContextModel.h"

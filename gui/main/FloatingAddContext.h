@@ -13,7 +13,7 @@ class Clock;
 class ProjectService;
 class SessionMachineObservable;
 class SessionTaskManager;
-class DaySelection;
+class TimeSlideShowGenerator;
 class ViewContext;
 
 // The floating add button's menu: add a calendar event or a past session, one focus length on the day the
@@ -31,7 +31,7 @@ public:
         CalendarManager& calendarManager;
         const SessionMachineObservable& sessionMachine;
         const ProjectService& projectService;
-        DaySelection& daySlideShow;
+        const TimeSlideShowGenerator& daySlideShow;
         const Clock& clock;
     };
 

@@ -17,17 +17,16 @@ void FileDialogSavePanel::present(const SavePanelRequest& request, Completion co
     dialog->setLabelText(QFileDialog::Accept, request.prompt);
     dialog->setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     dialog->selectFile(request.proposedName);
-    // Answered once: a chosen local file, or nothing when the dialog ends any other way.
-    auto answered = std::make_shared<bool>(false);
-    QObject::connect(dialog, &QFileDialog::urlSelected, dialog, [completion, answered](const QUrl& url) {
-        *answered = true;
-        completion(url.isLocalFile() ? std::optional<QString>(url.toLocalFile()) : std::nullopt);
-    });
-    QObject::connect(dialog, &QDialog::finished, dialog, [completion, answered] {
-        if (!*answered) {
-            *answered = true;
-            completion(std::nullopt);
-        }
+    // Read when the dialog closes: the toolkit's own dialog and a native one report the choice differently,
+    // but both leave it in the selection.
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, completion](int result) {
+        const QList<QUrl> chosen = dialog->selectedUrls();
+        if (result != QDialog::Accepted)
+            completion(std::optional<QString>());
+        else if (chosen.size() != 1)
+            completion(chosenSaveLocation(QUrl()));
+        else
+            completion(chosenSaveLocation(chosen.first()));
     });
     dialog->open();
 }

@@ -15,7 +15,9 @@
 #include "app/settings/appstate/AppState.h"
 #include "app/store/ProjectService.h"
 #include "app/todo/ReflectionViewModel.h"
+#include "gui/design/Animations.h"
 #include "gui/design/Divider.h"
+#include "gui/design/ExpandingSlot.h"
 #include "gui/design/FormItem.h"
 #include "gui/design/Header.h"
 #include "gui/design/KeyboardShortcuts.h"
@@ -25,14 +27,15 @@
 #include "gui/design/TextArea.h"
 #include "gui/design/WarningMessage.h"
 #include "gui/design/XButton.h"
-#include "gui/main/DurationFormEditor.h"
 #include "gui/main/TimerScreenParts.h"
 #include "gui/shell/ViewBuilderArgs.h"
 #include "gui/shell/ViewBuilders.h"
 #include "gui/shell/ViewContext.h"
 #include "gui/todo/MoodEmojiPicker.h"
 #include "gui/todo/ReflectionTimerRemainingView.h"
+#include "gui/todo/ReflectionViewDurationFormEditor.h"
 #include "platform/time/Clock.h"
+#include "platform/ui/Animator.h"
 #include "platform/ui/Sync.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Theme.h"
@@ -44,6 +47,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace kairu {
 
@@ -110,24 +114,15 @@ ReflectionView::ReflectionView(const ViewContext& context, ReflectionViewModel& 
     // The focus row: the length at a glance until clicked, then the editor for good.
     auto* focusRow = new QHBoxLayout;
     focusRow->setContentsMargins(sidePadding, 0, sidePadding, 0);
-    m_focusRow = new ClickableRow(column);
-    auto* focusContent = new QWidget;
-    auto* focusLine = new QHBoxLayout(focusContent);
-    focusLine->setContentsMargins(0, 0, 0, 0);
-    ui::TextStyle durationStyle;
-    durationStyle.size = CONSTANT::FONT_SIZE::LG;
-    durationStyle.color = DSBlack();
-    m_durationText = new ui::Text(m_form->durationText(), durationStyle, focusContent);
-    ui::TextStyle caretStyle = durationStyle;
-    caretStyle.color = DSLightGray();
-    focusLine->addWidget(m_durationText);
-    focusLine->addWidget(new ui::Text(QStringLiteral("⌄"), caretStyle, focusContent));
-    focusLine->addStretch(1);
-    auto* focusRowLayout = new QVBoxLayout(m_focusRow);
-    focusRowLayout->setContentsMargins(0, 0, 0, 0);
-    focusRowLayout->addWidget(new FormItem({.label = QStringLiteral("$focus")}, focusContent, m_focusRow));
-    m_focusRow->onClick = [this, column, focusRow] { expandDurationEditor(column, focusRow); };
-    focusRow->addWidget(m_focusRow);
+    m_focusSlot = new ExpandingSlot(context.animator(), column);
+    m_focusSlot->setContent({QStringLiteral("row"),
+                             [this] { return buildFocusRow(); },
+                             {},
+                             [this] {
+                                 m_focusRow = nullptr;
+                                 m_durationText = nullptr;
+                             }});
+    focusRow->addWidget(m_focusSlot);
     columnLayout->addLayout(focusRow);
 
     m_notes = new TextArea(context.scheduler(),
@@ -152,9 +147,12 @@ ReflectionView::ReflectionView(const ViewContext& context, ReflectionViewModel& 
     layout->addWidget(new Divider(this));
     m_footer = new QHBoxLayout;
     m_footer->setContentsMargins(sidePadding, 8, sidePadding, 16);
-    m_submit = new MainButton(
-        context.animator(), services.appTheme,
-        {.text = QStringLiteral("$submit_session"), .action = [this] { handleSubmit(); }}, this);
+    m_submit = new MainButton(context.animator(), services.appTheme,
+                              {.text = QStringLiteral("$submit_session"),
+                               .action = [this] { handleSubmit(); },
+                               .extended = true,
+                               .renderShadow = true},
+                              this);
     m_warning = new WarningMessage(DisplayText::verbatim(RenderPauses::warningTitle()), this);
     m_footer->addWidget(m_submit);
     m_footer->addWidget(m_warning);
@@ -188,6 +186,29 @@ ReflectionView::ReflectionView(const ViewContext& context, ReflectionViewModel& 
             &ReflectionView::refreshIntentionRow);
     // The intention's suggestions fall over the rows under it.
     m_intentionRow->raise();
+}
+
+std::unique_ptr<QWidget> ReflectionView::buildFocusRow()
+{
+    auto row = std::make_unique<ClickableRow>();
+    auto* focusContent = new QWidget;
+    auto* focusLine = new QHBoxLayout(focusContent);
+    focusLine->setContentsMargins(0, 0, 0, 0);
+    ui::TextStyle durationStyle;
+    durationStyle.size = CONSTANT::FONT_SIZE::LG;
+    durationStyle.color = DSBlack();
+    m_durationText = new ui::Text(m_form->durationText(), durationStyle, focusContent);
+    ui::TextStyle caretStyle = durationStyle;
+    caretStyle.color = DSLightGray();
+    focusLine->addWidget(m_durationText);
+    focusLine->addWidget(new ui::Text(QStringLiteral("⌄"), caretStyle, focusContent));
+    focusLine->addStretch(1);
+    auto* focusRowLayout = new QVBoxLayout(row.get());
+    focusRowLayout->setContentsMargins(0, 0, 0, 0);
+    focusRowLayout->addWidget(new FormItem({.label = QStringLiteral("$focus")}, focusContent, row.get()));
+    row->onClick = [this] { expandDurationEditor(); };
+    m_focusRow = row.get();
+    return row;
 }
 
 void ReflectionView::buildCategoryRow(QWidget* column, QVBoxLayout* columnLayout)
@@ -300,23 +321,29 @@ void ReflectionView::refreshFooter()
     m_warning->setVisible(outside);
     m_submit->setVisible(!outside);
     m_submit->setEnabled(!outside);
-    m_durationText->setText(m_form->durationText());
+    if (m_durationText)
+        m_durationText->setText(m_form->durationText());
 }
 
-void ReflectionView::expandDurationEditor(QWidget* column, QHBoxLayout* row)
+void ReflectionView::expandDurationEditor()
 {
-    if (m_durationEditor)
+    if (durationEditor())
         return;
-    ReflectionViewModel& model = m_model;
-    m_durationEditor = new DurationFormEditor(
-        m_context.animator(), m_context.clock(), m_context.scheduler(), m_datePickerModel,
-        {[&model] { return model.pauses(); },
-         [&model](const QList<RenderPauses::PauseTuple>& pauses) { model.setPauses(pauses); }},
-        column);
-    row->replaceWidget(m_focusRow, m_durationEditor);
-    m_focusRow->hide();
-    m_focusRow->deleteLater();
-    m_focusRow = nullptr;
+    // With the short spring: the row gives way to the editor and what lies below slides down.
+    newWithAnimation(m_context.animator().settings(), quickSpring(), [this] {
+        m_focusSlot->setContent({QStringLiteral("editor"),
+                                 [this] {
+                                     return std::make_unique<ReflectionViewDurationFormEditor>(
+                                         m_context, m_model, m_datePickerModel);
+                                 },
+                                 {},
+                                 {}});
+    });
+}
+
+ReflectionViewDurationFormEditor* ReflectionView::durationEditor() const
+{
+    return qobject_cast<ReflectionViewDurationFormEditor*>(m_focusSlot->currentWidget());
 }
 
 bool ReflectionView::isPauseWarningShown() const

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QHBoxLayout;
 class QMouseEvent;
@@ -15,7 +16,7 @@ class QVBoxLayout;
 namespace kairu {
 
 class DatePickerModel;
-class DurationFormEditor;
+class ExpandingSlot;
 class FormItem;
 struct Project;
 class MainButton;
@@ -26,6 +27,7 @@ class Text;
 }
 class MoodEmojiPicker;
 class ReflectionFormModel;
+class ReflectionViewDurationFormEditor;
 class ReflectionViewModel;
 class TextArea;
 class ViewContext;
@@ -73,7 +75,10 @@ public:
     ReflectionFormModel& form() const { return *m_form; }
     // None once the editor replaced it.
     ClickableRow* focusRow() const { return m_focusRow; }
-    DurationFormEditor* durationEditor() const { return m_durationEditor; }
+    // None until the focus row is clicked.
+    ReflectionViewDurationFormEditor* durationEditor() const;
+    // Where the focus row and then the editor are shown.
+    ExpandingSlot* focusSlot() const { return m_focusSlot; }
     ReflectionTimerRemainingView* countdown() const { return m_countdown; }
     MainButton* submitButton() const { return m_submit; }
     bool isPauseWarningShown() const;
@@ -90,7 +95,8 @@ protected:
 
 private:
     void refreshFooter();
-    void expandDurationEditor(QWidget* column, QHBoxLayout* row);
+    std::unique_ptr<QWidget> buildFocusRow();
+    void expandDurationEditor();
     void buildCategoryRow(QWidget* column, QVBoxLayout* columnLayout);
     void buildIntentionRow(QWidget* column, QVBoxLayout* columnLayout);
     void openCategoryList();
@@ -101,9 +107,10 @@ private:
     ReflectionViewModel& m_model;
     DatePickerModel& m_datePickerModel;
     ReflectionFormModel* m_form = nullptr;
+    ExpandingSlot* m_focusSlot = nullptr;
+    // Both gone with the row.
     ClickableRow* m_focusRow = nullptr;
     ui::Text* m_durationText = nullptr;
-    DurationFormEditor* m_durationEditor = nullptr;
     QHBoxLayout* m_footer = nullptr;
     MainButton* m_submit = nullptr;
     WarningMessage* m_warning = nullptr;

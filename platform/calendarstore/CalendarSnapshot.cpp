@@ -69,40 +69,7 @@ void CalendarSnapshot::finish(const CalendarSnapshot* previous)
         longestEventMs = std::max(longestEventMs, e.event->endMs - e.startMs);
 }
 
-void CalendarSnapshot::finishChange(const CalendarSnapshot& previous, const QList<IndexedEvent>* gone,
-                                    const QList<IndexedEvent>* added)
-{
-    std::vector<Entry> fresh;
-    qint64 longest = previous.longestEventMs; // an upper bound is all queries need
-    if (added) {
-        fresh.reserve(size_t(added->size()));
-        for (const IndexedEvent& e : *added) {
-            fresh.push_back({e.startMs, e.order, &e, added});
-            longest = std::max(longest, e.endMs - e.startMs);
-        }
-    }
-    const auto replaced = [gone, &fresh](const std::vector<Entry>& old, auto less) {
-        std::vector<Entry> sorted = fresh;
-        std::sort(sorted.begin(), sorted.end(), less);
-        std::vector<Entry> all;
-        all.reserve(old.size() + sorted.size());
-        auto next = sorted.begin();
-        for (const Entry& e : old) {
-            if (e.file == gone)
-                continue;
-            while (next != sorted.end() && less(*next, e))
-                all.push_back(*next++);
-            all.push_back(e);
-        }
-        all.insert(all.end(), next, sorted.end());
-        return all;
-    };
-    events = replaced(previous.events, byStart);
-    byOrder = replaced(previous.byOrder, byIdentifier);
-    longestEventMs = longest;
-}
-
-const IndexedEvent* CalendarSnapshot::find(const QString& eventIdentifier) const
+const CalendarSnapshot::Entry* CalendarSnapshot::findEntry(const QString& eventIdentifier) const
 {
     bool ok = false;
     const quint64 order = QStringView(eventIdentifier).left(16).toULongLong(&ok, 16);
@@ -112,13 +79,37 @@ const IndexedEvent* CalendarSnapshot::find(const QString& eventIdentifier) const
                                [](const Entry& e, quint64 o) { return e.order < o; });
     for (; it != byOrder.end() && it->order == order; ++it)
         if (it->event->event.eventIdentifier == eventIdentifier)
-            return it->event;
+            return &*it;
     return nullptr;
 }
 
-QList<StoreEvent> CalendarSnapshot::matching(const EventPredicate& predicate) const
+const IndexedEvent* CalendarSnapshot::find(const QString& eventIdentifier) const
 {
-    QList<StoreEvent> found;
+    const Entry* entry = findEntry(eventIdentifier);
+    return entry ? entry->event : nullptr;
+}
+
+bool CalendarSnapshot::matches(const IndexedEvent& e, qint64 start, qint64 end, const QStringList& calendars)
+{
+    const bool overlaps =
+        e.startMs < end && (e.endMs > start || (e.startMs == e.endMs && e.startMs >= start));
+    return overlaps && (calendars.isEmpty() || calendars.contains(e.event.calendarIdentifier));
+}
+
+bool CalendarSnapshot::earlier(const IndexedEvent& a, const IndexedEvent& b)
+{
+    if (a.startMs != b.startMs)
+        return a.startMs < b.startMs;
+    if (a.order != b.order)
+        return a.order < b.order;
+    return a.event.eventIdentifier < b.event.eventIdentifier;
+}
+
+std::vector<const IndexedEvent*>
+CalendarSnapshot::matching(const EventPredicate& predicate,
+                           const std::function<bool(const QList<IndexedEvent>& file)>& skip) const
+{
+    std::vector<const IndexedEvent*> found;
     if (!predicate.start.isValid() || !predicate.end.isValid())
         return found;
     const qint64 start = predicate.start.toMSecsSinceEpoch();
@@ -127,16 +118,9 @@ QList<StoreEvent> CalendarSnapshot::matching(const EventPredicate& predicate) co
     const qint64 earliest = start - longestEventMs;
     auto it = std::lower_bound(events.begin(), events.end(), earliest,
                                [](const Entry& e, qint64 ms) { return e.startMs < ms; });
-    for (; it != events.end() && it->startMs < end; ++it) {
-        const IndexedEvent& e = *it->event;
-        const bool overlaps = e.endMs > start || (e.startMs == e.endMs && e.startMs >= start);
-        if (!overlaps)
-            continue;
-        if (!predicate.calendarIdentifiers.isEmpty() &&
-            !predicate.calendarIdentifiers.contains(e.event.calendarIdentifier))
-            continue;
-        found.append(e.event);
-    }
+    for (; it != events.end() && it->startMs < end; ++it)
+        if (matches(*it->event, start, end, predicate.calendarIdentifiers) && !(skip && skip(*it->file)))
+            found.push_back(it->event);
     return found;
 }
 

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -45,15 +46,24 @@ struct CalendarSnapshot
     QDateTime windowStart;
     QDateTime windowEnd;
 
+    // Every write handed to the worker before this snapshot was read: their files are in it as written.
+    quint64 writesSeen = 0;
+
     // Orders the files' events and builds the index, reusing the order of `previous` for the files both share
     // so that a rescan after one changed file sorts only that file's events.
     void finish(const CalendarSnapshot* previous);
-    // The same after only one file changed from `previous`: `gone` (its old events, if any) is replaced by
-    // `added`. Costs a pass over the ordered entries, with no lookups, however many files there are.
-    void finishChange(const CalendarSnapshot& previous, const QList<IndexedEvent>* gone,
-                      const QList<IndexedEvent>* added);
+    const Entry* findEntry(const QString& eventIdentifier) const;
     const IndexedEvent* find(const QString& eventIdentifier) const;
-    QList<StoreEvent> matching(const EventPredicate& predicate) const;
+    // Occurrences overlapping the range, by start then identifier, leaving out the files `skip` names.
+    std::vector<const IndexedEvent*>
+    matching(const EventPredicate& predicate,
+             const std::function<bool(const QList<IndexedEvent>& file)>& skip = {}) const;
+
+    // Whether `event` overlaps [start, end) (an instant at the start counts) in one of `calendars` (any, when
+    // empty).
+    static bool matches(const IndexedEvent& event, qint64 start, qint64 end, const QStringList& calendars);
+    // The order of `events` and of every query: by start, then identifier.
+    static bool earlier(const IndexedEvent& a, const IndexedEvent& b);
 };
 
 } // namespace kairu

@@ -108,9 +108,20 @@ std::optional<StoreEvent> CalendarStore::event(const QString& eventIdentifier) c
 {
     if (!readable())
         return std::nullopt;
-    if (const IndexedEvent* found = m_snapshot->find(eventIdentifier))
+    if (const IndexedEvent* found = findEvent(eventIdentifier).event)
         return found->event;
     return std::nullopt;
+}
+
+CalendarStore::Found CalendarStore::findEvent(const QString& eventIdentifier) const
+{
+    if (const IndexedEvent* local = m_local.find(eventIdentifier))
+        return {local, m_local.events(local->file)};
+    const CalendarSnapshot::Entry* entry = m_snapshot->findEntry(eventIdentifier);
+    // A file changed here holds what it holds now, whatever the snapshot read.
+    if (!entry || m_local.contains(entry->event->file))
+        return {};
+    return {entry->event, entry->file};
 }
 
 QList<StoreEvent> CalendarStore::events(const EventPredicate& predicate)
@@ -123,7 +134,23 @@ QList<StoreEvent> CalendarStore::events(const EventPredicate& predicate)
         m_windowEnd = std::max(m_windowEnd, predicate.end);
         requestScan();
     }
-    return m_snapshot->matching(predicate);
+    QList<StoreEvent> found;
+    if (m_local.isEmpty()) {
+        for (const IndexedEvent* e : m_snapshot->matching(predicate))
+            found.append(e->event);
+        return found;
+    }
+    const std::vector<const IndexedEvent*> read = m_snapshot->matching(
+        predicate, [this](const QList<IndexedEvent>& file) { return m_local.contains(file.first().file); });
+    const std::vector<const IndexedEvent*> changed = m_local.matching(predicate);
+    found.reserve(qsizetype(read.size() + changed.size()));
+    auto a = read.begin();
+    auto b = changed.begin();
+    while (a != read.end() || b != changed.end()) {
+        const bool fromRead = b == changed.end() || (a != read.end() && !CalendarSnapshot::earlier(**b, **a));
+        found.append(fromRead ? (*a++)->event : (*b++)->event);
+    }
+    return found;
 }
 
 QList<StoreProblem> CalendarStore::problems() const
@@ -150,14 +177,16 @@ tl::expected<const IndexedEvent*, CalendarStoreError> CalendarStore::checkChange
         return refused(QStringLiteral("Kairu has no access to the calendars."));
     if (span == CalendarSpan::futureEvents)
         return refused(QStringLiteral("Only this occurrence can be changed."));
-    const std::optional<StoreCalendar> target = calendar(event.calendarIdentifier);
-    if (!target)
+    const auto target = std::find_if(
+        m_snapshot->calendars.cbegin(), m_snapshot->calendars.cend(),
+        [&](const StoreCalendar& c) { return c.calendarIdentifier == event.calendarIdentifier; });
+    if (target == m_snapshot->calendars.cend())
         return refused(QStringLiteral("The calendar no longer exists."));
     if (!target->allowsContentModifications)
         return refused(QStringLiteral("The calendar is read-only."));
     if (event.eventIdentifier.isEmpty())
         return nullptr;
-    const IndexedEvent* stored = m_snapshot->find(event.eventIdentifier);
+    const IndexedEvent* stored = findEvent(event.eventIdentifier).event;
     if (!stored)
         return refused(QStringLiteral("The event no longer exists."));
     if (stored->event.calendarIdentifier != event.calendarIdentifier)
@@ -173,6 +202,7 @@ QFuture<tl::expected<RemovedItem, QString>> CalendarStore::runWrite(CalendarStor
     auto promise = std::make_shared<QPromise<tl::expected<RemovedItem, QString>>>();
     QFuture<tl::expected<RemovedItem, QString>> future = promise->future();
     promise->start();
+    ++m_writesHanded;
     m_worker->writeQueued();
     dispatch([worker = m_worker, promise, write = std::move(write)] {
         worker->write(write, [promise](tl::expected<RemovedItem, QString> done) {
@@ -215,20 +245,24 @@ QFuture<tl::expected<StoreEvent, CalendarStoreError>> CalendarStore::save(const 
     written.hasAttendees = *stored && (*stored)->event.hasAttendees;
     const QString file = write.file;
     const QString replaced = *stored ? (*stored)->event.eventIdentifier : QString();
-    const auto applied = applyLocally(file, !*stored, [written, file, replaced](QList<IndexedEvent>& events) {
-        events.removeIf([&](const IndexedEvent& e) { return e.event.eventIdentifier == replaced; });
-        const qint64 startMs = written.startDate.toMSecsSinceEpoch();
-        events.append({written, file, startMs, std::max(startMs, written.endDate.toMSecsSinceEpoch()),
-                       QStringView(written.eventIdentifier).left(16).toULongLong(nullptr, 16)});
-    });
-    return runWrite(std::move(write))
-        .then(this, [this, id, applied](tl::expected<RemovedItem, QString> done) -> Result {
+    auto answer = runWrite(std::move(write));
+    const QList<IndexedEvent>* current = *stored ? findEvent(replaced).file : nullptr;
+    const quint64 writeNumber =
+        applyLocally(file, current, [written, file, replaced](QList<IndexedEvent>& events) {
+            events.removeIf([&](const IndexedEvent& e) { return e.event.eventIdentifier == replaced; });
+            const qint64 startMs = written.startDate.toMSecsSinceEpoch();
+            events.append({written, file, startMs, std::max(startMs, written.endDate.toMSecsSinceEpoch()),
+                           QStringView(written.eventIdentifier).left(16).toULongLong(nullptr, 16)});
+        });
+    return answer.then(
+        this, [this, id, file, writeNumber](tl::expected<RemovedItem, QString> done) -> Result {
             if (!done) {
-                undo(applied);
+                undoWrite(file, writeNumber);
                 return refused(done.error());
             }
-            if (auto found = this->event(id))
-                return *found;
+            // Just written: no need to look at the folder's access again for each of a burst's answers.
+            if (const IndexedEvent* found = findEvent(id).event)
+                return found->event;
             return refused(QStringLiteral("The event was written but is not in the calendar's window."));
         });
 }
@@ -253,44 +287,38 @@ QFuture<tl::expected<RemovedItem, CalendarStoreError>> CalendarStore::remove(con
             return icsWithoutOccurrence(before, uid, occurrence);
         };
     const QString gone = (*stored)->event.eventIdentifier;
-    const auto applied = applyLocally(write.file, false, [gone](QList<IndexedEvent>& events) {
+    const QString file = write.file;
+    auto answer = runWrite(std::move(write));
+    const quint64 writeNumber = applyLocally(file, findEvent(gone).file, [gone](QList<IndexedEvent>& events) {
         events.removeIf([&](const IndexedEvent& e) { return e.event.eventIdentifier == gone; });
     });
-    return runWrite(std::move(write))
-        .then(this, [this, applied](tl::expected<RemovedItem, QString> done) -> Result {
-            if (!done) {
-                undo(applied);
-                return refused(done.error());
-            }
-            return *done;
-        });
+    return answer.then(this, [this, file, writeNumber](tl::expected<RemovedItem, QString> done) -> Result {
+        if (!done) {
+            undoWrite(file, writeNumber);
+            return refused(done.error());
+        }
+        return *done;
+    });
 }
 
-CalendarStore::LocalChange
-CalendarStore::applyLocally(const QString& file, bool isNew,
-                            const std::function<void(QList<IndexedEvent>&)>& change)
+quint64 CalendarStore::applyLocally(const QString& file, const QList<IndexedEvent>* current,
+                                    const std::function<void(QList<IndexedEvent>&)>& change)
 {
-    // Reads right after a change see it; the worker's snapshot of the written file follows.
-    auto next = std::make_shared<CalendarSnapshot>(*m_snapshot);
-    QList<IndexedEvent> events;
-    qsizetype at = -1;
-    // A new event's file is new: no need to look for it among thousands.
-    for (qsizetype i = 0; !isNew && i < next->files.size(); ++i)
-        if (!next->files[i]->isEmpty() && next->files[i]->first().file == file) {
-            events = *next->files[i];
-            at = i;
-            break;
-        }
+    // Reads right after a change see it, laid over the snapshot; the worker's snapshot of the written file
+    // follows. Only the file's own events are copied, however many files there are.
+    QList<IndexedEvent> events = current ? *current : QList<IndexedEvent>{};
     change(events);
-    auto list = std::make_shared<const QList<IndexedEvent>>(std::move(events));
-    const QList<IndexedEvent>* added = list.get();
-    const QList<IndexedEvent>* gone = at >= 0 ? next->files[at].get() : nullptr;
-    if (at >= 0)
-        next->files[at] = std::move(list);
-    else
-        next->files.append(std::move(list));
-    next->finishChange(*m_snapshot, gone, added);
-    return swapIn(std::move(next));
+    m_local.set(file, m_writesHanded, std::make_shared<const QList<IndexedEvent>>(std::move(events)));
+    Q_EMIT changed();
+    return m_writesHanded;
+}
+
+void CalendarStore::undoWrite(const QString& file, quint64 write)
+{
+    // Back to what the snapshot read, unless a later change of the file stands; the rescan tells the rest.
+    m_local.dropFailed(file, write);
+    Q_EMIT changed();
+    requestScan();
 }
 
 CalendarStore::LocalChange
@@ -421,6 +449,7 @@ QFuture<tl::expected<void, CalendarStoreError>> CalendarStore::removeCalendar(co
     if (!known->allowsContentModifications)
         return QtFuture::makeReadyFuture(Result(refused(QStringLiteral("The calendar is read-only."))));
     const QString folder = known->calendarIdentifier;
+    m_local.dropCalendar(folder);
     const auto applied = applyToSnapshot([&folder](CalendarSnapshot& next) {
         next.calendars.removeIf([&](const StoreCalendar& c) { return c.calendarIdentifier == folder; });
         next.files.removeIf([&](const std::shared_ptr<const QList<IndexedEvent>>& file) {
@@ -481,6 +510,7 @@ void CalendarStore::reload()
     watch({});
     const bool hadData = !m_snapshot->calendars.isEmpty() || !m_snapshot->sources.isEmpty();
     m_snapshot = std::make_shared<CalendarSnapshot>();
+    m_local.clear();
     if (statusChanged || hadData)
         Q_EMIT changed();
 }
@@ -508,7 +538,10 @@ void CalendarStore::onScanned(std::shared_ptr<const CalendarSnapshot> snapshot, 
 {
     m_scanning = false;
     m_beforeLocal.reset(); // the disk's word replaces local changes
-    m_snapshot = std::move(snapshot);
+    m_local.dropSeen(snapshot->writesSeen);
+    // The snapshot going is let go of on the worker: freeing its index is no work for the GUI thread.
+    QMetaObject::invokeMethod(
+        m_worker, [old = std::exchange(m_snapshot, std::move(snapshot))] {}, Qt::QueuedConnection);
     watch(m_snapshot->folders);
     const CalendarAuthorizationStatus now = status();
     const bool statusChanged = now != m_lastStatus;

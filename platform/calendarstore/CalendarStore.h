@@ -5,6 +5,7 @@
 #include "platform/calendarstore/CalendarStoreError.h"
 #include "platform/calendarstore/CalendarStoreWorker.h"
 #include "platform/calendarstore/FileOperation.h"
+#include "platform/calendarstore/LocalChanges.h"
 #include "platform/calendarstore/RemovedItem.h"
 #include "platform/calendarstore/StoreRecords.h"
 
@@ -86,16 +87,27 @@ private:
                                                                       CalendarSpan span) const;
     QFuture<tl::expected<RemovedItem, QString>> runWrite(CalendarStoreWorker::Write write);
     void dispatch(std::function<void()> job);
-    // Held by a write's answer; weak, so a burst of thousands keeps no snapshot alive.
+    // An event as queries see it now, with the events of its file.
+    struct Found
+    {
+        const IndexedEvent* event = nullptr;
+        const QList<IndexedEvent>* file = nullptr;
+    };
+    Found findEvent(const QString& eventIdentifier) const;
+    // `file` changed as `change` makes the events it holds now (`current`, none for a new file), shown at
+    // once; gives the number of the write that makes it.
+    quint64 applyLocally(const QString& file, const QList<IndexedEvent>* current,
+                         const std::function<void(QList<IndexedEvent>&)>& change);
+    // After the event write numbered `write` failed: its file as read, and a rescan.
+    void undoWrite(const QString& file, quint64 write);
+    // Held by a calendar write's answer; weak, so it keeps no snapshot alive.
     struct LocalChange
     {
         std::weak_ptr<const CalendarSnapshot> after;
     };
-    LocalChange applyLocally(const QString& file, bool isNew,
-                             const std::function<void(QList<IndexedEvent>&)>& change);
     LocalChange applyToSnapshot(const std::function<void(CalendarSnapshot&)>& change);
     LocalChange swapIn(std::shared_ptr<const CalendarSnapshot> next);
-    // After a failed write: back to the snapshot from before it, and a rescan.
+    // After a failed calendar write: back to the snapshot from before it, and a rescan.
     void undo(const LocalChange& change);
     QFuture<tl::expected<void, QString>> runOnWorker(std::function<tl::expected<void, QString>()> job);
     void onScanned(std::shared_ptr<const CalendarSnapshot> snapshot, bool changed);
@@ -108,9 +120,13 @@ private:
     CalendarStoreWorker* m_worker;
     QFileSystemWatcher m_watcher;
     std::shared_ptr<const CalendarSnapshot> m_snapshot;
-    // The snapshot before the last local change, while that change is the latest word: what its failure
+    // The snapshot before the last calendar change, while that change is the latest word: what its failure
     // puts back.
     std::shared_ptr<const CalendarSnapshot> m_beforeLocal;
+    // Event writes no snapshot has read yet, laid over it.
+    LocalChanges m_local;
+    // Event writes handed to the worker so far; they are numbered in this order.
+    quint64 m_writesHanded = 0;
     CalendarAuthorizationStatus m_lastStatus = CalendarAuthorizationStatus::notDetermined;
     QDateTime m_windowStart;
     QDateTime m_windowEnd;

@@ -134,6 +134,7 @@ void CalendarStoreWorker::readCalendar(CalendarSnapshot& snapshot, const QString
 
 void CalendarStoreWorker::write(const Write& job, WriteDone done)
 {
+    ++m_writesSeen; // any scan from now on reads this write's file as it leaves it
     std::optional<tl::expected<RemovedItem, QString>> answer;
     if (job.create && (m_queuedWrites > 1 || !m_burst.isEmpty())) {
         answer = stage(job, done);
@@ -320,6 +321,7 @@ void CalendarStoreWorker::scan(const QString& root, const QDateTime& windowStart
     m_canonicalRoot = QFileInfo(root).canonicalFilePath();
 
     auto snapshot = std::make_shared<CalendarSnapshot>();
+    snapshot->writesSeen = m_writesSeen;
     snapshot->windowStart = windowStart;
     snapshot->windowEnd = windowEnd;
     QHash<QString, CachedFile> files;

@@ -100,6 +100,7 @@ private:
     std::shared_ptr<const CalendarSnapshot> m_last;
     std::atomic<int> m_parseCount = 0;
     std::atomic<int> m_queuedWrites = 0;
+    quint64 m_writesSeen = 0; // writes handed over so far
     bool m_scanOwed = false;
     QHash<QString, FileStamp> m_written; // files written since the last scan, as we left them
     FileFaultHook m_fault;

@@ -35,4 +35,9 @@ QString label(AnalyticsPresetDate preset)
     return {};
 }
 
+QString id(AnalyticsPresetDate preset)
+{
+    return label(preset);
+}
+
 } // namespace kairu

@@ -93,7 +93,9 @@ enum class Source {
     SessionFormCalendarDrag,
     SessionFormMainButton,
     TimelineItem,
-    RecentNotes
+    RecentNotes,
+    AnalyticsViewButton,
+    SettingGeneralViewButton
 };
 KAIRU_ENUM_TEXT(Source, {Source::IdleViewStartButton, "IdleViewStartButton"},
                 {Source::IdleViewKeyboardShortcut, "IdleViewKeyboardShortcut"},
@@ -122,7 +124,9 @@ KAIRU_ENUM_TEXT(Source, {Source::IdleViewStartButton, "IdleViewStartButton"},
                 {Source::MenuBarDemagnifyCalendar, "MenuBarDemagnifyCalendar"},
                 {Source::SessionFormCalendarDrag, "SessionFormCalendarDrag"},
                 {Source::SessionFormMainButton, "SessionFormMainButton"},
-                {Source::TimelineItem, "TimelineItem"}, {Source::RecentNotes, "RecentNotes"})
+                {Source::TimelineItem, "TimelineItem"}, {Source::RecentNotes, "RecentNotes"},
+                {Source::AnalyticsViewButton, "AnalyticsViewButton"},
+                {Source::SettingGeneralViewButton, "SettingGeneralViewButton"})
 
 } // namespace UsageInstrumentation
 

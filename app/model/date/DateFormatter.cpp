@@ -43,6 +43,13 @@ void DateFormatter::setDateFormat(const QString& pattern)
         simple->applyPattern(toUnicode(pattern));
 }
 
+std::unique_ptr<DateFormatter> DateFormatter::copy() const
+{
+    QMutexLocker lock(&m_mutex);
+    return std::unique_ptr<DateFormatter>(
+        new DateFormatter(std::unique_ptr<icu::DateFormat>(m_format ? m_format->clone() : nullptr)));
+}
+
 DateFormatter* DateFormatter::withPattern(const char* pattern, bool posix, bool utc)
 {
     UErrorCode status = U_ZERO_ERROR;

@@ -27,6 +27,10 @@ public:
     QString dateFormat() const;
     // Replaces the pattern for every user of this formatter.
     void setDateFormat(const QString& pattern);
+    // A formatter of its own with this one's present settings, for work that formats many dates on several
+    // threads at once: the shared one lets a single thread format at a time. Later pattern changes of this
+    // one do not reach the copy.
+    std::unique_ptr<DateFormatter> copy() const;
 
     // Fixed patterns.
     static DateFormatter& toyyyyMMddHHmmss(); // POSIX English, UTC, Gregorian: stable ids

@@ -43,6 +43,7 @@
 
 namespace kairu {
 
+class AnalyticsDateSelectable;
 class AppNotification;
 class Clock;
 class DockPresence;
@@ -426,6 +427,9 @@ public:
     const DismissSheetGuard& dismissSheetGuard() const { return m_dismissSheetGuard; }
     void setDismissSheetGuard(DismissSheetGuard guard);
     void resetDismissSheetGuard();
+    // The analytics menu, which an analytics destination sets to its period; made after this state, once
+    // the first-run defaults it reads exist. Without one a destination's period is dropped.
+    void setAnalyticsDateSelector(std::shared_ptr<AnalyticsDateSelectable> selector);
     void navigateToActiveMenu(const MainMenuSelector& menu) override;
     void navigateToSettingMenu(const std::optional<PreferenceMenu>& menu);
     bool isMoreTabBarSelected() const;
@@ -598,6 +602,7 @@ private:
     const Clock& m_clock;
     Scheduler& m_scheduler;
     DismissSheetGuard m_dismissSheetGuard;
+    std::shared_ptr<AnalyticsDateSelectable> m_analyticsDateSelector;
     Cancellable m_dayChangeTimer;
     // Delayed window steps; each call keeps its own, none is cancelled before the object goes.
     std::vector<Cancellable> m_delayedSteps;

@@ -1,6 +1,6 @@
 #include "app/settings/appstate/AppState.h"
 
-#include "app/analytics/types/AnalyticsMenu.h"
+#include "app/analytics/types/AnalyticsDateSelectable.h"
 #include "app/automation/types/UserActivityPaginator.h"
 #include "app/shell/types/MainActorResettable.h"
 #include "app/shell/types/SessionWindowManagable.h"
@@ -73,6 +73,11 @@ void AppState::resetDismissSheetGuard()
     m_dismissSheetGuard = [](std::function<void()> navigate) { navigate(); };
 }
 
+void AppState::setAnalyticsDateSelector(std::shared_ptr<AnalyticsDateSelectable> selector)
+{
+    m_analyticsDateSelector = std::move(selector);
+}
+
 void AppState::navigateToActiveMenu(const MainMenuSelector& menu)
 {
     if (menu == m_activeMenu)
@@ -106,11 +111,10 @@ void AppState::applyActiveMenu(const MainMenuSelector& menu)
         if (m_settingMenu != menu.preferenceMenu())
             setSettingMenu(menu.preferenceMenu());
     }
-    if (menu.kind() == MainMenuSelector::Kind::Analytics && menu.analyticsDateRange()) {
-        AnalyticsMenu& analytics = AnalyticsMenu::shared();
-        if (analytics.selectedAnalyticsDateRange().rawValue() != menu.analyticsDateRange()->rawValue())
-            analytics.setAnalyticsDateRange(*menu.analyticsDateRange());
-    }
+    if (menu.kind() == MainMenuSelector::Kind::Analytics && menu.analyticsDateRange() &&
+        m_analyticsDateSelector &&
+        m_analyticsDateSelector->selectedAnalyticsDateRange() != *menu.analyticsDateRange())
+        m_analyticsDateSelector->setAnalyticsDateRange(*menu.analyticsDateRange());
 }
 
 void AppState::setSettingMenu(const std::optional<PreferenceMenu>& value)

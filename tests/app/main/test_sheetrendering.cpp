@@ -44,6 +44,8 @@ public:
         calls << QStringLiteral("%1 while %2").arg(label(preset), fields(m_state));
     }
     QStringList calls;
+    AnalyticsDateRange selectedAnalyticsDateRange() const override { return AnalyticsDateRange::daily(); }
+    void setAnalyticsDateRange(const AnalyticsDateRange&) override {}
 
 private:
     const AppState& m_state;

@@ -7,10 +7,11 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 using namespace kairu;
-using kairu::testing::LocaleScope;
 using kairu::testing::local;
+using kairu::testing::LocaleScope;
 
 namespace {
 
@@ -52,6 +53,29 @@ private Q_SLOTS:
         DateFormatter::toDayRowID().setDateFormat("yyyy.MM.dd");
         QCOMPARE(DateFormatter::toyyyyMMdd().string(local(2024, 3, 5)), QStringLiteral("2024.03.05"));
         DateFormatter::toDayRowID().setDateFormat(saved);
+    }
+
+    void copyKeepsTheSettingsAndGoesItsOwnWay()
+    {
+        const QDateTime utc(QDate(2024, 3, 5), QTime(13, 7, 9), Qt::UTC);
+        DateFormatter& shared = DateFormatter::toyyyyxMMxddxHHxmmxss();
+        const std::unique_ptr<DateFormatter> copy = shared.copy();
+        // The zone came along: Berlin's time, as the shared one writes it.
+        QCOMPARE(copy->string(utc), QStringLiteral("2024-03-05 14:07:09"));
+        QCOMPARE(copy->dateFormat(), shared.dateFormat());
+
+        const QString saved = shared.dateFormat();
+        shared.setDateFormat(QStringLiteral("HH:mm"));
+        QCOMPARE(copy->string(utc), QStringLiteral("2024-03-05 14:07:09"));
+        copy->setDateFormat(QStringLiteral("dd"));
+        QCOMPARE(shared.string(utc), QStringLiteral("14:07"));
+        shared.setDateFormat(saved);
+
+        // Locale styles and near-day words come along too.
+        const QDateTime date = local(2024, 3, 5, 13, 7);
+        QCOMPARE(DateFormatter::localizedFullDate().copy()->string(date), localizedStringFullDate(date));
+        QCOMPARE(DateFormatter::compactRelative().copy()->string(date),
+                 DateFormatter::compactRelative().string(date));
     }
 
     void templates()

@@ -22,7 +22,8 @@ using namespace kairu::test;
 
 namespace {
 
-// Answers every request with `answer` on the next turn, as a dialog would, and notes the requests.
+// Answers every request with `answer` on the next turn, as a dialog would, and notes the requests and how
+// many answers the exporter has finished with.
 class StandInSavePanel final : public SavePanelPresentable
 {
 public:
@@ -30,11 +31,16 @@ public:
     {
         requests.append(request);
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [completion, answer = answer] { completion(answer); },
+            QCoreApplication::instance(),
+            [this, completion, answer = answer] {
+                completion(answer);
+                ++answered;
+            },
             Qt::QueuedConnection);
     }
-    std::optional<QString> answer;
+    SavePanelAnswer answer = std::optional<QString>();
     QList<SavePanelRequest> requests;
+    int answered = 0;
 };
 
 QDateTime at(const char* iso)
@@ -80,13 +86,13 @@ struct ExportFixture
             sessions, *projects, [this] { return filter; }, panel, toasts, std::move(fileWriter)});
     }
 
-    // Runs an export and waits until the dialog was answered and the export has ended.
+    // Runs an export and waits until the dialog was answered and the export has ended (the file written on
+    // the dialog's answer), or the export failed before asking.
     void run(std::optional<QDateTime> start, std::optional<QDateTime> end, ExportType type)
     {
-        const qsizetype before = panel.requests.size();
+        const int before = panel.answered;
         exporter->exportTo(start, end, type);
-        QTRY_VERIFY_WITH_TIMEOUT(panel.requests.size() > before || !toasts.messages().isEmpty(), 20'000);
-        QTest::qWait(20); // the dialog's answer and the write
+        QTRY_VERIFY_WITH_TIMEOUT(panel.answered > before || !toasts.messages().isEmpty(), 20'000);
     }
 
     QTemporaryDir dir;
@@ -123,6 +129,7 @@ private Q_SLOTS:
     void exportsTheSelectionToTheChosenFile();
     void aCancelWritesNothing();
     void aFailedWriteIsReportedAndKeepsTheOldFile();
+    void anUnusablePlaceIsReportedAndWritesNothing();
 };
 
 void TestSessionExport::exportsTheSelectionToTheChosenFile_data()
@@ -200,6 +207,19 @@ void TestSessionExport::aFailedWriteIsReportedAndKeepsTheOldFile()
     QVERIFY(toast.message.isVerbatim());
     QVERIFY(!toast.message.text().isEmpty());
     QCOMPARE(contents(path), QByteArray("old"));
+}
+
+void TestSessionExport::anUnusablePlaceIsReportedAndWritesNothing()
+{
+    ExportFixture f;
+    const QString reason = u"The chosen place is not a file on this computer, so nothing was written."_qs;
+    f.panel.answer = tl::make_unexpected(reason);
+    f.run(std::nullopt, std::nullopt, ExportType::CSV);
+
+    QCOMPARE(f.toasts.messages().size(), 1);
+    QCOMPARE(f.toasts.messages().first().title, std::optional(DisplayText(u"$export_failed"_qs)));
+    QCOMPARE(f.toasts.messages().first().message, DisplayText::verbatim(reason));
+    QCOMPARE(QDir(f.dir.path()).entryList({u"*.csv"_qs}, QDir::Files), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestSessionExport)

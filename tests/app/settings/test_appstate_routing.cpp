@@ -1,6 +1,6 @@
 #include "AppStateFixture.h"
 
-#include "app/analytics/types/AnalyticsMenu.h"
+#include "app/analytics/types/AnalyticsDateSelectable.h"
 #include "app/settings/appstate/TutorialItemsCoding.h"
 
 #include <QSignalSpy>
@@ -8,6 +8,26 @@
 
 using namespace kairu;
 using namespace kairu::test;
+
+namespace {
+
+// Keeps the period kind it is given and counts the assignments.
+class RangeSelector final : public AnalyticsDateSelectable
+{
+public:
+    AnalyticsDateRange selectedAnalyticsDateRange() const override { return range; }
+    void setAnalyticsDateRange(const AnalyticsDateRange& value) override
+    {
+        range = value;
+        ++assignments;
+    }
+    void mutateDateSelector(AnalyticsPresetDate) override {}
+
+    AnalyticsDateRange range = AnalyticsDateRange::daily();
+    int assignments = 0;
+};
+
+} // namespace
 
 class TestAppStateRouting : public QObject
 {
@@ -184,12 +204,22 @@ private Q_SLOTS:
         QFETCH(bool, set);
         AppStateFixture f;
         AppState& state = f.make();
-        AnalyticsMenu::shared().setAnalyticsDateRange(AnalyticsDateRange::fromRawValue(current));
-        QSignalSpy spy(&AnalyticsMenu::shared(), &AnalyticsMenu::selectedAnalyticsDateRangeChanged);
+        const auto selector = std::make_shared<RangeSelector>();
+        selector->range = AnalyticsDateRange::fromRawValue(current);
+        state.setAnalyticsDateSelector(selector);
         state.navigateToActiveMenu(MainMenuSelector::Analytics(AnalyticsDateRange::fromRawValue(requested)));
-        QCOMPARE(spy.count(), set ? 1 : 0);
+        QCOMPARE(selector->assignments, set ? 1 : 0);
         if (set)
-            QCOMPARE(AnalyticsMenu::shared().selectedAnalyticsDateRange().rawValue(), requested);
+            QCOMPARE(selector->range.rawValue(), requested);
+    }
+
+    // Before the menu exists a destination still opens; its period has nowhere to go.
+    void analyticsDestinationWithoutSelector()
+    {
+        AppStateFixture f;
+        AppState& state = f.make();
+        state.navigateToActiveMenu(MainMenuSelector::Analytics(AnalyticsDateRange::weekly()));
+        QCOMPARE(state.activeMenu().kind(), MainMenuSelector::Kind::Analytics);
     }
 
     void aGuardHoldsNavigationBack()

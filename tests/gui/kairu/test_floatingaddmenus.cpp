@@ -1,7 +1,7 @@
 // The floating add button and its menu, and the export menu, over the real app on virtual time: what each
 // entry hands over, the usage event, the flag or request cleared, and screenshots in both appearances.
 #include "AppFixture.h"
-#include "app/analytics/types/AnalyticsMenu.h"
+#include "app/analytics/AnalyticsMenu.h"
 #include "app/calendar/types/CalendarManager.h"
 #include "app/design/AppTheme.h"
 #include "app/engine/machine/SessionMachineService.h"
@@ -126,7 +126,6 @@ void TestFloatingAddMenus::init()
 
 void TestFloatingAddMenus::cleanup()
 {
-    AnalyticsMenu::shared().DaySlideShow().setDate(QDateTime());
     m_sessionTaskManager.reset();
     m_fixture.reset();
 }
@@ -139,7 +138,7 @@ std::unique_ptr<FloatingAddContext> TestFloatingAddMenus::addMenu()
     return std::make_unique<FloatingAddContext>(
         context,
         FloatingAddContext::Services{m_calendar, context.services().sessionMachine, app().projectService(),
-                                     AnalyticsMenu::shared().DaySlideShow(), context.clock()},
+                                     context.services().analyticsMenu.DaySlideShow(), context.clock()},
         ui::Binding<bool>{[&state] { return state.showFloatingContext(); },
                           [&state](const bool& value) { state.setShowFloatingContext(value); }},
         m_sessionTaskManager);
@@ -161,7 +160,7 @@ void TestFloatingAddMenus::addMenuEntriesUseTheCalendarsDay()
     QFETCH(int, entry);
     const QDateTime now = m_fixture->clock->now();
     const QDateTime day = now.addDays(-daysAgo);
-    AnalyticsMenu::shared().DaySlideShow().setDate(day);
+    app().viewContext().services().analyticsMenu.DaySlideShow().setDate(day, false);
     const qint64 minutes = app().viewContext().services().sessionMachine.sessionDuration();
     QVERIFY(minutes > 0);
     const QString activeProject = app().projectService().activeProject().id;
@@ -207,30 +206,39 @@ void TestFloatingAddMenus::theReferenceIsTakenWhenTheMenuIsDrawn()
 
 void TestFloatingAddMenus::exportEntriesExportTrackAndClear_data()
 {
-    QTest::addColumn<QString>("source");
-    QTest::addColumn<bool>("withRange");
+    using UsageInstrumentation::Source;
+    QTest::addColumn<Source>("source");
+    QTest::addColumn<bool>("withStart");
+    QTest::addColumn<bool>("withEnd");
     QTest::addColumn<int>("entry");
     QTest::addColumn<ExportType>("type");
     QTest::addColumn<QString>("label");
-    QTest::newRow("settings, CSV") << u"SettingGeneralViewButton"_qs << false << 0 << ExportType::CSV
-                                   << u"CSV"_qs;
-    QTest::newRow("settings, JSON") << u"SettingGeneralViewButton"_qs << false << 1 << ExportType::JSON
-                                    << u"JSON"_qs;
-    QTest::newRow("analytics, CSV") << u"AnalyticsViewButton"_qs << true << 0 << ExportType::CSV << u"CSV"_qs;
-    QTest::newRow("analytics, JSON") << u"AnalyticsViewButton"_qs << true << 1 << ExportType::JSON
+    QTest::newRow("settings, CSV") << Source::SettingGeneralViewButton << false << false << 0
+                                   << ExportType::CSV << u"CSV"_qs;
+    QTest::newRow("settings, JSON") << Source::SettingGeneralViewButton << false << false << 1
+                                    << ExportType::JSON << u"JSON"_qs;
+    QTest::newRow("analytics, CSV") << Source::AnalyticsViewButton << true << true << 0 << ExportType::CSV
+                                    << u"CSV"_qs;
+    QTest::newRow("analytics, JSON") << Source::AnalyticsViewButton << true << true << 1 << ExportType::JSON
                                      << u"JSON"_qs;
+    // One date alone is passed on as it is; the exporter reads it as everything.
+    QTest::newRow("start only") << Source::AnalyticsViewButton << true << false << 0 << ExportType::CSV
+                                << u"CSV"_qs;
+    QTest::newRow("end only") << Source::AnalyticsViewButton << false << true << 1 << ExportType::JSON
+                              << u"JSON"_qs;
 }
 
 void TestFloatingAddMenus::exportEntriesExportTrackAndClear()
 {
-    QFETCH(QString, source);
-    QFETCH(bool, withRange);
+    QFETCH(UsageInstrumentation::Source, source);
+    QFETCH(bool, withStart);
+    QFETCH(bool, withEnd);
     QFETCH(int, entry);
     QFETCH(ExportType, type);
     QFETCH(QString, label);
     const QDateTime now = m_fixture->clock->now();
-    const std::optional<StartAndEndDate> range =
-        withRange ? std::optional(StartAndEndDate{now.addDays(-7), now}) : std::nullopt;
+    const ExportDataParameter::DateRange range{withStart ? std::optional(now.addDays(-7)) : std::nullopt,
+                                               withEnd ? std::optional(now) : std::nullopt};
     const ExportDataParameter request{source, range};
     AppState& state = *app().appState();
     state.setExportDataParams(request);
@@ -245,11 +253,12 @@ void TestFloatingAddMenus::exportEntriesExportTrackAndClear()
 
     QCOMPARE(exporter.calls.size(), 1);
     QCOMPARE(toString(exporter.calls[0].exportType), toString(type));
-    QVERIFY(exporter.calls[0].startDate == (range ? std::optional(range->startDate) : std::nullopt));
-    QVERIFY(exporter.calls[0].endDate == (range ? std::optional(range->endDate) : std::nullopt));
+    QVERIFY(exporter.calls[0].startDate == range.startDate);
+    QVERIFY(exporter.calls[0].endDate == range.endDate);
     QCOMPARE(m_fixture->usage->events.size(), 1);
     QCOMPARE(m_fixture->usage->events[0].first, u"ExportData"_qs);
-    QCOMPARE(m_fixture->usage->events[0].second, (QVariantMap{{u"source"_qs, source}, {u"type"_qs, label}}));
+    QCOMPARE(m_fixture->usage->events[0].second,
+             (QVariantMap{{u"source"_qs, toString(source)}, {u"type"_qs, label}}));
     QVERIFY(!state.exportDataParams());
 }
 
@@ -259,7 +268,7 @@ void TestFloatingAddMenus::builderTableBuildsBothMenus()
     std::unique_ptr<QWidget> add(context.builders().floatingAddContext.build(context, nullptr));
     QVERIFY(qobject_cast<FloatingAddContext*>(add.get()));
     std::unique_ptr<QWidget> exporting(context.builders().exportDataMenu.build(
-        context, nullptr, {u"SettingGeneralViewButton"_qs, std::nullopt}));
+        context, nullptr, {UsageInstrumentation::Source::SettingGeneralViewButton, {}}));
     QVERIFY(qobject_cast<ExportDataMenu*>(exporting.get()));
 
     // The built add menu opens the app's own sheet and clears the app's flag.
@@ -302,7 +311,8 @@ void TestFloatingAddMenus::buttonAndMenusLook()
     saveScreenshot(addBackdrop, u"floating-add-menu"_qs);
 
     RecordingExporter exporter;
-    Backdrop exportBackdrop(new ExportDataMenu(context, {u"SettingGeneralViewButton"_qs, std::nullopt},
+    Backdrop exportBackdrop(new ExportDataMenu(context,
+                                               {UsageInstrumentation::Source::SettingGeneralViewButton, {}},
                                                {app().instr(), exporter, *app().appState()}),
                             0, 380);
     exportBackdrop.adjustSize();

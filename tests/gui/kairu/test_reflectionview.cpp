@@ -1,10 +1,12 @@
 #include "AppFixture.h"
 #include "app/design/AppTheme.h"
+#include "app/design/Constant.h"
 #include "app/engine/SessionEventParams.h"
 #include "app/engine/machine/SessionMachineService.h"
 #include "app/engine/services/SessionTimerService.h"
 #include "app/main/DatePickerModel.h"
 #include "app/main/MiniPlayerViewModel.h"
+#include "app/main/types/MainModalType.h"
 #include "app/main/types/SheetType.h"
 #include "app/model/todo/TodoStruct.h"
 #include "app/settings/appstate/AppState.h"
@@ -12,17 +14,20 @@
 #include "app/store/ProjectService.h"
 #include "app/store/SessionTaskQueryService.h"
 #include "app/todo/ReflectionViewModel.h"
+#include "gui/design/ExpandingSlot.h"
 #include "gui/design/FormItem.h"
 #include "gui/design/MainButton.h"
 #include "gui/design/TextArea.h"
 #include "gui/design/ViewFixtures.h"
 #include "gui/design/XButton.h"
 #include "gui/main/DurationFormEditor.h"
+#include "gui/main/PauseEditor.h"
 #include "gui/shell/ViewContext.h"
 #include "gui/todo/MoodEmoji.h"
 #include "gui/todo/MoodEmojiPicker.h"
 #include "gui/todo/ReflectionTimerRemainingView.h"
 #include "gui/todo/ReflectionView.h"
+#include "gui/todo/ReflectionViewDurationFormEditor.h"
 #include "platform/ui/Sync.h"
 #include "viewtest/ViewTest.h"
 
@@ -57,6 +62,10 @@ private Q_SLOTS:
     void countdownReadsTheDelayThenCountsDown();
     void aPauseOutsideSwapsTheButtonForTheWarning();
     void theFocusRowExpandsOnce();
+    void theFocusRowExpandsWithTheSpring_data();
+    void theFocusRowExpandsWithTheSpring();
+    void theEditorWritesTheWindowsModalAndTheModelsPauses();
+    void theSubmitButtonIsExtendedAndGlowsInTheDark();
     void choosingACategoryFocusesTheIntentionPerPreference_data();
     void choosingACategoryFocusesTheIntentionPerPreference();
     void theIntentionIsWrittenToTheFreeSessionAsTyped();
@@ -65,6 +74,12 @@ private Q_SLOTS:
 
 private:
     App& app() { return *m_fixture->app; }
+    // Lays the form out now: each level of its nested layouts asks the next one on a turn of its own.
+    static void settleLayout()
+    {
+        for (int level = 0; level < 10; ++level)
+            ui::flush();
+    }
     SessionState state() { return app().sessionMachine().state(); }
     void build();
     // Runs a ten-minute session, free or on the todo, and takes a break into the reflection.
@@ -304,6 +319,110 @@ void TestReflectionView::theFocusRowExpandsOnce()
     QVERIFY(m_view->durationEditor()->pauseEditor());
 }
 
+void TestReflectionView::theFocusRowExpandsWithTheSpring_data()
+{
+    QTest::addColumn<bool>("animated");
+    QTest::newRow("animation on: the height springs, the notes slide") << true;
+    QTest::newRow("animation off: at once") << false;
+}
+
+void TestReflectionView::theFocusRowExpandsWithTheSpring()
+{
+    QFETCH(bool, animated);
+    app().appState()->setDisableAnimation(!animated);
+    build();
+    // A pause inside the session, so the editor opens with its row.
+    app().reflectionViewModel().setPauses(
+        {{m_view->startDate().addSecs(60), m_view->startDate().addSecs(120)}});
+    ExpandingSlot* slot = m_view->focusSlot();
+    const int collapsed = slot->height();
+    const auto notesTop = [this] { return m_view->notes()->mapTo(m_view.get(), QPoint()).y(); };
+    const int notesBefore = notesTop();
+    ClickableRow* row = m_view->focusRow();
+    QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+    ReflectionViewDurationFormEditor* editor = m_view->durationEditor();
+    QVERIFY(editor);
+    int midway = 0;
+    int notesMidway = 0;
+    bool rowLeaving = false;
+    if (animated) {
+        QVERIFY(slot->isMoving());
+        // A tenth of a second into the 0.3 s spring.
+        m_fixture->scheduler->advance(100ms);
+        settleLayout();
+        midway = slot->height();
+        notesMidway = notesTop();
+        rowLeaving = !slot->slot()->leaving().isEmpty();
+        m_fixture->scheduler->advance(1s);
+    }
+    settleLayout();
+    QVERIFY(!slot->isMoving());
+    const int expanded = editor->sizeHint().height();
+    QVERIFY2(expanded > collapsed + 40, qPrintable(u"%1 -> %2"_qs.arg(collapsed).arg(expanded)));
+    QCOMPARE(slot->height(), expanded);
+    QCOMPARE(editor->height(), expanded);
+    QCOMPARE(notesTop(), notesBefore + expanded - collapsed);
+    QVERIFY(slot->slot()->leaving().isEmpty());
+    if (animated) {
+        // Well on the way and not there: the notes slide with it while the row fades out.
+        QVERIFY2(midway > collapsed && midway < expanded,
+                 qPrintable(u"%1 < %2 < %3"_qs.arg(collapsed).arg(midway).arg(expanded)));
+        QCOMPARE(notesMidway, notesBefore + midway - collapsed);
+        QVERIFY(rowLeaving);
+    }
+    // The editor's own changes of height follow at once: removing the pause takes its row away.
+    PauseEditor* pauses = editor->pauseEditor();
+    QCOMPARE(pauses->rowCount(), 1);
+    QTest::mouseClick(pauses->removeButton(0), Qt::LeftButton, {}, pauses->removeButton(0)->rect().center());
+    QVERIFY(app().reflectionViewModel().pauses().isEmpty());
+    settleLayout();
+    QVERIFY(!slot->isMoving());
+    QVERIFY2(slot->height() < expanded, qPrintable(QString::number(slot->height())));
+    QCOMPARE(slot->height(), editor->sizeHint().height());
+}
+
+// The editor works on the window's small-modal route and on the reflection's pauses, which the submit
+// reads and whose change postpones the automatic submission.
+void TestReflectionView::theEditorWritesTheWindowsModalAndTheModelsPauses()
+{
+    build();
+    ClickableRow* row = m_view->focusRow();
+    QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+    ReflectionViewDurationFormEditor* editor = m_view->durationEditor();
+    QVERIFY(editor);
+    AppState& appState = *app().appState();
+    const MainModalBinding& modal = editor->modalType();
+    QVERIFY(!modal.get());
+    const MainModalType picker = MainModalType::AnalyticsFilter();
+    modal.set(picker);
+    QVERIFY(appState.mainModalType());
+    QCOMPARE(appState.mainModalType()->id(), picker.id());
+    appState.setMainModalType(std::nullopt);
+    QVERIFY(!modal.get());
+
+    m_fixture->scheduler->advance(20s);
+    const QList<ReflectionViewModel::Pause> pauses{
+        {m_view->startDate().addSecs(60), m_view->startDate().addSecs(120)}};
+    app().reflectionViewModel().setPauses(pauses);
+    ui::flush();
+    QCOMPARE(app().reflectionViewModel().autoSubmitAt(), m_fixture->clock->now().addSecs(60));
+    QVERIFY(editor->pauseEditor()->isVisibleTo(editor));
+}
+
+void TestReflectionView::theSubmitButtonIsExtendedAndGlowsInTheDark()
+{
+    for (const ui::Appearance appearance : {ui::Appearance::light, ui::Appearance::dark}) {
+        app().appTheme().setCurrentTheme(appearance == ui::Appearance::dark ? KairuTheme::dark
+                                                                            : KairuTheme::light);
+        build();
+        MainButton* submit = m_view->submitButton();
+        QCOMPARE(submit->width(), int(CONSTANT::BUTTON::WIDTH_EXTENDED));
+        // The caption's glow: the theme colour at 40 % in the dark, none in the light.
+        QCOMPARE(submit->look().glow.alpha(), appearance == ui::Appearance::dark ? 102 : 0);
+        m_view.reset();
+    }
+}
+
 void TestReflectionView::choosingACategoryFocusesTheIntentionPerPreference_data()
 {
     QTest::addColumn<bool>("focus");
@@ -413,6 +532,9 @@ void TestReflectionView::screenshots()
         app().reflectionViewModel().setPauses({});
         ClickableRow* row = m_view->focusRow();
         QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+        m_fixture->scheduler->advance(100ms);
+        settleLayout();
+        saveScreenshot(*m_view, u"expanding"_qs);
         m_fixture->scheduler->advance(1s);
         saveScreenshot(*m_view, u"expanded"_qs);
         m_view.reset();

@@ -65,6 +65,8 @@ public:
         calls << label(preset) + (m_state.sheet() ? u" with sheet"_qs : u" without sheet"_qs);
     }
     QStringList calls;
+    AnalyticsDateRange selectedAnalyticsDateRange() const override { return AnalyticsDateRange::daily(); }
+    void setAnalyticsDateRange(const AnalyticsDateRange&) override {}
 
 private:
     const AppState& m_state;

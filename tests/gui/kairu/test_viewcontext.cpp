@@ -1,5 +1,5 @@
 #include "AppFixture.h"
-#include "app/analytics/types/AnalyticsMenu.h"
+#include "app/analytics/AnalyticsMenu.h"
 #include "app/design/AppTheme.h"
 #include "app/design/types/ToastQueue.h"
 #include "app/engine/services/SessionTimerService.h"

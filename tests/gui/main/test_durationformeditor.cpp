@@ -39,8 +39,9 @@ struct EditorFixture
     {
         clock.set(at(u"2026-03-02 12:00"_qs));
         model = std::make_unique<DatePickerModel>(clock, scheduler, start, end);
-        editor = std::make_unique<DurationFormEditor>(
-            animator, clock, scheduler, *model, ui::Binding<QList<RenderPauses::PauseTuple>>::to(pauses));
+        editor =
+            std::make_unique<DurationFormEditor>(animator, clock, scheduler, *model, MainModalBinding{},
+                                                 ui::Binding<QList<RenderPauses::PauseTuple>>::to(pauses));
     }
 
     void settle() { scheduler.advance(DatePickerModel::debounceDelay * 3); }

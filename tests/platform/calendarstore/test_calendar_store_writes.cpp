@@ -3,17 +3,23 @@
 #include "platform/defaults/UserDefaults.h"
 #include "platform/time/Clock.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFutureWatcher>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <atomic>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace kairu;
 using kairu::test::icsFile;
@@ -51,6 +57,99 @@ QStringList titles(const QList<StoreEvent>& events)
     return list;
 }
 
+// Notes large enough that writing them takes a while, marked with their generation throughout, so a file that
+// mixes two versions cannot pass for either.
+QString notesOf(int generation)
+{
+    return QStringList(8000, QStringLiteral("generation %1").arg(generation)).join(u' ');
+}
+
+StoreEvent burstEvent(int number, int generation)
+{
+    StoreEvent e;
+    e.uid = QStringLiteral("b%1").arg(number);
+    e.calendarIdentifier = "acct/cal";
+    e.title = QStringLiteral("burst %1 of generation %2").arg(number).arg(generation);
+    e.notes = notesOf(generation);
+    e.startDate = QDateTime(QDate(2025, 3, 11), QTime(8, 0), Qt::UTC).addSecs(qint64(number) * 900);
+    e.endDate = e.startDate.addSecs(600);
+    return e;
+}
+
+void report(const QByteArray& line)
+{
+    std::printf("%s\n", line.constData());
+    std::fflush(stdout);
+}
+
+template <typename T> void awaitAll(const QList<QFuture<T>>& futures)
+{
+    for (const QFuture<T>& future : futures)
+        while (!future.isFinished())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// The helper the kill tests start: this executable with "--write-child <defaults> <operation> <step>
+// <occurrence>", a store over the folder the defaults name. "change" rewrites the event "keep" with
+// generation 2, "burst" adds four new events together; either stops its worker for good just before the
+// `occurrence`-th `step` and says "at <step>". "run" changes "keep" and adds three events per generation
+// for ever, saying "saved <generation>" after each answer.
+int runWriteChild(const QStringList& args)
+{
+    const QString operation = args.at(1);
+    const QString step = args.at(2);
+    const int occurrence = args.at(3).toInt();
+    ManualClock clock(now);
+    CalendarStore store(std::make_shared<UserDefaults>(args.at(0)), clock);
+    QSignalSpy idle(&store, &CalendarStore::idle);
+    if (!idle.wait(60'000)) {
+        report("failed: the folder was not read");
+        return 2;
+    }
+    if (operation != "run") {
+        auto seen = std::make_shared<std::atomic<int>>(0);
+        store.setFaultHook([step, occurrence, seen](FileOperation at) -> std::optional<QString> {
+            if (toString(at) != step || ++*seen < occurrence)
+                return std::nullopt;
+            report("at " + step.toUtf8());
+            for (;;)
+                ::pause(); // until killed, on the worker, in the middle of the write
+        });
+    }
+    const QList<StoreEvent> events = store.events(march);
+    const auto keep =
+        std::find_if(events.begin(), events.end(), [](const StoreEvent& e) { return e.uid == "keep"; });
+    if (keep == events.end()) {
+        report("failed: no event \"keep\"");
+        return 3;
+    }
+    StoreEvent changed = *keep;
+    using Saving = QFuture<tl::expected<StoreEvent, CalendarStoreError>>;
+    for (int generation = 2;; ++generation) {
+        QList<Saving> saves;
+        if (operation != "burst") {
+            changed.notes = notesOf(generation);
+            saves.append(store.save(changed, CalendarSpan::thisEvent));
+        }
+        if (operation != "change")
+            for (int i = 0; i < (operation == "burst" ? 4 : 3); ++i)
+                saves.append(
+                    store.save(burstEvent(generation * 10 + i, generation), CalendarSpan::thisEvent));
+        awaitAll(saves);
+        for (const Saving& saved : std::as_const(saves))
+            if (!saved.result()) {
+                report("failed: " + saved.result().error().message.toUtf8());
+                return 4;
+            }
+        if (operation != "run") {
+            report("finished"); // the step never came
+            return 0;
+        }
+        changed = *saves.first().result();
+        report("saved " + QByteArray::number(generation));
+    }
+}
+
 } // namespace
 
 class TestCalendarStoreWrites : public QObject
@@ -70,6 +169,11 @@ private Q_SLOTS:
     void failedStepLeavesOldOrNewFile_data();
     void failedStepLeavesOldOrNewFile();
     void failedStepOfABurst();
+    void aScanAheadOfAWriteKeepsItShown();
+    void killedWriterLeavesOldOrNewFile_data();
+    void killedWriterLeavesOldOrNewFile();
+    void writerKilledAnytimeLeavesWholeFiles_data();
+    void writerKilledAnytimeLeavesWholeFiles();
     void restore_data();
     void makeChangeAndRemoveCalendar();
     void calendarRemovalRefusals_data();
@@ -80,6 +184,13 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<CalendarStore> open();
+    // Writes "keep" with generation 1 through a store of our own, as the helper finds it.
+    void writeKeep();
+    // Starts the helper and reads its lines until `enough` says so; then kills it.
+    void runAndKill(const QStringList& args, const std::function<bool(const QByteArray&)>& enough);
+    // The events a store opened afresh reads, after checking every file was read whole and that the store
+    // writes on over what the kill left.
+    void readWhole(QList<StoreEvent>& events);
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_root;
@@ -392,6 +503,189 @@ void TestCalendarStoreWrites::failedStepOfABurst()
     }
 }
 
+// A scan the worker runs before it gets to a write (the folder's watch, a reload) must not hide the change
+// that write makes, nor turn its success into an error.
+void TestCalendarStoreWrites::aScanAheadOfAWriteKeepsItShown()
+{
+    const auto store = open();
+    auto proceed = std::make_shared<QSemaphore>();
+    const auto release = qScopeGuard([proceed] { proceed->release(100); });
+    store->setFaultHook([proceed](FileOperation operation) -> std::optional<QString> {
+        if (operation == FileOperation::createTemporary)
+            proceed->acquire();
+        return std::nullopt;
+    });
+    StoreEvent e;
+    e.calendarIdentifier = "acct/cal";
+    e.title = "new";
+    e.startDate = QDateTime(QDate(2025, 3, 10), QTime(9, 0), Qt::UTC);
+    e.endDate = e.startDate.addSecs(600);
+    auto saving = store->save(e, CalendarSpan::thisEvent);
+    store->reload(); // reaches the worker ahead of the write
+    QSignalSpy idle(store.get(), &CalendarStore::idle);
+    QVERIFY(idle.wait(5000));
+    QVERIFY(!saving.isFinished());
+    QCOMPARE(titles(store->events(march)), QStringList{"new"});
+    proceed->release();
+    const auto saved = await(saving);
+    QVERIFY2(saved, saved ? "" : qPrintable(saved.error().message));
+    QCOMPARE(titles(store->events(march)), QStringList{"new"});
+    QCOMPARE(store->event(saved->eventIdentifier)->title, "new");
+}
+
+void TestCalendarStoreWrites::writeKeep()
+{
+    const auto store = open();
+    StoreEvent keep;
+    keep.uid = "keep";
+    keep.calendarIdentifier = "acct/cal";
+    keep.title = "keep";
+    keep.notes = notesOf(1);
+    keep.startDate = QDateTime(QDate(2025, 3, 10), QTime(9, 0), Qt::UTC);
+    keep.endDate = keep.startDate.addSecs(3600);
+    QVERIFY(await(store->save(keep, CalendarSpan::thisEvent)));
+}
+
+void TestCalendarStoreWrites::runAndKill(const QStringList& args,
+                                         const std::function<bool(const QByteArray&)>& enough)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(
+        QCoreApplication::applicationFilePath(),
+        QStringList{QStringLiteral("--write-child"), m_dir->path() + QStringLiteral("/defaults.json")} +
+            args);
+    QVERIFY(child.waitForStarted());
+    QByteArray last;
+    for (bool done = false; !done;) {
+        QVERIFY2(child.canReadLine() || child.waitForReadyRead(60'000),
+                 qPrintable(QStringLiteral("the helper stopped reporting (exit code %1) after \"%2\"")
+                                .arg(child.exitCode())
+                                .arg(QString::fromUtf8(last))));
+        while (!done && child.canReadLine()) {
+            last = child.readLine().trimmed();
+            if (last.startsWith("failed:"))
+                QFAIL(last.constData());
+            done = enough(last);
+        }
+    }
+    child.kill(); // SIGKILL: no destructor, no rollback, no flush
+    QVERIFY(child.waitForFinished(60'000));
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    while (child.canReadLine())
+        enough(child.readLine().trimmed()); // reports written before the kill
+}
+
+void TestCalendarStoreWrites::readWhole(QList<StoreEvent>& events)
+{
+    const auto store = open();
+    for (const StoreProblem& problem : store->problems())
+        QFAIL(qPrintable(problem.file + u": " + problem.reason));
+    events = store->events(march);
+    // Every file under a calendar's name is one of ours, whole; what a kill left beside them is not read.
+    QCOMPARE(QDir(m_calendar).entryList({QStringLiteral("*.ics")}, QDir::Files).size(), events.size());
+    StoreEvent keep = events.first();
+    keep.notes = notesOf(99);
+    const auto saved = await(store->save(keep, CalendarSpan::thisEvent));
+    QVERIFY2(saved, saved ? "" : qPrintable(saved.error().message));
+}
+
+void TestCalendarStoreWrites::killedWriterLeavesOldOrNewFile_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<int>("occurrence");
+    QTest::addColumn<int>("newFiles");
+    const auto name = [](FileOperation step) { return toString(step); };
+    QTest::newRow("change, temporary made") << "change" << name(FileOperation::createTemporary) << 1 << 0;
+    QTest::newRow("change, writing") << "change" << name(FileOperation::write) << 1 << 0;
+    QTest::newRow("change, syncing") << "change" << name(FileOperation::sync) << 1 << 0;
+    QTest::newRow("change, renaming") << "change" << name(FileOperation::rename) << 1 << 0;
+    QTest::newRow("change, syncing the folder") << "change" << name(FileOperation::syncFolder) << 1 << 1;
+    QTest::newRow("burst, writing the third") << "burst" << name(FileOperation::write) << 3 << 0;
+    QTest::newRow("burst, syncing") << "burst" << name(FileOperation::sync) << 1 << 0;
+    QTest::newRow("burst, moving the first in") << "burst" << name(FileOperation::rename) << 1 << 0;
+    QTest::newRow("burst, moving the third in") << "burst" << name(FileOperation::rename) << 3 << 2;
+    QTest::newRow("burst, syncing the folder") << "burst" << name(FileOperation::syncFolder) << 1 << 4;
+}
+
+// The helper is killed while its worker stands at a chosen step of a write: each file is the old one or the
+// new one, whole.
+void TestCalendarStoreWrites::killedWriterLeavesOldOrNewFile()
+{
+    QFETCH(QString, operation);
+    QFETCH(QString, step);
+    QFETCH(int, occurrence);
+    QFETCH(int, newFiles);
+    writeKeep();
+    const QByteArray original = contents(m_calendar + "/keep.ics");
+    bool reached = false;
+    runAndKill({operation, step, QString::number(occurrence)}, [&](const QByteArray& line) {
+        reached = reached || line == "at " + step.toUtf8();
+        return reached || line == "finished";
+    });
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(reached, "the helper finished before the step");
+    const bool changed = operation == "change" && newFiles == 1;
+    if (!changed)
+        QCOMPARE(contents(m_calendar + "/keep.ics"), original); // not touched at all
+    QList<StoreEvent> events;
+    readWhole(events);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(events.size(), 1 + (operation == "burst" ? newFiles : 0));
+    for (const StoreEvent& e : events) {
+        if (e.uid == "keep")
+            QCOMPARE(e.notes, notesOf(changed ? 2 : 1));
+        else
+            QCOMPARE(e.notes, notesOf(2));
+    }
+}
+
+void TestCalendarStoreWrites::writerKilledAnytimeLeavesWholeFiles_data()
+{
+    QTest::addColumn<int>("killAfter");
+    QTest::newRow("after the first generation") << 2;
+    QTest::newRow("after a few") << 5;
+    QTest::newRow("after many") << 12;
+}
+
+// The helper changes an event and adds others as fast as it can and is killed whenever: every file is whole,
+// and every write it was told about is there.
+void TestCalendarStoreWrites::writerKilledAnytimeLeavesWholeFiles()
+{
+    QFETCH(int, killAfter);
+    writeKeep();
+    int saved = 1;
+    runAndKill({QStringLiteral("run"), QString(), QStringLiteral("0")}, [&](const QByteArray& line) {
+        if (line.startsWith("saved "))
+            saved = line.mid(6).toInt();
+        return saved >= killAfter;
+    });
+    if (QTest::currentTestFailed())
+        return;
+    QList<StoreEvent> events;
+    readWhole(events);
+    if (QTest::currentTestFailed())
+        return;
+    QSet<int> added;
+    for (const StoreEvent& e : events) {
+        if (e.uid == "keep") {
+            // The kill may fall between an answer and its report.
+            QVERIFY2(e.notes == notesOf(saved) || e.notes == notesOf(saved + 1),
+                     qPrintable(e.notes.left(20)));
+            continue;
+        }
+        const int number = e.uid.mid(1).toInt();
+        QCOMPARE(e.notes, notesOf(number / 10));
+        added.insert(number);
+    }
+    for (int generation = 2; generation <= saved; ++generation)
+        for (int i = 0; i < 3; ++i)
+            QVERIFY2(added.contains(generation * 10 + i), qPrintable(QString::number(generation * 10 + i)));
+}
+
 void TestCalendarStoreWrites::restore_data()
 {
     QTest::addColumn<bool>("occurrence");
@@ -561,5 +855,13 @@ void TestCalendarStoreWrites::calendarWritesShowAtOnce()
     }
 }
 
-QTEST_GUILESS_MAIN(TestCalendarStoreWrites)
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 6 && qstrcmp(argv[1], "--write-child") == 0)
+        return runWriteChild(app.arguments().mid(2));
+    TestCalendarStoreWrites test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_calendar_store_writes.moc"

@@ -1,0 +1,78 @@
+#include "platform/calendarstore/LocalChanges.h"
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
+namespace kairu {
+
+void LocalChanges::set(const QString& file, quint64 write, std::shared_ptr<const QList<IndexedEvent>> events)
+{
+    if (auto it = m_files.find(file); it != m_files.end())
+        erase(it);
+    for (const IndexedEvent& e : *events)
+        m_events.insert(e.event.eventIdentifier, &e);
+    m_files.insert(file, File{write, std::move(events)});
+}
+
+QHash<QString, LocalChanges::File>::iterator LocalChanges::erase(QHash<QString, File>::iterator it)
+{
+    for (const IndexedEvent& e : *it->events)
+        if (auto known = m_events.find(e.event.eventIdentifier); known != m_events.end() && *known == &e)
+            m_events.erase(known);
+    return m_files.erase(it);
+}
+
+void LocalChanges::dropFailed(const QString& file, quint64 write)
+{
+    if (auto it = m_files.find(file); it != m_files.end() && it->write == write)
+        erase(it);
+}
+
+void LocalChanges::dropSeen(quint64 writesSeen)
+{
+    for (auto it = m_files.begin(); it != m_files.end();)
+        it = it->write <= writesSeen ? erase(it) : std::next(it);
+}
+
+void LocalChanges::dropCalendar(const QString& calendarIdentifier)
+{
+    const QString folder = calendarIdentifier + u'/';
+    for (auto it = m_files.begin(); it != m_files.end();)
+        it = it.key().startsWith(folder) ? erase(it) : std::next(it);
+}
+
+void LocalChanges::clear()
+{
+    m_files.clear();
+    m_events.clear();
+}
+
+const QList<IndexedEvent>* LocalChanges::events(const QString& file) const
+{
+    const auto it = m_files.constFind(file);
+    return it == m_files.constEnd() ? nullptr : it->events.get();
+}
+
+const IndexedEvent* LocalChanges::find(const QString& eventIdentifier) const
+{
+    return m_events.value(eventIdentifier, nullptr);
+}
+
+std::vector<const IndexedEvent*> LocalChanges::matching(const EventPredicate& predicate) const
+{
+    std::vector<const IndexedEvent*> found;
+    if (!predicate.start.isValid() || !predicate.end.isValid())
+        return found;
+    const qint64 start = predicate.start.toMSecsSinceEpoch();
+    const qint64 end = predicate.end.toMSecsSinceEpoch();
+    for (const File& file : m_files)
+        for (const IndexedEvent& e : *file.events)
+            if (CalendarSnapshot::matches(e, start, end, predicate.calendarIdentifiers))
+                found.push_back(&e);
+    std::sort(found.begin(), found.end(),
+              [](const IndexedEvent* a, const IndexedEvent* b) { return CalendarSnapshot::earlier(*a, *b); });
+    return found;
+}
+
+} // namespace kairu
