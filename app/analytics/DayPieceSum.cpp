@@ -87,21 +87,30 @@ private:
     Day m_last;
 };
 
-// What sums are told apart by; the name is kept as written and lower-cased once per new sum.
-struct RawKey
+// What sums are told apart by, `Name` being the intention key; pieces are first looked up by their name as
+// written, so a name is lower-cased once per new spelling rather than once per piece.
+template <typename Name> struct SumKey
 {
     qint64 dayIndex;
     QString projectId;
     SessionTaskType type;
-    QString name;
+    Name name;
     DayOfTime dayOfTime;
 
-    friend bool operator==(const RawKey&, const RawKey&) = default;
-    friend size_t qHash(const RawKey& key, size_t seed = 0)
+    friend bool operator==(const SumKey&, const SumKey&) = default;
+    friend size_t qHash(const SumKey& key, size_t seed = 0)
     {
         return qHashMulti(seed, key.dayIndex, key.projectId, int(key.type), key.name, int(key.dayOfTime));
     }
 };
+struct RawName
+{
+    QString text;
+    friend bool operator==(const RawName&, const RawName&) = default;
+    friend size_t qHash(const RawName& name, size_t seed = 0) { return qHash(name.text, seed); }
+};
+using RawKey = SumKey<RawName>;
+using Key = SumKey<QString>;
 
 struct SessionKey
 {
@@ -149,23 +158,33 @@ QList<DayPieceSum> sumDayPieces(const QList<BreakdownDayWrapper<SessionTaskStruc
                                 const QDate& firstDay)
 {
     LocalDays days(firstDay);
-    QHash<RawKey, qsizetype> index;
+    QHash<RawKey, qsizetype> byRawKey;
+    QHash<Key, qsizetype> byKey;
     QSet<SessionKey> sessionsSeen;
     QList<DayPieceSum> sums;
     for (const auto& piece : pieces) {
         const SessionTaskStruct& session = piece.data;
-        const RawKey key{days.dayIndex(piece.startDate), session.projectId, session.type, session.name,
+        const RawKey raw{days.dayIndex(piece.startDate),
+                         session.projectId,
+                         session.type,
+                         {session.name},
                          days.dayOfTime(session.startDate)};
-        auto it = index.constFind(key);
-        if (it == index.cend()) {
-            DayPieceSum sum;
-            sum.dayIndex = key.dayIndex;
-            sum.projectId = key.projectId;
-            sum.type = key.type;
-            sum.dayOfTime = key.dayOfTime;
-            sum.intentionKey = intentionKey(session.name, session.projectId);
-            it = index.insert(key, sums.size());
-            sums.append(std::move(sum));
+        auto it = byRawKey.constFind(raw);
+        if (it == byRawKey.cend()) {
+            const Key key{raw.dayIndex, raw.projectId, raw.type,
+                          intentionKey(session.name, session.projectId), raw.dayOfTime};
+            auto known = byKey.constFind(key);
+            if (known == byKey.cend()) {
+                DayPieceSum sum;
+                sum.dayIndex = key.dayIndex;
+                sum.projectId = key.projectId;
+                sum.type = key.type;
+                sum.intentionKey = key.name;
+                sum.dayOfTime = key.dayOfTime;
+                known = byKey.insert(key, sums.size());
+                sums.append(std::move(sum));
+            }
+            it = byRawKey.insert(raw, *known);
         }
         DayPieceSum& sum = sums[*it];
         // The one pause rule of the breakdown, in whole milliseconds: its seconds come from millisecond
