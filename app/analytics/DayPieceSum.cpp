@@ -1,9 +1,14 @@
 #include "app/analytics/DayPieceSum.h"
 
+#include "app/analytics/TextSlots.h"
+
 #include <QHash>
+#include <QMap>
 #include <QSet>
 #include <cmath>
+#include <list>
 #include <utility>
+#include <vector>
 
 namespace kairu {
 
@@ -16,20 +21,20 @@ class LocalDays
 public:
     explicit LocalDays(const QDate& firstDay) : m_firstDay(firstDay) {}
 
-    qint64 dayIndex(const QDateTime& at)
+    // `ms` is `at` in milliseconds since the epoch.
+    qint64 dayIndex(const QDateTime& at, qint64 ms)
     {
         if (!m_firstDay.isValid())
             return 0;
-        const Day& day = dayOf(at);
+        const Day& day = dayOf(at, ms);
         return m_firstDay.daysTo(day.date);
     }
 
-    DayOfTime dayOfTime(const QDateTime& at)
+    DayOfTime dayOfTime(const QDateTime& at, qint64 ms)
     {
-        const Day& day = dayOf(at);
+        const Day& day = dayOf(at, ms);
         if (!day.cached)
             return DayOfTimes::fromDate(at);
-        const qint64 ms = at.toMSecsSinceEpoch();
         if (ms < day.morning)
             return DayOfTime::midnight;
         if (ms < day.noon)
@@ -52,14 +57,13 @@ private:
         bool cached = false;
     };
 
-    const Day& dayOf(const QDateTime& at)
+    const Day& dayOf(const QDateTime& at, qint64 ms)
     {
-        const qint64 ms = at.toMSecsSinceEpoch();
         if (m_last.cached && ms >= m_last.start && ms < m_last.end)
             return m_last;
-        const auto it = m_days.constFind(ms / dayBucket);
-        if (it != m_days.cend() && ms >= it->start && ms < it->end) {
-            m_last = *it;
+        const auto next = m_days.upperBound(ms);
+        if (next != m_days.cbegin() && ms < std::prev(next)->end) {
+            m_last = *std::prev(next);
             return m_last;
         }
         Day day;
@@ -75,42 +79,31 @@ private:
         day.cached = day.start < day.end && ms >= day.start && ms < day.end && day.start <= day.morning &&
                      day.morning <= day.noon && day.noon <= day.night && day.night <= day.end;
         if (day.cached)
-            m_days.insert(ms / dayBucket, day);
+            m_days.insert(day.start, day);
         m_last = day;
         return m_last;
     }
 
-    // Sessions of one period start within a few days of each other; a bucket of a day finds a met day fast.
-    static constexpr qint64 dayBucket = 24 * 3600 * 1000;
     QDate m_firstDay;
-    QHash<qint64, Day> m_days;
+    QMap<qint64, Day> m_days; // by the instant each starts at
     Day m_last;
 };
 
-// What sums are told apart by, `Name` being the intention key; pieces are first looked up by their name as
-// written, so a name is lower-cased once per new spelling rather than once per piece.
-template <typename Name> struct SumKey
+// What sums are told apart by, the texts as slots: the stored category id and the intention key.
+struct SumKey
 {
     qint64 dayIndex;
-    QString projectId;
+    qsizetype project;
+    qsizetype intention;
     SessionTaskType type;
-    Name name;
     DayOfTime dayOfTime;
 
     friend bool operator==(const SumKey&, const SumKey&) = default;
     friend size_t qHash(const SumKey& key, size_t seed = 0)
     {
-        return qHashMulti(seed, key.dayIndex, key.projectId, int(key.type), key.name, int(key.dayOfTime));
+        return qHashMulti(seed, key.dayIndex, key.project, key.intention, int(key.type), int(key.dayOfTime));
     }
 };
-struct RawName
-{
-    QString text;
-    friend bool operator==(const RawName&, const RawName&) = default;
-    friend size_t qHash(const RawName& name, size_t seed = 0) { return qHash(name.text, seed); }
-};
-using RawKey = SumKey<RawName>;
-using Key = SumKey<QString>;
 
 struct SessionKey
 {
@@ -122,6 +115,37 @@ struct SessionKey
     {
         return qHashMulti(seed, key.id, key.start);
     }
+};
+
+// The category and intention slots of each (category id, name) pair met, one hash of the pair per piece; each
+// distinct id and intention key is one shared string.
+class Labels
+{
+public:
+    struct Label
+    {
+        qsizetype project;
+        qsizetype intention;
+    };
+
+    Label of(const QString& projectId, const QString& name)
+    {
+        const auto pair = std::pair{projectId, name};
+        auto it = m_byPair.constFind(pair);
+        if (it == m_byPair.cend())
+            it = m_byPair.insert(
+                pair, Label{m_projects.slotOf(projectId),
+                            m_intentions.slotOf(m_kept.emplace_back(kairu::intentionKey(name, projectId)))});
+        return *it;
+    }
+    const QString& projectId(qsizetype slot) const { return m_projects.text(slot); }
+    const QString& intentionKey(qsizetype slot) const { return m_intentions.text(slot); }
+
+private:
+    QHash<std::pair<QString, QString>, Label> m_byPair;
+    std::list<QString> m_kept; // the keys the slots point into, at stable addresses
+    TextSlots m_projects{false};
+    TextSlots m_intentions;
 };
 
 } // namespace
@@ -158,47 +182,57 @@ QList<DayPieceSum> sumDayPieces(const QList<BreakdownDayWrapper<SessionTaskStruc
                                 const QDate& firstDay)
 {
     LocalDays days(firstDay);
-    QHash<RawKey, qsizetype> byRawKey;
-    QHash<Key, qsizetype> byKey;
-    QSet<SessionKey> sessionsSeen;
+    // Local days cost time zone look-ups, spent only where a day is asked for.
+    const bool byDay = firstDay.isValid();
+    Labels labels;
+    QHash<SumKey, qsizetype> index;
+    index.reserve(pieces.size());
+    // Only sessions cut at midnight have more pieces than one; the rest count without being remembered.
+    QSet<SessionKey> cutSessionsSeen;
     QList<DayPieceSum> sums;
+    sums.reserve(pieces.size());
+    std::vector<qint64> firstStarts; // each sum's `firstStart` in milliseconds, compared for every piece
+    firstStarts.reserve(size_t(pieces.size()));
     for (const auto& piece : pieces) {
         const SessionTaskStruct& session = piece.data;
-        const RawKey raw{days.dayIndex(piece.startDate),
-                         session.projectId,
-                         session.type,
-                         {session.name},
-                         days.dayOfTime(session.startDate)};
-        auto it = byRawKey.constFind(raw);
-        if (it == byRawKey.cend()) {
-            const Key key{raw.dayIndex, raw.projectId, raw.type,
-                          intentionKey(session.name, session.projectId), raw.dayOfTime};
-            auto known = byKey.constFind(key);
-            if (known == byKey.cend()) {
-                DayPieceSum sum;
-                sum.dayIndex = key.dayIndex;
-                sum.projectId = key.projectId;
-                sum.type = key.type;
-                sum.intentionKey = key.name;
-                sum.dayOfTime = key.dayOfTime;
-                known = byKey.insert(key, sums.size());
-                sums.append(std::move(sum));
-            }
-            it = byRawKey.insert(raw, *known);
+        // Each instant read once: a date's milliseconds are worked out anew at every reading.
+        const qint64 pieceStart = piece.startDate.toMSecsSinceEpoch();
+        const qint64 pieceEnd = piece.endDate.toMSecsSinceEpoch();
+        const qint64 sessionStart = session.startDate.toMSecsSinceEpoch();
+        const bool whole = pieceStart == sessionStart && pieceEnd == session.endDate.toMSecsSinceEpoch();
+        const Labels::Label label = labels.of(session.projectId, session.name);
+        const SumKey key{byDay ? days.dayIndex(piece.startDate, pieceStart) : 0, label.project,
+                         label.intention, session.type,
+                         byDay ? days.dayOfTime(session.startDate, sessionStart) : DayOfTime::unknown};
+        auto it = index.constFind(key);
+        if (it == index.cend()) {
+            DayPieceSum sum;
+            sum.dayIndex = key.dayIndex;
+            sum.projectId = labels.projectId(key.project);
+            sum.type = key.type;
+            sum.intentionKey = labels.intentionKey(key.intention);
+            sum.dayOfTime = key.dayOfTime;
+            it = index.insert(key, sums.size());
+            sums.append(std::move(sum));
+            firstStarts.push_back(0);
         }
         DayPieceSum& sum = sums[*it];
+        qint64& firstStart = firstStarts[size_t(*it)];
         // The one pause rule of the breakdown, in whole milliseconds: its seconds come from millisecond
         // instants, so the rounding is exact.
         sum.millisecondsMinusPause += std::llround(totalBreakdownDurationMinusPauseSecond(piece) * 1000.0);
-        sum.spanMilliseconds += piece.startDate.msecsTo(piece.endDate);
-        if (sum.precedesFirst(session.startDate, session.id)) {
+        sum.spanMilliseconds += pieceEnd - pieceStart;
+        if (sum.pieceCount == 0 || sessionStart < firstStart ||
+            (sessionStart == firstStart && session.id < sum.firstId)) {
             sum.firstName = session.name;
             sum.firstStart = session.startDate;
             sum.firstId = session.id;
+            firstStart = sessionStart;
         }
         ++sum.pieceCount;
-        if (!sessionsSeen.contains({session.id, session.startDate.toMSecsSinceEpoch()})) {
-            sessionsSeen.insert({session.id, session.startDate.toMSecsSinceEpoch()});
+        if (whole || !cutSessionsSeen.contains({session.id, sessionStart})) {
+            if (!whole)
+                cutSessionsSeen.insert({session.id, sessionStart});
             ++sum.sessionCount;
         }
     }

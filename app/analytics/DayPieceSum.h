@@ -46,8 +46,8 @@ struct DayPieceSum
 QString intentionKey(const QString& name, const QString& projectId);
 
 // The sums of `pieces`, in order of first appearance of their keys. Day indices count from `firstDay`;
-// without one every piece counts on day 0, for reductions that do not look at the day. A session counts once,
-// in the sum of its first piece in the list.
+// without one neither days nor parts of day are told apart (day 0, part unknown), for reductions that look at
+// neither. A session counts once, in the sum of its first piece in the list.
 QList<DayPieceSum> sumDayPieces(const QList<BreakdownDayWrapper<SessionTaskStruct>>& pieces,
                                 const QDate& firstDay = {});
 

@@ -2,10 +2,12 @@
 
 #include "app/analytics/DayPieceSum.h"
 #include "app/analytics/SummaryOrder.h"
+#include "app/analytics/TextSlots.h"
 #include "app/analytics/types/GenerateTaskName.h"
 #include "app/model/project/ProjectServicable.h"
 
-#include <QHash>
+#include <numeric>
+#include <vector>
 
 namespace kairu {
 
@@ -28,31 +30,36 @@ QList<IntentionData> generateByIntention(const QList<BreakdownDayWrapper<Session
 QList<IntentionData> generateByIntention(const QList<DayPieceSum>& sums,
                                          const ProjectServicable& projectService)
 {
-    QHash<QString, IntentionTotal> totals;
+    TextSlots keys;
+    std::vector<IntentionTotal> totals;
     qint64 total = 0;
     for (const DayPieceSum& sum : sums) {
         if (sum.type == SessionTaskType::rest)
             continue;
-        IntentionTotal& entry = totals[sum.intentionKey];
+        const qsizetype slot = keys.slotOf(sum.intentionKey);
+        if (size_t(slot) == totals.size())
+            totals.emplace_back();
+        IntentionTotal& entry = totals[size_t(slot)];
         if (sum.pieceCount > 0 && entry.sum.precedesFirst(sum.firstStart, sum.firstId))
             entry.projectId = sum.projectId;
         entry.sum.add(sum);
         total += sum.millisecondsMinusPause;
     }
-    const double totalSecond = millisecondsToSeconds(total);
     // By key first, so keys equal once normalised keep one order however the sums came.
-    QList<QString> keys = totals.keys();
-    SummaryOrder::sortKeys(keys);
+    std::vector<qsizetype> order(totals.size());
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    SummaryOrder::sortKeys(order, [&keys](qsizetype slot) -> const QString& { return keys.text(slot); });
+    const double totalSecond = millisecondsToSeconds(total);
     QList<IntentionData> rows;
-    rows.reserve(keys.size());
-    for (const QString& key : keys) {
-        const IntentionTotal& entry = *totals.constFind(key);
+    rows.reserve(qsizetype(order.size()));
+    for (const qsizetype slot : order) {
+        const IntentionTotal& entry = totals[size_t(slot)];
         const DayPieceSum& sum = entry.sum;
         SessionTaskStruct first;
         first.name = sum.firstName;
         first.projectId = entry.projectId;
         const double seconds = millisecondsToSeconds(sum.millisecondsMinusPause);
-        rows.append({key, generateTaskName(first, projectService), seconds, int(sum.sessionCount),
+        rows.append({keys.text(slot), generateTaskName(first, projectService), seconds, int(sum.sessionCount),
                      projectService.getProjectFromProjectIdFallbackToActiveIfNotExists(entry.projectId),
                      seconds / totalSecond});
     }

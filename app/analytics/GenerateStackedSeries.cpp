@@ -1,6 +1,7 @@
 #include "app/analytics/GenerateStackedSeries.h"
 
 #include "app/analytics/DayPieceSum.h"
+#include "app/analytics/TextSlots.h"
 #include "app/model/project/NamedColors.h"
 #include "app/model/project/ProjectServicable.h"
 
@@ -41,31 +42,38 @@ QList<Series> generateStackedSeries(const QList<DayPieceSum>& sums, qint64 dayCo
     dayCount = std::max<qint64>(0, dayCount);
     std::vector<StackedSeries> series;
     QHash<QString, size_t> byCategoryId; // the id the service answers → its series
-    QHash<QString, size_t> byStoredId;   // a stored id → the series it adds to, asked once per stored id
+    TextSlots storedIds;
+    std::vector<size_t> seriesOfStoredId; // by slot of the stored id: the series it adds to
     const auto add = [&](const QString& id, const QString& title, const ui::NamedColor& color) {
         byCategoryId.insert(id, series.size());
         series.push_back({id, title, color, std::vector<qint64>(size_t(dayCount), 0)});
         return series.size() - 1;
     };
     const size_t breaks = add(REST_KEY, REST_KEY, DSGray());
+    // Every sum names its category's series, whatever its day and type.
+    std::vector<size_t> seriesOfSum;
+    seriesOfSum.reserve(size_t(sums.size()));
     for (const DayPieceSum& sum : sums) {
-        if (byStoredId.contains(sum.projectId))
-            continue;
-        const Project project =
-            projectService.getProjectFromProjectIdFallbackToActiveIfNotExists(sum.projectId);
-        const auto known = byCategoryId.constFind(project.id);
-        byStoredId.insert(sum.projectId, known != byCategoryId.cend()
-                                             ? *known
-                                             : add(project.id, project.title, project.hexColor.color()));
+        const qsizetype slot = storedIds.slotOf(sum.projectId);
+        if (size_t(slot) == seriesOfStoredId.size()) {
+            const Project project =
+                projectService.getProjectFromProjectIdFallbackToActiveIfNotExists(sum.projectId);
+            const auto known = byCategoryId.constFind(project.id);
+            seriesOfStoredId.push_back(known != byCategoryId.cend()
+                                           ? *known
+                                           : add(project.id, project.title, project.hexColor.color()));
+        }
+        seriesOfSum.push_back(seriesOfStoredId[size_t(slot)]);
     }
-    for (const DayPieceSum& sum : sums) {
+    for (qsizetype i = 0; i < sums.size(); ++i) {
+        const DayPieceSum& sum = sums[i];
         if (sum.dayIndex < 0 || sum.dayIndex >= dayCount)
             continue;
         const size_t day = size_t(sum.dayIndex);
         if (sum.type == SessionTaskType::rest)
             series[breaks].milliseconds[day] += sum.spanMilliseconds;
         else
-            series[byStoredId.value(sum.projectId)].milliseconds[day] += sum.millisecondsMinusPause;
+            series[seriesOfSum[size_t(i)]].milliseconds[day] += sum.millisecondsMinusPause;
     }
     std::stable_sort(series.begin(), series.end(), [](const StackedSeries& a, const StackedSeries& b) {
         const bool breakA = a.id == REST_KEY;

@@ -72,12 +72,18 @@ int compareIds(const QString& a, const QString& b)
     return compareCodePoints(normalizedId(a), normalizedId(b));
 }
 
-void sortKeys(QList<QString>& keys)
+void sortKeys(std::vector<qsizetype>& slots, const std::function<const QString&(qsizetype)>& textOf)
 {
-    std::sort(keys.begin(), keys.end(), [](const QString& a, const QString& b) {
-        const int order = compareIds(a, b);
-        return order != 0 ? order < 0 : a < b;
+    std::vector<std::pair<QString, qsizetype>> byNormalized; // each text normalised once
+    byNormalized.reserve(slots.size());
+    for (const qsizetype slot : slots)
+        byNormalized.emplace_back(normalizedId(textOf(slot)), slot);
+    std::sort(byNormalized.begin(), byNormalized.end(), [&textOf](const auto& a, const auto& b) {
+        const int order = compareCodePoints(a.first, b.first);
+        return order != 0 ? order < 0 : textOf(a.second) < textOf(b.second);
     });
+    for (size_t i = 0; i < byNormalized.size(); ++i)
+        slots[i] = byNormalized[i].second;
 }
 
 void sortIntentionData(QList<IntentionData>& rows)

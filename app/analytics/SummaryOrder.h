@@ -5,6 +5,8 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
+#include <vector>
 
 namespace kairu {
 
@@ -15,9 +17,10 @@ namespace SummaryOrder {
 // composition, so the same text typed composed or decomposed compares equal.
 int compareIds(const QString& a, const QString& b);
 
-// Sorts `keys` in one fixed order (by `compareIds`, texts equal there by their UTF-16 units), so rows built
+// Sorts texts in one fixed order (by `compareIds`, texts equal there by their UTF-16 units), so rows built
 // from a hash map come out the same however the map laid them out.
-void sortKeys(QList<QString>& keys);
+// `slots` are numbers of texts `textOf` gives.
+void sortKeys(std::vector<qsizetype>& slots, const std::function<const QString&(qsizetype)>& textOf);
 
 // Larger total first; equal totals by the greater id first.
 void sortIntentionData(QList<IntentionData>& rows);
