@@ -12,9 +12,11 @@ struct IntentionData
     QString id; // the intention in lower case, "_", the category id
     QString title;
     double totalSecond = 0;
-    int sessionCount = 0; // day pieces: a session across midnight counts once per day
+    int sessionCount = 0; // sessions: one crossing midnight counts once, in the row of its first piece
     Project project;
     double ratio = 0; // of the list's summed seconds, 0 to 1
+
+    friend bool operator==(const IntentionData&, const IntentionData&) = default;
 };
 
 } // namespace kairu

@@ -1,0 +1,97 @@
+// A year of the benchmark log (about 20,000 sessions in eight categories, every seventh a break) reduced to
+// the category rows, the intention rows and the stacked daily series of the year. Targets: the three from the
+// day pieces, each summing them itself, at most 15 ms together; the three from sums made once at most 2 ms.
+#include "BenchSessions.h"
+#include "app/analytics/DayPieceSum.h"
+#include "app/analytics/GenerateByIntention.h"
+#include "app/analytics/GenerateByProject.h"
+#include "app/analytics/GenerateStackedSeries.h"
+#include "app/analytics/ProjectSnapshot.h"
+
+#include <benchmark/benchmark.h>
+#include <ctime>
+
+using namespace kairu;
+
+namespace {
+
+const QDateTime yearStart(QDate(2024, 1, 1), QTime(0, 0), Qt::LocalTime);
+const QDateTime yearEnd(QDate(2025, 1, 1), QTime(0, 0), Qt::LocalTime);
+
+ProjectSnapshot benchCategories()
+{
+    QList<Project> projects;
+    for (int c = 0; c < 8; ++c)
+        projects.append(Project{QStringLiteral("PROJECT-%1").arg(c), QStringLiteral("Category %1").arg(c),
+                                std::nullopt, ProjectStatus::active, ColorHash::allCases()[c]});
+    return ProjectSnapshot(projects, projects.first());
+}
+
+// Sessions from the year's start, 25 minutes each half an hour apart with one pause, wrapping into the year
+// about twice round the clock; forty intentions over eight categories.
+QList<BreakdownDayWrapper<SessionTaskStruct>> yearOfPieces()
+{
+    QList<SessionTaskStruct> sessions;
+    for (int i = 0; i < 20'000; ++i) {
+        // In UTC, as the store decodes its dates.
+        const QDateTime start = yearStart.addSecs(qint64(i % 17'000) * 1800 + (i / 17'000) * 600).toUTC();
+        SessionTaskStruct task = bench::reportSession(QString::number(i), yearStart, 0);
+        task.startDate = start;
+        task.endDate = start.addSecs(1500);
+        task.meta = {SessionMeta{SessionMetaType::PAUSE, start.addSecs(300), start.addSecs(360)}};
+        task.projectId = QStringLiteral("PROJECT-%1").arg(i % 8);
+        task.name = QStringLiteral("Intention %1").arg(i % 40);
+        task.type = i % 7 == 0 ? SessionTaskType::rest : SessionTaskType::fullFocus;
+        sessions.append(task);
+    }
+    return toBreakdownDayWrapper(sessions, yearStart, yearEnd, true);
+}
+
+void fromPieces(benchmark::State& state)
+{
+    const auto pieces = yearOfPieces();
+    const ProjectSnapshot categories = benchCategories();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(generateByProject(pieces, categories));
+        benchmark::DoNotOptimize(generateByIntention(pieces, categories));
+        benchmark::DoNotOptimize(generateStackedSeries(pieces, yearStart, yearEnd, categories));
+    }
+    state.counters["pieces"] = double(pieces.size());
+}
+
+void fromSums(benchmark::State& state)
+{
+    const auto pieces = yearOfPieces();
+    const ProjectSnapshot categories = benchCategories();
+    const auto sums = sumDayPieces(pieces, yearStart.date());
+    const qint64 days = stackedSeriesDayCount(yearStart, yearEnd);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(generateByProject(sums, categories));
+        benchmark::DoNotOptimize(generateByIntention(sums, categories));
+        benchmark::DoNotOptimize(generateStackedSeries(sums, days, categories));
+    }
+    state.counters["sums"] = double(sums.size());
+}
+
+void summing(benchmark::State& state)
+{
+    const auto pieces = yearOfPieces();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(sumDayPieces(pieces, yearStart.date()));
+}
+
+} // namespace
+
+BENCHMARK(fromPieces)->Unit(benchmark::kMillisecond);
+BENCHMARK(fromSums)->Unit(benchmark::kMillisecond);
+BENCHMARK(summing)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
