@@ -19,8 +19,8 @@ struct ProjectedTimerBlock
     ui::NamedColor color;
 };
 
-// `activeColor` is the theme's accent of the moment; `idleTotalSecond` the idle dial's length, below zero when
-// the dial is turned to the break side.
+// `activeColor` is the theme's accent of the moment; `idleTotalSecond` the idle dial's length, below zero
+// when the dial is turned to the break side.
 ProjectedTimerBlock projectedTimerBlock(const SessionMachineObservable& store, qint64 idleTotalSecond,
                                         const ui::NamedColor& activeColor, const QDateTime& now,
                                         const ProjectServicable& projectService, double calendarHeight);
