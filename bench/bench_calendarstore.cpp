@@ -3,6 +3,7 @@
 // 16 ms at a time; a week's query <= 2 ms; a rescan after one changed file <= 20 ms on the worker. Writes:
 // each save stalls the GUI thread <= 2 ms; a burst of 10,000 new events is written at >= 500 a second with
 // no GUI-thread stall over 16 ms.
+#include "BenchCalendarWeek.h"
 #include "platform/calendarstore/CalendarStore.h"
 #include "platform/calendarstore/CalendarStoreWorker.h"
 #include "platform/defaults/UserDefaults.h"
@@ -18,53 +19,9 @@
 #include <benchmark/benchmark.h>
 
 using namespace kairu;
+using namespace kairu::bench;
 
 namespace {
-
-const QDateTime weekStart(QDate(2025, 3, 10), QTime(0, 0), Qt::UTC);
-const char* const zones[] = {"Europe/Berlin", "America/New_York", "Asia/Tokyo", "Australia/Sydney", "UTC"};
-
-void write(const QString& path, const QString& text)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        qFatal("cannot write %s", qPrintable(path));
-    file.write(QString(text).replace(u"\n"_qs, u"\r\n"_qs).toUtf8());
-}
-
-QString eventText(int i, bool recurring)
-{
-    const char* zone = zones[i % 5];
-    const QDateTime start = weekStart.addSecs(qint64(i % 7) * 86400 + (i % 10) * 3600);
-    const QString local = start.toString(u"yyyyMMdd'T'HHmmss"_qs);
-    const QString end = start.addSecs(1800).toString(u"yyyyMMdd'T'HHmmss"_qs);
-    return QStringLiteral("BEGIN:VCALENDAR\nVERSION:2.0\nBEGIN:VEVENT\nUID:e%1\nSUMMARY:Event %1\n"
-                          "DTSTART;TZID=%2:%3\nDTEND;TZID=%2:%4\n%5END:VEVENT\nEND:VCALENDAR\n")
-        .arg(i)
-        .arg(QString::fromLatin1(zone), local, end,
-             recurring ? u"RRULE:FREQ=DAILY;COUNT=60\n"_qs : QString());
-}
-
-struct Folder
-{
-    QTemporaryDir dir;
-    QString root = dir.path() + u"/calendars"_qs;
-
-    Folder()
-    {
-        for (int c = 0; c < 20; ++c)
-            QDir().mkpath(root + QStringLiteral("/account/cal%1").arg(c));
-        for (int i = 0; i < 2000; ++i)
-            write(root + QStringLiteral("/account/cal%1/e%2.ics").arg(i % 20).arg(i),
-                  eventText(i, i % 10 == 0));
-    }
-};
-
-Folder& folder()
-{
-    static Folder f;
-    return f;
-}
 
 const EventPredicate week{weekStart, weekStart.addDays(7), {}};
 

@@ -3,21 +3,12 @@
 #include "app/engine/CountdownTimer.h"
 #include "app/engine/SessionMachineObservable.h"
 #include "app/engine/SessionState.h"
+#include "app/model/date/DateHelpers.h"
 #include "app/model/project/NamedColors.h"
 
-#include <cmath>
 #include <cstdlib>
 
 namespace kairu {
-
-namespace {
-
-QDateTime plusSeconds(const QDateTime& date, double seconds)
-{
-    return date.addMSecs(qint64(std::llround(seconds * 1000)));
-}
-
-} // namespace
 
 ProjectedTimerBlock projectedTimerBlock(const SessionMachineObservable& store, qint64 idleTotalSecond,
                                         const ui::NamedColor& activeColor, const QDateTime& now,
@@ -30,11 +21,11 @@ ProjectedTimerBlock projectedTimerBlock(const SessionMachineObservable& store, q
     QDateTime end;
     if (idle)
         // A dial turned below zero still shows a block of its length.
-        end = plusSeconds(now, double(std::llabs(idleTotalSecond)) + countdown.pauseBuffer());
+        end = dateAddingSeconds(now, double(std::llabs(idleTotalSecond)) + countdown.pauseBuffer());
     else if (state == SessionState::session_end || state == SessionState::rest_end)
         end = now;
     else
-        end = plusSeconds(countdown.startDate(), countdown.totalSecond());
+        end = dateAddingSeconds(countdown.startDate(), countdown.totalSecond());
     const bool gray = restPossibleStates().contains(state) || idleTotalSecond < 0;
     return {NewCalendarItemModel(QStringLiteral("wohooo"), start, end, {}, {},
                                  NewCalendarItemModel::ProjectedSession{}, false, calendarHeight,

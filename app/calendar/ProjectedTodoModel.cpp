@@ -5,22 +5,13 @@
 #include "app/engine/CountdownTimer.h"
 #include "app/engine/SessionState.h"
 #include "app/engine/machine/SessionMachineService.h"
+#include "app/model/date/DateHelpers.h"
 #include "app/store/ProjectService.h"
 #include "platform/time/Clock.h"
 
 #include <QLocale>
-#include <cmath>
 
 namespace kairu {
-
-namespace {
-
-QDateTime plusSeconds(const QDateTime& date, double seconds)
-{
-    return date.addMSecs(qint64(std::llround(seconds * 1000)));
-}
-
-} // namespace
 
 ProjectedTodoModel::ProjectedTodoModel(TodoSortableList& todoList,
                                        SessionMachineService& sessionMachineService,
@@ -55,13 +46,13 @@ void ProjectedTodoModel::invalidateTodoCalendars()
     const QDateTime now = m_clock.now();
     const SessionState state = m_sessionMachineService.state();
     const CountdownTimer& countdown = m_sessionMachineService.countdownTimer();
-    const QDateTime countdownEnd = plusSeconds(countdown.startDate(), countdown.totalSecond());
+    const QDateTime countdownEnd = dateAddingSeconds(countdown.startDate(), countdown.totalSecond());
     QDateTime cursor = state == SessionState::idle ? now : countdown.startDate();
     QList<NewCalendarItemModel> blocks;
     const auto append = [&](const QString& id, const QDateTime& end, NewCalendarItemModel::Variant variant) {
         blocks.append(
             NewCalendarItemModel(id, cursor, end, {}, {}, std::move(variant), false, 0, m_projectService));
-        cursor = plusSeconds(end, TEMPORARY_BREAK_THRESHOLD);
+        cursor = dateAddingSeconds(end, TEMPORARY_BREAK_THRESHOLD);
     };
 
     // A session bound to a todo has no block of its own: its todo, first in the list, stands for it.

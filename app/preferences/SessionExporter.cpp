@@ -6,6 +6,7 @@
 #include "app/store/ProjectService.h"
 #include "app/store/SessionTaskRepositable.h"
 #include "platform/codable/Json.h"
+#include "platform/time/BackgroundPool.h"
 
 #include <QFuture>
 #include <QHash>
@@ -114,7 +115,7 @@ void SessionExporter::exportTo(const std::optional<QDateTime>& startDate,
     QFuture<QList<SessionTaskStruct>> read =
         startDate && endDate ? m_services.sessions.getSessionTaskIntersectingRange(*startDate, *endDate)
                              : m_services.sessions.getAll();
-    read.then(QtFuture::Launch::Async,
+    read.then(BackgroundPool::shared(),
               [categories, filter, exportType](const QList<SessionTaskStruct>& tasks) {
                   return encode(selection(tasks, categories, filter), exportType);
               })
@@ -185,8 +186,8 @@ QList<QList<SessionTaskViewStruct>> inPieces(const QList<SessionTaskViewStruct>&
     return pieces;
 }
 
-// Maps the pieces on a pool of their own: the export runs as a task on Qt's shared pool, which the app keeps
-// to one worker, so pieces queued there would wait for the worker that waits for them.
+// Maps the pieces on a pool of their own: the export itself runs as a task on a shared pool, where pieces
+// could wait for the very workers that wait for them.
 template <typename Function> auto mapPieces(const QList<SessionTaskViewStruct>& sessions, Function function)
 {
     QThreadPool pool;

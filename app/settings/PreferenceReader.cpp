@@ -3,6 +3,8 @@
 #include "app/settings/PrefKey.h"
 
 #include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <cmath>
 
 namespace kairu {
@@ -94,6 +96,19 @@ KairuTheme PreferenceReader::preferredTheme(const UserDefaults& defaults)
 QString PreferenceReader::analyticsSelectedIndex() const
 {
     return m_defaults->stringForKey(PrefKey::analyticsSelectedIndex).value_or(QStringLiteral("Calendar"));
+}
+
+QMap<QString, bool> PreferenceReader::boolMap(const QString& key) const
+{
+    const QVariant stored = m_defaults->object(key);
+    if (stored.typeId() != QMetaType::QByteArray)
+        return {};
+    const QJsonObject object = QJsonDocument::fromJson(stored.toByteArray()).object();
+    QMap<QString, bool> map;
+    for (auto it = object.begin(); it != object.end(); ++it)
+        if (it.value().isBool())
+            map.insert(it.key(), it.value().toBool());
+    return map;
 }
 
 } // namespace kairu

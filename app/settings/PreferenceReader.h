@@ -5,6 +5,8 @@
 #include "platform/defaults/UserDefaultsRepository.h"
 #include "platform/time/Clock.h"
 
+#include <QMap>
+#include <QString>
 #include <memory>
 
 namespace kairu {
@@ -53,6 +55,10 @@ public:
     {
         return parseDefaultsData<T>(*m_defaults, key).value_or(T{});
     }
+
+    // A map of Bools stored as JSON data: the entries that are Bool, the others dropped; empty when missing
+    // or not an object. One bad entry written by another program costs only itself.
+    QMap<QString, bool> boolMap(const QString& key) const;
 
 private:
     std::shared_ptr<const UserDefaults> m_defaults;

@@ -241,7 +241,7 @@ EventControllerRepository::CommitResult EventControllerRepository::commitLocalEv
         logEventNotApplied(event, applied.error().localizedDescription());
     // The list changes it wins are recorded with the row, and so is its mark: the lists are written after
     // this transaction, and until they are on the disk a restart applies the event again.
-    const auto claimed = claimListEvent(main, event);
+    const auto claimed = claimHere(event);
     if (!claimed) {
         main.rollback();
         return storageFailure(claimed.error());

@@ -231,8 +231,12 @@ private:
     void continueRemoteRun(const std::shared_ptr<RemoteRun>& run);
     void finishRemoteRun(const std::shared_ptr<RemoteRun>& run, RemoteResult result);
     // Category, profile and account-setting parts of claimed `events`, applied in order to the lists as they
-    // are now, each edit with only the keys it still wins, and written back at once.
-    void applyListParts(const QList<EventSource>& events);
+    // are now, each edit with only the keys it still wins, and written back at once. `claimedSince`: the
+    // count of claims made on this thread when `events` were claimed, if they were; when none was made since,
+    // their claims stand as they are.
+    void applyListParts(const QList<EventSource>& events, std::optional<quint64> claimedSince = std::nullopt);
+    // Claims `event`'s list keys on the GUI thread's context, counted.
+    tl::expected<EventSource, StoreError> claimHere(const EventSource& event);
     // Clears the marks of list events of this device once their lists are on the disk (store's worker).
     void clearMarksOnceWritten(const QStringList& originEventIds);
 
@@ -269,6 +273,9 @@ private:
     std::deque<std::shared_ptr<Batch>> m_batches;    // the first is running
     std::deque<std::function<void()>> m_remoteQueue; // the first is running
     bool m_pendingEventsChecked = false;
+    // Claims of list keys made on this thread; a reply's chunk claimed on the worker is claimed again only
+    // when one was made while the worker had it.
+    quint64 m_claimsHere = 0;
     QStringList m_marksToClear; // list events of this device whose lists are handed to their stores
     // Receives the queued and continued work on the GUI thread; nothing runs once it is gone.
     std::unique_ptr<QObject> m_context = std::make_unique<QObject>();

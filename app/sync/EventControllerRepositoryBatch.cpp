@@ -208,8 +208,8 @@ void EventControllerRepository::applyToLists(Batch& batch, const EventSource& ev
 {
     // The changes it wins, recorded in a save of their own (anything pending before is saved first).
     Context& main = context();
-    auto claimed = main.hasChanges() ? main.save().and_then([&] { return claimListEvent(main, event); })
-                                     : claimListEvent(main, event);
+    auto claimed =
+        main.hasChanges() ? main.save().and_then([&] { return claimHere(event); }) : claimHere(event);
     if (claimed) {
         if (auto saved = main.save(); !saved)
             claimed = tl::unexpected(saved.error());

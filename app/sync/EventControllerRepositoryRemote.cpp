@@ -336,11 +336,13 @@ void EventControllerRepository::continueRemoteRun(const std::shared_ptr<RemoteRu
     const bool readBeforeEdits = isCalendarSyncAllowed();
     Context& background = backgroundContext();
     SessionTaskRepositable& repository = m_asyncSessionTaskRepository;
+    const quint64 claimsBefore = m_claimsHere;
     whenFinished(m_dataController->worker().run(
                      [&background, &repository, chunk = std::move(chunk), writtenLists, readBeforeEdits] {
                          return storeChunk(background, repository, chunk, writtenLists, readBeforeEdits);
                      }),
-                 m_context.get(), [this, run](const QFuture<tl::expected<ChunkOutcome, StoreError>>& done) {
+                 m_context.get(),
+                 [this, run, claimsBefore](const QFuture<tl::expected<ChunkOutcome, StoreError>>& done) {
                      const auto outcome = done.result();
                      if (!outcome) {
                          finishRemoteRun(run, tl::unexpected(storageError(outcome.error())));
@@ -350,7 +352,7 @@ void EventControllerRepository::continueRemoteRun(const std::shared_ptr<RemoteRu
                          mirrorToCalendar(effect);
                      run->kinds.unite(outcome->kinds);
                      if (!outcome->listEvents.isEmpty()) {
-                         applyListParts(outcome->listEvents);
+                         applyListParts(outcome->listEvents, claimsBefore);
                          for (const EventSource& event : outcome->listEvents)
                              run->writtenLists.append(event.originEventId);
                      }
@@ -367,10 +369,25 @@ void EventControllerRepository::finishRemoteRun(const std::shared_ptr<RemoteRun>
     run->done.finish();
 }
 
-void EventControllerRepository::applyListParts(const QList<EventSource>& events)
+tl::expected<EventSource, StoreError> EventControllerRepository::claimHere(const EventSource& event)
+{
+    ++m_claimsHere;
+    return claimListEvent(context(), event);
+}
+
+void EventControllerRepository::applyListParts(const QList<EventSource>& events,
+                                               std::optional<quint64> claimedSince)
 {
     QList<Project> projects = m_projectService->projects();
     QList<Profile> profiles = m_settingModelContainer->profiles();
+    // Reading every edit's keys again took up to a frame per chunk here; nothing can have taken them unless
+    // an edit was claimed on this thread meanwhile (the worker claims a reply's events, one chunk at a time).
+    if (claimedSince && *claimedSince == m_claimsHere) {
+        for (const EventSource& event : events)
+            commitThreadSafeEvent(event, projects, profiles);
+        writeBack(projects, profiles);
+        return;
+    }
     Context& main = context();
     // Whatever another writer left pending is saved on its own, so a rollback here takes only these claims.
     if (main.hasChanges())

@@ -8,6 +8,7 @@
 #include "app/sync/PostResponse.h"
 #include "app/sync/PostSyncMetadata.h"
 #include "app/sync/SyncLog.h"
+#include "platform/time/BackgroundPool.h"
 #include "platform/time/WhenFinished.h"
 
 #include <QPromise>
@@ -23,7 +24,7 @@ KairuSyncService::sync(const PostSyncMetadata& postSyncMetadata)
         return QtFuture::makeReadyFuture(Result(tl::unexpected(RequestError::decoding(body.error()))));
     // A full reply holds thousands of events: decoding it on the GUI thread would freeze the window.
     return m_kairuNetworkManager.request(KairuEndpoint::sync(*body))
-        .then(QtFuture::Launch::Async, [](NetworkManager::RawResult raw) -> Result {
+        .then(BackgroundPool::shared(), [](NetworkManager::RawResult raw) -> Result {
             if (!raw)
                 return tl::unexpected(raw.error());
             auto decoded = PostResponse::decode(*raw);

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "app/timeline/LazyComputeBase.h"
+#include "platform/time/BackgroundPool.h"
 
 #include <QFutureWatcher>
 #include <QList>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 #include <functional>
 #include <memory>
@@ -82,7 +82,7 @@ LazyCompute<Element, Output>::LazyCompute(QList<Element> originalData, Process p
         return;
     }
     const std::weak_ptr<Inputs> weakInputs = m_inputs;
-    auto derived = QtConcurrent::run(QThreadPool::globalInstance(), [weakInputs]() -> std::optional<Output> {
+    auto derived = QtConcurrent::run(BackgroundPool::shared(), [weakInputs]() -> std::optional<Output> {
         Process process;
         if (const auto inputs = weakInputs.lock()) {
             QMutexLocker lock(&inputs->mutex);

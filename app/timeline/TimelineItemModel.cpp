@@ -77,7 +77,7 @@ TimelineItemModel::TimelineItemModel(Variant source, const ProjectServicable& se
                        notes = event.notes;
                        projectOrCalendarTitle = event.calendar.title;
                        project = service.getProjectFromProjectIdFallbackToActiveIfNotExists(QString());
-                       pillColor = event.calendar.color;
+                       pillColor = ui::NamedColor::fixed(event.calendar.color);
                    },
                    [&](const Pause& pause) {
                        id = pauseId(pause.meta);

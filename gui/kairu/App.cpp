@@ -23,6 +23,7 @@
 #include "app/calendar/CalendarStateManager.h"
 #include "app/calendar/ProjectedTodoModel.h"
 #include "app/calendar/ScrollOffsetCalendarViewModel.h"
+#include "app/calendar/StoreCalendarManager.h"
 #include "app/calendar/types/CalendarManager.h"
 #include "app/design/AppTheme.h"
 #include "app/design/TodoSortableList.h"
@@ -107,6 +108,7 @@
 #include "app/todo/TodoMemory.h"
 #include "gui/account/LoginViewContainer.h"
 #include "gui/calendar/OverrideCursorStack.h"
+#include "gui/calendar/DesktopFolderChooser.h"
 #include "gui/calendar/PickerItem.h"
 #include "gui/input/ActivityTaskProvider.h"
 #include "gui/input/MiniPlayerProjectTypeahead.h"
@@ -227,6 +229,12 @@ App::App(AppPlatform platform)
                                             std::make_shared<NullWindowManager>(),
                                             std::make_shared<NullSessionWindowManager>(), m_appNotification,
                                             m_clock, m_scheduler, m_platform.dock);
+    // The one holder of the calendar store; the folder is chosen over the main window once there is one.
+    m_calendarManager = std::make_shared<StoreCalendarManager>(
+        *m_appState, m_defaults, m_clock, m_scheduler,
+        std::make_shared<DesktopFolderChooser>(QDBusConnection::sessionBus(),
+                                               [this]() -> QWidget* { return m_mainWindow.data(); }),
+        *m_globalManager, *m_mainToastQueue);
     // 13: with no feed in the build, or one the app does not read, update checks are off.
     m_updateNetwork = std::make_unique<QNetworkAccessManager>();
     UpdateManager::ProviderFactory makeVersionProvider;
@@ -291,8 +299,7 @@ App::App(AppPlatform platform)
     m_settingModelCommandHandler = std::make_shared<UpdateSettingModelHandler>(*m_settingModelContainer);
     // 19
     m_tutorialManager = std::make_shared<TutorialManager>(*m_instr, *m_appState);
-    // 20
-    m_calendarManager = std::make_shared<NullCalendarManager>();
+    // 20: the calendar gateway comes right after the app state.
     // 21
     m_legacySessionTaskRepository =
         std::make_shared<LegacySessionTaskRepository>(*m_dataController, m_projectService, m_clock);

@@ -2,12 +2,12 @@
 
 #include "app/model/LinkOpener.h"
 #include "app/model/project/NamedColors.h"
+#include "platform/time/BackgroundPool.h"
 #include "platform/time/WhenFinished.h"
 #include "platform/ui/Theme.h"
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 #include <cmath>
 
@@ -45,7 +45,7 @@ void AsyncRenderNotes::setAvailableWidth(qreal width)
 void AsyncRenderNotes::processNotes(const QString& notes)
 {
     m_pending = notes;
-    auto converted = QtConcurrent::run(QThreadPool::globalInstance(), m_converter, notes);
+    auto converted = QtConcurrent::run(BackgroundPool::shared(), m_converter, notes);
     whenFinished(converted, this, [this, notes](const QFuture<LinkedText>& finished) {
         if (finished.resultCount() > 0)
             land(notes, finished.result());

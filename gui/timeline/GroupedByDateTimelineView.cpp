@@ -38,11 +38,14 @@ constexpr qreal spineX = 34;
 // A day's card: the card look painted directly (a day may be thousands of points tall), the spine 34 in and
 // the rows over it. A day can hold hundreds of sessions, so its rows are built a batch per turn of the event
 // loop, top first; until the last batch the card keeps its estimated height, so the stack below it does not
-// shrink and grow back while it fills.
+// shrink and grow back while it fills. A hidden card (scrolled away, on its way out) builds nothing until it
+// is shown again.
 class DayCard : public QWidget
 {
 public:
-    static constexpr qint64 turnBudgetMs = 6;
+    // A turn that builds rows also lays them out and paints, and may delete a day that left: 4 ms of rows
+    // keep it within a frame.
+    static constexpr qint64 turnBudgetMs = 4;
     using RowFactory = std::function<QWidget*(const SessionTaskStruct&)>;
 
     DayCard(QList<SessionTaskStruct> tasks, RowFactory makeRow, int estimatedHeight)
@@ -68,6 +71,14 @@ public:
     }
 
 protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QWidget::showEvent(event);
+        if (m_waiting) {
+            m_waiting = false;
+            buildRowsNextTurn();
+        }
+    }
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
@@ -82,19 +93,29 @@ private:
     {
         // A batch as the day section builds them, cut short when the turn's time is spent: the turn also
         // lays out and paints, and a scroll may be waiting.
+        if (m_next > 0 && !isVisible()) {
+            m_waiting = true;
+            return;
+        }
         QElapsedTimer turn;
         turn.start();
         const qsizetype first = m_next;
         const qsizetype end = std::min(m_next + qsizetype(TimelineSection::rowsPerTurn), m_tasks.size());
+        // Showing a row lays out its card at once when rows were added since: the batch is laid out once, at
+        // its end.
+        m_column->setEnabled(false);
         while (m_next < end && (m_next == first || turn.elapsed() < turnBudgetMs)) {
             QWidget* row = m_makeRow(m_tasks[m_next++]);
             m_column->addWidget(row, 0, Qt::AlignHCenter);
-            // A row added to a card on screen would show a turn later, after the card was measured without it.
+            // A row added to a card on screen would show a turn later, after the card was measured without
+            // it.
             if (isVisible())
                 row->show();
         }
+        m_column->setEnabled(true);
+        m_column->activate();
         if (!isComplete()) {
-            QMetaObject::invokeMethod(this, &DayCard::buildRows, Qt::QueuedConnection);
+            buildRowsNextTurn();
             return;
         }
         m_tasks.clear();
@@ -103,11 +124,14 @@ private:
         updateGeometry();
     }
 
+    void buildRowsNextTurn() { QMetaObject::invokeMethod(this, &DayCard::buildRows, Qt::QueuedConnection); }
+
     QList<SessionTaskStruct> m_tasks;
     RowFactory m_makeRow;
     int m_estimatedHeight;
     QVBoxLayout* m_column;
     qsizetype m_next = 0;
+    bool m_waiting = false; // for the card to be shown again
 };
 
 // The day's date, pinned while its day scrolls: 12 bold black on white, 8-point corners.

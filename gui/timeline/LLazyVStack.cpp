@@ -1,5 +1,6 @@
 #include "gui/timeline/LLazyVStack.h"
 
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -165,10 +166,43 @@ qreal LLazyVStack::measure(const State& state)
 
 void LLazyVStack::release(State& state)
 {
-    delete state.header;
-    delete state.body;
+    retire(state.header);
+    retire(state.body);
     state.header = nullptr;
     state.body = nullptr;
+}
+
+void LLazyVStack::retire(QWidget* widget)
+{
+    if (!widget)
+        return;
+    widget->hide();
+    // Parents come before their children here, and deletion takes the list from its end.
+    const QList<QWidget*> inside = widget->findChildren<QWidget*>();
+    m_retired.reserve(m_retired.size() + inside.size() + 1);
+    m_retired.append(widget);
+    for (QWidget* child : inside)
+        m_retired.append(child);
+    if (!m_deletionQueued) {
+        m_deletionQueued = true;
+        QMetaObject::invokeMethod(this, &LLazyVStack::deleteRetired, Qt::QueuedConnection);
+    }
+}
+
+void LLazyVStack::deleteRetired()
+{
+    m_deletionQueued = false;
+    QElapsedTimer turn;
+    turn.start();
+    bool first = true;
+    while (!m_retired.isEmpty() && (first || turn.elapsed() < deletionBudgetMs)) {
+        delete m_retired.takeLast().data();
+        first = false;
+    }
+    if (!m_retired.isEmpty()) {
+        m_deletionQueued = true;
+        QMetaObject::invokeMethod(this, &LLazyVStack::deleteRetired, Qt::QueuedConnection);
+    }
 }
 
 void LLazyVStack::refresh()

@@ -14,7 +14,8 @@ namespace kairu {
 // the visible part of its scroll area (the enclosing one, found through the parents), built when they come
 // near and released when they leave. Until a section is built its height is an estimate; the measured height
 // replaces it without moving the topmost visible section. A section's header stays pinned to the top of the
-// scroll area while its section scrolls under it.
+// scroll area while its section scrolls under it. A released section's widgets are hidden at once and
+// deleted over the next turns of the event loop, a few milliseconds' worth per turn.
 class LLazyVStack : public QWidget
 {
     Q_OBJECT
@@ -65,7 +66,11 @@ private:
     void refresh();
     void build(State& state);
     void release(State& state);
+    void retire(QWidget* widget);
+    void deleteRetired();
     static qreal measure(const State& state);
+    // Deleting a long day's rows at once took most of a scroll step.
+    static constexpr qint64 deletionBudgetMs = 2;
     void place();
     qreal totalHeight() const;
 
@@ -75,6 +80,9 @@ private:
     // Held as a plain widget: while the area is being destroyed it is no scroll area any more.
     QPointer<QWidget> m_scrollArea;
     bool m_refreshing = false;
+    // Widgets of released sections waiting to be deleted, each after everything inside it.
+    QList<QPointer<QWidget>> m_retired;
+    bool m_deletionQueued = false;
 };
 
 } // namespace kairu

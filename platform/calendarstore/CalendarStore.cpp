@@ -4,7 +4,9 @@
 #include "platform/defaults/UserDefaults.h"
 #include "platform/time/Clock.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QPromise>
@@ -12,6 +14,7 @@
 #include <QStandardPaths>
 #include <QUuid>
 #include <algorithm>
+#include <unistd.h>
 #include <utility>
 
 namespace kairu {
@@ -55,6 +58,9 @@ CalendarStore::CalendarStore(std::shared_ptr<UserDefaults> defaults, const Clock
 
 CalendarStore::~CalendarStore()
 {
+    // Writes still on their way to the worker are dropped while the store can take their answers; dropped
+    // with the object itself, their callers' continuations would find it gone.
+    QCoreApplication::removePostedEvents(this);
     m_thread.quit();
     m_thread.wait();
     delete m_worker;
@@ -79,6 +85,27 @@ CalendarAuthorizationStatus CalendarStore::status() const
     const QFileInfo info(path);
     return info.isDir() && info.isReadable() && info.isExecutable() ? CalendarAuthorizationStatus::fullAccess
                                                                     : CalendarAuthorizationStatus::denied;
+}
+
+QString CalendarStore::sourceFolder(const QString& sourceIdentifier) const
+{
+    // The source named like the calendar folder is the folder itself.
+    const bool rootSource = QFileInfo(folder()).fileName() == sourceIdentifier &&
+                            !QFileInfo(folder() + u'/' + sourceIdentifier).isDir();
+    return rootSource ? QString() : sourceIdentifier;
+}
+
+bool CalendarStore::allowsNewCalendars(const QString& sourceIdentifier) const
+{
+    const QList<StoreSource> all = sources();
+    const bool known = std::any_of(all.begin(), all.end(), [&](const StoreSource& source) {
+        return source.sourceIdentifier == sourceIdentifier;
+    });
+    if (!known)
+        return false;
+    const QString parent = sourceFolder(sourceIdentifier);
+    const QString path = parent.isEmpty() ? folder() : folder() + u'/' + parent;
+    return ::access(QFile::encodeName(path).constData(), W_OK | X_OK) == 0;
 }
 
 bool CalendarStore::readable() const
@@ -400,11 +427,9 @@ CalendarStore::saveCalendar(const StoreCalendar& calendar)
         if (!knownSource)
             return QtFuture::makeReadyFuture(
                 Result(refused(QStringLiteral("The account no longer exists."))));
-        // The source named like the calendar folder is the folder itself.
-        const bool rootSource = QFileInfo(this->folder()).fileName() == calendar.sourceIdentifier &&
-                                !QFileInfo(this->folder() + u'/' + calendar.sourceIdentifier).isDir();
         const QString name = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        folder = rootSource ? name : calendar.sourceIdentifier + u'/' + name;
+        const QString parent = sourceFolder(calendar.sourceIdentifier);
+        folder = parent.isEmpty() ? name : parent + u'/' + name;
         create = true;
     }
     const QString title = calendar.title;

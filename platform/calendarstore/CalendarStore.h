@@ -46,6 +46,8 @@ public:
     QList<StoreSource> sources() const;
     QList<StoreCalendar> calendars() const;
     std::optional<StoreCalendar> calendar(const QString& calendarIdentifier) const;
+    // Whether a calendar can be made in the source: it is known and its folder takes new folders.
+    bool allowsNewCalendars(const QString& sourceIdentifier) const;
     using QObject::event;
     std::optional<StoreEvent> event(const QString& eventIdentifier) const;
     // Occurrences overlapping the range, by start then identifier. A range past the expanded window gives
@@ -113,6 +115,9 @@ private:
     void onScanned(std::shared_ptr<const CalendarSnapshot> snapshot, bool changed);
     void watch(const QStringList& folders);
     QString folder() const;
+    // Where a source's calendars live under the calendar folder: the folder itself for the source named
+    // like it, else the source's folder.
+    QString sourceFolder(const QString& sourceIdentifier) const;
     bool readable() const;
 
     std::shared_ptr<UserDefaults> m_defaults;

@@ -65,7 +65,8 @@ void multiplySaturation(QImage& image, double factor);
 // Qt splits every fill, blend or image conversion taller than about a hundred rows across its global thread
 // pool, up to a worker per core, and waits for them. For pictures the size of ours, changing once a second,
 // that wakes every worker at each repaint and, on a busy machine, makes a frame slower than one thread would
-// (the running dial: 2.5 ms against 1.4 ms). One worker paints the same pixels. Called once at start-up.
+// (the running dial: 2.5 ms against 1.4 ms). One worker paints the same pixels. Called once at start-up; the
+// app's own background work runs on BackgroundPool, never behind the painting.
 void limitPaintWorkers();
 
 } // namespace kairu::ui

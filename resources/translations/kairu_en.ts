@@ -176,12 +176,16 @@
         <translation>Your sessions now appear in the Kairu calendar.</translation>
     </message>
     <message id="$give_kairu_permission_to_access_calendar">
-        <source>Give Kairu permission to access your calendars</source>
-        <translation>Give Kairu permission to access your calendars</translation>
+        <source>Choose the folder that holds your calendars</source>
+        <translation>Choose the folder that holds your calendars</translation>
     </message>
     <message id="$you_can_change_the_permission_on_settings_page">
-        <source>You can change the permission on the settings page.</source>
-        <translation>You can change the permission on the settings page.</translation>
+        <source>Kairu reads the calendars in that folder. You can choose it on the calendar settings page.</source>
+        <translation>Kairu reads the calendars in that folder. You can choose it on the calendar settings page.</translation>
+    </message>
+    <message id="$choose_calendar_folder">
+        <source>Choose your calendar folder</source>
+        <translation>Choose your calendar folder</translation>
     </message>
     <message id="$open_preference">
         <source>Open settings</source>

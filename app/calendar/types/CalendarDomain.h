@@ -1,13 +1,14 @@
 #pragma once
 
-#include "platform/color/NamedColor.h"
+#include "platform/calendarstore/StoreRecords.h"
 
+#include <QColor>
 #include <QString>
 
 namespace kairu {
 
 // A snapshot of one calendar of the user's calendar store, copied out once; later changes in the store do
-// not reach it. Only the calendar integration fills it from the store.
+// not reach it.
 struct CalendarDomain
 {
     // The store's calendar identifier.
@@ -15,8 +16,10 @@ struct CalendarDomain
     // As the user named it.
     QString title;
     // The calendar's display colour, the same in both appearances.
-    ui::NamedColor color;
+    QColor color;
     bool allowContentModifications = false;
 };
+
+CalendarDomain toCalendarDomain(const StoreCalendar& calendar);
 
 } // namespace kairu

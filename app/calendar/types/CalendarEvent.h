@@ -1,20 +1,12 @@
 #pragma once
 
-#include <QString>
-#include <optional>
+#include "platform/calendarstore/StoreRecords.h"
 
 namespace kairu {
 
-// An event of the user's calendar store as the event editor and the alerts see it. So far its identity and
-// title; the calendar integration adds its times and calendar. A new event has no identifier until it is
-// saved.
-struct CalendarEvent
-{
-    std::optional<QString> eventIdentifier;
-    // As the user wrote it.
-    QString title = {};
-
-    friend bool operator==(const CalendarEvent&, const CalendarEvent&) = default;
-};
+// An event of the user's calendar store as the event editor, the alerts and the gateway see it: the store's
+// own record, so one event type runs from the store to the screens. A new event has no identifier until it
+// is saved.
+using CalendarEvent = StoreEvent;
 
 } // namespace kairu

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "app/calendar/types/CalendarDomain.h"
+#include "app/model/breakdown/HasStartDateAndEndDate.h"
+#include "platform/calendarstore/StoreRecords.h"
 
 #include <QDateTime>
 #include <QString>
+#include <optional>
 
 namespace kairu {
 
@@ -23,5 +26,13 @@ struct EventCalendarDomain
     bool isAllDay = false;
     CalendarDomain calendar;
 };
+
+// Broken down per day like sessions and pauses.
+static_assert(HasStartDateAndEndDate<EventCalendarDomain>);
+
+// The record of `event`, whose calendar is `calendar`; none without an identifier, a start or an end, or
+// when `calendar` is not the event's own.
+std::optional<EventCalendarDomain> toEventCalendarDomain(const StoreEvent& event,
+                                                         const StoreCalendar& calendar);
 
 } // namespace kairu

@@ -154,7 +154,7 @@ ui::NamedColor NewCalendarItemModel::background() const
                     ->getProjectFromProjectIdFallbackToActiveIfNotExists(session.task.projectId)
                     .color();
             },
-            [](const Calendar& calendar) { return calendar.event.calendar.color; },
+            [](const Calendar& calendar) { return ui::NamedColor::fixed(calendar.event.calendar.color); },
             [](const Unknown& unknown) { return unknown.color; },
             [](const UnknownSession& unknown) { return unknown.color; },
             [](const ProjectedSessionTodo& projected) { return projected.todo.project.color(); },

@@ -1,16 +1,11 @@
 #pragma once
 
-#include <QString>
+#include "platform/calendarstore/StoreRecords.h"
 
 namespace kairu {
 
-// A calendar of the user's calendar store, as the store names it. The calendar integration fills it in.
-struct UserCalendar
-{
-    QString calendarIdentifier;
-    QString title;
-
-    friend bool operator==(const UserCalendar&, const UserCalendar&) = default;
-};
+// A calendar of the user's calendar store: the store's own record, so one calendar type runs from the store
+// to the screens.
+using UserCalendar = StoreCalendar;
 
 } // namespace kairu

@@ -160,7 +160,11 @@ QString AlertType::id() const
     case Kind::deleteItem:
         return QStringLiteral("deleteSession");
     case Kind::deleteCalendarEvent:
-        return QStringLiteral("deleteCalEvent") + describe(m_event->eventIdentifier);
+        // A new event has no identifier yet.
+        return QStringLiteral("deleteCalEvent") +
+               describe(m_event->eventIdentifier.isEmpty()
+                            ? std::nullopt
+                            : std::optional<QString>(m_event->eventIdentifier));
     default:
         return caseName(m_kind);
     }

@@ -10,9 +10,9 @@ QString SheetType::id() const
     case Kind::addCalendar:
         return QStringLiteral("addCalendar");
     case Kind::editCalendar: {
-        // One id per identifier and one for every event without: only the latter has no colon.
-        const auto& identifier = payload<EditCalendar>()->event.eventIdentifier;
-        return QStringLiteral("editCalendar") + (identifier ? QLatin1Char(':') + *identifier : QString());
+        // One id per identifier and one for every event not saved yet: only the latter has no colon.
+        const QString& identifier = payload<EditCalendar>()->event.eventIdentifier;
+        return QStringLiteral("editCalendar") + (identifier.isEmpty() ? QString() : u':' + identifier);
     }
     case Kind::editSession:
         return QStringLiteral("editSession") + payload<EditSession>()->task.id;

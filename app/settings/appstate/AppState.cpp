@@ -94,7 +94,7 @@ void AppState::loadPreferences()
     m_syncSessionEventOnUserCalendar = read.boolPreference(PrefKey::syncSessionEventOnUserCalendar);
     m_showUserCalendar = read.boolPreference(PrefKey::showUserCalendar);
     m_tutorialState2 = read.jsonCollection<TutorialState>(PrefKey::tutorialState2);
-    m_shownCalendarIdentifiers = read.jsonCollection<TutorialState>(PrefKey::shownCalendarIdentifiers);
+    m_shownCalendarIdentifiers = read.boolMap(PrefKey::shownCalendarIdentifiers);
     m_completedAllTutorials2 = read.boolPreference(PrefKey::completedAllTutorials2);
     m_showReflectionOnTaskEnd = read.boolPreference(PrefKey::showReflectionOnTaskEnd);
     m_disableAnimation = read.boolPreference(PrefKey::disableAnimation);

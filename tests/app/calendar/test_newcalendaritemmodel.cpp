@@ -45,7 +45,7 @@ Block::Variant variantOf(const QString& kind, const QString& name, const QString
     if (kind == u"calendar")
         return Block::Calendar{
             EventCalendarDomain{QStringLiteral("E1"), name, QStringLiteral("agenda"), at(9, 0), at(10, 0),
-                                false, CalendarDomain{QStringLiteral("C1"), owner, calendarBlue, true}}};
+                                false, CalendarDomain{QStringLiteral("C1"), owner, calendarBlue.light, true}}};
     if (kind == u"unknown")
         return Block::Unknown{name, typedViolet};
     if (kind == u"unknown grey")

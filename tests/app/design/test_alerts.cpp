@@ -29,9 +29,8 @@ struct RecordingAccount final : AuthMachineSendable
     QList<AuthMachineCommand> commands;
 };
 
-struct RecordingCalendar final : CalendarManager
+struct RecordingCalendar final : NullCalendarManager
 {
-    void invalidateCalendarAuthorizationStatus() override {}
     tl::expected<void, CalendarStoreError> deleteUserCalendarEvent(const CalendarEvent& event,
                                                                    CalendarSpan span) override
     {
@@ -41,15 +40,20 @@ struct RecordingCalendar final : CalendarManager
         return {};
     }
     void openOSSettingCalendarPage() override { ++settingsOpened; }
-    std::optional<UserCalendar> getIcloudCalendar() override { return std::nullopt; }
-    void addCalendarEventWithSessionTask(const SessionTaskViewStruct&, const UserCalendar&) override {}
-    void deleteCalendarEventWithSessionTask(const SessionTaskViewStruct&) override {}
-    void showAddCalendarModal(const std::optional<StartAndEndDate>&) override {}
 
     std::optional<QString> refusal;
     QList<QPair<CalendarEvent, CalendarSpan>> deleted;
     int settingsOpened = 0;
 };
+
+// An event of the store with an identifier (empty before its first save) and a title.
+CalendarEvent calendarEvent(const QString& eventIdentifier, const QString& title = {})
+{
+    CalendarEvent event;
+    event.eventIdentifier = eventIdentifier;
+    event.title = title;
+    return event;
+}
 
 struct FakeNotifications final : NotificationProvider
 {
@@ -213,10 +217,11 @@ void TestAlerts::ids_data()
     QTest::newRow("delete item, whatever its name")
         << Make([] { return AlertType::deleteItem(QStringLiteral("Read"), {}); }) << "deleteSession";
     QTest::newRow("delete calendar event") << Make([] {
-        return AlertType::deleteCalendarEvent({QStringLiteral("E-1"), QStringLiteral("Standup")}, {});
+        return AlertType::deleteCalendarEvent(calendarEvent(QStringLiteral("E-1"), QStringLiteral("Standup")),
+                                              {});
     }) << "deleteCalEventOptional(\"E-1\")";
     QTest::newRow("delete unsaved calendar event") << Make([] {
-        return AlertType::deleteCalendarEvent({std::nullopt, QStringLiteral("Standup")}, {});
+        return AlertType::deleteCalendarEvent(calendarEvent(QString(), QStringLiteral("Standup")), {});
     }) << "deleteCalEventnil";
     for (const auto& [kind, name] :
          {std::pair{K::logout, "logout"},
@@ -251,8 +256,8 @@ void TestAlerts::equalityIsByIdOnly()
     QVERIFY(!(AlertType::genericError(QStringLiteral("$t"), DisplayText(QStringLiteral("$d"))) ==
               AlertType::genericError(QStringLiteral("$t"))));
     QVERIFY(!(AlertType::logout() == AlertType::newUpdate()));
-    QVERIFY(!(AlertType::deleteCalendarEvent({QStringLiteral("A")}, {}) ==
-              AlertType::deleteCalendarEvent({QStringLiteral("B")}, {})));
+    QVERIFY(!(AlertType::deleteCalendarEvent(calendarEvent(QStringLiteral("A")), {}) ==
+              AlertType::deleteCalendarEvent(calendarEvent(QStringLiteral("B")), {})));
     QCOMPARE(ran, 0);
 }
 
@@ -299,7 +304,8 @@ void TestAlerts::render_data()
                                  << "$are_you_sure_you_want_to_delete %@ [Read]" << QString()
                                  << QStringList{"destructive $yes_delete_it", "cancel -"};
     QTest::newRow("delete calendar event") << Make([] {
-        return AlertType::deleteCalendarEvent({QStringLiteral("E"), QStringLiteral("Standup")}, {});
+        return AlertType::deleteCalendarEvent(calendarEvent(QStringLiteral("E"), QStringLiteral("Standup")),
+                                              {});
     }) << "$are_you_sure_you_want_to_delete %@ [Standup]"
                                            << QString()
                                            << QStringList{"destructive $yes_delete_it", "cancel -"};
@@ -357,7 +363,8 @@ void TestAlerts::namesAndCountsAreFilledInOnce_data()
         << Make([] { return AlertType::deleteItem(QStringLiteral("50%1 <b>off</b>"), {}); }) << 0
         << "Are you sure you want to delete 50%1 <b>off</b>?";
     QTest::newRow("an event named like a key") << Make([] {
-        return AlertType::deleteCalendarEvent({QStringLiteral("E"), QStringLiteral("$remove")}, {});
+        return AlertType::deleteCalendarEvent(calendarEvent(QStringLiteral("E"), QStringLiteral("$remove")),
+                                              {});
     }) << 0 << "Are you sure you want to delete $remove?";
     QTest::newRow("the unsynced count") << Make(AlertType::logout) << 12 << "12 items are not synced yet";
     QTest::newRow("a server message shown as written")
@@ -388,7 +395,7 @@ void TestAlerts::deletingACalendarEvent()
     Services s;
     s.calendar.refusal = refusal;
     int dismissed = 0;
-    const CalendarEvent event{QStringLiteral("E-1"), QStringLiteral("Standup")};
+    const CalendarEvent event = calendarEvent(QStringLiteral("E-1"), QStringLiteral("Standup"));
     const Alert alert = s.render(AlertType::deleteCalendarEvent(event, [&] { ++dismissed; }));
 
     press(buttonWithRole(alert, AlertButton::Role::destructive));

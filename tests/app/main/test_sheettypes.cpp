@@ -11,6 +11,14 @@ Q_DECLARE_METATYPE(kairu::MainModalType)
 
 namespace {
 
+// An event of the store known by `eventIdentifier` (empty until its first save).
+CalendarEvent eventWithId(const QString& eventIdentifier)
+{
+    CalendarEvent event;
+    event.eventIdentifier = eventIdentifier;
+    return event;
+}
+
 SessionTaskStruct task(const QString& id)
 {
     SessionTaskStruct t;
@@ -94,7 +102,7 @@ private Q_SLOTS:
                                      << "addSessionManually";
         QTest::newRow("add calendar") << SheetType::addCalendar(span) << "addCalendar";
         QTest::newRow("edit calendar")
-            << SheetType::editCalendar({QStringLiteral("E1")}) << "editCalendar:E1";
+            << SheetType::editCalendar(eventWithId(QStringLiteral("E1"))) << "editCalendar:E1";
         QTest::newRow("edit calendar, no id") << SheetType::editCalendar({}) << "editCalendar";
         QTest::newRow("edit session")
             << SheetType::editSession(task(QStringLiteral("S1"))) << "editSessionS1";
@@ -130,13 +138,14 @@ private Q_SLOTS:
             << SheetType::projectList([](const Project&) {}, [](const QList<Project>&) {}, {}) << true;
         QTest::newRow("edit of two sessions") << SheetType::editSession(task(QStringLiteral("S1")))
                                               << SheetType::editSession(task(QStringLiteral("S2"))) << false;
-        QTest::newRow("edit of two events") << SheetType::editCalendar({QStringLiteral("E1")})
-                                            << SheetType::editCalendar({QStringLiteral("E2")}) << false;
+        QTest::newRow("edit of two events")
+            << SheetType::editCalendar(eventWithId(QStringLiteral("E1")))
+            << SheetType::editCalendar(eventWithId(QStringLiteral("E2"))) << false;
         QTest::newRow("events without id")
             << SheetType::editCalendar({}) << SheetType::editCalendar({}) << true;
-        // An identifier that spells the text of a missing one is still another event.
-        QTest::newRow("empty id is an id")
-            << SheetType::editCalendar({QString()}) << SheetType::editCalendar({}) << false;
+        // The store gives an event its identifier when it is first saved: an empty one is an unsaved event.
+        QTest::newRow("empty id is an unsaved event")
+            << SheetType::editCalendar(eventWithId(QString())) << SheetType::editCalendar({}) << true;
         QTest::newRow("modal sheet and filter") << SheetType::temporaryPopUp(MainModalType::AnalyticsFilter())
                                                 << SheetType::analyticsDatePicker() << false;
     }

@@ -2,6 +2,7 @@
 // the JSON document's keys, values and escapes, over the cases users' data brings.
 #include "app/preferences/SessionExporter.h"
 #include "platform/codable/Json.h"
+#include "platform/time/BackgroundPool.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -60,6 +61,7 @@ private Q_SLOTS:
     void longHistoriesGiveTheSameTextAsShortOnes_data();
     void longHistoriesGiveTheSameTextAsShortOnes();
     void anUnwritableRecordInALaterPieceFailsTheText();
+    void piecesAreEncodedFromTheSharedPoolsOnlyWorker_data();
     void piecesAreEncodedFromTheSharedPoolsOnlyWorker();
 };
 
@@ -222,11 +224,20 @@ void TestSessionExportText::anUnwritableRecordInALaterPieceFailsTheText()
     QVERIFY(!SessionExporter::jsonText(sessions));
 }
 
-// The app keeps one worker in Qt's shared pool, and the export encodes from a task on that pool: pieces queued on
-// the same pool would wait for the very worker that waits for them.
+// The export encodes from a task on a shared pool, at one worker here: Qt's, which the app keeps to one
+// worker, or the app's background pool. Pieces queued on the same pool would wait for the very worker that
+// waits for them.
+void TestSessionExportText::piecesAreEncodedFromTheSharedPoolsOnlyWorker_data()
+{
+    QTest::addColumn<bool>("appPool");
+    QTest::newRow("Qt's shared pool") << false;
+    QTest::newRow("the app's background pool") << true;
+}
+
 void TestSessionExportText::piecesAreEncodedFromTheSharedPoolsOnlyWorker()
 {
-    QThreadPool* shared = QThreadPool::globalInstance();
+    QFETCH(bool, appPool);
+    QThreadPool* shared = appPool ? BackgroundPool::shared() : QThreadPool::globalInstance();
     const int before = shared->maxThreadCount();
     shared->setMaxThreadCount(1);
     const QList<SessionTaskViewStruct> sessions(2 * 4096 + 5, stored(u"Read a/b"_qs, u"n"_qs, 60));

@@ -165,6 +165,29 @@ private Q_SLOTS:
         m_defaults->setData(PrefKey::shownCalendarIdentifiers, R"({"a": "yes"})");
         QVERIFY(reader().jsonCollection<Flags>(PrefKey::shownCalendarIdentifiers).isEmpty());
     }
+
+    // Bool entries are kept one by one; anything else in the map, or a map that is no object, is dropped.
+    void boolMap_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QMap<QString, bool>>("expected");
+        QTest::newRow("all Bool") << QByteArray(R"({"a": true, "b": false})")
+                                  << QMap<QString, bool>{{"a", true}, {"b", false}};
+        QTest::newRow("one text, one number, one null")
+            << QByteArray(R"({"a": true, "b": "yes", "c": 1, "d": null})")
+            << QMap<QString, bool>{{"a", true}};
+        QTest::newRow("a list") << QByteArray(R"([true])") << QMap<QString, bool>{};
+        QTest::newRow("not JSON") << QByteArray("{a:") << QMap<QString, bool>{};
+    }
+
+    void boolMap()
+    {
+        QFETCH(QByteArray, stored);
+        m_defaults->setData(PrefKey::shownCalendarIdentifiers, stored);
+        QTEST(reader().boolMap(PrefKey::shownCalendarIdentifiers), "expected");
+        m_defaults->setString(PrefKey::shownCalendarIdentifiers, QStringLiteral("{}"));
+        QVERIFY(reader().boolMap(PrefKey::shownCalendarIdentifiers).isEmpty());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPreferenceReader)

@@ -34,16 +34,9 @@
 namespace kairu::test {
 
 // Notes every call; the app's own calendar is `calendar` (none until a test gives one).
-class RecordingCalendarManager final : public CalendarManager
+class RecordingCalendarManager final : public NullCalendarManager
 {
 public:
-    void invalidateCalendarAuthorizationStatus() override {}
-    tl::expected<void, CalendarStoreError> deleteUserCalendarEvent(const CalendarEvent&,
-                                                                   CalendarSpan) override
-    {
-        return {};
-    }
-    void openOSSettingCalendarPage() override {}
     std::optional<UserCalendar> getIcloudCalendar() override
     {
         calls << QStringLiteral("calendar");
@@ -57,7 +50,6 @@ public:
     {
         calls << QStringLiteral("delete %1").arg(task.name);
     }
-    void showAddCalendarModal(const std::optional<StartAndEndDate>&) override {}
 
     std::optional<UserCalendar> calendar;
     QStringList calls;

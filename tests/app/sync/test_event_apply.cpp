@@ -291,8 +291,12 @@ void TestEventApply::calendarMirroring()
     QFETCH(QStringList, calls);
     CommitFixture f;
     f.appState.setSyncSessionEventOnUserCalendar(switchedOn);
-    if (ownCalendar)
-        f.calendar.calendar = UserCalendar{u"kairu"_qs, u"Kairu"_qs};
+    if (ownCalendar) {
+        UserCalendar own;
+        own.calendarIdentifier = u"kairu"_qs;
+        own.title = u"Kairu"_qs;
+        f.calendar.calendar = own;
+    }
 
     // Event by event, so that each mirror has run before the next change.
     for (const EventSource& event : events) {

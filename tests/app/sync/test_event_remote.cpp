@@ -3,6 +3,8 @@
 // at any write nor a killed process losing an event or applying one twice.
 // A child run of this executable ("--remote-child <folder>") commits a large reply until it is killed.
 #include "CommitFixture.h"
+#include "app/sync/FieldVersions.h"
+#include "platform/objectstore/Context.h"
 #include "platform/objectstore/FaultLoop.h"
 #include "support/WarningCounter.h"
 
@@ -139,6 +141,7 @@ private Q_SLOTS:
     void concurrentEditsConvergeFieldByField();
     void anEditArrivingBeforeItsAddConverges_data();
     void anEditArrivingBeforeItsAddConverges();
+    void anEditMadeHereWhileAReplyIsStoredKeepsItsKeys();
     void anIdFarAheadIsKeptWithoutTakingTheClockAlong();
     void repliesCommitOneAtATime();
     void listsLeftUnwrittenApplyAtTheNextStart();
@@ -516,6 +519,37 @@ void TestEventRemote::anEditArrivingBeforeItsAddConverges()
 
 // A received id stamped years ahead is stored and applied, but ids made here afterwards stay within a day of
 // this device's clock; the reply logs it once.
+// A category edit made here after the worker claimed an older received edit of the same field, and before
+// that edit is applied to the list, keeps the field: the received edit is claimed again first. The worker's
+// save of its claims is announced to this thread just before its result arrives, and the edit is made then.
+void TestEventRemote::anEditMadeHereWhileAReplyIsStoredKeepsItsKeys()
+{
+    CommitFixture f;
+    QVERIFY(commit(f, reply({received(1, addCategory(u"W"_qs))})));
+    f.appStateFixture.clock.advance(3'600'000); // this device's ids come after the reply's
+    const Project work = CommitFixture::category(u"W"_qs);
+    Project theirs = work;
+    theirs.title = u"Theirs"_qs;
+    Project mine = work;
+    mine.title = u"Mine"_qs;
+    bool editedHere = false;
+    QObject guard;
+    QObject::connect(
+        &f.dataController->context(), &Context::objectsDidChange, &guard, [&](const QStringList& entities) {
+            if (editedHere || !entities.contains(FieldVersions::entityName()))
+                return;
+            editedHere = true;
+            QVERIFY(
+                f.repository.handleEvent(EventObject::Project(ProjectType::EditProject{diffed(mine, work)})));
+        });
+    QVERIFY(commit(
+        f, reply({received(5, EventObject::Project(ProjectType::EditProject{diffed(theirs, work)}))})));
+    QVERIFY(editedHere);
+    const std::optional<Project> stored = f.projectService->getProjectFromProjectId(u"W"_qs);
+    QVERIFY(stored);
+    QCOMPARE(stored->title, u"Mine"_qs);
+}
+
 void TestEventRemote::anIdFarAheadIsKeptWithoutTakingTheClockAlong()
 {
     CommitFixture f;

@@ -1,4 +1,6 @@
 #include "app/timeline/LazyCompute.h"
+#include "platform/time/BackgroundPool.h"
+#include "support/BusySharedPool.h"
 
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -6,6 +8,7 @@
 #include <QThread>
 #include <atomic>
 #include <numeric>
+#include <optional>
 
 using namespace kairu;
 
@@ -53,8 +56,19 @@ private Q_SLOTS:
     }
 
     // From 200 on the work goes to a worker; on this thread `isLoading` turns false first, then `data` comes.
+    // It never waits for Qt's shared pool, which painting keeps busy.
+    void largeListsOnAWorker_data()
+    {
+        QTest::addColumn<bool>("sharedPoolBusy");
+        QTest::newRow("shared pool idle") << false;
+        QTest::newRow("shared pool busy") << true;
+    }
     void largeListsOnAWorker()
     {
+        QFETCH(bool, sharedPoolBusy);
+        std::optional<test::BusySharedPool> busy;
+        if (sharedPoolBusy)
+            busy.emplace();
         std::atomic<QThread*> ranOn = nullptr;
         Sum lazy(numbers(200), [&](const QList<int>& list) {
             ranOn = QThread::currentThread();
@@ -106,7 +120,7 @@ private Q_SLOTS:
         delete lazy;
         release.release();
         QTRY_VERIFY(finished.load());
-        QThreadPool::globalInstance()->waitForDone();
+        BackgroundPool::shared()->waitForDone();
         QCoreApplication::processEvents();
         QCOMPARE(published, 0);
     }
@@ -115,11 +129,11 @@ private Q_SLOTS:
     void releasedBeforeTheWorkStarts()
     {
         QSemaphore hold;
-        // Fill the global pool so the derivation waits in its queue.
-        const int threads = QThreadPool::globalInstance()->maxThreadCount();
+        // Fill the pool so the derivation waits in its queue.
+        const int threads = BackgroundPool::shared()->maxThreadCount();
         QSemaphore busy;
         for (int i = 0; i < threads; ++i)
-            QThreadPool::globalInstance()->start([&] {
+            BackgroundPool::shared()->start([&] {
                 busy.release();
                 hold.acquire();
             });
@@ -130,7 +144,7 @@ private Q_SLOTS:
             return sum(list);
         });
         hold.release(threads);
-        QThreadPool::globalInstance()->waitForDone();
+        BackgroundPool::shared()->waitForDone();
         QCOMPARE(derived.load(), 0);
     }
 };

@@ -65,7 +65,7 @@ EventCalendarDomain calendarEvent(const QString& title, const QString& calendarT
                                at(9, 0),
                                at(10, 30),
                                false,
-                               CalendarDomain{QStringLiteral("C1"), calendarTitle, calendarBlue, true}};
+                               CalendarDomain{QStringLiteral("C1"), calendarTitle, calendarBlue.light, true}};
 }
 
 SessionMeta pauseMeta(const QDateTime& start, const QDateTime& end)

@@ -28,19 +28,9 @@ using namespace kairu::test;
 
 namespace {
 
-class RecordingCalendarManager final : public CalendarManager
+class RecordingCalendarManager final : public NullCalendarManager
 {
 public:
-    void invalidateCalendarAuthorizationStatus() override {}
-    tl::expected<void, CalendarStoreError> deleteUserCalendarEvent(const CalendarEvent&,
-                                                                   CalendarSpan) override
-    {
-        return {};
-    }
-    void openOSSettingCalendarPage() override {}
-    std::optional<UserCalendar> getIcloudCalendar() override { return std::nullopt; }
-    void addCalendarEventWithSessionTask(const SessionTaskViewStruct&, const UserCalendar&) override {}
-    void deleteCalendarEventWithSessionTask(const SessionTaskViewStruct&) override {}
     void showAddCalendarModal(const std::optional<StartAndEndDate>& dateRange) override
     {
         opened.append(dateRange);

@@ -1,7 +1,9 @@
 #include "app/design/Palette.h"
 #include "gui/timeline/AsyncRenderNotes.h"
 #include "gui/timeline/NotesLayout.h"
+#include "platform/time/BackgroundPool.h"
 #include "platform/ui/Theme.h"
+#include "support/BusySharedPool.h"
 #include "viewtest/ViewTest.h"
 
 #include <QFontMetricsF>
@@ -11,8 +13,8 @@
 #include <QSemaphore>
 #include <QTest>
 #include <QThread>
-#include <QThreadPool>
 #include <atomic>
+#include <optional>
 
 using namespace kairu;
 
@@ -76,9 +78,20 @@ private Q_SLOTS:
             QCOMPARE(layout.size().height(), 6 + lines * lineHeight);
     }
 
-    // The links are found on a worker; the GUI thread only takes the result.
+    // The links are found on a worker; the GUI thread only takes the result. Qt's shared pool, which painting
+    // keeps busy, is never waited for.
+    void convertsOffTheGuiThread_data()
+    {
+        QTest::addColumn<bool>("sharedPoolBusy");
+        QTest::newRow("shared pool idle") << false;
+        QTest::newRow("shared pool busy") << true;
+    }
     void convertsOffTheGuiThread()
     {
+        QFETCH(bool, sharedPoolBusy);
+        std::optional<test::BusySharedPool> busy;
+        if (sharedPoolBusy)
+            busy.emplace();
         std::atomic<QThread*> ranOn = nullptr;
         const AsyncRenderNotes notes(linkedNotes, 400, nullptr, {}, [&](const QString& text) {
             ranOn = QThread::currentThread();
@@ -125,7 +138,7 @@ private Q_SLOTS:
             newer.release();
             QTRY_COMPARE(notes.notes().text, second);
         }
-        QThreadPool::globalInstance()->waitForDone();
+        BackgroundPool::shared()->waitForDone();
         QCoreApplication::processEvents();
         QCOMPARE(notes.notes().text, second);
         QCOMPARE(notes.notes().links.first().url, QStringLiteral("http://www.two.com"));
@@ -142,7 +155,7 @@ private Q_SLOTS:
         QPointer<AsyncRenderNotes> guard(notes);
         delete notes;
         hold.release();
-        QThreadPool::globalInstance()->waitForDone();
+        BackgroundPool::shared()->waitForDone();
         QCoreApplication::processEvents();
         QVERIFY(guard.isNull());
     }

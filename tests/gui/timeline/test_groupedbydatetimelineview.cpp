@@ -14,6 +14,7 @@
 #include "viewtest/ViewTest.h"
 
 #include <QLocale>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -281,7 +282,8 @@ private Q_SLOTS:
         QScrollArea& area = *view->scrollArea();
         // The range follows the measured heights once the area has laid out again.
         const auto bottomBuilt = [&stack] {
-            return stack.bodyOf(QStringLiteral("2024/06/27")) && stack.bodyOf(QStringLiteral("2024/06/29 gap"));
+            return stack.bodyOf(QStringLiteral("2024/06/27")) &&
+                   stack.bodyOf(QStringLiteral("2024/06/29 gap"));
         };
         for (int tries = 0; tries < 200 && !bottomBuilt(); ++tries) {
             area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
@@ -314,6 +316,65 @@ private Q_SLOTS:
         // The last row can be brought on screen.
         area.ensureWidgetVisible(rows.last());
         QVERIFY(!rows.last()->visibleRegion().isEmpty());
+    }
+
+    // A long day scrolled far away leaves the screen at once; its rows go over the next turns, and it builds
+    // no more rows meanwhile. What stays is the rows of the sections built now.
+    void aDayScrolledAwayGoesOverTurns()
+    {
+        ViewFixture f;
+        QList<SessionTaskStruct> sessions;
+        for (int i = 0; i < 200; ++i)
+            sessions.append(sessionAt(QString::number(i), dayAt(0, 0).addSecs(i * 420), 5));
+        for (int d = 2; d < 60; d += 2)
+            sessions.append(sessionAt(QStringLiteral("d%1").arg(d), dayAt(d, 9), 25));
+        std::unique_ptr<GroupedByDateTimelineView> view(f.make(sessions, true, true));
+        view->resize(600, 500);
+        view->show();
+        settleLayouts();
+        LLazyVStack& stack = *view->stack();
+        QPointer<QWidget> today = stack.bodyOf(QStringLiteral("2024/06/30"));
+        QVERIFY(today);
+        QScrollBar* bar = view->scrollArea()->verticalScrollBar();
+        QVERIFY(bar->maximum() > 5000);
+        bar->setValue(bar->maximum());
+        QVERIFY(!stack.builtKeys().contains(QStringLiteral("2024/06/30")));
+        QVERIFY(today);
+        QVERIFY(!today->isVisible());
+        const qsizetype rowsWhenLeft = today->findChildren<RenderTimelineItem*>().size();
+        QVERIFY(rowsWhenLeft < 200); // still filling when it left
+        for (int turn = 0; turn < 10'000 && today; ++turn) {
+            QVERIFY(today->findChildren<RenderTimelineItem*>().size() <= rowsWhenLeft);
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(!today);
+        for (RenderTimelineItem* row : stack.findChildren<RenderTimelineItem*>()) {
+            const QStringList keys = stack.builtKeys();
+            QVERIFY(std::any_of(keys.cbegin(), keys.cend(),
+                                [&](const QString& key) { return stack.bodyOf(key)->isAncestorOf(row); }));
+        }
+    }
+
+    // A long day hidden while it fills builds nothing until it is shown again, then finishes.
+    void aDayHiddenWhileItFillsFinishesOnceShown()
+    {
+        ViewFixture f;
+        QList<SessionTaskStruct> sessions;
+        for (int i = 0; i < 200; ++i)
+            sessions.append(sessionAt(QString::number(i), dayAt(1, 0).addSecs(i * 420), 5));
+        std::unique_ptr<GroupedByDateTimelineView> view(f.make(sessions, true, true));
+        view->resize(600, 500);
+        view->show();
+        QWidget* day = view->stack()->bodyOf(QStringLiteral("2024/06/29"));
+        QVERIFY(day);
+        const qsizetype first = day->findChildren<RenderTimelineItem*>().size();
+        QVERIFY(first < 200);
+        view->hide();
+        for (int turn = 0; turn < 50; ++turn)
+            QCoreApplication::processEvents();
+        QCOMPARE(day->findChildren<RenderTimelineItem*>().size(), first);
+        view->show();
+        QTRY_COMPARE(day->findChildren<RenderTimelineItem*>().size(), 200);
     }
 
     // A click on a row opens its context menu from the analytics page.

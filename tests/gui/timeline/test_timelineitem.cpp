@@ -247,7 +247,7 @@ private Q_SLOTS:
             event.startDate = at(9, 0);
             event.endDate = at(9, 30);
             event.calendar.title = kind == u"writing" ? QStringLiteral(" Writing ") : QStringLiteral("Work");
-            event.calendar.color = ui::NamedColor::fixed(Qt::blue);
+            event.calendar.color = QColor(Qt::blue);
             return TimelineItemModel::Calendar{event};
         }();
         std::unique_ptr<TimelineItem> row(f.row(variant, 500));
@@ -397,8 +397,8 @@ private Q_SLOTS:
         event.title = QStringLiteral("Team standup");
         event.startDate = at(12, 0);
         event.endDate = at(12, 30);
-        event.calendar = CalendarDomain{QStringLiteral("C"), QStringLiteral("Writing"),
-                                        ui::NamedColor::fixed(QColor(0x1E, 0x88, 0xE5)), true};
+        event.calendar =
+            CalendarDomain{QStringLiteral("C"), QStringLiteral("Writing"), QColor(0x1E, 0x88, 0xE5), true};
         card.add(f.row(TimelineItemModel::Calendar{event}, width));
         card.add(
             f.row(TimelineItemModel::Session{task(SessionTaskType::pause, "Held", "", at(13, 0), at(13, 10))},

@@ -181,6 +181,7 @@ private Q_SLOTS:
     void calendarWritesShowAtOnce_data();
     void calendarWritesShowAtOnce();
     void restore();
+    void closedWithWritesOnTheirWay();
 
 private:
     std::unique_ptr<CalendarStore> open();
@@ -854,6 +855,26 @@ void TestCalendarStoreWrites::calendarWritesShowAtOnce()
         QCOMPARE(QDir(m_root + "/acct").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
     }
 }
+
+// A store closed right after writes were asked for answers them as cancelled instead of crashing.
+void TestCalendarStoreWrites::closedWithWritesOnTheirWay()
+{
+    auto store = open();
+    StoreEvent e;
+    e.calendarIdentifier = "acct/cal";
+    e.title = "Late";
+    e.startDate = QDateTime(QDate(2025, 3, 10), QTime(9, 0), Qt::UTC);
+    e.endDate = e.startDate.addSecs(3600);
+    QList<QFuture<tl::expected<StoreEvent, CalendarStoreError>>> saves;
+    for (int i = 0; i < 3; ++i)
+        saves.append(store->save(e, CalendarSpan::thisEvent));
+    store.reset();
+    for (const auto& save : saves) {
+        QVERIFY(save.isFinished());
+        QVERIFY(save.isCanceled());
+    }
+}
+
 
 int main(int argc, char** argv)
 {

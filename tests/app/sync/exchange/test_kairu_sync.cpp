@@ -9,6 +9,7 @@
 #include "engine/RunningStateFixture.h"
 #include "platform/secrets/SecretStore.h"
 #include "server/ServerTestSupport.h"
+#include "support/BusySharedPool.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -232,6 +233,20 @@ private Q_SLOTS:
         for (const QJsonObject& event : std::as_const(sent))
             expected.append(event.value(u"local_event_id").toString());
         QCOMPARE(received, expected);
+    }
+
+    // The reply is decoded on the app's own workers: Qt's shared pool, which painting keeps busy, is never
+    // waited for.
+    void aReplyIsDecodedWhilePaintingHoldsTheSharedPool()
+    {
+        SyncFixture f;
+        QVERIFY(f.server.ready());
+        f.mediator.request = requestWithStatus(srv::eventId(1, 0, srv::actorA));
+        const test::BusySharedPool busy;
+        const QFuture<KairuSyncable::Outcome> done = f.sync.syncWithServerAndInvalidateWidget();
+        QVERIFY(f.wait(done));
+        QVERIFY(done.result());
+        QCOMPARE(f.mediator.replies.size(), 1);
     }
 
     // The timer commands' exchange always finishes; a failure only shows in the log.

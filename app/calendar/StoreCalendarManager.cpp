@@ -1,0 +1,408 @@
+#include "app/calendar/StoreCalendarManager.h"
+
+#include "app/calendar/CalendarFolderChooser.h"
+#include "app/calendar/CalendarLookup.h"
+#include "app/calendar/SessionEventNotes.h"
+#include "app/design/ErrorReporting.h"
+#include "app/design/types/AlertType.h"
+#include "app/design/types/ToastManagable.h"
+#include "app/main/types/SheetType.h"
+#include "app/settings/appstate/AppState.h"
+#include "app/shell/types/UndoRegistrable.h"
+#include "platform/calendarstore/CalendarStore.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/time/Clock.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <chrono>
+
+Q_LOGGING_CATEGORY(lcCalendar, "kairu.calendar")
+
+namespace kairu {
+
+namespace {
+
+constexpr std::chrono::milliseconds changeQuietPeriod{50};
+// A session's event is sought this many seconds around the session.
+constexpr qint64 sessionWindowSlack = 120;
+const QString sessionUidPrefix = QStringLiteral("kairu-session-");
+
+} // namespace
+
+StoreCalendarManager::StoreCalendarManager(AppState& appState, std::shared_ptr<UserDefaults> defaults,
+                                           const Clock& clock, Scheduler& scheduler,
+                                           std::shared_ptr<CalendarFolderChooser> chooser,
+                                           UndoRegistrable& undo, ToastManagable& toasts, QObject* parent)
+    : CalendarManager(parent), m_appState(appState), m_defaults(defaults), m_clock(clock),
+      m_scheduler(scheduler), m_chooser(std::move(chooser)), m_undo(undo), m_toasts(toasts),
+      m_store(std::make_unique<CalendarStore>(std::move(defaults), clock)),
+      m_changes(scheduler, changeQuietPeriod, [this](bool) { storeChanged(); })
+{
+    setAuthorizationStatus(m_store->status());
+    m_iCloudCalendar = getKairuIcloudCalendarInstance(*m_store, getDefaultCalendar());
+    connect(m_store.get(), &CalendarStore::changed, this, [this] { m_changes.send(true); });
+}
+
+StoreCalendarManager::~StoreCalendarManager() = default;
+
+void StoreCalendarManager::storeChanged()
+{
+    invalidateShownCalendars();
+    setAuthorizationStatus(m_store->status());
+}
+
+void StoreCalendarManager::report(const CalendarStoreError& error)
+{
+    handleErrorToToast(error, m_toasts);
+}
+
+void StoreCalendarManager::invalidateCalendarAuthorizationStatus()
+{
+    setAuthorizationStatus(m_store->status());
+}
+
+bool StoreCalendarManager::isCalendarIntegrated()
+{
+    if (m_appState.showUserCalendar() && m_store->status() == CalendarAuthorizationStatus::fullAccess)
+        return true;
+    // After the caller is done with what it was doing.
+    m_permissionAlert = m_scheduler.after(std::chrono::milliseconds(0), [this] {
+        m_appState.displayAlert(AlertType::giveKairuPermissionToAccessCalendar());
+    });
+    return false;
+}
+
+QFuture<bool> StoreCalendarManager::requestAccess()
+{
+    invalidateCalendarAuthorizationStatus();
+    if (authorizationStatus() == CalendarAuthorizationStatus::fullAccess)
+        return QtFuture::makeReadyFuture(true);
+    return chooseFolder();
+}
+
+void StoreCalendarManager::openOSSettingCalendarPage()
+{
+    // The folder is the permission here: choosing another one is the settings page.
+    chooseFolder();
+}
+
+QFuture<bool> StoreCalendarManager::chooseFolder()
+{
+    const QString proposal = CalendarStore::proposedFolder();
+    return m_chooser->chooseFolder(proposal).then(this, [this, proposal](const std::optional<QUrl>& answer) {
+        const tl::expected<QString, QString> folder = takeFolder(answer, proposal);
+        if (!folder) {
+            qCWarning(lcCalendar).noquote() << folder.error();
+            return false;
+        }
+        m_defaults->setString(CalendarStore::folderKey(), *folder);
+        m_store->reload();
+        invalidateShownCalendars();
+        return true;
+    });
+}
+
+tl::expected<QString, QString> StoreCalendarManager::takeFolder(const std::optional<QUrl>& answer,
+                                                                const QString& proposal)
+{
+    if (!answer)
+        return tl::unexpected(QStringLiteral("Error"));
+    if (!answer->isLocalFile())
+        return tl::unexpected(
+            QStringLiteral("The calendar folder must be a local folder: %1").arg(answer->toDisplayString()));
+    const QString path = QDir::cleanPath(answer->toLocalFile());
+    const QFileInfo info(path);
+    if (path == QDir::cleanPath(proposal) && !info.exists() && !QDir().mkpath(path))
+        return tl::unexpected(QStringLiteral("The calendar folder could not be made: %1").arg(path));
+    if (!QFileInfo(path).isDir())
+        return tl::unexpected(QStringLiteral("The calendar folder is not a folder: %1").arg(path));
+    return path;
+}
+
+QList<UserCalendar> StoreCalendarManager::allCalendars() const
+{
+    if (!hasFullCalendarAccess())
+        return {};
+    return calendarlookup::userCalendars(m_store->calendars(), calendarName());
+}
+
+QList<UserCalendar> StoreCalendarManager::allShownCalendars() const
+{
+    const QMap<QString, bool>& shown = m_appState.shownCalendarIdentifiers();
+    QList<UserCalendar> calendars = allCalendars();
+    calendars.removeIf([&](const UserCalendar& c) { return !shown.value(c.calendarIdentifier, false); });
+    return calendars;
+}
+
+void StoreCalendarManager::invalidateShownCalendars()
+{
+    m_appState.setShownCalendarIdentifiers(
+        calendarlookup::visibility(allCalendars(), m_appState.shownCalendarIdentifiers()));
+}
+
+QMap<QString, QList<UserCalendar>>
+StoreCalendarManager::getAllCalendarsGroupedBySource(bool userModifiableOnly) const
+{
+    return calendarlookup::groupedBySource(allCalendars(), m_store->sources(), userModifiableOnly);
+}
+
+std::optional<UserCalendar> StoreCalendarManager::getDefaultCalendar() const
+{
+    if (!hasFullCalendarAccess())
+        return std::nullopt;
+    return calendarlookup::defaultCalendar(allCalendars(), m_appState.defaultCalendarIdentifier(),
+                                           calendarName());
+}
+
+bool StoreCalendarManager::hasAtLeastOneiCloud() const
+{
+    return calendarlookup::hasCloudSource(m_store->sources());
+}
+
+std::optional<UserCalendar> StoreCalendarManager::getIcloudCalendar()
+{
+    // A cached calendar whose folder has gone is looked up again rather than written to.
+    if (m_iCloudCalendar && m_store->calendar(m_iCloudCalendar->calendarIdentifier))
+        return m_iCloudCalendar;
+    m_iCloudCalendar.reset();
+    if (auto found = getKairuIcloudCalendarInstance(*m_store, getDefaultCalendar()))
+        m_iCloudCalendar = std::move(found);
+    return m_iCloudCalendar;
+}
+
+std::optional<UserCalendar>
+StoreCalendarManager::getKairuIcloudCalendarInstance(const CalendarStore& store,
+                                                     const std::optional<UserCalendar>& defaultCalendar)
+{
+    return calendarlookup::ownCalendar(
+        store.calendars(), store.sources(), defaultCalendar,
+        [&store](const QString& source) { return store.allowsNewCalendars(source); }, calendarName());
+}
+
+std::optional<StoreSource>
+StoreCalendarManager::getUserIcloudCalendarInstance(const CalendarStore& store,
+                                                    const std::optional<UserCalendar>& defaultCalendar)
+{
+    return calendarlookup::userSource(store.sources(), defaultCalendar, [&store](const QString& source) {
+        return store.allowsNewCalendars(source);
+    });
+}
+
+QList<CalendarEvent> StoreCalendarManager::getEKCalendarEvents(const QDateTime& from, const QDateTime& to)
+{
+    const QList<UserCalendar> shown = allShownCalendars();
+    if (shown.isEmpty())
+        return {};
+    EventPredicate predicate{from, to, {}};
+    predicate.calendarIdentifiers.reserve(shown.size());
+    for (const UserCalendar& calendar : shown)
+        predicate.calendarIdentifiers.append(calendar.calendarIdentifier);
+    return m_store->events(predicate);
+}
+
+QList<EventCalendarDomain> StoreCalendarManager::getCalendarEvents(const QDateTime& from, const QDateTime& to)
+{
+    if (!hasFullCalendarAccess())
+        return {};
+    const QList<CalendarEvent> events = getEKCalendarEvents(from, to);
+    if (events.isEmpty())
+        return {};
+    QHash<QString, UserCalendar> calendars;
+    for (const UserCalendar& calendar : m_store->calendars())
+        calendars.insert(calendar.calendarIdentifier, calendar);
+    QList<EventCalendarDomain> records;
+    records.reserve(events.size());
+    for (const CalendarEvent& event : events) {
+        const auto calendar = calendars.constFind(event.calendarIdentifier);
+        if (calendar == calendars.cend())
+            continue;
+        if (auto record = toEventCalendarDomain(event, *calendar))
+            records.append(std::move(*record));
+    }
+    return records;
+}
+
+std::optional<CalendarEvent> StoreCalendarManager::getEKEventById(const QString& eventIdentifier) const
+{
+    if (!hasFullCalendarAccess())
+        return std::nullopt;
+    return m_store->event(eventIdentifier);
+}
+
+tl::expected<void, CalendarStoreError>
+StoreCalendarManager::deleteUserCalendarEvent(const CalendarEvent& event, CalendarSpan span)
+{
+    // The store refuses at once what it will not do; a refusal of the write itself comes later.
+    const auto removed = m_store->remove(event, span);
+    if (removed.isFinished() && !removed.result())
+        return tl::unexpected(removed.result().error());
+    return {};
+}
+
+QString StoreCalendarManager::sessionEventUid(const QString& sessionId)
+{
+    return sessionUidPrefix + sessionId;
+}
+
+QFuture<tl::expected<CalendarEvent, CalendarStoreError>>
+StoreCalendarManager::addCalendarEvent(const SessionTaskCalendarSchema& task,
+                                       const std::optional<UserCalendar>& cal)
+{
+    CalendarEvent event;
+    if (const std::optional<UserCalendar> target = cal ? cal : getDefaultCalendar())
+        event.calendarIdentifier = target->calendarIdentifier;
+    return m_store->save(task.toOptional().appliedTo(event), CalendarSpan::thisEvent);
+}
+
+QFuture<tl::expected<CalendarEvent, CalendarStoreError>>
+StoreCalendarManager::editCalendarEvent(const CalendarEvent& event,
+                                        const SessionTaskCalendarSchemaOptional& task,
+                                        const std::optional<UserCalendar>& cal)
+{
+    if (cal && cal->calendarIdentifier != event.calendarIdentifier)
+        return QtFuture::makeReadyFuture(tl::expected<CalendarEvent, CalendarStoreError>(
+            tl::unexpected(CalendarStoreError{QStringLiteral("An event cannot move to another calendar.")})));
+    return m_store->save(task.appliedTo(event), CalendarSpan::thisEvent);
+}
+
+void StoreCalendarManager::addCalendarEventWithSessionTask(const SessionTaskViewStruct& task,
+                                                           const UserCalendar& cal)
+{
+    if (task.type == SessionTaskType::pause || task.type == SessionTaskType::rest)
+        return;
+    const SessionTaskCalendarSchema schema{
+        task.displayedName(), task.startDate, task.endDate, sessionEventNotes(task), false,
+        std::nullopt,         std::nullopt};
+    CalendarEvent event = schema.toOptional().appliedTo(CalendarEvent{});
+    event.calendarIdentifier = cal.calendarIdentifier;
+    event.uid = sessionEventUid(task.id);
+    m_store->save(event, CalendarSpan::thisEvent)
+        .then(this, [this](const tl::expected<CalendarEvent, CalendarStoreError>& done) {
+            if (!done)
+                report(done.error());
+        });
+}
+
+QList<CalendarEvent> StoreCalendarManager::getSessionEvents(const QDateTime& from, const QDateTime& to)
+{
+    const std::optional<UserCalendar> own = getIcloudCalendar();
+    if (!own)
+        return {};
+    return m_store->events(EventPredicate{from, to, {own->calendarIdentifier}});
+}
+
+std::optional<CalendarEvent> StoreCalendarManager::sessionEvent(const SessionTaskViewStruct& task)
+{
+    const QList<CalendarEvent> events = getSessionEvents(task.startDate.addSecs(-sessionWindowSlack),
+                                                         task.endDate.addSecs(sessionWindowSlack));
+    const QString uid = sessionEventUid(task.id);
+    for (const CalendarEvent& event : events)
+        if (event.uid == uid)
+            return event;
+    // Events written before sessions had their UID are matched by title; another session's never is.
+    const QString title = task.displayedName();
+    for (const CalendarEvent& event : events)
+        if (!event.title.isEmpty() && event.title == title && !event.uid.startsWith(sessionUidPrefix))
+            return event;
+    return std::nullopt;
+}
+
+void StoreCalendarManager::deleteCalendarEventWithSessionTask(const SessionTaskViewStruct& task)
+{
+    if (const std::optional<CalendarEvent> event = sessionEvent(task))
+        m_store->remove(*event, CalendarSpan::thisEvent)
+            .then(this, [this](const tl::expected<RemovedItem, CalendarStoreError>& done) {
+                if (!done)
+                    report(done.error());
+            });
+}
+
+void StoreCalendarManager::updateCalendarEventWithSessionTask(const SessionTaskViewStruct& oldTask,
+                                                              const SessionTaskViewStruct& newTask)
+{
+    deleteCalendarEventWithSessionTask(oldTask);
+    if (const std::optional<UserCalendar> own = getIcloudCalendar())
+        addCalendarEventWithSessionTask(newTask, *own);
+}
+
+bool StoreCalendarManager::isNotReccuringOrNotMeeting(const CalendarEvent& event)
+{
+    return !event.hasRecurrenceRules && event.occurrenceIdentifier.isEmpty() && !event.hasAttendees;
+}
+
+void StoreCalendarManager::deleteUserCalendarEventUndoable(const CalendarEvent& event, CalendarSpan span)
+{
+    const QString identifier = event.eventIdentifier;
+    m_store->remove(event, span)
+        .then(this, [this, identifier, span](tl::expected<RemovedItem, CalendarStoreError> removed) {
+            if (!removed) {
+                report(removed.error());
+                return;
+            }
+            // The undo puts the file back byte for byte, so the event keeps its identifier and the redo finds
+            // it.
+            QPointer<StoreCalendarManager> self(this);
+            m_undo.registerUndo(
+                [self, item = *removed] {
+                    if (self)
+                        self->m_store->restore(item).then(
+                            self, [self](const tl::expected<void, CalendarStoreError>& done) {
+                                if (!done)
+                                    self->report(done.error());
+                            });
+                },
+                [self, identifier, span] {
+                    if (!self)
+                        return;
+                    const std::optional<CalendarEvent> back = self->m_store->event(identifier);
+                    if (!back) {
+                        self->report(CalendarStoreError{QStringLiteral("The event no longer exists.")});
+                        return;
+                    }
+                    self->m_store->remove(*back, span)
+                        .then(self, [self](const tl::expected<RemovedItem, CalendarStoreError>& done) {
+                            if (!done)
+                                self->report(done.error());
+                        });
+                });
+        });
+}
+
+void StoreCalendarManager::deleteCalendar(const CalendarContextMenuModel& model)
+{
+    if (!hasFullCalendarAccess())
+        return;
+    const std::optional<CalendarEvent> event = getEKEventById(model.event.id);
+    if (!event)
+        return;
+    if (isNotReccuringOrNotMeeting(*event)) {
+        deleteUserCalendarEventUndoable(*event, CalendarSpan::thisEvent);
+        return;
+    }
+    QPointer<StoreCalendarManager> self(this);
+    m_appState.displayAlert(AlertType::deleteCalendarEvent(*event, [self] {
+        if (self)
+            self->m_appState.displayAlert(std::nullopt);
+    }));
+}
+
+void StoreCalendarManager::showEditCalendarModal(const CalendarEvent& event)
+{
+    m_editSheet = m_scheduler.after(std::chrono::milliseconds(0), [this, event] {
+        m_appState.navigateToSheet(SheetType::editCalendar(event));
+    });
+}
+
+void StoreCalendarManager::showAddCalendarModal(const std::optional<StartAndEndDate>& dateRange)
+{
+    const QDateTime start = dateRange ? dateRange->startDate : m_clock.now();
+    const QDateTime end = dateRange ? dateRange->endDate : start.addSecs(3600);
+    if (isCalendarIntegrated())
+        m_appState.navigateToSheet(SheetType::addCalendar(StartAndEndDate{start, end}));
+}
+
+} // namespace kairu

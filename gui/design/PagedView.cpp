@@ -1,0 +1,377 @@
+#include "gui/design/PagedView.h"
+
+#include "app/analytics/types/PagePosition.h"
+#include "gui/design/Animations.h"
+#include "platform/time/Clock.h"
+#include "platform/ui/Animator.h"
+
+#include <QChildEvent>
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace kairu {
+
+namespace {
+
+// Position moves and key changes of one turn of the event loop are applied together, so a prepend that
+// shifts the position first and hands over the keys after it never shows the pages in between.
+const QEvent::Type syncEvent = QEvent::Type(QEvent::registerEventType());
+
+} // namespace
+
+int pageAfterDrag(int startIndex, int pageCount, qreal travel, qreal width, qreal speed)
+{
+    const bool pastFraction = std::abs(travel) > width * PagedView::turnFraction;
+    const bool flicked =
+        travel != 0 && std::abs(speed) >= PagedView::flickSpeed && (speed < 0) == (travel < 0);
+    if (!pastFraction && !flicked)
+        return startIndex;
+    // Content dragged left brings the next page.
+    return std::clamp(startIndex + (travel < 0 ? 1 : -1), 0, std::max(0, pageCount - 1));
+}
+
+PagedView::PagedView(ui::Animator& animator, PagePosition& position, PageFactory factory, QWidget* parent)
+    : QWidget(parent), m_animator(animator), m_position(position), m_factory(std::move(factory)),
+      m_index(position.index()), m_offset(position.index())
+{
+    setFocusPolicy(Qt::NoFocus);
+    connect(&m_position, &PagePosition::changed, this, &PagedView::positionChanged);
+}
+
+PagedView::~PagedView() = default;
+
+void PagedView::setKeys(const QVariantList& keys)
+{
+    m_nextKeys = keys;
+    // The first pages come at once: there is nothing on screen yet to keep in place.
+    if (m_keys.isEmpty())
+        sync();
+    else
+        requestSync();
+}
+
+void PagedView::setDragEnabled(bool enabled)
+{
+    m_dragEnabled = enabled;
+    if (!enabled && m_drag.dragging) {
+        m_drag = {};
+        slideTo(m_index, true, true);
+    }
+    m_drag.tracking = false;
+}
+
+QList<QWidget*> PagedView::pageWidgets() const
+{
+    QList<std::pair<qsizetype, QWidget*>> byIndex;
+    for (const Page& page : m_pages)
+        byIndex.append({m_keys.indexOf(page.key), page.widget});
+    std::sort(byIndex.begin(), byIndex.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<QWidget*> widgets;
+    for (const auto& [index, widget] : byIndex)
+        widgets.append(widget);
+    return widgets;
+}
+
+QWidget* PagedView::pageWidget(const QVariant& key) const
+{
+    for (const Page& page : m_pages)
+        if (page.key == key)
+            return page.widget;
+    return nullptr;
+}
+
+void PagedView::positionChanged(bool animated)
+{
+    if (m_ownMove)
+        return;
+    m_positionMovedAnimated = m_positionMovedAnimated || animated;
+    requestSync();
+}
+
+void PagedView::requestSync()
+{
+    if (m_syncPosted)
+        return;
+    m_syncPosted = true;
+    QCoreApplication::postEvent(this, new QEvent(syncEvent));
+}
+
+bool PagedView::event(QEvent* event)
+{
+    if (event->type() == syncEvent) {
+        sync();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void PagedView::sync()
+{
+    m_syncPosted = false;
+    if (m_nextKeys) {
+        QVariantList next = std::move(*m_nextKeys);
+        m_nextKeys.reset();
+        // The page on show keeps its place on screen wherever it now stands in the row.
+        if (m_index >= 0 && m_index < m_keys.size()) {
+            const qsizetype at = next.indexOf(m_keys[m_index]);
+            if (at >= 0)
+                moveBy(qreal(at - m_index));
+        }
+        m_keys = std::move(next);
+    }
+    const bool animated = m_positionMovedAnimated;
+    m_positionMovedAnimated = false;
+    const int last = std::max(0, int(m_keys.size()) - 1);
+    const int target = std::clamp(m_position.index(), 0, last);
+    if (target != m_index)
+        slideTo(target, animated, false);
+    else
+        layoutPages();
+}
+
+void PagedView::moveBy(qreal pages)
+{
+    m_index += int(pages);
+    m_slideFrom += pages;
+    m_slideTo += pages;
+    m_drag.startOffset += pages;
+    m_drag.startIndex += int(pages);
+    m_offset += pages;
+}
+
+void PagedView::slideTo(int index, bool animated, bool spring)
+{
+    m_index = index;
+    if (!animated) {
+        m_slide = {};
+        setOffset(index);
+        return;
+    }
+    m_slideFrom = m_offset;
+    m_slideTo = index;
+    m_slide = m_animator.start(
+        spring ? quickSpring() : ui::Anim::default_(),
+        [this](double progress) {
+            setOffset(progress == 1 ? m_slideTo : m_slideFrom + (m_slideTo - m_slideFrom) * progress);
+        },
+        [this] { m_slide = {}; });
+}
+
+void PagedView::setOffset(qreal offset)
+{
+    m_offset = offset;
+    layoutPages();
+}
+
+void PagedView::layoutPages()
+{
+    const int count = int(m_keys.size());
+    std::set<int> wanted;
+    for (int index : {m_index - 1, m_index, m_index + 1, int(std::floor(m_offset)), int(std::ceil(m_offset))})
+        if (index >= 0 && index < count)
+            wanted.insert(index);
+
+    QList<Page> kept;
+    for (const Page& page : std::as_const(m_pages)) {
+        const qsizetype index = m_keys.indexOf(page.key);
+        if (index >= 0 && wanted.count(int(index))) {
+            kept.append(page);
+            continue;
+        }
+        // Later: the press that turned the page may still be on its way through it.
+        page.widget->hide();
+        page.widget->deleteLater();
+    }
+    m_pages = kept;
+
+    for (int index : wanted) {
+        QWidget* widget = pageWidget(m_keys[index]);
+        if (!widget) {
+            widget = m_factory(m_keys[index]);
+            widget->setParent(this);
+            watch(widget);
+            m_pages.append({m_keys[index], widget});
+        }
+        const int x = int(std::lround((index - m_offset) * width()));
+        widget->setGeometry(x, 0, width(), height());
+        widget->show();
+    }
+}
+
+void PagedView::watch(QWidget* widget)
+{
+    widget->installEventFilter(this);
+    for (QWidget* child : widget->findChildren<QWidget*>())
+        child->installEventFilter(this);
+}
+
+void PagedView::resizeEvent(QResizeEvent*)
+{
+    layoutPages();
+}
+
+bool PagedView::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::ChildPolished: {
+        // A child made after the page was built: watched in front of its own filters, as the others are.
+        QObject* child = static_cast<QChildEvent*>(event)->child();
+        if (child->isWidgetType())
+            watch(static_cast<QWidget*>(child));
+        return false;
+    }
+    case QEvent::MouseButtonPress:
+        return press(static_cast<QWidget*>(watched), static_cast<QMouseEvent*>(event));
+    case QEvent::MouseMove:
+        return move(static_cast<QMouseEvent*>(event));
+    case QEvent::MouseButtonRelease:
+        return release(static_cast<QMouseEvent*>(event));
+    default:
+        return false;
+    }
+}
+
+void PagedView::mousePressEvent(QMouseEvent* event)
+{
+    press(nullptr, event);
+    event->setAccepted(event->button() == Qt::LeftButton);
+}
+
+void PagedView::mouseMoveEvent(QMouseEvent* event)
+{
+    move(event);
+}
+
+void PagedView::mouseReleaseEvent(QMouseEvent* event)
+{
+    release(event);
+}
+
+bool PagedView::press(QWidget* target, QMouseEvent* event)
+{
+    if (m_cancelling || !m_dragEnabled || event->button() != Qt::LeftButton || m_keys.isEmpty())
+        return false;
+    // The same press passed on to a parent is not a new gesture.
+    if (m_drag.tracking && m_drag.pressTimestamp == qint64(event->timestamp()) &&
+        m_drag.pressedAt == event->globalPosition())
+        return false;
+    m_drag = {};
+    m_drag.tracking = true;
+    m_drag.target = target;
+    m_drag.pressedAt = event->globalPosition();
+    m_drag.pressTimestamp = qint64(event->timestamp());
+    m_drag.samples.append({m_animator.clock().nowMSecsSinceEpoch(), event->globalPosition().x()});
+    return false;
+}
+
+bool PagedView::move(QMouseEvent* event)
+{
+    if (m_cancelling || !m_drag.tracking)
+        return false;
+    if (!(event->buttons() & Qt::LeftButton)) {
+        m_drag = {};
+        return false;
+    }
+    const QPointF travel = event->globalPosition() - m_drag.pressedAt;
+    if (!m_drag.dragging) {
+        if (std::abs(travel.y()) > dragStartDistance && std::abs(travel.y()) >= std::abs(travel.x())) {
+            // Up or down: the content's gesture, not ours.
+            m_drag = {};
+            return false;
+        }
+        if (std::abs(travel.x()) <= dragStartDistance || std::abs(travel.x()) <= std::abs(travel.y()))
+            return false;
+        m_drag.dragging = true;
+        m_drag.startIndex = m_index;
+        m_slide = {};
+        m_drag.startOffset = m_offset;
+        cancelTargetPress();
+    }
+    const qint64 now = m_animator.clock().nowMSecsSinceEpoch();
+    m_drag.samples.append({now, event->globalPosition().x()});
+    while (m_drag.samples.size() > 2 && m_drag.samples[1].ms < now - flickWindowMs)
+        m_drag.samples.removeFirst();
+    const qreal last = std::max(0, int(m_keys.size()) - 1);
+    const qreal pageWidth = std::max(1, width());
+    setOffset(std::clamp(m_drag.startOffset - travel.x() / pageWidth, 0.0, last));
+    return true;
+}
+
+bool PagedView::release(QMouseEvent* event)
+{
+    if (m_cancelling || !m_drag.tracking || event->button() != Qt::LeftButton)
+        return false;
+    const Drag drag = m_drag;
+    m_drag = {};
+    if (!drag.dragging)
+        return false;
+    const qreal travel = event->globalPosition().x() - drag.pressedAt.x();
+    const qreal speed = [&] {
+        const qint64 now = m_animator.clock().nowMSecsSinceEpoch();
+        const Sample& from = drag.samples.first();
+        return (event->globalPosition().x() - from.x) * 1000 / qreal(std::max<qint64>(1, now - from.ms));
+    }();
+    const int target = pageAfterDrag(drag.startIndex, int(m_keys.size()), travel, width(), speed);
+    slideTo(target, true, true);
+    if (target != drag.startIndex)
+        turnByUser(target);
+    return true;
+}
+
+void PagedView::cancelTargetPress()
+{
+    QWidget* target = m_drag.target;
+    if (!target)
+        return;
+    // A release far outside the content: it lets go of its press without clicking, as a button does when
+    // the pointer leaves it.
+    const QPointF away(-1e6, -1e6);
+    QMouseEvent cancel(QEvent::MouseButtonRelease, away, target->mapToGlobal(away), Qt::LeftButton,
+                       Qt::NoButton, Qt::NoModifier);
+    m_cancelling = true;
+    QCoreApplication::sendEvent(target, &cancel);
+    m_cancelling = false;
+}
+
+void PagedView::turnByUser(int index)
+{
+    m_ownMove = true;
+    m_position.jump(index, false);
+    m_ownMove = false;
+    Q_EMIT pageChanged(index);
+}
+
+void PagedView::wheelEvent(QWheelEvent* event)
+{
+    const QPointF delta = event->pixelDelta().isNull() ? QPointF(event->angleDelta()) : event->pixelDelta();
+    const bool phased = event->phase() != Qt::NoScrollPhase;
+    if (event->phase() == Qt::ScrollBegin || event->phase() == Qt::ScrollEnd) {
+        m_scrollTravel = 0;
+        m_scrollTurned = false;
+    }
+    if (!m_dragEnabled || m_keys.isEmpty() || std::abs(delta.x()) <= std::abs(delta.y())) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (event->phase() == Qt::ScrollMomentum || m_scrollTurned)
+        return;
+    m_scrollTravel += delta.x();
+    if (std::abs(m_scrollTravel) < (phased ? scrollTurnDistance : qreal(wheelNotch)))
+        return;
+    // Content moving left brings the next page.
+    const int target =
+        std::clamp(m_index + (m_scrollTravel < 0 ? 1 : -1), 0, std::max(0, int(m_keys.size()) - 1));
+    m_scrollTravel = 0;
+    m_scrollTurned = phased;
+    if (target == m_index)
+        return;
+    slideTo(target, true, true);
+    turnByUser(target);
+}
+
+} // namespace kairu

@@ -1,0 +1,362 @@
+#include "FakeFolderChooser.h"
+#include "RecordingUndo.h"
+#include "app/settings/AppStateFixture.h"
+#include "platform/calendarstore/IcsText.h"
+
+#include "app/calendar/SessionEventNotes.h"
+#include "app/calendar/SessionTaskCalendarSchema.h"
+#include "app/calendar/StoreCalendarManager.h"
+#include "app/design/types/ToastManagable.h"
+#include "app/settings/Defaults.h"
+#include "platform/calendarstore/CalendarStore.h"
+#include "platform/defaults/UserDefaults.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+using namespace kairu;
+using namespace kairu::test;
+
+Q_DECLARE_METATYPE(kairu::SessionTaskType)
+
+namespace {
+
+const QDateTime nine(QDate(2025, 3, 10), QTime(9, 0), Qt::UTC);
+
+SessionTaskViewStruct focusSession(const QString& id, const QString& name, const QDateTime& start,
+                                   int minutes, SessionTaskType type = SessionTaskType::fullFocus)
+{
+    SessionTaskViewStruct task;
+    task.id = id;
+    task.name = name;
+    task.notes = QStringLiteral("draft");
+    task.startDate = start;
+    task.endDate = start.addSecs(minutes * 60);
+    task.type = type;
+    task.project.id = QStringLiteral("P");
+    task.project.title = QStringLiteral("Work");
+    return task;
+}
+
+} // namespace
+
+class TestSessionEvents : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void shortestDecimal_data()
+    {
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("whole") << 1500.0 << "1500.0";
+        QTest::newRow("half") << 90.5 << "90.5";
+        QTest::newRow("zero") << 0.0 << "0.0";
+        QTest::newRow("a third") << 100.0 / 3 << "33.333333333333336";
+    }
+
+    void shortestDecimal()
+    {
+        QFETCH(double, seconds);
+        QTEST(kairu::shortestDecimal(seconds), "text");
+    }
+
+    // The totals come first only when the session was paused.
+    void notes_data()
+    {
+        QTest::addColumn<QList<int>>("pauseSeconds"); // each pause from 9:05
+        QTest::addColumn<int>("extraMs");             // a fraction of a second on the last pause
+        QTest::addColumn<QString>("notes");
+        QTest::newRow("no pause") << QList<int>{} << 0 << "draft";
+        QTest::newRow("five minutes of pauses")
+            << QList<int>{120, 180} << 0 << "total focus: 1500.0, total pause: 300.0 \n \n draft";
+        QTest::newRow("a fractional pause")
+            << QList<int>{90} << 500 << "total focus: 1709.5, total pause: 90.5 \n \n draft";
+    }
+
+    void notes()
+    {
+        QFETCH(QList<int>, pauseSeconds);
+        QFETCH(int, extraMs);
+        SessionTaskViewStruct task = focusSession(QStringLiteral("S"), QStringLiteral("Essay"), nine, 30);
+        QDateTime at = nine.addSecs(300);
+        for (int seconds : pauseSeconds) {
+            task.meta.append({SessionMetaType::PAUSE, at, at.addSecs(seconds)});
+            at = at.addSecs(seconds + 60);
+        }
+        if (extraMs)
+            task.meta.last().endDate = task.meta.last().endDate.addMSecs(extraMs);
+        QTEST(sessionEventNotes(task), "notes");
+    }
+
+    // A record whose fields are all absent changes nothing; a present alarm list replaces the old one.
+    void schemaApplied()
+    {
+        StoreEvent event;
+        event.title = QStringLiteral("Old");
+        event.url = QStringLiteral("https://example.com");
+        event.alarms = {StoreAlarm{-600.0, std::nullopt, StoreAlarmType::display, {}, {}}};
+        QCOMPARE(SessionTaskCalendarSchemaOptional{}.appliedTo(event), event);
+        SessionTaskCalendarSchemaOptional change;
+        change.name = QStringLiteral("New");
+        change.alarms = QList<StoreAlarm>{};
+        const StoreEvent changed = change.appliedTo(event);
+        QCOMPARE(changed.title, QStringLiteral("New"));
+        QVERIFY(changed.alarms.isEmpty());
+        QCOMPARE(changed.url, event.url);
+        const SessionTaskCalendarSchema whole{QStringLiteral("T"), nine, nine.addSecs(60),
+                                              QStringLiteral("n"), true, std::nullopt,
+                                              std::nullopt};
+        const StoreEvent made = whole.toOptional().appliedTo(event);
+        QCOMPARE(made.title, QStringLiteral("T"));
+        QCOMPARE(made.url, event.url);
+        QCOMPARE(made.alarms, event.alarms);
+        QVERIFY(made.isAllDay);
+    }
+
+    void init();
+    void cleanup();
+
+    // Focus sessions are written into the own calendar, titled and timed as the session, not all day, with
+    // no link or alarm; breaks and pauses are not.
+    void written_data()
+    {
+        QTest::addColumn<SessionTaskType>("type");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("full focus") << SessionTaskType::fullFocus << true;
+        QTest::newRow("partial focus") << SessionTaskType::partialFocus << true;
+        QTest::newRow("ended early") << SessionTaskType::endEarly << true;
+        QTest::newRow("break") << SessionTaskType::rest << false;
+        QTest::newRow("pause") << SessionTaskType::pause << false;
+    }
+
+    void written()
+    {
+        QFETCH(SessionTaskType, type);
+        QFETCH(bool, written);
+        StoreCalendarManager& manager = open();
+        manager.addCalendarEventWithSessionTask(
+            focusSession(QStringLiteral("S1"), QStringLiteral("Essay"), nine, 25, type),
+            *manager.getIcloudCalendar());
+        const QList<CalendarEvent> events = manager.getSessionEvents(nine, nine.addSecs(3600));
+        QCOMPARE(events.size(), written ? 1 : 0);
+        if (!written)
+            return;
+        const CalendarEvent& event = events.first();
+        QCOMPARE(event.title, QStringLiteral("Work: Essay"));
+        QCOMPARE(event.startDate, nine);
+        QCOMPARE(event.endDate, nine.addSecs(25 * 60));
+        QCOMPARE(event.notes, QStringLiteral("draft"));
+        QVERIFY(!event.isAllDay);
+        QVERIFY(event.url.isEmpty());
+        QVERIFY(event.alarms.isEmpty());
+        // On disk too, once the worker has written it.
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_root + QStringLiteral("/iCloud/kairu/kairu-session-S1.ics")),
+                                 20'000);
+    }
+
+    // Which event a session's delete removes: its own by UID wherever it moved nearby; an event of an older
+    // version by title within two minutes of the session; never another session's.
+    void deleted_data()
+    {
+        QTest::addColumn<QString>("stored"); // "own", or "legacy" (a plain UID) with the title below
+        QTest::addColumn<QString>("storedTitle");
+        QTest::addColumn<int>("storedShiftSecs"); // the stored event against the session
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("its own, a minute off") << "own"
+                                               << "Work: Essay" << 60 << true;
+        QTest::newRow("its own, retitled") << "own"
+                                           << "Renamed" << 0 << true;
+        QTest::newRow("its own, another day") << "own"
+                                              << "Work: Essay" << 86400 << false;
+        QTest::newRow("legacy, a minute off") << "legacy"
+                                              << "Work: Essay" << 60 << true;
+        QTest::newRow("legacy, retitled") << "legacy"
+                                          << "Renamed" << 0 << false;
+        QTest::newRow("legacy, another day") << "legacy"
+                                             << "Work: Essay" << 86400 << false;
+        QTest::newRow("another session's of the same name") << "other"
+                                                            << "Work: Essay" << 0 << false;
+    }
+
+    void deleted()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, storedTitle);
+        QFETCH(int, storedShiftSecs);
+        QFETCH(bool, removed);
+        const QString uid = stored == u"own"     ? StoreCalendarManager::sessionEventUid(QStringLiteral("S1"))
+                            : stored == u"other" ? StoreCalendarManager::sessionEventUid(QStringLiteral("S2"))
+                                                 : QStringLiteral("legacy-1");
+        const QDateTime start = nine.addSecs(storedShiftSecs);
+        writeReplacing(
+            m_root + QStringLiteral("/iCloud/kairu/event.ics"),
+            icsFile(vevent(uid, QStringLiteral("SUMMARY:%1\nDTSTART:%2\nDTEND:%3")
+                                    .arg(storedTitle, start.toString(u"yyyyMMdd'T'HHmmss'Z'"_qs),
+                                         start.addSecs(1500).toString(u"yyyyMMdd'T'HHmmss'Z'"_qs)))));
+        StoreCalendarManager& manager = open();
+        QCOMPARE(manager.getSessionEvents(nine.addDays(-1), nine.addDays(2)).size(), 1);
+        manager.deleteCalendarEventWithSessionTask(
+            focusSession(QStringLiteral("S1"), QStringLiteral("Essay"), nine, 25));
+        QCOMPARE(manager.getSessionEvents(nine.addDays(-1), nine.addDays(2)).isEmpty(), removed);
+        QTRY_COMPARE_WITH_TIMEOUT(QFile::exists(m_root + QStringLiteral("/iCloud/kairu/event.ics")), !removed,
+                                  20'000);
+    }
+
+    // The generic writes: a new event with every field of the record, a change of the present fields only
+    // (a present alarm list replaces the old one), no move to another calendar.
+    void addAndEdit()
+    {
+        StoreCalendarManager& manager = open();
+        const UserCalendar own = *manager.getIcloudCalendar();
+        const QList<StoreAlarm> alarms{StoreAlarm{-600.0, std::nullopt, StoreAlarmType::display, {}, {}}};
+        const SessionTaskCalendarSchema schema{QStringLiteral("Plan"),
+                                               nine,
+                                               nine.addSecs(1800),
+                                               QStringLiteral("n"),
+                                               false,
+                                               QUrl(QStringLiteral("https://example.com/a")),
+                                               alarms};
+        auto added = manager.addCalendarEvent(schema, own);
+        QTRY_VERIFY_WITH_TIMEOUT(added.isFinished(), 20'000);
+        QVERIFY2(added.result(), qPrintable(added.result().error().message));
+        const CalendarEvent made = *added.result();
+        QCOMPARE(made.title, QStringLiteral("Plan"));
+        QCOMPARE(made.url, QStringLiteral("https://example.com/a"));
+        QCOMPARE(made.alarms, alarms);
+        QCOMPARE(made.calendarIdentifier, own.calendarIdentifier);
+
+        SessionTaskCalendarSchemaOptional change;
+        change.endDate = nine.addSecs(3600);
+        change.alarms = QList<StoreAlarm>{};
+        auto edited = manager.editCalendarEvent(made, change, std::nullopt);
+        QTRY_VERIFY_WITH_TIMEOUT(edited.isFinished(), 20'000);
+        QVERIFY(edited.result());
+        QCOMPARE(edited.result()->title, QStringLiteral("Plan"));
+        QCOMPARE(edited.result()->endDate, nine.addSecs(3600));
+        QVERIFY(edited.result()->alarms.isEmpty());
+
+        UserCalendar other = own;
+        other.calendarIdentifier = QStringLiteral("iCloud/other");
+        auto moved = manager.editCalendarEvent(*edited.result(), {}, other);
+        QVERIFY(moved.isFinished());
+        QVERIFY(!moved.result());
+    }
+
+    // A write nobody waits for tells its failure once, as a toast with the store's reason.
+    void refusedWriteIsPosted()
+    {
+        StoreCalendarManager& manager = open();
+        UserCalendar gone = *manager.getIcloudCalendar();
+        gone.calendarIdentifier = QStringLiteral("iCloud/gone");
+        manager.addCalendarEventWithSessionTask(
+            focusSession(QStringLiteral("S1"), QStringLiteral("Essay"), nine, 25), gone);
+        QTRY_COMPARE_WITH_TIMEOUT(m_toasts.messages().size(), 1, 20'000);
+        QVERIFY(manager.getSessionEvents(nine, nine.addSecs(3600)).isEmpty());
+    }
+
+    // A changed session leaves one event, the new one, even when its name and time changed.
+    void updated()
+    {
+        StoreCalendarManager& manager = open();
+        const SessionTaskViewStruct before =
+            focusSession(QStringLiteral("S1"), QStringLiteral("Essay"), nine, 25);
+        manager.addCalendarEventWithSessionTask(before, *manager.getIcloudCalendar());
+        SessionTaskViewStruct after = before;
+        after.name = QStringLiteral("Report");
+        after.startDate = nine.addSecs(3600);
+        after.endDate = after.startDate.addSecs(1800);
+        manager.updateCalendarEventWithSessionTask(before, after);
+        const QList<CalendarEvent> events = manager.getSessionEvents(nine.addDays(-1), nine.addDays(1));
+        QCOMPARE(events.size(), 1);
+        QCOMPARE(events.first().title, QStringLiteral("Work: Report"));
+        QCOMPARE(events.first().startDate, after.startDate);
+        // The worker writes removal and new file in order: one file, the new event's.
+        QSignalSpy idle(&manager.calendarStore(), &CalendarStore::idle);
+        QTRY_VERIFY_WITH_TIMEOUT(idle.count() > 0, 20'000);
+        QCOMPARE(manager.getSessionEvents(nine.addDays(-1), nine.addDays(1)).size(), 1);
+        QCOMPARE(manager.getSessionEvents(nine.addDays(-1), nine.addDays(1)).first().title,
+                 QStringLiteral("Work: Report"));
+    }
+
+    // Names and notes of any content go through the file and come back as they were.
+    void contentRoundTrips_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("line breaks") << "one\ntwo\n\nthree";
+        QTest::newRow("separators") << "a, b; c\\d: e";
+        QTest::newRow("100 KiB") << QString(100 * 1024, u'x');
+    }
+
+    void contentRoundTrips()
+    {
+        QFETCH(QString, text);
+        StoreCalendarManager& manager = open();
+        SessionTaskViewStruct task = focusSession(QStringLiteral("S1"), text, nine, 25);
+        task.notes = text;
+        manager.addCalendarEventWithSessionTask(task, *manager.getIcloudCalendar());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_root + QStringLiteral("/iCloud/kairu/kairu-session-S1.ics")),
+                                 20'000);
+        manager.calendarStore().reload();
+        QSignalSpy idle(&manager.calendarStore(), &CalendarStore::idle);
+        QVERIFY(idle.wait(20'000));
+        const QList<CalendarEvent> events = manager.getSessionEvents(nine, nine.addSecs(3600));
+        QCOMPARE(events.size(), 1);
+        QCOMPARE(events.first().title, QStringLiteral("Work: ") + text.trimmed());
+        QCOMPARE(events.first().notes, text);
+    }
+
+private:
+    StoreCalendarManager& open();
+
+    QTemporaryDir m_domains;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_root;
+    std::unique_ptr<AppStateFixture> m_app;
+    RecordingUndo m_undo;
+    RecordingToastManager m_toasts;
+    std::unique_ptr<StoreCalendarManager> m_manager;
+};
+
+void TestSessionEvents::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_root = m_dir->path() + QStringLiteral("/calendars");
+    QDir().mkpath(m_root + QStringLiteral("/iCloud/kairu"));
+    QFile name(m_root + QStringLiteral("/iCloud/kairu/displayname"));
+    QVERIFY(name.open(QIODevice::WriteOnly));
+    name.write(CalendarManager::calendarName().toUtf8());
+    Defaults::setStandard(std::make_shared<UserDefaults>(
+        m_domains.filePath(QStringLiteral("standard-%1.json").arg(QTest::currentTestFunction()) +
+                           QString::fromUtf8(QTest::currentDataTag()))));
+    m_app = std::make_unique<AppStateFixture>(nine);
+}
+
+void TestSessionEvents::cleanup()
+{
+    m_manager.reset();
+    m_app.reset();
+    Defaults::standard()->flush();
+    m_dir.reset();
+}
+
+StoreCalendarManager& TestSessionEvents::open()
+{
+    Defaults::standard()->setString(CalendarStore::folderKey(), m_root);
+    m_app->make();
+    m_manager = std::make_unique<StoreCalendarManager>(
+        *m_app->appState, Defaults::standard(), m_app->clock, m_app->scheduler,
+        std::make_shared<FakeFolderChooser>(), m_undo, m_toasts);
+    QSignalSpy idle(&m_manager->calendarStore(), &CalendarStore::idle);
+    [&] { QVERIFY(idle.wait(20'000)); }();
+    m_app->scheduler.advance(std::chrono::milliseconds(50));
+    [&] { QVERIFY(m_manager->getIcloudCalendar()); }();
+    return *m_manager;
+}
+
+QTEST_GUILESS_MAIN(TestSessionEvents)
+#include "test_sessionevents.moc"
