@@ -5,28 +5,20 @@
 #include "app/engine/CountdownTimer.h"
 #include "app/engine/SessionState.h"
 #include "app/engine/machine/SessionMachineService.h"
+#include "app/model/date/DateHelpers.h"
 #include "app/store/ProjectService.h"
 #include "platform/time/Clock.h"
 
 #include <QLocale>
-#include <cmath>
 
 namespace kairu {
-
-namespace {
-
-QDateTime plusSeconds(const QDateTime& date, double seconds)
-{
-    return date.addMSecs(qint64(std::llround(seconds * 1000)));
-}
-
-} // namespace
 
 ProjectedTodoModel::ProjectedTodoModel(TodoSortableList& todoList,
                                        SessionMachineService& sessionMachineService,
                                        ProjectService& projectService, const Clock& clock,
                                        Scheduler& scheduler, QObject* parent)
-    : QObject(parent), m_todoList(todoList), m_sessionMachineService(sessionMachineService), m_clock(clock)
+    : QObject(parent), m_todoList(todoList), m_sessionMachineService(sessionMachineService),
+      m_projectService(projectService), m_clock(clock)
 {
     connect(&sessionMachineService, &SessionMachineService::stateChanged, this,
             &ProjectedTodoModel::invalidateTodoCalendars);
@@ -40,7 +32,8 @@ ProjectedTodoModel::ProjectedTodoModel(TodoSortableList& todoList,
 
 QDateTime ProjectedTodoModel::projectedEndDate() const
 {
-    return m_spans.isEmpty() ? m_clock.now() : m_spans.constLast().end;
+    return m_calculatedTodoCalendars.isEmpty() ? m_clock.now()
+                                               : m_calculatedTodoCalendars.constLast().endDate;
 }
 
 QString ProjectedTodoModel::projectedDisplayedEndDate() const
@@ -53,20 +46,26 @@ void ProjectedTodoModel::invalidateTodoCalendars()
     const QDateTime now = m_clock.now();
     const SessionState state = m_sessionMachineService.state();
     const CountdownTimer& countdown = m_sessionMachineService.countdownTimer();
-    const QDateTime countdownEnd = plusSeconds(countdown.startDate(), countdown.totalSecond());
+    const QDateTime countdownEnd = dateAddingSeconds(countdown.startDate(), countdown.totalSecond());
     QDateTime cursor = state == SessionState::idle ? now : countdown.startDate();
-    QList<Span> spans;
-    const auto append = [&spans, &cursor](const QString& id, const QDateTime& end) {
-        spans.append({id, cursor, end});
-        cursor = plusSeconds(end, TEMPORARY_BREAK_THRESHOLD);
+    QList<NewCalendarItemModel> blocks;
+    const auto append = [&](const QString& id, const QDateTime& end, NewCalendarItemModel::Variant variant) {
+        blocks.append(
+            NewCalendarItemModel(id, cursor, end, {}, {}, std::move(variant), false, 0, m_projectService));
+        cursor = dateAddingSeconds(end, TEMPORARY_BREAK_THRESHOLD);
     };
 
     // A session bound to a todo has no block of its own: its todo, first in the list, stands for it.
-    if (sessionPossibleStates().contains(state) &&
-        dynamic_cast<const FreeActiveSession*>(m_sessionMachineService.activeSession().get()))
-        append(QStringLiteral("free_session"), state == SessionState::session ? countdownEnd : now);
+    if (sessionPossibleStates().contains(state)) {
+        const std::shared_ptr<const ActiveSessionRepresentable> active =
+            m_sessionMachineService.activeSession();
+        if (const auto* free = dynamic_cast<const FreeActiveSession*>(active.get()))
+            append(QStringLiteral("free_session"), state == SessionState::session ? countdownEnd : now,
+                   NewCalendarItemModel::UnknownSession{free->mainTask(), free->color()});
+    }
     if (restPossibleStates().contains(state))
-        append(QStringLiteral("rest"), state == SessionState::rest ? countdownEnd : now);
+        append(QStringLiteral("rest"), state == SessionState::rest ? countdownEnd : now,
+               NewCalendarItemModel::ProjectedSession{});
 
     bool first = true;
     for (const TodoStruct& todo : m_todoList.items()) {
@@ -77,9 +76,9 @@ void ProjectedTodoModel::invalidateTodoCalendars()
         if (first && end <= now)
             end = now;
         first = false;
-        append(todo.id, end);
+        append(todo.id, end, NewCalendarItemModel::ProjectedSessionTodo{todo});
     }
-    m_spans = std::move(spans);
+    m_calculatedTodoCalendars = std::move(blocks);
     Q_EMIT changed();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/calendar/types/NewCalendarItemModel.h"
 #include "platform/time/Scheduler.h"
 
 #include <QDateTime>
@@ -17,22 +18,13 @@ class TodoSortableList;
 // Where the near future goes: the running focus session or break, then every todo of the app's todo list
 // laid end to end, each followed by five minutes. Recomputed from scratch on each change of the timer's
 // state, of the todo list and of the active categories, and every 15 seconds. The todo page shows the end
-// of the last block; the day calendar's blocks come with the calendar. GUI thread only.
+// of the last block and the day calendar draws the blocks, both from the one list, so they never disagree.
+// GUI thread only.
 class ProjectedTodoModel : public QObject
 {
     Q_OBJECT
 
 public:
-    // One projected block: "free_session", "rest", or a todo's id.
-    struct Span
-    {
-        QString id;
-        QDateTime start;
-        QDateTime end;
-
-        friend bool operator==(const Span&, const Span&) = default;
-    };
-
     // The gap left after every block, in seconds.
     static constexpr double TEMPORARY_BREAK_THRESHOLD = 300;
     static constexpr Scheduler::Duration REFRESH_INTERVAL{15'000};
@@ -42,8 +34,9 @@ public:
                        ProjectService& projectService, const Clock& clock, Scheduler& scheduler,
                        QObject* parent = nullptr);
 
-    // The blocks in time order.
-    const QList<Span>& projectedSpans() const { return m_spans; }
+    // The blocks in time order: "free_session", "rest", then one per todo under the todo's id. Their hour
+    // height is 0: the calendar puts in its own before it lays them out.
+    const QList<NewCalendarItemModel>& calculatedTodoCalendars() const { return m_calculatedTodoCalendars; }
     // The end of the last block, or now when there is none.
     QDateTime projectedEndDate() const;
     // That time alone, in the short time style of the user's locale.
@@ -57,8 +50,9 @@ Q_SIGNALS:
 private:
     TodoSortableList& m_todoList;
     SessionMachineService& m_sessionMachineService;
+    ProjectService& m_projectService;
     const Clock& m_clock;
-    QList<Span> m_spans;
+    QList<NewCalendarItemModel> m_calculatedTodoCalendars;
     Cancellable m_timer;
 };
 

@@ -192,4 +192,9 @@ QDateTime roundDateToNearestInterval(const QDateTime& date, int interval)
     return localDateTime(result.date(), QTime(t.hour(), t.minute()));
 }
 
+QDateTime dateAddingSeconds(const QDateTime& date, double seconds)
+{
+    return date.addMSecs(qint64(std::llround(seconds * 1000)));
+}
+
 } // namespace kairu

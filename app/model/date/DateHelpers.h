@@ -60,4 +60,7 @@ QDateTime roundDateToNearestInterval(const QDateTime& date, int interval);
 // the clock time happens twice.
 QDateTime localDateTime(QDate day, QTime time);
 
+// The date `seconds` later, to the nearest millisecond: countdown lengths need not be whole seconds.
+QDateTime dateAddingSeconds(const QDateTime& date, double seconds);
+
 } // namespace kairu

@@ -6,8 +6,10 @@
 #include "app/engine/machine/SessionMachineService.h"
 #include "app/engine/services/SessionTimerService.h"
 #include "app/growth/FeatureFlagManager.h"
+#include "app/model/project/NamedColors.h"
 #include "app/settings/Defaults.h"
 #include "app/store/ProjectService.h"
+#include "platform/color/HexColor.h"
 
 #include <QLocale>
 #include <QSignalSpy>
@@ -50,7 +52,11 @@ private Q_SLOTS:
 
     void spans_data();
     void spans();
+    void blocks_data();
+    void blocks();
+    void pausedSessionGrowsOnEachRefresh();
     void refreshesOnChangesAndEveryFifteenSeconds();
+    void oddTodosGiveBlocks();
 
 private:
     App& app() { return *m_fixture->app; }
@@ -130,14 +136,108 @@ void TestProjectedTodoModel::spans()
     }
     const ProjectedTodoModel& model = app().projectedTodoModel();
     QStringList spans;
-    for (const ProjectedTodoModel::Span& span : model.projectedSpans())
-        spans << u"%1 %2 %3"_qs.arg(span.id).arg(start.secsTo(span.start)).arg(start.secsTo(span.end));
+    for (const NewCalendarItemModel& block : model.calculatedTodoCalendars())
+        spans << u"%1 %2 %3"_qs.arg(block.id)
+                     .arg(start.secsTo(block.startDate))
+                     .arg(start.secsTo(block.endDate));
     QTEST(spans, "expected");
-    const QDateTime end =
-        model.projectedSpans().isEmpty() ? m_fixture->clock->now() : model.projectedSpans().constLast().end;
+    const QList<NewCalendarItemModel>& blocks = model.calculatedTodoCalendars();
+    const QDateTime end = blocks.isEmpty() ? m_fixture->clock->now() : blocks.constLast().endDate;
     QCOMPARE(model.projectedEndDate(), end);
     QCOMPARE(model.projectedDisplayedEndDate(),
              QLocale().toString(end.toLocalTime().time(), QLocale::ShortFormat));
+}
+
+// What each block shows: the free session its intention in its category's colour, the break nothing in the
+// pauses' grey, a todo its title verbatim and its category; no hour height yet.
+void TestProjectedTodoModel::blocks_data()
+{
+    QTest::addColumn<QString>("timer");
+    QTest::addColumn<bool>("withCategory");
+    QTest::addColumn<QStringList>("expected"); // "id|title|category" per block
+    QTest::addColumn<QString>("firstColor");   // "category", "gray", "pause" or "todo"
+    const QString todo = u"t1|  <b>Ship</b> & %1 \n|"_qs;
+    QTest::newRow("a free session in a category")
+        << u"session"_qs << true << QStringList{u"free_session|Write|"_qs, todo} << u"category"_qs;
+    QTest::newRow("a free session in the break category is grey")
+        << u"session"_qs << false << QStringList{u"free_session|Write|"_qs, todo} << u"gray"_qs;
+    QTest::newRow("a break shows nothing, in the pauses' grey")
+        << u"break"_qs << true << QStringList{u"rest||"_qs, todo} << u"pause"_qs;
+    QTest::newRow("idle: the todo alone") << u"idle"_qs << true << QStringList{todo} << u"todo"_qs;
+}
+
+void TestProjectedTodoModel::blocks()
+{
+    QFETCH(QString, timer);
+    QFETCH(bool, withCategory);
+    QFETCH(QStringList, expected);
+    QFETCH(QString, firstColor);
+    Project category = Project::create(u"Deep work"_qs, ColorHash::two);
+    Project breakCategory = Project::create(u"Rest"_qs, ColorHash::three);
+    breakCategory.id = REST_KEY;
+    app().projectService().setProjects(app().projectService().projects() << category << breakCategory);
+    app().projectService().invalidateNow();
+    QList<TodoStruct> items = todos({{1500, 0}});
+    items[0].title = u"  <b>Ship</b> & %1 \n"_qs;
+    items[0].project = category;
+    app().todoSortableList().setItems(items);
+    if (timer == u"session") {
+        StartSessionParams params;
+        params.title = u"Write"_qs;
+        params.skipBreathe = true;
+        params.projectId = withCategory ? category.id : REST_KEY;
+        QVERIFY(app().sessionTimerService().startSession(params));
+    } else if (timer == u"break") {
+        QVERIFY(app().sessionTimerService().startBreak());
+    }
+    m_fixture->scheduler->advance(1min);
+    QStringList shown;
+    for (const NewCalendarItemModel& block : app().projectedTodoModel().calculatedTodoCalendars()) {
+        shown << u"%1|%2|%3"_qs.arg(block.id, block.title(),
+                                    block.id == u"t1" ? QString() : block.projectOrCalendarTitle());
+        QCOMPARE(block.calendarHeight, 0.0);
+    }
+    QCOMPARE(shown, expected);
+    const QList<NewCalendarItemModel>& blocks = app().projectedTodoModel().calculatedTodoCalendars();
+    QCOMPARE(blocks.constLast().projectOrCalendarTitle(), u"Deep work"_qs);
+    QCOMPARE(blocks.constLast().background(), category.color());
+    const ui::NamedColor expectedColor =
+        firstColor == u"gray"    ? DSGray()
+        : firstColor == u"pause" ? ui::NamedColor::fixed(ui::colorFromHex(NewCalendarItemModel::pauseColor))
+                                 : category.color();
+    QCOMPARE(blocks.constFirst().background(), expectedColor);
+}
+
+void TestProjectedTodoModel::pausedSessionGrowsOnEachRefresh()
+{
+    StartSessionParams params;
+    params.title = u"Write"_qs;
+    params.skipBreathe = true;
+    QVERIFY(app().sessionTimerService().startSession(params));
+    m_fixture->scheduler->advance(2min);
+    QVERIFY(app().sessionTimerService().togglePause());
+    m_fixture->scheduler->advance(1s);
+    const ProjectedTodoModel& model = app().projectedTodoModel();
+    for (int tick = 0; tick < 3; ++tick) {
+        m_fixture->scheduler->advance(15s);
+        QCOMPARE(model.calculatedTodoCalendars().size(), 1);
+        // Ends at the refresh that computed it, never later than now.
+        const QDateTime end = model.calculatedTodoCalendars().constFirst().endDate;
+        QVERIFY(m_fixture->clock->now().msecsTo(end) <= 0);
+        QVERIFY(m_fixture->clock->now().msecsTo(end) > -15'000);
+    }
+}
+
+// Goals of nothing or of weeks, and spent times beyond them, still give one block each in order.
+void TestProjectedTodoModel::oddTodosGiveBlocks()
+{
+    const QDateTime now = m_fixture->clock->now();
+    app().todoSortableList().setItems(todos({{0, 0}, {0, 50}, {14 * 86400, 0}, {600, 100000}}));
+    QStringList spans;
+    for (const NewCalendarItemModel& block : app().projectedTodoModel().calculatedTodoCalendars())
+        spans << u"%1 %2 %3"_qs.arg(block.id).arg(now.secsTo(block.startDate)).arg(now.secsTo(block.endDate));
+    QCOMPARE(spans,
+             (QStringList{u"t1 0 0"_qs, u"t2 300 300"_qs, u"t3 600 1210200"_qs, u"t4 1210500 1211100"_qs}));
 }
 
 void TestProjectedTodoModel::refreshesOnChangesAndEveryFifteenSeconds()
