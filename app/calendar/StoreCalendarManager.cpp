@@ -349,15 +349,7 @@ void StoreCalendarManager::runResync(const QList<SessionTaskViewStruct>& session
                     resyncDone(std::max(focusSessions, 1));
                     return;
                 }
-                // The store reads the new calendar in before the events go: a read begun before the writes
-                // would bring back a snapshot without them.
-                auto waiting = std::make_shared<QMetaObject::Connection>();
-                *waiting = connect(m_store.get(), &CalendarStore::idle, this,
-                                   [this, waiting, sessions, calendar = *calendar] {
-                                       disconnect(*waiting);
-                                       writeResync(sessions, calendar);
-                                   });
-                m_store->reload();
+                writeResync(sessions, *calendar);
             });
     });
 }
