@@ -316,8 +316,11 @@ private Q_SLOTS:
     void resync_data()
     {
         QTest::addColumn<bool>("withAccount");
-        QTest::newRow("re-created") << true;
-        QTest::newRow("no account for it") << false;
+        QTest::addColumn<int>("rounds");
+        QTest::newRow("re-created") << true << 1;
+        // The second finds the first's calendar by lookup, as nothing is cached yet, and leaves no duplicate.
+        QTest::newRow("twice in a row") << true << 2;
+        QTest::newRow("no account for it") << false << 1;
     }
 
     void resync()
@@ -335,13 +338,16 @@ private Q_SLOTS:
                          SessionTaskType::rest),
             focusSession(QStringLiteral("S3"), QStringLiteral("Report"), nine.addSecs(2400), 25,
                          SessionTaskType::endEarly)};
-        manager.initSessionEventsCalendar(sessions);
-        QCOMPARE(m_app->appState->alert()->kind(), AlertType::Kind::appleCalendarSyncing);
-        m_app->scheduler.advance(std::chrono::milliseconds(999));
-        QCOMPARE(m_app->appState->alert()->kind(), AlertType::Kind::appleCalendarSyncing);
-        m_app->scheduler.advance(std::chrono::milliseconds(1));
-        QTRY_VERIFY_WITH_TIMEOUT(m_app->appState->alert()->kind() != AlertType::Kind::appleCalendarSyncing,
-                                 20'000);
+        QFETCH(int, rounds);
+        for (int round = 0; round < rounds; ++round) {
+            manager.initSessionEventsCalendar(sessions);
+            QCOMPARE(m_app->appState->alert()->kind(), AlertType::Kind::appleCalendarSyncing);
+            m_app->scheduler.advance(std::chrono::milliseconds(999));
+            QCOMPARE(m_app->appState->alert()->kind(), AlertType::Kind::appleCalendarSyncing);
+            m_app->scheduler.advance(std::chrono::milliseconds(1));
+            QTRY_VERIFY_WITH_TIMEOUT(
+                m_app->appState->alert()->kind() != AlertType::Kind::appleCalendarSyncing, 20'000);
+        }
         if (!withAccount) {
             QCOMPARE(m_app->appState->alert()->kind(), AlertType::Kind::genericError);
             QCOMPARE(m_app->appState->alert()->title().source(),
@@ -353,6 +359,10 @@ private Q_SLOTS:
         const std::optional<UserCalendar> own = manager.getIcloudCalendar();
         QVERIFY(own);
         QCOMPARE(own->sourceIdentifier, QStringLiteral("iCloud"));
+        int ownCalendars = 0;
+        for (const StoreCalendar& calendar : manager.calendarStore().calendars())
+            ownCalendars += calendar.title == QStringLiteral("Kairu: focus") ? 1 : 0;
+        QCOMPARE(ownCalendars, 1);
         QStringList titles;
         for (const CalendarEvent& event : manager.getSessionEvents(nine.addDays(-1), nine.addDays(1)))
             titles.append(event.title);
