@@ -3,15 +3,21 @@
 // save against a plain SQLite loop of the same rows.
 #include "BenchSessions.h"
 #include "app/store/BaseSessionTaskCoreDataRepository.h"
+#include "app/store/SessionPauseTotalFill.h"
 #include "app/store/SessionTask.h"
 #include "app/store/StoreSchema.h"
+#include "app/todo/RecentNotesViewModel.h"
 #include "platform/objectstore/Context.h"
 #include "platform/objectstore/ObjectStore.h"
+#include "platform/objectstore/StoreWorker.h"
 #include "platform/objectstore/StoredValue.h"
 #include "platform/time/Clock.h"
 
+#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -96,6 +102,20 @@ void BM_YearFocusTotal(benchmark::State& state)
 }
 BENCHMARK(BM_YearFocusTotal)->Unit(benchmark::kMillisecond);
 
+// The same year read whole and cut into day pieces, pause lists decoded: what the total cost before the
+// store kept pause seconds, and what it costs while the start-up fill has not reached the rows.
+void BM_YearFocusTotalDecoded(benchmark::State& state)
+{
+    Store& s = filledStore();
+    BaseSessionTaskCoreDataRepository repo(*s.context, s.clock);
+    const QDateTime from = kFirstDay.addYears(2);
+    const QDateTime to = kFirstDay.addYears(3);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BaseSessionTaskCoreDataRepository::totalFocusSecond(
+            repo.getSessionTaskIntersectingRange(from, to), from, to));
+}
+BENCHMARK(BM_YearFocusTotalDecoded)->Unit(benchmark::kMillisecond);
+
 void BM_GetAllLimit50(benchmark::State& state)
 {
     Store& s = filledStore();
@@ -132,6 +152,91 @@ void BM_OpenStore100k(benchmark::State& state)
     }
 }
 BENCHMARK(BM_OpenStore100k)->Unit(benchmark::kMillisecond);
+
+// The start-up fill of the stored pause seconds over 100,000 rows of an older store, on the worker, while
+// this thread (standing for the GUI thread) keeps saving small edits; "longest GUI write" is the longest
+// such save took meanwhile, against the longest of 50 saves before the fill starts.
+void BM_PauseTotalFill100k(benchmark::State& state)
+{
+    static Store* s = [] {
+        auto* store = new Store(QStringLiteral("fill.sqlite"));
+        BaseSessionTaskCoreDataRepository repo(*store->context, store->clock);
+        for (const SessionTaskStruct& task : makeSessions(kStoredSessions, QStringLiteral("f")))
+            (void)repo.add(task, QStringLiteral("1"));
+        (void)store->context->save();
+        return store;
+    }();
+    Context& main = *s->context;
+    StoreWorker worker(s->store);
+    qint64 longestWriteNs = 0;
+    qint64 longestAloneNs = 0;
+    int edit = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        (void)main.change(SessionTask::entityName(),
+                          QStringLiteral("UPDATE SessionTask SET pauseSecond = NULL"), {});
+        (void)main.save();
+        state.ResumeTiming();
+        const auto guiWrite = [&] {
+            QElapsedTimer write;
+            write.start();
+            (void)main.change(SessionTask::entityName(),
+                              QStringLiteral("UPDATE SessionTask SET notes = ? WHERE id = 'f0'"),
+                              {QString::number(edit++)});
+            (void)main.save();
+            return write.nsecsElapsed();
+        };
+        state.PauseTiming();
+        for (int i = 0; i < 50; ++i) {
+            longestAloneNs = std::max(longestAloneNs, guiWrite());
+            QThread::msleep(5);
+        }
+        state.ResumeTiming();
+        auto fill = SessionPauseTotalFill::run(worker);
+        while (!fill.isFinished()) {
+            longestWriteNs = std::max(longestWriteNs, guiWrite());
+            QThread::msleep(5);
+        }
+        if (!fill.result())
+            state.SkipWithError("the fill failed");
+    }
+    state.counters["longest GUI write ms"] = double(longestWriteNs) / 1e6;
+    state.counters["longest GUI write without the fill ms"] = double(longestAloneNs) / 1e6;
+}
+BENCHMARK(BM_PauseTotalFill100k)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The recent notes' live fetch, which runs again on the GUI thread after every save that touches sessions:
+// each combination of the two filters, on the 100,000-session store with none and with 1 % of the sessions
+// noted.
+void BM_RecentNotesFetch(benchmark::State& state)
+{
+    Store& s = filledStore();
+    const bool noted = state.range(0) != 0;
+    const bool fromBreak = state.range(1) & 1;
+    const bool byCategory = state.range(1) & 2;
+    if (noted) {
+        (void)s.context->change(
+            SessionTask::entityName(),
+            QStringLiteral("UPDATE SessionTask SET notes = 'a note' WHERE rowid % 100 = 0"), {});
+        (void)s.context->save();
+    }
+    qsizetype found = 0;
+    for (auto _ : state) {
+        const auto fetch = RecentNotesViewModel::initObservableFetchRequest(*s.context, s.clock, fromBreak,
+                                                                            byCategory, QStringLiteral("P3"));
+        found = fetch->fetchedResults().size();
+    }
+    state.counters["rows"] = double(found);
+    if (noted) {
+        (void)s.context->change(SessionTask::entityName(),
+                                QStringLiteral("UPDATE SessionTask SET notes = ''"), {});
+        (void)s.context->save();
+    }
+}
+BENCHMARK(BM_RecentNotesFetch)
+    ->ArgsProduct({{0, 1}, {0, 1, 2, 3}})
+    ->ArgNames({"noted", "filters"})
+    ->Unit(benchmark::kMillisecond);
 
 constexpr int kInserted = 10'000;
 

@@ -1,6 +1,7 @@
 #include "app/store/BaseSessionTaskCoreDataRepository.h"
 
 #include "app/model/breakdown/BreakdownDayWrapper.h"
+#include "app/store/PeriodFocusTotal.h"
 #include "platform/objectstore/Context.h"
 #include "platform/objectstore/StoredValue.h"
 
@@ -222,7 +223,7 @@ double BaseSessionTaskCoreDataRepository::totalFocusSecond(const QList<SessionTa
 double BaseSessionTaskCoreDataRepository::getTotalFocusSecondTimeBetween(const QDateTime& startDate,
                                                                          const QDateTime& endDate) const
 {
-    return totalFocusSecond(getSessionTaskIntersectingRange(startDate, endDate), startDate, endDate);
+    return periodFocusTotal(*this, startDate, endDate);
 }
 
 double BaseSessionTaskCoreDataRepository::getTodayTotalFocusSecond() const
@@ -261,13 +262,21 @@ BaseSessionTaskCoreDataRepository::add(const SessionTaskStruct& task, const QStr
     QByteArray meta = encodeSessionMeta(task.meta);
     if (meta.isEmpty())
         qWarning() << "Pauses of session" << task.id << "cannot be encoded; stored without them";
+    // From the pauses as a read of the row will find them: the stored form keeps whole seconds, and pauses
+    // that could not be stored count none.
+    SessionTask stored;
+    stored.startDate = task.startDate;
+    stored.endDate = task.endDate;
+    if (!meta.isEmpty())
+        stored.meta = meta;
+    const double pauseSecond = task.meta.isEmpty() ? 0.0 : stored.storedPauseSecond();
     // The unique index on id refuses a second row; that answer is about the record, not the store.
     // Bound straight through SQLite: a replay or another device's history inserts many thousands of these.
     auto added = m_context.changeBound(
         SessionTask::entityName(),
         QStringLiteral(
-            "INSERT INTO SessionTask (id, name, projectId, type, startDate, endDate, notes, version, meta) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            "INSERT INTO SessionTask (id, name, projectId, type, startDate, endDate, notes, version, meta, "
+            "pauseSecond) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         [&](NativeStatement& row) {
             row.bindText(0, task.id);
             row.bindText(1, task.name);
@@ -281,6 +290,7 @@ BaseSessionTaskCoreDataRepository::add(const SessionTaskStruct& task, const QStr
                 row.bindNull(8);
             else
                 row.bindBlob(8, meta);
+            row.bindVariant(9, pauseSecond);
         });
     if (!added)
         return tl::unexpected(SessionTaskError::fromStore(added.error()));
@@ -333,10 +343,10 @@ BaseSessionTaskCoreDataRepository::write(const TemporarySessionTaskStructOptiona
     auto updated = m_context.change(
         SessionTask::entityName(),
         QStringLiteral("UPDATE SessionTask SET name = ?, projectId = ?, type = ?, "
-                       "startDate = ?, endDate = ?, notes = ?, version = ? WHERE id = ?"),
+                       "startDate = ?, endDate = ?, notes = ?, version = ?, pauseSecond = ? WHERE id = ?"),
         {toStoredText(changed.name), toStoredText(changed.projectId), toStoredText(changed.type),
          toStoredDate(changed.startDate), toStoredDate(changed.endDate), toStoredText(changed.notes),
-         toStoredText(changed.version), toStoredText(task.id)});
+         toStoredText(changed.version), changed.storedPauseSecond(), toStoredText(task.id)});
     if (!updated)
         return tl::unexpected(SessionTaskError::fromStore(updated.error()));
     return changed.toSessionTaskStruct(m_clock);

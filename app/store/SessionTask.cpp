@@ -1,5 +1,6 @@
 #include "app/store/SessionTask.h"
 
+#include "app/model/breakdown/BreakdownDayWrapper.h"
 #include "platform/codable/Json.h"
 #include "platform/objectstore/StoredValue.h"
 
@@ -56,6 +57,23 @@ double SessionTask::totalPausesSecond() const
 double SessionTask::totalDurationSecond(const Clock& clock) const
 {
     return secondsBetween(unwrappedStartDate(clock), unwrappedEndDate(clock)) - totalPausesSecond();
+}
+
+double SessionTask::storedPauseSecond() const
+{
+    return kairu::storedPauseSecond(metaPauses(), startDate.value_or(QDateTime()),
+                                    endDate.value_or(QDateTime()));
+}
+
+double storedPauseSecond(const QList<SessionMeta>& meta, const QDateTime& start, const QDateTime& end)
+{
+    if (!start.isValid() || !end.isValid())
+        return 0;
+    double total = 0;
+    for (const SessionMeta& m : meta)
+        if (m.type == SessionMetaType::PAUSE)
+            total += breakdown::detail::overlapSeconds(m.startDate, m.endDate, start, end);
+    return total;
 }
 
 SessionTaskStruct SessionTask::toSessionTaskStruct(const Clock& clock) const

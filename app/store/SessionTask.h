@@ -45,6 +45,8 @@ struct SessionTask
     QList<SessionMeta> metaPauses() const;
     double totalPausesSecond() const;
     double totalDurationSecond(const Clock& clock) const;
+    // What the row keeps in "pauseSecond": see storedPauseSecond.
+    double storedPauseSecond() const;
 
     SessionTaskStruct toSessionTaskStruct(const Clock& clock) const;
 
@@ -52,6 +54,10 @@ struct SessionTask
 };
 
 QList<SessionTaskStruct> toSessionTaskStructs(const QList<SessionTask>& tasks, const Clock& clock);
+
+// The seconds of the pause entries of `meta` that lie within [start, end], each pause by its overlap as the
+// day totals count it; 0 when a date is missing. Period totals read it instead of decoding the pause list.
+double storedPauseSecond(const QList<SessionMeta>& meta, const QDateTime& start, const QDateTime& end);
 
 // The stored form of a pause list: JSON with snake-case keys and ISO-8601 dates. Empty bytes when a date
 // cannot be written.

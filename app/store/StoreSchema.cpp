@@ -37,6 +37,18 @@ Schema kairuStoreSchema()
                 "CREATE TABLE EventFieldVersion (objectId TEXT NOT NULL, recordId TEXT NOT NULL, "
                 "key TEXT NOT NULL, originEventId TEXT NOT NULL, PRIMARY KEY (objectId, recordId, key))"),
         },
+        {
+            // Seconds of the session's pauses that lie within it, so that period totals need not decode
+            // every pause list. Rows written before it read NULL until the start-up fill reaches them.
+            QStringLiteral("ALTER TABLE SessionTask ADD COLUMN pauseSecond REAL"),
+            // Holds all a period total reads of a session, so the sums never visit the rows themselves.
+            QStringLiteral("CREATE INDEX SessionTask_periodTotal ON SessionTask (startDate, endDate, type, "
+                           "pauseSecond)"),
+        },
+        {
+            // The recent notes walk the noted sessions newest first and stop at ten, however few are noted.
+            QStringLiteral("CREATE INDEX SessionTask_noted ON SessionTask (startDate) WHERE notes != ''"),
+        },
     }};
 }
 

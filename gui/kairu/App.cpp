@@ -91,6 +91,7 @@
 #include "app/store/ProjectListDiskStorage.h"
 #include "app/store/ProjectRepository.h"
 #include "app/store/ProjectService.h"
+#include "app/store/SessionPauseTotalFill.h"
 #include "app/store/SessionTaskCommandService.h"
 #include "app/store/SessionTaskManager.h"
 #include "app/store/SessionTaskQueryService.h"
@@ -773,6 +774,10 @@ void App::startMigrationThenConnect()
     // The migration writes, so it waits for the store's check.
     runQueued([this] {
         whenFinished(m_dataController->integrityChecked(), m_context.get(), [this] {
+            // Sessions of older stores get their stored pause seconds on the worker, a chunk at a time;
+            // period totals read those rows the slow way until then, and a stopped fill goes on next start.
+            // Nothing waits for it; a failure is logged by the fill itself.
+            (void)SessionPauseTotalFill::run(m_dataController->worker());
             whenFinished(startMigration(), m_context.get(), [this] {
                 // Received events whose lists an interrupted run did not write apply before any new reply.
                 m_eventControllerRepository->applyPendingEvents();

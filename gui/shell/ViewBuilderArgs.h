@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/analytics/types/RatioDirection.h"
 #include "app/input/TaskSuggestionInput.h"
 #include "app/input/TypeaheadInputStyling.h"
 #include "app/model/project/Project.h"
@@ -86,6 +87,19 @@ struct MiniPlayerProjectTypeaheadArgs
     ui::Binding<QString> text{};
     TypeaheadInputStyling styling{};
     std::function<void(const Project&)> onProjectClick{};
+};
+
+// What a period's summary hands the total-focus pill: the texts, which way the figure moved, and the counts
+// of sessions that ended focused, neutral and distracted.
+struct TotalFocusPillArgs
+{
+    QString totalFocusString{};
+    QString prevFocusString{};
+    QString metaString{};
+    RatioDirection metaType = RatioDirection::level;
+    int totalFocus = 0;
+    int totalNeutral = 0;
+    int totalDistracted = 0;
 };
 
 } // namespace kairu

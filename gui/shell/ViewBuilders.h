@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/analytics/types/AnalyticsSummary.h"
+#include "app/analytics/types/IntentionData.h"
+#include "app/analytics/types/ProgressChart.h"
 #include "app/calendar/types/CalendarContextMenuModel.h"
 #include "app/calendar/types/SessionContextMenuModel.h"
 #include "app/main/types/MainModalParams.h"
@@ -11,6 +14,7 @@
 #include "gui/shell/ViewBuilder.h"
 #include "gui/shell/ViewBuilderArgs.h"
 
+#include <QList>
 #include <functional>
 
 namespace kairu {
@@ -83,6 +87,14 @@ struct ViewBuilders
         QStringLiteral("ProjectTagItemWithKeyboardShortcut")};
     ViewBuilder<const MiniPlayerProjectTypeaheadArgs&> miniPlayerProjectTypeahead{
         QStringLiteral("MiniPlayerProjectTypeahead")};
+
+    // Parts of a period's timeline screen, which the analytics screens embed. The overview pill also gets
+    // whether it compares with the previous period.
+    ViewBuilder<const AnalyticsSummary&, bool> overviewPill{QStringLiteral("OverviewPill")};
+    ViewBuilder<const TotalFocusPillArgs&> totalFocusPill{QStringLiteral("TotalFocusPill")};
+    ViewBuilder<const QList<ProgressChart>&> progressChartDistribution{
+        QStringLiteral("ProgressChartDistribution")};
+    ViewBuilder<const QList<IntentionData>&> intentionChart{QStringLiteral("IntentionChart")};
 
     // Parts of the session forms: the mood row's picker over the form's mood.
     ViewBuilder<ui::Binding<SessionTaskType>> moodEmojiPicker{QStringLiteral("MoodEmojiPicker")};

@@ -1067,5 +1067,17 @@
         <source>END TIME: ~%1</source>
         <translation>END TIME: ~%1</translation>
     </message>
+    <message id="$recent_notes">
+        <source>Recent notes</source>
+        <translation>Recent notes</translation>
+    </message>
+    <message id="$current_category_only">
+        <source>Current category only</source>
+        <translation>Current category only</translation>
+    </message>
+    <message id="$no_recent_notes_found_if_theres_any_it_will_be_shown_here">
+        <source>No recent notes found. If there are any, they will be shown here.</source>
+        <translation>No recent notes found. If there are any, they will be shown here.</translation>
+    </message>
 </context>
 </TS>

@@ -108,13 +108,13 @@ int getCurrentYear(const Clock& clock)
     return localDay(clock.now()).year();
 }
 
-std::pair<int, int> getWeekNumberRange(int year)
+std::optional<int> localeWeekCount(int year)
 {
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(
         icu_support::systemTimeZone().release(), icu_support::locale(), status));
     if (U_FAILURE(status))
-        return {1, 53};
+        return std::nullopt;
     auto field = [&](const QDate& day, UCalendarDateFields f) {
         calendar->setTime(icu_support::toUDate(day.startOfDay()), status);
         return calendar->get(f, status);
@@ -126,9 +126,14 @@ std::pair<int, int> getWeekNumberRange(int year)
     int weeks = field(dec31, UCAL_WEEK_OF_YEAR);
     if (field(dec31, UCAL_YEAR_WOY) != weekYear)
         weeks = field(dec31.addDays(-7), UCAL_WEEK_OF_YEAR);
-    if (U_FAILURE(status))
-        return {1, 53};
-    return {1, weeks + 1};
+    if (U_FAILURE(status) || weeks < 1)
+        return std::nullopt;
+    return weeks;
+}
+
+std::pair<int, int> getWeekNumberRange(int year)
+{
+    return {1, localeWeekCount(year).value_or(52) + 1};
 }
 
 QList<QDateTime> getDateArrayForNext(const QDateTime& start, int totalDays)

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <optional>
 #include <utility>
 
 // Date arithmetic on the local calendar and time zone (days across a daylight-saving change keep their local
@@ -29,6 +30,8 @@ int getCurrentYear(const Clock& clock);
 // Week numbers (first included, second excluded) of the week-numbering year that holds 1 January of `year`,
 // with the locale's first weekday and minimal days of the first week.
 std::pair<int, int> getWeekNumberRange(int year);
+// How many weeks that week-numbering year has under the locale's rules; none when ICU gives no answer.
+std::optional<int> localeWeekCount(int year);
 // start + i days for i below totalDays.
 QList<QDateTime> getDateArrayForNext(const QDateTime& start, int totalDays);
 // 00:00 today.

@@ -2,6 +2,8 @@
 // category list, the profiles and the account setting; and the calendar mirroring of sessions.
 #include "CommitFixture.h"
 
+#include <QSqlQuery>
+
 using namespace kairu;
 using namespace kairu::test;
 
@@ -39,6 +41,7 @@ private Q_SLOTS:
     void sessionEvents_data();
     void sessionEvents();
     void anEditNeverChangesPauses();
+    void appliedEventsKeepTheStoredPauseSeconds();
     void categoryEvents_data();
     void categoryEvents();
     void profileEvents_data();
@@ -108,6 +111,29 @@ void TestEventApply::anEditNeverChangesPauses()
     QVERIFY(stored);
     QCOMPARE(stored->name, u"Edit"_qs);
     QCOMPARE(stored->meta, withPause().meta);
+}
+
+// Another device's add and a later edit of its start, applied through the repositories, leave the seconds
+// of the pause that still lie within the session, which the period totals read.
+void TestEventApply::appliedEventsKeepTheStoredPauseSeconds()
+{
+    CommitFixture f;
+    const SessionTaskStruct added = withPause();
+    const auto storedPauseSecond = [&] {
+        QVariant value;
+        (void)f.dataController->context().select(u"SELECT pauseSecond FROM SessionTask WHERE id = ?"_qs,
+                                                 {remoteId(1)},
+                                                 [&](const QSqlQuery& row) { value = row.value(0); });
+        return value;
+    };
+    f.commit({remote(1, EventObject::Session(SessionType::AddSession{added}))});
+    QCOMPARE(storedPauseSecond(), QVariant(60.0));
+
+    SessionTaskStructOptional edit;
+    edit.id = remoteId(1);
+    edit.startDate = added.startDate.addSecs(330);
+    f.commit({remote(2, EventObject::Session(SessionType::EditSession{edit}))});
+    QCOMPARE(storedPauseSecond(), QVariant(30.0));
 }
 
 void TestEventApply::categoryEvents_data()

@@ -550,6 +550,8 @@ void TestCalendarStoreWrites::writeKeep()
 void TestCalendarStoreWrites::runAndKill(const QStringList& args,
                                          const std::function<bool(const QByteArray&)>& enough)
 {
+    // The helper reads the folder setting from the file; the background writer may not have written it yet.
+    QVERIFY(m_defaults->flush());
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "app/analytics/types/AnalyticsSummary.h"
+#include "app/analytics/types/IntentionData.h"
+#include "app/analytics/types/ProgressChart.h"
+#include "app/analytics/types/Series.h"
+#include "app/model/session/SessionTaskStruct.h"
+
+#include <QList>
+
+namespace kairu {
+
+// Everything the analytics panes show of one period at once.
+struct SessionStatisticSummary
+{
+    QList<Series> stackedSeriesData;
+    QList<IntentionData> byIntention;
+    QList<ProgressChart> progressChart;
+    AnalyticsSummary analyticsSummary;
+    QList<SessionTaskStruct> filteredSt; // the sessions behind the filtered pieces, each once
+};
+
+} // namespace kairu
