@@ -18,6 +18,7 @@
 #include <QHash>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <algorithm>
 #include <chrono>
 
 Q_LOGGING_CATEGORY(lcCalendar, "kairu.calendar")
@@ -269,22 +270,121 @@ StoreCalendarManager::editCalendarEvent(const CalendarEvent& event,
     return m_store->save(task.appliedTo(event), CalendarSpan::thisEvent);
 }
 
-void StoreCalendarManager::addCalendarEventWithSessionTask(const SessionTaskViewStruct& task,
-                                                           const UserCalendar& cal)
+std::optional<QFuture<tl::expected<CalendarEvent, CalendarStoreError>>>
+StoreCalendarManager::writeSessionEvent(const SessionTaskViewStruct& task, const UserCalendar& cal)
 {
     if (task.type == SessionTaskType::pause || task.type == SessionTaskType::rest)
-        return;
+        return std::nullopt;
     const SessionTaskCalendarSchema schema{
         task.displayedName(), task.startDate, task.endDate, sessionEventNotes(task), false,
         std::nullopt,         std::nullopt};
     CalendarEvent event = schema.toOptional().appliedTo(CalendarEvent{});
     event.calendarIdentifier = cal.calendarIdentifier;
     event.uid = sessionEventUid(task.id);
-    m_store->save(event, CalendarSpan::thisEvent)
-        .then(this, [this](const tl::expected<CalendarEvent, CalendarStoreError>& done) {
+    return m_store->save(event, CalendarSpan::thisEvent);
+}
+
+void StoreCalendarManager::addCalendarEventWithSessionTask(const SessionTaskViewStruct& task,
+                                                           const UserCalendar& cal)
+{
+    if (auto write = writeSessionEvent(task, cal))
+        write->then(this, [this](const tl::expected<CalendarEvent, CalendarStoreError>& done) {
             if (!done)
                 report(done.error());
         });
+}
+
+void StoreCalendarManager::initSessionEventsCalendar(const QList<SessionTaskViewStruct>& sessions)
+{
+    m_appState.displayAlert(AlertType::appleCalendarSyncing());
+    executeSyncingSessionEventsToCalendar(sessions);
+}
+
+void StoreCalendarManager::executeSyncingSessionEventsToCalendar(const QList<SessionTaskViewStruct>& sessions)
+{
+    m_resync = m_scheduler.after(std::chrono::seconds(1), [this, sessions] { runResync(sessions); });
+}
+
+QFuture<tl::expected<void, CalendarStoreError>> StoreCalendarManager::deleteKairuIcloudCalendar()
+{
+    // Looked up when nothing is cached yet, so a re-sync never leaves an old own calendar beside the new one.
+    const std::optional<UserCalendar> own = getIcloudCalendar();
+    m_iCloudCalendar.reset();
+    if (!own)
+        return QtFuture::makeReadyFuture(tl::expected<void, CalendarStoreError>());
+    return m_store->removeCalendar(*own);
+}
+
+QFuture<tl::expected<UserCalendar, CalendarStoreError>>
+StoreCalendarManager::getOrCreateiCloudCalendarIfNotExists()
+{
+    using Result = tl::expected<UserCalendar, CalendarStoreError>;
+    if (m_iCloudCalendar)
+        return QtFuture::makeReadyFuture(Result(*m_iCloudCalendar));
+    const std::optional<StoreSource> source = getUserIcloudCalendarInstance(*m_store, getDefaultCalendar());
+    if (!source)
+        return QtFuture::makeReadyFuture(Result(
+            tl::unexpected(CalendarStoreError{QStringLiteral("No account takes the Kairu calendar.")})));
+    StoreCalendar made;
+    made.title = calendarName();
+    made.sourceIdentifier = source->sourceIdentifier;
+    return m_store->saveCalendar(made).then(this, [](Result saved) {
+        if (saved)
+            qCInfo(lcCalendar, "success saving it");
+        return saved;
+    });
+}
+
+void StoreCalendarManager::runResync(const QList<SessionTaskViewStruct>& sessions)
+{
+    deleteKairuIcloudCalendar().then(this, [this, sessions](const tl::expected<void, CalendarStoreError>&) {
+        getOrCreateiCloudCalendarIfNotExists().then(
+            this, [this, sessions](const tl::expected<UserCalendar, CalendarStoreError>& calendar) {
+                int focusSessions = 0;
+                for (const SessionTaskViewStruct& task : sessions)
+                    focusSessions +=
+                        task.type == SessionTaskType::pause || task.type == SessionTaskType::rest ? 0 : 1;
+                if (!calendar) {
+                    qCWarning(lcCalendar).noquote() << calendar.error().localizedDescription();
+                    resyncDone(std::max(focusSessions, 1));
+                    return;
+                }
+                writeResync(sessions, *calendar);
+            });
+    });
+}
+
+void StoreCalendarManager::writeResync(const QList<SessionTaskViewStruct>& sessions,
+                                       const UserCalendar& calendar)
+{
+    QList<QFuture<tl::expected<CalendarEvent, CalendarStoreError>>> writes;
+    for (const SessionTaskViewStruct& task : sessions)
+        if (auto write = writeSessionEvent(task, calendar))
+            writes.append(std::move(*write));
+    if (writes.isEmpty()) {
+        resyncDone(0);
+        return;
+    }
+    QtFuture::whenAll(writes.begin(), writes.end())
+        .then(this, [this](const QList<QFuture<tl::expected<CalendarEvent, CalendarStoreError>>>& done) {
+            int failed = 0;
+            for (const auto& write : done)
+                if (const auto& written = write.result(); !written) {
+                    qCWarning(lcCalendar).noquote() << written.error().localizedDescription();
+                    ++failed;
+                }
+            resyncDone(failed);
+        });
+}
+
+void StoreCalendarManager::resyncDone(int failed)
+{
+    if (failed == 0) {
+        m_appState.displayAlert(AlertType::appleCalendarSyncSuccess());
+        return;
+    }
+    m_appState.displayAlert(AlertType::genericError(
+        LocalizedKey{QStringLiteral("$apple_calendar_sync_failed %@"), {QString::number(failed)}}));
 }
 
 QList<CalendarEvent> StoreCalendarManager::getSessionEvents(const QDateTime& from, const QDateTime& to)

@@ -68,6 +68,15 @@ public:
     void deleteCalendar(const CalendarContextMenuModel& model);
     // The editor of `event`, opened after the caller is done.
     void showEditCalendarModal(const CalendarEvent& event);
+    // Shows the syncing alert and re-creates the own calendar with every focus session a second later.
+    void initSessionEventsCalendar(const QList<SessionTaskViewStruct>& sessions);
+    // A second from now: the own calendar removed and made anew in the user's account, then every focus
+    // session written into it; success is told only when all of them were written.
+    void executeSyncingSessionEventsToCalendar(const QList<SessionTaskViewStruct>& sessions);
+    // Removes the own calendar with its events.
+    QFuture<tl::expected<void, CalendarStoreError>> deleteKairuIcloudCalendar();
+    // The own calendar, made in the user's account when there is none.
+    QFuture<tl::expected<UserCalendar, CalendarStoreError>> getOrCreateiCloudCalendarIfNotExists();
 
     // A new event with `task`'s content, in `cal` or else the default calendar.
     QFuture<tl::expected<CalendarEvent, CalendarStoreError>>
@@ -108,6 +117,12 @@ private:
     // The session's event in the own calendar: the one under its UID, else one of the same title near its
     // time that no session claims.
     std::optional<CalendarEvent> sessionEvent(const SessionTaskViewStruct& task);
+    // The write of a focus session's event into `cal`; none for breaks and pauses.
+    std::optional<QFuture<tl::expected<CalendarEvent, CalendarStoreError>>>
+    writeSessionEvent(const SessionTaskViewStruct& task, const UserCalendar& cal);
+    void runResync(const QList<SessionTaskViewStruct>& sessions);
+    void writeResync(const QList<SessionTaskViewStruct>& sessions, const UserCalendar& calendar);
+    void resyncDone(int failed);
 
     AppState& m_appState;
     std::shared_ptr<UserDefaults> m_defaults;
@@ -122,6 +137,7 @@ private:
     Debouncer<bool> m_changes;
     Cancellable m_permissionAlert;
     Cancellable m_editSheet;
+    Cancellable m_resync;
 };
 
 } // namespace kairu

@@ -183,6 +183,10 @@
         <source>Kairu reads the calendars in that folder. You can choose it on the calendar settings page.</source>
         <translation>Kairu reads the calendars in that folder. You can choose it on the calendar settings page.</translation>
     </message>
+    <message id="$apple_calendar_sync_failed %@">
+        <source>%1 sessions could not be written into your Kairu calendar.</source>
+        <translation>%1 sessions could not be written into your Kairu calendar.</translation>
+    </message>
     <message id="$choose_calendar_folder">
         <source>Choose your calendar folder</source>
         <translation>Choose your calendar folder</translation>

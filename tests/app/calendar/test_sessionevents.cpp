@@ -6,6 +6,7 @@
 #include "app/calendar/SessionEventNotes.h"
 #include "app/calendar/SessionTaskCalendarSchema.h"
 #include "app/calendar/StoreCalendarManager.h"
+#include "app/design/types/AlertType.h"
 #include "app/design/types/ToastManagable.h"
 #include "app/settings/Defaults.h"
 #include "platform/calendarstore/CalendarStore.h"
@@ -310,8 +311,68 @@ private Q_SLOTS:
         QCOMPARE(events.first().notes, text);
     }
 
+    // The syncing alert at once; a second later the own calendar is made anew with one event per focus
+    // session, and only then the success alert. Without an account for it, the error tells how many failed.
+    void resync_data()
+    {
+        QTest::addColumn<bool>("withAccount");
+        QTest::addColumn<int>("rounds");
+        QTest::newRow("re-created") << true << 1;
+        // The second finds the first's calendar by lookup, as nothing is cached yet, and leaves no duplicate.
+        QTest::newRow("twice in a row") << true << 2;
+        QTest::newRow("no account for it") << false << 1;
+    }
+
+    void resync()
+    {
+        QFETCH(bool, withAccount);
+        writeReplacing(m_root + QStringLiteral("/iCloud/kairu/stray.ics"),
+                       icsFile(vevent(QStringLiteral("stray"),
+                                      QStringLiteral("SUMMARY:Old\nDTSTART:20250310T070000Z"))));
+        if (!withAccount)
+            QVERIFY(QDir(m_root + QStringLiteral("/iCloud")).removeRecursively());
+        StoreCalendarManager& manager = open(withAccount);
+        const QList<SessionTaskViewStruct> sessions{
+            focusSession(QStringLiteral("S1"), QStringLiteral("Essay"), nine, 25),
+            focusSession(QStringLiteral("S2"), QStringLiteral("Walk"), nine.addSecs(1800), 5,
+                         SessionTaskType::rest),
+            focusSession(QStringLiteral("S3"), QStringLiteral("Report"), nine.addSecs(2400), 25,
+                         SessionTaskType::endEarly)};
+        QFETCH(int, rounds);
+        for (int round = 0; round < rounds; ++round) {
+            manager.initSessionEventsCalendar(sessions);
+            QCOMPARE(m_app->appState->alert()->kind(), AlertType::Kind::appleCalendarSyncing);
+            m_app->scheduler.advance(std::chrono::milliseconds(999));
+            QCOMPARE(m_app->appState->alert()->kind(), AlertType::Kind::appleCalendarSyncing);
+            m_app->scheduler.advance(std::chrono::milliseconds(1));
+            QTRY_VERIFY_WITH_TIMEOUT(
+                m_app->appState->alert()->kind() != AlertType::Kind::appleCalendarSyncing, 20'000);
+        }
+        if (!withAccount) {
+            QCOMPARE(m_app->appState->alert()->kind(), AlertType::Kind::genericError);
+            QCOMPARE(m_app->appState->alert()->title().source(),
+                     QStringLiteral("$apple_calendar_sync_failed %@"));
+            return;
+        }
+        QCOMPARE(m_app->appState->alert()->kind(), AlertType::Kind::appleCalendarSyncSuccess);
+        QVERIFY(!QDir(m_root + QStringLiteral("/iCloud/kairu")).exists());
+        const std::optional<UserCalendar> own = manager.getIcloudCalendar();
+        QVERIFY(own);
+        QCOMPARE(own->sourceIdentifier, QStringLiteral("iCloud"));
+        int ownCalendars = 0;
+        for (const StoreCalendar& calendar : manager.calendarStore().calendars())
+            ownCalendars += calendar.title == QStringLiteral("Kairu: focus") ? 1 : 0;
+        QCOMPARE(ownCalendars, 1);
+        QStringList titles;
+        for (const CalendarEvent& event : manager.getSessionEvents(nine.addDays(-1), nine.addDays(1)))
+            titles.append(event.title);
+        QCOMPARE(titles, (QStringList{"Work: Essay", "Work: Report"}));
+        QCOMPARE(QDir(m_root + u'/' + own->calendarIdentifier).entryList({QStringLiteral("*.ics")}).size(),
+                 2);
+    }
+
 private:
-    StoreCalendarManager& open();
+    StoreCalendarManager& open(bool ownCalendar = true);
 
     QTemporaryDir m_domains;
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -344,7 +405,7 @@ void TestSessionEvents::cleanup()
     m_dir.reset();
 }
 
-StoreCalendarManager& TestSessionEvents::open()
+StoreCalendarManager& TestSessionEvents::open(bool ownCalendar)
 {
     Defaults::standard()->setString(CalendarStore::folderKey(), m_root);
     m_app->make();
@@ -354,7 +415,7 @@ StoreCalendarManager& TestSessionEvents::open()
     QSignalSpy idle(&m_manager->calendarStore(), &CalendarStore::idle);
     [&] { QVERIFY(idle.wait(20'000)); }();
     m_app->scheduler.advance(std::chrono::milliseconds(50));
-    [&] { QVERIFY(m_manager->getIcloudCalendar()); }();
+    [&] { QCOMPARE(m_manager->getIcloudCalendar().has_value(), ownCalendar); }();
     return *m_manager;
 }
 
