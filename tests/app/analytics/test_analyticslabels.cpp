@@ -3,6 +3,7 @@
 #include "app/analytics/types/Arrow.h"
 #include "app/analytics/types/CalendarViewType.h"
 #include "app/analytics/types/CompactTextOrIcon.h"
+#include "app/analytics/types/WeekRangeString.h"
 #include "app/analytics/types/WeeklyDisplayedString.h"
 
 #include <QtTest>
@@ -84,6 +85,24 @@ private Q_SLOTS:
     {
         QCOMPARE(toWeeklyDisplayedString(local(2025, 3, 3), local(2025, 3, 9, 23, 59, 59)),
                  QString::fromUtf8("Mar 03 \u2192 Mar 09"));
+    }
+
+    // Six calendar days on, over a year's end and over the clock changes of the test's zone.
+    void weekRangeString_data()
+    {
+        QTest::addColumn<QDateTime>("first");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("plain") << local(2024, 3, 4) << QStringLiteral("Mar 04 \u2013 Mar 10");
+        QTest::newRow("year end") << local(2024, 12, 28) << QStringLiteral("Dec 28 \u2013 Jan 03");
+        QTest::newRow("spring change") << local(2024, 3, 25) << QStringLiteral("Mar 25 \u2013 Mar 31");
+        QTest::newRow("autumn change, late")
+            << local(2024, 10, 27, 23, 30) << QStringLiteral("Oct 27 \u2013 Nov 02");
+        QTest::newRow("leap day") << local(2024, 2, 26) << QStringLiteral("Feb 26 \u2013 Mar 03");
+    }
+    void weekRangeString()
+    {
+        QFETCH(QDateTime, first);
+        QTEST(generateWeekRangeString(first), "label");
     }
 };
 
