@@ -18,6 +18,9 @@ struct SessionStatisticSummary
     QList<ProgressChart> progressChart;
     AnalyticsSummary analyticsSummary;
     QList<SessionTaskStruct> filteredSt; // the sessions behind the filtered pieces, each once
+
+    // Field by field, a not-a-number ratio equal to itself, so an unchanged summary compares equal.
+    friend bool operator==(const SessionStatisticSummary& a, const SessionStatisticSummary& b);
 };
 
 } // namespace kairu

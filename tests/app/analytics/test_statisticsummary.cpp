@@ -1,0 +1,284 @@
+#include "AnalyticsTestEnvironment.h"
+#include "StatisticsFixture.h"
+
+#include "app/analytics/DayPieceSum.h"
+#include "app/analytics/GenerateStackedSeries.h"
+#include "app/analytics/GenerateStatisticSummary.h"
+#include "app/analytics/types/BreakProject.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+#include <cmath>
+#include <thread>
+
+using namespace kairu;
+using namespace kairu::testing;
+
+namespace {
+
+QDateTime march(int day, int hour = 0, int minute = 0)
+{
+    return local(2024, 3, day, hour, minute);
+}
+
+// The week of 11 March beside the week before.
+SessionStatisticSummary weekSummary(const QList<SessionTaskStruct>& st,
+                                    const QList<SessionTaskStruct>& prevSt,
+                                    const AnalyticsFilter& filter = {})
+{
+    return generateStatisticSummary(categories(), st, prevSt, march(11), march(18), march(4), filter);
+}
+
+QStringList ids(const QList<SessionTaskStruct>& sessions)
+{
+    QStringList out;
+    for (const SessionTaskStruct& s : sessions)
+        out.append(s.id);
+    return out;
+}
+
+// "id total ratio last" per distribution row.
+QStringList chartRows(const QList<ProgressChart>& rows)
+{
+    QStringList out;
+    for (const ProgressChart& row : rows)
+        out.append(QStringLiteral("%1 %2 %3 %4")
+                       .arg(row.id)
+                       .arg(row.totalSecond)
+                       .arg(row.ratio)
+                       .arg(row.lastTotalSecond));
+    return out;
+}
+
+SessionTaskStruct withNotes(SessionTaskStruct session)
+{
+    session.notes = QStringLiteral("went well");
+    return session;
+}
+
+QList<SessionTaskStruct> week()
+{
+    return {sessionAt("w1", march(11, 9), 60, "work", "Write", SessionTaskType::fullFocus, {{10, 15}}),
+            withNotes(sessionAt("w2", march(12, 14), 30, "work", "Write", SessionTaskType::endEarly)),
+            sessionAt("r1", march(12, 16), 40, "read", "Read", SessionTaskType::partialFocus),
+            sessionAt("b1", march(12, 10), 15, "work", "Walk", SessionTaskType::rest),
+            withNotes(sessionAt("b2", march(13, 10), 15, "read", "Walk", SessionTaskType::rest))};
+}
+
+QList<SessionTaskStruct> weekBefore()
+{
+    return {sessionAt("p1", march(5, 9), 30, "work", "Write"),
+            sessionAt("p2", march(6, 9), 30, "read", "Read", SessionTaskType::endEarly),
+            sessionAt("p3", march(6, 11), 10, "work", "Walk", SessionTaskType::rest)};
+}
+
+AnalyticsFilter hiding(QSet<QString> projects, QSet<SessionTaskType> types = {}, bool notesOnly = false)
+{
+    return AnalyticsFilter{std::move(projects), std::move(types), notesOnly};
+}
+
+} // namespace
+
+class TestStatisticSummary : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void bothPeriodsEmpty()
+    {
+        const SessionStatisticSummary summary = weekSummary({}, {});
+        QVERIFY(summary.stackedSeriesData ==
+                generateStackedSeries(Pieces{}, march(11), march(18), categories()));
+        QVERIFY(summary.byIntention.isEmpty());
+        QVERIFY(summary.filteredSt.isEmpty());
+        QCOMPARE(summary.progressChart.size(), 1);
+        const ProgressChart& row = summary.progressChart.first();
+        QCOMPARE(row.id, REST_KEY);
+        QCOMPARE(row.totalSecond, 0.0);
+        QCOMPARE(row.lastTotalSecond, 0.0);
+        QVERIFY(std::isnan(row.ratio));
+        const AnalyticsSummary& cells = summary.analyticsSummary;
+        QVERIFY((cells.totalFocusedNeutralDistracted == std::array<int, 3>{0, 0, 0}));
+        QCOMPARE(cells.totalFocus.current, QStringLiteral("0min"));
+        QCOMPARE(cells.totalFocus.prev, QStringLiteral("0min"));
+        QVERIFY(std::isnan(cells.totalFocus.changeRatio));
+        QCOMPARE(cells.totalBreak.current, QStringLiteral("0min"));
+        QCOMPARE(cells.totalBreak.prev, QString());
+        QCOMPARE(cells.focusBreakRatio.current, QStringLiteral("0.0/1"));
+        QCOMPARE(cells.averagePerDay.current, QStringLiteral("0min"));
+        QCOMPARE(cells.averagePerDay.prev, QStringLiteral("0h 0min"));
+        QCOMPARE(cells.mostFocusedDOT.current, QStringLiteral("-"));
+        QCOMPARE(cells.mostFocusedDOT.prev, QStringLiteral("-"));
+        QCOMPARE(cells.mostFocusedDOT.changeRatio, 0.0);
+        QCOMPARE(cells.mostDistractedDOT.current, QStringLiteral("-"));
+        // Not-a-number equals itself, so the same summary twice compares equal.
+        QVERIFY(summary == weekSummary({}, {}));
+    }
+
+    void figures()
+    {
+        const SessionStatisticSummary summary = weekSummary(week(), weekBefore());
+        const AnalyticsSummary& cells = summary.analyticsSummary;
+        QVERIFY((cells.totalFocusedNeutralDistracted == std::array<int, 3>{1, 1, 1}));
+        // 45 + 30 + 40 minutes of focus, 30 of break.
+        QCOMPARE(cells.totalFocus.current, QStringLiteral("1h55min"));
+        QCOMPARE(cells.totalFocus.prev, QStringLiteral("1h"));
+        QCOMPARE(cells.totalFocus.changeRatio, (6900.0 - 3600.0) / 3600.0);
+        QCOMPARE(cells.totalBreak.current, QStringLiteral("30min"));
+        QCOMPARE(cells.totalBreak.changeRatio, (1800.0 - 600.0) / 600.0);
+        // 6900 / 1800 = 3.83 → 3.8; before 3600 / 600 = 6.
+        QCOMPARE(cells.focusBreakRatio.current, QStringLiteral("3.8/1"));
+        QCOMPARE(cells.focusBreakRatio.changeRatio, (3.8 - 6.0) / 6.0);
+        // 45 min on the 11th, 70 on the 12th; before 30 on each of two days.
+        QCOMPARE(cells.averagePerDay.current, QStringLiteral("57min"));
+        QCOMPARE(cells.averagePerDay.prev, QStringLiteral("0h 30min"));
+        QCOMPARE(cells.mostFocusedDOT.current, QStringLiteral("$morning"));
+        QCOMPARE(cells.mostDistractedDOT.current, QStringLiteral("$noon"));
+        QCOMPARE(cells.mostDistractedDOT.prev, QStringLiteral("$morning"));
+        QCOMPARE(ids(summary.filteredSt), (QStringList{"w1", "w2", "r1", "b1", "b2"}));
+        QCOMPARE(chartRows(summary.progressChart),
+                 (QStringList{"work 4500 0.517241 1800", "read 2400 0.275862 1800",
+                              "REST_KEY_SESSION 1800 0.206897 600"}));
+    }
+
+    void filters_data()
+    {
+        QTest::addColumn<AnalyticsFilter>("filter");
+        QTest::addColumn<QStringList>("sessions");
+        QTest::addColumn<QStringList>("chart");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<QString>("breaks");
+        QTest::addColumn<QList<int>>("mood");
+        QTest::newRow("breaks hidden")
+            << hiding({REST_KEY}) << QStringList{"w1", "w2", "r1"}
+            << QStringList{"work 4500 0.652174 1800", "read 2400 0.347826 1800", "REST_KEY_SESSION 0 0 0"}
+            << "1h55min"
+            << "0min" << QList<int>{1, 1, 1};
+        QTest::newRow("a type hidden hides breaks")
+            << hiding({}, {SessionTaskType::partialFocus}) << QStringList{"w1", "w2"}
+            << QStringList{"work 4500 1 1800", "REST_KEY_SESSION 0 0 0"} << "1h15min"
+            << "0min" << QList<int>{1, 1, 1};
+        QTest::newRow("a category hidden keeps its row at zero")
+            << hiding({"read"}) << QStringList{"w1", "w2", "b1", "b2"}
+            << QStringList{"work 4500 0.714286 1800", "read 0 0 0", "REST_KEY_SESSION 1800 0.285714 600"}
+            << "1h15min"
+            << "30min" << QList<int>{1, 0, 1};
+        QTest::newRow("notes only leaves the figures")
+            << hiding({}, {}, true) << QStringList{"w2", "b2"}
+            << QStringList{"work 4500 0.517241 1800", "read 2400 0.275862 1800",
+                           "REST_KEY_SESSION 1800 0.206897 600"}
+            << "1h55min"
+            << "30min" << QList<int>{1, 1, 1};
+    }
+    void filters()
+    {
+        QFETCH(AnalyticsFilter, filter);
+        const SessionStatisticSummary summary = weekSummary(week(), weekBefore(), filter);
+        QTEST(ids(summary.filteredSt), "sessions");
+        QTEST(chartRows(summary.progressChart), "chart");
+        QTEST(summary.analyticsSummary.totalFocus.current, "focus");
+        QTEST(summary.analyticsSummary.totalBreak.current, "breaks");
+        const auto& mood = summary.analyticsSummary.totalFocusedNeutralDistracted;
+        QTEST((QList<int>{mood[0], mood[1], mood[2]}), "mood");
+    }
+
+    void notesOnlyKeepsFigures()
+    {
+        SessionStatisticSummary all = weekSummary(week(), weekBefore());
+        SessionStatisticSummary notes = weekSummary(week(), weekBefore(), hiding({}, {}, true));
+        QCOMPARE(ids(notes.filteredSt), (QStringList{"w2", "b2"}));
+        notes.filteredSt = all.filteredSt;
+        QVERIFY(notes == all);
+    }
+
+    void ratioText_data()
+    {
+        QTest::addColumn<int>("breakMinutes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no break") << 0 << QStringLiteral("\u221e/1");
+        QTest::newRow("30 min") << 30 << "1.5/1";
+        QTest::newRow("equal") << 45 << "1.0/1";
+    }
+    void ratioText()
+    {
+        QFETCH(int, breakMinutes);
+        QList<SessionTaskStruct> sessions{sessionAt("f", march(12, 9), 45)};
+        if (breakMinutes > 0)
+            sessions.append(
+                sessionAt("b", march(12, 12), breakMinutes, "work", "Walk", SessionTaskType::rest));
+        // The point whatever the locale.
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        const auto summary = weekSummary(sessions, {});
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QTEST(summary.analyticsSummary.focusBreakRatio.current, "text");
+    }
+
+    // A session from 23:00 of the period's last day gives its first piece to this period; one crossing into
+    // the period is listed once and counted once.
+    void periodEnds()
+    {
+        const QList<SessionTaskStruct> sessions{
+            sessionAt("late", march(17, 23), 120),
+            sessionAt("early", march(10, 23), 120, "work", "Write", SessionTaskType::endEarly)};
+        const auto summary = weekSummary(sessions, sessions);
+        QCOMPARE(ids(summary.filteredSt), (QStringList{"late", "early"}));
+        QVERIFY((summary.analyticsSummary.totalFocusedNeutralDistracted == std::array<int, 3>{1, 0, 1}));
+        // An hour after midnight on the 11th and 59:59 before it on the 17th.
+        QCOMPARE(summary.analyticsSummary.totalFocus.current, QStringLiteral("1h59min"));
+        QCOMPARE(summary.analyticsSummary.mostDistractedDOT.current, QStringLiteral("$evening"));
+    }
+
+    // Bad periods and sessions give a summary, not a failure.
+    void badInput_data()
+    {
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<QDateTime>("end");
+        QTest::newRow("empty period") << march(11) << march(11);
+        QTest::newRow("inverted period") << march(18) << march(11);
+        QTest::newRow("a year") << local(2024, 1, 1) << local(2025, 1, 1);
+        QTest::newRow("invalid dates") << QDateTime() << QDateTime();
+    }
+    void badInput()
+    {
+        QFETCH(QDateTime, start);
+        QFETCH(QDateTime, end);
+        QList<SessionTaskStruct> sessions = week();
+        sessions.append(sessionAt("inverted", march(14, 10), -30));
+        sessions.append(sessionAt("equal", march(14, 12), 0));
+        const auto summary = generateStatisticSummary(categories(), sessions, weekBefore(), start, end,
+                                                      start.addDays(-7), AnalyticsFilter{});
+        QVERIFY(!summary.progressChart.isEmpty());
+        QVERIFY(summary == generateStatisticSummary(categories(), sessions, weekBefore(), start, end,
+                                                    start.addDays(-7), AnalyticsFilter{}));
+    }
+
+    // Random months around the clock changes: the same summary on another thread.
+    void anotherThread()
+    {
+        QRandomGenerator random(96);
+        QList<SessionTaskStruct> sessions;
+        for (int i = 0; i < 400; ++i) {
+            const QDateTime start = local(2024, 3, 1).addSecs(random.bounded(60 * 86400));
+            const auto type = SessionTaskType(random.bounded(5));
+            sessions.append(sessionAt(QString::number(i), start, random.bounded(-30, 1500),
+                                      QStringList{"work", "read", "old", "deleted"}.at(random.bounded(4)),
+                                      QStringList{"Write", "write", "Read"}.at(random.bounded(3)), type,
+                                      {{random.bounded(20), random.bounded(10)}}));
+        }
+        const AnalyticsFilter filter = hiding({"old"}, {});
+        const ProjectSnapshot snapshot = categories();
+        const auto here = generateStatisticSummary(snapshot, sessions, sessions, local(2024, 3, 15),
+                                                   local(2024, 4, 15), local(2024, 2, 15), filter);
+        SessionStatisticSummary there;
+        std::thread worker([&] {
+            there = generateStatisticSummary(snapshot, sessions, sessions, local(2024, 3, 15),
+                                             local(2024, 4, 15), local(2024, 2, 15), filter);
+        });
+        worker.join();
+        QVERIFY(here == there);
+        QVERIFY(!here.filteredSt.isEmpty());
+    }
+};
+
+KAIRU_ANALYTICS_TEST_MAIN(TestStatisticSummary)
+#include "test_statisticsummary.moc"
