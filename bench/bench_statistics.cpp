@@ -1,11 +1,14 @@
 // A year of the benchmark log (about 20,000 sessions in eight categories, every seventh a break) reduced to
 // the category rows, the intention rows and the stacked daily series of the year. Targets: the three from the
 // day pieces, each summing them itself, at most 15 ms together; the three from sums made once at most 2 ms.
+// The period summary of a month and of the year from the fetched session lists (reported), and of the year
+// from its sums at most 3 ms.
 #include "BenchSessions.h"
 #include "app/analytics/DayPieceSum.h"
 #include "app/analytics/GenerateByIntention.h"
 #include "app/analytics/GenerateByProject.h"
 #include "app/analytics/GenerateStackedSeries.h"
+#include "app/analytics/GenerateStatisticSummary.h"
 #include "app/analytics/ProjectSnapshot.h"
 
 #include <benchmark/benchmark.h>
@@ -29,7 +32,7 @@ ProjectSnapshot benchCategories()
 
 // Sessions from the year's start, 25 minutes each half an hour apart with one pause, wrapping into the year
 // about twice round the clock; forty intentions over eight categories.
-QList<BreakdownDayWrapper<SessionTaskStruct>> yearOfPieces()
+QList<SessionTaskStruct> yearOfSessions()
 {
     QList<SessionTaskStruct> sessions;
     for (int i = 0; i < 20'000; ++i) {
@@ -44,7 +47,70 @@ QList<BreakdownDayWrapper<SessionTaskStruct>> yearOfPieces()
         task.type = i % 7 == 0 ? SessionTaskType::rest : SessionTaskType::fullFocus;
         sessions.append(task);
     }
-    return toBreakdownDayWrapper(sessions, yearStart, yearEnd, true);
+    return sessions;
+}
+
+QList<BreakdownDayWrapper<SessionTaskStruct>> yearOfPieces()
+{
+    return toBreakdownDayWrapper(yearOfSessions(), yearStart, yearEnd, true);
+}
+
+// The sessions of [start, end) as a fetch by period gives them.
+QList<SessionTaskStruct> fetched(const QList<SessionTaskStruct>& sessions, const QDateTime& start,
+                                 const QDateTime& end)
+{
+    QList<SessionTaskStruct> out;
+    for (const SessionTaskStruct& task : sessions) {
+        if (task.endDate > start && task.startDate < end)
+            out.append(task);
+    }
+    return out;
+}
+
+// One category hidden, so the filtered and unfiltered roads both run.
+AnalyticsFilter benchFilter()
+{
+    return AnalyticsFilter{{QStringLiteral("PROJECT-3")}, {}, false};
+}
+
+void summaryFromLists(benchmark::State& state, const QDateTime& start, const QDateTime& end,
+                      const QDateTime& prevStart)
+{
+    const auto sessions = yearOfSessions();
+    const auto st = fetched(sessions, start, end);
+    const auto prevSt = fetched(sessions, prevStart, start);
+    const ProjectSnapshot categories = benchCategories();
+    const AnalyticsFilter filter = benchFilter();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            generateStatisticSummary(categories, st, prevSt, start, end, prevStart, filter));
+    state.counters["sessions"] = double(st.size() + prevSt.size());
+}
+
+void summaryOfMonth(benchmark::State& state)
+{
+    const QDateTime june(QDate(2024, 6, 1), QTime(0, 0), Qt::LocalTime);
+    summaryFromLists(state, june, june.addMonths(1), june.addMonths(-1));
+}
+
+void summaryOfYear(benchmark::State& state)
+{
+    // The year before the first session is empty, as a first year of use is.
+    summaryFromLists(state, yearStart, yearEnd, yearStart.addYears(-1));
+}
+
+void summaryFromYearSums(benchmark::State& state)
+{
+    const auto sessions = yearOfSessions();
+    const auto pieces = toBreakdownDayWrapper(sessions, yearStart, yearEnd, true);
+    const auto sums = sumDayPieces(pieces, yearStart.date());
+    const QList<DayPieceSum> prevSums;
+    const ProjectSnapshot categories = benchCategories();
+    const AnalyticsFilter filter = benchFilter();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(generateStatisticSummary(categories, sums, prevSums, sessions, yearStart,
+                                                          yearEnd, yearStart.addYears(-1), filter));
+    state.counters["sums"] = double(sums.size());
 }
 
 void fromPieces(benchmark::State& state)
@@ -85,6 +151,9 @@ void summing(benchmark::State& state)
 BENCHMARK(fromPieces)->Unit(benchmark::kMillisecond);
 BENCHMARK(fromSums)->Unit(benchmark::kMillisecond);
 BENCHMARK(summing)->Unit(benchmark::kMillisecond);
+BENCHMARK(summaryOfMonth)->Unit(benchmark::kMillisecond);
+BENCHMARK(summaryOfYear)->Unit(benchmark::kMillisecond);
+BENCHMARK(summaryFromYearSums)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -1,5 +1,6 @@
 #include "app/analytics/GenerateStatisticSummary.h"
 
+#include "app/analytics/AnalyticsMenu.h"
 #include "app/analytics/DayPieceSum.h"
 #include "app/analytics/GenerateByIntention.h"
 #include "app/analytics/GenerateByProject.h"
@@ -15,6 +16,7 @@
 #include <array>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace kairu {
 
@@ -130,18 +132,30 @@ std::array<int, 3> moodCounts(const QList<DayPieceSum>& sums, const AnalyticsFil
 QList<SessionTaskStruct> filteredSessions(const QList<SessionTaskStruct>& sessions,
                                           const AnalyticsFilter& filter)
 {
-    QList<SessionTaskStruct> out;
+    // Most periods keep every session once: the list is then handed on as it is, not copied.
+    std::vector<qsizetype> kept;
+    kept.reserve(size_t(sessions.size()));
     QSet<QString> seen;
-    for (const SessionTaskStruct& session : sessions) {
-        if (!filter.hasNoFilter() && !sessionTaskFilterComparator(session, filter))
+    seen.reserve(sessions.size());
+    const bool filtered = !filter.hasNoFilter();
+    for (qsizetype i = 0; i < sessions.size(); ++i) {
+        const SessionTaskStruct& session = sessions.at(i);
+        if (filtered && !sessionTaskFilterComparator(session, filter))
             continue;
-        if (seen.contains(session.id))
-            continue;
+        const qsizetype before = seen.size();
         seen.insert(session.id);
+        if (seen.size() == before)
+            continue;
         if (filter.notesOnly && session.notes.isEmpty())
             continue;
-        out.append(session);
+        kept.push_back(i);
     }
+    if (qsizetype(kept.size()) == sessions.size())
+        return sessions;
+    QList<SessionTaskStruct> out;
+    out.reserve(qsizetype(kept.size()));
+    for (const qsizetype i : kept)
+        out.append(sessions.at(i));
     return out;
 }
 
@@ -173,6 +187,7 @@ QList<DayPieceSum> filterBreakdownByAnalyticsMenu(const QList<DayPieceSum>& sums
     if (filter.hasNoFilter())
         return sums;
     QList<DayPieceSum> out;
+    out.reserve(sums.size());
     SessionTaskStruct probe;
     for (const DayPieceSum& sum : sums) {
         probe.type = sum.type;
@@ -233,6 +248,17 @@ SessionStatisticSummary generateStatisticSummary(const ProjectSnapshot& projectS
     return generateStatisticSummary(projectService, sumDayPieces(pieces, startDate.toLocalTime().date()),
                                     sumDayPieces(prevPieces, prevStartDate.toLocalTime().date()), sessions,
                                     startDate, endDate, prevStartDate, filter);
+}
+
+SessionStatisticSummary generateStatisticSummary(const ProjectServicable& projectService,
+                                                 const QList<SessionTaskStruct>& st,
+                                                 const QList<SessionTaskStruct>& prevSt,
+                                                 const QDateTime& startDate, const QDateTime& endDate,
+                                                 const QDateTime& prevStartDate,
+                                                 const AnalyticsMenu& analyticsMenu)
+{
+    return generateStatisticSummary(ProjectSnapshot(projectService), st, prevSt, startDate, endDate,
+                                    prevStartDate, analyticsMenu.filter());
 }
 
 SessionStatisticSummary

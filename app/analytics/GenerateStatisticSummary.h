@@ -14,6 +14,7 @@ namespace kairu {
 struct DayPieceSum;
 class ProjectServicable;
 class ProjectSnapshot;
+class AnalyticsMenu;
 
 // The pieces whose sessions pass the filter, in order; all of them when nothing is filtered.
 QList<BreakdownDayWrapper<SessionTaskStruct>>
@@ -42,6 +43,14 @@ SessionStatisticSummary generateStatisticSummary(const ProjectSnapshot& projectS
                                                  const QDateTime& startDate, const QDateTime& endDate,
                                                  const QDateTime& prevStartDate,
                                                  const AnalyticsFilter& filter);
+
+// The same with the menu's filters and the service's categories as they are now. GUI thread only.
+SessionStatisticSummary generateStatisticSummary(const ProjectServicable& projectService,
+                                                 const QList<SessionTaskStruct>& st,
+                                                 const QList<SessionTaskStruct>& prevSt,
+                                                 const QDateTime& startDate, const QDateTime& endDate,
+                                                 const QDateTime& prevStartDate,
+                                                 const AnalyticsMenu& analyticsMenu);
 
 // The same from the periods' unfiltered sums, whose day indices count from each period's first local day, and
 // the sessions with a piece in the current period. Pure: callable from any thread.
