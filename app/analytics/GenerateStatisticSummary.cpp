@@ -283,9 +283,10 @@ generateStatisticSummary(const ProjectSnapshot& projectService, const QList<DayP
     const QList<ProjectSummaryWithPrev> filteredPairs =
         generateProjectSummaryWithPrev(filtered, prevFiltered, projectService);
     // With only a category filter every category of the period keeps its row.
+    // Without a category or type filter the two are the same rows, worked out once.
+    const bool sameRows = filter.hasTaskTypeToFilter() || !filter.hasProjectToFilter();
     const QList<ProjectSummaryWithPrev> base =
-        filter.hasTaskTypeToFilter() ? filteredPairs
-                                     : generateProjectSummaryWithPrev(sums, prevSums, projectService);
+        sameRows ? filteredPairs : generateProjectSummaryWithPrev(sums, prevSums, projectService);
     summary.progressChart = progressChart(base, filteredPairs, filter);
 
     const TotalFocusBreakAndMostActiveDayPayload totals = getTotalFocusBreakAndMostActiveDay(filtered);
