@@ -8,6 +8,7 @@
 
 #include <QRandomGenerator>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <thread>
 
@@ -250,6 +251,56 @@ private Q_SLOTS:
         QVERIFY(!summary.progressChart.isEmpty());
         QVERIFY(summary == generateStatisticSummary(categories(), sessions, weekBefore(), start, end,
                                                     start.addDays(-7), AnalyticsFilter{}));
+    }
+
+    // What the store's worker would do: sum each period's sessions in two chunks in any order. Over random
+    // periods around the autumn clock change and random filters, the summary is the one from the lists.
+    void listsAgainstSums()
+    {
+        QRandomGenerator random(96);
+        const ProjectSnapshot snapshot = categories();
+        const QList<AnalyticsFilter> filters{{},
+                                             hiding({REST_KEY}),
+                                             hiding({"read", "deleted"}),
+                                             hiding({}, {SessionTaskType::endEarly}),
+                                             hiding({"work"}, {}, true)};
+        for (int run = 0; run < 200; ++run) {
+            QList<SessionTaskStruct> sessions;
+            const int count = random.bounded(40);
+            for (int i = 0; i < count; ++i) {
+                const QDateTime start = local(2024, 10, 10).addSecs(random.bounded(40 * 86400));
+                sessions.append(sessionAt(QString::number(i), start, random.bounded(-60, 2000),
+                                          QStringList{"work", "read", "old", "deleted"}.at(random.bounded(4)),
+                                          QStringList{"Write", "write", "Read"}.at(random.bounded(3)),
+                                          SessionTaskType(random.bounded(5)), {{random.bounded(30), 5}}));
+                if (random.bounded(3) == 0)
+                    sessions.last().notes = QStringLiteral("note");
+            }
+            const QDateTime prevStart = local(2024, 10, 10).addDays(random.bounded(10));
+            const QDateTime start = prevStart.addDays(random.bounded(1, 15));
+            const QDateTime end = start.addDays(random.bounded(0, 15));
+            const AnalyticsFilter& filter = filters.at(run % filters.size());
+
+            const auto chunked = [&](const QDateTime& from, const QDateTime& to) {
+                const qsizetype cut = random.bounded(sessions.size() + 1);
+                QList<DayPieceSum> sums =
+                    sumDayPieces(toBreakdownDayWrapper(sessions.mid(cut), from, to, true), from.date());
+                sums += sumDayPieces(toBreakdownDayWrapper(sessions.first(cut), from, to, true), from.date());
+                std::shuffle(sums.begin(), sums.end(), random);
+                return sums;
+            };
+            QList<SessionTaskStruct> inPeriod;
+            for (const SessionTaskStruct& session : sessions) {
+                if (!toBreakdownDayWrapper(QList<SessionTaskStruct>{session}, start, end, true).isEmpty())
+                    inPeriod.append(session);
+            }
+            const auto fromLists =
+                generateStatisticSummary(snapshot, sessions, sessions, start, end, prevStart, filter);
+            const auto fromSums =
+                generateStatisticSummary(snapshot, chunked(start, end), chunked(prevStart, start), inPeriod,
+                                         start, end, prevStart, filter);
+            QVERIFY2(fromLists == fromSums, qPrintable(QString::number(run)));
+        }
     }
 
     // Random months around the clock changes: the same summary on another thread.
