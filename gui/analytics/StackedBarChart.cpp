@@ -139,6 +139,8 @@ QRectF stackedBarChartSlot(const QRectF& plot, int index, int count, double spac
 {
     if (count <= 0)
         return {};
+    // Many bars in a narrow plot (a year of days) keep at least half their share instead of vanishing.
+    spacing = std::max(0.0, std::min(spacing, plot.width() / count / 2));
     const double width = std::max(0.0, (plot.width() - spacing * (count - 1)) / count);
     return QRectF(plot.left() + index * (width + spacing), plot.top(), width, plot.height());
 }
