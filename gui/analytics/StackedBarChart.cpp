@@ -93,23 +93,51 @@ void drawAxisLabel(QPainter& painter, double plotRight, double frameCentre, cons
     }
 }
 
+// `under` seen through a layer of `over`, both straight (not premultiplied) colours.
+QColor composite(const QColor& over, const QColor& under)
+{
+    const double a = over.alphaF();
+    const double b = under.alphaF() * (1 - a);
+    const double alpha = a + b;
+    if (alpha <= 0)
+        return QColor(0, 0, 0, 0);
+    const auto channel = [&](double o, double u) { return (o * a + u * b) / alpha; };
+    return QColor::fromRgbF(float(channel(over.redF(), under.redF())), float(channel(over.greenF(), under.greenF())),
+                            float(channel(over.blueF(), under.blueF())), float(alpha));
+}
+
 void drawBar(QPainter& painter, const QRectF& bar, double radius, const BarData& data, bool dark)
 {
-    const QPainterPath shape = ui::continuousRoundedRect(bar, radius);
-    QLinearGradient fill(bar.topLeft(), bar.bottomLeft());
+    QColor sheenTop(Qt::white);
+    sheenTop.setAlphaF(dark ? 0.2f : 0.1f);
+    const QColor sheenBottom = DSWhite().withOpacity(dark ? 0.4 : 0.2).resolved(dark);
+    const auto sheenAt = [&](double location) {
+        return QColor::fromRgbF(float(sheenTop.redF() + (sheenBottom.redF() - sheenTop.redF()) * location),
+                                float(sheenTop.greenF() + (sheenBottom.greenF() - sheenTop.greenF()) * location),
+                                float(sheenTop.blueF() + (sheenBottom.blueF() - sheenTop.blueF()) * location),
+                                float(sheenTop.alphaF() + (sheenBottom.alphaF() - sheenTop.alphaF()) * location));
+    };
+    // The sheen is linear from top to bottom and every band is solid, so the sheen over the bands is itself
+    // linear between the bands' stops: one gradient paints both, half the filling of two layers.
     QGradientStops stops;
-    for (const GradientStop& stop : data.grad)
-        stops.append({std::clamp(stop.location, 0.0, 1.0), stop.color.resolved(dark)});
-    if (!stops.isEmpty()) {
-        fill.setStops(stops);
-        painter.fillPath(shape, fill);
+    for (const GradientStop& stop : data.grad) {
+        const double location = std::clamp(stop.location, 0.0, 1.0);
+        stops.append({location, composite(sheenAt(location), stop.color.resolved(dark))});
     }
-    QLinearGradient sheen(bar.topLeft(), bar.bottomLeft());
-    QColor white(Qt::white);
-    white.setAlphaF(dark ? 0.2f : 0.1f);
-    sheen.setColorAt(0, white);
-    sheen.setColorAt(1, DSWhite().withOpacity(dark ? 0.4 : 0.2).resolved(dark));
-    painter.fillPath(shape, sheen);
+    if (stops.isEmpty()) {
+        stops = {{0, sheenTop}, {1, sheenBottom}};
+    } else {
+        // A gradient carries its end colours on to the edges; the sheen over them still changes.
+        const GradientStop& first = data.grad.first();
+        const GradientStop& last = data.grad.last();
+        if (stops.first().first > 0)
+            stops.prepend({0, composite(sheenTop, first.color.resolved(dark))});
+        if (stops.last().first < 1)
+            stops.append({1, composite(sheenBottom, last.color.resolved(dark))});
+    }
+    QLinearGradient fill(bar.topLeft(), bar.bottomLeft());
+    fill.setStops(stops);
+    painter.fillPath(ui::continuousRoundedRect(bar, radius), fill);
 }
 
 } // namespace
