@@ -1079,5 +1079,9 @@
         <source>No recent notes found. If there are any, they will be shown here.</source>
         <translation>No recent notes found. If there are any, they will be shown here.</translation>
     </message>
+    <message id="$average">
+        <source>Average</source>
+        <translation>Average</translation>
+    </message>
 </context>
 </TS>

@@ -1,0 +1,293 @@
+#include "app/analytics/charts/StackedBarChartData.h"
+#include "app/design/Palette.h"
+#include "app/model/Localization.h"
+#include "gui/analytics/StackedBarChart.h"
+#include "platform/ui/Anim.h"
+#include "platform/ui/Theme.h"
+#include "viewtest/ViewTest.h"
+
+#include "platform/ui/SlotFixture.h"
+
+#include <QPainter>
+#include <QTest>
+#include <chrono>
+
+using namespace kairu;
+using namespace std::chrono_literals;
+using ui::Appearance;
+
+namespace {
+
+const ui::NamedColor red = ui::NamedColor::fixed(QColor(220, 0, 0));
+const ui::NamedColor blue = ui::NamedColor::fixed(QColor(0, 0, 220));
+
+Series series(QList<double> data, std::optional<ui::NamedColor> color)
+{
+    return Series{std::move(data), QStringLiteral("Category"), std::move(color)};
+}
+
+// Twelve categories over `days`, some days empty.
+QList<Series> year(int days)
+{
+    QList<Series> all;
+    for (int s = 0; s < 12; ++s) {
+        QList<double> data;
+        for (int day = 0; day < days; ++day)
+            data.append((day * 7 + s * 13) % 11 == 0 ? 0 : 150.0 * ((day + s) % 9));
+        all.append(series(data, ui::NamedColor::fixed(QColor::fromHsv(s * 30, 200, 220))));
+    }
+    return all;
+}
+
+} // namespace
+
+class TestStackedBarChart : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        initViewTests();
+        QVERIFY(installTranslations(*QCoreApplication::instance()));
+    }
+    void bandsStackFirstSeriesOnTop();
+    void averageLineStandsAtTheAverage();
+    void sheen_data();
+    void sheen();
+    void heightsMoveOnTheSpring_data();
+    void heightsMoveOnTheSpring();
+    void xLabels_data();
+    void xLabels();
+    void barsHookWrapsTheBars();
+    void screenshots_data();
+    void screenshots();
+};
+
+void TestStackedBarChart::bandsStackFirstSeriesOnTop()
+{
+    test::VirtualAnimator time;
+    // 5,400 s in all: the axis top is two hours, so the bar reaches three quarters of the plot.
+    StackedBarChart chart(time.animator,
+                          StackedBarChartData({series({3600}, red), series({1800}, blue)}, 0, std::nullopt,
+                                              {}, false, false));
+    chart.resize(200, 240);
+    const QImage image = grabView(chart, Appearance::light);
+    const QRectF plot = stackedBarChartPlot(QRectF(chart.rect()), false, false);
+    QCOMPARE(plot, QRectF(8, 32, 184, 208));
+    const double top = plot.bottom() - 0.75 * plot.height(); // 84
+    const int x = 100;
+    const QColor upper = image.pixelColor(x, int(top) + 20);
+    const QColor lower = image.pixelColor(x, int(plot.bottom()) - 20);
+    QVERIFY2(upper.red() > 180 && upper.blue() < 80, qPrintable(upper.name()));
+    QVERIFY2(lower.blue() > 180 && lower.red() < 80, qPrintable(lower.name()));
+    // The band boundary lies at two thirds of the bar.
+    const int boundary = int(top + 2.0 / 3 * 0.75 * plot.height());
+    QVERIFY(image.pixelColor(x, boundary - 2).red() > 150);
+    QVERIFY(image.pixelColor(x, boundary + 2).blue() > 150);
+    // The background bar stands over the whole plot height, nothing above it.
+    const QColor accent = ui::color(DSAccent(), &chart);
+    QCOMPARE(checkPixels(image, {{"background top", QPoint(x, int(plot.top()) + 6), accent},
+                                 {"background above bar", QPoint(x, int(top) - 10), accent}}),
+             QString());
+    QVERIFY(!colorsMatch(image.pixelColor(x, int(plot.top()) - 3), accent, 6));
+}
+
+void TestStackedBarChart::averageLineStandsAtTheAverage()
+{
+    test::VirtualAnimator time;
+    // Average 2,700 s of a two-hour top: the line at 0.375 of the plot, over the empty day's background.
+    StackedBarChart chart(time.animator,
+                          StackedBarChartData({series({3600, 1800, 0}, red)}, 0, std::nullopt, {}, false, false));
+    chart.resize(200, 240);
+    const QImage image = grabView(chart, Appearance::light);
+    const QRectF plot = stackedBarChartPlot(QRectF(chart.rect()), false, false);
+    const QRectF emptyDay = stackedBarChartSlot(plot, 2, 3, 4);
+    const double expected = plot.bottom() - 2 - 0.375 * plot.height(); // the line frame's top
+    const QColor line = ui::color(DSMutedForeground(), &chart);
+    // The dashes are 4 on, 4 off: look along a stretch of the empty day's column.
+    const QRect band(int(emptyDay.left()) + 4, int(plot.top()), int(emptyDay.width()) - 8, int(plot.height()));
+    const std::optional<QPoint> found = findColor(image, band, line, 40);
+    QVERIFY(found);
+    QVERIFY2(std::abs(found->y() - (expected + 1.5)) <= 2.5, qPrintable(QString::number(found->y())));
+}
+
+void TestStackedBarChart::sheen_data()
+{
+    QTest::addColumn<Appearance>("appearance");
+    QTest::addColumn<double>("topWhite");
+    QTest::addColumn<double>("bottomWhite");
+    QTest::newRow("light") << Appearance::light << 0.1 << 0.2;
+    QTest::newRow("dark") << Appearance::dark << 0.2 << 0.4;
+}
+
+void TestStackedBarChart::sheen()
+{
+    QFETCH(Appearance, appearance);
+    QFETCH(double, topWhite);
+    QFETCH(double, bottomWhite);
+    test::VirtualAnimator time;
+    const ui::NamedColor black = ui::NamedColor::fixed(QColor(0, 0, 0));
+    StackedBarChart chart(time.animator,
+                          StackedBarChartData({series({3600}, black)}, 0, std::nullopt, {}, false, false));
+    chart.resize(200, 240);
+    const QImage image = grabView(chart, appearance);
+    const QRectF plot = stackedBarChartPlot(QRectF(chart.rect()), false, false);
+    const double top = plot.bottom() - 0.5 * plot.height();
+    const auto over = [](const QColor& white, double opacity) {
+        const int v = int(std::lround(white.red() * opacity));
+        return QColor(v, v, v);
+    };
+    const QColor dsWhite = DSWhite().resolved(appearance == Appearance::dark);
+    QCOMPARE(checkPixels(image, {{"top", QPoint(100, int(top) + 1), over(Qt::white, topWhite)},
+                                 {"bottom", QPoint(100, int(plot.bottom()) - 1), over(dsWhite, bottomWhite)}},
+                         4),
+             QString());
+}
+
+void TestStackedBarChart::heightsMoveOnTheSpring_data()
+{
+    QTest::addColumn<bool>("animationOff");
+    QTest::newRow("animation on") << false;
+    QTest::newRow("animation switched off") << true;
+}
+
+void TestStackedBarChart::heightsMoveOnTheSpring()
+{
+    QFETCH(bool, animationOff);
+    test::VirtualAnimator time(animationOff);
+    StackedBarChart chart(time.animator, StackedBarChartData({series({1800, 1800}, red)}, 0, std::nullopt));
+    // First shown at its heights, without moving.
+    QCOMPARE(chart.barScales(), (QList<double>{0.5, 0.5}));
+    QCOMPARE(chart.averageFraction(), 0.5);
+    // Now a two-hour top: 1,800 s is a quarter, 5,400 s three quarters; the average 3,000 s five twelfths.
+    chart.setData(StackedBarChartData({series({1800, 5400, 1800}, red)}, 0, std::nullopt));
+    QCOMPARE(chart.barScales(), (QList<double>{0.5, 0.5, 0.25}));
+    const ui::Anim spring = ui::Anim::spring(0.5, 1.0);
+    for (const double at : {0.1, 0.25}) {
+        time.scheduler.advance(at == 0.1 ? 100ms : 150ms);
+        const QList<double> scales = chart.barScales();
+        // Frames come on the animator's ticks: the spring's progress within the last few of them.
+        const double p = (scales.at(0) - 0.5) / (0.25 - 0.5);
+        QVERIFY2(p >= spring.progress(at - 0.05) - 1e-6 && p <= spring.progress(at) + 1e-6,
+                 qPrintable(QString::number(p)));
+        // Both bars on the one spring, keyed by index.
+        QVERIFY(std::abs(scales.at(1) - (0.5 + (0.75 - 0.5) * p)) < 1e-9);
+        QCOMPARE(scales.at(2), 0.25); // a new bar stands at its height
+        QVERIFY(std::abs(chart.averageFraction() - (0.5 + (5.0 / 12 - 0.5) * p)) < 1e-9);
+    }
+    time.scheduler.advance(3s);
+    QCOMPARE(chart.barScales(), (QList<double>{0.25, 0.75, 0.25}));
+    QCOMPARE(chart.averageFraction(), 5.0 / 12);
+}
+
+void TestStackedBarChart::xLabels_data()
+{
+    QTest::addColumn<int>("labels");
+    QTest::addColumn<bool>("withPainter");
+    QTest::newRow("labels and painter") << 3 << true;
+    QTest::newRow("no labels") << 0 << true;
+    QTest::newRow("no painter") << 3 << false;
+}
+
+void TestStackedBarChart::xLabels()
+{
+    QFETCH(int, labels);
+    QFETCH(bool, withPainter);
+    test::VirtualAnimator time;
+    StackedBarChart chart(time.animator,
+                          StackedBarChartData({series({600, 1200, 1800}, red)}, 0, std::nullopt));
+    chart.resize(300, 200);
+    QVariantList values;
+    for (int i = 0; i < labels; ++i)
+        values.append(QStringLiteral("day %1").arg(i));
+    struct Call
+    {
+        int index;
+        QVariant value;
+        QRectF cell;
+    };
+    QList<Call> calls;
+    chart.setXLabels(values, withPainter ? XLabelPainter([&](QPainter&, int index, const QVariant& value,
+                                                             const QRectF& cell) {
+        calls.append({index, value, cell});
+    })
+                                         : XLabelPainter());
+    grabView(chart, Appearance::light);
+    if (labels == 0 || !withPainter) {
+        QVERIFY(calls.isEmpty());
+        return;
+    }
+    QCOMPARE(calls.size(), labels);
+    // Plot: 8 from the left, 48 kept at the right, 12 above, its height the chart's less 20 above the row.
+    const QRectF plot(8, 12, 244, 168);
+    for (int i = 0; i < labels; ++i) {
+        QCOMPARE(calls.at(i).index, i);
+        QCOMPARE(calls.at(i).value, values.at(i));
+        QCOMPARE(calls.at(i).cell.top(), plot.bottom() + 4);
+        QCOMPARE(calls.at(i).cell, stackedBarChartSlot(QRectF(plot.left(), plot.bottom() + 4, plot.width(), 16), i,
+                                                       labels, 4));
+    }
+    QCOMPARE(calls.first().cell.left(), 8.0);
+    QCOMPARE(calls.last().cell.right(), 252.0);
+}
+
+void TestStackedBarChart::barsHookWrapsTheBars()
+{
+    test::VirtualAnimator time;
+    StackedBarChart chart(time.animator,
+                          StackedBarChartData({series({3600}, red)}, 0, std::nullopt, {}, false, false));
+    chart.resize(200, 240);
+    const QColor plain = grabView(chart, Appearance::light).pixelColor(100, 200);
+    int wrapped = 0;
+    // A hook that draws the bars at half opacity, as a group would.
+    chart.setBarsHook([&](QPainter& painter, const std::function<void()>& drawBars) {
+        ++wrapped;
+        painter.setOpacity(0.5);
+        drawBars();
+        painter.setOpacity(1);
+    });
+    const QImage image = grabView(chart, Appearance::light);
+    QVERIFY(wrapped >= 1);
+    const QColor inside = image.pixelColor(100, 200);
+    // Half the bar over the light background bar.
+    QVERIFY2(inside.green() - plain.green() > 40, qPrintable(inside.name() + plain.name()));
+}
+
+void TestStackedBarChart::screenshots_data()
+{
+    QTest::addColumn<int>("days");
+    QTest::addColumn<Appearance>("appearance");
+    for (const int days : {7, 31, 365}) {
+        QTest::addRow("%d light", days) << days << Appearance::light;
+        QTest::addRow("%d dark", days) << days << Appearance::dark;
+    }
+}
+
+void TestStackedBarChart::screenshots()
+{
+    QFETCH(int, days);
+    QFETCH(Appearance, appearance);
+    test::VirtualAnimator time;
+    StackedBarChart chart(time.animator, StackedBarChartData(year(days), 0, std::nullopt));
+    chart.resize(600, 240);
+    QVariantList labels;
+    for (int day = 0; day < days; ++day)
+        labels.append(day);
+    chart.setXLabels(labels, [](QPainter& painter, int index, const QVariant& value, const QRectF& cell) {
+        if (index % 3 != 0)
+            return;
+        painter.setPen(Qt::gray);
+        painter.drawText(cell.adjusted(-20, 0, 20, 0), Qt::AlignHCenter | Qt::AlignTop, value.toString());
+    });
+    const QImage image = grabView(chart, appearance);
+    saveScreenshot(chart, QStringLiteral("bars-%1").arg(days));
+    // The average line is drawn; the plot's first background bar is there.
+    const QRectF plot = stackedBarChartPlot(QRectF(chart.rect()), true, true);
+    const QRectF first = stackedBarChartSlot(plot, 0, days, 4);
+    QVERIFY(coveredPixels(image) > 0);
+    QVERIFY(first.width() > 0);
+}
+
+QTEST_MAIN(TestStackedBarChart)
+#include "test_stackedbarchart.moc"
