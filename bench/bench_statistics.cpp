@@ -4,7 +4,7 @@
 // The period summary of a month and of the year from the fetched session lists (reported), and of the year
 // from its sums at most 3 ms.
 #include "BenchSessions.h"
-#include "app/analytics/DayPieceSum.h"
+#include "app/analytics/DaySums.h"
 #include "app/analytics/GenerateByIntention.h"
 #include "app/analytics/GenerateByProject.h"
 #include "app/analytics/GenerateStackedSeries.h"

@@ -1,6 +1,6 @@
 #include "app/analytics/GenerateByIntention.h"
 
-#include "app/analytics/DayPieceSum.h"
+#include "app/analytics/DaySums.h"
 #include "app/analytics/SummaryOrder.h"
 #include "app/analytics/TextSlots.h"
 #include "app/analytics/types/GenerateTaskName.h"

@@ -1,6 +1,6 @@
 #include "app/analytics/GenerateStackedSeries.h"
 
-#include "app/analytics/DayPieceSum.h"
+#include "app/analytics/DaySums.h"
 #include "app/analytics/TextSlots.h"
 #include "app/model/project/NamedColors.h"
 #include "app/model/project/ProjectServicable.h"

@@ -1,7 +1,7 @@
 #include "app/analytics/GenerateStatisticSummary.h"
 
 #include "app/analytics/AnalyticsMenu.h"
-#include "app/analytics/DayPieceSum.h"
+#include "app/analytics/DaySums.h"
 #include "app/analytics/GenerateByIntention.h"
 #include "app/analytics/GenerateByProject.h"
 #include "app/analytics/GenerateStackedSeries.h"

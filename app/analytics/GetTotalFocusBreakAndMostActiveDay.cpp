@@ -1,6 +1,6 @@
 #include "app/analytics/GetTotalFocusBreakAndMostActiveDay.h"
 
-#include "app/analytics/DayPieceSum.h"
+#include "app/analytics/DaySums.h"
 #include "app/model/Localization.h"
 #include "app/model/date/ConvertSecondToHHMM.h"
 #include "app/model/session/SessionTaskType.h"

@@ -1,6 +1,6 @@
 #include "app/analytics/GroupSessionTasks.h"
 
-#include "app/analytics/DayPieceSum.h"
+#include "app/analytics/DaySums.h"
 #include "app/model/project/ProjectServicable.h"
 
 namespace kairu {

@@ -22,10 +22,10 @@ MenuItemGroup::MenuItemGroup(QWidget* content, QWidget* parent) : QWidget(parent
     const qreal reach = ui::blurExtent(shadows[std::size(shadows) - 1].radius);
     ui::layer(this)->setUnderlay(
         {QMarginsF(reach, reach, reach, reach), [this](QPainter& painter) {
-             for (const ShadowSpec& spec : shadows) {
+             for (const ShadowSpec& shadow : shadows) {
                  QColor black(Qt::black);
-                 black.setAlphaF(float(spec.opacity));
-                 ui::drawShadow(painter, QRectF(rect()), cornerRadius, {black, spec.radius, {}});
+                 black.setAlphaF(float(shadow.opacity));
+                 ui::drawShadow(painter, QRectF(rect()), cornerRadius, {black, shadow.radius, {}});
              }
          }});
 }

@@ -1,7 +1,7 @@
 #include "AnalyticsTestEnvironment.h"
 #include "StatisticsFixture.h"
 
-#include "app/analytics/DayPieceSum.h"
+#include "app/analytics/DaySums.h"
 #include "app/analytics/GetTotalFocusBreakAndMostActiveDay.h"
 
 #include <QTest>
@@ -17,12 +17,12 @@ QDateTime march(int day, int hour, int minute = 0)
 }
 
 // "HH:MM T" per session on 10 March, T one of f (fullFocus), p (partialFocus), e (endEarly), r (rest).
-QList<SessionTaskStruct> sessionsFrom(const QStringList& specs)
+QList<SessionTaskStruct> sessionsFrom(const QStringList& lines)
 {
     QList<SessionTaskStruct> sessions;
-    for (const QString& spec : specs) {
-        const QTime time = QTime::fromString(spec.left(5), QStringLiteral("HH:mm"));
-        const QChar kind = spec.at(6);
+    for (const QString& line : lines) {
+        const QTime time = QTime::fromString(line.left(5), QStringLiteral("HH:mm"));
+        const QChar kind = line.at(6);
         const SessionTaskType type = kind == u'f'   ? SessionTaskType::fullFocus
                                      : kind == u'p' ? SessionTaskType::partialFocus
                                      : kind == u'e' ? SessionTaskType::endEarly

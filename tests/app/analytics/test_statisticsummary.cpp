@@ -1,7 +1,7 @@
 #include "AnalyticsTestEnvironment.h"
 #include "StatisticsFixture.h"
 
-#include "app/analytics/DayPieceSum.h"
+#include "app/analytics/DaySums.h"
 #include "app/analytics/GenerateStackedSeries.h"
 #include "app/analytics/GenerateStatisticSummary.h"
 #include "app/analytics/types/BreakProject.h"

@@ -1,7 +1,7 @@
 #include "AnalyticsTestEnvironment.h"
 #include "StatisticsFixture.h"
 
-#include "app/analytics/DayPieceSum.h"
+#include "app/analytics/DaySums.h"
 #include "app/analytics/GenerateByIntention.h"
 #include "app/analytics/GenerateByProject.h"
 #include "app/analytics/GenerateStackedSeries.h"
@@ -170,4 +170,4 @@ private Q_SLOTS:
 };
 
 KAIRU_ANALYTICS_TEST_MAIN(TestDayPieceSums)
-#include "test_daypiecesums.moc"
+#include "test_daysums.moc"

@@ -1,4 +1,4 @@
-#include "app/analytics/DayPieceSum.h"
+#include "app/analytics/DaySums.h"
 
 #include "app/analytics/TextSlots.h"
 
