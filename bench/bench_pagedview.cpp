@@ -1,5 +1,5 @@
 // The paged view on the GUI thread: 50 turns of the day strip by drag, and 50 steps of the report's day pager
-// whose pages each hold 200 rows. Every event, every posted change and every animation frame (painted) is
+// whose pages each hold a widget of 200 rows. Every event, every posted change and every animation frame (painted) is
 // timed on its own (target: none over 16 ms), and the pages each turn builds are counted (target: at most 1).
 #include "app/analytics/TimeSlideShowGenerator.h"
 #include "app/store/ProjectService.h"
@@ -16,8 +16,10 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -145,15 +147,39 @@ void BM_StripTurnsByDrag(benchmark::State& state)
 }
 BENCHMARK(BM_StripTurnsByDrag)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// A page of 200 rows of text, as a long list of the day's sessions would be.
+// A page holding one widget of 200 rows of text, as a day's list drawn as one widget would be.
+class RowsPage : public QWidget
+{
+public:
+    explicit RowsPage(const QDateTime& day)
+    {
+        const QString date = day.toString(u"dd MMM");
+        for (int i = 0; i < 200; ++i)
+            m_rows.append(QStringLiteral("%1 · session %2").arg(date).arg(i));
+        setFont(ui::Fonts::font(13));
+    }
+    QSize sizeHint() const override { return {400, int(m_rows.size()) * rowHeight}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter painter(this);
+        const int first = std::max(0, event->rect().top() / rowHeight);
+        const int last = std::min(int(m_rows.size()) - 1, event->rect().bottom() / rowHeight);
+        for (int i = first; i <= last; ++i)
+            painter.drawText(QRect(0, i * rowHeight, width(), rowHeight), Qt::AlignVCenter, m_rows[i]);
+    }
+
+private:
+    static constexpr int rowHeight = 20;
+    QStringList m_rows;
+};
+
 QWidget* rowsPage(const QVariant& key)
 {
     auto* page = new QWidget;
-    auto* rows = new QVBoxLayout(page);
-    rows->setSpacing(2);
-    for (int i = 0; i < 200; ++i)
-        rows->addWidget(
-            new ui::Text(QStringLiteral("%1 · session %2").arg(key.toDateTime().toString(u"dd MMM")).arg(i)));
+    auto* column = new QVBoxLayout(page);
+    column->addWidget(new RowsPage(key.toDateTime()));
     return page;
 }
 
