@@ -72,7 +72,13 @@ EventControllerRepository::EventControllerRepository(EventController& eventContr
     m_remoteRows->setMaxThreadCount(1);
 }
 
-EventControllerRepository::~EventControllerRepository() = default;
+EventControllerRepository::~EventControllerRepository()
+{
+    // Work handed to the store's worker holds the event controller, which its owner releases after this
+    // object: what is queued there finishes first.
+    if (m_dataController)
+        m_dataController->worker().run([] {}).waitForFinished();
+}
 
 Context& EventControllerRepository::context() const
 {

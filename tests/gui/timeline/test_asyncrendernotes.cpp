@@ -93,11 +93,14 @@ private Q_SLOTS:
         if (sharedPoolBusy)
             busy.emplace();
         std::atomic<QThread*> ranOn = nullptr;
+        QSemaphore release;
         const AsyncRenderNotes notes(linkedNotes, 400, nullptr, {}, [&](const QString& text) {
             ranOn = QThread::currentThread();
+            release.acquire(); // held until the GUI thread has looked
             return textToAttributedStringWithLink(text);
         });
         QCOMPARE(notes.notes().text, QString()); // nothing until the worker is done
+        release.release();
         QTRY_COMPARE(notes.notes().text, linkedNotes);
         QCOMPARE(notes.notes().links.size(), 2);
         QVERIFY(ranOn.load() != nullptr && ranOn.load() != QThread::currentThread());
