@@ -297,13 +297,14 @@ void FileReader::expand(icalcomponent* master, const Times& times, const QSet<QS
     int inWindow = 0;
     bool capped = false;
     auto take = [&](const QDateTime& start) {
+        // Out of the window first: a rule can step through hundreds of thousands of occurrences before it.
+        const QDateTime end = endOf(start, times);
+        if (!overlapsWindow(start, end))
+            return;
         const QString id = occurrenceId(start, times.allDay);
         if (excluded.contains(id) || seen.contains(id))
             return;
         seen.insert(id);
-        const QDateTime end = endOf(start, times);
-        if (!overlapsWindow(start, end))
-            return;
         if (inWindow >= maxOccurrencesPerWindow) {
             capped = true;
             return;
@@ -320,6 +321,19 @@ void FileReader::expand(icalcomponent* master, const Times& times, const QSet<QS
     icalproperty* startProperty = icalcomponent_get_first_property(master, ICAL_DTSTART_PROPERTY);
     icaltimetype wallStart = icalproperty_get_dtstart(startProperty);
     wallStart.zone = nullptr; // iterate on the wall clock of the event's own zone: 09:00 stays 09:00
+    // A rule can step through hundreds of thousands of occurrences before the window; those are told apart on
+    // the wall clock, two days being more than any zone's offset.
+    icaltimetype beforeWindow = icaltime_null_time();
+    if (const QDateTime earliest =
+            m_windowStart.toUTC().addDays(-times.days - 2).addSecs(-times.seconds);
+        earliest.isValid() && earliest.date().year() > 0) {
+        beforeWindow.year = earliest.date().year();
+        beforeWindow.month = earliest.date().month();
+        beforeWindow.day = earliest.date().day();
+        beforeWindow.hour = earliest.time().hour();
+        beforeWindow.minute = earliest.time().minute();
+        beforeWindow.second = earliest.time().second();
+    }
     for (icalproperty* p = icalcomponent_get_first_property(master, ICAL_RRULE_PROPERTY); p && !capped;
          p = icalcomponent_get_next_property(master, ICAL_RRULE_PROPERTY)) {
         icalrecurrencetype rule = icalproperty_get_rrule(p);
@@ -345,6 +359,8 @@ void FileReader::expand(icalcomponent* master, const Times& times, const QSet<QS
                 capped = true;
                 break;
             }
+            if (icaltime_compare(next, beforeWindow) < 0)
+                continue; // ends before the window whatever the zone: no conversion needed
             const QDateTime start = toDateTime(next, times.zone);
             if (!start.isValid() || (until.isValid() && start > until) || start >= m_windowEnd)
                 break;
