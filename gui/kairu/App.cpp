@@ -37,6 +37,7 @@
 #include "app/engine/services/SessionRunningStateManager.h"
 #include "app/engine/services/SessionTimerService.h"
 #include "app/engine/services/SessionTimerServiceWithRESTApi.h"
+#include "app/growth/DebugFlagManager.h"
 #include "app/growth/ExperimentManager.h"
 #include "app/growth/FeatureFlagManager.h"
 #include "app/growth/TutorialManager.h"
@@ -108,8 +109,8 @@
 #include "app/todo/ReflectionViewModel.h"
 #include "app/todo/TodoMemory.h"
 #include "gui/account/LoginViewContainer.h"
-#include "gui/calendar/OverrideCursorStack.h"
 #include "gui/calendar/DesktopFolderChooser.h"
+#include "gui/calendar/OverrideCursorStack.h"
 #include "gui/calendar/PickerItem.h"
 #include "gui/input/ActivityTaskProvider.h"
 #include "gui/input/MiniPlayerProjectTypeahead.h"
@@ -136,6 +137,7 @@
 #include "gui/shell/ViewBuilders.h"
 #include "gui/shell/ViewContext.h"
 #include "gui/sync/SyncIndicator.h"
+#include "gui/todo/ScratchpadMiniViewContainer.h"
 #include "gui/todo/ScratchpadView.h"
 #include "gui/todo/TodoActiveSessionView.h"
 #include "gui/todo/TodoListView.h"
@@ -561,9 +563,14 @@ void App::registerViewBuilders(ViewBuilders& builders, std::shared_ptr<SoundSyst
     builders.pickerItem.registerBuilder([](const ViewContext&, QWidget* parent, const PickerItemArgs& args) {
         return new PickerItem(args, parent);
     });
-    builders.scratchpad.registerBuilder([](const ViewContext&, QWidget* parent, bool isDoublePaneMode) {
-        return new ScratchpadView(isDoublePaneMode, parent);
+    builders.scratchpad.registerBuilder([](const ViewContext& context, QWidget* parent,
+                                           ActivityMenu& workingMenu, bool isDoublePaneMode) {
+        return new ScratchpadView(context, workingMenu, isDoublePaneMode, DebugFlagManager::shared(), parent);
     });
+    builders.scratchpadMini.registerBuilder(
+        [](const ViewContext& context, QWidget* parent, const ScratchpadMiniArgs& args) {
+            return new ScratchpadMiniViewContainer(context, args, parent);
+        });
     builders.workingViewQuickSetting.registerBuilder(
         [](const ViewContext& context, QWidget* parent, std::function<void()> onSubmit) {
             return new WorkingViewQuickSetting(context, std::move(onSubmit), parent);
