@@ -1,6 +1,7 @@
 #include "app/todo/ScratchpadViewModel.h"
 
 #include "app/engine/SessionEventParams.h"
+#include "app/engine/SessionState.h"
 #include "app/engine/SessionTimerServicable.h"
 #include "app/engine/machine/SessionMachineService.h"
 #include "platform/time/Clock.h"
@@ -74,8 +75,12 @@ void ScratchpadViewModel::clean()
 
 void ScratchpadViewModel::persistNotesToStore()
 {
-    if (m_notes != m_store.formReflectNotes())
-        send(m_notes);
+    if (m_notes == m_store.formReflectNotes() || send(m_notes))
+        return;
+    // The focus has just ended into its reflection, which records these same notes: what the last burst of
+    // typing left goes there, as the reflection form writes it, instead of being lost with the screen.
+    if (m_store.state() == SessionState::session_reflect)
+        m_store.updateFreeActiveSession({.name = std::nullopt, .project = std::nullopt, .notes = m_notes});
 }
 
 void ScratchpadViewModel::followEngine(const QString& notes)
@@ -86,12 +91,12 @@ void ScratchpadViewModel::followEngine(const QString& notes)
     setRerenderId(timeText(m_clock));
 }
 
-void ScratchpadViewModel::send(const QString& notes)
+bool ScratchpadViewModel::send(const QString& notes)
 {
     UpdateActiveSessionParams payload;
     payload.notes = notes;
     // Refused outside a focus session or a break; the text then stays here only, as the user sees it.
-    (void)m_sessionTimerService.updateActiveSession(payload);
+    return m_sessionTimerService.updateActiveSession(payload).has_value();
 }
 
 } // namespace kairu

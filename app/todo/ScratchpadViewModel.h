@@ -47,7 +47,8 @@ public:
     void setup();
     // Stops mirroring; an edit still waiting for its quiet second is dropped.
     void clean();
-    // Sends the current notes at once when they differ from the engine's.
+    // Sends the current notes at once when they differ from the engine's. Refused because the focus has just
+    // ended into its reflection, they become the reflection's notes.
     void persistNotesToStore();
 
     // The clock's now as seconds since 1970, the identity token's form.
@@ -58,7 +59,8 @@ Q_SIGNALS:
     void rerenderIdChanged(const QString& rerenderId);
 
 private:
-    void send(const QString& notes);
+    // Whether the timer service took them.
+    bool send(const QString& notes);
     void followEngine(const QString& notes);
 
     SessionMachineService& m_store;

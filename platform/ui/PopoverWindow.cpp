@@ -80,7 +80,7 @@ void PopoverWindow::showFrom(const QRect& anchor)
         // of the rounded corners.
         reserveArrow(placed.top() > anchor.center().y() ? Qt::TopEdge : Qt::BottomEdge);
         const qreal inset = cornerRadius + arrowWidth / 2.0;
-        m_arrowX = std::clamp(qreal(anchor.center().x() - placed.left()) + 0.5, inset,
+        m_arrowX = std::clamp(anchor.x() + anchor.width() / 2.0 - placed.left(), inset,
                               std::max(inset, placed.width() - inset));
     }
     setGeometry(placed);

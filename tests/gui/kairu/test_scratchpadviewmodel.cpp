@@ -5,6 +5,7 @@
 #include "app/engine/machine/SessionMachineService.h"
 #include "app/engine/services/SessionTimerService.h"
 #include "app/settings/appstate/AppState.h"
+#include "app/store/SessionTaskQueryService.h"
 #include "app/sync/types/EventControllerRepositable.h"
 #include "app/sync/types/EventSource.h"
 #include "app/todo/ScratchpadViewModel.h"
@@ -31,6 +32,7 @@ private Q_SLOTS:
     void closingDuringTheWaitSendsAtOnceAndOnlyThen();
     void enginesChangesReplaceTheTextAndAreNotSentBack();
     void aPendingEditNeverReachesTheNextSession();
+    void closingIntoTheReflectionKeepsTheLastWords();
     void refusedWithNothingRunningStoresAndShowsNothing();
     void valuesCurrentAtSetupTriggerNothing();
     void aTodoSessionKeepsItsNotes();
@@ -212,6 +214,29 @@ void TestScratchpadViewModel::aPendingEditNeverReachesTheNextSession()
     m_model->persistNotesToStore();
     QCOMPARE(engine().formReflectNotes(), QString());
     QVERIFY(!statusNotes().contains(u"about the focus"_qs));
+}
+
+// Finishing within a second of typing leads into the reflection, where the update is refused: closing the
+// scratchpad then hands the text to the reflection, and the recorded session has it.
+void TestScratchpadViewModel::closingIntoTheReflectionKeepsTheLastWords()
+{
+    startFocus();
+    app().appState()->setShowReflectionOnTaskEnd(true);
+    advance(10min);
+    m_model->setup();
+    m_model->setNotes(u"last words"_qs);
+    advance(300ms);
+    QVERIFY(app().sessionTimerService().stopWorking());
+    QVERIFY(engine().state() == SessionState::session_reflect);
+    m_model->clean();
+    m_model->persistNotesToStore();
+    QCOMPARE(engine().formReflectNotes(), u"last words"_qs);
+    advance(2s);
+    engine().event(SessionEvent::stopWorking({false}));
+    QVERIFY(engine().state() == SessionState::idle);
+    std::optional<SessionTaskViewStruct> recorded;
+    QTRY_VERIFY((recorded = app().sessionTaskQueryService().getLastSession()));
+    QCOMPARE(recorded->notes, u"last words"_qs);
 }
 
 // Nothing running: the refused update stores nothing, shows nothing, and the text stays in the model.
