@@ -33,7 +33,8 @@ void ScratchpadViewModel::setNotes(const QString& notes)
 {
     m_notes = notes;
     Q_EMIT notesChanged(m_notes);
-    // Every set after setup() counts as an edit, the engine's own echo too: it is dropped on delivery.
+    // Every set after setup() goes through the quiet second, the engine's changes mirrored here too: those
+    // equal the engine's notes when delivered, so they are not sent back.
     if (m_edits)
         m_edits->send(m_notes);
 }
