@@ -28,6 +28,8 @@
 #include "platform/ui/Text.h"
 #include "viewtest/ViewTest.h"
 
+#include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QVBoxLayout>
@@ -69,6 +71,7 @@ private Q_SLOTS:
     void typingReachesTheEngineASecondLaterAndLeavingSendsAtOnce();
     void endingTheSessionLeaksNoTextIntoTheBreak();
     void enginesChangeRebuildsThePanelsEditorOnly();
+    void aHiddenPaneNeverTakesTheKeyboard();
     void iconColourByState_data();
     void iconColourByState();
     void popoverOpensFocusedAndClosingSends();
@@ -381,6 +384,32 @@ void TestScratchpadView::enginesChangeRebuildsThePanelsEditorOnly()
     ui::flush();
     QCOMPARE(mini.view()->editor(), popoverEditor.data());
     QCOMPARE(popoverEditor->textView()->toPlainText(), u"and again"_qs);
+}
+
+// A one-pane timer screen keeps its pane hidden until the menu picks it: its editor must not take the keys
+// meanwhile, and takes them once the pane shows.
+void TestScratchpadView::aHiddenPaneNeverTakesTheKeyboard()
+{
+    startFocus();
+    m_window = std::make_unique<QWidget>();
+    auto* layout = new QHBoxLayout(m_window.get());
+    auto* field = new QLineEdit(m_window.get());
+    layout->addWidget(field);
+    auto* pane = new ScratchpadView(context(), *m_menu, false, *m_flags, m_window.get());
+    layout->addWidget(pane);
+    pane->setVisible(false);
+    m_window->resize(800, 600);
+    QVERIFY(showActive(*m_window));
+    field->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+    advance(1s);
+    QVERIFY(field->hasFocus());
+    QTest::keyClicks(field, u"x"_qs);
+    QCOMPARE(field->text(), u"x"_qs);
+    pane->setVisible(true);
+    advance(0ms);
+    advance(100ms);
+    QTRY_VERIFY(pane->body()->panel()->editor()->textView()->hasFocus());
 }
 
 void TestScratchpadView::iconColourByState_data()
