@@ -234,6 +234,8 @@ QWidget* AddOrEditCalendar::buildCalendarRow(QWidget* parent)
     stack->setSpacing(0);
 
     auto* content = new QWidget;
+    // As wide as the row allows, so the chevron stands at its end.
+    content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* line = new QHBoxLayout(content);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(formLineSpacing);

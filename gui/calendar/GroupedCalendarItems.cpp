@@ -12,6 +12,7 @@
 #include "gui/preferences/SettingShell.h"
 #include "platform/ui/Text.h"
 
+#include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -47,7 +48,11 @@ GroupedCalendarItems::GroupedCalendarItems(ui::Animator& animator, const AppThem
                                     },
                                     true},
                                    this);
-    column->addWidget(m_cancel, 0, Qt::AlignHCenter);
+    // Under the card, as wide as it.
+    auto* cancel = new QHBoxLayout;
+    cancel->setContentsMargins(groupInset, 0, groupInset, 0);
+    cancel->addWidget(m_cancel);
+    column->addLayout(cancel);
 
     rebuild();
     // The gateway announces its status on every change of the store.
@@ -102,7 +107,7 @@ QSize GroupedCalendarItems::sizeHint() const
     // As tall as the list wants, so a short list gives a short panel; the overlay limits the rest.
     const QSize list = m_groupHolder->sizeHint();
     const QSize button = m_cancel->sizeHint();
-    return {qMax(list.width(), button.width()),
+    return {qMax(preferredWidth, qMax(list.width(), button.width() + 2 * groupInset)),
             list.height() + button.height() + 2 * verticalInset + layout()->spacing()};
 }
 

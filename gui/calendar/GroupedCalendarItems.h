@@ -33,6 +33,8 @@ public:
     static constexpr int verticalInset = 24;
     static constexpr int groupInset = 24;
     static constexpr qreal headerSize = 11; // CONSTANT.FONT_SIZE.SM
+    // The width it asks for; its presenters give it at most this much or a little more.
+    static constexpr int preferredWidth = 380;
 
     struct Params
     {

@@ -4,6 +4,7 @@
 
 #include "app/calendar/CalendarLookup.h"
 #include "app/calendar/types/CalendarManager.h"
+#include "app/model/Localization.h"
 #include "gui/calendar/CalendarDot.h"
 #include "gui/calendar/GroupedCalendarItems.h"
 #include "gui/calendar/PickerItem.h"
@@ -55,7 +56,11 @@ class TestCalendarPickers : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { initViewTests(); }
+    void initTestCase()
+    {
+        initViewTests();
+        QVERIFY(installTranslations(*QCoreApplication::instance()));
+    }
     void init();
 
     void groupsHeadersAndCheck_data();

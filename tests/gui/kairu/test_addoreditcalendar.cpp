@@ -353,7 +353,8 @@ void TestAddOrEditCalendar::pickingACalendarThroughTheOverlay()
     QVERIFY(!app().appState()->sheet());
     QTRY_VERIFY_WITH_TIMEOUT(day().size() == 1, 20'000);
     QCOMPARE(day().first().calendarIdentifier, u"work/team"_qs);
-    QCOMPARE(QDir(m_calendars.filePath(u"work/team"_qs)).entryList({u"*.ics"_qs}).size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(QDir(m_calendars.filePath(u"work/team"_qs)).entryList({u"*.ics"_qs}).size(), 1,
+                              20'000);
 }
 
 void TestAddOrEditCalendar::deleteKeepsTheSheet()
