@@ -89,6 +89,9 @@ private:
     QList<CalendarEvent> day() { return store().events({ten.addDays(-1), ten.addDays(2), {}}); }
     void writeCalendar(const QString& id, const QString& title, const QString& color);
     void writeEvent(const QString& calendar, const QString& uid, const QString& lines);
+    // The app over the folders as the test wrote them: files written while the store's first scan runs may
+    // go unseen until the next change.
+    void launch();
     AddOrEditCalendar& open(AddOrEditCalendarModel::Variant variant, std::optional<CalendarEvent> event = {});
 
     QTemporaryDir m_calendars;
@@ -118,6 +121,10 @@ void TestAddOrEditCalendar::init()
     writeCalendar(u"work/team"_qs, u"Team, \"core\""_qs, u"#1E88E5"_qs);
     writeCalendar(u"work/reviews"_qs, u"Reviews"_qs, u"#D84343"_qs);
     writeCalendar(u"home/family"_qs, u"Family"_qs, u"#43A047"_qs);
+}
+
+void TestAddOrEditCalendar::launch()
+{
     m_fixture = std::make_unique<AppFixture>();
     Defaults::standard()->setString(CalendarStore::folderKey(), m_calendars.path());
     m_fixture->start();
@@ -186,6 +193,7 @@ void TestAddOrEditCalendar::rowsByState()
                "BEGIN:VALARM\nACTION:DISPLAY\nTRIGGER:-PT15M\nDESCRIPTION:x\nEND:VALARM\n"
                "BEGIN:VALARM\nACTION:DISPLAY\nTRIGGER:-PT5M\nDESCRIPTION:x\nEND:VALARM"_qs);
     writeEvent(u"home/family"_qs, u"d"_qs, u"DTSTART;VALUE=DATE:20240304\nDTEND;VALUE=DATE:20240305"_qs);
+    launch();
     [&] { QTRY_VERIFY_WITH_TIMEOUT(day().size() == 2, 20'000); }();
     PainterWarnings warnings;
     const auto eventIn = [&](const QString& calendarId) {
@@ -244,6 +252,8 @@ void TestAddOrEditCalendar::rowsByState()
 
 void TestAddOrEditCalendar::builderTableBuildsBothSheets()
 {
+    writeEvent(u"work/team"_qs, u"e"_qs, u"DTSTART:20240304T100000Z\nDTEND:20240304T103000Z"_qs);
+    launch();
     [&] { QTRY_VERIFY_WITH_TIMEOUT(app().calendarManager().allCalendars().size() == 3, 20'000); }();
     const ViewContext& context = app().viewContext();
     std::unique_ptr<QWidget> add(context.builders().addCalendarEvent.build(
@@ -252,7 +262,6 @@ void TestAddOrEditCalendar::builderTableBuildsBothSheets()
     QVERIFY(addForm);
     QVERIFY(addForm->model().isAddVariant());
     QCOMPARE(addForm->model().startDate(), ten);
-    writeEvent(u"work/team"_qs, u"e"_qs, u"DTSTART:20240304T100000Z\nDTEND:20240304T103000Z"_qs);
     QTRY_VERIFY_WITH_TIMEOUT(day().size() == 1, 20'000);
     std::unique_ptr<QWidget> edit(
         context.builders().editCalendarEvent.build(context, nullptr, {day().first()}));
@@ -275,6 +284,7 @@ void TestAddOrEditCalendar::ctrlReturnSubmitsFromAnywhere_data()
 void TestAddOrEditCalendar::ctrlReturnSubmitsFromAnywhere()
 {
     QFETCH(QString, focus);
+    launch();
     AddOrEditCalendar& form =
         open(AddOrEditCalendarModel::Variant::Add(StartAndEndDate{ten, ten.addSecs(1800)}));
     const QString title = u"Plan, \"Q2\"; a\\b <i>%1</i>"_qs;
@@ -320,6 +330,7 @@ void TestAddOrEditCalendar::ctrlReturnSubmitsFromAnywhere()
 
 void TestAddOrEditCalendar::pickingACalendarThroughTheOverlay()
 {
+    launch();
     AddOrEditCalendar& form =
         open(AddOrEditCalendarModel::Variant::Add(StartAndEndDate{ten, ten.addSecs(1800)}));
     click(form.calendarRow());
@@ -360,6 +371,7 @@ void TestAddOrEditCalendar::pickingACalendarThroughTheOverlay()
 void TestAddOrEditCalendar::deleteKeepsTheSheet()
 {
     writeEvent(u"work/team"_qs, u"e"_qs, u"DTSTART:20240304T100000Z\nDTEND:20240304T103000Z"_qs);
+    launch();
     [&] { QTRY_VERIFY_WITH_TIMEOUT(day().size() == 1, 20'000); }();
     AddOrEditCalendar& form = open(AddOrEditCalendarModel::Variant::Edit(), day().first());
     QVERIFY(form.deleteAction());
