@@ -32,6 +32,7 @@
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <limits>
 
 namespace kairu {
 
@@ -73,6 +74,9 @@ QLineEdit* plainField(const QString& placeholderKey, QWidget* parent)
 {
     auto* field = new QLineEdit(parent);
     formField(field);
+    // A line edit keeps 32767 characters by default; a longer stored title or link would be cut on the
+    // first keystroke.
+    field->setMaxLength(std::numeric_limits<int>::max());
     field->setPlaceholderText(localizedString(placeholderKey));
     field->setAccessibleName(localizedString(placeholderKey));
     return field;

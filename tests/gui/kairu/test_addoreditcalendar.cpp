@@ -78,6 +78,7 @@ private Q_SLOTS:
     void ctrlReturnSubmitsFromAnywhere_data();
     void ctrlReturnSubmitsFromAnywhere();
     void pickingACalendarThroughTheOverlay();
+    void longTextsStayWhole();
     void deleteKeepsTheSheet();
 
 private:
@@ -346,6 +347,20 @@ void TestAddOrEditCalendar::pickingACalendarThroughTheOverlay()
         saveScreenshot(*m_window, u"picker-open"_qs);
     }
 
+    // Escape closes the picker only; the form keeps its calendar.
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : m_window.get(),
+                    Qt::Key_Escape);
+    m_fixture->scheduler->advance(1s);
+    ui::flush();
+    QVERIFY(!form.pickerOverlay());
+    QCOMPARE(form.calendarTitle()->text(), u"Family"_qs);
+    click(form.calendarRow());
+    m_fixture->scheduler->advance(1s);
+    ui::flush();
+    QVERIFY(form.pickerOverlay());
+    picker = form.pickerOverlay()->findChild<GroupedCalendarItems*>();
+    QVERIFY(picker);
+
     SettingAnyItem* team = nullptr;
     for (const auto& [row, calendar] : picker->rows())
         if (calendar.calendarIdentifier == u"work/team"_qs)
@@ -366,6 +381,25 @@ void TestAddOrEditCalendar::pickingACalendarThroughTheOverlay()
     QCOMPARE(day().first().calendarIdentifier, u"work/team"_qs);
     QTRY_COMPARE_WITH_TIMEOUT(QDir(m_calendars.filePath(u"work/team"_qs)).entryList({u"*.ics"_qs}).size(), 1,
                               20'000);
+}
+
+void TestAddOrEditCalendar::longTextsStayWhole()
+{
+    const QString title = QString(100 * 1024, u'x') + u"\u00e9,;\\"_qs;
+    writeEvent(u"work/team"_qs, u"long"_qs,
+               u"DTSTART:20240304T100000Z\nDTEND:20240304T103000Z\nURL:https://example.com/"_qs +
+                   QString(40'000, u'a'));
+    launch();
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(day().size() == 1, 20'000); }();
+    CalendarEvent event = day().first();
+    event.title = title;
+    AddOrEditCalendar& form = open(AddOrEditCalendarModel::Variant::Edit(), event);
+    QCOMPARE(form.titleField()->text(), title);
+    form.titleField()->setFocus();
+    form.titleField()->end(false);
+    QTest::keyClick(form.titleField(), Qt::Key_Exclam);
+    QCOMPARE(form.model().title, title + u'!');
+    QCOMPARE(form.urlField()->text().size(), 20 + 40'000);
 }
 
 void TestAddOrEditCalendar::deleteKeepsTheSheet()
