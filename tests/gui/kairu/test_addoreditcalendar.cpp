@@ -78,6 +78,7 @@ private Q_SLOTS:
     void ctrlReturnSubmitsFromAnywhere_data();
     void ctrlReturnSubmitsFromAnywhere();
     void pickingACalendarThroughTheOverlay();
+    void startEditorMovesTheEnd();
     void longTextsStayWhole();
     void deleteKeepsTheSheet();
 
@@ -381,6 +382,21 @@ void TestAddOrEditCalendar::pickingACalendarThroughTheOverlay()
     QCOMPARE(day().first().calendarIdentifier, u"work/team"_qs);
     QTRY_COMPARE_WITH_TIMEOUT(QDir(m_calendars.filePath(u"work/team"_qs)).entryList({u"*.ics"_qs}).size(), 1,
                               20'000);
+}
+
+void TestAddOrEditCalendar::startEditorMovesTheEnd()
+{
+    launch();
+    AddOrEditCalendar& form =
+        open(AddOrEditCalendarModel::Variant::Add(StartAndEndDate{ten, ten.addSecs(1800)}));
+    form.startEditor()->setDateTime(ten.addSecs(75 * 60).toLocalTime());
+    QCOMPARE(form.model().startDate(), ten.addSecs(75 * 60));
+    QCOMPARE(form.model().endDate(), ten.addSecs(105 * 60));
+    QCOMPARE(form.endEditor()->dateTime(), ten.addSecs(105 * 60).toLocalTime());
+    // The end editor takes nothing before the start.
+    QCOMPARE(form.endEditor()->minimumDateTime(), ten.addSecs(75 * 60).toLocalTime());
+    form.endEditor()->setDateTime(ten.toLocalTime());
+    QCOMPARE(form.model().endDate(), form.model().startDate());
 }
 
 void TestAddOrEditCalendar::longTextsStayWhole()
