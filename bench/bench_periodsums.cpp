@@ -1,0 +1,177 @@
+// A shown period's figures on a store of 100,000 sessions over five years, stored pause totals filled: the
+// figures of a day, a week, a month and a year, each with its previous period, read on the store's worker;
+// the year's session list after its figures; the live query of one day on the GUI thread; and how late a
+// 60 Hz timer on the GUI thread runs while the worker reads the year.
+#include "app/analytics/PeriodSums.h"
+#include "app/analytics/SessionTaskFetchRequestProvider.h"
+#include "app/store/BaseSessionTaskCoreDataRepository.h"
+#include "app/store/StoreSchema.h"
+#include "platform/objectstore/Context.h"
+#include "platform/objectstore/ObjectStore.h"
+#include "platform/objectstore/StoreWorker.h"
+#include "platform/time/Clock.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+using namespace kairu;
+
+namespace {
+
+const QDateTime kFirstDay = QDateTime(QDate(2019, 1, 1), QTime(0, 0));
+constexpr int kStoredSessions = 100'000;
+constexpr qint64 kSpacingSecs = 5 * 365 * 86'400LL / kStoredSessions;
+
+struct Store
+{
+    QTemporaryDir dir;
+    std::shared_ptr<ObjectStore> store;
+    std::unique_ptr<Context> context;
+    std::unique_ptr<StoreWorker> worker;
+    ManualClock clock{kFirstDay.addYears(5)};
+
+    Store()
+    {
+        store = *ObjectStore::open(dir.filePath(QStringLiteral("Kairu.sqlite")), kairuStoreSchema());
+        context = std::make_unique<Context>(store);
+        BaseSessionTaskCoreDataRepository repo(*context, clock);
+        for (int i = 0; i < kStoredSessions; ++i) {
+            SessionTaskStruct task;
+            task.id = QStringLiteral("s%1").arg(i);
+            task.name = QStringLiteral("Session %1").arg(i % 97);
+            task.projectId = QStringLiteral("P%1").arg(i % 7);
+            task.startDate = kFirstDay.addSecs(i * kSpacingSecs);
+            task.endDate = task.startDate.addSecs(i % 40 == 0 ? 4 * 3600 : 1500); // a few cross midnight
+            task.type = i % 5 == 0 ? SessionTaskType::rest : SessionTaskType::fullFocus;
+            if (i % 3 == 0)
+                task.meta = {SessionMeta{SessionMetaType::PAUSE, task.startDate.addSecs(300),
+                                         task.startDate.addSecs(360)}};
+            (void)repo.add(task, QStringLiteral("1"));
+        }
+        (void)context->save();
+        worker = std::make_unique<StoreWorker>(store);
+    }
+};
+
+Store& filledStore()
+{
+    static Store* store = new Store;
+    return *store;
+}
+
+template <class T> void waitFor(const QFuture<T>& future)
+{
+    while (!future.isFinished())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+}
+
+// The period of `kind` starting at `first`: 0 a day, 1 a week, 2 a month, 3 a year of 365 days.
+std::pair<QDateTime, QDateTime> period(int kind, const QDateTime& first)
+{
+    switch (kind) {
+    case 0:
+        return {first, first.addDays(1)};
+    case 1:
+        return {first, first.addDays(7)};
+    case 2:
+        return {first, first.addMonths(1)};
+    default:
+        return {first, first.addDays(365)};
+    }
+}
+
+void BM_PeriodFigures(benchmark::State& state)
+{
+    Store& s = filledStore();
+    const int kind = int(state.range(0));
+    const QDateTime first = kFirstDay.addYears(2);
+    const auto [start, end] = period(kind, first);
+    const QDateTime prevStart = kind == 2 ? start.addMonths(-1) : start.addDays(-start.daysTo(end));
+    qsizetype sums = 0;
+    for (auto _ : state) {
+        const auto reads = PeriodSums::read(*s.worker, s.clock, start, end, prevStart);
+        waitFor(reads.figures);
+        state.PauseTiming();
+        sums = reads.figures.result()->sums.size();
+        waitFor(reads.sessions);
+        state.ResumeTiming();
+    }
+    state.counters["sums"] = double(sums);
+}
+BENCHMARK(BM_PeriodFigures)
+    ->ArgName("day0_week1_month2_year3")
+    ->DenseRange(0, 3)
+    ->Unit(benchmark::kMillisecond);
+
+// The year's session list, from its figures' arrival to its own.
+void BM_YearSessionsAfterFigures(benchmark::State& state)
+{
+    Store& s = filledStore();
+    const QDateTime start = kFirstDay.addYears(2);
+    qsizetype sessions = 0;
+    for (auto _ : state) {
+        const auto reads =
+            PeriodSums::read(*s.worker, s.clock, start, start.addDays(365), start.addDays(-365));
+        waitFor(reads.figures);
+        QElapsedTimer timer;
+        timer.start();
+        waitFor(reads.sessions);
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        sessions = reads.sessions.result()->size();
+    }
+    state.counters["sessions"] = double(sessions);
+}
+BENCHMARK(BM_YearSessionsAfterFigures)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The day header's live query: created over one day, its list read.
+void BM_ProviderDay(benchmark::State& state)
+{
+    Store& s = filledStore();
+    int day = 0;
+    qsizetype found = 0;
+    for (auto _ : state) {
+        const QDateTime start = kFirstDay.addDays(100 + (day++ % 1500));
+        SessionTaskFetchRequestProvider provider(*s.context, s.clock, start, start.addDays(1));
+        const auto sessions = provider.sessions();
+        found += sessions.size();
+        benchmark::DoNotOptimize(sessions);
+    }
+    state.counters["sessions/day"] = double(found) / double(state.iterations());
+}
+BENCHMARK(BM_ProviderDay)->Unit(benchmark::kMicrosecond);
+
+// A 60 Hz timer on the GUI thread while the worker reads the year, figures and sessions: its latest tick.
+void BM_GuiTimerDuringYearRead(benchmark::State& state)
+{
+    Store& s = filledStore();
+    const QDateTime start = kFirstDay.addYears(2);
+    qint64 worstLateMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer since;
+        QTimer tick;
+        tick.setTimerType(Qt::PreciseTimer);
+        tick.setInterval(16);
+        qint64 last = 0;
+        since.start();
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            const qint64 now = since.elapsed();
+            worstLateMs = std::max(worstLateMs, now - last - 16);
+            last = now;
+        });
+        tick.start();
+        const auto reads =
+            PeriodSums::read(*s.worker, s.clock, start, start.addDays(365), start.addDays(-365));
+        QEventLoop loop;
+        while (!reads.sessions.isFinished())
+            loop.processEvents(QEventLoop::WaitForMoreEvents, 5);
+        tick.stop();
+    }
+    state.counters["worst_late_ms"] = double(worstLateMs);
+}
+BENCHMARK(BM_GuiTimerDuringYearRead)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+} // namespace
