@@ -14,6 +14,7 @@
 #include <QPromise>
 #include <QSqlQuery>
 #include <memory>
+#include <vector>
 
 namespace kairu {
 namespace {
@@ -32,42 +33,117 @@ QList<int> partOfDayHours()
             DayOfTimes::startHour(DayOfTime::night)};
 }
 
-// What `sumDayPieces` tells sums apart by, after the store's texts are read as the records read them.
-struct SumKey
+// What `sumDayPieces` tells sums apart by besides the day and the part of day: the category id, the type and
+// the intention key, as the records read the stored texts.
+struct Label
 {
-    qint64 dayIndex;
     QString projectId;
     SessionTaskType type;
     QString intentionKey;
-    DayOfTime dayOfTime;
+
+    friend bool operator==(const Label&, const Label&) = default;
+    friend size_t qHash(const Label& label, size_t seed = 0)
+    {
+        return qHashMulti(seed, label.projectId, int(label.type), label.intentionKey);
+    }
+};
+
+struct SumKey
+{
+    qint64 dayIndex;
+    int dayOfTime;
+    qsizetype label;
 
     friend bool operator==(const SumKey&, const SumKey&) = default;
     friend size_t qHash(const SumKey& key, size_t seed = 0)
     {
-        return qHashMulti(seed, key.dayIndex, key.projectId, int(key.type), key.intentionKey,
-                          int(key.dayOfTime));
+        return qHashMulti(seed, key.dayIndex, key.dayOfTime, key.label);
     }
 };
 
-// Sums keyed as `sumDayPieces` keys them, in order of first appearance; groups that SQL told apart (a name
-// in other letter case, an unknown type text, a missing category) fold together here.
+// Sums keyed as `sumDayPieces` keys them, in order of first appearance. Rows whose stored texts differ yet
+// read alike (a name in other letter case, an unknown type text, a missing category) fold together; each
+// distinct triple of stored texts is read once.
 class SumTable
 {
 public:
+    // The label of a row's stored category id, type and name, and that name as a record reads it.
+    struct StoredLabel
+    {
+        qsizetype label;
+        QString name;
+    };
+
+    const StoredLabel& storedLabel(const NativeStatement& row, int projectColumn, int typeColumn,
+                                   int nameColumn)
+    {
+        m_key.clear();
+        for (const int column : {projectColumn, typeColumn, nameColumn}) {
+            const QByteArrayView text = row.utf8(column);
+            // The length first, so "ab" + "c" and "a" + "bc" differ; NULL apart from ''.
+            const qint64 length = text.isNull() ? -1 : text.size();
+            m_key.append(reinterpret_cast<const char*>(&length), sizeof length);
+            m_key.append(text.data(), text.size());
+        }
+        auto it = m_storedLabels.constFind(m_key);
+        if (it == m_storedLabels.cend()) {
+            SessionTask stored; // reads the texts as a record reads them
+            stored.projectId = row.optionalText(projectColumn);
+            stored.type = row.optionalText(typeColumn);
+            stored.name = row.optionalText(nameColumn);
+            const QString projectId = stored.projectId.value_or(QString());
+            it = m_storedLabels.insert(
+                m_key, StoredLabel{labelOf(Label{projectId, stored.wrappedType(),
+                                                 intentionKey(stored.wrappedName(), projectId)}),
+                                   stored.wrappedName()});
+        }
+        return *it;
+    }
+
+    // The sum of the key, made from `make` when the key is new; the bool tells which.
+    template <class Make>
+    std::pair<DayPieceSum&, bool> sumAt(qint64 dayIndex, DayOfTime part, qsizetype label, Make&& make)
+    {
+        const SumKey key{dayIndex, int(part), label};
+        auto it = m_index.constFind(key);
+        if (it != m_index.cend())
+            return {m_sums[*it], false};
+        m_index.insert(key, m_sums.size());
+        DayPieceSum& sum = m_sums.emplace_back(make());
+        const Label& l = m_labels[size_t(label)];
+        sum.dayIndex = dayIndex;
+        sum.dayOfTime = part;
+        sum.projectId = l.projectId;
+        sum.type = l.type;
+        sum.intentionKey = l.intentionKey;
+        return {sum, true};
+    }
+
     void add(const DayPieceSum& sum)
     {
-        const SumKey key{sum.dayIndex, sum.projectId, sum.type, sum.intentionKey, sum.dayOfTime};
-        auto it = m_index.constFind(key);
-        if (it == m_index.cend()) {
-            it = m_index.insert(key, m_sums.size());
-            m_sums.append(sum);
-            return;
-        }
-        m_sums[*it].add(sum);
+        auto [kept, made] =
+            sumAt(sum.dayIndex, sum.dayOfTime, labelOf(Label{sum.projectId, sum.type, sum.intentionKey}),
+                  [&sum] { return sum; });
+        if (!made)
+            kept.add(sum);
     }
     QList<DayPieceSum> take() { return std::move(m_sums); }
 
 private:
+    qsizetype labelOf(const Label& label)
+    {
+        auto it = m_labelIndex.constFind(label);
+        if (it == m_labelIndex.cend()) {
+            it = m_labelIndex.insert(label, qsizetype(m_labels.size()));
+            m_labels.push_back(label);
+        }
+        return *it;
+    }
+
+    QByteArray m_key;
+    QHash<QByteArray, StoredLabel> m_storedLabels;
+    QHash<Label, qsizetype> m_labelIndex;
+    std::vector<Label> m_labels;
     QHash<SumKey, qsizetype> m_index;
     QList<DayPieceSum> m_sums;
 };
@@ -84,48 +160,52 @@ DayOfTime partFromColumn(qint64 value)
     return value >= 0 && value < 4 ? parts[value] : DayOfTime::unknown;
 }
 
-// The same-day sessions of one run of days, summed per stored day, category, type, name and part of day.
+// The same-day sessions of one run of days, summed per day, stored category, type and name and part of day.
+// SQL picks the rows and works out each one's day, part of day and milliseconds less its stored pauses; the
+// rows are summed here in one pass over a hash of their stored texts. A GROUP BY sorts every row through a
+// temporary tree first, which on a year of sessions costs two to three times the read itself.
 tl::expected<void, StoreError> readSummedRows(Context& context, const PeriodRowSplit& split,
                                               const QList<PeriodRowSplit::Day>& days, SumTable& table)
 {
     // Named, not bound as a pair: a lambda below captures the arguments.
     const auto [daysTable, dayArguments] = split.daysTable(days);
     const QVariantList arguments = dayArguments + split.boundArguments();
-    // Pause seconds become whole milliseconds row by row, as each day piece's figure does. The earliest
-    // session of a group, equal starts by id, is the one row of the single min(); its start and id come with
-    // it.
+    // Pause seconds become whole milliseconds row by row, as each day piece's figure does.
     const QString sql =
         QLatin1StringView("SELECT days.column4, t.projectId, t.type, t.name, ") + kPartOfDay +
-        QLatin1StringView(", sum(t.endDate - t.startDate - CAST(round(t.pauseSecond * 1000) AS INTEGER)), "
-                          "sum(t.endDate - t.startDate), count(*), "
-                          "min(printf('%09d', t.startDate - days.column1) || ifnull(t.id, '')), t.startDate, "
-                          "t.id FROM ") +
-        daysTable + QLatin1StringView(" CROSS JOIN SessionTask t WHERE ") +
-        PeriodRowSplit::summedCondition() + QLatin1StringView(" GROUP BY 1, 2, 3, 4, 5");
-    SessionTask stored; // reads the type text as a record reads it
-    return context.selectBound(
+        QLatin1StringView(", t.endDate - t.startDate - CAST(round(t.pauseSecond * 1000) AS INTEGER), "
+                          "t.endDate - t.startDate, t.startDate, t.id FROM ") +
+        daysTable + QLatin1StringView(" CROSS JOIN SessionTask t WHERE ") + PeriodRowSplit::summedCondition();
+
+    auto read = context.selectBound(
         sql,
         [&arguments](NativeStatement& statement) {
             for (int i = 0; i < arguments.size(); ++i)
                 statement.bindVariant(i, arguments[i]);
         },
         [&](const NativeStatement& row) {
-            stored.type = row.optionalText(2);
-            DayPieceSum sum;
-            sum.dayIndex = row.int64(0);
-            sum.projectId = row.optionalText(1).value_or(QString());
-            sum.type = stored.wrappedType();
-            sum.firstName = row.optionalText(3).value_or(QString());
-            sum.intentionKey = intentionKey(sum.firstName, sum.projectId);
-            sum.dayOfTime = partFromColumn(row.int64(4));
-            sum.millisecondsMinusPause = row.int64(5);
-            sum.spanMilliseconds = row.int64(6);
-            sum.pieceCount = row.int64(7);
-            sum.sessionCount = sum.pieceCount;
-            sum.firstStart = storedDate(row.int64(9)).value_or(QDateTime());
-            sum.firstId = row.optionalText(10).value_or(QString());
-            table.add(sum);
+            const SumTable::StoredLabel& label = table.storedLabel(row, 1, 2, 3);
+            const qint64 start = row.int64(7);
+            auto [sum, made] = table.sumAt(row.int64(0), partFromColumn(row.int64(4)), label.label,
+                                           [] { return DayPieceSum(); });
+            // Rows come by start within a day, so a sum's first row is nearly always its earliest; equal
+            // starts go to the smaller id.
+            if (made || start <= sum.firstStart.toMSecsSinceEpoch()) {
+                const QString id = row.optionalText(8).value_or(QString());
+                if (made || start < sum.firstStart.toMSecsSinceEpoch() || id < sum.firstId) {
+                    sum.firstName = label.name;
+                    sum.firstStart = storedDate(start).value_or(QDateTime());
+                    sum.firstId = id;
+                }
+            }
+            sum.millisecondsMinusPause += row.int64(5);
+            sum.spanMilliseconds += row.int64(6);
+            ++sum.pieceCount;
+            ++sum.sessionCount;
         });
+    if (!read)
+        return tl::unexpected(read.error());
+    return {};
 }
 
 // Whether the session has a day piece the period's figures count.
