@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
+#include <ctime>
 
 using namespace kairu;
 
@@ -63,6 +64,13 @@ Store& filledStore()
     return *store;
 }
 
+qint64 threadCpuNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
 template <class T> void waitFor(const QFuture<T>& future)
 {
     while (!future.isFinished())
@@ -93,14 +101,24 @@ void BM_PeriodFigures(benchmark::State& state)
     const QDateTime prevStart = kind == 2 ? start.addMonths(-1) : start.addDays(-start.daysTo(end));
     qsizetype sums = 0;
     for (auto _ : state) {
-        const auto reads = PeriodSums::read(*s.worker, s.clock, start, end, prevStart);
-        waitFor(reads.figures);
+        auto reads = PeriodSums::read(*s.worker, s.clock, start, end, prevStart);
+        reads.figures.waitForFinished();
         state.PauseTiming();
         sums = reads.figures.result()->sums.size();
         waitFor(reads.sessions);
         state.ResumeTiming();
     }
     state.counters["sums"] = double(sums);
+    // The worker's own time on the figures, apart from waiting for a core on a busy machine.
+    auto cpu = s.worker->run([&s, start, end, prevStart] {
+        const qint64 before = threadCpuNs();
+        for (int i = 0; i < 5; ++i)
+            benchmark::DoNotOptimize(
+                PeriodSums::readFigures(s.worker->context(), s.clock, start, end, prevStart));
+        return double(threadCpuNs() - before) / 5e6;
+    });
+    waitFor(cpu);
+    state.counters["worker_cpu_ms"] = cpu.result();
 }
 BENCHMARK(BM_PeriodFigures)
     ->ArgName("day0_week1_month2_year3")
