@@ -22,10 +22,14 @@ namespace {
 // Every type is summed; the reductions tell breaks and pause records apart.
 const QString kAnyType = QStringLiteral("1");
 
-void logFailure(const StoreError& error)
+} // namespace
+
+void PeriodSums::logFailure(const StoreError& error)
 {
     qWarning().noquote() << "Failed to fetch data: " + error.localizedDescription();
 }
+
+namespace {
 
 QList<int> partOfDayHours()
 {
@@ -310,24 +314,16 @@ tl::expected<QList<SessionTask>, StoreError> PeriodSums::readSessionRows(Context
     return rows;
 }
 
-PeriodSums::Reads PeriodSums::read(StoreWorker& worker, const Clock& clock, const QDateTime& startDate,
-                                   const QDateTime& endDate, const QDateTime& prevStartDate)
+QFuture<PeriodSums::SessionsResult> PeriodSums::readSessions(StoreWorker& worker, const Clock& clock,
+                                                             const QDateTime& startDate,
+                                                             const QDateTime& endDate)
 {
-    // Rows without a date read this instant, whichever thread reads them.
-    auto now = std::make_shared<const ManualClock>(clock.now());
-    Context* context = &worker.context();
-    Reads reads;
-    reads.figures = worker.run([context, now, startDate, endDate, prevStartDate] {
-        auto figures = readFigures(*context, *now, startDate, endDate, prevStartDate);
-        if (!figures)
-            logFailure(figures.error());
-        return figures;
-    });
     auto decode = std::make_shared<SessionDecode>();
-    decode->context = context;
-    decode->clock = now;
+    decode->context = &worker.context();
+    // Rows without a date read this instant, whichever thread reads them.
+    decode->clock = std::make_shared<const ManualClock>(clock.now());
     decode->promise.start();
-    reads.sessions = decode->promise.future();
+    QFuture<SessionsResult> future = decode->promise.future();
     worker.run([decode, startDate, endDate] {
         auto rows = readSessionRows(*decode->context, *decode->clock, startDate, endDate);
         if (!rows) {
@@ -339,6 +335,22 @@ PeriodSums::Reads PeriodSums::read(StoreWorker& worker, const Clock& clock, cons
         decode->sessions.reserve(decode->rows.size());
         decode->decodeNext();
     });
+    return future;
+}
+
+PeriodSums::Reads PeriodSums::read(StoreWorker& worker, const Clock& clock, const QDateTime& startDate,
+                                   const QDateTime& endDate, const QDateTime& prevStartDate)
+{
+    auto now = std::make_shared<const ManualClock>(clock.now());
+    Context* context = &worker.context();
+    Reads reads;
+    reads.figures = worker.run([context, now, startDate, endDate, prevStartDate] {
+        auto figures = readFigures(*context, *now, startDate, endDate, prevStartDate);
+        if (!figures)
+            logFailure(figures.error());
+        return figures;
+    });
+    reads.sessions = readSessions(worker, *now, startDate, endDate);
     return reads;
 }
 

@@ -61,6 +61,11 @@ public:
     // Cancelling the sessions' future stops its decoding.
     static Reads read(StoreWorker& worker, const Clock& clock, const QDateTime& startDate,
                       const QDateTime& endDate, const QDateTime& prevStartDate);
+    // The session list alone, queued on the worker.
+    static QFuture<SessionsResult> readSessions(StoreWorker& worker, const Clock& clock,
+                                                const QDateTime& startDate, const QDateTime& endDate);
+    // How a failed read is logged, wherever it was run.
+    static void logFailure(const StoreError& error);
 };
 
 } // namespace kairu
