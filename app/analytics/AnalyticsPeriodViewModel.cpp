@@ -8,8 +8,8 @@
 #include "platform/objectstore/Context.h"
 #include "platform/objectstore/StoreWorker.h"
 #include "platform/time/Clock.h"
+#include "platform/time/WhenFinished.h"
 
-#include <QFutureWatcher>
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -118,18 +118,16 @@ void AnalyticsPeriodViewModel::read()
         kept->figures = std::move(*figures);
         return kept->summarise();
     });
-    // Watched by children, never continued with `then(…)` on an object: the model, or at the end the worker,
-    // may go before the answer comes.
+    // Watched, never continued with `then(…)` on an object: the model, or at the end the worker, may go
+    // before the answer comes.
     whenDone(figures, Step::figures);
     m_sessions =
         PeriodSums::readSessions(m_services.worker, *now, m_bounds.queryFirstDate, m_bounds.queryLastDate);
     // The list passes through here shared, not copied, on its way back to the worker, which keeps it.
-    auto* watcher = new QFutureWatcher<PeriodSums::SessionsResult>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, kept] {
-        watcher->deleteLater();
-        if (watcher->isCanceled() || m_stopped)
+    whenFinished(m_sessions, this, [this, kept](const QFuture<PeriodSums::SessionsResult>& done) {
+        if (done.isCanceled() || m_stopped)
             return;
-        whenDone(m_services.worker.run([kept, sessions = watcher->result()] {
+        whenDone(m_services.worker.run([kept, sessions = done.result()] {
             if (!sessions)
                 return Outcome{std::nullopt, sessions.error(), 0};
             kept->sessions = *sessions;
@@ -137,7 +135,6 @@ void AnalyticsPeriodViewModel::read()
         }),
                  Step::sessions);
     });
-    watcher->setFuture(m_sessions);
 }
 
 void AnalyticsPeriodViewModel::summarise()
@@ -160,13 +157,10 @@ void AnalyticsPeriodViewModel::summarise()
 
 void AnalyticsPeriodViewModel::whenDone(const QFuture<Outcome>& future, Step step)
 {
-    auto* watcher = new QFutureWatcher<Outcome>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, step] {
-        watcher->deleteLater();
-        if (!watcher->isCanceled())
-            deliver(watcher->result(), step);
+    whenFinished(future, this, [this, step](const QFuture<Outcome>& done) {
+        if (!done.isCanceled())
+            deliver(done.result(), step);
     });
-    watcher->setFuture(future);
 }
 
 void AnalyticsPeriodViewModel::deliver(const Outcome& outcome, Step step)

@@ -195,6 +195,28 @@ private Q_SLOTS:
         QVERIFY(model.loadError().isEmpty());
     }
 
+    // Equal or inverted bounds give a period without figures, loaded and without a failure.
+    void emptyOrInvertedBounds_data()
+    {
+        QTest::addColumn<QDateTime>("first");
+        QTest::addColumn<QDateTime>("last");
+        QTest::newRow("equal") << kWeek << kWeek;
+        QTest::newRow("inverted") << kWeek.addDays(7) << kWeek;
+    }
+    void emptyOrInvertedBounds()
+    {
+        QFETCH(QDateTime, first);
+        QFETCH(QDateTime, last);
+        Fixture f;
+        f.add(sessionAt(u"a"_qs, kWeek.addSecs(-1800), 60));
+        AnalyticsOverviewContainerViewModel model(AnalyticsDateRange::custom(7), first, last, f.services());
+        QTRY_VERIFY(model.isLoaded());
+        f.settle();
+        QVERIFY(model.loadError().isEmpty());
+        QVERIFY(model.summary().filteredSt.isEmpty());
+        QVERIFY(model.summary() == f.expected(model));
+    }
+
     // A save of sessions on either context updates the summary once.
     void savesOnEitherContextUpdateOnce_data()
     {
