@@ -258,11 +258,13 @@ private Q_SLOTS:
         AnalyticsOverviewContainerViewModel model(AnalyticsDateRange::weekly(), kWeek, kWeek.addDays(7),
                                                   f.services());
         QTRY_VERIFY(model.isLoaded());
+        const int before = model.readCount();
         for (int i = 0; i < 50; ++i)
             f.add(sessionAt(u"s%1"_qs.arg(i, 2, 10, QLatin1Char('0')), kWeek.addSecs(i * 1800), 20));
         QTRY_VERIFY(loaded(model, 50));
         f.settle();
-        QCOMPARE(model.readCount(), 3);
+        // The first save starts a read, unless the first read is still under way; the rest wait for one more.
+        QVERIFY2(model.readCount() - before <= 2, qPrintable(QString::number(model.readCount() - before)));
         QVERIFY(model.summary() == f.expected(model));
     }
 
