@@ -22,15 +22,6 @@ namespace {
 // Every type is summed; the reductions tell breaks and pause records apart.
 const QString kAnyType = QStringLiteral("1");
 
-} // namespace
-
-void PeriodSums::logFailure(const StoreError& error)
-{
-    qWarning().noquote() << "Failed to fetch data: " + error.localizedDescription();
-}
-
-namespace {
-
 QList<int> partOfDayHours()
 {
     return {DayOfTimes::startHour(DayOfTime::morning), DayOfTimes::startHour(DayOfTime::noon),
@@ -258,6 +249,11 @@ struct SessionDecode : std::enable_shared_from_this<SessionDecode>
 };
 
 } // namespace
+
+void PeriodSums::logFailure(const StoreError& error)
+{
+    qWarning().noquote() << "Failed to fetch data: " + error.localizedDescription();
+}
 
 tl::expected<QList<DayPieceSum>, StoreError> PeriodSums::sumPeriod(Context& context, const Clock& clock,
                                                                    const QDateTime& startDate,

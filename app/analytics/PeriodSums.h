@@ -17,9 +17,10 @@ class Context;
 class StoreWorker;
 
 // A shown period's figures read on the store's worker: the summed day pieces of the period and of the one
-// before it, then the period's sessions. Same-day sessions with stored pause seconds are summed by SQL,
-// grouped by day, category, type, name and part of day; the others are cut into day pieces. The sums equal
-// `sumDayPieces` over the pieces of the periods' day-overlap lists.
+// before it, then the period's sessions. Same-day sessions with stored pause seconds are picked by SQL, which
+// works out each one's day, part of day and milliseconds less its pauses from bound day values, and summed
+// per day, category, type, name and part of day without decoding a pause list; the others are cut into day
+// pieces. The sums equal `sumDayPieces` over the pieces of the periods' day-overlap lists.
 class PeriodSums
 {
 public:
