@@ -72,10 +72,12 @@ void NewCalendarContentView::paintEvent(QPaintEvent* event)
     painter.drawPath(CalendarMarks(int(hourHeight), width()).path());
     painter.restore();
 
+    if (m_labels.empty())
+        for (int i = 0; i < NewCalendarGridGeometry::rows; ++i)
+            m_labels.emplace_back(idxToHourFormat(i), labelStyle());
     const QColor gray = ui::color(DSGray(), this);
-    const ui::TextStyle style = labelStyle();
     for (int i = 0; i < g.labels.size(); ++i) {
-        const ui::TextLayout label(idxToHourFormat(i), style);
+        const ui::TextLayout& label = m_labels.at(size_t(i));
         const QRectF box(g.labels.at(i), label.size());
         if (box.intersects(event->rect()))
             label.draw(painter, box.topLeft(), gray);

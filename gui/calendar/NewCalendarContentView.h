@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/ui/TextLayout.h"
+
 #include <QWidget>
+#include <vector>
 
 namespace kairu {
 
@@ -31,6 +34,8 @@ protected:
 
 private:
     CalendarStateManager& m_calendarStateManager;
+    // The 25 hour labels, laid out once: their texts depend on the locale alone, not on the hour height.
+    std::vector<ui::TextLayout> m_labels;
 };
 
 } // namespace kairu

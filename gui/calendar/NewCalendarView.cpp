@@ -102,6 +102,11 @@ void NewCalendarView::setRenderUserCalendar(bool renderUserCalendar)
     refresh();
 }
 
+ClockTimeIndicator* NewCalendarView::clockTimeIndicator() const
+{
+    return m_indicator;
+}
+
 double NewCalendarView::CALENDAR_HEIGHT() const
 {
     return m_services.calendarStateManager.CALENDAR_HEIGHT();

@@ -86,7 +86,7 @@ public:
     QWidget* editingLayer() const { return m_editingLayer; }
     QWidget* editingShellSlot() const { return m_editingShellSlot; }
     // The current-time line; none on other days.
-    ClockTimeIndicator* clockTimeIndicator() const { return m_indicator; }
+    ClockTimeIndicator* clockTimeIndicator() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
