@@ -25,7 +25,7 @@ inline const QColor darkNavy(0x1A, 0x23, 0x7E);
 
 // What a block is: "focus", "break", "pause" (sessions of those types), "event" (a stored event), "unknown"
 // (an event being drawn), "unknownSession", "todo", "projected" or "meta".
-struct BlockSpec
+struct BlockRecipe
 {
     QString kind = QStringLiteral("focus");
     QString title = QStringLiteral("Deep work");
@@ -38,42 +38,42 @@ struct BlockSpec
     bool isResizing = false;
 };
 
-inline NewCalendarItemModel makeBlock(const BlockSpec& spec, const CalendarCategories& categories)
+inline NewCalendarItemModel makeBlock(const BlockRecipe& recipe, const CalendarCategories& categories)
 {
     using Block = NewCalendarItemModel;
     const QDateTime start = at(9, 0);
-    const QDateTime end = start.addMSecs(qint64(spec.minutes * 60'000));
+    const QDateTime end = start.addMSecs(qint64(recipe.minutes * 60'000));
     const auto session = [&](SessionTaskType type) {
         return Block::Session{SessionTaskStruct{
-            QStringLiteral("S1"), spec.title, spec.notes, start, end, type, spec.owner, {}}};
+            QStringLiteral("S1"), recipe.title, recipe.notes, start, end, type, recipe.owner, {}}};
     };
     Block::Variant variant = Block::Meta{};
-    if (spec.kind == u"focus")
+    if (recipe.kind == u"focus")
         variant = session(SessionTaskType::fullFocus);
-    else if (spec.kind == u"break")
+    else if (recipe.kind == u"break")
         variant = session(SessionTaskType::rest);
-    else if (spec.kind == u"pause")
+    else if (recipe.kind == u"pause")
         variant = session(SessionTaskType::pause);
-    else if (spec.kind == u"event")
-        variant = Block::Calendar{
-            EventCalendarDomain{QStringLiteral("E1"), spec.title, spec.notes, start, end, false,
-                                CalendarDomain{QStringLiteral("C1"), spec.owner, spec.calendarColor, true}}};
-    else if (spec.kind == u"unknown")
-        variant = Block::Unknown{spec.title, ui::NamedColor::fixed(spec.calendarColor)};
-    else if (spec.kind == u"unknownSession")
-        variant = Block::UnknownSession{spec.title, ui::NamedColor::fixed(QColor(0x8E, 0x44, 0xAD))};
-    else if (spec.kind == u"todo") {
+    else if (recipe.kind == u"event")
+        variant = Block::Calendar{EventCalendarDomain{
+            QStringLiteral("E1"), recipe.title, recipe.notes, start, end, false,
+            CalendarDomain{QStringLiteral("C1"), recipe.owner, recipe.calendarColor, true}}};
+    else if (recipe.kind == u"unknown")
+        variant = Block::Unknown{recipe.title, ui::NamedColor::fixed(recipe.calendarColor)};
+    else if (recipe.kind == u"unknownSession")
+        variant = Block::UnknownSession{recipe.title, ui::NamedColor::fixed(QColor(0x8E, 0x44, 0xAD))};
+    else if (recipe.kind == u"todo") {
         TodoStruct todo;
         todo.id = QStringLiteral("T1");
-        todo.title = spec.title;
-        todo.project = categories.project(spec.owner);
+        todo.title = recipe.title;
+        todo.project = categories.project(recipe.owner);
         variant = Block::ProjectedSessionTodo{todo};
-    } else if (spec.kind == u"projected")
+    } else if (recipe.kind == u"projected")
         variant = Block::ProjectedSession{};
-    else if (spec.kind != u"meta")
+    else if (recipe.kind != u"meta")
         qFatal("unknown kind");
-    return Block(QStringLiteral("B1"), start, end, spec.notes, {}, std::move(variant), spec.isResizing,
-                 spec.calendarHeight, *categories.service);
+    return Block(QStringLiteral("B1"), start, end, recipe.notes, {}, std::move(variant), recipe.isResizing,
+                 recipe.calendarHeight, *categories.service);
 }
 
 inline const QStringList allKinds{"focus",          "break", "pause",     "event", "unknown",

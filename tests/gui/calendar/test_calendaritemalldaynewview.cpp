@@ -61,10 +61,10 @@ private Q_SLOTS:
     void screenshots();
 
 private:
-    NewCalendarItemModel block(BlockSpec spec) const
+    NewCalendarItemModel block(BlockRecipe recipe) const
     {
-        spec.calendarHeight = 0;
-        return makeBlock(spec, m_categories);
+        recipe.calendarHeight = 0;
+        return makeBlock(recipe, m_categories);
     }
     CalendarCategories m_categories;
 };
@@ -81,16 +81,16 @@ void TestCalendarItemAllDayNewView::geometry_data()
 void TestCalendarItemAllDayNewView::geometry()
 {
     QFETCH(qreal, width);
-    BlockSpec spec;
-    spec.kind = QStringLiteral("event");
-    const G g = calendarItemAllDayGeometry(block(spec), width);
+    BlockRecipe recipe;
+    recipe.kind = QStringLiteral("event");
+    const G g = calendarItemAllDayGeometry(block(recipe), width);
     QCOMPARE(g.row, QRectF(0, 0, width, 20));
     QCOMPARE(g.accentBar, QRectF(0, 0, 3, 20));
     const qreal line = ui::TextLayout(QString(), G::titleStyle()).lineHeight();
     QCOMPARE(g.title, QRectF(7, (20 - line) / 2, std::max<qreal>(0, width - 13), line));
     QCOMPARE(G::titleStyle().size, 11.0);
     QCOMPARE(G::titleStyle().weight, ui::FontWeight::bold);
-    QCOMPARE(CalendarItemAllDayNewView(block(spec)).sizeHint().height(), 20);
+    QCOMPARE(CalendarItemAllDayNewView(block(recipe)).sizeHint().height(), 20);
 }
 
 // An all-day event of a red calendar whose name is no category: a red bar on red at 40 %. A block of another
@@ -108,11 +108,11 @@ void TestCalendarItemAllDayNewView::eventsAreFaded()
 {
     QFETCH(QString, kind);
     QFETCH(double, opacity);
-    BlockSpec spec;
-    spec.kind = kind;
-    spec.owner = kind == u"focus" ? writingId : QStringLiteral("Holidays");
-    spec.calendarColor = red;
-    const NewCalendarItemModel model = block(spec);
+    BlockRecipe recipe;
+    recipe.kind = kind;
+    recipe.owner = kind == u"focus" ? writingId : QStringLiteral("Holidays");
+    recipe.calendarColor = red;
+    const NewCalendarItemModel model = block(recipe);
     QCOMPARE(calendarItemAllDayGeometry(model, 240).backgroundOpacity, opacity);
 
     Row row(model);
@@ -131,11 +131,11 @@ void TestCalendarItemAllDayNewView::eventsAreFaded()
 // A calendar named like a category lends the bar that category's colour; the fill stays the calendar's.
 void TestCalendarItemAllDayNewView::accentFromACategoryNamedLikeTheCalendar()
 {
-    BlockSpec spec;
-    spec.kind = QStringLiteral("event");
-    spec.owner = QStringLiteral(" writing ");
-    spec.calendarColor = red;
-    Row row(block(spec));
+    BlockRecipe recipe;
+    recipe.kind = QStringLiteral("event");
+    recipe.owner = QStringLiteral(" writing ");
+    recipe.calendarColor = red;
+    Row row(block(recipe));
     const QImage image = grabView(row.host, Appearance::light);
     const QColor writing = ColorHash(ColorHash::three).color().light;
     QCOMPARE(checkPixels(image,
@@ -158,10 +158,10 @@ void TestCalendarItemAllDayNewView::longTitlesStayInTheRow_data()
 void TestCalendarItemAllDayNewView::longTitlesStayInTheRow()
 {
     QFETCH(QString, title);
-    BlockSpec spec;
-    spec.kind = QStringLiteral("event");
-    spec.title = title;
-    const NewCalendarItemModel model = block(spec);
+    BlockRecipe recipe;
+    recipe.kind = QStringLiteral("event");
+    recipe.title = title;
+    const NewCalendarItemModel model = block(recipe);
     const G g = calendarItemAllDayGeometry(model, 240);
     const ui::TextLayout layout(model.title(), G::titleStyle(), g.title.width(), G::height);
     QCOMPARE(layout.lineCount(), 1);
@@ -192,12 +192,12 @@ void TestCalendarItemAllDayNewView::screenshots()
         {"focus", "A session row", writingId, red},
     };
     for (const auto& [kind, title, owner, color] : rows) {
-        BlockSpec spec;
-        spec.kind = kind;
-        spec.title = title;
-        spec.owner = owner;
-        spec.calendarColor = color;
-        auto* view = new CalendarItemAllDayNewView(block(spec));
+        BlockRecipe recipe;
+        recipe.kind = kind;
+        recipe.title = title;
+        recipe.owner = owner;
+        recipe.calendarColor = color;
+        auto* view = new CalendarItemAllDayNewView(block(recipe));
         view->setFixedWidth(220);
         column->addWidget(view);
     }

@@ -66,10 +66,10 @@ void TestCalendarItemModelTextModifier::textLook()
     QFETCH(Appearance, appearance);
     QFETCH(QColor, expected);
     QFETCH(bool, shadow);
-    BlockSpec spec;
-    spec.kind = kind;
-    spec.calendarColor = calendarColor;
-    const NewCalendarItemModel block = makeBlock(spec, m_categories);
+    BlockRecipe recipe;
+    recipe.kind = kind;
+    recipe.calendarColor = calendarColor;
+    const NewCalendarItemModel block = makeBlock(recipe, m_categories);
     const CalendarItemModelTextModifier modifier(block);
     QVERIFY2(colorsMatch(modifier.color(appearance), expected, 1),
              qPrintable(modifier.color(appearance).name()));
@@ -86,10 +86,10 @@ void TestCalendarItemModelTextModifier::textLook()
 // A pale calendar colour reads darker than itself in light and lighter in dark.
 void TestCalendarItemModelTextModifier::paleEventsReadOnTheirFill()
 {
-    BlockSpec spec;
-    spec.kind = QStringLiteral("event");
-    spec.calendarColor = paleYellow;
-    const NewCalendarItemModel block = makeBlock(spec, m_categories);
+    BlockRecipe recipe;
+    recipe.kind = QStringLiteral("event");
+    recipe.calendarColor = paleYellow;
+    const NewCalendarItemModel block = makeBlock(recipe, m_categories);
     const CalendarItemModelTextModifier modifier(block);
     QVERIFY(modifier.color(Appearance::light).lightness() < paleYellow.lightness());
     QVERIFY(modifier.color(Appearance::dark).lightness() > paleYellow.lightness());
@@ -98,9 +98,9 @@ void TestCalendarItemModelTextModifier::paleEventsReadOnTheirFill()
 // The style holds the colour of each appearance, so text painted later follows a change of appearance.
 void TestCalendarItemModelTextModifier::styleCarriesBothAppearances()
 {
-    BlockSpec spec;
-    spec.kind = QStringLiteral("event");
-    const NewCalendarItemModel block = makeBlock(spec, m_categories);
+    BlockRecipe recipe;
+    recipe.kind = QStringLiteral("event");
+    const NewCalendarItemModel block = makeBlock(recipe, m_categories);
     const CalendarItemModelTextModifier modifier(block);
     ui::TextStyle base;
     base.size = 12;
@@ -124,9 +124,9 @@ void TestCalendarItemModelTextModifier::shadowIsDrawnUnderFilledBlocksOnly_data(
 void TestCalendarItemModelTextModifier::shadowIsDrawnUnderFilledBlocksOnly()
 {
     QFETCH(QString, kind);
-    BlockSpec spec;
-    spec.kind = kind;
-    const NewCalendarItemModel block = makeBlock(spec, m_categories);
+    BlockRecipe recipe;
+    recipe.kind = kind;
+    const NewCalendarItemModel block = makeBlock(recipe, m_categories);
     const CalendarItemModelTextModifier modifier(block);
     ui::TextStyle style;
     style.size = 12;

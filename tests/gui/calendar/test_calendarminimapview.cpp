@@ -54,9 +54,9 @@ private:
     {
         GroupedCalendarItemModel grouped;
         for (const auto& [start, end] : ranges) {
-            BlockSpec spec;
-            spec.kind = kind;
-            NewCalendarItemModel item = makeBlock(spec, m_categories);
+            BlockRecipe recipe;
+            recipe.kind = kind;
+            NewCalendarItemModel item = makeBlock(recipe, m_categories);
             item.startDate = start;
             item.endDate = end;
             grouped.id += item.id;

@@ -88,7 +88,7 @@ private Q_SLOTS:
     void screenshots();
 
 private:
-    NewCalendarItemModel block(BlockSpec spec) const { return makeBlock(spec, m_categories); }
+    NewCalendarItemModel block(BlockRecipe recipe) const { return makeBlock(recipe, m_categories); }
     CalendarCategories m_categories;
 };
 
@@ -117,12 +117,12 @@ void TestNewCalendarItemView::insetsAndRows()
     QFETCH(double, calendarHeight);
     QFETCH(bool, compact);
     QFETCH(double, left);
-    BlockSpec spec;
-    spec.kind = kind;
-    spec.minutes = minutes;
-    spec.calendarHeight = calendarHeight;
-    spec.notes = QStringLiteral("Call Anna back");
-    const NewCalendarItemModel model = block(spec);
+    BlockRecipe recipe;
+    recipe.kind = kind;
+    recipe.minutes = minutes;
+    recipe.calendarHeight = calendarHeight;
+    recipe.notes = QStringLiteral("Call Anna back");
+    const NewCalendarItemModel model = block(recipe);
     const G g = newCalendarItemGeometry(model, width);
 
     QCOMPARE(g.block, QRectF(0, 0, width, model.height()));
@@ -154,15 +154,15 @@ void TestNewCalendarItemView::insetsAndRows()
 // Notes take at most three lines, 2 below the category, whether they break at line ends or wrap.
 void TestNewCalendarItemView::notesCutAtThreeLines()
 {
-    BlockSpec spec;
-    spec.minutes = 240;
+    BlockRecipe recipe;
+    recipe.minutes = 240;
     for (const QString& notes :
          {QStringLiteral("one\ntwo\nthree\nfour\nfive"),
           QStringLiteral(
               "a sentence that goes on well past the width of one block and further still, so that it "
               "wraps onto many lines of its own")}) {
-        spec.notes = notes;
-        const G g = newCalendarItemGeometry(block(spec), width);
+        recipe.notes = notes;
+        const G g = newCalendarItemGeometry(block(recipe), width);
         QVERIFY(g.notes);
         QCOMPARE(g.notes->text, notes);
         QCOMPARE(g.notes->lineCount(), 3);
@@ -187,10 +187,10 @@ void TestNewCalendarItemView::noGapWithoutNotes_data()
 void TestNewCalendarItemView::noGapWithoutNotes()
 {
     QFETCH(QString, notes);
-    BlockSpec spec;
-    spec.minutes = 33;
-    spec.notes = notes;
-    const G g = newCalendarItemGeometry(block(spec), width);
+    BlockRecipe recipe;
+    recipe.minutes = 33;
+    recipe.notes = notes;
+    const G g = newCalendarItemGeometry(block(recipe), width);
     QVERIFY(g.projectOrCalendar);
     QCOMPARE(g.notes.has_value(), !notes.isEmpty());
     const qreal last = g.notes ? g.notes->rect.bottom() : g.projectOrCalendar->rect.bottom();
@@ -202,10 +202,10 @@ void TestNewCalendarItemView::noGapWithoutNotes()
 // A break shows its translated title and no second line.
 void TestNewCalendarItemView::breakShowsOneLine()
 {
-    BlockSpec spec;
-    spec.kind = QStringLiteral("break");
-    spec.owner = REST_KEY;
-    const G g = newCalendarItemGeometry(block(spec), width);
+    BlockRecipe recipe;
+    recipe.kind = QStringLiteral("break");
+    recipe.owner = REST_KEY;
+    const G g = newCalendarItemGeometry(block(recipe), width);
     QCOMPARE(g.title.text, localizedString(QStringLiteral("$break")));
     QVERIFY(g.title.text != u"$break");
     QCOMPARE(g.title.lineCount(), 1);
@@ -216,11 +216,11 @@ void TestNewCalendarItemView::breakShowsOneLine()
 // While resized the duration keeps its place unseen, and a copy shows at the top right, 4 inside its box.
 void TestNewCalendarItemView::resizingMovesTheDurationToTheTop()
 {
-    BlockSpec spec;
-    spec.minutes = 95;
-    const G still = newCalendarItemGeometry(block(spec), width);
-    spec.isResizing = true;
-    const G resizing = newCalendarItemGeometry(block(spec), width);
+    BlockRecipe recipe;
+    recipe.minutes = 95;
+    const G still = newCalendarItemGeometry(block(recipe), width);
+    recipe.isResizing = true;
+    const G resizing = newCalendarItemGeometry(block(recipe), width);
 
     QCOMPARE(still.duration.opacity, 1.0);
     QVERIFY(!still.resizingDuration);
@@ -237,9 +237,9 @@ void TestNewCalendarItemView::resizingMovesTheDurationToTheTop()
 // A block that ends where it starts is drawn at the compact minimum with the duration of nothing.
 void TestNewCalendarItemView::zeroDuration()
 {
-    BlockSpec spec;
-    spec.minutes = 0;
-    const NewCalendarItemModel model = block(spec);
+    BlockRecipe recipe;
+    recipe.minutes = 0;
+    const NewCalendarItemModel model = block(recipe);
     const G g = newCalendarItemGeometry(model, width);
     QCOMPARE(g.block.height(), 32.0);
     QVERIFY(g.compact);
@@ -258,17 +258,17 @@ void TestNewCalendarItemView::stripsOnEveryBlock_data()
 void TestNewCalendarItemView::stripsOnEveryBlock()
 {
     QFETCH(QString, kind);
-    BlockSpec spec;
-    spec.kind = kind;
-    spec.minutes = 50;
-    const G g = newCalendarItemGeometry(block(spec), width);
+    BlockRecipe recipe;
+    recipe.kind = kind;
+    recipe.minutes = 50;
+    const G g = newCalendarItemGeometry(block(recipe), width);
     QCOMPARE(g.topStrip, QRectF(0, 0, width, 6));
     QCOMPARE(g.bottomStrip, QRectF(0, 44, width, 6));
 
     // A short break is only 4 high: both strips cover it.
-    spec.kind = QStringLiteral("break");
-    spec.minutes = 2;
-    const G thin = newCalendarItemGeometry(block(spec), width);
+    recipe.kind = QStringLiteral("break");
+    recipe.minutes = 2;
+    const G thin = newCalendarItemGeometry(block(recipe), width);
     QCOMPARE(thin.topStrip, QRectF(0, 0, width, 4));
     QCOMPARE(thin.bottomStrip, QRectF(0, 0, width, 4));
 }
@@ -284,9 +284,9 @@ void TestNewCalendarItemView::hoverEasesTheOpacity_data()
 void TestNewCalendarItemView::hoverEasesTheOpacity()
 {
     QFETCH(bool, disableAnimation);
-    BlockSpec spec;
-    spec.minutes = 80;
-    Stage stage(block(spec), disableAnimation);
+    BlockRecipe recipe;
+    recipe.minutes = 80;
+    Stage stage(block(recipe), disableAnimation);
     QVERIFY(stage.show());
     stage.pointTo({5, -10});
     QVERIFY(!stage.view->isHovered());
@@ -327,8 +327,8 @@ void TestNewCalendarItemView::hoverEasesTheOpacity()
 // hovered starts dimmed.
 void TestNewCalendarItemView::cornersAreNotTheBlock()
 {
-    BlockSpec spec;
-    Stage stage(block(spec), true);
+    BlockRecipe recipe;
+    Stage stage(block(recipe), true);
     QVERIFY(stage.show());
     QVERIFY(!stage.view->hitTest({0.2, 0.2}));
     QVERIFY(!stage.view->hitTest({1, 0}));
@@ -341,7 +341,7 @@ void TestNewCalendarItemView::cornersAreNotTheBlock()
     QTest::mouseClick(stage.view, Qt::LeftButton, {}, QPoint(90, 30));
     QCOMPARE(stage.host.presses, 1);
 
-    Stage hovered(block(spec), false, true);
+    Stage hovered(block(recipe), false, true);
     QCOMPARE(hovered.view->opacity(), 0.8);
     QCOMPARE(SlotFixture::layerOf(hovered.view).opacity, 0.8);
 }
@@ -350,9 +350,9 @@ void TestNewCalendarItemView::cornersAreNotTheBlock()
 // the block, hidden or destroyed while inside, pushes and pops stay balanced.
 void TestNewCalendarItemView::stripsPushAndPopTheCursor()
 {
-    BlockSpec spec;
-    spec.minutes = 80;
-    Stage stage(block(spec), true);
+    BlockRecipe recipe;
+    recipe.minutes = 80;
+    Stage stage(block(recipe), true);
     QVERIFY(stage.show());
     RecordingCursorStack& cursors = stage.cursors;
 
@@ -402,13 +402,13 @@ void TestNewCalendarItemView::anyTextIsDrawnVerbatim()
 {
     QFETCH(QString, kind);
     QFETCH(QString, text);
-    BlockSpec spec;
-    spec.kind = kind;
-    spec.title = text;
-    spec.notes = text;
-    spec.owner = kind == u"event" ? text : writingId;
-    spec.minutes = 90;
-    const NewCalendarItemModel model = block(spec);
+    BlockRecipe recipe;
+    recipe.kind = kind;
+    recipe.title = text;
+    recipe.notes = text;
+    recipe.owner = kind == u"event" ? text : writingId;
+    recipe.minutes = 90;
+    const NewCalendarItemModel model = block(recipe);
     const G g = newCalendarItemGeometry(model, width);
     QCOMPARE(g.title.text, text.trimmed());
     QCOMPARE(g.notes->text, text);
@@ -436,12 +436,12 @@ void TestNewCalendarItemView::anyTextIsDrawnVerbatim()
 // The texts are coloured when painted: the same view forced into dark shows the dark text colour.
 void TestNewCalendarItemView::appearanceRestylesAtOnce()
 {
-    BlockSpec spec;
-    spec.kind = QStringLiteral("event");
-    spec.calendarColor = darkNavy;
-    spec.title = QStringLiteral("HHHHHHHH");
-    spec.minutes = 90;
-    const NewCalendarItemModel model = block(spec);
+    BlockRecipe recipe;
+    recipe.kind = QStringLiteral("event");
+    recipe.calendarColor = darkNavy;
+    recipe.title = QStringLiteral("HHHHHHHH");
+    recipe.minutes = 90;
+    const NewCalendarItemModel model = block(recipe);
     Stage stage(model, true);
     const CalendarItemModelTextModifier modifier(model);
     const QRect title = newCalendarItemGeometry(model, width).title.rect.toAlignedRect().translated(20, 20);
@@ -462,33 +462,33 @@ void TestNewCalendarItemView::screenshots()
     QWidget sheet;
     auto* grid = new QGridLayout(&sheet);
     grid->setSpacing(8);
-    QList<BlockSpec> specs;
+    QList<BlockRecipe> recipes;
     for (const QString& kind : allKinds) {
-        BlockSpec spec;
-        spec.kind = kind;
-        spec.notes = QStringLiteral("Outline the chapter, then the first two scenes");
+        BlockRecipe recipe;
+        recipe.kind = kind;
+        recipe.notes = QStringLiteral("Outline the chapter, then the first two scenes");
         if (kind == u"event" || kind == u"unknown") {
-            spec.title = QStringLiteral("Team sync");
-            spec.owner = QStringLiteral("Work");
-            spec.calendarColor = paleYellow;
-            specs << spec;
-            spec.title = QStringLiteral("Dentist");
-            spec.owner = QStringLiteral("Writing"); // a calendar named like a category takes its accent
-            spec.calendarColor = darkNavy;
+            recipe.title = QStringLiteral("Team sync");
+            recipe.owner = QStringLiteral("Work");
+            recipe.calendarColor = paleYellow;
+            recipes << recipe;
+            recipe.title = QStringLiteral("Dentist");
+            recipe.owner = QStringLiteral("Writing"); // a calendar named like a category takes its accent
+            recipe.calendarColor = darkNavy;
         }
         if (kind == u"break")
-            spec.owner = REST_KEY;
-        specs << spec;
+            recipe.owner = REST_KEY;
+        recipes << recipe;
     }
-    BlockSpec resizing;
+    BlockRecipe resizing;
     resizing.isResizing = true;
-    specs << resizing;
+    recipes << resizing;
     int column = 0;
-    for (const BlockSpec& base : specs) {
+    for (const BlockRecipe& base : recipes) {
         for (int row = 0; row < 2; ++row) {
-            BlockSpec spec = base;
-            spec.minutes = row == 0 ? 75 : 25;
-            const NewCalendarItemModel model = block(spec);
+            BlockRecipe recipe = base;
+            recipe.minutes = row == 0 ? 75 : 25;
+            const NewCalendarItemModel model = block(recipe);
             auto* view = new NewCalendarItemView(column == 1 && row == 0, model, time.animator, cursors);
             view->setFixedSize(120, int(std::ceil(model.height())));
             grid->addWidget(view, row, column, Qt::AlignTop);
