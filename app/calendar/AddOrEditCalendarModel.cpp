@@ -6,6 +6,7 @@
 #include "app/growth/types/Instrumentable.h"
 #include "platform/time/Clock.h"
 
+#include <QTimeZone>
 #include <chrono>
 
 namespace kairu {

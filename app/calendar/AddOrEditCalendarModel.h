@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/calendar/CalendarAlertChoices.h"
-#include "app/calendar/SessionTaskCalendarSchema.h"
+#include "app/calendar/types/SessionTaskCalendarSchema.h"
 #include "app/calendar/types/CalendarEvent.h"
 #include "app/calendar/types/UserCalendar.h"
 #include "app/model/date/StartAndEndDate.h"

@@ -47,7 +47,7 @@ CalendarStateManager::CalendarStateManager(Collaborators collaborators, QObject*
       m_globalManager(collaborators.globalManager),
       m_sessionTaskQueryService(collaborators.sessionTaskQueryService),
       m_standardDefaults(std::move(collaborators.standardDefaults)), m_cursorStack(collaborators.cursorStack),
-      m_clock(collaborators.clock)
+      m_clock(collaborators.clock), m_scheduler(collaborators.scheduler), m_toasts(collaborators.toasts)
 {
     m_calendarMagnification = restoredMagnification(m_standardDefaults->object(magnificationKey));
     m_initialMagnification = m_calendarMagnification;

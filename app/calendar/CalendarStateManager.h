@@ -1,14 +1,20 @@
 #pragma once
 
 #include "app/calendar/CalendarState.h"
+#include "app/calendar/types/CalendarEvent.h"
 #include "app/calendar/types/EventCalendarDomain.h"
+#include "app/calendar/types/NewCalendarItemModel.h"
 #include "app/model/session/SessionTaskStruct.h"
+#include "platform/calendarstore/CalendarStoreError.h"
+#include "platform/time/Scheduler.h"
 
 #include <QDateTime>
+#include <QFuture>
 #include <QObject>
 #include <QPointF>
 #include <memory>
 #include <optional>
+#include <tl/expected.hpp>
 
 namespace kairu {
 
@@ -21,6 +27,7 @@ class ProjectService;
 class CursorStack;
 class SessionTaskManager;
 class SessionTaskQueryServiceable;
+class ToastManagable;
 class UndoRegistrable;
 class UserDefaults;
 class WithComputableSessionDuration;
@@ -74,6 +81,10 @@ public:
         CursorStack& cursorStack;
         // Stands in for a block's missing date.
         const Clock& clock;
+        // Ends the drawing of an event after the caller is done.
+        Scheduler& scheduler;
+        // Where a change that cannot be written says why.
+        ToastManagable& toasts;
     };
 
     // Restores the zoom stored under "dailyCalendarMagnification": a number within 0.5…3, else 1.
@@ -189,6 +200,26 @@ public:
     // next day.
     std::pair<QDateTime, QDateTime> startAndEndDateFromEditState(const QDateTime& refStartDate) const;
 
+    // The end of a drag: what was drawn or moved becomes real.
+    // A block drawn on empty space: an event or a session, as the drag drew.
+    void handleCreateSessionOrCalendarFromLongPress(const QDateTime& refStartDate);
+    // The add-session form over the drawn block, then idle.
+    void handleCreateSessionFromLongPress(const QDateTime& refStartDate);
+    // An event over the drawn block titled `title`: the editor, or written at once into the default
+    // calendar. Idle on the next turn either way.
+    void handleCreateEmptyCalendar(const QString& title, const QDateTime& refStartDate,
+                                   bool showEditModal = true);
+    // A moved or resized session is recorded as an edit (even unchanged), a moved event written back; both
+    // undoable. An event that cannot be written ends the edit with a toast saying why.
+    void handleSubmitEdit();
+    // `ev` moved to the new dates, its all-day flag set when given; undo writes back the old ones.
+    void handleUpdateCalendar(const CalendarEvent& ev, const QDateTime& newStartDate,
+                              const QDateTime& newEndDate, std::optional<bool> isAllDay);
+    // The edited session or event deleted as its menu would (asking first where that asks); idle at once.
+    void handleDelete();
+    // The block of the edit in progress; for a session it also marks that session as the edited one.
+    NewCalendarItemModel calendarStateToCalendarItemModel(const QDateTime& refStartDate);
+
     // Snapping of a dragged edge onto the sessions around it, within about 20 points.
     void getNearestEndSessionFromCalendarDrag();
     void getNearestStartSessionFromCalendarDrag();
@@ -218,6 +249,13 @@ private:
     std::optional<QDateTime> topEdgeTarget(double yLocation, Exclusion exclusion) const;
     std::optional<QDateTime> bottomEdgeTarget(double yLocation, Exclusion exclusion) const;
     bool isEditedSession(const SessionTaskViewStruct& session) const;
+    // A write of the user's calendar whose refusal is posted as a toast.
+    void reportFailure(QFuture<tl::expected<CalendarEvent, CalendarStoreError>> write);
+    // Ends an edit: the edited session forgotten, then idle.
+    void endEdit();
+    // Writes `change` to the event stored under `eventIdentifier` now; a toast when it cannot be.
+    void writeEventChange(const QString& eventIdentifier, const QDateTime& startDate,
+                          const QDateTime& endDate, std::optional<bool> isAllDay);
 
     ProjectService& m_projectService;
     AppTheme& m_appTheme;
@@ -231,6 +269,9 @@ private:
     std::shared_ptr<UserDefaults> m_standardDefaults;
     CursorStack& m_cursorStack;
     const Clock& m_clock;
+    Scheduler& m_scheduler;
+    ToastManagable& m_toasts;
+    Cancellable m_idleAfterCreate;
 
     double m_calendarMagnification = 1;
     double m_initialMagnification = 1;

@@ -31,6 +31,14 @@ constexpr std::chrono::milliseconds changeQuietPeriod{50};
 // A session's event is sought this many seconds around the session.
 constexpr qint64 sessionWindowSlack = 120;
 const QString sessionUidPrefix = QStringLiteral("kairu-session-");
+// Session events handed to the store per turn of the event loop during a re-sync.
+constexpr qsizetype resyncSlice = 50;
+
+// Breaks and pauses get no event.
+bool isFocusSession(const SessionTaskViewStruct& task)
+{
+    return task.type != SessionTaskType::pause && task.type != SessionTaskType::rest;
+}
 
 } // namespace
 
@@ -234,14 +242,17 @@ std::optional<CalendarEvent> StoreCalendarManager::getEKEventById(const QString&
     return m_store->event(eventIdentifier);
 }
 
-tl::expected<void, CalendarStoreError>
+QFuture<tl::expected<void, CalendarStoreError>>
 StoreCalendarManager::deleteUserCalendarEvent(const CalendarEvent& event, CalendarSpan span)
 {
-    // The store refuses at once what it will not do; a refusal of the write itself comes later.
-    const auto removed = m_store->remove(event, span);
-    if (removed.isFinished() && !removed.result())
-        return tl::unexpected(removed.result().error());
-    return {};
+    return m_store->remove(event, span)
+        .then(this,
+              [](const tl::expected<RemovedItem, CalendarStoreError>& removed)
+                  -> tl::expected<void, CalendarStoreError> {
+                  if (!removed)
+                      return tl::unexpected(removed.error());
+                  return {};
+              });
 }
 
 QString StoreCalendarManager::sessionEventUid(const QString& sessionId)
@@ -273,7 +284,7 @@ StoreCalendarManager::editCalendarEvent(const CalendarEvent& event,
 std::optional<QFuture<tl::expected<CalendarEvent, CalendarStoreError>>>
 StoreCalendarManager::writeSessionEvent(const SessionTaskViewStruct& task, const UserCalendar& cal)
 {
-    if (task.type == SessionTaskType::pause || task.type == SessionTaskType::rest)
+    if (!isFocusSession(task))
         return std::nullopt;
     const SessionTaskCalendarSchema schema{
         task.displayedName(), task.startDate, task.endDate, sessionEventNotes(task), false,
@@ -281,6 +292,7 @@ StoreCalendarManager::writeSessionEvent(const SessionTaskViewStruct& task, const
     CalendarEvent event = schema.toOptional().appliedTo(CalendarEvent{});
     event.calendarIdentifier = cal.calendarIdentifier;
     event.uid = sessionEventUid(task.id);
+    event.sessionId = task.id;
     return m_store->save(event, CalendarSpan::thisEvent);
 }
 
@@ -302,7 +314,10 @@ void StoreCalendarManager::initSessionEventsCalendar(const QList<SessionTaskView
 
 void StoreCalendarManager::executeSyncingSessionEventsToCalendar(const QList<SessionTaskViewStruct>& sessions)
 {
-    m_resync = m_scheduler.after(std::chrono::seconds(1), [this, sessions] { runResync(sessions); });
+    // A newer re-sync takes over: an older one still writing stops at its next slice.
+    const quint64 run = ++m_resyncRun;
+    m_resync =
+        m_scheduler.after(std::chrono::seconds(1), [this, sessions, run] { runResync(sessions, run); });
 }
 
 QFuture<tl::expected<void, CalendarStoreError>> StoreCalendarManager::deleteKairuIcloudCalendar()
@@ -335,37 +350,48 @@ StoreCalendarManager::getOrCreateiCloudCalendarIfNotExists()
     });
 }
 
-void StoreCalendarManager::runResync(const QList<SessionTaskViewStruct>& sessions)
+void StoreCalendarManager::runResync(const QList<SessionTaskViewStruct>& sessions, quint64 run)
 {
-    deleteKairuIcloudCalendar().then(this, [this, sessions](const tl::expected<void, CalendarStoreError>&) {
+    deleteKairuIcloudCalendar().then(this, [this, sessions,
+                                            run](const tl::expected<void, CalendarStoreError>&) {
+        if (run != m_resyncRun)
+            return;
         getOrCreateiCloudCalendarIfNotExists().then(
-            this, [this, sessions](const tl::expected<UserCalendar, CalendarStoreError>& calendar) {
-                int focusSessions = 0;
-                for (const SessionTaskViewStruct& task : sessions)
-                    focusSessions +=
-                        task.type == SessionTaskType::pause || task.type == SessionTaskType::rest ? 0 : 1;
+            this, [this, sessions, run](const tl::expected<UserCalendar, CalendarStoreError>& calendar) {
+                if (run != m_resyncRun)
+                    return;
                 if (!calendar) {
                     qCWarning(lcCalendar).noquote() << calendar.error().localizedDescription();
+                    int focusSessions = 0;
+                    for (const SessionTaskViewStruct& task : sessions)
+                        focusSessions += isFocusSession(task) ? 1 : 0;
                     resyncDone(std::max(focusSessions, 1));
                     return;
                 }
-                writeResync(sessions, *calendar);
+                writeResync(std::make_shared<ResyncWrites>(ResyncWrites{sessions, *calendar, run, 0, {}}));
             });
     });
 }
 
-void StoreCalendarManager::writeResync(const QList<SessionTaskViewStruct>& sessions,
-                                       const UserCalendar& calendar)
+void StoreCalendarManager::writeResync(const std::shared_ptr<ResyncWrites>& resync)
 {
-    QList<QFuture<tl::expected<CalendarEvent, CalendarStoreError>>> writes;
-    for (const SessionTaskViewStruct& task : sessions)
-        if (auto write = writeSessionEvent(task, calendar))
-            writes.append(std::move(*write));
-    if (writes.isEmpty()) {
+    if (resync->run != m_resyncRun)
+        return;
+    const qsizetype end = std::min(resync->next + resyncSlice, resync->sessions.size());
+    for (; resync->next < end; ++resync->next)
+        if (auto write = writeSessionEvent(resync->sessions.at(resync->next), resync->calendar))
+            resync->writes.append(std::move(*write));
+    if (resync->next < resync->sessions.size()) {
+        // The rest on a later turn, after whatever else the GUI thread has to do.
+        QMetaObject::invokeMethod(
+            this, [this, resync] { writeResync(resync); }, Qt::QueuedConnection);
+        return;
+    }
+    if (resync->writes.isEmpty()) {
         resyncDone(0);
         return;
     }
-    QtFuture::whenAll(writes.begin(), writes.end())
+    QtFuture::whenAll(resync->writes.begin(), resync->writes.end())
         .then(this, [this](const QList<QFuture<tl::expected<CalendarEvent, CalendarStoreError>>>& done) {
             int failed = 0;
             for (const auto& write : done)
@@ -401,12 +427,13 @@ std::optional<CalendarEvent> StoreCalendarManager::sessionEvent(const SessionTas
                                                          task.endDate.addSecs(sessionWindowSlack));
     const QString uid = sessionEventUid(task.id);
     for (const CalendarEvent& event : events)
-        if (event.uid == uid)
+        if ((!task.id.isEmpty() && event.sessionId == task.id) || event.uid == uid)
             return event;
-    // Events written before sessions had their UID are matched by title; another session's never is.
+    // Events written before sessions were marked are matched by title; another session's never is.
     const QString title = task.displayedName();
     for (const CalendarEvent& event : events)
-        if (!event.title.isEmpty() && event.title == title && !event.uid.startsWith(sessionUidPrefix))
+        if (!event.title.isEmpty() && event.title == title && event.sessionId.isEmpty() &&
+            !event.uid.startsWith(sessionUidPrefix))
             return event;
     return std::nullopt;
 }
@@ -427,11 +454,6 @@ void StoreCalendarManager::updateCalendarEventWithSessionTask(const SessionTaskV
     deleteCalendarEventWithSessionTask(oldTask);
     if (const std::optional<UserCalendar> own = getIcloudCalendar())
         addCalendarEventWithSessionTask(newTask, *own);
-}
-
-bool StoreCalendarManager::isNotReccuringOrNotMeeting(const CalendarEvent& event)
-{
-    return !event.hasRecurrenceRules && event.occurrenceIdentifier.isEmpty() && !event.hasAttendees;
 }
 
 void StoreCalendarManager::deleteUserCalendarEventUndoable(const CalendarEvent& event, CalendarSpan span)

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "app/calendar/SessionTaskCalendarSchema.h"
-#include "app/calendar/types/CalendarContextMenuModel.h"
 #include "app/calendar/types/CalendarManager.h"
 #include "platform/time/Debouncer.h"
 #include "platform/time/Scheduler.h"
@@ -52,44 +50,33 @@ public:
     QList<EventCalendarDomain> getCalendarEvents(const QDateTime& from, const QDateTime& to) override;
     std::optional<CalendarEvent> getEKEventById(const QString& eventIdentifier) const override;
 
-    tl::expected<void, CalendarStoreError> deleteUserCalendarEvent(const CalendarEvent& event,
-                                                                   CalendarSpan span) override;
-    void addCalendarEventWithSessionTask(const SessionTaskViewStruct& task, const UserCalendar& cal) override;
-    void deleteCalendarEventWithSessionTask(const SessionTaskViewStruct& task) override;
+    QFuture<tl::expected<void, CalendarStoreError>> deleteUserCalendarEvent(const CalendarEvent& event,
+                                                                            CalendarSpan span) override;
+    // The undo puts the event's file back as it was (same event, same identifier), the redo removes it again.
+    void deleteUserCalendarEventUndoable(const CalendarEvent& event, CalendarSpan span) override;
+    void deleteCalendar(const CalendarContextMenuModel& model) override;
+    void showEditCalendarModal(const CalendarEvent& event) override;
     void showAddCalendarModal(const std::optional<StartAndEndDate>& dateRange) override;
 
-    // Whether an event is removed at once with undo: neither part of a series nor with attendees.
-    static bool isNotReccuringOrNotMeeting(const CalendarEvent& event);
-    // Removes the event and offers undo: the undo puts its file back as it was (same event, same
-    // identifier), the redo removes it again.
-    void deleteUserCalendarEventUndoable(const CalendarEvent& event, CalendarSpan span);
-    // The model's event removed: at once with undo when simple, else after the delete alert; nothing when
-    // it is gone or the calendars cannot be read.
-    void deleteCalendar(const CalendarContextMenuModel& model) override;
-    // The editor of `event`, opened after the caller is done.
-    void showEditCalendarModal(const CalendarEvent& event);
-    // Shows the syncing alert and re-creates the own calendar with every focus session a second later.
-    void initSessionEventsCalendar(const QList<SessionTaskViewStruct>& sessions);
-    // A second from now: the own calendar removed and made anew in the user's account, then every focus
-    // session written into it; success is told only when all of them were written.
-    void executeSyncingSessionEventsToCalendar(const QList<SessionTaskViewStruct>& sessions);
-    // Removes the own calendar with its events.
-    QFuture<tl::expected<void, CalendarStoreError>> deleteKairuIcloudCalendar();
-    // The own calendar, made in the user's account when there is none.
-    QFuture<tl::expected<UserCalendar, CalendarStoreError>> getOrCreateiCloudCalendarIfNotExists();
-
-    // A new event with `task`'s content, in `cal` or else the default calendar.
     QFuture<tl::expected<CalendarEvent, CalendarStoreError>>
     addCalendarEvent(const SessionTaskCalendarSchema& task, const std::optional<UserCalendar>& cal) override;
-    // `event` with `task`'s present fields. An event stays in its calendar: `cal` naming another is refused.
     QFuture<tl::expected<CalendarEvent, CalendarStoreError>>
     editCalendarEvent(const CalendarEvent& event, const SessionTaskCalendarSchemaOptional& task,
                       const std::optional<UserCalendar>& cal) override;
-    // The own calendar's events overlapping the range; none without it.
-    QList<CalendarEvent> getSessionEvents(const QDateTime& from, const QDateTime& to);
-    // The old record's event removed, then the new record's written into the own calendar.
+
+    void addCalendarEventWithSessionTask(const SessionTaskViewStruct& task, const UserCalendar& cal) override;
+    void deleteCalendarEventWithSessionTask(const SessionTaskViewStruct& task) override;
     void updateCalendarEventWithSessionTask(const SessionTaskViewStruct& oldTask,
-                                            const SessionTaskViewStruct& newTask);
+                                            const SessionTaskViewStruct& newTask) override;
+    QList<CalendarEvent> getSessionEvents(const QDateTime& from, const QDateTime& to) override;
+    void initSessionEventsCalendar(const QList<SessionTaskViewStruct>& sessions) override;
+    // The sessions are handed to the store a slice per turn of the event loop, so the GUI thread never
+    // stalls however many there are.
+    void executeSyncingSessionEventsToCalendar(const QList<SessionTaskViewStruct>& sessions) override;
+    // Looked up when nothing is cached, so a re-sync never leaves an old own calendar beside the new one.
+    QFuture<tl::expected<void, CalendarStoreError>> deleteKairuIcloudCalendar() override;
+    QFuture<tl::expected<UserCalendar, CalendarStoreError>> getOrCreateiCloudCalendarIfNotExists() override;
+
     // The UID a session's event is written under, so it is found again whatever its title or time.
     static QString sessionEventUid(const QString& sessionId);
 
@@ -120,8 +107,18 @@ private:
     // The write of a focus session's event into `cal`; none for breaks and pauses.
     std::optional<QFuture<tl::expected<CalendarEvent, CalendarStoreError>>>
     writeSessionEvent(const SessionTaskViewStruct& task, const UserCalendar& cal);
-    void runResync(const QList<SessionTaskViewStruct>& sessions);
-    void writeResync(const QList<SessionTaskViewStruct>& sessions, const UserCalendar& calendar);
+    // One re-sync's progress: the sessions handed to the store so far and their answers.
+    struct ResyncWrites
+    {
+        QList<SessionTaskViewStruct> sessions;
+        UserCalendar calendar;
+        quint64 run = 0;
+        qsizetype next = 0;
+        QList<QFuture<tl::expected<CalendarEvent, CalendarStoreError>>> writes;
+    };
+    void runResync(const QList<SessionTaskViewStruct>& sessions, quint64 run);
+    // Hands the next slice of sessions to the store, then the rest on a later turn.
+    void writeResync(const std::shared_ptr<ResyncWrites>& resync);
     void resyncDone(int failed);
 
     AppState& m_appState;
@@ -138,6 +135,8 @@ private:
     Cancellable m_permissionAlert;
     Cancellable m_editSheet;
     Cancellable m_resync;
+    // The latest re-sync asked for; an older one stops writing.
+    quint64 m_resyncRun = 0;
 };
 
 } // namespace kairu

@@ -28,10 +28,13 @@ Alert messageAlert(DisplayText title, std::optional<DisplayText> message, QList<
 void deleteCalendarEvent(const AlertType& alert, const AlertServices& services)
 {
     services.instr.track(UsageInstrumentation::EventName::DeleteCalendar);
-    const auto deleted =
-        services.calendarManager.deleteUserCalendarEvent(*alert.event(), CalendarSpan::thisEvent);
-    if (!deleted)
-        handleErrorToToast(deleted.error(), services.toasts);
+    ToastManagable& toasts = services.toasts;
+    // The alert goes at once; a refusal of the removal arrives later, as a toast.
+    services.calendarManager.deleteUserCalendarEvent(*alert.event(), CalendarSpan::thisEvent)
+        .then(&services.appState, [&toasts](const tl::expected<void, CalendarStoreError>& deleted) {
+            if (!deleted)
+                handleErrorToToast(deleted.error(), toasts);
+        });
     if (alert.dismiss())
         alert.dismiss()();
 }

@@ -371,7 +371,7 @@ App::App(AppPlatform platform)
         std::make_unique<SessionTaskManager>(*m_eventControllerRepository, *m_appState, *m_instr,
                                              *m_projectService, *m_appState),
         *m_calendarManager, *m_eventControllerRepository, *m_globalManager, *m_sessionTaskQueryService,
-        m_defaults, *m_calendarCursorStack, m_clock});
+        m_defaults, *m_calendarCursorStack, m_clock, m_scheduler, *m_mainToastQueue});
     // 32
     m_projectedTodoModel = std::make_shared<ProjectedTodoModel>(*m_todoSortableList, *m_sessionMachine,
                                                                 *m_projectService, m_clock, m_scheduler);

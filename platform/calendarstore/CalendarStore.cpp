@@ -563,10 +563,12 @@ void CalendarStore::onScanned(std::shared_ptr<const CalendarSnapshot> snapshot, 
 {
     m_scanning = false;
     m_beforeLocal.reset(); // the disk's word replaces local changes
-    m_local.dropSeen(snapshot->writesSeen);
-    // The snapshot going is let go of on the worker: freeing its index is no work for the GUI thread.
+    auto released = std::make_shared<LocalChanges::Released>(m_local.dropSeen(snapshot->writesSeen));
+    // The snapshot going and the local changes it replaces are let go of on the worker: freeing them is no
+    // work for the GUI thread.
     QMetaObject::invokeMethod(
-        m_worker, [old = std::exchange(m_snapshot, std::move(snapshot))] {}, Qt::QueuedConnection);
+        m_worker, [old = std::exchange(m_snapshot, std::move(snapshot)), released = std::move(released)] {},
+        Qt::QueuedConnection);
     watch(m_snapshot->folders);
     const CalendarAuthorizationStatus now = status();
     const bool statusChanged = now != m_lastStatus;

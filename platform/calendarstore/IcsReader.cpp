@@ -225,6 +225,7 @@ StoreEvent FileReader::baseEvent(icalcomponent* event, const QString& uid, bool 
     e.title = text(event, ICAL_SUMMARY_PROPERTY);
     e.notes = text(event, ICAL_DESCRIPTION_PROPERTY);
     e.url = text(event, ICAL_URL_PROPERTY);
+    e.sessionId = xProperty(event, "X-KAIRU-SESSION-ID");
     e.hasRecurrenceRules = recurring;
     e.hasAttendees = icalcomponent_get_first_property(event, ICAL_ATTENDEE_PROPERTY) != nullptr;
     for (icalcomponent* alarm = icalcomponent_get_first_component(event, ICAL_VALARM_COMPONENT); alarm;

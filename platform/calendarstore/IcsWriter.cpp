@@ -108,6 +108,24 @@ void setText(icalcomponent* c, icalproperty_kind kind, const QString& value)
     icalcomponent_add_property(c, p);
 }
 
+// Our own property `name` set to `value` alone, or gone when the value is empty.
+void setX(icalcomponent* c, const char* name, const QString& value)
+{
+    for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_X_PROPERTY); p;) {
+        icalproperty* next = icalcomponent_get_next_property(c, ICAL_X_PROPERTY);
+        if (const char* x = icalproperty_get_x_name(p); x && qstrcmp(x, name) == 0) {
+            icalcomponent_remove_property(c, p);
+            icalproperty_free(p);
+        }
+        p = next;
+    }
+    if (value.isEmpty())
+        return;
+    icalproperty* p = icalproperty_new_x(value.toUtf8().constData());
+    icalproperty_set_x_name(p, name);
+    icalcomponent_add_property(c, p);
+}
+
 // The occurrence id of an override's RECURRENCE-ID, as the reader forms it.
 QString occurrenceIdOf(icalproperty* recurrenceId)
 {
@@ -165,6 +183,7 @@ void writeFields(icalcomponent* c, const StoreEvent& event, const QDateTime& sta
     setText(c, ICAL_SUMMARY_PROPERTY, event.title);
     setText(c, ICAL_DESCRIPTION_PROPERTY, event.notes);
     setText(c, ICAL_URL_PROPERTY, event.url);
+    setX(c, "X-KAIRU-SESSION-ID", event.sessionId);
     removeAll(c, ICAL_DTSTART_PROPERTY);
     removeAll(c, ICAL_DTEND_PROPERTY);
     removeAll(c, ICAL_DURATION_PROPERTY);

@@ -15,11 +15,14 @@ void LocalChanges::set(const QString& file, quint64 write, std::shared_ptr<const
     m_files.insert(file, File{write, std::move(events)});
 }
 
-QHash<QString, LocalChanges::File>::iterator LocalChanges::erase(QHash<QString, File>::iterator it)
+QHash<QString, LocalChanges::File>::iterator LocalChanges::erase(QHash<QString, File>::iterator it,
+                                                                 Released* released)
 {
     for (const IndexedEvent& e : *it->events)
         if (auto known = m_events.find(e.event.eventIdentifier); known != m_events.end() && *known == &e)
             m_events.erase(known);
+    if (released)
+        released->lists.push_back(std::move(it->events));
     return m_files.erase(it);
 }
 
@@ -29,10 +32,19 @@ void LocalChanges::dropFailed(const QString& file, quint64 write)
         erase(it);
 }
 
-void LocalChanges::dropSeen(quint64 writesSeen)
+LocalChanges::Released LocalChanges::dropSeen(quint64 writesSeen)
 {
+    Released released;
+    // Usually every change is seen at once: then the whole lot goes in one move.
+    if (std::all_of(m_files.cbegin(), m_files.cend(),
+                    [writesSeen](const File& f) { return f.write <= writesSeen; })) {
+        released.files = std::exchange(m_files, {});
+        released.events = std::exchange(m_events, {});
+        return released;
+    }
     for (auto it = m_files.begin(); it != m_files.end();)
-        it = it->write <= writesSeen ? erase(it) : std::next(it);
+        it = it->write <= writesSeen ? erase(it, &released) : std::next(it);
+    return released;
 }
 
 void LocalChanges::dropCalendar(const QString& calendarIdentifier)

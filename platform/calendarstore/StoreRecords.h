@@ -63,6 +63,7 @@ struct StoreEvent
     bool hasRecurrenceRules = false;
     bool hasAttendees = false;
     QString occurrenceIdentifier; // the occurrence's recurrence id; empty for a single event
+    QString sessionId; // X-KAIRU-SESSION-ID: the focus session the app wrote it for; empty otherwise
 
     friend bool operator==(const StoreEvent&, const StoreEvent&) = default;
 };

@@ -187,6 +187,18 @@
         <source>%1 sessions could not be written into your Kairu calendar.</source>
         <translation>%1 sessions could not be written into your Kairu calendar.</translation>
     </message>
+    <message id="$calendar_no_default_calendar">
+        <source>No calendar takes new events. Choose one on the calendar settings page.</source>
+        <translation>No calendar takes new events. Choose one on the calendar settings page.</translation>
+    </message>
+    <message id="$calendar_event_gone">
+        <source>The event could not be moved: it is no longer in your calendar.</source>
+        <translation>The event could not be moved: it is no longer in your calendar.</translation>
+    </message>
+    <message id="$calendar_event_not_writable">
+        <source>The event could not be moved: Kairu cannot read your calendars.</source>
+        <translation>The event could not be moved: Kairu cannot read your calendars.</translation>
+    </message>
     <message id="$choose_calendar_folder">
         <source>Choose your calendar folder</source>
         <translation>Choose your calendar folder</translation>

@@ -3,6 +3,7 @@
 #include "app/calendar/types/CalendarContextMenuModel.h"
 #include "app/calendar/types/CalendarEvent.h"
 #include "app/calendar/types/EventCalendarDomain.h"
+#include "app/calendar/types/SessionTaskCalendarSchema.h"
 #include "app/calendar/types/UserCalendar.h"
 #include "app/model/date/StartAndEndDate.h"
 #include "app/model/session/SessionTaskViewStruct.h"
@@ -20,10 +21,6 @@
 #include <tl/expected.hpp>
 
 namespace kairu {
-
-// Defined with the gateway's writes (app/calendar); callers of the two writes include them from there.
-struct SessionTaskCalendarSchema;
-struct SessionTaskCalendarSchemaOptional;
 
 // The app's one gateway to the user's calendars, GUI thread: whether it may read them, the calendars by
 // account, the ones the user shows and the one new events go to, a day's events, the app's own calendar.
@@ -79,25 +76,52 @@ public:
     virtual QList<EventCalendarDomain> getCalendarEvents(const QDateTime& from, const QDateTime& to) = 0;
     virtual std::optional<CalendarEvent> getEKEventById(const QString& eventIdentifier) const = 0;
 
-    // Removes `event` for `span` from the store, committing at once.
-    virtual tl::expected<void, CalendarStoreError> deleteUserCalendarEvent(const CalendarEvent& event,
-                                                                           CalendarSpan span) = 0;
+    // The user's events.
+    // Whether an event is removed at once with undo: neither part of a series nor with attendees.
+    static bool isNotReccuringOrNotMeeting(const CalendarEvent& event);
+    // Removes `event` for `span` from the store; the answer comes once it is written or refused.
+    virtual QFuture<tl::expected<void, CalendarStoreError>>
+    deleteUserCalendarEvent(const CalendarEvent& event, CalendarSpan span) = 0;
+    // Removes the event and offers undo, which brings it back as it was; redo removes it again.
+    virtual void deleteUserCalendarEventUndoable(const CalendarEvent& event, CalendarSpan span) = 0;
+    // The model's event removed: at once with undo when simple, else after the delete alert; nothing when
+    // it is gone or the calendars cannot be read.
+    virtual void deleteCalendar(const CalendarContextMenuModel& model) = 0;
+    // The editor of `event`, opened after the caller is done.
+    virtual void showEditCalendarModal(const CalendarEvent& event) = 0;
+    // Opens the event editor for a new event over `dateRange`; without one, from now for an hour.
+    virtual void showAddCalendarModal(const std::optional<StartAndEndDate>& dateRange) = 0;
+
+    // Writes of events into any calendar the app may change.
+    // A new event with `task`'s content, in `cal` or else the default calendar.
+    virtual QFuture<tl::expected<CalendarEvent, CalendarStoreError>>
+    addCalendarEvent(const SessionTaskCalendarSchema& task, const std::optional<UserCalendar>& cal) = 0;
+    // `event` with `task`'s present fields. An event stays in its calendar: `cal` naming another is refused.
+    virtual QFuture<tl::expected<CalendarEvent, CalendarStoreError>>
+    editCalendarEvent(const CalendarEvent& event, const SessionTaskCalendarSchemaOptional& task,
+                      const std::optional<UserCalendar>& cal) = 0;
+
+    // Focus sessions mirrored into the app's own calendar. None of these reports a failure to its caller.
     // Writes an event for `task` into `cal`; nothing for pauses and breaks.
     virtual void addCalendarEventWithSessionTask(const SessionTaskViewStruct& task,
                                                  const UserCalendar& cal) = 0;
     // Removes the app's event of `task`, if there is one.
     virtual void deleteCalendarEventWithSessionTask(const SessionTaskViewStruct& task) = 0;
-    // Opens the event editor for a new event over `dateRange`; without one, from now for an hour.
-    virtual void showAddCalendarModal(const std::optional<StartAndEndDate>& dateRange) = 0;
-    // A new event with `task`'s content, in `cal` or else the default calendar.
-    virtual QFuture<tl::expected<CalendarEvent, CalendarStoreError>>
-    addCalendarEvent(const SessionTaskCalendarSchema& task, const std::optional<UserCalendar>& cal) = 0;
-    // `event` with `task`'s present fields, this occurrence only.
-    virtual QFuture<tl::expected<CalendarEvent, CalendarStoreError>>
-    editCalendarEvent(const CalendarEvent& event, const SessionTaskCalendarSchemaOptional& task,
-                      const std::optional<UserCalendar>& cal) = 0;
-    // The model's event removed: at once with undo when simple, else after the delete alert.
-    virtual void deleteCalendar(const CalendarContextMenuModel& model) = 0;
+    // The old record's event removed, then the new record's written into the own calendar.
+    virtual void updateCalendarEventWithSessionTask(const SessionTaskViewStruct& oldTask,
+                                                    const SessionTaskViewStruct& newTask) = 0;
+    // The own calendar's events overlapping the range; none without it.
+    virtual QList<CalendarEvent> getSessionEvents(const QDateTime& from, const QDateTime& to) = 0;
+    // Shows the syncing alert and re-creates the own calendar with every focus session a second later.
+    virtual void initSessionEventsCalendar(const QList<SessionTaskViewStruct>& sessions) = 0;
+    // A second from now: the own calendar removed and made anew in the user's account, then every focus
+    // session written into it; success is told only when all of them were written.
+    virtual void executeSyncingSessionEventsToCalendar(const QList<SessionTaskViewStruct>& sessions) = 0;
+    // Removes the own calendar with its events.
+    virtual QFuture<tl::expected<void, CalendarStoreError>> deleteKairuIcloudCalendar() = 0;
+    // The own calendar, made in the user's account when there is none.
+    virtual QFuture<tl::expected<UserCalendar, CalendarStoreError>>
+    getOrCreateiCloudCalendarIfNotExists() = 0;
 
 Q_SIGNALS:
     void authorizationStatusChanged(kairu::CalendarAuthorizationStatus status);
@@ -128,33 +152,30 @@ public:
     QList<CalendarEvent> getEKCalendarEvents(const QDateTime&, const QDateTime&) override { return {}; }
     QList<EventCalendarDomain> getCalendarEvents(const QDateTime&, const QDateTime&) override { return {}; }
     std::optional<CalendarEvent> getEKEventById(const QString&) const override { return std::nullopt; }
-    tl::expected<void, CalendarStoreError> deleteUserCalendarEvent(const CalendarEvent&,
-                                                                   CalendarSpan) override
-    {
-        return {};
-    }
-    void addCalendarEventWithSessionTask(const SessionTaskViewStruct&, const UserCalendar&) override {}
-    void deleteCalendarEventWithSessionTask(const SessionTaskViewStruct&) override {}
+    // Every write is refused: there is no calendar to write to.
+    QFuture<tl::expected<void, CalendarStoreError>> deleteUserCalendarEvent(const CalendarEvent&,
+                                                                            CalendarSpan) override;
+    void deleteUserCalendarEventUndoable(const CalendarEvent&, CalendarSpan) override {}
+    void deleteCalendar(const CalendarContextMenuModel&) override {}
+    void showEditCalendarModal(const CalendarEvent&) override {}
     void showAddCalendarModal(const std::optional<StartAndEndDate>&) override {}
     QFuture<tl::expected<CalendarEvent, CalendarStoreError>>
-    addCalendarEvent(const SessionTaskCalendarSchema&, const std::optional<UserCalendar>&) override
-    {
-        return refused();
-    }
+    addCalendarEvent(const SessionTaskCalendarSchema&, const std::optional<UserCalendar>&) override;
     QFuture<tl::expected<CalendarEvent, CalendarStoreError>>
     editCalendarEvent(const CalendarEvent&, const SessionTaskCalendarSchemaOptional&,
-                      const std::optional<UserCalendar>&) override
+                      const std::optional<UserCalendar>&) override;
+    void addCalendarEventWithSessionTask(const SessionTaskViewStruct&, const UserCalendar&) override {}
+    void deleteCalendarEventWithSessionTask(const SessionTaskViewStruct&) override {}
+    void updateCalendarEventWithSessionTask(const SessionTaskViewStruct&,
+                                            const SessionTaskViewStruct&) override
     {
-        return refused();
     }
-    void deleteCalendar(const CalendarContextMenuModel&) override {}
-
-private:
-    static QFuture<tl::expected<CalendarEvent, CalendarStoreError>> refused()
-    {
-        return QtFuture::makeReadyFuture(tl::expected<CalendarEvent, CalendarStoreError>(
-            tl::unexpected(CalendarStoreError{QStringLiteral("No calendars.")})));
-    }
+    QList<CalendarEvent> getSessionEvents(const QDateTime&, const QDateTime&) override { return {}; }
+    void initSessionEventsCalendar(const QList<SessionTaskViewStruct>&) override {}
+    void executeSyncingSessionEventsToCalendar(const QList<SessionTaskViewStruct>&) override {}
+    // Nothing to remove.
+    QFuture<tl::expected<void, CalendarStoreError>> deleteKairuIcloudCalendar() override;
+    QFuture<tl::expected<UserCalendar, CalendarStoreError>> getOrCreateiCloudCalendarIfNotExists() override;
 };
 
 } // namespace kairu

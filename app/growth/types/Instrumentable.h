@@ -98,7 +98,8 @@ enum class Source {
     TimelineItem,
     RecentNotes,
     AnalyticsViewButton,
-    SettingGeneralViewButton
+    SettingGeneralViewButton,
+    SessionCalendar // a session block of the day calendar
 };
 KAIRU_ENUM_TEXT(Source, {Source::IdleViewStartButton, "IdleViewStartButton"},
                 {Source::IdleViewKeyboardShortcut, "IdleViewKeyboardShortcut"},
@@ -129,7 +130,8 @@ KAIRU_ENUM_TEXT(Source, {Source::IdleViewStartButton, "IdleViewStartButton"},
                 {Source::SessionFormMainButton, "SessionFormMainButton"},
                 {Source::TimelineItem, "TimelineItem"}, {Source::RecentNotes, "RecentNotes"},
                 {Source::AnalyticsViewButton, "AnalyticsViewButton"},
-                {Source::SettingGeneralViewButton, "SettingGeneralViewButton"})
+                {Source::SettingGeneralViewButton, "SettingGeneralViewButton"},
+                {Source::SessionCalendar, "SessionCalendar"})
 
 } // namespace UsageInstrumentation
 

@@ -4,7 +4,9 @@
 #include "app/calendar/CalendarStateManager.h"
 #include "app/calendar/types/CalendarManager.h"
 #include "app/design/AppTheme.h"
+#include "app/design/types/ToastManagable.h"
 #include "app/engine/FakeSessionMachine.h"
+#include "app/growth/types/Instrumentable.h"
 #include "app/settings/AppStateFixture.h"
 #include "app/settings/profile/SettingModelContainable.h"
 #include "app/shell/types/UndoRegistrable.h"
@@ -65,8 +67,11 @@ struct CalendarStateFixture
     {
         manager.reset();
         manager = std::make_unique<CalendarStateManager>(CalendarStateManager::Collaborators{
-            *projects, *theme, *appStateFixture.appState, duration, nullptr, calendars, events, undo, *query,
-            defaults, cursors, appStateFixture.clock});
+            *projects, *theme, *appStateFixture.appState, duration,
+            std::make_unique<SessionTaskManager>(events, *appStateFixture.appState, instr, *projects,
+                                                 *appStateFixture.appState),
+            calendarManager ? *calendarManager : calendars, events, undo, *query, defaults, cursors,
+            appStateFixture.clock, appStateFixture.scheduler, toasts});
         return *manager;
     }
 
@@ -94,10 +99,14 @@ struct CalendarStateFixture
     FakeSessionMachine machine{appStateFixture.clock, appStateFixture.scheduler};
     std::unique_ptr<AppTheme> theme;
     NullCalendarManager calendars;
+    // The gateway the manager is made with; `calendars` when none is set.
+    CalendarManager* calendarManager = nullptr;
+    NullInstrumentation instr;
     RecordingEventDispatcher events;
     RecordingUndo undo;
     FixedSessionDuration duration;
     RecordingCursorStack cursors;
+    RecordingToastManager toasts;
     std::unique_ptr<CalendarStateManager> manager;
 };
 

@@ -4,8 +4,8 @@
 #include "platform/calendarstore/IcsText.h"
 
 #include "app/calendar/SessionEventNotes.h"
-#include "app/calendar/SessionTaskCalendarSchema.h"
 #include "app/calendar/StoreCalendarManager.h"
+#include "app/calendar/types/SessionTaskCalendarSchema.h"
 #include "app/design/types/AlertType.h"
 #include "app/design/types/ToastManagable.h"
 #include "app/settings/Defaults.h"
@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
 #include <memory>
 
 using namespace kairu;
@@ -155,16 +156,23 @@ private Q_SLOTS:
         QVERIFY(!event.isAllDay);
         QVERIFY(event.url.isEmpty());
         QVERIFY(event.alarms.isEmpty());
-        // On disk too, once the worker has written it.
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_root + QStringLiteral("/iCloud/kairu/kairu-session-S1.ics")),
-                                 20'000);
+        QCOMPARE(event.sessionId, QStringLiteral("S1"));
+        // On disk too, once the worker has written it, marked with the session.
+        const QString file = m_root + QStringLiteral("/iCloud/kairu/kairu-session-S1.ics");
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(file), 20'000);
+        QFile onDisk(file);
+        QVERIFY(onDisk.open(QIODevice::ReadOnly));
+        QVERIFY(onDisk.readAll().contains("\r\nX-KAIRU-SESSION-ID:S1\r\n"));
     }
 
-    // Which event a session's delete removes: its own by UID wherever it moved nearby; an event of an older
-    // version by title within two minutes of the session; never another session's.
+    // Which event a session's delete removes: its own by UID or by its session mark wherever it moved
+    // nearby; an event of an older version by title within two minutes of the session; never another
+    // session's.
     void deleted_data()
     {
-        QTest::addColumn<QString>("stored"); // "own", or "legacy" (a plain UID) with the title below
+        // "own" (its UID), "marked" (a plain UID, marked with the session), "legacy" (neither), "other" and
+        // "marked other" (another session's UID or mark), with the title below
+        QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("storedTitle");
         QTest::addColumn<int>("storedShiftSecs"); // the stored event against the session
         QTest::addColumn<bool>("removed");
@@ -182,6 +190,12 @@ private Q_SLOTS:
                                              << "Work: Essay" << 86400 << false;
         QTest::newRow("another session's of the same name") << "other"
                                                             << "Work: Essay" << 0 << false;
+        QTest::newRow("marked, retitled") << "marked"
+                                          << "Renamed" << 60 << true;
+        QTest::newRow("marked, another day") << "marked"
+                                             << "Work: Essay" << 86400 << false;
+        QTest::newRow("marked for another session, same name") << "marked other"
+                                                               << "Work: Essay" << 0 << false;
     }
 
     void deleted()
@@ -193,12 +207,15 @@ private Q_SLOTS:
         const QString uid = stored == u"own"     ? StoreCalendarManager::sessionEventUid(QStringLiteral("S1"))
                             : stored == u"other" ? StoreCalendarManager::sessionEventUid(QStringLiteral("S2"))
                                                  : QStringLiteral("legacy-1");
+        const QString mark = stored == u"marked"         ? QStringLiteral("\nX-KAIRU-SESSION-ID:S1")
+                             : stored == u"marked other" ? QStringLiteral("\nX-KAIRU-SESSION-ID:S2")
+                                                         : QString();
         const QDateTime start = nine.addSecs(storedShiftSecs);
         writeReplacing(
             m_root + QStringLiteral("/iCloud/kairu/event.ics"),
-            icsFile(vevent(uid, QStringLiteral("SUMMARY:%1\nDTSTART:%2\nDTEND:%3")
+            icsFile(vevent(uid, QStringLiteral("SUMMARY:%1\nDTSTART:%2\nDTEND:%3%4")
                                     .arg(storedTitle, start.toString(u"yyyyMMdd'T'HHmmss'Z'"_qs),
-                                         start.addSecs(1500).toString(u"yyyyMMdd'T'HHmmss'Z'"_qs)))));
+                                         start.addSecs(1500).toString(u"yyyyMMdd'T'HHmmss'Z'"_qs), mark))));
         StoreCalendarManager& manager = open();
         QCOMPARE(manager.getSessionEvents(nine.addDays(-1), nine.addDays(2)).size(), 1);
         manager.deleteCalendarEventWithSessionTask(
@@ -311,16 +328,53 @@ private Q_SLOTS:
         QCOMPARE(events.first().notes, text);
     }
 
+    // A session id of any content marks its event through the file and finds it again for the delete.
+    void oddSessionIds_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::newRow("separators") << "a,b;c:d";
+        QTest::newRow("backslash and line break") << "a\\b\nc";
+        QTest::newRow("a path") << "../../escape";
+    }
+
+    void oddSessionIds()
+    {
+        QFETCH(QString, id);
+        StoreCalendarManager& manager = open();
+        const SessionTaskViewStruct task = focusSession(id, QStringLiteral("Essay"), nine, 25);
+        manager.addCalendarEventWithSessionTask(task, *manager.getIcloudCalendar());
+        QSignalSpy idle(&manager.calendarStore(), &CalendarStore::idle);
+        QVERIFY(idle.wait(20'000));
+        manager.calendarStore().reload();
+        QVERIFY(idle.wait(20'000));
+        const QList<CalendarEvent> events = manager.getSessionEvents(nine, nine.addSecs(3600));
+        QCOMPARE(events.size(), 1);
+        QCOMPARE(events.first().sessionId, id);
+        // Renamed by the user, it is still the session's.
+        SessionTaskViewStruct renamed = task;
+        renamed.name = QStringLiteral("Other");
+        manager.deleteCalendarEventWithSessionTask(renamed);
+        QVERIFY(manager.getSessionEvents(nine, nine.addSecs(3600)).isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(
+            QDir(m_root + QStringLiteral("/iCloud/kairu")).entryList({QStringLiteral("*.ics")}).size(), 0,
+            20'000);
+        QVERIFY(QDir(m_dir->path()).entryList({QStringLiteral("*.ics")}).isEmpty());
+    }
+
     // The syncing alert at once; a second later the own calendar is made anew with one event per focus
     // session, and only then the success alert. Without an account for it, the error tells how many failed.
     void resync_data()
     {
         QTest::addColumn<bool>("withAccount");
         QTest::addColumn<int>("rounds");
-        QTest::newRow("re-created") << true << 1;
+        QTest::addColumn<int>("failingFile");    // the n-th new file written fails; 0: none
+        QTest::addColumn<QString>("notWritten"); // the count the error alert gives; empty: success
+        QTest::newRow("re-created") << true << 1 << 0 << QString();
         // The second finds the first's calendar by lookup, as nothing is cached yet, and leaves no duplicate.
-        QTest::newRow("twice in a row") << true << 2;
-        QTest::newRow("no account for it") << false << 1;
+        QTest::newRow("twice in a row") << true << 2 << 0 << QString();
+        QTest::newRow("no account for it") << false << 1 << 0 << "2";
+        // The calendar's name file, then one file per focus session: the second session's fails.
+        QTest::newRow("a session's write fails") << true << 1 << 3 << "1";
     }
 
     void resync()
@@ -332,6 +386,15 @@ private Q_SLOTS:
         if (!withAccount)
             QVERIFY(QDir(m_root + QStringLiteral("/iCloud")).removeRecursively());
         StoreCalendarManager& manager = open(withAccount);
+        QFETCH(int, failingFile);
+        auto files = std::make_shared<std::atomic<int>>(0);
+        if (failingFile)
+            manager.calendarStore().setFaultHook(
+                [files, failingFile](FileOperation operation) -> std::optional<QString> {
+                    if (operation == FileOperation::createTemporary && ++*files == failingFile)
+                        return QStringLiteral("disk full");
+                    return std::nullopt;
+                });
         const QList<SessionTaskViewStruct> sessions{
             focusSession(QStringLiteral("S1"), QStringLiteral("Essay"), nine, 25),
             focusSession(QStringLiteral("S2"), QStringLiteral("Walk"), nine.addSecs(1800), 5,
@@ -348,10 +411,12 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(
                 m_app->appState->alert()->kind() != AlertType::Kind::appleCalendarSyncing, 20'000);
         }
-        if (!withAccount) {
+        QFETCH(QString, notWritten);
+        if (!notWritten.isEmpty()) {
             QCOMPARE(m_app->appState->alert()->kind(), AlertType::Kind::genericError);
             QCOMPARE(m_app->appState->alert()->title().source(),
                      QStringLiteral("$apple_calendar_sync_failed %@"));
+            QCOMPARE(m_app->appState->alert()->title().arguments(), QStringList{notWritten});
             return;
         }
         QCOMPARE(m_app->appState->alert()->kind(), AlertType::Kind::appleCalendarSyncSuccess);

@@ -109,9 +109,12 @@ private Q_SLOTS:
         QVERIFY(m_app->appState->alert());
         QCOMPARE(m_app->appState->alert()->kind(), AlertType::Kind::deleteCalendarEvent);
         QCOMPARE(m_app->appState->alert()->event()->eventIdentifier, event.eventIdentifier);
-        if (confirm)
-            QVERIFY(
-                manager.deleteUserCalendarEvent(*m_app->appState->alert()->event(), CalendarSpan::thisEvent));
+        if (confirm) {
+            const auto deleted =
+                manager.deleteUserCalendarEvent(*m_app->appState->alert()->event(), CalendarSpan::thisEvent);
+            QTRY_VERIFY_WITH_TIMEOUT(deleted.isFinished(), 20'000);
+            QVERIFY(deleted.result());
+        }
         m_app->appState->alert()->dismiss()();
         QVERIFY(!m_app->appState->alert());
         QCOMPARE(week(manager).size(), left);
@@ -177,6 +180,22 @@ private Q_SLOTS:
         const QDateTime now = m_app->clock.now();
         const StartAndEndDate expected = withRange ? range : StartAndEndDate{now, now.addSecs(3600)};
         QCOMPARE(m_app->appState->sheet()->payload<SheetType::AddCalendar>()->initialData, expected);
+    }
+
+    // Without calendars every write is refused with a reason, never answered as done; there is no own
+    // calendar to remove, so its removal is no failure.
+    void withoutCalendarsWritesAreRefused()
+    {
+        NullCalendarManager none;
+        CalendarManager& manager = none;
+        const SessionTaskCalendarSchema schema{
+            QStringLiteral("Plan"), nine, nine.addSecs(60), {}, false, std::nullopt, std::nullopt};
+        QVERIFY(!manager.addCalendarEvent(schema, std::nullopt).result());
+        QVERIFY(!manager.editCalendarEvent(CalendarEvent{}, {}, std::nullopt).result());
+        QVERIFY(!manager.deleteUserCalendarEvent(CalendarEvent{}, CalendarSpan::thisEvent).result());
+        QVERIFY(!manager.getOrCreateiCloudCalendarIfNotExists().result());
+        QVERIFY(manager.deleteKairuIcloudCalendar().result());
+        QVERIFY(manager.getSessionEvents(nine, nine.addDays(1)).isEmpty());
     }
 
 private:

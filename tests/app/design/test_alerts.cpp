@@ -11,8 +11,10 @@
 #include "platform/defaults/InMemoryRepository.h"
 
 #include <QDesktopServices>
+#include <QPromise>
 #include <QTest>
 #include <QUrl>
+#include <memory>
 
 using namespace kairu;
 using Make = std::function<AlertType()>;
@@ -29,19 +31,29 @@ struct RecordingAccount final : AuthMachineSendable
     QList<AuthMachineCommand> commands;
 };
 
+// Deletions are answered when the test says so, as the store answers after its worker wrote.
 struct RecordingCalendar final : NullCalendarManager
 {
-    tl::expected<void, CalendarStoreError> deleteUserCalendarEvent(const CalendarEvent& event,
-                                                                   CalendarSpan span) override
+    QFuture<tl::expected<void, CalendarStoreError>> deleteUserCalendarEvent(const CalendarEvent& event,
+                                                                            CalendarSpan span) override
     {
         deleted.append({event, span});
+        answer = std::make_shared<QPromise<tl::expected<void, CalendarStoreError>>>();
+        answer->start();
+        return answer->future();
+    }
+    void answerDeletion()
+    {
         if (refusal)
-            return tl::unexpected(CalendarStoreError{*refusal});
-        return {};
+            answer->addResult(tl::unexpected(CalendarStoreError{*refusal}));
+        else
+            answer->addResult(tl::expected<void, CalendarStoreError>());
+        answer->finish();
     }
     void openOSSettingCalendarPage() override { ++settingsOpened; }
 
     std::optional<QString> refusal;
+    std::shared_ptr<QPromise<tl::expected<void, CalendarStoreError>>> answer;
     QList<QPair<CalendarEvent, CalendarSpan>> deleted;
     int settingsOpened = 0;
 };
@@ -388,7 +400,8 @@ void TestAlerts::deletingACalendarEvent_data()
     QTest::newRow("the store refuses") << std::optional<QString>(QStringLiteral("The calendar is read-only"));
 }
 
-// The usage event is sent and the alert closes either way; a refusal is reported as a toast, not swallowed.
+// The usage event is sent and the alert closes at once, before the store answers; a refusal arriving later
+// is reported as a toast, not swallowed.
 void TestAlerts::deletingACalendarEvent()
 {
     QFETCH(std::optional<QString>, refusal);
@@ -405,6 +418,10 @@ void TestAlerts::deletingACalendarEvent()
     QCOMPARE(s.calendar.deleted[0].first, event);
     QVERIFY(s.calendar.deleted[0].second == CalendarSpan::thisEvent);
     QCOMPARE(dismissed, 1);
+    QVERIFY(s.toasts.messages().isEmpty());
+    s.calendar.answerDeletion();
+    QTRY_COMPARE(s.toasts.messages().size(), refusal ? 1 : 0);
+    QCoreApplication::processEvents();
     QCOMPARE(s.toasts.messages().size(), refusal ? 1 : 0);
     if (refusal) {
         QCOMPARE(s.toasts.messages()[0].title->source(), QStringLiteral("Something went wrong"));

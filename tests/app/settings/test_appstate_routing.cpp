@@ -75,6 +75,34 @@ private Q_SLOTS:
         QVERIFY(!next.calendarContextModel());
     }
 
+    // The models carry the page of the clicked item; another item's model replaces the open one, each menu
+    // slot on its own.
+    void anotherItemReplacesTheMenu()
+    {
+        AppStateFixture f;
+        AppState& state = f.make();
+        QSignalSpy calendarSpy(&state, &AppState::calendarContextModelChanged);
+        EventCalendarDomain first;
+        first.id = QStringLiteral("E1");
+        EventCalendarDomain second = first;
+        second.id = QStringLiteral("E2");
+        state.setCalendarContextModel(CalendarContextMenuModel{first, ComponentPosition::GlobalPage});
+        SessionTaskStruct task;
+        task.id = QStringLiteral("S1");
+        state.setSessionContextModel(SessionContextMenuModel{ComponentPosition::ProjectPage, task,
+                                                             UsageInstrumentation::Source::SessionCalendar});
+        state.setCalendarContextModel(CalendarContextMenuModel{second, ComponentPosition::AnalyticsPage});
+        QCOMPARE(calendarSpy.count(), 2);
+        QCOMPARE(state.calendarContextModel()->id(), QString("E2"));
+        QVERIFY(state.calendarContextModel()->componentPosition == ComponentPosition::AnalyticsPage);
+        QCOMPARE(state.sessionContextModel()->id(), QString("S1"));
+        QVERIFY(state.sessionContextModel()->componentPosition == ComponentPosition::ProjectPage);
+        QVERIFY(CalendarContextMenuModel{first}.componentPosition == ComponentPosition::GlobalPage);
+        state.setCalendarContextModel(std::nullopt);
+        QVERIFY(!state.calendarContextModel());
+        QCOMPARE(state.sessionContextModel()->id(), QString("S1"));
+    }
+
     void closingASheetGivesShortcutsBack_data()
     {
         QTest::addColumn<int>("how");

@@ -47,6 +47,7 @@ void compareWritten(const StoreEvent& read, const StoreEvent& written)
     QCOMPARE(read.startDate.toMSecsSinceEpoch(), written.startDate.toMSecsSinceEpoch());
     QCOMPARE(read.endDate.toMSecsSinceEpoch(), written.endDate.toMSecsSinceEpoch());
     QCOMPARE(read.alarms, written.alarms);
+    QCOMPARE(read.sessionId, written.sessionId);
 }
 
 } // namespace
@@ -97,6 +98,7 @@ void TestIcsWriter::roundTrip_data()
     atStart.relativeOffset = 0.0;
     absolute.absoluteDate = nine.addSecs(-3600);
     full.alarms = {before5, atStart, absolute, sound, mail};
+    full.sessionId = "S-1, a;b\\c\nd";
     QTest::newRow("every field") << full;
 }
 

@@ -1,4 +1,4 @@
-#include "app/calendar/SessionTaskCalendarSchema.h"
+#include "app/calendar/types/SessionTaskCalendarSchema.h"
 
 namespace kairu {
 
