@@ -1,3 +1,4 @@
+#include "gui/analytics/AnalyticsFilterPopUp.h"
 #include "gui/kairu/App.h"
 #include "gui/preferences/ProjectListView.h"
 #include "gui/todo/MoodEmojiPicker.h"
@@ -557,6 +558,11 @@ void App::registerViewBuilders(ViewBuilders& builders, std::shared_ptr<SoundSyst
                                                           BackgroundNoise slot) {
         const ViewServices& services = context.services();
         return new AudioList(context.animator(), services.appTheme, services.appState, slot, *sounds, parent);
+    });
+    builders.analyticsFilter.registerBuilder([](const ViewContext& context, QWidget* parent) {
+        const ViewServices& services = context.services();
+        return new AnalyticsFilterPopUp(context.animator(), services.appTheme, services.analyticsMenu,
+                                        services.appState, services.projectService, parent);
     });
     builders.pickerItem.registerBuilder([](const ViewContext&, QWidget* parent, const PickerItemArgs& args) {
         return new PickerItem(args, parent);

@@ -331,6 +331,26 @@
         <source>Notes</source>
         <translation>Notes</translation>
     </message>
+    <message id="$show_notes_only">
+        <source>Show only sessions with notes</source>
+        <translation>Show only sessions with notes</translation>
+    </message>
+    <message id="$active_category">
+        <source>Active categories</source>
+        <translation>Active categories</translation>
+    </message>
+    <message id="$archived">
+        <source>Archived</source>
+        <translation>Archived</translation>
+    </message>
+    <message id="$show_all_category">
+        <source>Show all categories</source>
+        <translation>Show all categories</translation>
+    </message>
+    <message id="$hide_all_category">
+        <source>Hide all categories</source>
+        <translation>Hide all categories</translation>
+    </message>
     <message id="$account">
         <source>Account</source>
         <translation>Account</translation>

@@ -1,4 +1,7 @@
 #include "AppFixture.h"
+#include "app/analytics/AnalyticsMenu.h"
+#include "gui/analytics/AnalyticsFilterPopUp.h"
+#include "gui/preferences/SettingCheckmark.h"
 #include "gui/shell/ViewBuilders.h"
 #include "gui/shell/ViewContext.h"
 #include "gui/todo/MoodEmoji.h"
@@ -41,6 +44,22 @@ private Q_SLOTS:
         QVERIFY(mood == SessionTaskType::endEarly);
     }
 
+    // The main modal's filter panel is the analytics filter pop-up, over the app's own analytics menu.
+    void analyticsFilterIsThePopUp()
+    {
+        const ViewContext& context = m_fixture->app->viewContext();
+        QWidget parent;
+        auto* popUp =
+            qobject_cast<AnalyticsFilterPopUp*>(context.builders().analyticsFilter.build(context, &parent));
+        QVERIFY(popUp);
+        QCOMPARE(popUp->parent(), &parent);
+        AnalyticsMenu& menu = context.services().analyticsMenu;
+        const bool before = menu.notesOnly();
+        QTest::mouseClick(popUp->notesRow(), Qt::LeftButton, {}, popUp->notesRow()->rect().center());
+        QCOMPARE(menu.notesOnly(), !before);
+        menu.setNotesOnly(before);
+    }
+
     // A view whose builder is missing shows empty, and the gap is logged once, not on every build.
     void missingBuilderGivesAnEmptyViewAndLogsOnce()
     {
@@ -63,8 +82,8 @@ private Q_SLOTS:
 
         // Each view's gap is its own.
         QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression("No builder registered for \"AnalyticsFilter\""));
-        QVERIFY(builders.analyticsFilter.build(context, &parent));
+                             QRegularExpression("No builder registered for \"SettingProfileDetailView\""));
+        QVERIFY(builders.profileDetail.build(context, &parent, SheetType::ProfileDetail{}));
     }
 
     // A registered builder gets the context, the parent and the view's own arguments.
