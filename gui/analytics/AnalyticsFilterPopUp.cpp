@@ -19,6 +19,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <tuple>
 
 namespace kairu {
 
@@ -146,42 +147,83 @@ AnalyticsFilterPopUp::AnalyticsFilterPopUp(ui::Animator& animator, const AppThem
 AnalyticsFilterPopUp::~AnalyticsFilterPopUp() = default;
 
 SettingGroup* AnalyticsFilterPopUp::projectsRenderer(const QString& title, const QList<Project>& projects,
-                                                     const QList<Project>& lastItem, QList<CategoryRow>* rows)
+                                                     const QList<Project>& lastItem, QList<CategoryRow>* rows,
+                                                     QList<Project>* later, qsizetype budget)
 {
+    const QList<Project> ordered = filterGroupRows(projects, lastItem);
     QList<QWidget*> widgets;
-    for (const Project& project : filterGroupRows(projects, lastItem)) {
-        const QString id = project.id;
-        // A user's title is shown as written, whatever it looks like; the break category's comes translated.
-        auto* row = new SettingCheckmark(m_animator, m_theme,
-                                         {.title = DisplayText::verbatim(project.title),
-                                          .isOn = m_model.isCategoryShown(id),
-                                          .action = [this, id] { m_model.toggleCategory(id); },
-                                          .titleLineLimit = 1},
-                                         new CategoryDot(project.color()));
+    for (const Project& project : ordered) {
+        if (widgets.size() >= budget && later) {
+            later->append(project);
+            continue;
+        }
+        SettingCheckmark* row = categoryRow(project);
         widgets << row;
         if (rows)
-            rows->append({id, row});
+            rows->append({project.id, row});
     }
     return new SettingGroup(title, std::nullopt, widgets);
+}
+
+SettingCheckmark* AnalyticsFilterPopUp::categoryRow(const Project& project)
+{
+    const QString id = project.id;
+    // A user's title is shown as written, whatever it looks like; the break category's comes translated.
+    return new SettingCheckmark(m_animator, m_theme,
+                                {.title = DisplayText::verbatim(project.title),
+                                 .isOn = m_model.isCategoryShown(id),
+                                 .action = [this, id] { m_model.toggleCategory(id); },
+                                 .titleLineLimit = 1},
+                                new CategoryDot(project.color()));
 }
 
 void AnalyticsFilterPopUp::buildCategoryGroups()
 {
     m_groupsScheduled = false;
+    const int generation = ++m_generation;
     // After the notes and the kinds.
     constexpr int firstIndex = 2;
     QList<CategoryRow> activeRows;
     QList<CategoryRow> archivedRows;
-    SettingGroup* active = projectsRenderer(QStringLiteral("$active_category"), m_model.activeCategories(),
-                                            AnalyticsFilterPopUpModel::breakCategory(), &activeRows);
+    m_activeLater.clear();
+    m_archivedLater.clear();
+    SettingGroup* active =
+        projectsRenderer(QStringLiteral("$active_category"), m_model.activeCategories(),
+                         AnalyticsFilterPopUpModel::breakCategory(), &activeRows, &m_activeLater, firstRows);
     SettingGroup* archived =
-        projectsRenderer(QStringLiteral("$archived"), m_model.archivedCategories(), {}, &archivedRows);
+        projectsRenderer(QStringLiteral("$archived"), m_model.archivedCategories(), {}, &archivedRows,
+                         &m_archivedLater, m_activeLater.isEmpty() ? firstRows - activeRows.size() : 0);
     replaceLater(m_groups, m_activeGroup, active, firstIndex);
     replaceLater(m_groups, m_archivedGroup, archived, firstIndex + 1);
     m_activeGroup = active;
     m_archivedGroup = archived;
     m_activeRows = activeRows;
     m_archivedRows = archivedRows;
+    if (!m_activeLater.isEmpty() || !m_archivedLater.isEmpty())
+        QMetaObject::invokeMethod(
+            this, [this, generation] { appendLaterRows(generation); }, Qt::QueuedConnection);
+}
+
+void AnalyticsFilterPopUp::appendLaterRows(int generation)
+{
+    if (generation != m_generation)
+        return;
+    qsizetype budget = rowsPerTurn;
+    for (auto [later, group, rows] : {std::tuple(&m_activeLater, m_activeGroup, &m_activeRows),
+                                      std::tuple(&m_archivedLater, m_archivedGroup, &m_archivedRows)}) {
+        QList<QWidget*> widgets;
+        while (budget > 0 && !later->isEmpty()) {
+            const Project project = later->takeFirst();
+            SettingCheckmark* row = categoryRow(project);
+            widgets << row;
+            rows->append({project.id, row});
+            --budget;
+        }
+        group->appendRows(widgets);
+    }
+    if (!m_activeLater.isEmpty() || !m_archivedLater.isEmpty())
+        QMetaObject::invokeMethod(
+            this, [this, generation] { appendLaterRows(generation); }, Qt::QueuedConnection);
 }
 
 // The category service announces its lists one after another: the groups are built once for all of them.

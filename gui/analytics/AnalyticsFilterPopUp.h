@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QWidget>
+#include <limits>
 
 class QScrollArea;
 class QVBoxLayout;
@@ -40,6 +41,10 @@ public:
     static constexpr int buttonSpacing = 4;
     static constexpr qreal dotSide = 8;
     static constexpr double dotLightening = 0.15;
+    // Category rows made with the panel, more than it shows at once; the others follow, this many a turn
+    // of the event loop, so opening a long list never holds the screen up.
+    static constexpr qsizetype firstRows = 30;
+    static constexpr qsizetype rowsPerTurn = 10;
 
     // One category's row and the id it filters.
     struct CategoryRow
@@ -54,9 +59,12 @@ public:
     ~AnalyticsFilterPopUp() override;
 
     // One category group: `projects` by their order, then `lastItem`, each row showing and hiding its id.
-    // The rows made are added to `rows` when given.
+    // The rows made are added to `rows` when given. Only the first `budget` rows are made now; the others are
+    // left, in order, in `later`.
     SettingGroup* projectsRenderer(const QString& title, const QList<Project>& projects,
-                                   const QList<Project>& lastItem, QList<CategoryRow>* rows = nullptr);
+                                   const QList<Project>& lastItem, QList<CategoryRow>* rows = nullptr,
+                                   QList<Project>* later = nullptr,
+                                   qsizetype budget = std::numeric_limits<qsizetype>::max());
 
     QScrollArea* scrollArea() const { return m_scrollArea; }
     SettingCheckmark* notesRow() const { return m_notesRow; }
@@ -74,7 +82,9 @@ public:
     QSize sizeHint() const override;
 
 private:
+    SettingCheckmark* categoryRow(const Project& project);
     void buildCategoryGroups();
+    void appendLaterRows(int generation);
     void scheduleCategoryGroups();
     void showTicks();
     void showCategoryTicks();
@@ -97,6 +107,10 @@ private:
     QString m_showOrHideAllKey;
     DSButton* m_doneButton;
     bool m_groupsScheduled = false;
+    // Rows still to come, and the build they belong to: a new build drops what an older one left.
+    QList<Project> m_activeLater;
+    QList<Project> m_archivedLater;
+    int m_generation = 0;
 };
 
 } // namespace kairu

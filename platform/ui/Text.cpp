@@ -40,6 +40,7 @@ void Text::setTextStyle(const TextStyle& style)
 
 void Text::changed()
 {
+    m_heightForWidth.reset();
     // A fixed-size text may grow taller but never shrinks below the lines it needs.
     QSizePolicy policy(QSizePolicy::Preferred,
                        m_style.fixedSizeVertical ? QSizePolicy::Minimum : QSizePolicy::Preferred);
@@ -69,7 +70,9 @@ QSize Text::minimumSizeHint() const
 
 int Text::heightForWidth(int width) const
 {
-    return ceiled(measureText(m_text, m_style, width)).height();
+    if (!m_heightForWidth || m_heightForWidth->first != width)
+        m_heightForWidth = std::pair(width, ceiled(measureText(m_text, m_style, width)).height());
+    return m_heightForWidth->second;
 }
 
 void Text::resizeEvent(QResizeEvent* event)

@@ -3,6 +3,8 @@
 #include "platform/ui/TextStyle.h"
 
 #include <QWidget>
+#include <optional>
+#include <utility>
 
 namespace kairu::ui {
 
@@ -35,6 +37,8 @@ private:
     QString m_text;
     TextStyle m_style;
     bool m_geometryQueued = false;
+    // Layouts ask the same width again and again on every pass; measuring lays the text out each time.
+    mutable std::optional<std::pair<int, int>> m_heightForWidth;
 };
 
 } // namespace kairu::ui

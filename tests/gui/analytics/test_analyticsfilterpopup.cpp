@@ -166,6 +166,7 @@ private Q_SLOTS:
     void titlesDrawnVerbatimOnOneLine_data();
     void titlesDrawnVerbatimOnOneLine();
     void staysWithinItsFrame();
+    void longListArrivesInParts();
     void screenshots_data();
     void screenshots();
 };
@@ -445,6 +446,44 @@ void TestAnalyticsFilterPopUp::staysWithinItsFrame()
     const QRect done(f.popUp->doneButton()->mapTo(f.popUp.get(), QPoint()), f.popUp->doneButton()->size());
     QCOMPARE(done.bottom() + 1 + AnalyticsFilterPopUp::padding, AnalyticsFilterPopUp::maxHeight);
     QCOMPARE(done.center().x(), AnalyticsFilterPopUp::maxWidth / 2 - 1 + done.width() % 2);
+}
+
+void TestAnalyticsFilterPopUp::longListArrivesInParts()
+{
+    QList<Project> many;
+    QStringList active;
+    QStringList archivedIds;
+    for (int i = 0; i < 120; ++i) {
+        const QString id = u"c%1"_qs.arg(i, 3, 10, QChar(u'0'));
+        const bool isArchived = i % 4 == 0;
+        many << (isArchived ? archived(id, i) : category(id, i));
+        (isArchived ? archivedIds : active) << id;
+    }
+    active << REST_KEY;
+    PopUpFixture f(many);
+    const qsizetype first = f.popUp->activeRows().size() + f.popUp->archivedRows().size();
+    QCOMPARE(first, AnalyticsFilterPopUp::firstRows);
+    QVERIFY(f.popUp->archivedRows().isEmpty());
+    // Changes made while the rest is on its way reach the rows still to come.
+    f.menu->setProjectIdsToHide({u"c001"_qs, u"c119"_qs, u"c100"_qs});
+    QTRY_COMPARE(ids(f.popUp->archivedRows()), archivedIds);
+    QCOMPARE(ids(f.popUp->activeRows()), active);
+    QCOMPARE(f.popUp->activeGroup()->findChildren<SettingCheckmark*>().size(), active.size());
+    QStringList hidden = sorted(active + archivedIds);
+    for (const QString& id : {u"c001"_qs, u"c119"_qs, u"c100"_qs})
+        hidden.removeOne(id);
+    QCOMPARE(sorted(tickedIds(*f.popUp)), hidden);
+    // A late row acts like the first ones.
+    f.clickCategory(u"c116"_qs);
+    QVERIFY(f.menu->projectIdsToHide().contains(u"c116"_qs));
+
+    // A new list while the old one is still coming in replaces it entirely.
+    PopUpFixture g(many);
+    g.changeCategories({category(u"only"_qs)});
+    QTRY_COMPARE(ids(g.popUp->activeRows()), (QStringList{u"only"_qs, REST_KEY}));
+    QCoreApplication::processEvents();
+    QCOMPARE(ids(g.popUp->activeRows()), (QStringList{u"only"_qs, REST_KEY}));
+    QVERIFY(g.popUp->archivedRows().isEmpty());
 }
 
 void TestAnalyticsFilterPopUp::screenshots_data()
