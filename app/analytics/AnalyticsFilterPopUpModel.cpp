@@ -1,6 +1,7 @@
 #include "app/analytics/AnalyticsFilterPopUpModel.h"
 
 #include "app/analytics/AnalyticsMenu.h"
+#include "app/analytics/ToggleTaskTypeToHide.h"
 #include "app/analytics/types/BreakProject.h"
 #include "app/store/ProjectService.h"
 
@@ -64,10 +65,7 @@ void AnalyticsFilterPopUpModel::toggleNotesOnly()
 
 void AnalyticsFilterPopUpModel::toggleTaskType(SessionTaskType type)
 {
-    QSet<SessionTaskType> hidden = m_menu.sessionTaskTypeToHide();
-    if (!hidden.remove(type))
-        hidden.insert(type);
-    m_menu.setSessionTaskTypeToHide(hidden);
+    toggleTaskTypeToHide(m_menu, type);
 }
 
 void AnalyticsFilterPopUpModel::toggleCategory(const QString& id)

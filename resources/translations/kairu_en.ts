@@ -351,6 +351,30 @@
         <source>Hide all categories</source>
         <translation>Hide all categories</translation>
     </message>
+    <message id="$total_focus">
+        <source>Total focus</source>
+        <translation>Total focus</translation>
+    </message>
+    <message id="$avg_focus/day">
+        <source>Avg focus/day</source>
+        <translation>Avg focus/day</translation>
+    </message>
+    <message id="$most_focused">
+        <source>Most focused</source>
+        <translation>Most focused</translation>
+    </message>
+    <message id="$total_break">
+        <source>Total break</source>
+        <translation>Total break</translation>
+    </message>
+    <message id="$focus/break">
+        <source>Focus/break</source>
+        <translation>Focus/break</translation>
+    </message>
+    <message id="$most_distracted">
+        <source>Most distracted</source>
+        <translation>Most distracted</translation>
+    </message>
     <message id="$account">
         <source>Account</source>
         <translation>Account</translation>

@@ -1,12 +1,18 @@
 #include "AppFixture.h"
 #include "app/analytics/AnalyticsMenu.h"
 #include "gui/analytics/AnalyticsFilterPopUp.h"
+#include "gui/analytics/DailyReportEmoji.h"
+#include "gui/analytics/OverviewPill.h"
+#include "gui/analytics/OverviewPillCell.h"
+#include "gui/analytics/TotalFocusPill.h"
 #include "gui/preferences/SettingCheckmark.h"
+#include "gui/shell/ViewBuilderArgs.h"
 #include "gui/shell/ViewBuilders.h"
 #include "gui/shell/ViewContext.h"
 #include "gui/todo/MoodEmoji.h"
 #include "gui/todo/MoodEmojiPicker.h"
 #include "platform/ui/Pressable.h"
+#include "platform/ui/Text.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -58,6 +64,35 @@ private Q_SLOTS:
         QTest::mouseClick(popUp->notesRow(), Qt::LeftButton, {}, popUp->notesRow()->rect().center());
         QCOMPARE(menu.notesOnly(), !before);
         menu.setNotesOnly(before);
+    }
+
+    // The timeline's summary block gets the two summary pills: the overview cells, and counters that write
+    // into the app's own analytics menu.
+    void summaryPillsAreTheRealOnes()
+    {
+        const ViewContext& context = m_fixture->app->viewContext();
+        QWidget parent;
+        AnalyticsSummary summary;
+        summary.totalFocus = {QStringLiteral("3h"), QStringLiteral("2h"), 0.5};
+        auto* overview = qobject_cast<OverviewPill*>(
+            context.builders().overviewPill.build(context, &parent, summary, false));
+        QVERIFY(overview);
+        QCOMPARE(overview->cells().size(), 6);
+        QCOMPARE(overview->cells().first()->titleText()->text(), QStringLiteral("3h"));
+        QCOMPARE(overview->cells().first()->metaText()->text(), QStringLiteral("-"));
+
+        TotalFocusPillArgs args;
+        args.totalFocus = 7;
+        auto* counters =
+            qobject_cast<TotalFocusPill*>(context.builders().totalFocusPill.build(context, &parent, args));
+        QVERIFY(counters);
+        QCOMPARE(counters->counters().first()->countText()->text(), QStringLiteral("7"));
+        AnalyticsMenu& menu = context.services().analyticsMenu;
+        const QSet<SessionTaskType> before = menu.sessionTaskTypeToHide();
+        QTest::mouseClick(counters->counters().last(), Qt::LeftButton, {}, QPoint(2, 2));
+        QCOMPARE(menu.sessionTaskTypeToHide().contains(SessionTaskType::endEarly),
+                 !before.contains(SessionTaskType::endEarly));
+        menu.setSessionTaskTypeToHide(before);
     }
 
     // A view whose builder is missing shows empty, and the gap is logged once, not on every build.
