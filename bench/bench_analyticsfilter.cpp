@@ -1,6 +1,6 @@
 // The analytics filter pop-up with 300 categories: opening it (build, first layout, first paint) with every
-// piece of GUI-thread work timed on its own (target: none over 16 ms), and a category row's toggle until the
-// panel is painted again (target: at most 4 ms).
+// stretch of GUI-thread work timed on its own (target: none over 16 ms), and a category row's toggle until
+// the panel is painted again (target: at most 4 ms).
 #include "app/settings/AppStateFixture.h"
 
 #include "app/analytics/AnalyticsMenu.h"
@@ -40,7 +40,7 @@ qint64 threadCpuNs()
     return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
-// The longest piece of GUI-thread work, by the thread's own CPU time and by the wall clock.
+// The longest stretch of GUI-thread work, by the thread's own CPU time and by the wall clock.
 struct Longest
 {
     // Runs `work` once; its times also go to `alsoTo` when given.
@@ -70,7 +70,7 @@ struct Longest
         state.counters[std::string(name) + "_wall_ms"] = double(wallNs) / 1e6;
         state.counters[std::string(name) + "_over_4ms"] = double(over4);
         state.counters[std::string(name) + "_over_16ms"] = double(over16);
-        state.counters[std::string(name) + "_pieces"] = double(count);
+        state.counters[std::string(name) + "_stretches"] = double(count);
     }
 
     qint64 cpuNs = 0;

@@ -10,7 +10,7 @@ namespace kairu {
 
 namespace {
 
-struct CellSpec
+struct CellFigures
 {
     QString meta;
     RatioDirection metaType;
@@ -19,18 +19,18 @@ struct CellSpec
 };
 
 // A cell with a change figure when it is shown, a hyphen when it is not.
-CellSpec withChange(const OverviewCellData& data, bool renderMeta, const QString& subtitle)
+CellFigures withChange(const OverviewCellData& data, bool renderMeta, const QString& subtitle)
 {
     const RatioString change = generateRatioString(data.changeRatio);
     return {change.text, renderMeta ? change.direction : RatioDirection::void_, data.current, subtitle};
 }
 
-CellSpec withoutChange(const OverviewCellData& data, const QString& subtitle)
+CellFigures withoutChange(const OverviewCellData& data, const QString& subtitle)
 {
     return {QString(), RatioDirection::unknown, data.current, subtitle};
 }
 
-QList<QList<CellSpec>> cellRows(const AnalyticsSummary& summary, bool renderMeta)
+QList<QList<CellFigures>> cellRows(const AnalyticsSummary& summary, bool renderMeta)
 {
     return {{withChange(summary.totalFocus, renderMeta, QStringLiteral("$total_focus")),
              withChange(summary.averagePerDay, renderMeta, QStringLiteral("$avg_focus/day")),
@@ -48,12 +48,12 @@ QWidget* overviewContent(const AnalyticsSummary& summary, bool renderMeta)
     column->setContentsMargins(OverviewPill::horizontalPadding, OverviewPill::verticalPadding,
                                OverviewPill::horizontalPadding, OverviewPill::verticalPadding);
     column->setSpacing(OverviewPill::rowSpacing);
-    for (const QList<CellSpec>& specs : cellRows(summary, renderMeta)) {
+    for (const QList<CellFigures>& figures : cellRows(summary, renderMeta)) {
         auto* row = new QHBoxLayout;
         row->setSpacing(0);
         // Equal shares of the width, the cells standing on one line at their feet.
-        for (const CellSpec& spec : specs)
-            row->addWidget(new OverviewPillCell(spec.meta, spec.metaType, spec.title, spec.subtitle), 1,
+        for (const CellFigures& cell : figures)
+            row->addWidget(new OverviewPillCell(cell.meta, cell.metaType, cell.title, cell.subtitle), 1,
                            Qt::AlignBottom);
         column->addLayout(row);
     }
