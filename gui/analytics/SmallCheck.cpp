@@ -3,16 +3,63 @@
 #include "app/design/Palette.h"
 #include "gui/design/AssetImages.h"
 #include "gui/design/Boxes.h"
-#include "platform/ui/Paint.h"
+#include "platform/ui/Layer.h"
 #include "platform/ui/Theme.h"
 
 #include <QPainter>
+#include <QRegion>
+#include <cmath>
 
 namespace kairu {
+
+namespace {
+
+void paintDiscAndRing(QPainter& painter, const QRectF& frame, const QWidget* widget)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF circle = centredSquare(frame, SmallCheck::side);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(ui::color(DSWhite(), widget));
+    painter.drawEllipse(circle);
+    QPen ring(ui::color(DSLightGray(), widget), SmallCheck::outlineWidth, Qt::SolidLine, Qt::FlatCap,
+              Qt::MiterJoin);
+    ring.setMiterLimit(10);
+    painter.setPen(ring);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(circle);
+    painter.restore();
+}
+
+void paintMark(QPainter& painter, const QRectF& frame, bool isActive, const QWidget* widget)
+{
+    // Transparent rather than left out: the mark keeps its place either way.
+    if (isActive)
+        paintTemplateAsset(painter, centredSquare(frame, SmallCheck::markSide), QStringLiteral("check"),
+                           ui::color(DSMutedForeground(), widget));
+}
+
+} // namespace
+
+void paintSmallCheck(QPainter& painter, const QRectF& frame, bool isActive, const QWidget* widget)
+{
+    paintDiscAndRing(painter, frame, widget);
+    paintMark(painter, frame, isActive, widget);
+}
 
 SmallCheck::SmallCheck(bool isActive, QWidget* parent) : QWidget(parent), m_isActive(isActive)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // The ring's outer half lies past the edges; beneath them only that part is painted, the rest is the
+    // check's own.
+    const int reach = int(std::ceil(outlineWidth / 2));
+    ui::layer(this)->setUnderlay(
+        {QMarginsF(reach, reach, reach, reach), [this, reach](QPainter& painter) {
+             painter.save();
+             painter.setClipRegion(QRegion(rect().adjusted(-reach, -reach, reach, reach)) - QRegion(rect()));
+             paintDiscAndRing(painter, QRectF(rect()), this);
+             painter.restore();
+         }});
 }
 
 void SmallCheck::setActive(bool isActive)
@@ -32,13 +79,7 @@ void SmallCheck::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = centredSquare(QRectF(rect()), side);
-    ui::fillRoundedRect(painter, box, cornerRadius, ui::color(DSWhite(), this));
-    ui::strokeRoundedRect(painter, box, cornerRadius, QPen(ui::color(DSLightGray(), this), outlineWidth),
-                          ui::StrokeAlignment::Inside);
-    if (m_isActive)
-        paintTemplateAsset(painter, centredSquare(box, markSide), QStringLiteral("check"),
-                           ui::color(DSMutedForeground(), this));
+    paintSmallCheck(painter, QRectF(rect()), m_isActive, this);
 }
 
 } // namespace kairu

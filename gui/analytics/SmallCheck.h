@@ -2,10 +2,17 @@
 
 #include <QWidget>
 
+class QPainter;
+
 namespace kairu {
 
-// A small check box for display only: 14 points square, a white fill inside a 2-point light grey outline,
-// with a 9-point check mark in the muted text colour while active.
+// Paints a small check into `frame` (14 points square): a white disc, a 2-point light grey ring centred on
+// the disc's outline, so half of it lies outside the frame, and over them a 9-point check mark in the muted
+// text colour while active. Colours are resolved for `widget`. Painted tables draw their checks with it.
+void paintSmallCheck(QPainter& painter, const QRectF& frame, bool isActive, const QWidget* widget);
+
+// A small check for display only, 14 points square, the mark in its place ticked or not. The outer half of
+// its ring is painted past its edges, beneath the widget.
 class SmallCheck : public QWidget
 {
     Q_OBJECT
@@ -14,7 +21,6 @@ public:
     static constexpr qreal side = 14;
     static constexpr qreal markSide = 9;
     static constexpr qreal outlineWidth = 2;
-    static constexpr qreal cornerRadius = 4; // the app's check-box corners
 
     explicit SmallCheck(bool isActive, QWidget* parent = nullptr);
 

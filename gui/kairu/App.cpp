@@ -1,4 +1,7 @@
 #include "gui/kairu/App.h"
+#include "gui/analytics/AnalyticsFilterPopUp.h"
+#include "gui/analytics/OverviewPill.h"
+#include "gui/analytics/TotalFocusPill.h"
 #include "gui/preferences/ProjectListView.h"
 #include "gui/todo/MoodEmojiPicker.h"
 #include "gui/todo/ReflectionView.h"
@@ -110,8 +113,8 @@
 #include "app/todo/TodoMemory.h"
 #include "gui/account/LoginViewContainer.h"
 #include "gui/calendar/AddOrEditCalendar.h"
-#include "gui/calendar/OverrideCursorStack.h"
 #include "gui/calendar/DesktopFolderChooser.h"
+#include "gui/calendar/OverrideCursorStack.h"
 #include "gui/calendar/PickerItem.h"
 #include "gui/input/ActivityTaskProvider.h"
 #include "gui/input/MiniPlayerProjectTypeahead.h"
@@ -570,6 +573,20 @@ void App::registerViewBuilders(ViewBuilders& builders, std::shared_ptr<SoundSyst
         const ViewServices& services = context.services();
         return new AudioList(context.animator(), services.appTheme, services.appState, slot, *sounds, parent);
     });
+    builders.analyticsFilter.registerBuilder([](const ViewContext& context, QWidget* parent) {
+        const ViewServices& services = context.services();
+        return new AnalyticsFilterPopUp(context.animator(), services.appTheme, services.analyticsMenu,
+                                        services.appState, services.projectService, parent);
+    });
+    builders.overviewPill.registerBuilder(
+        [](const ViewContext&, QWidget* parent, const AnalyticsSummary& summary, bool renderMeta) {
+            return new OverviewPill(summary, renderMeta, parent);
+        });
+    builders.totalFocusPill.registerBuilder(
+        [](const ViewContext& context, QWidget* parent, const TotalFocusPillArgs& args) {
+            return new TotalFocusPill(context.services().analyticsMenu, args.totalFocus, args.totalNeutral,
+                                      args.totalDistracted, parent);
+        });
     builders.pickerItem.registerBuilder([](const ViewContext&, QWidget* parent, const PickerItemArgs& args) {
         return new PickerItem(args, parent);
     });

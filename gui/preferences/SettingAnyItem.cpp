@@ -28,7 +28,15 @@ QWidget* titleBlock(const SettingAnyItem::Params& params, const SettingAnyItemLo
     auto* column = new QVBoxLayout(block);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(SettingAnyItem::titleSpacing);
-    column->addWidget(new PreferenceLabel(params.title, look.title), 0, Qt::AlignLeading);
+    auto* title = new PreferenceLabel(params.title, look.title);
+    if (params.titleLineLimit) {
+        ui::TextStyle style = title->textStyle();
+        style.lineLimit = params.titleLineLimit;
+        title->setTextStyle(style);
+        // Its longest word would otherwise set the row's narrowest width.
+        title->setMinimumWidth(1);
+    }
+    column->addWidget(title, 0, Qt::AlignLeading);
     if (params.subtitle && !params.subtitle->isEmpty()) {
         auto* subtitle =
             new ui::Text(params.subtitle->text(), textStyle(SettingAnyItem::subtitleSize, look.description));

@@ -37,7 +37,9 @@ public:
 
     struct Params
     {
-        DisplayText title{};                   // a localisation key, or text shown as written
+        DisplayText title{}; // a localisation key, or text shown as written
+        // The title on at most this many lines, cut with an ellipsis; it then never widens the row.
+        std::optional<int> titleLineLimit{};
         std::optional<DisplayText> subtitle{}; // the same
         QWidget* iconView = nullptr;
         QWidget* trailingView = nullptr;

@@ -9,6 +9,7 @@ SettingCheckmark::SettingCheckmark(ui::Animator& animator, const AppTheme& theme
                                    QWidget* leadingView, QWidget* parent)
     : SettingAnyItem(animator,
                      {.title = params.title,
+                      .titleLineLimit = params.titleLineLimit,
                       .iconView = leadingView,
                       .trailingView = new KairuCheckmarkView(animator, theme, params.isOn)},
                      parent),
@@ -19,6 +20,12 @@ SettingCheckmark::SettingCheckmark(ui::Animator& animator, const AppTheme& theme
         if (m_params.action)
             m_params.action();
     });
+}
+
+void SettingCheckmark::setIsOn(bool isOn)
+{
+    m_params.isOn = isOn;
+    m_checkmark->setActive(isOn);
 }
 
 } // namespace kairu

@@ -3,6 +3,7 @@
 #include "app/design/Palette.h"
 #include "gui/design/CardStyle.h"
 #include "gui/design/Divided.h"
+#include "gui/design/Divider.h"
 #include "gui/preferences/LeadingWithin.h"
 #include "platform/ui/Text.h"
 
@@ -13,7 +14,7 @@ namespace kairu {
 SettingGroup::SettingGroup(const std::optional<DisplayText>& title,
                            const std::optional<DisplayText>& subtitle, const QList<QWidget*>& rows,
                            QWidget* parent)
-    : QWidget(parent), m_card(nullptr)
+    : QWidget(parent), m_card(nullptr), m_rows(nullptr)
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -26,13 +27,10 @@ SettingGroup::SettingGroup(const std::optional<DisplayText>& title,
         column->addWidget(new ui::Text(title->text(), style, this));
     }
     auto* card = new QWidget;
-    auto* cardColumn = new QVBoxLayout(card);
-    cardColumn->setContentsMargins(cardPadding, cardPadding, cardPadding, cardPadding);
-    cardColumn->setSpacing(0);
-    QList<DividedChild> children;
-    for (QWidget* row : rows)
-        children << DividedChild{row};
-    divided(*cardColumn, children);
+    m_rows = new QVBoxLayout(card);
+    m_rows->setContentsMargins(cardPadding, cardPadding, cardPadding, cardPadding);
+    m_rows->setSpacing(0);
+    appendRows(rows);
     m_card = cardStyle(card);
     column->addWidget(m_card);
     if (subtitle && !subtitle->isEmpty()) {
@@ -44,6 +42,19 @@ SettingGroup::SettingGroup(const std::optional<DisplayText>& title,
         // Wrapped within its width, leading, however wide the card.
         column->addLayout(leadingWithin(text, subtitleWidth));
     }
+}
+
+void SettingGroup::appendRows(const QList<QWidget*>& rows)
+{
+    if (rows.isEmpty())
+        return;
+    if (m_rowCount > 0)
+        m_rows->addWidget(new Divider(DSBorder(), Qt::Horizontal));
+    QList<DividedChild> children;
+    for (QWidget* row : rows)
+        children << DividedChild{row};
+    divided(*m_rows, children);
+    m_rowCount += int(rows.size());
 }
 
 } // namespace kairu

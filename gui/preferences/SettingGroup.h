@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <optional>
 
+class QVBoxLayout;
+
 namespace kairu {
 
 // A group of a settings page: a small title, a card of rows with a line between rows, and an explanatory
@@ -27,9 +29,14 @@ public:
 
     // The card that holds the rows.
     QWidget* card() const { return m_card; }
+    // Adds rows after the last one, with the same line between each two; takes ownership of them. Long lists
+    // come in parts, so none of them holds the screen up.
+    void appendRows(const QList<QWidget*>& rows);
 
 private:
     QWidget* m_card;
+    QVBoxLayout* m_rows;
+    int m_rowCount = 0;
 };
 
 } // namespace kairu

@@ -253,7 +253,17 @@ void Layer::draw(QPainter* painter)
         return;
     const QRectF widgetRect(owner->rect());
     const double extent = blurExtent(m_state.blurRadius);
-    const QRect padded = widgetRect.adjusted(-extent, -extent, extent, extent).toAlignedRect();
+    QRect padded = widgetRect.adjusted(-extent, -extent, extent, extent).toAlignedRect();
+    QRegion part;
+    // A picture laid 1:1 on whole pixels needs only what the toolkit repaints: a row ticked in a long masked
+    // card makes a picture of that row, not of the whole card.
+    if (extent == 0 && m_state.scale == 1 && m_state.offset.isNull()) {
+        if (const std::optional<QPoint> at = wholeMove(*painter)) {
+            part = repaintedPart(*painter, *at) & padded;
+            if (!part.isEmpty())
+                padded = part.boundingRect();
+        }
+    }
     const QPaintDevice* device = painter->device();
     const qreal ratio = device ? device->devicePixelRatio() : owner->devicePixelRatio();
     QImage image(padded.size() * ratio, QImage::Format_ARGB32_Premultiplied);
@@ -263,7 +273,7 @@ void Layer::draw(QPainter* painter)
     image.fill(Qt::transparent);
     {
         QPainter picture(&image);
-        renderThrough(*owner, picture, -padded.topLeft());
+        renderThrough(*owner, picture, -padded.topLeft(), part);
     }
     multiplySaturation(image, m_state.saturation);
     m_state.mask.apply(image, padded.topLeft(), widgetRect);

@@ -38,8 +38,12 @@ void Text::setTextStyle(const TextStyle& style)
     changed();
 }
 
+Text::~Text() = default;
+
 void Text::changed()
 {
+    m_heightForWidth.reset();
+    m_paintLayout.reset();
     // A fixed-size text may grow taller but never shrinks below the lines it needs.
     QSizePolicy policy(QSizePolicy::Preferred,
                        m_style.fixedSizeVertical ? QSizePolicy::Minimum : QSizePolicy::Preferred);
@@ -69,7 +73,9 @@ QSize Text::minimumSizeHint() const
 
 int Text::heightForWidth(int width) const
 {
-    return ceiled(measureText(m_text, m_style, width)).height();
+    if (!m_heightForWidth || m_heightForWidth->first != width)
+        m_heightForWidth = std::pair(width, ceiled(measureText(m_text, m_style, width)).height());
+    return m_heightForWidth->second;
 }
 
 void Text::resizeEvent(QResizeEvent* event)
@@ -91,7 +97,11 @@ void Text::resizeEvent(QResizeEvent* event)
 void Text::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const TextLayout layout(m_text, m_style, width(), height());
+    if (!m_paintLayout || m_paintLayoutSize != size()) {
+        m_paintLayout = std::make_unique<TextLayout>(m_text, m_style, width(), height());
+        m_paintLayoutSize = size();
+    }
+    const TextLayout& layout = *m_paintLayout;
     // Like a label, a text given more height than it needs sits in the middle.
     const qreal top = qMax<qreal>(0, (height() - layout.size().height()) / 2);
     layout.draw(painter, QPointF(0, top), color(m_style.color, this));

@@ -3,8 +3,13 @@
 #include "platform/ui/TextStyle.h"
 
 #include <QWidget>
+#include <memory>
+#include <optional>
+#include <utility>
 
 namespace kairu::ui {
+
+class TextLayout;
 
 // One text painted in one style. Its size comes from the pure measuring of TextLayout; it wraps to the width
 // it is given and, unless fixed-size vertically, truncates to the height.
@@ -14,6 +19,7 @@ class Text : public QWidget
 
 public:
     explicit Text(const QString& text = {}, const TextStyle& style = {}, QWidget* parent = nullptr);
+    ~Text() override;
 
     const QString& text() const { return m_text; }
     void setText(const QString& text);
@@ -35,6 +41,12 @@ private:
     QString m_text;
     TextStyle m_style;
     bool m_geometryQueued = false;
+    // Layouts ask the same width again and again on every pass; measuring lays the text out each time.
+    mutable std::optional<std::pair<int, int>> m_heightForWidth;
+    // The lines as last painted, for as long as the text, its style and its size stay: shaping again on every
+    // frame costs more than the drawing (a colour emoji is decoded anew each time).
+    std::unique_ptr<TextLayout> m_paintLayout;
+    QSize m_paintLayoutSize;
 };
 
 } // namespace kairu::ui

@@ -5,6 +5,8 @@ namespace kairu::ui {
 QFont TextStyle::font() const
 {
     QFont result = Fonts::font(size, weight, design);
+    if (family)
+        result.setFamilies({*family});
     if (tracking != 0)
         result.setLetterSpacing(QFont::AbsoluteSpacing, tracking);
     return result;

@@ -27,6 +27,8 @@ struct TextStyle
     bool upperCase = false;
     // Every digit gets a cell as wide as the widest digit, so counting numbers do not jitter.
     bool monospacedDigits = false;
+    // A face of its own instead of the design's, such as the colour emoji one.
+    std::optional<QString> family;
 
     // The font with the tracking applied.
     QFont font() const;

@@ -343,6 +343,50 @@
         <source>Notes</source>
         <translation>Notes</translation>
     </message>
+    <message id="$show_notes_only">
+        <source>Show only sessions with notes</source>
+        <translation>Show only sessions with notes</translation>
+    </message>
+    <message id="$active_category">
+        <source>Active categories</source>
+        <translation>Active categories</translation>
+    </message>
+    <message id="$archived">
+        <source>Archived</source>
+        <translation>Archived</translation>
+    </message>
+    <message id="$show_all_category">
+        <source>Show all categories</source>
+        <translation>Show all categories</translation>
+    </message>
+    <message id="$hide_all_category">
+        <source>Hide all categories</source>
+        <translation>Hide all categories</translation>
+    </message>
+    <message id="$total_focus">
+        <source>Total focus</source>
+        <translation>Total focus</translation>
+    </message>
+    <message id="$avg_focus/day">
+        <source>Avg focus/day</source>
+        <translation>Avg focus/day</translation>
+    </message>
+    <message id="$most_focused">
+        <source>Most focused</source>
+        <translation>Most focused</translation>
+    </message>
+    <message id="$total_break">
+        <source>Total break</source>
+        <translation>Total break</translation>
+    </message>
+    <message id="$focus/break">
+        <source>Focus/break</source>
+        <translation>Focus/break</translation>
+    </message>
+    <message id="$most_distracted">
+        <source>Most distracted</source>
+        <translation>Most distracted</translation>
+    </message>
     <message id="$account">
         <source>Account</source>
         <translation>Account</translation>

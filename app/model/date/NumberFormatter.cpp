@@ -29,8 +29,9 @@ NumberFormatter& NumberFormatter::toPercentage()
         if (U_FAILURE(status))
             format.reset();
         if (format) {
+            // Every integer digit is kept: a limit of four drops the leading ones, so a rise of 99,990 %
+            // would read 9,990 %.
             format->setMinimumIntegerDigits(1);
-            format->setMaximumIntegerDigits(4);
             format->setMinimumFractionDigits(0);
             format->setMaximumFractionDigits(0);
         }

@@ -18,7 +18,7 @@ public:
     ~NumberFormatter();
     QString string(double value) const;
 
-    // Percent style, 1 to 4 integer digits, no fraction digits.
+    // Percent style, at least one integer digit and every one the figure has, no fraction digits.
     static NumberFormatter& toPercentage();
 
 private:

@@ -154,7 +154,7 @@ void TestCloudButtons::smallCheck()
     const bool dark = appearance == Appearance::dark;
     QCOMPARE(checkPixels(image,
                          {{"outline", QPoint(0, 7), DSLightGray().resolved(dark)},
-                          {"outline, inner half", QPoint(1, 7), DSLightGray().resolved(dark)},
+                          {"fill inside the ring", QPoint(2, 7), DSWhite().resolved(dark)},
                           {"fill", QPoint(3, 3), DSWhite().resolved(dark)}},
                          20),
              QString());

@@ -1,9 +1,18 @@
 #include "AppFixture.h"
+#include "app/analytics/AnalyticsMenu.h"
+#include "gui/analytics/AnalyticsFilterPopUp.h"
+#include "gui/analytics/DailyReportEmoji.h"
+#include "gui/analytics/OverviewPill.h"
+#include "gui/analytics/OverviewPillCell.h"
+#include "gui/analytics/TotalFocusPill.h"
+#include "gui/preferences/SettingCheckmark.h"
+#include "gui/shell/ViewBuilderArgs.h"
 #include "gui/shell/ViewBuilders.h"
 #include "gui/shell/ViewContext.h"
 #include "gui/todo/MoodEmoji.h"
 #include "gui/todo/MoodEmojiPicker.h"
 #include "platform/ui/Pressable.h"
+#include "platform/ui/Text.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -41,6 +50,51 @@ private Q_SLOTS:
         QVERIFY(mood == SessionTaskType::endEarly);
     }
 
+    // The main modal's filter panel is the analytics filter pop-up, over the app's own analytics menu.
+    void analyticsFilterIsThePopUp()
+    {
+        const ViewContext& context = m_fixture->app->viewContext();
+        QWidget parent;
+        auto* popUp =
+            qobject_cast<AnalyticsFilterPopUp*>(context.builders().analyticsFilter.build(context, &parent));
+        QVERIFY(popUp);
+        QCOMPARE(popUp->parent(), &parent);
+        AnalyticsMenu& menu = context.services().analyticsMenu;
+        const bool before = menu.notesOnly();
+        QTest::mouseClick(popUp->notesRow(), Qt::LeftButton, {}, popUp->notesRow()->rect().center());
+        QCOMPARE(menu.notesOnly(), !before);
+        menu.setNotesOnly(before);
+    }
+
+    // The timeline's summary block gets the two summary pills: the overview cells, and counters that write
+    // into the app's own analytics menu.
+    void summaryPillsAreTheRealOnes()
+    {
+        const ViewContext& context = m_fixture->app->viewContext();
+        QWidget parent;
+        AnalyticsSummary summary;
+        summary.totalFocus = {QStringLiteral("3h"), QStringLiteral("2h"), 0.5};
+        auto* overview = qobject_cast<OverviewPill*>(
+            context.builders().overviewPill.build(context, &parent, summary, false));
+        QVERIFY(overview);
+        QCOMPARE(overview->cells().size(), 6);
+        QCOMPARE(overview->cells().first()->titleText()->text(), QStringLiteral("3h"));
+        QCOMPARE(overview->cells().first()->metaText()->text(), QStringLiteral("-"));
+
+        TotalFocusPillArgs args;
+        args.totalFocus = 7;
+        auto* counters =
+            qobject_cast<TotalFocusPill*>(context.builders().totalFocusPill.build(context, &parent, args));
+        QVERIFY(counters);
+        QCOMPARE(counters->counters().first()->countText()->text(), QStringLiteral("7"));
+        AnalyticsMenu& menu = context.services().analyticsMenu;
+        const QSet<SessionTaskType> before = menu.sessionTaskTypeToHide();
+        QTest::mouseClick(counters->counters().last(), Qt::LeftButton, {}, QPoint(2, 2));
+        QCOMPARE(menu.sessionTaskTypeToHide().contains(SessionTaskType::endEarly),
+                 !before.contains(SessionTaskType::endEarly));
+        menu.setSessionTaskTypeToHide(before);
+    }
+
     // A view whose builder is missing shows empty, and the gap is logged once, not on every build.
     void missingBuilderGivesAnEmptyViewAndLogsOnce()
     {
@@ -62,9 +116,10 @@ private Q_SLOTS:
         QVERIFY(second && second != first);
 
         // Each view's gap is its own.
+        QVERIFY(!builders.intentionChart.isRegistered());
         QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression("No builder registered for \"AnalyticsFilter\""));
-        QVERIFY(builders.analyticsFilter.build(context, &parent));
+                             QRegularExpression("No builder registered for \"IntentionChart\""));
+        QVERIFY(builders.intentionChart.build(context, &parent, QList<IntentionData>{}));
     }
 
     // A registered builder gets the context, the parent and the view's own arguments.
