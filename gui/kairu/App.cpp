@@ -1,6 +1,8 @@
 #include "gui/kairu/App.h"
 #include "gui/analytics/AnalyticsFilterPopUp.h"
+#include "gui/analytics/IntentionChart.h"
 #include "gui/analytics/OverviewPill.h"
+#include "gui/analytics/ProgressChartDistribution.h"
 #include "gui/analytics/TotalFocusPill.h"
 #include "gui/preferences/ProjectListView.h"
 #include "gui/todo/MoodEmojiPicker.h"
@@ -586,6 +588,14 @@ void App::registerViewBuilders(ViewBuilders& builders, std::shared_ptr<SoundSyst
         [](const ViewContext& context, QWidget* parent, const TotalFocusPillArgs& args) {
             return new TotalFocusPill(context.services().analyticsMenu, args.totalFocus, args.totalNeutral,
                                       args.totalDistracted, parent);
+        });
+    builders.progressChartDistribution.registerBuilder(
+        [](const ViewContext& context, QWidget* parent, const QList<ProgressChart>& rows) {
+            return new ProgressChartDistribution(context.services().analyticsMenu, rows, parent);
+        });
+    builders.intentionChart.registerBuilder(
+        [](const ViewContext&, QWidget* parent, const QList<IntentionData>& rows) {
+            return new IntentionChart(rows, parent);
         });
     builders.pickerItem.registerBuilder([](const ViewContext&, QWidget* parent, const PickerItemArgs& args) {
         return new PickerItem(args, parent);

@@ -122,16 +122,23 @@ void ProgressBar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box(rect());
-    painter.setClipPath(ui::continuousRoundedRect(box, m_cornerRadius));
-    painter.fillRect(box, ui::color(DSGray().withOpacity(0.2), this));
-    const qreal fill = fillWidth(box.width(), m_displayed);
-    if (fill <= 0)
-        return;
-    const QPainterPath filled =
-        ui::continuousRoundedRect(QRectF(box.topLeft(), QSizeF(fill, box.height())), m_cornerRadius);
-    painter.fillPath(filled, ui::color(m_color, this));
-    painter.fillPath(filled, QColor(255, 255, 255, 38)); // white at 0.15 lightens the fill
+    paint(painter, QRectF(rect()), ui::color(m_color, this), m_displayed, m_cornerRadius, this);
+}
+
+void ProgressBar::paint(QPainter& painter, const QRectF& box, const QColor& color, double ratio,
+                        qreal cornerRadius, const QWidget* widget)
+{
+    painter.save();
+    painter.setClipPath(ui::continuousRoundedRect(box, cornerRadius), Qt::IntersectClip);
+    painter.fillRect(box, ui::color(DSGray().withOpacity(0.2), widget));
+    const qreal fill = fillWidth(box.width(), ratio);
+    if (fill > 0) {
+        const QPainterPath filled =
+            ui::continuousRoundedRect(QRectF(box.topLeft(), QSizeF(fill, box.height())), cornerRadius);
+        painter.fillPath(filled, color);
+        painter.fillPath(filled, QColor(255, 255, 255, 38)); // white at 0.15 lightens the fill
+    }
+    painter.restore();
 }
 
 } // namespace kairu

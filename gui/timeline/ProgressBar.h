@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+class QPainter;
+
 namespace kairu {
 
 namespace ui {
@@ -41,6 +43,10 @@ public:
 
     // The fill's width in a bar `width` wide: not clamped above, the bar's shape cuts it.
     static qreal fillWidth(qreal width, double ratio);
+    // Paints a bar into `box` as the widget does, colours resolved for `widget`: for tables that draw their
+    // bars themselves.
+    static void paint(QPainter& painter, const QRectF& box, const QColor& color, double ratio,
+                      qreal cornerRadius, const QWidget* widget);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -371,6 +371,26 @@
         <source>Avg focus/day</source>
         <translation>Avg focus/day</translation>
     </message>
+    <message id="$category_distribution">
+        <source>Category distribution</source>
+        <translation>Category distribution</translation>
+    </message>
+    <message id="$by_intention">
+        <source>By intention</source>
+        <translation>By intention</translation>
+    </message>
+    <message id="$ratio">
+        <source>Ratio</source>
+        <translation>Ratio</translation>
+    </message>
+    <message id="$change">
+        <source>Change</source>
+        <translation>Change</translation>
+    </message>
+    <message id="$time_spent">
+        <source>Time spent</source>
+        <translation>Time spent</translation>
+    </message>
     <message id="$most_focused">
         <source>Most focused</source>
         <translation>Most focused</translation>

@@ -116,10 +116,9 @@ private Q_SLOTS:
         QVERIFY(second && second != first);
 
         // Each view's gap is its own.
-        QVERIFY(!builders.intentionChart.isRegistered());
-        QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression("No builder registered for \"IntentionChart\""));
-        QVERIFY(builders.intentionChart.build(context, &parent, QList<IntentionData>{}));
+        QVERIFY(!builders.tempCalDay.isRegistered());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("No builder registered for \"TempCalDay\""));
+        QVERIFY(builders.tempCalDay.build(context, &parent, false));
     }
 
     // A registered builder gets the context, the parent and the view's own arguments.
