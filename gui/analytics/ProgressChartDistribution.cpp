@@ -27,7 +27,7 @@ ChartTableFormat ProgressChartDistribution::format()
 {
     ChartTableFormat format;
     format.firstColumnTitle = LocalizedKey{QStringLiteral("$category"), {}}.text();
-    for (const QString key : {u"$ratio"_qs, u"$change"_qs, u"$time_spent"_qs})
+    for (const QString& key : {u"$ratio"_qs, u"$change"_qs, u"$time_spent"_qs})
         format.columns << ChartTableColumn{LocalizedKey{key, {}}.text(), 60};
     format.spacing = 4;
     format.spacerMinimum = 1;

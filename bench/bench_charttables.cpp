@@ -1,0 +1,119 @@
+// The intention chart of 1,000 rows at 600 points: laying its table out (target: at most 8 ms), and one frame
+// of it while it scrolls in a 700-point window (target: at most 4 ms).
+#include "gui/analytics/ChartTable.h"
+#include "gui/analytics/IntentionChart.h"
+#include "platform/ui/Fonts.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <ctime>
+#include <vector>
+
+using namespace kairu;
+
+namespace {
+
+qint64 threadCpuNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+constexpr int kRows = 1000;
+constexpr int kWidth = 600;
+
+QList<IntentionData> intentions()
+{
+    QList<IntentionData> data;
+    for (int i = 0; i < kRows; ++i) {
+        IntentionData item;
+        item.id = QStringLiteral("intention %1_p").arg(i);
+        // Every seventh title long enough to wrap.
+        item.title = i % 7 == 0 ? QStringLiteral("Prepare the slides and the notes for the review meeting %1").arg(i)
+                                : QStringLiteral("Intention %1").arg(i);
+        item.totalSecond = 3600.0 * (kRows - i) / kRows;
+        item.sessionCount = 1 + i % 5;
+        item.project.id = QStringLiteral("p%1").arg(i % 9);
+        item.project.hexColor = ColorHash::allCases()[i % 9];
+        item.ratio = 1.0 / kRows;
+        data << item;
+    }
+    return data;
+}
+
+void report(benchmark::State& state, std::vector<qint64>& samples)
+{
+    std::sort(samples.begin(), samples.end());
+    state.counters["median_cpu_ms"] = double(samples[samples.size() / 2]) / 1e6;
+    state.counters["p95_cpu_ms"] = double(samples[samples.size() * 95 / 100]) / 1e6;
+    state.counters["longest_cpu_ms"] = double(samples.back()) / 1e6;
+}
+
+void BM_IntentionChartLayout(benchmark::State& state)
+{
+    const QList<IntentionData> data = intentions();
+    QList<ChartTableRow> rows;
+    for (const IntentionData& item : data)
+        rows << IntentionChart::row(item);
+    const ChartTableFormat format = IntentionChart::format();
+    layOutChartTable(format, rows, kWidth); // fonts warm
+    std::vector<qint64> samples;
+    for (auto _ : state) {
+        const qint64 start = threadCpuNs();
+        ChartTableGeometry geometry = layOutChartTable(format, rows, kWidth);
+        benchmark::DoNotOptimize(geometry.height);
+        samples.push_back(threadCpuNs() - start);
+    }
+    report(state, samples);
+}
+BENCHMARK(BM_IntentionChartLayout)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+void BM_IntentionChartScrollFrame(benchmark::State& state)
+{
+    QScrollArea area;
+    area.setWidgetResizable(true);
+    area.setWidget(new IntentionChart(intentions()));
+    area.resize(kWidth, 700);
+    area.show();
+    QCoreApplication::processEvents();
+    QScrollBar* bar = area.verticalScrollBar();
+    QImage image(area.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    for (int i = 0; i < 5; ++i) {
+        QPainter painter(&image);
+        area.viewport()->render(&painter);
+    }
+    std::vector<qint64> samples;
+    int step = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 200; ++i, ++step) {
+            const qint64 start = threadCpuNs();
+            bar->setValue((step * 37) % std::max(1, bar->maximum()));
+            {
+                QPainter painter(&image);
+                area.viewport()->render(&painter);
+            }
+            samples.push_back(threadCpuNs() - start);
+        }
+    }
+    report(state, samples);
+}
+BENCHMARK(BM_IntentionChartScrollFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ui::Fonts::install();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
