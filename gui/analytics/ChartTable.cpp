@@ -8,6 +8,7 @@
 
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QResizeEvent>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -162,19 +163,23 @@ int ChartTable::heightForWidth(int width) const
 
 QSize ChartTable::sizeHint() const
 {
-    const int width = std::max(this->width(), 300);
-    return QSize(width, heightForWidth(width));
+    // Layouts that ask no height for a width get the height at the width given last, and are never let
+    // to squeeze the rows below it; a new width asks again (resizeEvent), so they settle on the right one.
+    const int width = testAttribute(Qt::WA_Resized) ? this->width() : 300;
+    return QSize(300, heightForWidth(std::max(width, 1)));
 }
 
 QSize ChartTable::minimumSizeHint() const
 {
-    return QSize(0, 0);
+    return QSize(0, sizeHint().height());
 }
 
 void ChartTable::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     m_pressed = -1;
+    if (event->size().width() != event->oldSize().width() && heightForWidth(width()) != height())
+        updateGeometry();
 }
 
 void ChartTable::paintEvent(QPaintEvent* event)

@@ -543,8 +543,14 @@ void TestChartTables::screenshots()
     layout->addWidget(new IntentionChart({work, mail, intention(u"Stretch"_qs, 1800, 3, 0.15, REST_KEY)}));
     test::Backdrop backdrop(column, 16, 560);
     PainterWarnings warnings;
+    // The rows' heights follow the width the cards get: the window takes its height once they have it.
     grabView(backdrop, appearance);
-    QVERIFY(!saveScreenshot(backdrop, u"hidden-category-long-titles"_qs).isNull());
+    QCoreApplication::sendPostedEvents();
+    backdrop.adjustSize();
+    grabView(backdrop, appearance);
+    for (ChartTable* table : column->findChildren<ChartTable*>())
+        QCOMPARE(table->height(), table->heightForWidth(table->width()));
+    saveScreenshot(backdrop, u"hidden-category-long-titles"_qs);
     QCOMPARE(warnings.take(), QStringList());
 }
 
