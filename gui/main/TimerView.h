@@ -79,8 +79,10 @@ protected:
 private:
     struct Colors;
     Colors colors(ui::Appearance appearance) const;
-    void paintPieFill(QPainter& painter, const QRectF& face, const Colors& colors) const;
-    void paintHand(QPainter& painter, const QRectF& face, const Colors& colors) const;
+    void paintPieFill(QPainter& painter, const QRectF& face, const Colors& colors, const QRectF& bounds,
+                      qreal ratio) const;
+    void paintHand(QPainter& painter, const QRectF& face, const Colors& colors, const QRectF& bounds,
+                   qreal ratio) const;
 
     const AppTheme& m_theme;
     Props m_props;

@@ -10,11 +10,16 @@
 #include "gui/main/SessionIndicator.h"
 #include "gui/main/TimerView.h"
 #include "platform/ui/SlotFixture.h"
+#include "support/BusySharedPool.h"
 
+#include <QPainter>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 #include <cmath>
 #include <numbers>
+#include <optional>
+#include <thread>
 
 using namespace kairu;
 using namespace kairu::test;
@@ -98,6 +103,8 @@ private Q_SLOTS:
     void pieRunsByKind();
     void faces_data();
     void faces();
+    void aRunningFrameLeavesQtsPoolAlone_data();
+    void aRunningFrameLeavesQtsPoolAlone();
     void drag_data();
     void drag();
     void pressBesideTheHandDoesNothing();
@@ -237,6 +244,52 @@ void TestTimerView::faces()
         saveScreenshot(host, QString::fromLatin1(QTest::currentDataTag()));
         view.setParent(nullptr);
     }
+}
+
+void TestTimerView::aRunningFrameLeavesQtsPoolAlone_data()
+{
+    QTest::addColumn<dial::DialFace>("face");
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("focus, 25 minutes left") << dial::runningFace(1500) << qreal(1);
+    QTest::newRow("focus, 25 minutes left, pixel ratio 2") << dial::runningFace(1500) << qreal(2);
+    QTest::newRow("break, 10 minutes") << dial::idleFace(-1, 50.0 / 60) << qreal(2);
+}
+
+// A tick repaints the face once a second; were its gradient or its turned shadow handed to Qt's shared
+// pool, the worker and the GUI thread would wake many times a second for it. Here the pool is held
+// busy: a frame that queued work there would wait until the guard lets the pool go.
+void TestTimerView::aRunningFrameLeavesQtsPoolAlone()
+{
+    QFETCH(dial::DialFace, face);
+    QFETCH(qreal, ratio);
+    ThemeFixture theme;
+    TimerView view(*theme.theme, {.face = face});
+    view.resize(view.sizeHint());
+    QImage frame((QSizeF(view.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    frame.setDevicePixelRatio(ratio);
+    frame.fill(Qt::transparent);
+
+    std::optional<BusySharedPool> busy(std::in_place);
+    QSemaphore painted;
+    bool waitedForThePool = false;
+    std::thread guard([&] {
+        if (!painted.tryAcquire(1, 20000)) {
+            waitedForThePool = true;
+            busy.reset();
+        }
+    });
+    {
+        QPainter painter(&frame);
+        view.paintFace(painter, view.size());
+    }
+    painted.release();
+    guard.join();
+    busy.reset();
+    QVERIFY(!waitedForThePool);
+    // And the frame is drawn: the hand stands where the face points.
+    const QPoint tip = fromCentre(face.progress * 360, 80);
+    QVERIFY(colorDistance(frame.pixelColor(tip * ratio),
+                          frame.pixelColor(fromCentre(face.progress * 360 + 180, 80) * ratio)) > 40);
 }
 
 void TestTimerView::drag_data()
