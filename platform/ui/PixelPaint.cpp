@@ -29,15 +29,32 @@ struct Premultiplied
     Premultiplied scaled(float factor) const { return {r * factor, g * factor, b * factor, a * factor}; }
 };
 
-// `source` over the pixel, rounded back to 8 bits; a channel never exceeds the alpha.
-void blendOver(QRgb& pixel, const Premultiplied& source)
+QRgb packed(const Premultiplied& colour)
 {
-    const float keep = 1 - source.a / 255;
     const auto channel = [](float value) { return std::clamp(int(value + 0.5f), 0, 255); };
-    const int a = channel(source.a + float(qAlpha(pixel)) * keep);
-    pixel = qRgba(std::min(channel(source.r + float(qRed(pixel)) * keep), a),
-                  std::min(channel(source.g + float(qGreen(pixel)) * keep), a),
-                  std::min(channel(source.b + float(qBlue(pixel)) * keep), a), a);
+    const int a = channel(colour.a);
+    return qRgba(std::min(channel(colour.r), a), std::min(channel(colour.g), a),
+                 std::min(channel(colour.b), a), a);
+}
+
+// `source` over the pixel, rounded back to 8 bits; a channel never exceeds the alpha.
+inline void blendOver(QRgb& pixel, const Premultiplied& source)
+{
+    if (pixel == 0) {
+        pixel = packed(source);
+        return;
+    }
+    const float keep = 1 - source.a / 255;
+    pixel = packed({source.r + float(qRed(pixel)) * keep, source.g + float(qGreen(pixel)) * keep,
+                    source.b + float(qBlue(pixel)) * keep, source.a + float(qAlpha(pixel)) * keep});
+}
+
+// `top` laid over `bottom`, both premultiplied.
+Premultiplied over(const Premultiplied& top, const Premultiplied& bottom)
+{
+    const float through = 1 - top.a / 255;
+    return {top.r + bottom.r * through, top.g + bottom.g * through, top.b + bottom.b * through,
+            top.a + bottom.a * through};
 }
 
 // The gradient's colours at 1024 steps of its turn, as Qt's own table holds them; stops interpolated
@@ -71,29 +88,29 @@ std::array<Premultiplied, 1024> gradientTable(const QGradientStops& stops)
 
 // atan2 to within about 1e-5 radians, several times faster than the library's; the pie asks it of every
 // pixel.
-double fastAtan2(double y, double x)
+float fastAtan2(float y, float x)
 {
-    const double ax = std::abs(x);
-    const double ay = std::abs(y);
+    const float ax = std::abs(x);
+    const float ay = std::abs(y);
     if (ax == 0 && ay == 0)
         return 0;
     const bool steep = ay > ax;
-    const double z = steep ? ax / ay : ay / ax;
-    const double z2 = z * z;
-    double angle =
-        z *
-        (0.99997726 +
-         z2 * (-0.33262347 + z2 * (0.19354346 + z2 * (-0.11643287 + z2 * (0.05265332 + z2 * -0.01172120)))));
+    const float z = steep ? ax / ay : ay / ax;
+    const float z2 = z * z;
+    float angle =
+        z * (0.99997726f +
+             z2 * (-0.33262347f +
+                   z2 * (0.19354346f + z2 * (-0.11643287f + z2 * (0.05265332f + z2 * -0.01172120f)))));
     if (steep)
-        angle = std::numbers::pi / 2 - angle;
+        angle = std::numbers::pi_v<float> / 2 - angle;
     if (x < 0)
-        angle = std::numbers::pi - angle;
+        angle = std::numbers::pi_v<float> - angle;
     return y < 0 ? -angle : angle;
 }
 
-float coverage(double value)
+float coverage(float value)
 {
-    return float(std::clamp(value, 0.0, 1.0));
+    return std::clamp(value, 0.0f, 1.0f);
 }
 
 // The first and last pixel of a row, within [from, to], for which `low <= start + step * x <= high`.
@@ -122,48 +139,57 @@ void fillConicalSector(QImage& image, const QPointF& centre, double radius, doub
     image.convertTo(QImage::Format_ARGB32_Premultiplied);
     const bool whole = std::abs(sweepDegrees) >= 360;
     const double sweep = std::min(std::abs(sweepDegrees), 360.0) * radiansPerDegree;
+    const bool overHalf = sweep > std::numbers::pi;
     // Mirrored for a counter-clockwise sweep: x runs the other way.
-    const double flip = sweepDegrees < 0 ? -1 : 1;
+    const float flip = sweepDegrees < 0 ? -1 : 1;
     // The sector's edges as lines through the centre; a pixel's signed distance from each, inward positive.
-    const double endX = std::sin(sweep);
-    const double endY = -std::cos(sweep);
+    const auto endX = float(std::sin(sweep));
+    const auto endY = float(-std::cos(sweep));
     const auto table = gradientTable(stops);
     const Premultiplied below = Premultiplied::of(under);
-    const double tableSteps = double(table.size() - 1);
+    // Wholly covered pixels, the common case, take their colour ready made.
+    std::array<QRgb, 1024> solid{};
+    for (size_t i = 0; i < table.size(); ++i)
+        solid[i] = packed(over(table[i], below));
+    const auto steps = float(table.size() - 1);
+    const float start = float(gradientStartDegrees / 360);
+    const auto r = float(radius);
+    const float reach = r + 1;
     const double top = std::max(0.0, std::floor(centre.y() - radius - 1));
     const double bottom = std::min(double(image.height() - 1), std::ceil(centre.y() + radius + 1));
     for (int y = int(top); y <= int(bottom); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        const double dy = y + 0.5 - centre.y();
-        const double reach = radius + 1;
+        const auto dy = float(y + 0.5 - centre.y());
         if (std::abs(dy) > reach)
             continue;
-        const double half = std::sqrt(reach * reach - dy * dy);
+        const float half = std::sqrt(reach * reach - dy * dy);
         const int left = std::max(0, int(std::floor(centre.x() - half)));
         const int right = std::min(image.width() - 1, int(std::ceil(centre.x() + half)));
         for (int x = left; x <= right; ++x) {
-            const double dx = x + 0.5 - centre.x();
-            const double distance = std::sqrt(dx * dx + dy * dy);
-            float cover = coverage(radius - distance + 0.5);
+            const auto dx = float(x + 0.5 - centre.x());
+            float cover = coverage(r - std::sqrt(dx * dx + dy * dy) + 0.5f);
             if (cover <= 0)
                 continue;
             if (!whole) {
-                const double fx = dx * flip;
-                const float pastStart = coverage(0.5 + fx);
-                const float beforeEnd = coverage(0.5 + endY * fx - endX * dy);
+                const float fx = dx * flip;
+                const float pastStart = coverage(0.5f + fx);
+                const float beforeEnd = coverage(0.5f + endY * fx - endX * dy);
                 // Up to half a turn the sector is where both hold, beyond it where either does.
-                cover *= sweep <= std::numbers::pi ? std::max(0.0f, pastStart + beforeEnd - 1)
-                                                   : std::min(1.0f, pastStart + beforeEnd);
+                cover *= overHalf ? std::min(1.0f, pastStart + beforeEnd)
+                                  : std::max(0.0f, pastStart + beforeEnd - 1);
                 if (cover <= 0)
                     continue;
             }
             // Clockwise from 12 o'clock on screen, y downward, in turns from the gradient's start.
-            double turn = fastAtan2(dx, -dy) / (2 * std::numbers::pi) - gradientStartDegrees / 360;
+            float turn = fastAtan2(dx, -dy) / (2 * std::numbers::pi_v<float>)-start;
             turn -= std::floor(turn);
-            const auto step = std::min(table.size() - 1, size_t(turn * tableSteps + 0.5));
-            // Two fills one after the other, as two painter fills would lay them.
-            blendOver(line[x], below.scaled(cover));
-            blendOver(line[x], table[step].scaled(cover));
+            const auto step = std::min(table.size() - 1, size_t(turn * steps + 0.5f));
+            if (cover >= 1 && line[x] == 0) {
+                line[x] = solid[step];
+                continue;
+            }
+            // Two fills one after the other, as two painter fills would lay them, in one blend.
+            blendOver(line[x], over(table[step].scaled(cover), below.scaled(cover)));
         }
     }
 }
@@ -209,7 +235,7 @@ void drawTransformedImage(QImage& image, const QImage& source, const QTransform&
                                                                  {at(sx + 1, sy), fx * (1 - fy)},
                                                                  {at(sx, sy + 1), (1 - fx) * fy},
                                                                  {at(sx + 1, sy + 1), fx * fy}}};
-            Premultiplied sample;
+            Premultiplied sample{};
             for (const auto& [pixel, weight] : corners) {
                 sample.r += float(qRed(pixel)) * weight;
                 sample.g += float(qGreen(pixel)) * weight;

@@ -249,25 +249,38 @@ void TestTimerView::faces()
 void TestTimerView::aRunningFrameLeavesQtsPoolAlone_data()
 {
     QTest::addColumn<dial::DialFace>("face");
+    QTest::addColumn<dial::DialFace>("secondLater");
     QTest::addColumn<qreal>("ratio");
-    QTest::newRow("focus, 25 minutes left") << dial::runningFace(1500) << qreal(1);
-    QTest::newRow("focus, 25 minutes left, pixel ratio 2") << dial::runningFace(1500) << qreal(2);
-    QTest::newRow("break, 10 minutes") << dial::idleFace(-1, 50.0 / 60) << qreal(2);
+    QTest::newRow("focus, 25 minutes left") << dial::runningFace(1500) << dial::runningFace(1499) << qreal(1);
+    QTest::newRow("focus, 25 minutes left, pixel ratio 2")
+        << dial::runningFace(1500) << dial::runningFace(1499) << qreal(2);
+    QTest::newRow("focus, 90 minutes left, pixel ratio 2")
+        << dial::runningFace(5400) << dial::runningFace(5399) << qreal(2);
+    QTest::newRow("break, 10 minutes")
+        << dial::idleFace(-1, 50.0 / 60) << dial::idleFace(-1, 49.0 / 60) << qreal(2);
 }
 
 // A tick repaints the face once a second; were its gradient or its turned shadow handed to Qt's shared
-// pool, the worker and the GUI thread would wake many times a second for it. Here the pool is held
-// busy: a frame that queued work there would wait until the guard lets the pool go.
+// pool, the worker and the GUI thread would wake many times a second for it. The first frame draws the
+// kept layers; then, for the next second's frame, the pool is held busy: a frame that queued work there
+// would wait until the guard lets the pool go.
 void TestTimerView::aRunningFrameLeavesQtsPoolAlone()
 {
     QFETCH(dial::DialFace, face);
+    QFETCH(dial::DialFace, secondLater);
     QFETCH(qreal, ratio);
     ThemeFixture theme;
     TimerView view(*theme.theme, {.face = face});
     view.resize(view.sizeHint());
     QImage frame((QSizeF(view.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
     frame.setDevicePixelRatio(ratio);
-    frame.fill(Qt::transparent);
+    const auto paint = [&] {
+        frame.fill(Qt::transparent);
+        QPainter painter(&frame);
+        view.paintFace(painter, view.size());
+    };
+    paint();
+    view.setFace(secondLater);
 
     std::optional<BusySharedPool> busy(std::in_place);
     QSemaphore painted;
@@ -278,18 +291,15 @@ void TestTimerView::aRunningFrameLeavesQtsPoolAlone()
             busy.reset();
         }
     });
-    {
-        QPainter painter(&frame);
-        view.paintFace(painter, view.size());
-    }
+    paint();
     painted.release();
     guard.join();
     busy.reset();
     QVERIFY(!waitedForThePool);
     // And the frame is drawn: the hand stands where the face points.
-    const QPoint tip = fromCentre(face.progress * 360, 80);
-    QVERIFY(colorDistance(frame.pixelColor(tip * ratio),
-                          frame.pixelColor(fromCentre(face.progress * 360 + 180, 80) * ratio)) > 40);
+    const double degrees = secondLater.progress * 360;
+    QVERIFY(colorDistance(frame.pixelColor(fromCentre(degrees, 80) * ratio),
+                          frame.pixelColor(fromCentre(degrees + 180, 80) * ratio)) > 40);
 }
 
 void TestTimerView::drag_data()

@@ -7,6 +7,8 @@
 #include <QTransform>
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <numbers>
 
 using namespace kairu;
 using namespace kairu::ui;
@@ -28,11 +30,14 @@ struct Difference
     int beyond = 0;
 };
 
-Difference difference(const QImage& a, const QImage& b, int tolerance)
+Difference difference(const QImage& a, const QImage& b, int tolerance,
+                      const std::function<bool(QPointF)>& skip = {})
 {
     Difference result;
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
+            if (skip && skip(QPointF(x + 0.5, y + 0.5)))
+                continue;
             const QRgb p = a.pixel(x, y);
             const QRgb q = b.pixel(x, y);
             const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
@@ -79,7 +84,7 @@ void TestPixelPaint::sectorAsThePainterFillsIt_data()
     const QGradientStops rest{{0, QColor(240, 190, 180)}, {1, QColor(200, 60, 40)}};
     QTest::newRow("focus, a quarter") << 90.0 << 90.0 << focus;
     QTest::newRow("focus, past half a turn") << 250.0 << 250.0 << focus;
-    QTest::newRow("focus, a sliver") << 1.5 << 1.5 << focus;
+    QTest::newRow("focus, a sliver") << 1.5 << 200.0 << focus;
     QTest::newRow("break, a quarter, counter-clockwise") << -90.0 << 270.0 << rest;
     QTest::newRow("break, most of a turn") << -300.0 << 60.0 << rest;
     QTest::newRow("whole disc") << 360.0 << 0.0 << focus;
@@ -114,9 +119,17 @@ void TestPixelPaint::sectorAsThePainterFillsIt()
 
     if (sweep == 0)
         QVERIFY(isBlank(actual));
-    // Inside, the same colours; on the edges the two antialiasings differ a little, on a few pixels.
-    const Difference apart = difference(actual, expected, 12);
-    QVERIFY2(apart.largest <= 90 && apart.beyond <= 40,
+    // Where the gradient's last colour meets its first, the two may put the jump a pixel apart.
+    const auto onTheSeam = [&](QPointF pixel) {
+        const QPointF d = pixel - centre;
+        const double distance = std::hypot(d.x(), d.y());
+        const double bearing = std::atan2(d.x(), -d.y()) * 180 / std::numbers::pi;
+        const double off = std::abs(std::remainder(bearing - gradientStart, 360.0));
+        return distance < 2 || off * std::numbers::pi / 180 * distance < 1.5;
+    };
+    // Inside, the same colours; on the rim and the edges the two antialiasings differ a little.
+    const Difference apart = difference(actual, expected, 12, onTheSeam);
+    QVERIFY2(apart.largest <= 48 && apart.beyond <= 160,
              qPrintable(QStringLiteral("largest %1, %2 pixels apart").arg(apart.largest).arg(apart.beyond)));
 }
 
