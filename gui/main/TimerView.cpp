@@ -213,8 +213,12 @@ void TimerView::paintPieFill(QPainter& painter, const QRectF& face, const Colors
             {double(index) / double(std::max<qsizetype>(colors.pie.size() - 1, 1)), colors.pie[index]});
     // Drawn by our own loop: Qt would split the gradient's spans across its thread pool at every tick.
     paintThroughImage(painter, square, bounds, ratio, [&](QImage& image, const QPoint& origin) {
-        ui::fillConicalSector(image, square.center() * ratio - QPointF(origin), square.width() / 2 * ratio,
-                              sweep, faded(Qt::white, 0.5), stops, pieGradientTurn(progress, type));
+        const QPointF centre = square.center() * ratio - QPointF(origin);
+        const double radius = square.width() / 2 * ratio;
+        if (!m_piePixels || !m_piePixels->isFor(image.size(), centre, radius))
+            m_piePixels.emplace(image.size(), centre, radius);
+        m_piePixels->fillConicalSector(image, sweep, faded(Qt::white, 0.5), stops,
+                                       pieGradientTurn(progress, type));
     });
 }
 

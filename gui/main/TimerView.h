@@ -2,6 +2,7 @@
 
 #include "app/main/TimerDial.h"
 #include "app/main/types/BaseType.h"
+#include "platform/ui/DiscPixels.h"
 
 #include <QColor>
 #include <QList>
@@ -86,6 +87,8 @@ private:
 
     const AppTheme& m_theme;
     Props m_props;
+    // The pie's pixels with their bearings, kept across frames of one size.
+    mutable std::optional<ui::DiscPixels> m_piePixels;
     std::optional<QPointF> m_pressedAt;
     bool m_dragStarted = false;
 };
