@@ -191,19 +191,20 @@ public:
         for (size_t at = hash & mask;; at = (at + 1) & mask) {
             Slot& slot = m_slots[at];
             if (slot.index == 0) {
-                slot = {quint32(hash), index + 1};
+                slot = {quint32(hash), quint32(index + 1)};
                 return true;
             }
-            if (slot.hash == quint32(hash) && m_list.at(slot.index - 1).id == id)
+            if (slot.hash == quint32(hash) && m_list.at(qsizetype(slot.index) - 1).id == id)
                 return false;
         }
     }
 
 private:
+    // Eight bytes, so a year's table stays in cache; no list of sessions reaches four billion.
     struct Slot
     {
         quint32 hash = 0;
-        qsizetype index = 0; // one past the record's, 0 for a free slot
+        quint32 index = 0; // one past the record's, 0 for a free slot
     };
     const QList<SessionTaskStruct>& m_list;
     std::vector<Slot> m_slots; // at least one and a half times the list's length, so it never fills

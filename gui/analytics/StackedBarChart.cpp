@@ -10,9 +10,13 @@
 #include "platform/ui/Paint.h"
 #include "platform/ui/Theme.h"
 
+#include <QCoreApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPen>
+#include <QPixmap>
+#include <QPixmapCache>
+#include <QThread>
 #include <algorithm>
 #include <cmath>
 
@@ -64,16 +68,64 @@ QPen dottedPen(const QColor& color)
     return pen;
 }
 
-// A dotted line across `width` in a 2-point frame whose top edge is at `top`.
+void strokeDottedLine(QPainter& painter, double width, const QColor& color)
+{
+    painter.setPen(dottedPen(color));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(DottedLine{}.path(QRectF(0, 0, width, lineFrameHeight)));
+}
+
+// A dotted line across `width` in a 2-point frame whose top edge is at `top`. Its round-capped dashes cost
+// far more to fill than anything else in the chart, so each line is filled once into an image kept in the
+// pixmap cache: the guides stand where they stood whatever the figures, and the image, placed on whole device
+// pixels from the same fraction of a pixel, gives the pixels stroking the line there would.
 void drawDottedLine(QPainter& painter, double left, double top, double width, const QColor& color)
 {
     if (color.alpha() == 0)
         return;
     painter.save();
-    painter.translate(left, top);
-    painter.setPen(dottedPen(color));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(DottedLine{}.path(QRectF(0, 0, width, lineFrameHeight)));
+    const QTransform transform = painter.deviceTransform();
+    const double ratio = transform.m11();
+    // The pixmap cache serves the GUI thread alone; elsewhere the line is stroked each time.
+    const bool cached =
+        QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+    // Only unscaled but for the device's own pixel ratio, which stays once the transform is reset.
+    if (!cached || !painter.device() || transform.type() > QTransform::TxScale ||
+        ratio != painter.device()->devicePixelRatio() || transform.m22() != ratio) {
+        painter.translate(left, top);
+        strokeDottedLine(painter, width, color);
+        painter.restore();
+        return;
+    }
+    constexpr double margin = 2; // points around the frame for the caps and the edge pixels
+    const QPointF origin = transform.map(QPointF(left - margin, top - margin));
+    const QPoint whole(int(std::floor(origin.x())), int(std::floor(origin.y())));
+    const QPointF fraction = origin - QPointF(whole);
+    const QString key = QStringLiteral("kairu-dotted-line:%1:%2:%3:%4:%5")
+                            .arg(width, 0, 'g', 17)
+                            .arg(ratio, 0, 'g', 17)
+                            .arg(fraction.x(), 0, 'g', 17)
+                            .arg(fraction.y(), 0, 'g', 17)
+                            .arg(color.rgba64().toArgb32(), 0, 16);
+    QPixmap line;
+    if (!QPixmapCache::find(key, &line)) {
+        QImage image(int(std::ceil((width + 2 * margin) * ratio + 1)),
+                     int(std::ceil((lineFrameHeight + 2 * margin) * ratio + 1)),
+                     QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter linePainter(&image);
+        linePainter.setRenderHints(painter.renderHints());
+        linePainter.translate(fraction);
+        linePainter.scale(ratio, ratio);
+        linePainter.translate(margin, margin);
+        strokeDottedLine(linePainter, width, color);
+        linePainter.end();
+        image.setDevicePixelRatio(ratio);
+        line = QPixmap::fromImage(std::move(image));
+        QPixmapCache::insert(key, line);
+    }
+    painter.resetTransform();
+    painter.drawPixmap(QPointF(whole) / ratio, line);
     painter.restore();
 }
 

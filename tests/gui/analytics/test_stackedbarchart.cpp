@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QTest>
 #include <chrono>
+#include <thread>
 
 using namespace kairu;
 using namespace std::chrono_literals;
@@ -113,6 +114,7 @@ private Q_SLOTS:
     void keptLayerPaintsTheSame();
     void newFiguresReplaceTheKeptLayer();
     void textsKeepTheirOwnFont();
+    void samePixelsOnAnotherThread();
 };
 
 void TestStackedBarChart::bandsStackFirstSeriesOnTop()
@@ -434,6 +436,21 @@ void TestStackedBarChart::textsKeepTheirOwnFont()
     QCOMPARE(largestDifference(paintedChart(data, frame, nullptr, large),
                                paintedChart(data, frame, nullptr, small)),
              0);
+}
+
+// Off the GUI thread the dotted lines are stroked each time instead of coming from the pixmap cache; both
+// give the same chart.
+void TestStackedBarChart::samePixelsOnAnotherThread()
+{
+    const StackedBarChartData data(year(31), 0, std::nullopt);
+    StackedBarChartFrame frame = frameAt(data, 1.0);
+    frame.xLabels.clear();
+    const QImage here = paintedChart(data, frame, nullptr);
+    QImage there;
+    std::thread worker([&] { there = paintedChart(data, frame, nullptr); });
+    worker.join();
+    QVERIFY2(largestDifference(here, there) <= 1,
+             qPrintable(QString::number(largestDifference(here, there))));
 }
 
 QTEST_MAIN(TestStackedBarChart)
