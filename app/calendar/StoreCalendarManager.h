@@ -65,7 +65,7 @@ public:
     void deleteUserCalendarEventUndoable(const CalendarEvent& event, CalendarSpan span);
     // The model's event removed: at once with undo when simple, else after the delete alert; nothing when
     // it is gone or the calendars cannot be read.
-    void deleteCalendar(const CalendarContextMenuModel& model);
+    void deleteCalendar(const CalendarContextMenuModel& model) override;
     // The editor of `event`, opened after the caller is done.
     void showEditCalendarModal(const CalendarEvent& event);
     // Shows the syncing alert and re-creates the own calendar with every focus session a second later.
@@ -80,11 +80,11 @@ public:
 
     // A new event with `task`'s content, in `cal` or else the default calendar.
     QFuture<tl::expected<CalendarEvent, CalendarStoreError>>
-    addCalendarEvent(const SessionTaskCalendarSchema& task, const std::optional<UserCalendar>& cal);
+    addCalendarEvent(const SessionTaskCalendarSchema& task, const std::optional<UserCalendar>& cal) override;
     // `event` with `task`'s present fields. An event stays in its calendar: `cal` naming another is refused.
     QFuture<tl::expected<CalendarEvent, CalendarStoreError>>
     editCalendarEvent(const CalendarEvent& event, const SessionTaskCalendarSchemaOptional& task,
-                      const std::optional<UserCalendar>& cal);
+                      const std::optional<UserCalendar>& cal) override;
     // The own calendar's events overlapping the range; none without it.
     QList<CalendarEvent> getSessionEvents(const QDateTime& from, const QDateTime& to);
     // The old record's event removed, then the new record's written into the own calendar.

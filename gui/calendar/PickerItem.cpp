@@ -10,6 +10,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Theme.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -17,7 +18,7 @@
 namespace kairu {
 
 PickerItem::PickerItem(PickerItemArgs args, QWidget* parent)
-    : QWidget(parent), m_args(std::move(args)), m_title(new ui::Text({}, {}, this))
+    : QWidget(parent), m_args(std::move(args)), m_title(new ui::Text({}, {}, this)), m_hovered(m_args.hovered)
 {
     ui::TextStyle titleStyle;
     titleStyle.size = CONSTANT::FONT_SIZE::LG;
@@ -66,9 +67,17 @@ void PickerItem::paintEvent(QPaintEvent*)
     if (m_hovered)
         ui::fillRoundedRect(painter, QRectF(rect()), CONSTANT::CORNER_RADIUS::MD,
                             ui::color(DSHighlight(), this));
-    const QRectF icon(width() - horizontalInset - ICON_SIZE, (height() - ICON_SIZE) / 2, ICON_SIZE,
-                      ICON_SIZE);
-    paintTemplateAsset(painter, icon, m_args.systemImage, ui::color(rowColor(), this));
+    paintTemplateAsset(painter, iconRect(), m_args.systemImage, ui::color(rowColor(), this));
+}
+
+QRectF PickerItem::iconRect() const
+{
+    const qreal x = width() - horizontalInset - ICON_SIZE;
+    if (!m_args.description)
+        return {x, (height() - ICON_SIZE) / 2, ICON_SIZE, ICON_SIZE};
+    // On the first baseline, as the line aligns its items when there is a second line.
+    const qreal baseline = m_title->geometry().top() + QFontMetricsF(m_title->textStyle().font()).ascent();
+    return {x, baseline - ICON_SIZE, ICON_SIZE, ICON_SIZE};
 }
 
 } // namespace kairu

@@ -108,6 +108,7 @@
 #include "app/todo/ReflectionViewModel.h"
 #include "app/todo/TodoMemory.h"
 #include "gui/account/LoginViewContainer.h"
+#include "gui/calendar/AddOrEditCalendar.h"
 #include "gui/calendar/OverrideCursorStack.h"
 #include "gui/calendar/DesktopFolderChooser.h"
 #include "gui/calendar/PickerItem.h"
@@ -493,6 +494,15 @@ void App::registerViewBuilders(ViewBuilders& builders, std::shared_ptr<SoundSyst
     builders.editSessionForm.registerBuilder(
         [](const ViewContext& context, QWidget* parent, const SheetType::EditSession& request) {
             return new EditSessionForm(context, request.task.id, parent);
+        });
+    builders.addCalendarEvent.registerBuilder(
+        [](const ViewContext& context, QWidget* parent, const SheetType::AddCalendar& request) {
+            return new AddOrEditCalendar(context, AddOrEditCalendarModel::Variant::Add(request.initialData),
+                                         std::nullopt, parent);
+        });
+    builders.editCalendarEvent.registerBuilder(
+        [](const ViewContext& context, QWidget* parent, const SheetType::EditCalendar& request) {
+            return new AddOrEditCalendar(context, AddOrEditCalendarModel::Variant::Edit(), request.event, parent);
         });
     builders.taskSuggestionInput.registerBuilder(
         [](const ViewContext& context, QWidget* parent, const TaskSuggestionInputArgs& args) {

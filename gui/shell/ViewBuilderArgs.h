@@ -77,6 +77,8 @@ struct PickerItemArgs
     std::optional<QString> description{};
     QString systemImage{};
     std::function<void()> action{};
+    // Whether the row starts lit, as when it is made under the pointer.
+    bool hovered = false;
 };
 
 // What the mini player hands the category typeahead it builds: the same two-way flag and text, the look, and

@@ -1027,6 +1027,98 @@
         <source>Delete</source>
         <translation>Delete</translation>
     </message>
+    <message id="$add_event">
+        <source>Add Event</source>
+        <translation>Add Event</translation>
+    </message>
+    <message id="$edit_event">
+        <source>Edit Event</source>
+        <translation>Edit Event</translation>
+    </message>
+    <message id="$title">
+        <source>Title</source>
+        <translation>Title</translation>
+    </message>
+    <message id="$all_day">
+        <source>All-day</source>
+        <translation>All-day</translation>
+    </message>
+    <message id="$alarm">
+        <source>Alert</source>
+        <translation>Alert</translation>
+    </message>
+    <message id="$url">
+        <source>URL</source>
+        <translation>URL</translation>
+    </message>
+    <message id="$none">
+        <source>None</source>
+        <translation>None</translation>
+    </message>
+    <message id="$at_time_of_event">
+        <source>At time of event</source>
+        <translation>At time of event</translation>
+    </message>
+    <message id="$5_min_before">
+        <source>5 minutes before</source>
+        <translation>5 minutes before</translation>
+    </message>
+    <message id="$10_min_before">
+        <source>10 minutes before</source>
+        <translation>10 minutes before</translation>
+    </message>
+    <message id="$15_min_before">
+        <source>15 minutes before</source>
+        <translation>15 minutes before</translation>
+    </message>
+    <message id="$30_min_before">
+        <source>30 minutes before</source>
+        <translation>30 minutes before</translation>
+    </message>
+    <message id="$1_hr_before">
+        <source>1 hour before</source>
+        <translation>1 hour before</translation>
+    </message>
+    <message id="$2_hr_before">
+        <source>2 hours before</source>
+        <translation>2 hours before</translation>
+    </message>
+    <message id="$1_day_before">
+        <source>1 day before</source>
+        <translation>1 day before</translation>
+    </message>
+    <message id="$2_day_before">
+        <source>2 days before</source>
+        <translation>2 days before</translation>
+    </message>
+    <message id="$every_day">
+        <source>Every day</source>
+        <translation>Every day</translation>
+    </message>
+    <message id="$every_week">
+        <source>Every week</source>
+        <translation>Every week</translation>
+    </message>
+    <message id="$every_month">
+        <source>Every month</source>
+        <translation>Every month</translation>
+    </message>
+    <message id="$every_year">
+        <source>Every year</source>
+        <translation>Every year</translation>
+    </message>
+    <message id="$choose_a_calendar_for_the_event">
+        <source>Choose a calendar for the event.</source>
+        <translation>Choose a calendar for the event.</translation>
+    </message>
+    <message id="$calendar_takes_no_new_events">
+        <source>This calendar no longer takes events. Choose another one.</source>
+        <translation>This calendar no longer takes events. Choose another one.</translation>
+    </message>
+    <message id="$event_stays_in_its_calendar">
+        <source>An event stays in its own calendar. Choose the calendar it is in.</source>
+        <translation>An event stays in its own calendar. Choose the calendar it is in.</translation>
+    </message>
     <message id="$create_more">
         <source>Create more</source>
         <translation>Create more</translation>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/calendar/types/CalendarContextMenuModel.h"
 #include "app/calendar/types/CalendarEvent.h"
 #include "app/calendar/types/EventCalendarDomain.h"
 #include "app/calendar/types/UserCalendar.h"
@@ -19,6 +20,10 @@
 #include <tl/expected.hpp>
 
 namespace kairu {
+
+// Defined with the gateway's writes (app/calendar); callers of the two writes include them from there.
+struct SessionTaskCalendarSchema;
+struct SessionTaskCalendarSchemaOptional;
 
 // The app's one gateway to the user's calendars, GUI thread: whether it may read them, the calendars by
 // account, the ones the user shows and the one new events go to, a day's events, the app's own calendar.
@@ -84,6 +89,15 @@ public:
     virtual void deleteCalendarEventWithSessionTask(const SessionTaskViewStruct& task) = 0;
     // Opens the event editor for a new event over `dateRange`; without one, from now for an hour.
     virtual void showAddCalendarModal(const std::optional<StartAndEndDate>& dateRange) = 0;
+    // A new event with `task`'s content, in `cal` or else the default calendar.
+    virtual QFuture<tl::expected<CalendarEvent, CalendarStoreError>>
+    addCalendarEvent(const SessionTaskCalendarSchema& task, const std::optional<UserCalendar>& cal) = 0;
+    // `event` with `task`'s present fields, this occurrence only.
+    virtual QFuture<tl::expected<CalendarEvent, CalendarStoreError>>
+    editCalendarEvent(const CalendarEvent& event, const SessionTaskCalendarSchemaOptional& task,
+                      const std::optional<UserCalendar>& cal) = 0;
+    // The model's event removed: at once with undo when simple, else after the delete alert.
+    virtual void deleteCalendar(const CalendarContextMenuModel& model) = 0;
 
 Q_SIGNALS:
     void authorizationStatusChanged(kairu::CalendarAuthorizationStatus status);
@@ -122,6 +136,25 @@ public:
     void addCalendarEventWithSessionTask(const SessionTaskViewStruct&, const UserCalendar&) override {}
     void deleteCalendarEventWithSessionTask(const SessionTaskViewStruct&) override {}
     void showAddCalendarModal(const std::optional<StartAndEndDate>&) override {}
+    QFuture<tl::expected<CalendarEvent, CalendarStoreError>>
+    addCalendarEvent(const SessionTaskCalendarSchema&, const std::optional<UserCalendar>&) override
+    {
+        return refused();
+    }
+    QFuture<tl::expected<CalendarEvent, CalendarStoreError>>
+    editCalendarEvent(const CalendarEvent&, const SessionTaskCalendarSchemaOptional&,
+                      const std::optional<UserCalendar>&) override
+    {
+        return refused();
+    }
+    void deleteCalendar(const CalendarContextMenuModel&) override {}
+
+private:
+    static QFuture<tl::expected<CalendarEvent, CalendarStoreError>> refused()
+    {
+        return QtFuture::makeReadyFuture(tl::expected<CalendarEvent, CalendarStoreError>(
+            tl::unexpected(CalendarStoreError{QStringLiteral("No calendars.")})));
+    }
 };
 
 } // namespace kairu

@@ -44,7 +44,9 @@ enum class EventName {
     EditSession,
     EditBreak,
     DeleteBreak,
-    ExportData
+    ExportData,
+    AddCalendar,
+    EditCalendar
 };
 KAIRU_ENUM_TEXT(
     EventName, {EventName::DeleteSession, "DeleteSession"}, {EventName::AddCategory, "AddCategory"},
@@ -63,7 +65,8 @@ KAIRU_ENUM_TEXT(
     {EventName::LogIn, "LogIn"}, {EventName::AccountProfession, "AccountProfession"},
     {EventName::AccountAgeGroup, "AccountAgeGroup"}, {EventName::EditSession, "EditSession"},
     {EventName::EditBreak, "EditBreak"}, {EventName::DeleteBreak, "DeleteBreak"},
-    {EventName::ExportData, "ExportData"})
+    {EventName::ExportData, "ExportData"}, {EventName::AddCalendar, "AddCalendar"},
+    {EventName::EditCalendar, "EditCalendar"})
 
 // Where an event was raised, sent as its "source" property; the catalogue grows with the screens.
 enum class Source {

@@ -47,18 +47,18 @@ private Q_SLOTS:
         ViewBuilders& builders = m_fixture->app->viewBuilders();
         const ViewContext& context = m_fixture->app->viewContext();
         QWidget parent;
-        QVERIFY(!builders.addCalendarEvent.isRegistered());
-        const SheetType::AddCalendar request{StartAndEndDate{}};
+        QVERIFY(!builders.profileDetail.isRegistered());
+        const SheetType::ProfileDetail request{nullptr, std::nullopt};
 
         QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression("No builder registered for \"AddOrEditCalendar.Add\""));
-        QWidget* first = context.builders().addCalendarEvent.build(context, &parent, request);
+                             QRegularExpression("No builder registered for \"SettingProfileDetailView\""));
+        QWidget* first = context.builders().profileDetail.build(context, &parent, request);
         QVERIFY(first);
         QCOMPARE(first->parent(), &parent);
         QCOMPARE(first->children().size(), 0);
 
-        QTest::failOnWarning(QRegularExpression("AddOrEditCalendar"));
-        QWidget* second = builders.addCalendarEvent.build(context, &parent, request);
+        QTest::failOnWarning(QRegularExpression("SettingProfileDetailView"));
+        QWidget* second = builders.profileDetail.build(context, &parent, request);
         QVERIFY(second && second != first);
 
         // Each view's gap is its own.
