@@ -67,7 +67,7 @@ public:
     // it is gone or the calendars cannot be read.
     void deleteCalendar(const CalendarContextMenuModel& model) override;
     // The editor of `event`, opened after the caller is done.
-    void showEditCalendarModal(const CalendarEvent& event);
+    void showEditCalendarModal(const CalendarEvent& event) override;
     // Shows the syncing alert and re-creates the own calendar with every focus session a second later.
     void initSessionEventsCalendar(const QList<SessionTaskViewStruct>& sessions);
     // A second from now: the own calendar removed and made anew in the user's account, then every focus

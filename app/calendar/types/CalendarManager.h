@@ -98,6 +98,8 @@ public:
                       const std::optional<UserCalendar>& cal) = 0;
     // The model's event removed: at once with undo when simple, else after the delete alert.
     virtual void deleteCalendar(const CalendarContextMenuModel& model) = 0;
+    // The editor of `event`, opened after the caller is done.
+    virtual void showEditCalendarModal(const CalendarEvent& event) = 0;
 
 Q_SIGNALS:
     void authorizationStatusChanged(kairu::CalendarAuthorizationStatus status);
@@ -148,6 +150,7 @@ public:
         return refused();
     }
     void deleteCalendar(const CalendarContextMenuModel&) override {}
+    void showEditCalendarModal(const CalendarEvent&) override {}
 
 private:
     static QFuture<tl::expected<CalendarEvent, CalendarStoreError>> refused()

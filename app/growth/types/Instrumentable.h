@@ -95,10 +95,12 @@ enum class Source {
     MenuBarDemagnifyCalendar,
     SessionFormCalendarDrag,
     SessionFormMainButton,
+    UserCalendar, // an event of the user's calendars in the day calendar
     TimelineItem,
     RecentNotes,
     AnalyticsViewButton,
-    SettingGeneralViewButton
+    SettingGeneralViewButton,
+    SessionCalendar // a session block of the day calendar
 };
 KAIRU_ENUM_TEXT(Source, {Source::IdleViewStartButton, "IdleViewStartButton"},
                 {Source::IdleViewKeyboardShortcut, "IdleViewKeyboardShortcut"},
@@ -127,9 +129,11 @@ KAIRU_ENUM_TEXT(Source, {Source::IdleViewStartButton, "IdleViewStartButton"},
                 {Source::MenuBarDemagnifyCalendar, "MenuBarDemagnifyCalendar"},
                 {Source::SessionFormCalendarDrag, "SessionFormCalendarDrag"},
                 {Source::SessionFormMainButton, "SessionFormMainButton"},
+                {Source::UserCalendar, "UserCalendar"},
                 {Source::TimelineItem, "TimelineItem"}, {Source::RecentNotes, "RecentNotes"},
                 {Source::AnalyticsViewButton, "AnalyticsViewButton"},
-                {Source::SettingGeneralViewButton, "SettingGeneralViewButton"})
+                {Source::SettingGeneralViewButton, "SettingGeneralViewButton"},
+                {Source::SessionCalendar, "SessionCalendar"})
 
 } // namespace UsageInstrumentation
 
