@@ -1,6 +1,11 @@
 #include "gui/calendar/ContextMenuServicesOf.h"
 
+#include "app/design/types/ToastQueue.h"
+#include "app/engine/SessionTimerServicable.h"
 #include "app/engine/machine/SessionMachineService.h"
+#include "app/growth/types/Instrumentable.h"
+#include "app/settings/appstate/AppState.h"
+#include "app/store/ProjectService.h"
 #include "gui/shell/ViewContext.h"
 
 namespace kairu {

@@ -1,5 +1,7 @@
 #include "gui/calendar/NewSessionContextMenu.h"
 
+#include "app/design/types/ToastQueue.h"
+#include "app/store/ProjectService.h"
 #include "gui/calendar/ContextMenuHeader.h"
 #include "gui/calendar/ContextMenuRows.h"
 #include "gui/calendar/ContextMenuServicesOf.h"

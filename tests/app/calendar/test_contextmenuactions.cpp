@@ -31,7 +31,7 @@ using Variant = ContextMenuEntry::Variant;
 
 const QDateTime nine(QDate(2025, 3, 10), QTime(9, 0));
 
-EventCalendarDomain event(const QString& calendarTitle, bool writable, bool allDay = false)
+EventCalendarDomain userEvent(const QString& calendarTitle, bool writable, bool allDay = false)
 {
     EventCalendarDomain e;
     e.id = QStringLiteral("E-1");
@@ -46,7 +46,7 @@ EventCalendarDomain event(const QString& calendarTitle, bool writable, bool allD
     return e;
 }
 
-SessionTaskStruct record(SessionTaskType type, const QString& notes = {})
+SessionTaskStruct sessionRecord(SessionTaskType type, const QString& notes = {})
 {
     return SessionTaskStruct{QStringLiteral("S-1"),
                              QStringLiteral("Write chapter 3"),
@@ -224,7 +224,7 @@ void TestContextMenuActions::calendarEntries()
     QFETCH(bool, writable);
     QFETCH(QStringList, expected);
     const QList<ContextMenuEntry> entries =
-        CalendarContextMenuActions::entries(event(QStringLiteral("Work"), writable), state);
+        CalendarContextMenuActions::entries(userEvent(QStringLiteral("Work"), writable), state);
     QCOMPARE(titles(entries), expected);
     // Icons, variants and actions follow the title.
     const QMap<QString, ContextMenuEntry> all{
@@ -277,7 +277,7 @@ void TestContextMenuActions::sessionEntries()
     QFETCH(SessionTaskType, type);
     QFETCH(SessionState, state);
     QFETCH(QStringList, expected);
-    const QList<ContextMenuEntry> entries = SessionContextMenuActions::entries(record(type), state);
+    const QList<ContextMenuEntry> entries = SessionContextMenuActions::entries(sessionRecord(type), state);
     QCOMPARE(titles(entries), expected);
     const int offset = entries.size() - 2;
     if (offset == 1) {
@@ -289,8 +289,8 @@ void TestContextMenuActions::sessionEntries()
     QCOMPARE(entries[offset + 1].systemImage, QStringLiteral("trash"));
     QVERIFY(entries[offset + 1].variant == Variant::Danger && entries[offset + 1].action == Action::delete_);
     // The hidden keys' names follow the same wording.
-    QCOMPARE(SessionContextMenuActions::editTitle(record(type)), entries[offset].title);
-    QCOMPARE(SessionContextMenuActions::deleteTitle(record(type)), entries[offset + 1].title);
+    QCOMPARE(SessionContextMenuActions::editTitle(sessionRecord(type)), entries[offset].title);
+    QCOMPARE(SessionContextMenuActions::deleteTitle(sessionRecord(type)), entries[offset + 1].title);
 }
 
 void TestContextMenuActions::headerScrolls_data()
@@ -315,10 +315,11 @@ void TestContextMenuActions::headerScrolls()
     QFETCH(QString, notes);
     QFETCH(bool, event);
     QFETCH(bool, session);
-    EventCalendarDomain e = ::event(QStringLiteral("Work"), true);
+    EventCalendarDomain e = userEvent(QStringLiteral("Work"), true);
     e.notes = notes;
     QCOMPARE(CalendarContextMenuActions::headerScrolls(e), event);
-    QCOMPARE(SessionContextMenuActions::headerScrolls(record(SessionTaskType::fullFocus, notes)), session);
+    QCOMPARE(SessionContextMenuActions::headerScrolls(sessionRecord(SessionTaskType::fullFocus, notes)),
+             session);
 }
 
 void TestContextMenuActions::categoryOfTheEventsCalendar_data()
@@ -336,7 +337,7 @@ void TestContextMenuActions::categoryOfTheEventsCalendar()
 {
     QFETCH(QString, calendarTitle);
     QFETCH(QString, expected);
-    const EventCalendarDomain e = event(calendarTitle, true);
+    const EventCalendarDomain e = userEvent(calendarTitle, true);
     const std::optional<Project> matched =
         CalendarContextMenuActions::matchedProject(e, *m_categories->service);
     QCOMPARE(matched ? matched->id : QString(), expected);
@@ -367,8 +368,8 @@ void TestContextMenuActions::startParameters()
     QFETCH(bool, useCalendarDuration);
     QFETCH(std::optional<qint64>, duration);
     m_app->appState->setUseCalendarDurationWhenStartingSessionFromCalendar(useCalendarDuration);
-    EventCalendarDomain e = event(QStringLiteral("Writing"), true, allDay);
-    const SessionTaskStruct task = record(SessionTaskType::fullFocus);
+    EventCalendarDomain e = userEvent(QStringLiteral("Writing"), true, allDay);
+    const SessionTaskStruct task = sessionRecord(SessionTaskType::fullFocus);
     if (session)
         sessionMenu(task, UsageInstrumentation::Source::SessionCalendar).startSession();
     else
@@ -394,7 +395,7 @@ void TestContextMenuActions::proposedRecord()
     QFETCH(bool, allDay);
     const QDateTime now = nine.addDays(2).addSecs(3 * 3600 + 17);
     m_app->clock.set(now);
-    const EventCalendarDomain e = event(QStringLiteral("Reading"), false, allDay);
+    const EventCalendarDomain e = userEvent(QStringLiteral("Reading"), false, allDay);
     calendarMenu(e).addSessionFromCalendarData();
     const auto& sheet = m_app->appState->sheet();
     QVERIFY(sheet);
@@ -432,11 +433,11 @@ void TestContextMenuActions::startRecordsOnlyWhatHappened()
     QFETCH(QString, source);
     m_timer.refuse = refuse;
     if (menu == 0) {
-        calendarMenu(event(QStringLiteral("Work"), true)).startSession();
+        calendarMenu(userEvent(QStringLiteral("Work"), true)).startSession();
     } else {
-        sessionMenu(record(SessionTaskType::fullFocus), menu == 1
-                                                            ? UsageInstrumentation::Source::SessionCalendar
-                                                            : UsageInstrumentation::Source::RecentNotes)
+        sessionMenu(sessionRecord(SessionTaskType::fullFocus),
+                    menu == 1 ? UsageInstrumentation::Source::SessionCalendar
+                              : UsageInstrumentation::Source::RecentNotes)
             .startSession();
     }
     QCOMPARE(m_timer.starts.size(), 1);
@@ -468,7 +469,7 @@ void TestContextMenuActions::editWaitsForAccessAndTheEvent()
     m_calendars.setAuthorizationStatus(access ? CalendarAuthorizationStatus::fullAccess
                                               : CalendarAuthorizationStatus::denied);
     m_calendars.hasEvent = hasEvent;
-    calendarMenu(event(QStringLiteral("Work"), true)).editCalendarEvent();
+    calendarMenu(userEvent(QStringLiteral("Work"), true)).editCalendarEvent();
     const bool opens = access && hasEvent;
     QCOMPARE(m_calendars.edited, opens ? QStringList{QStringLiteral("E-1")} : QStringList{});
     QCOMPARE(m_app->appState->calendarContextModel().has_value(), !opens);
@@ -478,14 +479,14 @@ void TestContextMenuActions::deleteGoesThroughTheGatewayAndCloses()
 {
     // Whatever the calendar allows or the access: the gateway decides, the menu closes.
     m_calendars.setAuthorizationStatus(CalendarAuthorizationStatus::denied);
-    calendarMenu(event(QStringLiteral("Work"), false)).run(Action::delete_);
+    calendarMenu(userEvent(QStringLiteral("Work"), false)).run(Action::delete_);
     QCOMPARE(m_calendars.deleted, QStringList{QStringLiteral("E-1")});
     QVERIFY(!m_app->appState->calendarContextModel());
 }
 
 void TestContextMenuActions::sessionEditAndDeleteThroughTheManager()
 {
-    const SessionTaskStruct task = record(SessionTaskType::rest);
+    const SessionTaskStruct task = sessionRecord(SessionTaskType::rest);
     sessionMenu(task, UsageInstrumentation::Source::SessionCalendar).run(Action::edit);
     QVERIFY(!m_app->appState->sessionContextModel());
     QVERIFY(m_app->appState->sheet());
