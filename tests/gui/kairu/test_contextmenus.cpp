@@ -7,14 +7,20 @@
 
 #include "app/calendar/StoreCalendarManager.h"
 #include "app/design/types/AlertType.h"
+#include "app/engine/machine/SessionMachineService.h"
 #include "app/main/types/SheetType.h"
 #include "app/model/Localization.h"
 #include "app/settings/appstate/AppState.h"
+#include "app/store/ProjectService.h"
+#include "app/store/SessionTaskManager.h"
+#include "app/sync/EventControllerRepository.h"
 #include "gui/calendar/ContextMenuHeader.h"
 #include "gui/calendar/NewCalendarContextMenu.h"
 #include "gui/calendar/NewSessionContextMenu.h"
 #include "gui/calendar/PickerItem.h"
+#include "gui/design/OverlayView.h"
 #include "gui/design/ViewFixtures.h"
+#include "gui/main/ContentView.h"
 #include "gui/shell/ViewBuilders.h"
 #include "gui/shell/ViewContext.h"
 #include "gui/timeline/TimelineItem.h"
@@ -43,7 +49,7 @@ QStringList rowTitles(QWidget& menu)
     return titles;
 }
 
-SessionTaskStruct session(SessionTaskType type, const QString& name, const QString& notes)
+SessionTaskStruct storedSession(SessionTaskType type, const QString& name, const QString& notes)
 {
     return SessionTaskStruct{u"S-1"_qs,
                              name,
@@ -71,7 +77,9 @@ private Q_SLOTS:
     void cleanup();
 
     void builderTableBuildsBothMenus();
+    void rootViewShowsTheMenuOfTheModel();
     void returnEditsAndDeleteDeletes();
+    void engineDecidesTheStart();
     void deleteKeyOnAnEventItsCalendarKeeps();
     void headerScrolls_data();
     void headerScrolls();
@@ -145,18 +153,64 @@ void TestContextMenus::builderTableBuildsBothMenus()
     QVERIFY(qobject_cast<NewCalendarContextMenu*>(event.get()));
     std::unique_ptr<QWidget> record(context.builders().sessionContextMenu.build(
         context, nullptr,
-        {ComponentPosition::GlobalPage, session(SessionTaskType::fullFocus, u"Write"_qs, {}),
+        {ComponentPosition::GlobalPage, storedSession(SessionTaskType::fullFocus, u"Write"_qs, {}),
          UsageInstrumentation::Source::SessionCalendar}));
     QVERIFY(qobject_cast<NewSessionContextMenu*>(record.get()));
     // Idle, and a calendar that takes changes: every entry.
     QCOMPARE(rowTitles(*event).size(), 4);
 }
 
+// The root view shows the menu in its modal overlay while the app state holds a model, at most 380 wide; a
+// model of another event replaces the menu, clearing it closes the menu.
+void TestContextMenus::rootViewShowsTheMenuOfTheModel()
+{
+    m_window = std::make_unique<QWidget>();
+    auto* layout = new QVBoxLayout(m_window.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(app().getContentView().release());
+    m_window->resize(900, 700);
+    QVERIFY(showActive(*m_window));
+    ui::flush();
+    const auto shownMenus = [this] {
+        QStringList ids;
+        for (NewCalendarContextMenu* menu : m_window->findChildren<NewCalendarContextMenu*>()) {
+            const OverlayView* overlay = qobject_cast<OverlayView*>(menu->parentWidget());
+            for (QWidget* up = menu->parentWidget(); up && !overlay; up = up->parentWidget())
+                overlay = qobject_cast<OverlayView*>(up);
+            if (overlay && !overlay->isLeaving())
+                ids << menu->actions().model().id();
+        }
+        return ids;
+    };
+    AppState& state = *app().appState();
+    EventCalendarDomain first = onlyEvent();
+    state.setCalendarContextModel(CalendarContextMenuModel{first, ComponentPosition::GlobalPage});
+    m_fixture->scheduler->advance(std::chrono::seconds(1));
+    ui::flush();
+    QCOMPARE(shownMenus(), QStringList{first.id});
+    NewCalendarContextMenu* menu = m_window->findChild<NewCalendarContextMenu*>();
+    QVERIFY(menu->width() <= 380);
+    QCOMPARE(menu->header()->row()->model().displayedName(), u"Design review"_qs);
+
+    EventCalendarDomain second = first;
+    second.id = u"another"_qs;
+    second.title = u"Planning"_qs;
+    state.setCalendarContextModel(CalendarContextMenuModel{second, ComponentPosition::GlobalPage});
+    m_fixture->scheduler->advance(std::chrono::seconds(1));
+    ui::flush();
+    QCOMPARE(shownMenus(), QStringList{u"another"_qs});
+
+    state.setCalendarContextModel(std::nullopt);
+    m_fixture->scheduler->advance(std::chrono::seconds(1));
+    ui::flush();
+    QCOMPARE(shownMenus(), QStringList());
+}
+
 void TestContextMenus::returnEditsAndDeleteDeletes()
 {
     AppState& state = *app().appState();
     const SessionContextMenuModel model{ComponentPosition::GlobalPage,
-                                        session(SessionTaskType::fullFocus, u"Write"_qs, {}),
+                                        storedSession(SessionTaskType::fullFocus, u"Write"_qs, {}),
                                         UsageInstrumentation::Source::RecentNotes};
     state.setSessionContextModel(model);
     show(new NewSessionContextMenu(
@@ -175,6 +229,45 @@ void TestContextMenus::returnEditsAndDeleteDeletes()
     QVERIFY(!state.sessionContextModel());
     QVERIFY(state.alert());
     QCOMPARE(state.alert()->kind(), AlertType::Kind::deleteItem);
+}
+
+// Started from an idle timer the session runs and is counted under the menu's source; a second start while
+// it runs is refused by the engine, counted nowhere, and the menu closes all the same.
+void TestContextMenus::engineDecidesTheStart()
+{
+    AppState& state = *app().appState();
+    const ViewServices& services = app().viewContext().services();
+    auto manager = std::make_shared<SessionTaskManager>(services.eventControllerRepository, state,
+                                                        app().instr(), app().projectService(), state);
+    const auto startCounts = [this] {
+        int count = 0;
+        for (const auto& [name, properties] : m_fixture->usage->events)
+            count += name == u"StartSession"_qs ? 1 : 0;
+        return count;
+    };
+    const SessionContextMenuModel model{ComponentPosition::GlobalPage,
+                                        storedSession(SessionTaskType::fullFocus, u"Write"_qs, {}),
+                                        UsageInstrumentation::Source::RecentNotes};
+    state.setSessionContextModel(model);
+    NewSessionContextMenu first(app().viewContext(), model, manager);
+    first.actions().startSession();
+    QVERIFY(!state.sessionContextModel());
+    // Past the breathing exercise, if the settings ask for one.
+    for (int second = 0; second < 120 && services.sessionMachine.state() != SessionState::session; ++second) {
+        m_fixture->scheduler->advance(std::chrono::seconds(1));
+        QCoreApplication::processEvents();
+    }
+    QVERIFY(services.sessionMachine.state() == SessionState::session);
+    QCOMPARE(startCounts(), 1);
+    QCOMPARE(m_fixture->usage->lastProperties.value(u"source"_qs).toString(), u"RecentNotes"_qs);
+
+    state.setCalendarContextModel(CalendarContextMenuModel{onlyEvent(), ComponentPosition::GlobalPage});
+    NewCalendarContextMenu second(app().viewContext(), *state.calendarContextModel(), manager);
+    // No start entry while a focus runs; the action itself is still refused by the engine.
+    QVERIFY(!rowTitles(second).contains(localizedString(u"$start_session"_qs)));
+    second.actions().startSession();
+    QVERIFY(!state.calendarContextModel());
+    QCOMPARE(startCounts(), 1);
 }
 
 void TestContextMenus::deleteKeyOnAnEventItsCalendarKeeps()
@@ -214,7 +307,7 @@ void TestContextMenus::headerScrolls()
     AppState& state = *app().appState();
     auto* menu = new NewSessionContextMenu(
         app().viewContext(),
-        {ComponentPosition::GlobalPage, session(SessionTaskType::fullFocus, u"Write"_qs, notes),
+        {ComponentPosition::GlobalPage, storedSession(SessionTaskType::fullFocus, u"Write"_qs, notes),
          UsageInstrumentation::Source::SessionCalendar},
         std::make_shared<SessionTaskManager>(app().viewContext().services().eventControllerRepository, state,
                                              app().instr(), app().projectService(), state));
@@ -239,7 +332,7 @@ void TestContextMenus::textsShowAsTheyStand()
     const QString name = u"$delete_session <b>%1</b> \u202Eright"_qs;
     auto* menu = new NewSessionContextMenu(
         app().viewContext(),
-        {ComponentPosition::GlobalPage, session(SessionTaskType::fullFocus, name, {}),
+        {ComponentPosition::GlobalPage, storedSession(SessionTaskType::fullFocus, name, {}),
          UsageInstrumentation::Source::SessionCalendar},
         std::make_shared<SessionTaskManager>(app().viewContext().services().eventControllerRepository, state,
                                              app().instr(), app().projectService(), state));
@@ -257,9 +350,9 @@ void TestContextMenus::panelsLook_data()
     QTest::addColumn<QString>("state");
     QTest::addColumn<ui::Appearance>("appearance");
     for (const char* state : {"focus", "break", "long-notes", "read-only-event", "event"}) {
-        QTest::newRow((QByteArray(state) + "-light").constData())
+        QTest::newRow(QByteArray(QByteArray(state) + "-light").constData())
             << QString::fromLatin1(state) << ui::Appearance::light;
-        QTest::newRow((QByteArray(state) + "-dark").constData())
+        QTest::newRow(QByteArray(QByteArray(state) + "-dark").constData())
             << QString::fromLatin1(state) << ui::Appearance::dark;
     }
 }
@@ -287,8 +380,8 @@ void TestContextMenus::panelsLook()
         menu = new NewSessionContextMenu(
             app().viewContext(),
             {ComponentPosition::GlobalPage,
-             session(state == u"break"_qs ? SessionTaskType::rest : SessionTaskType::fullFocus,
-                     u"Write chapter 3"_qs, notes),
+             storedSession(state == u"break"_qs ? SessionTaskType::rest : SessionTaskType::fullFocus,
+                           u"Write chapter 3"_qs, notes),
              UsageInstrumentation::Source::SessionCalendar},
             manager);
     }
