@@ -11,7 +11,9 @@ SessionTaskFetchRequestProvider::SessionTaskFetchRequestProvider(Context& contex
                                                                  const QDateTime& endDate, QObject* parent)
     : QObject(parent), m_clock(clock), m_startDate(startDate), m_endDate(endDate),
       m_fetch(std::make_unique<ObservableFetchRequest<SessionTask>>(
-          context, SessionTask::entityName(), QList<SortDescriptor>{{QStringLiteral("startDate"), true}},
+          context, SessionTask::entityName(),
+          // Equal starts by id, so the order never depends on how the rows were written.
+          QList<SortDescriptor>{{QStringLiteral("startDate"), true}, {QStringLiteral("id"), true}},
           BaseSessionTaskCoreDataRepository::intersectingRangePredicate(startDate, endDate)))
 {
     connect(m_fetch.get(), &FetchObserver::fetchedResultsChanged, this,

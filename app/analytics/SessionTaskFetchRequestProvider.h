@@ -16,8 +16,9 @@ struct SessionTask;
 template <class T> class ObservableFetchRequest;
 
 // A live fetch of the stored session records that overlap a window (start within it, end within it, or
-// spanning it), sorted by start, handed over as values; `sessionsChanged` follows every save that changes
-// the set. Lives on the context's thread.
+// spanning it, bounds included), sorted by start and equal starts by id, handed over as values, one for each
+// row. `sessionsChanged` follows, once, every save of either context that changes the list. Meant for a few
+// days; longer periods are summed on the store's worker (PeriodSums). Lives on the context's thread.
 class SessionTaskFetchRequestProvider : public QObject
 {
     Q_OBJECT

@@ -9,6 +9,7 @@
 #include "app/growth/types/FeatureFlagManagable.h"
 #include "app/main/IdleViewModel.h"
 #include "app/main/RenderPauses.h"
+#include "app/model/RelayChanges.h"
 #include "app/model/date/DurationText.h"
 #include "app/settings/appstate/AppState.h"
 #include "app/shell/types/MainWindowTitle.h"
@@ -54,26 +55,14 @@ MiniPlayerViewModel::MiniPlayerViewModel(const Collaborators& c,
     connect(&m_store, &SessionMachineObservable::stateChanged, this, followState);
     followState(m_store.state());
 
-    relayChanges(*this);
+    const QMetaMethod changedSignal = QMetaMethod::fromSignal(&MiniPlayerViewModel::changed);
     for (QObject* source :
-         std::initializer_list<QObject*>{&m_countdownTimer, &m_appState, &m_store, &m_projectService,
+         std::initializer_list<QObject*>{this, &m_countdownTimer, &m_appState, &m_store, &m_projectService,
                                          &m_appTheme, &m_todoList, &m_idleViewModel})
-        relayChanges(*source);
+        relayChanges(*source, *this, changedSignal);
 }
 
 MiniPlayerViewModel::~MiniPlayerViewModel() = default;
-
-void MiniPlayerViewModel::relayChanges(QObject& source)
-{
-    const QMetaObject* meta = source.metaObject();
-    const QMetaMethod changedSignal = QMetaMethod::fromSignal(&MiniPlayerViewModel::changed);
-    // QObject's own signals (destroyed, objectNameChanged) are no published values.
-    for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); ++i) {
-        const QMetaMethod method = meta->method(i);
-        if (method.methodType() == QMetaMethod::Signal && method != changedSignal)
-            connect(&source, method, this, changedSignal);
-    }
-}
 
 void MiniPlayerViewModel::setReflectionText(const QString& text)
 {

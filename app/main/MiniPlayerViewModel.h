@@ -210,8 +210,6 @@ private:
     void setBlinkingOpacity(double opacity);
     void setShowBlinkingFrame(bool shown);
     void setActivePopoverValue(std::optional<PopoverToggle> popover);
-    // Republishes every signal of `source` as `changed`.
-    void relayChanges(QObject& source);
 
     SessionTimerServicable& m_sessionTimerService;
     Instrumentable& m_instr;

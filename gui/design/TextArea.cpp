@@ -89,6 +89,9 @@ TextArea::TextArea(Scheduler& scheduler, Params params, QWidget* parent)
     updateFromOwner();
     if (m_params.autoFocus) {
         m_autoFocus = scheduler.after(100ms, [this] {
+            // One built in a hidden pane would take the keys from what is on screen.
+            if (!m_view->isVisible())
+                return;
             m_view->setFocus(Qt::OtherFocusReason);
             placeCaretAtEnd();
         });

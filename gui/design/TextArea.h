@@ -59,7 +59,8 @@ public:
         std::function<void(const QString&)> onChange{};
         std::function<void()> onFocus{}; // one turn after editing begins
         std::function<void()> onBlur{};  // one turn after editing ends
-        // Takes keyboard focus 0.1 s after creation, the caret at the end of the text.
+        // Takes keyboard focus 0.1 s after creation, the caret at the end of the text, when it is on screen
+        // by then.
         bool autoFocus = false;
         ui::NamedColor backgroundColor = ui::NamedColor::fixed(Qt::transparent);
     };

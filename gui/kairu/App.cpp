@@ -37,6 +37,7 @@
 #include "app/engine/services/SessionRunningStateManager.h"
 #include "app/engine/services/SessionTimerService.h"
 #include "app/engine/services/SessionTimerServiceWithRESTApi.h"
+#include "app/growth/DebugFlagManager.h"
 #include "app/growth/ExperimentManager.h"
 #include "app/growth/FeatureFlagManager.h"
 #include "app/growth/TutorialManager.h"
@@ -139,6 +140,7 @@
 #include "gui/shell/ViewBuilders.h"
 #include "gui/shell/ViewContext.h"
 #include "gui/sync/SyncIndicator.h"
+#include "gui/todo/ScratchpadMiniViewContainer.h"
 #include "gui/todo/ScratchpadView.h"
 #include "gui/todo/TodoActiveSessionView.h"
 #include "gui/todo/TodoListView.h"
@@ -573,9 +575,14 @@ void App::registerViewBuilders(ViewBuilders& builders, std::shared_ptr<SoundSyst
     builders.pickerItem.registerBuilder([](const ViewContext&, QWidget* parent, const PickerItemArgs& args) {
         return new PickerItem(args, parent);
     });
-    builders.scratchpad.registerBuilder([](const ViewContext&, QWidget* parent, bool isDoublePaneMode) {
-        return new ScratchpadView(isDoublePaneMode, parent);
+    builders.scratchpad.registerBuilder([](const ViewContext& context, QWidget* parent,
+                                           ActivityMenu& workingMenu, bool isDoublePaneMode) {
+        return new ScratchpadView(context, workingMenu, isDoublePaneMode, DebugFlagManager::shared(), parent);
     });
+    builders.scratchpadMini.registerBuilder(
+        [](const ViewContext& context, QWidget* parent, const ScratchpadMiniArgs& args) {
+            return new ScratchpadMiniViewContainer(context, args, parent);
+        });
     builders.workingViewQuickSetting.registerBuilder(
         [](const ViewContext& context, QWidget* parent, std::function<void()> onSubmit) {
             return new WorkingViewQuickSetting(context, std::move(onSubmit), parent);

@@ -9,10 +9,12 @@
 #include "gui/main/BreatheView.h"
 #include "gui/main/MiniPlayerBlocks.h"
 #include "gui/main/MiniPlayerMenu.h"
+#include "gui/shell/ViewBuilders.h"
 #include "gui/shell/ViewContext.h"
 #include "gui/timeline/ProgressBar.h"
 #include "platform/ui/Focus.h"
 #include "platform/ui/Layer.h"
+#include "platform/ui/Sync.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Theme.h"
 #include "platform/ui/TransitionSlot.h"
@@ -127,6 +129,10 @@ MiniPlayer::MiniPlayer(const ViewContext& context, bool floating, QWidget* paren
     m_frame = new BlinkingFrame(this);
 
     connect(&m_model, &MiniPlayerViewModel::changed, this, &MiniPlayer::refresh);
+    connect(&m_model, &MiniPlayerViewModel::activePopoverChanged, this, [this] {
+        if (m_notesButton)
+            ui::scheduleSync(m_notesButton);
+    });
     refresh();
 }
 
@@ -248,10 +254,14 @@ void MiniPlayer::followRight()
         key = QStringLiteral("reflection") + facesKey(section.reflectionButtons, m_facts);
         break;
     case MiniPlayerRightSection::Kind::controls:
-        key = QStringLiteral("controls");
+        key = section.notesButton ? QStringLiteral("controls+notes") : QStringLiteral("controls");
         break;
     }
-    m_rightSlot->setContent({key, [this] { return buildRight(); }, {}, {}});
+    std::function<void()> onRemove;
+    // The notes button takes its popover away with it.
+    if (section.notesButton)
+        onRemove = [&model = m_model] { model.clearActivePopover(); };
+    m_rightSlot->setContent({key, [this] { return buildRight(); }, {}, std::move(onRemove)});
     followGroups();
     followClock();
 }
@@ -277,8 +287,19 @@ std::unique_ptr<QWidget> MiniPlayer::buildRight()
     case MiniPlayerRightSection::Kind::controls: {
         QHBoxLayout* row = bareRow(widget.get(), rowSpacing);
         auto* time = new QWidget(widget.get());
-        // The notes button's place, before the clock, waits for the scratchpad.
         QHBoxLayout* timeRow = bareRow(time, 2);
+        if (section.notesButton) {
+            using Popover = MiniPlayerViewModel::PopoverToggle;
+            const MiniPlayerViewModel::IsActiveBinding isActive =
+                m_model.createIsActiveBindingFor(Popover::notes);
+            MiniPlayerViewModel& model = m_model;
+            m_notesButton = m_context.builders().scratchpadMini.build(
+                m_context, time,
+                {{isActive.get, [set = isActive.set](const bool& active) { set(active); }},
+                 [&model] { model.setActivePopover(Popover::notes); }});
+            m_notesButton->setObjectName(QStringLiteral("ScratchpadMiniViewContainer"));
+            timeRow->addWidget(m_notesButton, 0, Qt::AlignVCenter);
+        }
         ui::TextStyle clockStyle;
         clockStyle.size = CONSTANT::FONT_SIZE::XL;
         clockStyle.monospacedDigits = true;

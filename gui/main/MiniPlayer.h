@@ -53,6 +53,8 @@ public:
     ui::TransitionSlot* leftSlot() const { return m_leftSlot; }
     ui::TransitionSlot* rightSlot() const { return m_rightSlot; }
     ui::TransitionSlot* background() const { return m_background; }
+    // The notes button while the time group shows it.
+    QWidget* notesButton() const { return m_notesButton; }
     // The clock while the right section shows the time group.
     ui::Text* clock() const { return m_clock; }
     // The round buttons of the right section now, left to right.
@@ -96,6 +98,8 @@ private:
     double m_leftRemoval = 0.2;
     QPointer<ui::Text> m_clock;
     QPointer<ui::TransitionSlot> m_groupSlot;
+    // The notes button, built by the scratchpad, while the time group shows it.
+    QPointer<QWidget> m_notesButton;
     MiniPlayerMenu* m_menu;
     BlinkingFrame* m_frame;
     ui::Animated<double> m_blur;

@@ -109,10 +109,10 @@ void layOutWithScratchpad(const ViewContext& context, QWidget* screen, QWidget* 
     row->addWidget(content, 1);
     if (isDoublePaneMode) {
         row->addWidget(new Divider(DSBorder(), Qt::Vertical, screen));
-        row->addWidget(context.builders().scratchpad.build(context, screen, true), 1);
+        row->addWidget(context.builders().scratchpad.build(context, screen, workingMenu, true), 1);
         return;
     }
-    QWidget* scratchpad = context.builders().scratchpad.build(context, screen, false);
+    QWidget* scratchpad = context.builders().scratchpad.build(context, screen, workingMenu, false);
     row->addWidget(scratchpad, 1);
     const auto follow = [content, scratchpad, &workingMenu] {
         const bool showScratchpad = workingMenu.activeMenu() == MainMenuSelector::Scratchpad();

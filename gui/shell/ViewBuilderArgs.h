@@ -67,6 +67,14 @@ struct DeadlinePillArgs
     RequiredAction action;
 };
 
+// What the mini player hands its notes button: whether the popover is open (the caller's; it tells the
+// button of its own changes with `ui::scheduleSync`) and what a click on the button does.
+struct ScratchpadMiniArgs
+{
+    ui::Binding<bool> isActive{};
+    std::function<void()> onNoteButtonClick{};
+};
+
 // One choice of a pop-up menu: the asset icon's name, the title, and the danger colours for what cannot be
 // taken back.
 struct PickerItemArgs

@@ -19,6 +19,7 @@
 
 namespace kairu {
 
+class ActivityMenu;
 class ReflectionViewModel;
 
 // How the screens of the main window build the views that later subsystems own, so the main window's library
@@ -59,8 +60,12 @@ struct ViewBuilders
     ViewBuilder<> settings{QStringLiteral("SettingsView")};
     // The settings screen's background-sound page.
     ViewBuilder<> settingBackgroundAudio{QStringLiteral("SettingBackgroundAudioView")};
-    // Whether the window shows two panes.
-    ViewBuilder<bool> scratchpad{QStringLiteral("ScratchpadView")};
+    // The session pages' own selection, which the pane's compact menu writes, and whether the window shows
+    // two panes.
+    ViewBuilder<ActivityMenu&, bool> scratchpad{QStringLiteral("ScratchpadView")};
+    // The day calendar as a pane of the timer screens: projected sessions shown, no date picker. Gets
+    // whether the window shows two panes.
+    ViewBuilder<bool> tempCalDay{QStringLiteral("TempCalDay")};
     // The form after a focus session, over the one reflection model.
     ViewBuilder<ReflectionViewModel&> reflection{QStringLiteral("ReflectionView")};
     // The connection state at the window's top-leading corner.
@@ -79,6 +84,8 @@ struct ViewBuilders
     // The running todo's row at the head of the timer screens and in the mini player.
     ViewBuilder<const TodoActiveSessionArgs&> todoActiveSessionView{QStringLiteral("TodoActiveSessionView")};
     ViewBuilder<const DeadlinePillArgs&> deadlinePill{QStringLiteral("DeadlinePill")};
+    // The mini player's notes button with its popover.
+    ViewBuilder<const ScratchpadMiniArgs&> scratchpadMini{QStringLiteral("ScratchpadMiniViewContainer")};
     // A sound slot's name, sound and volume, whose row opens the slot's chooser: the quick panel's sound row.
     ViewBuilder<BackgroundNoise> backgroundAudioControl{QStringLiteral("BackgroundAudioControl")};
     ViewBuilder<const PickerItemArgs&> pickerItem{QStringLiteral("PickerItem")};

@@ -2,11 +2,48 @@
 
 #include "platform/ui/Paint.h"
 
+#include <QCache>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+#include <algorithm>
+#include <optional>
 
 namespace kairu::ui {
+
+namespace {
+
+// A scrolling list repaints its faded edges at every step with the same mask: its alpha is kept, by what
+// decides every pixel of it, for the shapes whose description is short. Painting happens on the GUI thread.
+QCache<QString, QImage>& alphaCache()
+{
+    static QCache<QString, QImage> cache(32 * 1024); // KiB of pixels
+    return cache;
+}
+
+std::optional<QString> alphaKey(LayerMask::Kind kind, double radius, const QGradientStops& stops,
+                                const QImage& image, const QPointF& imageOrigin, const QRectF& widgetRect)
+{
+    if (kind != LayerMask::Kind::VerticalGradient && kind != LayerMask::Kind::RoundedRect)
+        return std::nullopt;
+    QString key = QStringLiteral("%1|%2|%3x%4@%5|%6,%7|%8,%9,%10,%11")
+                      .arg(int(kind))
+                      .arg(radius)
+                      .arg(image.width())
+                      .arg(image.height())
+                      .arg(image.devicePixelRatio())
+                      .arg(imageOrigin.x())
+                      .arg(imageOrigin.y())
+                      .arg(widgetRect.x())
+                      .arg(widgetRect.y())
+                      .arg(widgetRect.width())
+                      .arg(widgetRect.height());
+    for (const QGradientStop& stop : stops)
+        key += QStringLiteral("|%1:%2").arg(stop.first).arg(stop.second.rgba());
+    return key;
+}
+
+} // namespace
 
 LayerMask LayerMask::roundedRect(double radius)
 {
@@ -56,14 +93,23 @@ void LayerMask::apply(QImage& image, const QPointF& imageOrigin, const QRectF& w
     }
     }
     // The mask's alpha, drawn apart and then multiplied in, so antialiased edges stay soft.
-    QImage alpha(image.size(), QImage::Format_ARGB32_Premultiplied);
-    alpha.setDevicePixelRatio(image.devicePixelRatio());
-    alpha.fill(Qt::transparent);
-    {
-        QPainter painter(&alpha);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.translate(-imageOrigin);
-        painter.fillPath(keep, brush);
+    const std::optional<QString> key = alphaKey(m_kind, m_radius, m_stops, image, imageOrigin, widgetRect);
+    const QImage* cached = key ? alphaCache().object(*key) : nullptr;
+    QImage alpha;
+    if (cached) {
+        alpha = *cached;
+    } else {
+        alpha = QImage(image.size(), QImage::Format_ARGB32_Premultiplied);
+        alpha.setDevicePixelRatio(image.devicePixelRatio());
+        alpha.fill(Qt::transparent);
+        {
+            QPainter painter(&alpha);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.translate(-imageOrigin);
+            painter.fillPath(keep, brush);
+        }
+        if (key)
+            alphaCache().insert(*key, new QImage(alpha), std::max<qsizetype>(1, alpha.sizeInBytes() / 1024));
     }
     QPainter painter(&image);
     painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);

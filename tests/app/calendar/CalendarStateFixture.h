@@ -1,7 +1,7 @@
 #pragma once
 
+#include "RecordingCursorStack.h"
 #include "app/calendar/CalendarStateManager.h"
-#include "app/calendar/CursorStack.h"
 #include "app/calendar/types/CalendarManager.h"
 #include "app/design/AppTheme.h"
 #include "app/engine/FakeSessionMachine.h"
@@ -27,25 +27,6 @@ class FixedSessionDuration final : public WithComputableSessionDuration
 public:
     qint64 sessionDurationSecond() const override { return seconds; }
     qint64 seconds = 1500;
-};
-
-// Notes every push and pop; `depth` is what is left pushed.
-class RecordingCursorStack final : public CursorStack
-{
-public:
-    void push(Qt::CursorShape shape) override
-    {
-        pushes << shape;
-        ++depth;
-    }
-    void pop() override
-    {
-        ++pops;
-        --depth;
-    }
-    QList<Qt::CursorShape> pushes;
-    int pops = 0;
-    int depth = 0;
 };
 
 // Keeps the edits it is asked to make undoable.

@@ -102,6 +102,9 @@ private Q_SLOTS:
     void lineAndPillClickOnlyWhenFloating();
     void typeaheadPicksACategory();
     void notesPostponeTheReflection();
+    void notesButtonOnlyInTheFloatingWindowWhileRunning_data();
+    void notesButtonOnlyInTheFloatingWindowWhileRunning();
+    void notesButtonOpensTheScratchpad();
     void idleBarIsEmptyAndBreakGreysTheRow();
     void clockAndBarAloneRepaint();
     void idleStartKey_data();
@@ -547,6 +550,71 @@ void TestMiniPlayerView::notesPostponeTheReflection()
     // Leaving the reflection closes its popover.
     QVERIFY(!model().activePopover());
     QTRY_VERIFY(!popover);
+}
+
+void TestMiniPlayerView::notesButtonOnlyInTheFloatingWindowWhileRunning_data()
+{
+    QTest::addColumn<bool>("floating");
+    QTest::addColumn<SessionState>("reached");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("floating, idle") << true << SessionState::idle << false;
+    QTest::newRow("floating, focus") << true << SessionState::session << true;
+    QTest::newRow("floating, break") << true << SessionState::rest << true;
+    QTest::newRow("main window, focus") << false << SessionState::session << false;
+}
+
+// Before the clock, in the floating window, during a focus session or a break only.
+void TestMiniPlayerView::notesButtonOnlyInTheFloatingWindowWhileRunning()
+{
+    QFETCH(bool, floating);
+    QFETCH(SessionState, reached);
+    QFETCH(bool, shown);
+    setFloating(floating);
+    if (reached == SessionState::session)
+        startFocus();
+    if (reached == SessionState::rest)
+        QVERIFY(app().sessionTimerService().startBreak());
+    m_fixture->scheduler->advance(200ms);
+    QVERIFY(state() == reached);
+    build(floating);
+    settleAnimations();
+    QWidget* notes = m_player->notesButton();
+    QCOMPARE(bool(notes) && notes->isVisibleTo(m_player), shown);
+    if (shown)
+        QVERIFY(notes->mapTo(m_player, QPoint()).x() < m_player->clock()->mapTo(m_player, QPoint()).x());
+}
+
+// The button opens the notes popover through the model; what is typed there reaches the session when it
+// closes; leaving the running state takes the button and its popover away.
+void TestMiniPlayerView::notesButtonOpensTheScratchpad()
+{
+    setFloating(true);
+    startFocus();
+    build(true);
+    settleAnimations();
+    auto* button = m_player->notesButton()->findChild<CircularButton*>(u"ScratchpadMiniButton"_qs);
+    click(button);
+    QVERIFY(model().activePopover() == MiniPlayerViewModel::PopoverToggle::notes);
+    ui::PopoverWindow* popover = nullptr;
+    QTRY_VERIFY((popover = m_player->notesButton()->findChild<ui::PopoverWindow*>()) && popover->isVisible());
+    auto* area = popover->findChild<TextArea*>();
+    QVERIFY(area);
+    advance(100ms);
+    QTest::keyClicks(area->textView(), u"in the strip"_qs);
+    const QPointer<ui::PopoverWindow> first = popover;
+    model().clearActivePopover();
+    ui::flush();
+    QTRY_VERIFY(!first || !first->isVisible());
+    QCOMPARE(app().sessionMachine().formReflectNotes(), u"in the strip"_qs);
+    click(button);
+    QTRY_VERIFY((popover = m_player->notesButton()->findChild<ui::PopoverWindow*>()) && popover->isVisible());
+    const QPointer<ui::PopoverWindow> open = popover;
+    QVERIFY(app().sessionTimerService().abandonSession());
+    advance(200ms);
+    settleAnimations();
+    QVERIFY(!model().activePopover());
+    QTRY_VERIFY(!open || !open->isVisible());
+    QTRY_VERIFY(!m_player->notesButton());
 }
 
 void TestMiniPlayerView::idleBarIsEmptyAndBreakGreysTheRow()

@@ -94,6 +94,7 @@ private Q_SLOTS:
     void repaintInsideLandsInPlace();
     void oneLayerPerWidget();
     void boundsGrowWithBlurAndMove();
+    void keptMasksFollowTheirShape();
 };
 
 void TestLayer::pixels_data()
@@ -250,6 +251,31 @@ void TestLayer::boundsGrowWithBlurAndMove()
     Layer underlaid;
     underlaid.setUnderlay({QMarginsF(1, 2, 3, 4), [](QPainter&) {}});
     QCOMPARE(underlaid.boundingRectFor(rect), rect.adjusted(-1, -2, 3, 4));
+}
+
+// A mask's alpha is kept between frames; another gradient, another widget size or another corner radius over
+// the same image still gets its own, the second time as the first.
+void TestLayer::keptMasksFollowTheirShape()
+{
+    const auto masked = [](const LayerMask& mask, const QRectF& widgetRect) {
+        QImage image(10, 100, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::red);
+        mask.apply(image, QPointF(0, 0), widgetRect);
+        return image;
+    };
+    const QRectF same(0, 0, 10, 100);
+    const LayerMask down = LayerMask::verticalGradient({{0, Qt::transparent}, {1, Qt::black}});
+    const LayerMask up = LayerMask::verticalGradient({{0, Qt::black}, {1, Qt::transparent}});
+    for (int round = 0; round < 2; ++round) {
+        QVERIFY(masked(down, same).pixelColor(5, 0).alpha() <= 3);
+        QVERIFY(masked(down, same).pixelColor(5, 99).alpha() >= 252);
+        QVERIFY(masked(up, same).pixelColor(5, 0).alpha() >= 252);
+        // Over a widget twice as tall the image's last row lies half way down the gradient.
+        const int halfWay = masked(down, QRectF(0, 0, 10, 200)).pixelColor(5, 99).alpha();
+        QVERIFY2(qAbs(halfWay - 128) <= 3, qPrintable(QString::number(halfWay)));
+        QCOMPARE(masked(LayerMask::roundedRect(4), same).pixelColor(0, 0).alpha(), 0);
+        QCOMPARE(masked(LayerMask::roundedRect(0), same).pixelColor(0, 0).alpha(), 255);
+    }
 }
 
 QTEST_MAIN(TestLayer)

@@ -1,10 +1,14 @@
 #include "platform/ui/PopoverWindow.h"
 
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
 using namespace kairu::ui;
+
+Q_DECLARE_METATYPE(Qt::Edge)
 
 class TestPopoverWindow : public QObject
 {
@@ -29,6 +33,67 @@ private Q_SLOTS:
         QFETCH(QRect, anchor);
         QFETCH(QRect, expected);
         QCOMPARE(PopoverWindow::placement(anchor, QSize(200, 100), QRect(0, 0, 1440, 900)), expected);
+    }
+
+    // Asked to go over the control, it does when there is room, and goes under it when there is not.
+    void placementOver_data()
+    {
+        QTest::addColumn<QRect>("anchor");
+        QTest::addColumn<QRect>("expected");
+        const int gap = PopoverWindow::gap;
+        QTest::newRow("over") << QRect(400, 300, 100, 20) << QRect(350, 300 - gap - 100, 200, 100);
+        QTest::newRow("under at the top") << QRect(400, 40, 100, 20) << QRect(350, 60 + gap, 200, 100);
+    }
+    void placementOver()
+    {
+        QFETCH(QRect, anchor);
+        QFETCH(QRect, expected);
+        QCOMPARE(PopoverWindow::placement(anchor, QSize(200, 100), QRect(0, 0, 1440, 900), Qt::TopEdge),
+                 expected);
+    }
+
+    // The arrow sits on the side facing the control, over its centre, and the content clears it; when the
+    // screen sends the popover over the control the arrow moves to the bottom.
+    void arrowFacesTheControl_data()
+    {
+        QTest::addColumn<QPoint>("anchorAt");
+        QTest::addColumn<Qt::Edge>("side");
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QTest::newRow("room below: under it, arrow on top") << QPoint(300, 100) << Qt::TopEdge;
+        QTest::newRow("at the bottom: over it, arrow below")
+            << QPoint(300, screen.bottom() - 40) << Qt::BottomEdge;
+    }
+    void arrowFacesTheControl()
+    {
+        QFETCH(QPoint, anchorAt);
+        QFETCH(Qt::Edge, side);
+        QWidget owner;
+        auto* field = new QLineEdit;
+        field->setMinimumSize(200, 60);
+        auto* popover = new PopoverWindow(field, NamedColor::fixed(Qt::white), &owner);
+        popover->setArrowEdge(Qt::BottomEdge);
+        const QRect anchor(anchorAt, QSize(28, 28));
+        popover->showFrom(anchor);
+        QVERIFY(popover->isVisible());
+        const auto arrow = popover->arrow();
+        QVERIFY(arrow);
+        QCOMPARE(arrow->second, side);
+        QCOMPARE(qRound(popover->mapToGlobal(arrow->first).x()), anchor.center().x() + 1);
+        const QRect content(field->mapTo(popover, QPoint()), field->size());
+        if (side == Qt::TopEdge) {
+            QCOMPARE(popover->geometry().top(), anchor.bottom() + 1 + PopoverWindow::gap);
+            QVERIFY(content.top() >= PopoverWindow::arrowHeight + PopoverWindow::padding);
+        } else {
+            QCOMPARE(popover->geometry().bottom(), anchor.top() - 1 - PopoverWindow::gap);
+            QVERIFY(content.bottom() <
+                    popover->height() - PopoverWindow::arrowHeight - PopoverWindow::padding);
+        }
+        // The arrow is painted in the background colour, the body's corners stay clear.
+        const QImage image = popover->grab().toImage();
+        const QPointF tipward(arrow->first.x(), arrow->first.y() + (side == Qt::TopEdge ? -3 : 3));
+        QCOMPARE(image.pixelColor(tipward.toPoint()), QColor(Qt::white));
+        QCOMPARE(image.pixelColor(0, side == Qt::TopEdge ? PopoverWindow::arrowHeight : 0).alpha(), 0);
+        popover->close();
     }
 
     // A screen too short for either side keeps the popover's top on the screen.

@@ -1,0 +1,208 @@
+#include "app/analytics/AnalyticsPeriodViewModel.h"
+
+#include "app/analytics/AnalyticsMenu.h"
+#include "app/analytics/GenerateStatisticSummary.h"
+#include "app/analytics/ProjectSnapshot.h"
+#include "app/store/ProjectService.h"
+#include "app/store/SessionTask.h"
+#include "platform/objectstore/Context.h"
+#include "platform/objectstore/StoreWorker.h"
+#include "platform/time/Clock.h"
+#include "platform/time/WhenFinished.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+
+namespace kairu {
+
+struct AnalyticsPeriodViewModel::Outcome
+{
+    std::optional<SessionStatisticSummary> summary; // none before the first figures
+    std::optional<StoreError> error;
+    quint64 version = 0;
+};
+
+struct AnalyticsPeriodViewModel::Kept
+{
+    explicit Kept(const AnalyticsPeriodBounds& bounds) : bounds(bounds) {}
+
+    const AnalyticsPeriodBounds bounds;
+    std::optional<PeriodSums::Figures> figures;
+    QList<SessionTaskStruct> sessions;
+    quint64 version = 0;
+
+    // The filter and categories the GUI thread asked for last; the next summary takes them.
+    QMutex mutex;
+    AnalyticsFilter filter;
+    std::shared_ptr<const ProjectSnapshot> categories;
+    bool summaryQueued = false;
+
+    Outcome summarise()
+    {
+        AnalyticsFilter takenFilter;
+        std::shared_ptr<const ProjectSnapshot> takenCategories;
+        {
+            QMutexLocker lock(&mutex);
+            summaryQueued = false;
+            takenFilter = filter;
+            takenCategories = categories;
+        }
+        if (!figures)
+            return {};
+        return Outcome{generateStatisticSummary(*takenCategories, figures->sums, figures->prevSums, sessions,
+                                                bounds.firstDate, bounds.lastDate, bounds.prevFirstDate,
+                                                takenFilter),
+                       std::nullopt, ++version};
+    }
+};
+
+AnalyticsPeriodViewModel::AnalyticsPeriodViewModel(const AnalyticsPeriodServices& services,
+                                                   const AnalyticsPeriodBounds& bounds, QObject* parent)
+    : QObject(parent), m_services(services), m_bounds(bounds), m_kept(std::make_shared<Kept>(bounds))
+{
+    m_kept->filter = services.menu.filter();
+    m_kept->categories = std::make_shared<const ProjectSnapshot>(services.categories);
+    connect(&services.context, &Context::objectsDidChange, this, [this](const QStringList& entities) {
+        if (entities.contains(SessionTask::entityName()))
+            read();
+    });
+    connect(&services.menu, &AnalyticsMenu::projectIdsToHideChanged, this,
+            &AnalyticsPeriodViewModel::summarise);
+    connect(&services.menu, &AnalyticsMenu::sessionTaskTypeToHideChanged, this,
+            &AnalyticsPeriodViewModel::summarise);
+    connect(&services.menu, &AnalyticsMenu::notesOnlyChanged, this, &AnalyticsPeriodViewModel::summarise);
+    connect(&services.categories, &ProjectService::projectsChanged, this,
+            &AnalyticsPeriodViewModel::summarise);
+    connect(&services.categories, &ProjectService::activeProjectChanged, this,
+            &AnalyticsPeriodViewModel::summarise);
+    read();
+}
+
+AnalyticsPeriodViewModel::~AnalyticsPeriodViewModel()
+{
+    // The worker stops decoding a list no one will see; results still under way find no receiver.
+    m_sessions.cancel();
+}
+
+void AnalyticsPeriodViewModel::reset()
+{
+    m_stopped = true;
+    disconnect(&m_services.context, nullptr, this, nullptr);
+    disconnect(&m_services.menu, nullptr, this, nullptr);
+    disconnect(&m_services.categories, nullptr, this, nullptr);
+    m_sessions.cancel();
+}
+
+void AnalyticsPeriodViewModel::read()
+{
+    if (m_stopped)
+        return;
+    if (m_reading) {
+        m_readWaiting = true;
+        return;
+    }
+    m_reading = true;
+    m_readFailed = false;
+    ++m_readCount;
+    auto kept = m_kept;
+    Context* context = &m_services.worker.context();
+    auto now = std::make_shared<const ManualClock>(m_services.clock.now());
+    const QFuture<Outcome> figures = m_services.worker.run([kept, context, now] {
+        const AnalyticsPeriodBounds& b = kept->bounds;
+        auto figures =
+            PeriodSums::readFigures(*context, *now, b.queryFirstDate, b.queryLastDate, b.prevFirstDate);
+        if (!figures) {
+            PeriodSums::logFailure(figures.error());
+            return Outcome{std::nullopt, figures.error(), 0};
+        }
+        kept->figures = std::move(*figures);
+        return kept->summarise();
+    });
+    // Watched, never continued with `then(…)` on an object: the model, or at the end the worker, may go
+    // before the answer comes.
+    whenDone(figures, Step::figures);
+    m_sessions =
+        PeriodSums::readSessions(m_services.worker, *now, m_bounds.queryFirstDate, m_bounds.queryLastDate);
+    // The list passes through here shared, not copied, on its way back to the worker, which keeps it.
+    whenFinished(m_sessions, this, [this, kept](const QFuture<PeriodSums::SessionsResult>& done) {
+        if (done.isCanceled() || m_stopped)
+            return;
+        whenDone(m_services.worker.run([kept, sessions = done.result()] {
+            if (!sessions)
+                return Outcome{std::nullopt, sessions.error(), 0};
+            kept->sessions = *sessions;
+            return kept->summarise();
+        }),
+                 Step::sessions);
+    });
+}
+
+void AnalyticsPeriodViewModel::summarise()
+{
+    if (m_stopped)
+        return;
+    auto categories = std::make_shared<const ProjectSnapshot>(m_services.categories);
+    {
+        QMutexLocker lock(&m_kept->mutex);
+        m_kept->filter = m_services.menu.filter();
+        m_kept->categories = std::move(categories);
+        // A summary still waiting for the worker takes these when it runs.
+        if (m_kept->summaryQueued)
+            return;
+        m_kept->summaryQueued = true;
+    }
+    auto kept = m_kept;
+    whenDone(m_services.worker.run([kept] { return kept->summarise(); }), Step::summary);
+}
+
+void AnalyticsPeriodViewModel::whenDone(const QFuture<Outcome>& future, Step step)
+{
+    whenFinished(future, this, [this, step](const QFuture<Outcome>& done) {
+        if (!done.isCanceled())
+            deliver(done.result(), step);
+    });
+}
+
+void AnalyticsPeriodViewModel::deliver(const Outcome& outcome, Step step)
+{
+    if (m_stopped)
+        return;
+    if (outcome.error) {
+        m_readFailed = true;
+        setLoadError(outcome.error->localizedDescription());
+    }
+    // The first figures show at once; after that a read shows when its sessions are in too, so a save
+    // changes the summary once.
+    const bool shown = step != Step::figures || !m_isLoaded;
+    // Results come in the order the worker made them; one from an older state is dropped.
+    if (shown && outcome.summary && outcome.version > m_lastVersion) {
+        m_lastVersion = outcome.version;
+        if (!(*outcome.summary == m_summary)) {
+            m_summary = *outcome.summary;
+            Q_EMIT summaryChanged();
+        }
+        if (!m_isLoaded) {
+            m_isLoaded = true;
+            Q_EMIT isLoadedChanged();
+        }
+    }
+    if (step != Step::sessions)
+        return;
+    if (!m_readFailed)
+        setLoadError(QString());
+    m_reading = false;
+    if (m_readWaiting) {
+        m_readWaiting = false;
+        read();
+    }
+}
+
+void AnalyticsPeriodViewModel::setLoadError(const QString& error)
+{
+    if (error == m_loadError)
+        return;
+    m_loadError = error;
+    Q_EMIT loadErrorChanged();
+}
+
+} // namespace kairu

@@ -1,0 +1,353 @@
+#include "app/analytics/PeriodSums.h"
+
+#include "app/analytics/types/DayOfTime.h"
+#include "app/model/breakdown/BreakdownDayWrapper.h"
+#include "app/store/BaseSessionTaskCoreDataRepository.h"
+#include "app/store/PeriodRowSplit.h"
+#include "platform/objectstore/Context.h"
+#include "platform/objectstore/StoreWorker.h"
+#include "platform/objectstore/StoredValue.h"
+#include "platform/time/Clock.h"
+
+#include <QDebug>
+#include <QHash>
+#include <QPromise>
+#include <QSqlQuery>
+#include <memory>
+#include <vector>
+
+namespace kairu {
+namespace {
+
+// Every type is summed; the reductions tell breaks and pause records apart.
+const QString kAnyType = QStringLiteral("1");
+
+QList<int> partOfDayHours()
+{
+    return {DayOfTimes::startHour(DayOfTime::morning), DayOfTimes::startHour(DayOfTime::noon),
+            DayOfTimes::startHour(DayOfTime::night)};
+}
+
+// What `sumDayPieces` tells sums apart by besides the day and the part of day: the category id, the type and
+// the intention key, as the records read the stored texts.
+struct Label
+{
+    QString projectId;
+    SessionTaskType type;
+    QString intentionKey;
+
+    friend bool operator==(const Label&, const Label&) = default;
+    friend size_t qHash(const Label& label, size_t seed = 0)
+    {
+        return qHashMulti(seed, label.projectId, int(label.type), label.intentionKey);
+    }
+};
+
+struct SumKey
+{
+    qint64 dayIndex;
+    int dayOfTime;
+    qsizetype label;
+
+    friend bool operator==(const SumKey&, const SumKey&) = default;
+    friend size_t qHash(const SumKey& key, size_t seed = 0)
+    {
+        return qHashMulti(seed, key.dayIndex, key.dayOfTime, key.label);
+    }
+};
+
+// Sums keyed as `sumDayPieces` keys them, in order of first appearance. Rows whose stored texts differ yet
+// read alike (a name in other letter case, an unknown type text, a missing category) fold together; each
+// distinct triple of stored texts is read once.
+class SumTable
+{
+public:
+    // The label of a row's stored category id, type and name, and that name as a record reads it.
+    struct StoredLabel
+    {
+        qsizetype label;
+        QString name;
+    };
+
+    const StoredLabel& storedLabel(const NativeStatement& row, int projectColumn, int typeColumn,
+                                   int nameColumn)
+    {
+        m_key.clear();
+        for (const int column : {projectColumn, typeColumn, nameColumn}) {
+            const QByteArrayView text = row.utf8(column);
+            // The length first, so "ab" + "c" and "a" + "bc" differ; NULL apart from ''.
+            const qint64 length = text.isNull() ? -1 : text.size();
+            m_key.append(reinterpret_cast<const char*>(&length), sizeof length);
+            m_key.append(text.data(), text.size());
+        }
+        auto it = m_storedLabels.constFind(m_key);
+        if (it == m_storedLabels.cend()) {
+            SessionTask stored; // reads the texts as a record reads them
+            stored.projectId = row.optionalText(projectColumn);
+            stored.type = row.optionalText(typeColumn);
+            stored.name = row.optionalText(nameColumn);
+            const QString projectId = stored.projectId.value_or(QString());
+            it = m_storedLabels.insert(
+                m_key, StoredLabel{labelOf(Label{projectId, stored.wrappedType(),
+                                                 intentionKey(stored.wrappedName(), projectId)}),
+                                   stored.wrappedName()});
+        }
+        return *it;
+    }
+
+    // The sum of the key, made from `make` when the key is new; the bool tells which.
+    template <class Make>
+    std::pair<DayPieceSum&, bool> sumAt(qint64 dayIndex, DayOfTime part, qsizetype label, Make&& make)
+    {
+        const SumKey key{dayIndex, int(part), label};
+        auto it = m_index.constFind(key);
+        if (it != m_index.cend())
+            return {m_sums[*it], false};
+        m_index.insert(key, m_sums.size());
+        DayPieceSum& sum = m_sums.emplace_back(make());
+        const Label& l = m_labels[size_t(label)];
+        sum.dayIndex = dayIndex;
+        sum.dayOfTime = part;
+        sum.projectId = l.projectId;
+        sum.type = l.type;
+        sum.intentionKey = l.intentionKey;
+        return {sum, true};
+    }
+
+    void add(const DayPieceSum& sum)
+    {
+        auto [kept, made] =
+            sumAt(sum.dayIndex, sum.dayOfTime, labelOf(Label{sum.projectId, sum.type, sum.intentionKey}),
+                  [&sum] { return sum; });
+        if (!made)
+            kept.add(sum);
+    }
+    QList<DayPieceSum> take() { return std::move(m_sums); }
+
+private:
+    qsizetype labelOf(const Label& label)
+    {
+        auto it = m_labelIndex.constFind(label);
+        if (it == m_labelIndex.cend()) {
+            it = m_labelIndex.insert(label, qsizetype(m_labels.size()));
+            m_labels.push_back(label);
+        }
+        return *it;
+    }
+
+    QByteArray m_key;
+    QHash<QByteArray, StoredLabel> m_storedLabels;
+    QHash<Label, qsizetype> m_labelIndex;
+    std::vector<Label> m_labels;
+    QHash<SumKey, qsizetype> m_index;
+    QList<DayPieceSum> m_sums;
+};
+
+// The part of day of a same-day session, from the day's marks bound in the table: columns 5, 6 and 7.
+const QString kPartOfDay =
+    QStringLiteral("CASE WHEN t.startDate < days.column5 THEN 0 WHEN t.startDate < "
+                   "days.column6 THEN 1 WHEN t.startDate < days.column7 THEN 2 ELSE 3 END");
+
+DayOfTime partFromColumn(qint64 value)
+{
+    static const DayOfTime parts[] = {DayOfTime::midnight, DayOfTime::morning, DayOfTime::noon,
+                                      DayOfTime::night};
+    return value >= 0 && value < 4 ? parts[value] : DayOfTime::unknown;
+}
+
+// The same-day sessions of one run of days, summed per day, stored category, type and name and part of day.
+// SQL picks the rows and works out each one's day, part of day and milliseconds less its stored pauses; the
+// rows are summed here in one pass over a hash of their stored texts. A GROUP BY sorts every row through a
+// temporary tree first, which on a year of sessions costs two to three times the read itself.
+tl::expected<void, StoreError> readSummedRows(Context& context, const PeriodRowSplit& split,
+                                              const QList<PeriodRowSplit::Day>& days, SumTable& table)
+{
+    // Named, not bound as a pair: a lambda below captures the arguments.
+    const auto [daysTable, dayArguments] = split.daysTable(days);
+    const QVariantList arguments = dayArguments + split.boundArguments();
+    // Pause seconds become whole milliseconds row by row, as each day piece's figure does.
+    const QString sql =
+        QLatin1StringView("SELECT days.column4, t.projectId, t.type, t.name, ") + kPartOfDay +
+        QLatin1StringView(", t.endDate - t.startDate - CAST(round(t.pauseSecond * 1000) AS INTEGER), "
+                          "t.endDate - t.startDate, t.startDate, t.id FROM ") +
+        daysTable + QLatin1StringView(" CROSS JOIN SessionTask t WHERE ") + PeriodRowSplit::summedCondition();
+
+    auto read = context.selectBound(
+        sql,
+        [&arguments](NativeStatement& statement) {
+            for (int i = 0; i < arguments.size(); ++i)
+                statement.bindVariant(i, arguments[i]);
+        },
+        [&](const NativeStatement& row) {
+            const SumTable::StoredLabel& label = table.storedLabel(row, 1, 2, 3);
+            const qint64 start = row.int64(7);
+            auto [sum, made] = table.sumAt(row.int64(0), partFromColumn(row.int64(4)), label.label,
+                                           [] { return DayPieceSum(); });
+            // Rows come by start within a day, so a sum's first row is nearly always its earliest; equal
+            // starts go to the smaller id.
+            if (made || start <= sum.firstStart.toMSecsSinceEpoch()) {
+                const QString id = row.optionalText(8).value_or(QString());
+                if (made || start < sum.firstStart.toMSecsSinceEpoch() || id < sum.firstId) {
+                    sum.firstName = label.name;
+                    sum.firstStart = storedDate(start).value_or(QDateTime());
+                    sum.firstId = id;
+                }
+            }
+            sum.millisecondsMinusPause += row.int64(5);
+            sum.spanMilliseconds += row.int64(6);
+            ++sum.pieceCount;
+            ++sum.sessionCount;
+        });
+    if (!read)
+        return tl::unexpected(read.error());
+    return {};
+}
+
+// Whether the session has a day piece the period's figures count.
+bool hasPieceIn(const QDateTime& start, const QDateTime& end, const std::pair<QDateTime, QDateTime>& window)
+{
+    for (const auto& [s, e] : breakdown::detail::splitIntoDays(start, end)) {
+        if (s >= window.first && e < window.second)
+            return true;
+    }
+    return false;
+}
+
+// The session list of one read: its rows decoded a chunk per job on the worker.
+struct SessionDecode : std::enable_shared_from_this<SessionDecode>
+{
+    Context* context = nullptr;
+    std::shared_ptr<const Clock> clock;
+    QList<SessionTask> rows;
+    QList<SessionTaskStruct> sessions;
+    qsizetype next = 0;
+    QPromise<PeriodSums::SessionsResult> promise;
+
+    void finish(PeriodSums::SessionsResult result)
+    {
+        promise.addResult(std::move(result));
+        promise.finish();
+    }
+
+    void decodeNext()
+    {
+        if (promise.isCanceled()) {
+            promise.finish();
+            return;
+        }
+        const qsizetype end = std::min(rows.size(), next + PeriodSums::decodeChunk);
+        for (; next < end; ++next)
+            sessions.append(rows[next].toSessionTaskStruct(*clock));
+        if (next == rows.size()) {
+            rows.clear();
+            finish(std::move(sessions));
+            return;
+        }
+        QMetaObject::invokeMethod(
+            context, [self = shared_from_this()] { self->decodeNext(); }, Qt::QueuedConnection);
+    }
+};
+
+} // namespace
+
+void PeriodSums::logFailure(const StoreError& error)
+{
+    qWarning().noquote() << "Failed to fetch data: " + error.localizedDescription();
+}
+
+tl::expected<QList<DayPieceSum>, StoreError> PeriodSums::sumPeriod(Context& context, const Clock& clock,
+                                                                   const QDateTime& startDate,
+                                                                   const QDateTime& endDate)
+{
+    const PeriodRowSplit split(startDate, endDate, partOfDayHours());
+    if (!split.isValid() || split.days().isEmpty())
+        return QList<DayPieceSum>();
+    SumTable table;
+    for (const QList<PeriodRowSplit::Day>& chunk : split.dayChunks()) {
+        if (auto read = readSummedRows(context, split, chunk, table); !read)
+            return tl::unexpected(read.error());
+    }
+    auto whole = split.readWholeRows(context, kAnyType);
+    if (!whole)
+        return tl::unexpected(whole.error());
+    const auto pieces = toBreakdownDayWrapper(toSessionTaskStructs(*whole, clock), startDate, endDate, true);
+    for (const DayPieceSum& sum : sumDayPieces(pieces, split.firstDay()))
+        table.add(sum);
+    return table.take();
+}
+
+PeriodSums::FiguresResult PeriodSums::readFigures(Context& context, const Clock& clock,
+                                                  const QDateTime& startDate, const QDateTime& endDate,
+                                                  const QDateTime& prevStartDate)
+{
+    auto sums = sumPeriod(context, clock, startDate, endDate);
+    if (!sums)
+        return tl::unexpected(sums.error());
+    auto prevSums = sumPeriod(context, clock, prevStartDate, startDate);
+    if (!prevSums)
+        return tl::unexpected(prevSums.error());
+    return Figures{std::move(*sums), std::move(*prevSums)};
+}
+
+tl::expected<QList<SessionTask>, StoreError> PeriodSums::readSessionRows(Context& context, const Clock& clock,
+                                                                         const QDateTime& startDate,
+                                                                         const QDateTime& endDate)
+{
+    const FetchRequest request{
+        SessionTask::entityName(),
+        BaseSessionTaskCoreDataRepository::intersectingRangePredicate(startDate, endDate),
+        {{QStringLiteral("startDate"), true}, {QStringLiteral("id"), true}},
+        std::nullopt};
+    const auto window = breakdown::detail::window(startDate, endDate, true);
+    QList<SessionTask> rows;
+    auto read = context.fetch(request, SessionTask::fetchColumns(), [&](const QSqlQuery& row) {
+        SessionTask task = SessionTask::fromRow(row);
+        if (hasPieceIn(task.unwrappedStartDate(clock), task.unwrappedEndDate(clock), window))
+            rows.append(std::move(task));
+    });
+    if (!read)
+        return tl::unexpected(read.error());
+    return rows;
+}
+
+QFuture<PeriodSums::SessionsResult> PeriodSums::readSessions(StoreWorker& worker, const Clock& clock,
+                                                             const QDateTime& startDate,
+                                                             const QDateTime& endDate)
+{
+    auto decode = std::make_shared<SessionDecode>();
+    decode->context = &worker.context();
+    // Rows without a date read this instant, whichever thread reads them.
+    decode->clock = std::make_shared<const ManualClock>(clock.now());
+    decode->promise.start();
+    QFuture<SessionsResult> future = decode->promise.future();
+    worker.run([decode, startDate, endDate] {
+        auto rows = readSessionRows(*decode->context, *decode->clock, startDate, endDate);
+        if (!rows) {
+            logFailure(rows.error());
+            decode->finish(tl::unexpected(rows.error()));
+            return;
+        }
+        decode->rows = std::move(*rows);
+        decode->sessions.reserve(decode->rows.size());
+        decode->decodeNext();
+    });
+    return future;
+}
+
+PeriodSums::Reads PeriodSums::read(StoreWorker& worker, const Clock& clock, const QDateTime& startDate,
+                                   const QDateTime& endDate, const QDateTime& prevStartDate)
+{
+    auto now = std::make_shared<const ManualClock>(clock.now());
+    Context* context = &worker.context();
+    Reads reads;
+    reads.figures = worker.run([context, now, startDate, endDate, prevStartDate] {
+        auto figures = readFigures(*context, *now, startDate, endDate, prevStartDate);
+        if (!figures)
+            logFailure(figures.error());
+        return figures;
+    });
+    reads.sessions = readSessions(worker, *now, startDate, endDate);
+    return reads;
+}
+
+} // namespace kairu

@@ -1,0 +1,87 @@
+#include "gui/calendar/NewCalendarContentView.h"
+
+#include "app/analytics/types/DayOfTime.h"
+#include "app/calendar/CalendarStateManager.h"
+#include "app/design/Constant.h"
+#include "app/design/Palette.h"
+#include "gui/calendar/CalendarMarks.h"
+#include "gui/calendar/NewCalendarGridGeometry.h"
+#include "platform/ui/TextLayout.h"
+#include "platform/ui/Theme.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <cmath>
+
+namespace kairu {
+
+namespace {
+
+constexpr double hourLineOpacity = 0.4;
+
+ui::TextStyle labelStyle()
+{
+    ui::TextStyle style;
+    style.size = CONSTANT::FONT_SIZE::XS;
+    style.weight = ui::FontWeight::bold;
+    style.lineLimit = 1;
+    return style;
+}
+
+} // namespace
+
+NewCalendarContentView::NewCalendarContentView(CalendarStateManager& calendarStateManager, QWidget* parent)
+    : QWidget(parent), m_calendarStateManager(calendarStateManager)
+{
+}
+
+QSize NewCalendarContentView::sizeHint() const
+{
+    return QSize(0, heightForWidth(width()));
+}
+
+QSize NewCalendarContentView::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+int NewCalendarContentView::heightForWidth(int width) const
+{
+    return int(
+        std::ceil(newCalendarGridGeometry(width, m_calendarStateManager.CALENDAR_HEIGHT()).content.height()));
+}
+
+void NewCalendarContentView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Q_EMIT resized();
+}
+
+void NewCalendarContentView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double hourHeight = m_calendarStateManager.CALENDAR_HEIGHT();
+    const NewCalendarGridGeometry g = newCalendarGridGeometry(width(), hourHeight);
+
+    painter.save();
+    painter.translate(g.grid.topLeft());
+    painter.setOpacity(hourLineOpacity);
+    painter.setPen(QPen(ui::color(DSLightGray(), this), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(CalendarMarks(int(hourHeight), width()).path());
+    painter.restore();
+
+    if (m_labels.empty())
+        for (int i = 0; i < NewCalendarGridGeometry::rows; ++i)
+            m_labels.emplace_back(idxToHourFormat(i), labelStyle());
+    const QColor gray = ui::color(DSGray(), this);
+    for (int i = 0; i < g.labels.size(); ++i) {
+        const ui::TextLayout& label = m_labels.at(size_t(i));
+        const QRectF box(g.labels.at(i), label.size());
+        if (box.intersects(event->rect()))
+            label.draw(painter, box.topLeft(), gray);
+    }
+}
+
+} // namespace kairu

@@ -1,0 +1,233 @@
+#include "gui/calendar/NewCalendarView.h"
+
+#include "app/calendar/CalendarStateManager.h"
+#include "app/calendar/ConvertToGrouped.h"
+#include "app/calendar/NewCalendarViewContainerViewModel.h"
+#include "app/calendar/ScrollOffsetCalendarViewModel.h"
+#include "app/design/Palette.h"
+#include "app/model/breakdown/BreakdownDayWrapper.h"
+#include "app/model/date/LocalTimeOfDay.h"
+#include "app/store/ProjectService.h"
+#include "gui/calendar/CalendarMinimapView.h"
+#include "gui/calendar/ClockTimeIndicator.h"
+#include "gui/calendar/NewCalendarContentView.h"
+#include "gui/calendar/NewCalendarGridGeometry.h"
+#include "gui/design/MaskScrollView.h"
+#include "gui/design/ScrollViewOffset.h"
+#include "platform/time/Clock.h"
+#include "platform/ui/Layer.h"
+#include "platform/ui/Theme.h"
+
+#include <QPainter>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace kairu {
+
+namespace {
+
+// The pale layer over the content while a block is created or edited.
+class EditingLayer final : public QWidget
+{
+public:
+    explicit EditingLayer(QWidget* parent) : QWidget(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QColor white = ui::color(DSWhite(), this);
+        white.setAlphaF(float(white.alphaF() * NewCalendarView::editingLayerOpacity));
+        QPainter(this).fillRect(rect(), white);
+    }
+};
+
+} // namespace
+
+NewCalendarView::NewCalendarView(std::unique_ptr<NewCalendarViewContainerViewModel> viewModel,
+                                 Services services, bool showProjectedSession, bool renderUserCalendar,
+                                 QWidget* parent)
+    : QWidget(parent), m_viewModel(std::move(viewModel)), m_services(services),
+      m_showProjectedSession(showProjectedSession), m_renderUserCalendar(renderUserCalendar)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* header = new QWidget(this);
+    auto* headerColumn = new QVBoxLayout(header);
+    headerColumn->setContentsMargins(int(NewCalendarGridGeometry::paddingLeading), int(headerTop),
+                                     int(NewCalendarGridGeometry::paddingTrailing), 0);
+    headerColumn->setSpacing(int(headerSpacing));
+    m_minimap = new CalendarMinimapView(m_services.calendarStateManager, {}, m_services.scrollOffsetModel,
+                                        m_services.clock, header);
+    headerColumn->addWidget(m_minimap);
+    m_allDaySlot = new QWidget(header);
+    m_allDaySlot->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_allDaySlot->setVisible(m_renderUserCalendar);
+    headerColumn->addWidget(m_allDaySlot);
+    column->addWidget(header);
+
+    auto content = std::make_unique<NewCalendarContentView>(m_services.calendarStateManager);
+    m_content = content.get();
+    m_blocksArea = new QWidget(m_content);
+    m_editingLayer = new EditingLayer(m_content);
+    m_editingShellSlot = new QWidget(m_editingLayer);
+    m_editingLayer->hide();
+    ScrollOffsetCalendarViewModel& scrollOffsetModel = m_services.scrollOffsetModel;
+    m_scroll = new ScrollViewOffset(
+        [&scrollOffsetModel](qreal offset) { scrollOffsetModel.setScrollOffset(offset); }, std::move(content),
+        this);
+    // Blocks fade out at the top and bottom edges of the window onto the day.
+    maskScrollView(m_scroll);
+    column->addWidget(m_scroll, 1);
+
+    connect(m_content, &NewCalendarContentView::resized, this, &NewCalendarView::placeChildren);
+    connect(m_viewModel.get(), &NewCalendarViewContainerViewModel::changed, this, &NewCalendarView::refresh);
+    connect(&m_services.calendarStateManager, &CalendarStateManager::calendarMagnificationChanged, this,
+            &NewCalendarView::zoomed);
+    connect(&m_services.calendarStateManager, &CalendarStateManager::stateChanged, this,
+            &NewCalendarView::applyState);
+    refresh();
+    applyState();
+}
+
+NewCalendarView::~NewCalendarView() = default;
+
+void NewCalendarView::setRenderUserCalendar(bool renderUserCalendar)
+{
+    if (renderUserCalendar == m_renderUserCalendar)
+        return;
+    m_renderUserCalendar = renderUserCalendar;
+    m_allDaySlot->setVisible(renderUserCalendar);
+    refresh();
+}
+
+ClockTimeIndicator* NewCalendarView::clockTimeIndicator() const
+{
+    return m_indicator;
+}
+
+double NewCalendarView::CALENDAR_HEIGHT() const
+{
+    return m_services.calendarStateManager.CALENDAR_HEIGHT();
+}
+
+bool NewCalendarView::isToday() const
+{
+    return m_viewModel->today().date() == m_services.clock.now().toLocalTime().date();
+}
+
+QList<GroupedCalendarItemModel> NewCalendarView::groupedSessionCalendarModels() const
+{
+    return convertSessionTaskToGrouped(
+        toBreakdownDayWrapper(m_viewModel->values(), m_viewModel->today(), m_viewModel->tomorrow(), true),
+        CALENDAR_HEIGHT(), m_services.projectService);
+}
+
+QList<GroupedCalendarItemModel> NewCalendarView::groupedUserCalendarModels() const
+{
+    return convertCalendarToGrouped(toBreakdownDayWrapper(m_viewModel->nonAllDayUserCalendarModel(),
+                                                          m_viewModel->today(), m_viewModel->tomorrow(),
+                                                          true),
+                                    CALENDAR_HEIGHT(), m_services.projectService);
+}
+
+int NewCalendarView::autoScrollHour() const
+{
+    if (isToday())
+        return m_services.clock.now().toLocalTime().time().hour();
+    const QList<GroupedCalendarItemModel> groups = groupedSessionCalendarModels();
+    if (!groups.isEmpty() && !groups.first().items.isEmpty())
+        return localTimeOfDay(groups.first().items.first().startDate).hour();
+    return 0;
+}
+
+double NewCalendarView::blocksOpacity() const
+{
+    return m_services.calendarStateManager.state().isIdle() ? 1.0 : dimmedBlocksOpacity;
+}
+
+void NewCalendarView::refresh()
+{
+    CalendarMinimapView::Model model;
+    model.groupedSessionCalendarModels = groupedSessionCalendarModels();
+    model.groupedUserCalendarModels = groupedUserCalendarModels();
+    model.totalHeight = height();
+    model.isToday = isToday();
+    model.renderUserCalendar = m_renderUserCalendar;
+    m_minimap->setModel(std::move(model));
+
+    // The line belongs to today alone, and to one hour height: a zoom makes a new one.
+    const bool wanted = isToday();
+    if (m_indicator && (!wanted || m_indicator->calendarHeight() != CALENDAR_HEIGHT()))
+        delete m_indicator.data();
+    if (wanted && !m_indicator) {
+        m_indicator = new ClockTimeIndicator(m_services.clock, m_services.scheduler, CALENDAR_HEIGHT(), 0, {},
+                                             m_content);
+        placeChildren();
+        m_indicator->show();
+        m_indicator->raise();
+        m_editingLayer->raise();
+    }
+}
+
+void NewCalendarView::zoomed()
+{
+    m_content->updateGeometry();
+    m_scroll->widget()->updateGeometry();
+    placeChildren();
+    refresh();
+    m_content->update();
+}
+
+void NewCalendarView::applyState()
+{
+    const CalendarState state = m_services.calendarStateManager.state();
+    ui::layer(m_blocksArea)->setOpacity(blocksOpacity());
+    m_editingLayer->setVisible(state.isEditing());
+    placeChildren();
+}
+
+void NewCalendarView::placeChildren()
+{
+    const NewCalendarGridGeometry g = newCalendarGridGeometry(m_content->width(), CALENDAR_HEIGHT());
+    m_blocksArea->setGeometry(g.blocksArea.toAlignedRect());
+    if (m_indicator)
+        m_indicator->setGeometry(g.grid.toAlignedRect());
+    m_editingLayer->setGeometry(g.grid.toAlignedRect());
+    // The shell lies over its kind's column: the right half for sessions, the left half for events.
+    const CalendarState state = m_services.calendarStateManager.state();
+    const qreal half = std::max<qreal>(0, (g.blocksArea.width() - editingSpacing) / 2);
+    const qreal left = state.isAnySessionTask()
+                           ? NewCalendarGridGeometry::paddingLeading + half + editingSpacing
+                           : NewCalendarGridGeometry::paddingLeading;
+    m_editingShellSlot->setGeometry(QRectF(left, 0, half, g.grid.height()).toAlignedRect());
+}
+
+void NewCalendarView::scrollToStart()
+{
+    const NewCalendarGridGeometry g = newCalendarGridGeometry(m_content->width(), CALENDAR_HEIGHT());
+    // The content sits a little above its place in the scroll view; the bar stops at the end by itself.
+    const qreal top = g.rowTop(autoScrollHour()) + ScrollViewOffset::contentShift;
+    m_scroll->verticalScrollBar()->setValue(int(std::round(top)));
+}
+
+void NewCalendarView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_autoScroll = m_services.scheduler.after(autoScrollDelay, [this] { scrollToStart(); });
+}
+
+void NewCalendarView::hideEvent(QHideEvent* event)
+{
+    m_autoScroll.cancel();
+    QWidget::hideEvent(event);
+}
+
+void NewCalendarView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    refresh();
+}
+
+} // namespace kairu

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "app/calendar/types/GroupedCalendarItemModel.h"
+#include "platform/time/Scheduler.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <chrono>
+#include <memory>
+
+namespace kairu {
+
+class AppState;
+class CalendarManager;
+class CalendarMinimapView;
+class CalendarStateManager;
+class ClockTimeIndicator;
+class Clock;
+class Instrumentable;
+class NewCalendarContentView;
+class NewCalendarViewContainerViewModel;
+class ProjectService;
+class ScrollOffsetCalendarViewModel;
+class ScrollViewOffset;
+
+// The day calendar: a header with the minimap and (with the user's calendar shown) the all-day row, over a
+// scrolling grid of 25 hour rows with their labels, the blocks area, a red line at now on today and, while a
+// block is edited, a pale layer with the editing shell over its column. It scrolls to the hour that matters
+// 0.2 s after it comes on screen and writes every scroll position to the shared scroll model. Everything
+// sized by the hour height follows a zoom at once.
+class NewCalendarView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // The shared services; all outlive the view.
+    struct Services
+    {
+        AppState& appState;
+        CalendarStateManager& calendarStateManager;
+        CalendarManager& calendarManager;
+        ProjectService& projectService;
+        Instrumentable& instr;
+        ScrollOffsetCalendarViewModel& scrollOffsetModel;
+        const Clock& clock;
+        Scheduler& scheduler;
+    };
+
+    static constexpr qreal headerSpacing = 8;
+    static constexpr qreal headerTop = 8;
+    static constexpr std::chrono::milliseconds autoScrollDelay{200};
+    static constexpr double dimmedBlocksOpacity = 0.6;
+    static constexpr double editingLayerOpacity = 0.4;
+    static constexpr qreal editingSpacing = 4;
+
+    NewCalendarView(std::unique_ptr<NewCalendarViewContainerViewModel> viewModel, Services services,
+                    bool showProjectedSession, bool renderUserCalendar, QWidget* parent = nullptr);
+    ~NewCalendarView() override;
+
+    NewCalendarViewContainerViewModel& viewModel() const { return *m_viewModel; }
+    bool showProjectedSession() const { return m_showProjectedSession; }
+    bool renderUserCalendar() const { return m_renderUserCalendar; }
+    // Shows or hides the all-day row and the events of the minimap.
+    void setRenderUserCalendar(bool renderUserCalendar);
+    double CALENDAR_HEIGHT() const;
+    // Whether the day shown is the clock's day.
+    bool isToday() const;
+    // The day's sessions and timed events cut to the day and grouped by overlap.
+    QList<GroupedCalendarItemModel> groupedSessionCalendarModels() const;
+    QList<GroupedCalendarItemModel> groupedUserCalendarModels() const;
+    // The row the view scrolls to when it comes on screen: now's hour on today, else the hour of the day's
+    // first session piece, else 0.
+    int autoScrollHour() const;
+    // Opacity of the blocks: dimmed while pinching or editing.
+    double blocksOpacity() const;
+
+    CalendarMinimapView* minimap() const { return m_minimap; }
+    ScrollViewOffset* scrollView() const { return m_scroll; }
+    NewCalendarContentView* content() const { return m_content; }
+    // Where the day's blocks go, between the grid's margins; its coordinates are the calendar area's less the
+    // leading margin.
+    QWidget* blocksArea() const { return m_blocksArea; }
+    // Where the all-day row goes; hidden while the user's calendar is not shown.
+    QWidget* allDaySlot() const { return m_allDaySlot; }
+    // The pale layer over the content while editing, and the column the editing shell goes into.
+    QWidget* editingLayer() const { return m_editingLayer; }
+    QWidget* editingShellSlot() const { return m_editingShellSlot; }
+    // The current-time line; none on other days.
+    ClockTimeIndicator* clockTimeIndicator() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void refresh();
+    void zoomed();
+    void applyState();
+    void placeChildren();
+    void scrollToStart();
+
+    std::unique_ptr<NewCalendarViewContainerViewModel> m_viewModel;
+    Services m_services;
+    bool m_showProjectedSession;
+    bool m_renderUserCalendar;
+    CalendarMinimapView* m_minimap = nullptr;
+    QWidget* m_allDaySlot = nullptr;
+    ScrollViewOffset* m_scroll = nullptr;
+    NewCalendarContentView* m_content = nullptr;
+    QWidget* m_blocksArea = nullptr;
+    QWidget* m_editingLayer = nullptr;
+    QWidget* m_editingShellSlot = nullptr;
+    QPointer<ClockTimeIndicator> m_indicator;
+    Cancellable m_autoScroll;
+};
+
+} // namespace kairu

@@ -1,0 +1,394 @@
+#include "AnalyticsTestEnvironment.h"
+#include "StatisticsFixture.h"
+#include "app/analytics/AnalyticsDetailViewContainerViewModel.h"
+#include "app/analytics/AnalyticsMenu.h"
+#include "app/analytics/AnalyticsOverviewContainerViewModel.h"
+#include "app/analytics/GenerateStatisticSummary.h"
+#include "app/settings/SessionNotification.h"
+#include "app/store/BaseSessionTaskCoreDataRepository.h"
+#include "app/store/ProjectService.h"
+#include "app/store/SessionStoreFixture.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/objectstore/FaultInjector.h"
+#include "platform/objectstore/StoreWorker.h"
+#include "platform/time/Scheduler.h"
+
+#include <QRegularExpression>
+#include <QSemaphore>
+#include <QSignalSpy>
+#include <QTest>
+#include <algorithm>
+
+using namespace kairu;
+using namespace kairu::test;
+using namespace kairu::testing;
+
+namespace {
+
+// The week of 6 May 2024 and the sessions that show what each period counts.
+const QDateTime kWeek = local(2024, 5, 6);
+
+QStringList ids(const QList<SessionTaskStruct>& sessions)
+{
+    QStringList out;
+    for (const SessionTaskStruct& session : sessions)
+        out << session.id;
+    return out;
+}
+
+QList<SessionTaskStruct> overlapList(const BaseSessionTaskCoreDataRepository& repo, const QDateTime& from,
+                                     const QDateTime& to)
+{
+    QList<SessionTaskStruct> list = repo.getSessionTaskIntersectingRange(from, to);
+    std::sort(list.begin(), list.end(), [](const SessionTaskStruct& a, const SessionTaskStruct& b) {
+        return std::tie(a.startDate, a.id) < std::tie(b.startDate, b.id);
+    });
+    return list;
+}
+
+// A real store in a temporary folder with its worker, the menu and the category service.
+struct Fixture
+{
+    explicit Fixture(std::shared_ptr<FaultInjector> faults = nullptr)
+        : store(*ObjectStore::open(dir.filePath(u"Kairu.sqlite"_qs), kairuStoreSchema(),
+                                   {std::chrono::milliseconds(5000), std::move(faults)})),
+          context(store), worker(store), repo(context, clock)
+    {
+        categories = generateMockProjectService(scheduler, defaults, {work(), testing::read(), archived()});
+        menu = std::make_unique<AnalyticsMenu>(defaults, clock, SessionNotification::shared());
+    }
+
+    AnalyticsPeriodServices services() { return {worker, context, clock, *menu, *categories}; }
+
+    // What the screens would show from the day-overlap lists on the GUI thread.
+    SessionStatisticSummary expected(const AnalyticsPeriodViewModel& model)
+    {
+        const AnalyticsPeriodBounds& b = model.bounds();
+        return generateStatisticSummary(*categories, overlapList(repo, b.queryFirstDate, b.queryLastDate),
+                                        overlapList(repo, b.prevFirstDate, b.queryFirstDate), b.firstDate,
+                                        b.lastDate, b.prevFirstDate, *menu);
+    }
+
+    void add(const SessionTaskStruct& session)
+    {
+        QVERIFY(repo.add(session, u"1"_qs));
+        QVERIFY(context.save());
+    }
+
+    // Everything the worker was handed has run and its answers have arrived.
+    void settle()
+    {
+        auto idle = worker.run([] {});
+        QTRY_VERIFY(idle.isFinished());
+        QCoreApplication::processEvents();
+    }
+
+    QTemporaryDir dir;
+    ManualClock clock{local(2024, 6, 1)};
+    ManualScheduler scheduler{clock};
+    std::shared_ptr<UserDefaults> defaults =
+        std::make_shared<UserDefaults>(dir.filePath(u"standard.json"_qs));
+    std::shared_ptr<ObjectStore> store;
+    Context context;
+    StoreWorker worker;
+    BaseSessionTaskCoreDataRepository repo;
+    std::unique_ptr<ProjectService> categories;
+    std::unique_ptr<AnalyticsMenu> menu;
+};
+
+bool loaded(const AnalyticsPeriodViewModel& model, qsizetype sessions)
+{
+    return model.isLoaded() && model.summary().filteredSt.size() == sessions;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(AnalyticsPeriodBounds)
+
+class TestAnalyticsPeriodViewModels : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void bounds_data()
+    {
+        QTest::addColumn<AnalyticsPeriodBounds>("bounds");
+        QTest::addColumn<QDateTime>("first");
+        QTest::addColumn<QDateTime>("last");
+        QTest::addColumn<QDateTime>("prevFirst");
+        QTest::addColumn<QDateTime>("queryFirst");
+        QTest::addColumn<QDateTime>("queryLast");
+        const auto weekly = AnalyticsDateRange::weekly();
+        const auto monthly = AnalyticsDateRange::monthly();
+        QTest::newRow("detail at 15:30")
+            << AnalyticsPeriodBounds::detail(local(2024, 5, 8, 15, 30)) << local(2024, 5, 8)
+            << local(2024, 5, 9) << local(2024, 5, 7) << local(2024, 5, 8) << local(2024, 5, 9);
+        QTest::newRow("detail on the spring change")
+            << AnalyticsPeriodBounds::detail(local(2024, 3, 31, 12)) << local(2024, 3, 31)
+            << local(2024, 4, 1) << local(2024, 3, 30) << local(2024, 3, 31) << local(2024, 4, 1);
+        QTest::newRow("weekly holding the spring change")
+            << AnalyticsPeriodBounds::overview(weekly, local(2024, 3, 25), local(2024, 4, 1))
+            << local(2024, 3, 25) << local(2024, 4, 1) << local(2024, 3, 18) << local(2024, 3, 25)
+            << local(2024, 4, 1);
+        QTest::newRow("weekly after the spring change")
+            << AnalyticsPeriodBounds::overview(weekly, local(2024, 4, 1), local(2024, 4, 8))
+            << local(2024, 4, 1) << local(2024, 4, 8) << local(2024, 3, 25) << local(2024, 4, 1)
+            << local(2024, 4, 8);
+        QTest::newRow("weekly holding the autumn change")
+            << AnalyticsPeriodBounds::overview(weekly, local(2024, 10, 21), local(2024, 10, 28))
+            << local(2024, 10, 21) << local(2024, 10, 28) << local(2024, 10, 14) << local(2024, 10, 21)
+            << local(2024, 10, 28);
+        QTest::newRow("monthly March")
+            << AnalyticsPeriodBounds::overview(monthly, local(2024, 3, 1), local(2024, 4, 1))
+            << local(2024, 3, 1) << local(2024, 4, 1) << local(2024, 2, 1) << local(2024, 3, 1)
+            << local(2024, 4, 1);
+        QTest::newRow("monthly leap February")
+            << AnalyticsPeriodBounds::overview(monthly, local(2024, 2, 1), local(2024, 3, 1))
+            << local(2024, 2, 1) << local(2024, 3, 1) << local(2024, 1, 1) << local(2024, 2, 1)
+            << local(2024, 3, 1);
+        QTest::newRow("custom 10") << AnalyticsPeriodBounds::overview(AnalyticsDateRange::custom(10),
+                                                                      local(2024, 3, 26), local(2024, 4, 5))
+                                   << local(2024, 3, 26) << local(2024, 4, 5) << local(2024, 3, 16)
+                                   << local(2024, 3, 26) << local(2024, 4, 5);
+        // Two whole days: the third is not reached by 9:00.
+        QTest::newRow("daily from F to L")
+            << AnalyticsPeriodBounds::overview(AnalyticsDateRange::daily(), local(2024, 5, 6, 10),
+                                               local(2024, 5, 9, 9))
+            << local(2024, 5, 6) << local(2024, 5, 9) << local(2024, 5, 4, 10) << local(2024, 5, 6, 10)
+            << local(2024, 5, 9, 9);
+    }
+    void bounds()
+    {
+        QFETCH(AnalyticsPeriodBounds, bounds);
+        QFETCH(QDateTime, first);
+        QFETCH(QDateTime, last);
+        QFETCH(QDateTime, prevFirst);
+        QFETCH(QDateTime, queryFirst);
+        QFETCH(QDateTime, queryLast);
+        QCOMPARE(bounds.firstDate, first);
+        QCOMPARE(bounds.lastDate, last);
+        QCOMPARE(bounds.prevFirstDate, prevFirst);
+        QCOMPARE(bounds.queryFirstDate, queryFirst);
+        QCOMPARE(bounds.queryLastDate, queryLast);
+    }
+
+    // The first figures arrive after creation; a session across the two periods' boundary counts in both, and
+    // one starting exactly at `lastDate` is fetched yet counts in no figure.
+    void firstFigures()
+    {
+        Fixture f;
+        f.add(sessionAt(u"across"_qs, kWeek.addSecs(-3600), 120));
+        f.add(sessionAt(u"inside"_qs, kWeek.addDays(2).addSecs(10 * 3600), 60, u"read"_qs, u"Read"_qs));
+        f.add(sessionAt(u"at the end"_qs, kWeek.addDays(7), 60));
+        f.add(sessionAt(u"before"_qs, kWeek.addDays(-3).addSecs(9 * 3600), 45));
+        AnalyticsOverviewContainerViewModel model(AnalyticsDateRange::weekly(), kWeek, kWeek.addDays(7),
+                                                  f.services());
+        QVERIFY(!model.isLoaded());
+        QTRY_VERIFY(loaded(model, 2));
+        QCOMPARE(ids(model.summary().filteredSt), (QStringList{u"across"_qs, u"inside"_qs}));
+        QVERIFY(model.summary() == f.expected(model));
+        // An hour of "across" on each side of the boundary (its piece before midnight ends at 23:59:59), and
+        // "before" in the previous week alone.
+        QCOMPARE(model.summary().analyticsSummary.totalFocus.current, u"2h"_qs);
+        QCOMPARE(model.summary().analyticsSummary.totalFocus.prev, u"1h44min"_qs);
+        QCOMPARE(model.readCount(), 1);
+        QVERIFY(model.loadError().isEmpty());
+    }
+
+    // Equal or inverted bounds give a period without figures, loaded and without a failure.
+    void emptyOrInvertedBounds_data()
+    {
+        QTest::addColumn<QDateTime>("first");
+        QTest::addColumn<QDateTime>("last");
+        QTest::newRow("equal") << kWeek << kWeek;
+        QTest::newRow("inverted") << kWeek.addDays(7) << kWeek;
+    }
+    void emptyOrInvertedBounds()
+    {
+        QFETCH(QDateTime, first);
+        QFETCH(QDateTime, last);
+        Fixture f;
+        f.add(sessionAt(u"a"_qs, kWeek.addSecs(-1800), 60));
+        AnalyticsOverviewContainerViewModel model(AnalyticsDateRange::custom(7), first, last, f.services());
+        QTRY_VERIFY(model.isLoaded());
+        f.settle();
+        QVERIFY(model.loadError().isEmpty());
+        QVERIFY(model.summary().filteredSt.isEmpty());
+        QVERIFY(model.summary() == f.expected(model));
+    }
+
+    // A save of sessions on either context updates the summary once.
+    void savesOnEitherContextUpdateOnce_data()
+    {
+        QTest::addColumn<bool>("onWorker");
+        QTest::newRow("main context") << false;
+        QTest::newRow("worker") << true;
+    }
+    void savesOnEitherContextUpdateOnce()
+    {
+        QFETCH(bool, onWorker);
+        Fixture f;
+        f.add(sessionAt(u"a"_qs, kWeek.addSecs(9 * 3600), 30));
+        AnalyticsDetailViewContainerViewModel model(kWeek.addSecs(15 * 3600), f.services());
+        QTRY_VERIFY(loaded(model, 1));
+        QSignalSpy changed(&model, &AnalyticsPeriodViewModel::summaryChanged);
+        const SessionTaskStruct added = sessionAt(u"b"_qs, kWeek.addSecs(11 * 3600), 30);
+        if (onWorker) {
+            auto done = f.worker.run([&f, &added] {
+                BaseSessionTaskCoreDataRepository repo(f.worker.context(), f.clock);
+                return repo.add(added, u"1"_qs).has_value() && f.worker.context().save().has_value();
+            });
+            QTRY_VERIFY(done.isFinished());
+            QVERIFY(done.result());
+        } else {
+            f.add(added);
+        }
+        QTRY_VERIFY(loaded(model, 2));
+        f.settle();
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(model.readCount(), 2);
+        QVERIFY(model.summary() == f.expected(model));
+    }
+
+    // Fifty saves in one turn of the event loop, as an event-log batch lands: one read in flight, one
+    // waiting.
+    void burstOfSavesCostsTwoReads()
+    {
+        Fixture f;
+        AnalyticsOverviewContainerViewModel model(AnalyticsDateRange::weekly(), kWeek, kWeek.addDays(7),
+                                                  f.services());
+        QTRY_VERIFY(model.isLoaded());
+        const int before = model.readCount();
+        for (int i = 0; i < 50; ++i)
+            f.add(sessionAt(u"s%1"_qs.arg(i, 2, 10, QLatin1Char('0')), kWeek.addSecs(i * 1800), 20));
+        QTRY_VERIFY(loaded(model, 50));
+        f.settle();
+        // The first save starts a read, unless the first read is still under way; the rest wait for one more.
+        QVERIFY2(model.readCount() - before <= 2, qPrintable(QString::number(model.readCount() - before)));
+        QVERIFY(model.summary() == f.expected(model));
+    }
+
+    // The filters and the categories change the summary from the kept sums, without reading the store.
+    void filterAndCategoryChangesSummariseAgainWithoutReading()
+    {
+        Fixture f;
+        f.add(sessionAt(u"w"_qs, kWeek.addSecs(9 * 3600), 60, u"work"_qs, u"Write"_qs));
+        f.add(sessionAt(u"r"_qs, kWeek.addSecs(12 * 3600), 30, u"read"_qs, u"Read"_qs));
+        AnalyticsOverviewContainerViewModel model(AnalyticsDateRange::weekly(), kWeek, kWeek.addDays(7),
+                                                  f.services());
+        QTRY_VERIFY(loaded(model, 2));
+        QSignalSpy changed(&model, &AnalyticsPeriodViewModel::summaryChanged);
+
+        f.menu->setProjectIdsToHide({u"work"_qs});
+        QTRY_COMPARE(ids(model.summary().filteredSt), QStringList{u"r"_qs});
+        QVERIFY(model.summary() == f.expected(model));
+
+        QList<Project> renamed = f.categories->projects();
+        for (Project& project : renamed)
+            if (project.id == u"read")
+                project.title = u"Reading"_qs;
+        f.categories->setProjects(renamed);
+        f.categories->invalidateNow();
+        QTRY_VERIFY(std::any_of(model.summary().progressChart.cbegin(), model.summary().progressChart.cend(),
+                                [](const ProgressChart& row) { return row.title == u"Reading"; }));
+        QVERIFY(model.summary() == f.expected(model));
+
+        // The same filters again change nothing shown.
+        const int before = int(changed.count());
+        f.menu->setProjectIdsToHide({u"work"_qs});
+        f.settle();
+        QCOMPARE(changed.count(), before);
+        QCOMPARE(model.readCount(), 1);
+    }
+
+    // After reset() nothing the store, the filters or the categories do reaches the model.
+    void resetStopsEverything()
+    {
+        Fixture f;
+        f.add(sessionAt(u"a"_qs, kWeek.addSecs(9 * 3600), 30));
+        AnalyticsOverviewContainerViewModel model(AnalyticsDateRange::weekly(), kWeek, kWeek.addDays(7),
+                                                  f.services());
+        QTRY_VERIFY(loaded(model, 1));
+        const SessionStatisticSummary shown = model.summary();
+        QSignalSpy changed(&model, &AnalyticsPeriodViewModel::summaryChanged);
+        model.reset();
+        f.add(sessionAt(u"b"_qs, kWeek.addSecs(11 * 3600), 30));
+        f.menu->setNotesOnly(true);
+        f.settle();
+        f.settle();
+        QCOMPARE(changed.count(), 0);
+        QVERIFY(model.summary() == shown);
+        QCOMPARE(model.readCount(), 1);
+    }
+
+    // A model destroyed, or reset, with its read in flight: the worker's answers go nowhere.
+    void destroyedWithAReadInFlight()
+    {
+        Fixture f;
+        for (int i = 0; i < 20; ++i)
+            f.add(sessionAt(u"s%1"_qs.arg(i), kWeek.addSecs(i * 3600), 30));
+        QSemaphore hold;
+        f.worker.run([&hold] { hold.acquire(); });
+        auto destroyed = std::make_unique<AnalyticsOverviewContainerViewModel>(
+            AnalyticsDateRange::monthly(), local(2024, 5, 1), local(2024, 6, 1), f.services());
+        AnalyticsOverviewContainerViewModel stopped(AnalyticsDateRange::monthly(), local(2024, 5, 1),
+                                                    local(2024, 6, 1), f.services());
+        QSignalSpy changed(&stopped, &AnalyticsPeriodViewModel::summaryChanged);
+        QSignalSpy loadedChanged(&stopped, &AnalyticsPeriodViewModel::isLoadedChanged);
+        destroyed.reset();
+        stopped.reset();
+        hold.release();
+        f.settle();
+        f.settle();
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(loadedChanged.count(), 0);
+        QVERIFY(!stopped.isLoaded());
+    }
+
+    // A failed first read reports the failure and shows no period; a later failure keeps the last good
+    // figures.
+    void failedReadsAreReported()
+    {
+        auto faults = std::make_shared<FaultInjector>();
+        Fixture f(faults);
+        f.add(sessionAt(u"a"_qs, kWeek.addSecs(9 * 3600), 30));
+        const FaultInjector::Fault fault{StoreError{StoreError::Kind::failed, u"disk I/O error"_qs}};
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^Failed to fetch data: "_qs));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^Failed to fetch data: "_qs));
+        // Held until armed, so the read meets the fault.
+        QSemaphore hold;
+        f.worker.run([&hold] { hold.acquire(); });
+        AnalyticsOverviewContainerViewModel model(AnalyticsDateRange::weekly(), kWeek, kWeek.addDays(7),
+                                                  f.services());
+        faults->failAt(1, fault, FaultInjector::Mode::fromThenOn);
+        hold.release();
+        QTRY_VERIFY(!model.loadError().isEmpty());
+        f.settle();
+        faults->disarm();
+        QVERIFY(!model.isLoaded());
+        QVERIFY(model.summary() == SessionStatisticSummary());
+
+        // The next save reads again and the figures come.
+        f.add(sessionAt(u"b"_qs, kWeek.addSecs(11 * 3600), 30));
+        QTRY_VERIFY(loaded(model, 2));
+        QVERIFY(model.loadError().isEmpty());
+        const SessionStatisticSummary good = model.summary();
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^Failed to fetch data: "_qs));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^Failed to fetch data: "_qs));
+        f.worker.run([&hold] { hold.acquire(); });
+        f.add(sessionAt(u"c"_qs, kWeek.addSecs(13 * 3600), 30));
+        faults->failAt(1, fault, FaultInjector::Mode::fromThenOn);
+        hold.release();
+        QTRY_VERIFY(!model.loadError().isEmpty());
+        f.settle();
+        faults->disarm();
+        QVERIFY(model.isLoaded());
+        QVERIFY(model.summary() == good);
+        QCOMPARE(model.readCount(), 3);
+    }
+};
+
+KAIRU_ANALYTICS_TEST_MAIN(TestAnalyticsPeriodViewModels)
+
+#include "test_analyticsperiodviewmodels.moc"
