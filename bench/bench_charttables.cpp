@@ -35,8 +35,9 @@ QList<IntentionData> intentions()
         IntentionData item;
         item.id = QStringLiteral("intention %1_p").arg(i);
         // Every seventh title long enough to wrap.
-        item.title = i % 7 == 0 ? QStringLiteral("Prepare the slides and the notes for the review meeting %1").arg(i)
-                                : QStringLiteral("Intention %1").arg(i);
+        item.title = i % 7 == 0
+                         ? QStringLiteral("Prepare the slides and the notes for the review meeting %1").arg(i)
+                         : QStringLiteral("Intention %1").arg(i);
         item.totalSecond = 3600.0 * (kRows - i) / kRows;
         item.sessionCount = 1 + i % 5;
         item.project.id = QStringLiteral("p%1").arg(i % 9);

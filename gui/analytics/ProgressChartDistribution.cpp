@@ -20,7 +20,8 @@ ProgressChartDistribution::ProgressChartDistribution(AnalyticsMenu& analyticsMen
     connect(m_table, &ChartTable::rowTapped, this,
             [this](int index) { m_menu.handleSetFilter(m_data[index].id); });
     // The ticks follow the filter at once; the figures follow when the statistics are made again.
-    connect(&analyticsMenu, &AnalyticsMenu::projectIdsToHideChanged, this, [this] { m_table->setRows(rows()); });
+    connect(&analyticsMenu, &AnalyticsMenu::projectIdsToHideChanged, this,
+            [this] { m_table->setRows(rows()); });
 }
 
 ChartTableFormat ProgressChartDistribution::format()
@@ -40,12 +41,14 @@ ChartTableFormat ProgressChartDistribution::format()
 
 ChartTableRow ProgressChartDistribution::row(const ProgressChart& item, const QSet<QString>& projectIdsToHide)
 {
-    const RatioString change = generateRatioString((item.totalSecond - item.lastTotalSecond) / item.lastTotalSecond);
+    const RatioString change =
+        generateRatioString((item.totalSecond - item.lastTotalSecond) / item.lastTotalSecond);
     ChartTableRow row;
     row.title = item.title;
     row.figures = {generateRatioString(item.ratio).figure, change.text,
                    convertSecondToHHMM(item.totalSecond, true, false, true)};
-    row.figureColors = {DSGray(), change.direction == RatioDirection::increased ? DSGreen() : DSGray(), DSBlack()};
+    row.figureColors = {DSGray(), change.direction == RatioDirection::increased ? DSGreen() : DSGray(),
+                        DSBlack()};
     row.barColor = ui::NamedColor::fixed(item.color);
     row.ratio = item.ratio;
     row.active = projectIdsToHide.isEmpty() || !projectIdsToHide.contains(item.id);

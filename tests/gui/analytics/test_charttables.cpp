@@ -131,12 +131,12 @@ void TestChartTables::columnFrames_data()
     QTest::addColumn<qreal>("titleRight");
 
     // Figures spaced 4, a 1-point spacer and the 14-point check with 6 before the title.
-    QTest::newRow("distribution 600") << ProgressChartDistribution::format() << qreal(600)
-                                      << QList<QRectF>{{412, 0, 60, 0}, {476, 0, 60, 0}, {540, 0, 60, 0}}
-                                      << qreal(20) << qreal(403);
-    QTest::newRow("distribution 300") << ProgressChartDistribution::format() << qreal(300)
-                                      << QList<QRectF>{{112, 0, 60, 0}, {176, 0, 60, 0}, {240, 0, 60, 0}}
-                                      << qreal(20) << qreal(103);
+    QTest::newRow("distribution 600")
+        << ProgressChartDistribution::format() << qreal(600)
+        << QList<QRectF>{{412, 0, 60, 0}, {476, 0, 60, 0}, {540, 0, 60, 0}} << qreal(20) << qreal(403);
+    QTest::newRow("distribution 300")
+        << ProgressChartDistribution::format() << qreal(300)
+        << QList<QRectF>{{112, 0, 60, 0}, {176, 0, 60, 0}, {240, 0, 60, 0}} << qreal(20) << qreal(103);
     // Default spacing 8, the session count 40 wide, no check.
     QTest::newRow("intention 600") << IntentionChart::format() << qreal(600)
                                    << QList<QRectF>{{424, 0, 60, 0}, {492, 0, 40, 0}, {540, 0, 60, 0}}
@@ -288,8 +288,8 @@ void TestChartTables::rowStates()
     MenuFixture f;
     f.menu.setProjectIdsToHide(hidden);
     // A hidden category's figures come as zeros.
-    const ProgressChart item = active ? category(u"p1"_qs, u"Work"_qs, 3600, 0.5, 1800)
-                                      : category(u"p1"_qs, u"Work"_qs, 0, 0, 0);
+    const ProgressChart item =
+        active ? category(u"p1"_qs, u"Work"_qs, 3600, 0.5, 1800) : category(u"p1"_qs, u"Work"_qs, 0, 0, 0);
     ProgressChartDistribution card(f.menu, {item});
     const ChartTableRow row = card.table()->rows()[0];
     QCOMPARE(row.active, active);
@@ -400,8 +400,8 @@ void TestChartTables::tapTogglesTheFilter()
 void TestChartTables::pressOnOneRowReleaseOnAnotherTapsNothing()
 {
     MenuFixture f;
-    ProgressChartDistribution card(f.menu, {category(u"p1"_qs, u"Work"_qs, 3600, 0.6, 0),
-                                            category(u"p2"_qs, u"Read"_qs, 1800, 0.3, 0)});
+    ProgressChartDistribution card(
+        f.menu, {category(u"p1"_qs, u"Work"_qs, 3600, 0.6, 0), category(u"p2"_qs, u"Read"_qs, 1800, 0.3, 0)});
     card.resize(500, card.heightForWidth(500));
     card.show();
     QVERIFY(QTest::qWaitForWindowExposed(&card));
@@ -436,7 +436,8 @@ void TestChartTables::intentionRows()
     chart.show();
     QVERIFY(QTest::qWaitForWindowExposed(&chart));
     QSignalSpy taps(chart.table(), &ChartTable::rowTapped);
-    QTest::mouseClick(chart.table(), Qt::LeftButton, {}, chart.table()->geometry().rows[0].hit.center().toPoint());
+    QTest::mouseClick(chart.table(), Qt::LeftButton, {},
+                      chart.table()->geometry().rows[0].hit.center().toPoint());
     QCOMPARE(taps.count(), 0);
     QCOMPARE(chart.table()->pressedRow(), -1);
 }
@@ -444,7 +445,8 @@ void TestChartTables::intentionRows()
 void TestChartTables::equalTotalsKeepTheGivenOrder()
 {
     IntentionChart chart({intention(u"Beta"_qs, 600, 1, 0.25), intention(u"alpha"_qs, 600, 1, 0.25),
-                          intention(u"Alpha"_qs, 600, 1, 0.25, u"p2"_qs), intention(u"Gamma"_qs, 600, 1, 0.25)});
+                          intention(u"Alpha"_qs, 600, 1, 0.25, u"p2"_qs),
+                          intention(u"Gamma"_qs, 600, 1, 0.25)});
     QStringList titles;
     for (const ChartTableRow& row : chart.table()->rows())
         titles << row.title;

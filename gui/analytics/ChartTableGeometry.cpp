@@ -1,0 +1,119 @@
+#include "gui/analytics/ChartTableGeometry.h"
+
+#include "app/design/Constant.h"
+#include "app/design/Palette.h"
+#include "gui/analytics/SmallCheck.h"
+
+#include <algorithm>
+
+namespace kairu {
+
+namespace {
+
+ui::TextStyle style(qreal size, const ui::NamedColor& color)
+{
+    ui::TextStyle text;
+    text.size = size;
+    text.weight = ui::FontWeight::bold;
+    text.color = color;
+    return text;
+}
+
+// The height of one line of a style, whatever its text.
+qreal lineHeight(const ui::TextStyle& style)
+{
+    return ui::TextLayout(QStringLiteral("0"), style).lineHeight();
+}
+
+} // namespace
+
+ui::TextStyle chartTableHeaderStyle()
+{
+    ui::TextStyle text = style(CONSTANT::FONT_SIZE::XXS, DSGray());
+    text.upperCase = true;
+    text.lineLimit = 1;
+    return text;
+}
+
+ui::TextStyle chartTableTitleStyle()
+{
+    return style(CONSTANT::FONT_SIZE::BASE, DSBlack());
+}
+
+ui::TextStyle chartTableFigureStyle()
+{
+    return style(CONSTANT::FONT_SIZE::XS, DSGray());
+}
+
+int ChartTableGeometry::rowAt(const QPointF& point) const
+{
+    const auto [first, last] = rowsBetween(point.y(), point.y());
+    for (int i = first; i < last; ++i)
+        if (rows[i].hit.contains(point))
+            return i;
+    return -1;
+}
+
+std::pair<int, int> ChartTableGeometry::rowsBetween(qreal top, qreal bottom) const
+{
+    const auto first = std::partition_point(
+        rows.begin(), rows.end(), [top](const ChartTableRowGeometry& row) { return row.hit.bottom() < top; });
+    const auto last = std::partition_point(
+        first, rows.end(), [bottom](const ChartTableRowGeometry& row) { return row.hit.top() <= bottom; });
+    return {int(first - rows.begin()), int(last - rows.begin())};
+}
+
+ChartTableGeometry layOutChartTable(const ChartTableFormat& format, const QList<ChartTableRow>& rows,
+                                    qreal width)
+{
+    ChartTableGeometry geometry;
+    geometry.width = width;
+    const qreal headerLine = lineHeight(chartTableHeaderStyle());
+    const qreal figureLine = lineHeight(chartTableFigureStyle());
+
+    // The figure frames from the trailing edge; what is left of them goes to the title.
+    QList<qreal> frameLefts(format.columns.size());
+    qreal right = width;
+    for (qsizetype i = format.columns.size() - 1; i >= 0; --i) {
+        frameLefts[i] = right - format.columns[i].width;
+        right = frameLefts[i] - format.spacing;
+    }
+    const qreal titleRight = right - format.spacerMinimum - format.spacing;
+    const qreal titleLeft = format.hasChecks ? SmallCheck::side + ChartTableGeometry::checkSpacing : 0;
+    const qreal titleWidth = std::max<qreal>(1, titleRight - titleLeft);
+
+    geometry.headerTitle = QRectF(0, 0, std::max<qreal>(0, titleRight), headerLine);
+    for (qsizetype i = 0; i < format.columns.size(); ++i)
+        geometry.headerFrames << QRectF(frameLefts[i], 0, format.columns[i].width, headerLine);
+
+    const ui::TextStyle titleStyle = chartTableTitleStyle();
+    geometry.rows.reserve(rows.size());
+    geometry.titles.reserve(size_t(rows.size()));
+    qreal top = headerLine + format.headerSpacing;
+    for (const ChartTableRow& row : rows) {
+        ui::TextLayout title(row.title, titleStyle, titleWidth);
+        const QSizeF titleSize = title.size();
+        const qreal line =
+            std::max({titleSize.height(), figureLine, format.hasChecks ? SmallCheck::side : 0});
+        const qreal contentTop = top + format.rowPadding;
+        ChartTableRowGeometry placed;
+        if (format.hasChecks)
+            placed.check =
+                QRectF(0, contentTop + (line - SmallCheck::side) / 2, SmallCheck::side, SmallCheck::side);
+        placed.title = QRectF(QPointF(titleLeft, contentTop + (line - titleSize.height()) / 2), titleSize);
+        for (qsizetype i = 0; i < format.columns.size(); ++i)
+            placed.figures << QRectF(frameLefts[i], contentTop + (line - figureLine) / 2,
+                                     format.columns[i].width, figureLine);
+        placed.bar = QRectF(0, contentTop + line + ChartTableGeometry::barSpacing, width,
+                            ChartTableGeometry::barHeight);
+        const qreal bottom = placed.bar.bottom() + format.rowPadding;
+        placed.hit = QRectF(0, top, width, bottom - top);
+        geometry.rows << placed;
+        geometry.titles.push_back(std::move(title));
+        top = bottom + format.rowSpacing;
+    }
+    geometry.height = rows.isEmpty() ? headerLine : geometry.rows.last().hit.bottom();
+    return geometry;
+}
+
+} // namespace kairu
