@@ -29,12 +29,13 @@ AnalyticsDayData analyticsDayContainer(const CachedDayRow& dayRow, const Project
 {
     AnalyticsDayData data;
     auto& map = data.highlightedArrByProjectId;
-    const QStringList pieces = dayRow.rowHighlight.split(QLatin1Char('|'), Qt::KeepEmptyParts);
-    const int hours = std::min<int>(pieces.size(), HourIndicator::hours);
+    const QStringList hourTexts = dayRow.rowHighlight.split(QLatin1Char('|'), Qt::KeepEmptyParts);
+    const int hours = std::min<int>(hourTexts.size(), HourIndicator::hours);
     for (int i = 0; i < hours; ++i) {
-        if (pieces[i] == QLatin1String("0"))
+        if (hourTexts[i] == QLatin1String("0"))
             continue;
-        const Project project = projectService.getProjectFromProjectIdFallbackToActiveIfNotExists(pieces[i]);
+        const Project project =
+            projectService.getProjectFromProjectIdFallbackToActiveIfNotExists(hourTexts[i]);
         auto entry = std::find_if(map.begin(), map.end(), [&](const auto& e) { return e.first == project; });
         if (entry == map.end()) {
             map.append({project, DataController::emptyDayArray()});

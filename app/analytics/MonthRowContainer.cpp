@@ -29,9 +29,9 @@ MonthRowData monthRowContainer(const CachedMonthRow& monthRow, const Clock& cloc
 QList<double> monthDailyChartData(const QString& totalSessionSecondDaily)
 {
     QList<int> values;
-    for (const QString& piece : totalSessionSecondDaily.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+    for (const QString& text : totalSessionSecondDaily.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
         bool ok = false;
-        const int v = piece.toInt(&ok, 10);
+        const int v = text.toInt(&ok, 10);
         if (ok)
             values.append(v);
     }

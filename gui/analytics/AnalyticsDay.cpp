@@ -3,7 +3,7 @@
 #include "app/analytics/HourIndicator.h"
 #include "app/design/Palette.h"
 #include "app/model/Localization.h"
-#include "gui/analytics/ListRowPieces.h"
+#include "gui/analytics/ListRowPainting.h"
 #include "gui/design/Gradients.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Text.h"

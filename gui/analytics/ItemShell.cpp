@@ -3,7 +3,7 @@
 #include "app/analytics/ItemShellModel.h"
 #include "app/design/Palette.h"
 #include "app/model/project/ProjectServicable.h"
-#include "gui/analytics/ListRowPieces.h"
+#include "gui/analytics/ListRowPainting.h"
 #include "gui/design/Animations.h"
 #include "gui/design/Tappable.h"
 #include "platform/ui/Animator.h"

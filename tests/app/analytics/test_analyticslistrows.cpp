@@ -306,7 +306,7 @@ private Q_SLOTS:
         QTest::newRow("all zero") << "0|0|0" << QList<double>{0.1, 0.1, 0.1};
         QTest::newRow("hour, half, none") << "3600|1800|0" << QList<double>{0.9, 0.5, 0.1};
         QTest::newRow("one and zero") << "1|0" << QList<double>{0.9, 0.1};
-        QTest::newRow("empty pieces dropped") << "|120||" << QList<double>{0.9};
+        QTest::newRow("empty parts dropped") << "|120||" << QList<double>{0.9};
         QTest::newRow("empty") << QString() << QList<double>{};
         QTest::newRow("not integers skipped") << "60|abc|1.5|99999999999|30" << QList<double>{0.9, 0.5};
     }

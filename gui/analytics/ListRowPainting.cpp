@@ -1,4 +1,4 @@
-#include "gui/analytics/ListRowPieces.h"
+#include "gui/analytics/ListRowPainting.h"
 
 #include "app/analytics/HourIndicator.h"
 #include "app/design/Palette.h"
