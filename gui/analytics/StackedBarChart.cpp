@@ -102,8 +102,7 @@ QColor composite(const QColor& over, const QColor& under)
     if (alpha <= 0)
         return QColor(0, 0, 0, 0);
     const auto channel = [&](double o, double u) { return (o * a + u * b) / alpha; };
-    return QColor::fromRgbF(float(channel(over.redF(), under.redF())),
-                            float(channel(over.greenF(), under.greenF())),
+    return QColor::fromRgbF(float(channel(over.redF(), under.redF())), float(channel(over.greenF(), under.greenF())),
                             float(channel(over.blueF(), under.blueF())), float(alpha));
 }
 
@@ -113,11 +112,10 @@ void drawBar(QPainter& painter, const QRectF& bar, double radius, const BarData&
     sheenTop.setAlphaF(dark ? 0.2f : 0.1f);
     const QColor sheenBottom = DSWhite().withOpacity(dark ? 0.4 : 0.2).resolved(dark);
     const auto sheenAt = [&](double location) {
-        return QColor::fromRgbF(
-            float(sheenTop.redF() + (sheenBottom.redF() - sheenTop.redF()) * location),
-            float(sheenTop.greenF() + (sheenBottom.greenF() - sheenTop.greenF()) * location),
-            float(sheenTop.blueF() + (sheenBottom.blueF() - sheenTop.blueF()) * location),
-            float(sheenTop.alphaF() + (sheenBottom.alphaF() - sheenTop.alphaF()) * location));
+        return QColor::fromRgbF(float(sheenTop.redF() + (sheenBottom.redF() - sheenTop.redF()) * location),
+                                float(sheenTop.greenF() + (sheenBottom.greenF() - sheenTop.greenF()) * location),
+                                float(sheenTop.blueF() + (sheenBottom.blueF() - sheenTop.blueF()) * location),
+                                float(sheenTop.alphaF() + (sheenBottom.alphaF() - sheenTop.alphaF()) * location));
     };
     // The sheen is linear from top to bottom and every band is solid, so the sheen over the bands is itself
     // linear between the bands' stops: one gradient paints both, half the filling of two layers.
@@ -158,8 +156,7 @@ StackedBarChartTexts StackedBarChartTexts::layOut(const StackedBarChartData& dat
 
 QRectF stackedBarChartPlot(const QRectF& bounds, bool renderYLabel, bool hasXLabels)
 {
-    const QRectF content =
-        bounds.adjusted(leadingPadding, topPadding, -(renderYLabel ? axisPadding : leadingPadding), 0);
+    const QRectF content = bounds.adjusted(leadingPadding, topPadding, -(renderYLabel ? axisPadding : leadingPadding), 0);
     const double plotHeight = std::max(0.0, content.height() - labelRowHeight);
     // The plot keeps its height; without a label row the space kept for it stands above the plot.
     const double top = hasXLabels ? content.top() : content.bottom() - plotHeight;
@@ -203,8 +200,8 @@ void paintStackedBarChart(QPainter& painter, const QRectF& bounds, const Stacked
             drawDottedLine(painter, plot.left(), frameTop, plot.width(),
                            style.backgroundDottedLineColor.withOpacity(guide.lineOpacity).resolved(dark));
             if (g < texts.guideLabels.size())
-                drawAxisLabel(painter, plot.right(), frameTop + lineFrameHeight / 2,
-                              {texts.guideLabels.at(g)}, style.secondaryTextColor.resolved(dark));
+                drawAxisLabel(painter, plot.right(), frameTop + lineFrameHeight / 2, {texts.guideLabels.at(g)},
+                              style.secondaryTextColor.resolved(dark));
         }
     }
 
@@ -221,8 +218,8 @@ void paintStackedBarChart(QPainter& painter, const QRectF& bounds, const Stacked
             if (data.showsBarTexts() && i < texts.barTitles.size()) {
                 const QStaticText& title = texts.barTitles.at(i);
                 painter.setPen(DSForeground().resolved(dark));
-                painter.drawStaticText(
-                    QPointF(bar.center().x() - title.size().width() / 2, bar.top() - barTextRise), title);
+                painter.drawStaticText(QPointF(bar.center().x() - title.size().width() / 2, bar.top() - barTextRise),
+                                       title);
                 painter.setPen(Qt::NoPen);
             }
         }
@@ -257,8 +254,7 @@ void paintStackedBarChart(QPainter& painter, const QRectF& bounds, const Stacked
 StackedBarChart::StackedBarChart(ui::Animator& animator, StackedBarChartData data, QWidget* parent)
     : QWidget(parent), m_animator(animator), m_data(std::move(data))
 {
-    m_average =
-        std::make_unique<ui::Animated<double>>(m_animator, m_data.fractionalHeight(), [this] { update(); });
+    m_average = std::make_unique<ui::Animated<double>>(m_animator, m_data.fractionalHeight(), [this] { update(); });
     m_texts = StackedBarChartTexts::layOut(m_data);
     follow();
 }
@@ -284,8 +280,7 @@ void StackedBarChart::follow()
         if (i < m_bars.size())
             m_bars[i]->set(target, chartSpring());
         else
-            m_bars.push_back(
-                std::make_unique<ui::Animated<double>>(m_animator, target, [this] { update(); }));
+            m_bars.push_back(std::make_unique<ui::Animated<double>>(m_animator, target, [this] { update(); }));
     }
     m_average->set(m_data.fractionalHeight(), chartSpring());
 }
