@@ -1,6 +1,8 @@
 // The stacked bar chart's bars built from 12 series of 365 values (target: at most 1 ms), and one frame of 7,
 // 31 and 365 bars of 12 series, a label every third day, at 600 by 240 and pixel ratio 2 (target: at most
-// 4 ms each).
+// 4 ms each): a frame as the widget paints it, the parts that did not move kept from the frame before; a
+// frame while every bar moves on its spring; and the first frame after new figures, which paints everything
+// (both reported).
 #include "app/analytics/charts/StackedBarChartData.h"
 #include "gui/analytics/StackedBarChart.h"
 #include "platform/ui/Fonts.h"
@@ -35,14 +37,16 @@ void buildBars(benchmark::State& state)
         benchmark::DoNotOptimize(StackedBarChartData(series, 0, std::nullopt));
 }
 
-void frame(benchmark::State& state)
+enum class Frames { still, moving, first };
+
+void paintFrames(benchmark::State& state, Frames frames)
 {
     const int days = int(state.range(0));
     const StackedBarChartData data(twelveSeries(days), 0, std::nullopt);
     const StackedBarChartTexts texts = StackedBarChartTexts::layOut(data);
     StackedBarChartFrame frame;
     for (const BarData& bar : data.normalizedData())
-        frame.barScales.append(bar.scale);
+        frame.barScales.append(frames == Frames::moving ? bar.scale * 0.9 : bar.scale);
     frame.averageFraction = data.fractionalHeight();
     frame.spacing = days > 7 ? 2 : 12;
     for (int day = 0; day < days; ++day)
@@ -57,17 +61,37 @@ void frame(benchmark::State& state)
     };
     QImage image(1200, 480, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(2);
+    StackedBarChartLayerCache cache;
     for (auto _ : state) {
+        if (frames == Frames::first)
+            cache.invalidate();
         image.fill(Qt::transparent);
         QPainter painter(&image);
-        paintStackedBarChart(painter, QRectF(0, 0, 600, 240), data, texts, frame);
+        paintStackedBarChart(painter, QRectF(0, 0, 600, 240), data, texts, frame, &cache);
     }
+}
+
+void frame(benchmark::State& state)
+{
+    paintFrames(state, Frames::still);
+}
+
+void movingFrame(benchmark::State& state)
+{
+    paintFrames(state, Frames::moving);
+}
+
+void firstFrame(benchmark::State& state)
+{
+    paintFrames(state, Frames::first);
 }
 
 } // namespace
 
 BENCHMARK(buildBars)->Unit(benchmark::kMicrosecond);
 BENCHMARK(frame)->Arg(7)->Arg(31)->Arg(365)->Unit(benchmark::kMillisecond);
+BENCHMARK(movingFrame)->Arg(7)->Arg(31)->Arg(365)->Unit(benchmark::kMillisecond);
+BENCHMARK(firstFrame)->Arg(7)->Arg(31)->Arg(365)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

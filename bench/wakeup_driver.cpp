@@ -94,7 +94,8 @@ private:
 
 int main(int argc, char** argv)
 {
-    QApplication application(argc, argv);
+    const auto made = makeApplication(argc, argv);
+    QApplication& application = *made;
     prepareApplication(application);
     const QString scenario = application.arguments().value(1);
     if (!QStringList{u"closed"_qs, u"idle"_qs, u"tray"_qs, u"dial"_qs, u"mini"_qs, u"after"_qs}.contains(

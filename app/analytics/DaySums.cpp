@@ -172,6 +172,15 @@ void DayPieceSum::add(const DayPieceSum& other)
     sessionCount += other.sessionCount;
 }
 
+DayPieceSumRefs refsOf(const QList<DayPieceSum>& sums)
+{
+    DayPieceSumRefs refs;
+    refs.reserve(size_t(sums.size()));
+    for (const DayPieceSum& sum : sums)
+        refs.push_back(&sum);
+    return refs;
+}
+
 QString intentionKey(const QString& name, const QString& projectId)
 {
     // QString::toLower follows Unicode's own mapping, never the user's locale.

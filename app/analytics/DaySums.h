@@ -9,6 +9,8 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <span>
+#include <vector>
 
 namespace kairu {
 
@@ -40,6 +42,12 @@ struct DayPieceSum
     // Adds `other`, which has the same key.
     void add(const DayPieceSum& other);
 };
+
+// Sums picked out of a list in its order without copying them, as the reductions read them; the list must
+// outlive them.
+using DayPieceSumRefs = std::vector<const DayPieceSum*>;
+using DayPieceSumSpan = std::span<const DayPieceSum* const>;
+DayPieceSumRefs refsOf(const QList<DayPieceSum>& sums);
 
 // The key intentions group under: the name in lower case (the same in every locale, not trimmed), "_" and the
 // category id as stored.

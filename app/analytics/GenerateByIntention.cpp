@@ -30,20 +30,26 @@ QList<IntentionData> generateByIntention(const QList<BreakdownDayWrapper<Session
 QList<IntentionData> generateByIntention(const QList<DayPieceSum>& sums,
                                          const ProjectServicable& projectService)
 {
+    return generateByIntention(refsOf(sums), projectService);
+}
+
+QList<IntentionData> generateByIntention(std::span<const DayPieceSum* const> sums,
+                                         const ProjectServicable& projectService)
+{
     TextSlots keys;
     std::vector<IntentionTotal> totals;
     qint64 total = 0;
-    for (const DayPieceSum& sum : sums) {
-        if (sum.type == SessionTaskType::rest)
+    for (const DayPieceSum* sum : sums) {
+        if (sum->type == SessionTaskType::rest)
             continue;
-        const qsizetype slot = keys.slotOf(sum.intentionKey);
+        const qsizetype slot = keys.slotOf(sum->intentionKey);
         if (size_t(slot) == totals.size())
             totals.emplace_back();
         IntentionTotal& entry = totals[size_t(slot)];
-        if (sum.pieceCount > 0 && entry.sum.precedesFirst(sum.firstStart, sum.firstId))
-            entry.projectId = sum.projectId;
-        entry.sum.add(sum);
-        total += sum.millisecondsMinusPause;
+        if (sum->pieceCount > 0 && entry.sum.precedesFirst(sum->firstStart, sum->firstId))
+            entry.projectId = sum->projectId;
+        entry.sum.add(*sum);
+        total += sum->millisecondsMinusPause;
     }
     // By key first, so keys equal once normalised keep one order however the sums came.
     std::vector<qsizetype> order(totals.size());

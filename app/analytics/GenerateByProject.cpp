@@ -20,6 +20,12 @@ QList<ProjectSummary> generateByProject(const QList<BreakdownDayWrapper<SessionT
 QList<ProjectSummary> generateByProject(const QList<DayPieceSum>& sums,
                                         const ProjectServicable& projectService)
 {
+    return generateByProject(refsOf(sums), projectService);
+}
+
+QList<ProjectSummary> generateByProject(std::span<const DayPieceSum* const> sums,
+                                        const ProjectServicable& projectService)
+{
     TextSlots keys;
     std::vector<qint64> milliseconds;
     const auto add = [&](const QString& key, qint64 ms) {
@@ -30,9 +36,9 @@ QList<ProjectSummary> generateByProject(const QList<DayPieceSum>& sums,
     };
     add(REST_KEY, 0);
     qint64 total = 0;
-    for (const DayPieceSum& sum : sums) {
-        add(sum.type == SessionTaskType::rest ? REST_KEY : sum.projectId, sum.millisecondsMinusPause);
-        total += sum.millisecondsMinusPause;
+    for (const DayPieceSum* sum : sums) {
+        add(sum->type == SessionTaskType::rest ? REST_KEY : sum->projectId, sum->millisecondsMinusPause);
+        total += sum->millisecondsMinusPause;
     }
     // By key first, so rows showing the same fallback category keep one order however the sums came.
     std::vector<qsizetype> order(milliseconds.size());

@@ -5,6 +5,7 @@
 #include "app/model/session/SessionTaskStruct.h"
 
 #include <QList>
+#include <span>
 
 namespace kairu {
 
@@ -19,6 +20,9 @@ QList<ProjectSummary> generateByProject(const QList<BreakdownDayWrapper<SessionT
                                         const ProjectServicable& projectService);
 // The same from the pieces' sums.
 QList<ProjectSummary> generateByProject(const QList<DayPieceSum>& sums,
+                                        const ProjectServicable& projectService);
+// The same from sums picked out of a list.
+QList<ProjectSummary> generateByProject(std::span<const DayPieceSum* const> sums,
                                         const ProjectServicable& projectService);
 
 } // namespace kairu

@@ -39,6 +39,12 @@ QList<Series> generateStackedSeries(const QList<BreakdownDayWrapper<SessionTaskS
 QList<Series> generateStackedSeries(const QList<DayPieceSum>& sums, qint64 dayCount,
                                     const ProjectServicable& projectService)
 {
+    return generateStackedSeries(refsOf(sums), dayCount, projectService);
+}
+
+QList<Series> generateStackedSeries(std::span<const DayPieceSum* const> sums, qint64 dayCount,
+                                    const ProjectServicable& projectService)
+{
     dayCount = std::max<qint64>(0, dayCount);
     std::vector<StackedSeries> series;
     QHash<QString, size_t> byCategoryId; // the id the service answers → its series
@@ -53,11 +59,11 @@ QList<Series> generateStackedSeries(const QList<DayPieceSum>& sums, qint64 dayCo
     // Every sum names its category's series, whatever its day and type.
     std::vector<size_t> seriesOfSum;
     seriesOfSum.reserve(size_t(sums.size()));
-    for (const DayPieceSum& sum : sums) {
-        const qsizetype slot = storedIds.slotOf(sum.projectId);
+    for (const DayPieceSum* sum : sums) {
+        const qsizetype slot = storedIds.slotOf(sum->projectId);
         if (size_t(slot) == seriesOfStoredId.size()) {
             const Project project =
-                projectService.getProjectFromProjectIdFallbackToActiveIfNotExists(sum.projectId);
+                projectService.getProjectFromProjectIdFallbackToActiveIfNotExists(sum->projectId);
             const auto known = byCategoryId.constFind(project.id);
             seriesOfStoredId.push_back(known != byCategoryId.cend()
                                            ? *known
@@ -65,15 +71,15 @@ QList<Series> generateStackedSeries(const QList<DayPieceSum>& sums, qint64 dayCo
         }
         seriesOfSum.push_back(seriesOfStoredId[size_t(slot)]);
     }
-    for (qsizetype i = 0; i < sums.size(); ++i) {
-        const DayPieceSum& sum = sums[i];
+    for (size_t i = 0; i < sums.size(); ++i) {
+        const DayPieceSum& sum = *sums[i];
         if (sum.dayIndex < 0 || sum.dayIndex >= dayCount)
             continue;
         const size_t day = size_t(sum.dayIndex);
         if (sum.type == SessionTaskType::rest)
             series[breaks].milliseconds[day] += sum.spanMilliseconds;
         else
-            series[seriesOfSum[size_t(i)]].milliseconds[day] += sum.millisecondsMinusPause;
+            series[seriesOfSum[i]].milliseconds[day] += sum.millisecondsMinusPause;
     }
     std::stable_sort(series.begin(), series.end(), [](const StackedSeries& a, const StackedSeries& b) {
         const bool breakA = a.id == REST_KEY;

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <span>
 
 namespace kairu {
 
@@ -25,6 +26,9 @@ QList<Series> generateStackedSeries(const QList<BreakdownDayWrapper<SessionTaskS
                                     const ProjectServicable& projectService);
 // The same from sums whose day indices count from the period's first day.
 QList<Series> generateStackedSeries(const QList<DayPieceSum>& sums, qint64 dayCount,
+                                    const ProjectServicable& projectService);
+// The same from sums picked out of a list.
+QList<Series> generateStackedSeries(std::span<const DayPieceSum* const> sums, qint64 dayCount,
                                     const ProjectServicable& projectService);
 
 } // namespace kairu

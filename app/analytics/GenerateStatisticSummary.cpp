@@ -8,6 +8,8 @@
 #include "app/analytics/GetTotalFocusBreakAndMostActiveDay.h"
 #include "app/analytics/ProjectSnapshot.h"
 #include "app/analytics/SessionTaskFilter.h"
+#include "app/analytics/SessionTaskFilterRule.h"
+#include "app/analytics/TextSlots.h"
 #include "app/model/date/ConvertSecondToHHMM.h"
 #include "app/model/project/Project.h"
 
@@ -112,41 +114,116 @@ QList<ProgressChart> progressChart(const QList<ProjectSummaryWithPrev>& base,
     return rows;
 }
 
+// Whether each stored category id is hidden, looked up once per id: the sums of one id share its characters.
+class CategoryVerdicts
+{
+public:
+    explicit CategoryVerdicts(const SessionTaskFilterRule& rule) : m_rule(rule) {}
+
+    bool hidden(const QString& projectId)
+    {
+        if (!m_rule.hidesAnyCategory())
+            return false;
+        const qsizetype slot = m_ids.slotOf(projectId);
+        if (size_t(slot) == m_hidden.size())
+            m_hidden.push_back(m_rule.hidesCategory(projectId));
+        return m_hidden[size_t(slot)];
+    }
+
+private:
+    const SessionTaskFilterRule& m_rule;
+    TextSlots m_ids;
+    std::vector<bool> m_hidden; // by slot of the id
+};
+
+// The sums that pass the filter, picked by reference.
+DayPieceSumRefs shownSums(DayPieceSumSpan sums, const SessionTaskFilterRule& rule, CategoryVerdicts& verdicts)
+{
+    if (rule.passesAll())
+        return DayPieceSumRefs(sums.begin(), sums.end());
+    DayPieceSumRefs shown;
+    shown.reserve(sums.size());
+    for (const DayPieceSum* sum : sums) {
+        // A break is never judged by its category.
+        const bool hidden = sum->type != SessionTaskType::rest && verdicts.hidden(sum->projectId);
+        if (rule.passes(sum->type, hidden))
+            shown.push_back(sum);
+    }
+    return shown;
+}
+
 // Sessions of the hidden categories skipped, hidden types kept; each session once per period.
-std::array<int, 3> moodCounts(const QList<DayPieceSum>& sums, const AnalyticsFilter& filter)
+std::array<int, 3> moodCounts(DayPieceSumSpan sums, CategoryVerdicts& verdicts)
 {
     std::array<qint64, 3> counts{0, 0, 0};
-    for (const DayPieceSum& sum : sums) {
-        if (filter.projectIdsToHide.contains(sum.projectId))
+    for (const DayPieceSum* sum : sums) {
+        if (verdicts.hidden(sum->projectId))
             continue;
-        if (sum.type == SessionTaskType::fullFocus)
-            counts[0] += sum.sessionCount;
-        else if (sum.type == SessionTaskType::partialFocus)
-            counts[1] += sum.sessionCount;
-        else if (sum.type == SessionTaskType::endEarly)
-            counts[2] += sum.sessionCount;
+        if (sum->type == SessionTaskType::fullFocus)
+            counts[0] += sum->sessionCount;
+        else if (sum->type == SessionTaskType::partialFocus)
+            counts[1] += sum->sessionCount;
+        else if (sum->type == SessionTaskType::endEarly)
+            counts[2] += sum->sessionCount;
     }
     return {int(counts[0]), int(counts[1]), int(counts[2])};
 }
 
+// Tells whether a record is the first of a list under its id, copying no id: an open table of the indices
+// met so far by the hashes of their ids, small enough to stay in cache for a year of sessions.
+class FirstOfId
+{
+public:
+    explicit FirstOfId(const QList<SessionTaskStruct>& list) : m_list(list)
+    {
+        size_t capacity = 16;
+        while (capacity < size_t(list.size()) + size_t(list.size()) / 2)
+            capacity *= 2;
+        m_slots.assign(capacity, Slot{});
+    }
+
+    // Whether no record offered before `index` has its id; the record counts as met from now on.
+    bool offer(qsizetype index)
+    {
+        const QString& id = m_list.at(index).id;
+        const size_t hash = qHash(id);
+        const size_t mask = m_slots.size() - 1;
+        for (size_t at = hash & mask;; at = (at + 1) & mask) {
+            Slot& slot = m_slots[at];
+            if (slot.index == 0) {
+                slot = {quint32(hash), quint32(index + 1)};
+                return true;
+            }
+            if (slot.hash == quint32(hash) && m_list.at(qsizetype(slot.index) - 1).id == id)
+                return false;
+        }
+    }
+
+private:
+    // Eight bytes, so a year's table stays in cache; no list of sessions reaches four billion.
+    struct Slot
+    {
+        quint32 hash = 0;
+        quint32 index = 0; // one past the record's, 0 for a free slot
+    };
+    const QList<SessionTaskStruct>& m_list;
+    std::vector<Slot> m_slots; // at least one and a half times the list's length, so it never fills
+};
+
 QList<SessionTaskStruct> filteredSessions(const QList<SessionTaskStruct>& sessions,
-                                          const AnalyticsFilter& filter)
+                                          const SessionTaskFilterRule& rule, bool notesOnly)
 {
     // Most periods keep every session once: the list is then handed on as it is, not copied.
     std::vector<qsizetype> kept;
     kept.reserve(size_t(sessions.size()));
-    QSet<QString> seen;
-    seen.reserve(sessions.size());
-    const bool filtered = !filter.hasNoFilter();
+    FirstOfId firstOfId(sessions);
     for (qsizetype i = 0; i < sessions.size(); ++i) {
         const SessionTaskStruct& session = sessions.at(i);
-        if (filtered && !sessionTaskFilterComparator(session, filter))
+        if (!rule.passesAll() && !rule.passes(session.type, session.projectId))
             continue;
-        const qsizetype before = seen.size();
-        seen.insert(session.id);
-        if (seen.size() == before)
+        if (!firstOfId.offer(i))
             continue;
-        if (filter.notesOnly && session.notes.isEmpty())
+        if (notesOnly && session.notes.isEmpty())
             continue;
         kept.push_back(i);
     }
@@ -186,15 +263,11 @@ QList<DayPieceSum> filterBreakdownByAnalyticsMenu(const QList<DayPieceSum>& sums
 {
     if (filter.hasNoFilter())
         return sums;
+    const SessionTaskFilterRule rule(filter);
+    CategoryVerdicts verdicts(rule);
     QList<DayPieceSum> out;
-    out.reserve(sums.size());
-    SessionTaskStruct probe;
-    for (const DayPieceSum& sum : sums) {
-        probe.type = sum.type;
-        probe.projectId = sum.projectId;
-        if (sessionTaskFilterComparator(probe, filter))
-            out.append(sum);
-    }
+    for (const DayPieceSum* sum : shownSums(refsOf(sums), rule, verdicts))
+        out.append(*sum);
     return out;
 }
 
@@ -208,6 +281,13 @@ generateProjectSummaryWithPrev(const QList<BreakdownDayWrapper<SessionTaskStruct
 
 QList<ProjectSummaryWithPrev> generateProjectSummaryWithPrev(const QList<DayPieceSum>& current,
                                                              const QList<DayPieceSum>& previous,
+                                                             const ProjectServicable& projectService)
+{
+    return generateProjectSummaryWithPrev(refsOf(current), refsOf(previous), projectService);
+}
+
+QList<ProjectSummaryWithPrev> generateProjectSummaryWithPrev(DayPieceSumSpan current,
+                                                             DayPieceSumSpan previous,
                                                              const ProjectServicable& projectService)
 {
     const QList<ProjectSummary> rows = generateByProject(current, projectService);
@@ -268,11 +348,16 @@ generateStatisticSummary(const ProjectSnapshot& projectService, const QList<DayP
                          const AnalyticsFilter& filter)
 {
     SessionStatisticSummary summary;
-    const QList<DayPieceSum> filtered = filterBreakdownByAnalyticsMenu(sums, filter);
-    const QList<DayPieceSum> prevFiltered = filterBreakdownByAnalyticsMenu(prevSums, filter);
+    // The sums are picked by reference, never copied: a year holds tens of thousands.
+    const SessionTaskFilterRule rule(filter);
+    CategoryVerdicts verdicts(rule);
+    const DayPieceSumRefs all = refsOf(sums);
+    const DayPieceSumRefs prevAll = refsOf(prevSums);
+    const DayPieceSumRefs filtered = shownSums(all, rule, verdicts);
+    const DayPieceSumRefs prevFiltered = shownSums(prevAll, rule, verdicts);
 
     AnalyticsSummary& cells = summary.analyticsSummary;
-    cells.totalFocusedNeutralDistracted = moodCounts(sums, filter);
+    cells.totalFocusedNeutralDistracted = moodCounts(all, verdicts);
 
     summary.stackedSeriesData =
         generateStackedSeries(filtered, stackedSeriesDayCount(startDate, endDate), projectService);
@@ -286,7 +371,7 @@ generateStatisticSummary(const ProjectSnapshot& projectService, const QList<DayP
     // Without a category or type filter the two are the same rows, worked out once.
     const bool sameRows = filter.hasTaskTypeToFilter() || !filter.hasProjectToFilter();
     const QList<ProjectSummaryWithPrev> base =
-        sameRows ? filteredPairs : generateProjectSummaryWithPrev(sums, prevSums, projectService);
+        sameRows ? filteredPairs : generateProjectSummaryWithPrev(all, prevAll, projectService);
     summary.progressChart = progressChart(base, filteredPairs, filter);
 
     const TotalFocusBreakAndMostActiveDayPayload totals = getTotalFocusBreakAndMostActiveDay(filtered);
@@ -295,7 +380,7 @@ generateStatisticSummary(const ProjectSnapshot& projectService, const QList<DayP
     const double average = averagePerDay(summary.stackedSeriesData);
     const double prevAverage = averagePerDay(prevSeries);
 
-    summary.filteredSt = filteredSessions(sessions, filter);
+    summary.filteredSt = filteredSessions(sessions, rule, filter.notesOnly);
 
     cells.totalFocus = {shortText(totals.totalFocusSecond), shortText(prevTotals.totalFocusSecond),
                         change(totals.totalFocusSecond, prevTotals.totalFocusSecond)};

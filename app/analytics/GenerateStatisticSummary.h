@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <span>
 
 namespace kairu {
 
@@ -32,6 +33,10 @@ generateProjectSummaryWithPrev(const QList<BreakdownDayWrapper<SessionTaskStruct
                                const ProjectServicable& projectService);
 QList<ProjectSummaryWithPrev> generateProjectSummaryWithPrev(const QList<DayPieceSum>& current,
                                                              const QList<DayPieceSum>& previous,
+                                                             const ProjectServicable& projectService);
+// The same from sums picked out of their lists.
+QList<ProjectSummaryWithPrev> generateProjectSummaryWithPrev(std::span<const DayPieceSum* const> current,
+                                                             std::span<const DayPieceSum* const> previous,
                                                              const ProjectServicable& projectService);
 
 // Everything the analytics panes show of the period from `startDate` to `endDate` beside the one from

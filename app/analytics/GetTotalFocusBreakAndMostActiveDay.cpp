@@ -45,31 +45,37 @@ getTotalFocusBreakAndMostActiveDay(const QList<BreakdownDayWrapper<SessionTaskSt
 
 TotalFocusBreakAndMostActiveDayPayload getTotalFocusBreakAndMostActiveDay(const QList<DayPieceSum>& sums)
 {
+    return getTotalFocusBreakAndMostActiveDay(refsOf(sums));
+}
+
+TotalFocusBreakAndMostActiveDayPayload
+getTotalFocusBreakAndMostActiveDay(std::span<const DayPieceSum* const> sums)
+{
     qint64 focusMilliseconds = 0;
     qint64 breakMilliseconds = 0;
     std::array<qint64, 3> counts{0, 0, 0};
     Tally focused{};
     Tally distracted{};
-    for (const DayPieceSum& sum : sums) {
-        switch (sum.type) {
+    for (const DayPieceSum* sum : sums) {
+        switch (sum->type) {
         case SessionTaskType::rest:
-            breakMilliseconds += sum.spanMilliseconds;
+            breakMilliseconds += sum->spanMilliseconds;
             break;
         case SessionTaskType::pause:
             break;
         case SessionTaskType::fullFocus:
-            focusMilliseconds += sum.millisecondsMinusPause;
-            counts[0] += sum.sessionCount;
-            focused[size_t(sum.dayOfTime)] += sum.sessionCount;
+            focusMilliseconds += sum->millisecondsMinusPause;
+            counts[0] += sum->sessionCount;
+            focused[size_t(sum->dayOfTime)] += sum->sessionCount;
             break;
         case SessionTaskType::partialFocus:
-            focusMilliseconds += sum.millisecondsMinusPause;
-            counts[1] += sum.sessionCount;
+            focusMilliseconds += sum->millisecondsMinusPause;
+            counts[1] += sum->sessionCount;
             break;
         case SessionTaskType::endEarly:
-            focusMilliseconds += sum.millisecondsMinusPause;
-            counts[2] += sum.sessionCount;
-            distracted[size_t(sum.dayOfTime)] += sum.sessionCount;
+            focusMilliseconds += sum->millisecondsMinusPause;
+            counts[2] += sum->sessionCount;
+            distracted[size_t(sum->dayOfTime)] += sum->sessionCount;
             break;
         }
     }

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <span>
 #include <utility>
 
 namespace kairu {
@@ -23,6 +24,9 @@ getTotalFocusBreakAndMostActiveDay(const QList<BreakdownDayWrapper<SessionTaskSt
                                    const QDateTime& startDate, const QDateTime& endDate);
 // The same from the pieces' sums; sums made without a first day tell no parts of day apart and give unknown.
 TotalFocusBreakAndMostActiveDayPayload getTotalFocusBreakAndMostActiveDay(const QList<DayPieceSum>& sums);
+// The same from sums picked out of a list.
+TotalFocusBreakAndMostActiveDayPayload
+getTotalFocusBreakAndMostActiveDay(std::span<const DayPieceSum* const> sums);
 
 // The mood line "3 ↑ · 1 → · 0 ↓" and the focus line "2h 5min Focus".
 std::pair<QString, QString> generateMoodStatistic(int totalFocus, int totalNeutral, int totalDistracted,

@@ -1,31 +1,17 @@
 #include "app/analytics/SessionTaskFilter.h"
 
+#include "app/analytics/SessionTaskFilterRule.h"
+
 namespace kairu {
-
-namespace {
-
-bool passes(SessionTaskType type, const QString& projectId, const AnalyticsFilter& filter)
-{
-    const bool isBreak = type == SessionTaskType::rest;
-    if (filter.sessionTaskTypeToHide.contains(type))
-        return false;
-    if (filter.hasTaskTypeToFilter() && isBreak)
-        return false;
-    if (filter.hasBreak())
-        return isBreak || !filter.projectIdsToHide.contains(projectId);
-    return !isBreak && !filter.projectIdsToHide.contains(projectId);
-}
-
-} // namespace
 
 bool sessionTaskFilterComparator(const SessionTaskStruct& task, const AnalyticsFilter& filter)
 {
-    return passes(task.type, task.projectId, filter);
+    return SessionTaskFilterRule(filter).passes(task.type, task.projectId);
 }
 
 bool sessionTaskFilterComparator(const SessionTaskViewStruct& task, const AnalyticsFilter& filter)
 {
-    return passes(task.type, task.project.id, filter);
+    return SessionTaskFilterRule(filter).passes(task.type, task.project.id);
 }
 
 } // namespace kairu

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <array>
 
 namespace kairu {
 
@@ -22,7 +23,16 @@ public:
     const QString& text(qsizetype slot) const { return m_texts[slot]; }
 
 private:
+    // The slots of addresses met lately, placed by address: most look-ups end here without hashing.
+    struct Recent
+    {
+        const void* address = nullptr;
+        qsizetype size = 0;
+        qsizetype slot = -1;
+    };
+
     bool m_useAddress;
+    std::array<Recent, 64> m_recent{};
     QHash<const void*, qsizetype> m_byAddress;
     QHash<QString, qsizetype> m_byText;
     QList<QString> m_texts;

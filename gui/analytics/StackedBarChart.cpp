@@ -10,9 +10,13 @@
 #include "platform/ui/Paint.h"
 #include "platform/ui/Theme.h"
 
+#include <QCoreApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPen>
+#include <QPixmap>
+#include <QPixmapCache>
+#include <QThread>
 #include <algorithm>
 #include <cmath>
 
@@ -64,16 +68,64 @@ QPen dottedPen(const QColor& color)
     return pen;
 }
 
-// A dotted line across `width` in a 2-point frame whose top edge is at `top`.
+void strokeDottedLine(QPainter& painter, double width, const QColor& color)
+{
+    painter.setPen(dottedPen(color));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(DottedLine{}.path(QRectF(0, 0, width, lineFrameHeight)));
+}
+
+// A dotted line across `width` in a 2-point frame whose top edge is at `top`. Its round-capped dashes cost
+// far more to fill than anything else in the chart, so each line is filled once into an image kept in the
+// pixmap cache: the guides stand where they stood whatever the figures, and the image, placed on whole device
+// pixels from the same fraction of a pixel, gives the pixels stroking the line there would.
 void drawDottedLine(QPainter& painter, double left, double top, double width, const QColor& color)
 {
     if (color.alpha() == 0)
         return;
     painter.save();
-    painter.translate(left, top);
-    painter.setPen(dottedPen(color));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(DottedLine{}.path(QRectF(0, 0, width, lineFrameHeight)));
+    const QTransform transform = painter.deviceTransform();
+    const double ratio = transform.m11();
+    // The pixmap cache serves the GUI thread alone; elsewhere the line is stroked each time.
+    const bool cached =
+        QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+    // Only unscaled but for the device's own pixel ratio, which stays once the transform is reset.
+    if (!cached || !painter.device() || transform.type() > QTransform::TxScale ||
+        ratio != painter.device()->devicePixelRatio() || transform.m22() != ratio) {
+        painter.translate(left, top);
+        strokeDottedLine(painter, width, color);
+        painter.restore();
+        return;
+    }
+    constexpr double margin = 2; // points around the frame for the caps and the edge pixels
+    const QPointF origin = transform.map(QPointF(left - margin, top - margin));
+    const QPoint whole(int(std::floor(origin.x())), int(std::floor(origin.y())));
+    const QPointF fraction = origin - QPointF(whole);
+    const QString key = QStringLiteral("kairu-dotted-line:%1:%2:%3:%4:%5")
+                            .arg(width, 0, 'g', 17)
+                            .arg(ratio, 0, 'g', 17)
+                            .arg(fraction.x(), 0, 'g', 17)
+                            .arg(fraction.y(), 0, 'g', 17)
+                            .arg(color.rgba64().toArgb32(), 0, 16);
+    QPixmap line;
+    if (!QPixmapCache::find(key, &line)) {
+        QImage image(int(std::ceil((width + 2 * margin) * ratio + 1)),
+                     int(std::ceil((lineFrameHeight + 2 * margin) * ratio + 1)),
+                     QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter linePainter(&image);
+        linePainter.setRenderHints(painter.renderHints());
+        linePainter.translate(fraction);
+        linePainter.scale(ratio, ratio);
+        linePainter.translate(margin, margin);
+        strokeDottedLine(linePainter, width, color);
+        linePainter.end();
+        image.setDevicePixelRatio(ratio);
+        line = QPixmap::fromImage(std::move(image));
+        QPixmapCache::insert(key, line);
+    }
+    painter.resetTransform();
+    painter.drawPixmap(QPointF(whole) / ratio, line);
     painter.restore();
 }
 
@@ -86,11 +138,16 @@ void drawAxisLabel(QPainter& painter, double plotRight, double frameCentre, cons
         height += line.size().height();
     double y = frameCentre - height / 2;
     const double x = plotRight - axisLabelWidth + axisLabelShift;
+    painter.save();
     painter.setPen(color);
+    // Drawn in the font they were laid out in: in any other the painter lays them out anew, and their sizes
+    // above no longer fit what it draws.
+    painter.setFont(chartFont());
     for (const QStaticText& line : lines) {
         painter.drawStaticText(QPointF(x, y), line);
         y += line.size().height();
     }
+    painter.restore();
 }
 
 // `under` seen through a layer of `over`, both straight (not premultiplied) colours.
@@ -102,20 +159,40 @@ QColor composite(const QColor& over, const QColor& under)
     if (alpha <= 0)
         return QColor(0, 0, 0, 0);
     const auto channel = [&](double o, double u) { return (o * a + u * b) / alpha; };
-    return QColor::fromRgbF(float(channel(over.redF(), under.redF())), float(channel(over.greenF(), under.greenF())),
+    return QColor::fromRgbF(float(channel(over.redF(), under.redF())),
+                            float(channel(over.greenF(), under.greenF())),
                             float(channel(over.blueF(), under.blueF())), float(alpha));
 }
 
-void drawBar(QPainter& painter, const QRectF& bar, double radius, const BarData& data, bool dark)
+// Device pixels per point of what `painter` paints.
+double pixelScale(const QPainter& painter)
+{
+    return std::sqrt(std::abs(painter.deviceTransform().determinant()));
+}
+
+// A bar's rounded shape; one whose rounding stays within a pixel is a plain rectangle, which the raster
+// engine fills many times faster than a path and which looks the same at that size (a year of days).
+void fillBar(QPainter& painter, const QRectF& bar, double radius, const QBrush& brush, double scale)
+{
+    const double shown = std::min({radius, bar.width() / 2, bar.height() / 2});
+    if (shown * scale < 1)
+        painter.fillRect(bar, brush);
+    else
+        painter.fillPath(ui::continuousRoundedRect(bar, radius), brush);
+}
+
+void drawBar(QPainter& painter, const QRectF& bar, double radius, const BarData& data, bool dark,
+             double scale)
 {
     QColor sheenTop(Qt::white);
     sheenTop.setAlphaF(dark ? 0.2f : 0.1f);
     const QColor sheenBottom = DSWhite().withOpacity(dark ? 0.4 : 0.2).resolved(dark);
     const auto sheenAt = [&](double location) {
-        return QColor::fromRgbF(float(sheenTop.redF() + (sheenBottom.redF() - sheenTop.redF()) * location),
-                                float(sheenTop.greenF() + (sheenBottom.greenF() - sheenTop.greenF()) * location),
-                                float(sheenTop.blueF() + (sheenBottom.blueF() - sheenTop.blueF()) * location),
-                                float(sheenTop.alphaF() + (sheenBottom.alphaF() - sheenTop.alphaF()) * location));
+        return QColor::fromRgbF(
+            float(sheenTop.redF() + (sheenBottom.redF() - sheenTop.redF()) * location),
+            float(sheenTop.greenF() + (sheenBottom.greenF() - sheenTop.greenF()) * location),
+            float(sheenTop.blueF() + (sheenBottom.blueF() - sheenTop.blueF()) * location),
+            float(sheenTop.alphaF() + (sheenBottom.alphaF() - sheenTop.alphaF()) * location));
     };
     // The sheen is linear from top to bottom and every band is solid, so the sheen over the bands is itself
     // linear between the bands' stops: one gradient paints both, half the filling of two layers.
@@ -137,7 +214,7 @@ void drawBar(QPainter& painter, const QRectF& bar, double radius, const BarData&
     }
     QLinearGradient fill(bar.topLeft(), bar.bottomLeft());
     fill.setStops(stops);
-    painter.fillPath(ui::continuousRoundedRect(bar, radius), fill);
+    fillBar(painter, bar, radius, fill, scale);
 }
 
 } // namespace
@@ -156,7 +233,8 @@ StackedBarChartTexts StackedBarChartTexts::layOut(const StackedBarChartData& dat
 
 QRectF stackedBarChartPlot(const QRectF& bounds, bool renderYLabel, bool hasXLabels)
 {
-    const QRectF content = bounds.adjusted(leadingPadding, topPadding, -(renderYLabel ? axisPadding : leadingPadding), 0);
+    const QRectF content =
+        bounds.adjusted(leadingPadding, topPadding, -(renderYLabel ? axisPadding : leadingPadding), 0);
     const double plotHeight = std::max(0.0, content.height() - labelRowHeight);
     // The plot keeps its height; without a label row the space kept for it stands above the plot.
     const double top = hasXLabels ? content.top() : content.bottom() - plotHeight;
@@ -173,24 +251,42 @@ QRectF stackedBarChartSlot(const QRectF& plot, int index, int count, double spac
     return QRectF(plot.left() + index * (width + spacing), plot.top(), width, plot.height());
 }
 
-void paintStackedBarChart(QPainter& painter, const QRectF& bounds, const StackedBarChartData& data,
-                          const StackedBarChartTexts& texts, const StackedBarChartFrame& frame)
+namespace {
+
+// Where the parts of one frame go.
+struct ChartLayout
 {
-    const bool hasXLabels = !frame.xLabels.isEmpty() && frame.xLabelPainter;
-    const QRectF plot = stackedBarChartPlot(bounds, data.renderYLabel(), hasXLabels);
-    const QList<BarData>& bars = data.normalizedData();
-    const int count = int(bars.size());
-    const double radius = data.cornerRadius(plot.width());
+    QRectF plot;
+    int count = 0;
+    double radius = 0;
+    bool hasXLabels = false;
+};
+
+ChartLayout chartLayout(const QRectF& bounds, const StackedBarChartData& data,
+                        const StackedBarChartFrame& frame)
+{
+    ChartLayout layout;
+    layout.hasXLabels = !frame.xLabels.isEmpty() && frame.xLabelPainter;
+    layout.plot = stackedBarChartPlot(bounds, data.renderYLabel(), layout.hasXLabels);
+    layout.count = int(data.normalizedData().size());
+    layout.radius = data.cornerRadius(layout.plot.width());
+    return layout;
+}
+
+// The parts that stay while the bars move: background bars, guides with their labels, x labels. None of
+// them overlaps what moves, so they may be painted before it.
+void paintStill(QPainter& painter, const QRectF& bounds, const ChartLayout& layout,
+                const StackedBarChartData& data, const StackedBarChartTexts& texts,
+                const StackedBarChartFrame& frame)
+{
+    const QRectF& plot = layout.plot;
     const StackedBarChartStyle& style = data.style();
     const bool dark = frame.dark;
-
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-
+    const double scale = pixelScale(painter);
     const QColor background = style.barBackgroundColor.resolved(dark);
-    for (int i = 0; i < count; ++i)
-        ui::fillRoundedRect(painter, stackedBarChartSlot(plot, i, count, frame.spacing), radius, background);
+    for (int i = 0; i < layout.count; ++i)
+        fillBar(painter, stackedBarChartSlot(plot, i, layout.count, frame.spacing), layout.radius, background,
+                scale);
 
     if (data.renderYLabel()) {
         const QList<StackedBarChartData::Guide> guides = data.guides();
@@ -200,44 +296,12 @@ void paintStackedBarChart(QPainter& painter, const QRectF& bounds, const Stacked
             drawDottedLine(painter, plot.left(), frameTop, plot.width(),
                            style.backgroundDottedLineColor.withOpacity(guide.lineOpacity).resolved(dark));
             if (g < texts.guideLabels.size())
-                drawAxisLabel(painter, plot.right(), frameTop + lineFrameHeight / 2, {texts.guideLabels.at(g)},
-                              style.secondaryTextColor.resolved(dark));
+                drawAxisLabel(painter, plot.right(), frameTop + lineFrameHeight / 2,
+                              {texts.guideLabels.at(g)}, style.secondaryTextColor.resolved(dark));
         }
     }
 
-    const auto drawBars = [&] {
-        painter.setPen(Qt::NoPen);
-        for (int i = 0; i < count; ++i) {
-            const double scale = i < frame.barScales.size() ? frame.barScales.at(i) : bars.at(i).scale;
-            const double height = std::max(0.0, plot.height() * scale);
-            if (!(height > 0))
-                continue;
-            const QRectF slot = stackedBarChartSlot(plot, i, count, frame.spacing);
-            const QRectF bar(slot.left(), plot.bottom() - height, slot.width(), height);
-            drawBar(painter, bar, radius, bars.at(i), dark);
-            if (data.showsBarTexts() && i < texts.barTitles.size()) {
-                const QStaticText& title = texts.barTitles.at(i);
-                painter.setPen(DSForeground().resolved(dark));
-                painter.drawStaticText(QPointF(bar.center().x() - title.size().width() / 2, bar.top() - barTextRise),
-                                       title);
-                painter.setPen(Qt::NoPen);
-            }
-        }
-    };
-    if (frame.barsHook)
-        frame.barsHook(painter, drawBars);
-    else
-        drawBars();
-
-    if (data.fractionalHeight() > 0) {
-        const double frameTop = plot.bottom() - lineFrameHeight - plot.height() * frame.averageFraction;
-        drawDottedLine(painter, plot.left(), frameTop, plot.width(), DSMutedForeground().resolved(dark));
-        if (data.renderYLabel())
-            drawAxisLabel(painter, plot.right(), frameTop + lineFrameHeight / 2,
-                          {texts.averageValue, texts.averageCaption}, DSBlack().resolved(dark));
-    }
-
-    if (hasXLabels) {
+    if (layout.hasXLabels) {
         const int labels = int(frame.xLabels.size());
         const QRectF row(plot.left(), plot.bottom() + labelRowGap, plot.width(),
                          std::max(0.0, bounds.bottom() - plot.bottom() - labelRowGap));
@@ -248,13 +312,135 @@ void paintStackedBarChart(QPainter& painter, const QRectF& bounds, const Stacked
             painter.restore();
         }
     }
+    painter.setPen(Qt::NoPen);
+}
+
+// The bars with their texts at the heights of this frame, those of `layered` alone or all the others.
+void paintBars(QPainter& painter, const ChartLayout& layout, const StackedBarChartData& data,
+               const StackedBarChartTexts& texts, const StackedBarChartFrame& frame,
+               const std::vector<bool>& layered, bool inLayer)
+{
+    const QRectF& plot = layout.plot;
+    const QList<BarData>& bars = data.normalizedData();
+    const bool dark = frame.dark;
+    const double scale = pixelScale(painter);
+    painter.setPen(Qt::NoPen);
+    for (int i = 0; i < layout.count; ++i) {
+        if (layered[size_t(i)] != inLayer)
+            continue;
+        const double barScale = i < frame.barScales.size() ? frame.barScales.at(i) : bars.at(i).scale;
+        const double height = std::max(0.0, plot.height() * barScale);
+        if (!(height > 0))
+            continue;
+        const QRectF slot = stackedBarChartSlot(plot, i, layout.count, frame.spacing);
+        const QRectF bar(slot.left(), plot.bottom() - height, slot.width(), height);
+        drawBar(painter, bar, layout.radius, bars.at(i), dark, scale);
+        if (data.showsBarTexts() && i < texts.barTitles.size()) {
+            const QStaticText& title = texts.barTitles.at(i);
+            painter.save();
+            painter.setPen(DSForeground().resolved(dark));
+            painter.setFont(chartFont());
+            painter.drawStaticText(
+                QPointF(bar.center().x() - title.size().width() / 2, bar.top() - barTextRise), title);
+            painter.restore();
+        }
+    }
+}
+
+// What moves: the bars not in the layer, through the host's hook, and the average line with its label.
+void paintMoving(QPainter& painter, const ChartLayout& layout, const StackedBarChartData& data,
+                 const StackedBarChartTexts& texts, const StackedBarChartFrame& frame,
+                 const std::vector<bool>& layered)
+{
+    const auto drawBars = [&] { paintBars(painter, layout, data, texts, frame, layered, false); };
+    if (frame.barsHook)
+        frame.barsHook(painter, drawBars);
+    else
+        drawBars();
+
+    const QRectF& plot = layout.plot;
+    const bool dark = frame.dark;
+    if (data.fractionalHeight() > 0) {
+        const double frameTop = plot.bottom() - lineFrameHeight - plot.height() * frame.averageFraction;
+        drawDottedLine(painter, plot.left(), frameTop, plot.width(), DSMutedForeground().resolved(dark));
+        if (data.renderYLabel())
+            drawAxisLabel(painter, plot.right(), frameTop + lineFrameHeight / 2,
+                          {texts.averageValue, texts.averageCaption}, DSBlack().resolved(dark));
+    }
+}
+
+// The bars standing at their heights, which the layer can keep: none while the host wraps the bars in its
+// hook, which must see them all.
+std::vector<bool> settledBars(const StackedBarChartData& data, const StackedBarChartFrame& frame)
+{
+    const QList<BarData>& bars = data.normalizedData();
+    std::vector<bool> settled(size_t(bars.size()), false);
+    if (frame.barsHook)
+        return settled;
+    for (qsizetype i = 0; i < bars.size(); ++i)
+        settled[size_t(i)] = i >= frame.barScales.size() || frame.barScales.at(i) == bars.at(i).scale;
+    return settled;
+}
+
+// Whether an image of the still parts drawn at `bounds` lands on whole device pixels unscaled, so that it
+// gives the very pixels painting them there would.
+bool layerFits(const QPainter& painter, const QRectF& bounds)
+{
+    if (!painter.device() || painter.opacity() < 1 ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    const double ratio = painter.device()->devicePixelRatio();
+    const QTransform transform = painter.deviceTransform();
+    if (transform.type() > QTransform::TxScale || transform.m11() != ratio || transform.m22() != ratio)
+        return false;
+    const QPointF origin = transform.map(bounds.topLeft());
+    return origin.x() == std::round(origin.x()) && origin.y() == std::round(origin.y());
+}
+
+} // namespace
+
+void paintStackedBarChart(QPainter& painter, const QRectF& bounds, const StackedBarChartData& data,
+                          const StackedBarChartTexts& texts, const StackedBarChartFrame& frame,
+                          StackedBarChartLayerCache* cache)
+{
+    const ChartLayout layout = chartLayout(bounds, data, frame);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    std::vector<bool> layered(size_t(layout.count), false);
+    if (cache && layerFits(painter, bounds)) {
+        layered = settledBars(data, frame);
+        const double ratio = painter.device()->devicePixelRatio();
+        const StackedBarChartLayerCache::Key key{bounds.size(), ratio,          frame.dark,
+                                                 frame.spacing, painter.font(), layered};
+        if (!cache->find(key)) {
+            QImage image((bounds.size() * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::transparent);
+            QPainter layer(&image);
+            layer.setRenderHints(painter.renderHints());
+            layer.setFont(painter.font());
+            layer.setBrush(painter.brush());
+            layer.setPen(Qt::NoPen);
+            layer.translate(-bounds.topLeft());
+            paintStill(layer, bounds, layout, data, texts, frame);
+            paintBars(layer, layout, data, texts, frame, layered, true);
+            layer.end();
+            cache->store(key, std::move(image));
+        }
+        painter.drawImage(bounds.topLeft(), *cache->find(key));
+    } else {
+        paintStill(painter, bounds, layout, data, texts, frame);
+    }
+    paintMoving(painter, layout, data, texts, frame, layered);
     painter.restore();
 }
 
 StackedBarChart::StackedBarChart(ui::Animator& animator, StackedBarChartData data, QWidget* parent)
     : QWidget(parent), m_animator(animator), m_data(std::move(data))
 {
-    m_average = std::make_unique<ui::Animated<double>>(m_animator, m_data.fractionalHeight(), [this] { update(); });
+    m_average =
+        std::make_unique<ui::Animated<double>>(m_animator, m_data.fractionalHeight(), [this] { update(); });
     m_texts = StackedBarChartTexts::layOut(m_data);
     follow();
 }
@@ -265,6 +451,7 @@ void StackedBarChart::setData(StackedBarChartData data)
 {
     m_data = std::move(data);
     m_texts = StackedBarChartTexts::layOut(m_data);
+    m_layer.invalidate();
     follow();
     update();
 }
@@ -280,7 +467,8 @@ void StackedBarChart::follow()
         if (i < m_bars.size())
             m_bars[i]->set(target, chartSpring());
         else
-            m_bars.push_back(std::make_unique<ui::Animated<double>>(m_animator, target, [this] { update(); }));
+            m_bars.push_back(
+                std::make_unique<ui::Animated<double>>(m_animator, target, [this] { update(); }));
     }
     m_average->set(m_data.fractionalHeight(), chartSpring());
 }
@@ -288,6 +476,7 @@ void StackedBarChart::follow()
 void StackedBarChart::setSpacing(double spacing)
 {
     m_spacing = spacing;
+    m_layer.invalidate();
     update();
 }
 
@@ -295,6 +484,7 @@ void StackedBarChart::setXLabels(QVariantList labels, XLabelPainter painter)
 {
     m_xLabels = std::move(labels);
     m_xLabelPainter = std::move(painter);
+    m_layer.invalidate();
     update();
 }
 
@@ -334,7 +524,7 @@ void StackedBarChart::paintEvent(QPaintEvent*)
     frame.xLabels = m_xLabels;
     frame.xLabelPainter = m_xLabelPainter;
     frame.barsHook = m_barsHook;
-    paintStackedBarChart(painter, rect(), m_data, m_texts, frame);
+    paintStackedBarChart(painter, rect(), m_data, m_texts, frame, &m_layer);
 }
 
 } // namespace kairu

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/analytics/charts/StackedBarChartData.h"
+#include "gui/analytics/StackedBarChartLayerCache.h"
 #include "platform/ui/Animated.h"
 
 #include <QList>
@@ -20,7 +21,8 @@ class Animator;
 }
 
 // Paints one x label: its index, its value and the equal share of the width it is centred in.
-using XLabelPainter = std::function<void(QPainter& painter, int index, const QVariant& value, const QRectF& cell)>;
+using XLabelPainter =
+    std::function<void(QPainter& painter, int index, const QVariant& value, const QRectF& cell)>;
 // Wraps the painting of the foreground bars, so a host can draw them inside a group of its own; it must call
 // `drawBars` once.
 using BarsHook = std::function<void(QPainter& painter, const std::function<void()>& drawBars)>;
@@ -57,9 +59,11 @@ QRectF stackedBarChartPlot(const QRectF& bounds, bool renderYLabel, bool hasXLab
 // The rectangle of bar `index` of `count` across `plot`, `spacing` apart, at full plot height.
 QRectF stackedBarChartSlot(const QRectF& plot, int index, int count, double spacing);
 
-// Paints the whole chart into `bounds` of any painter (a widget, or an image for the desktop widgets).
+// Paints the whole chart into `bounds` of any painter (a widget, or an image for the desktop widgets). With a
+// `cache`, the still parts are painted once and kept for the next frames.
 void paintStackedBarChart(QPainter& painter, const QRectF& bounds, const StackedBarChartData& data,
-                          const StackedBarChartTexts& texts, const StackedBarChartFrame& frame);
+                          const StackedBarChartTexts& texts, const StackedBarChartFrame& frame,
+                          StackedBarChartLayerCache* cache = nullptr);
 
 // The hand-drawn chart of focus time per day. Built from its figures, then only drawn: a new value repaints
 // the chart alone. Bar heights and the average line move on a spring, whatever the animation setting.
@@ -100,6 +104,7 @@ private:
     QVariantList m_xLabels;
     XLabelPainter m_xLabelPainter;
     BarsHook m_barsHook;
+    StackedBarChartLayerCache m_layer;
 };
 
 } // namespace kairu

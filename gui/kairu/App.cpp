@@ -115,6 +115,8 @@
 #include "gui/calendar/AddOrEditCalendar.h"
 #include "gui/calendar/DesktopFolderChooser.h"
 #include "gui/calendar/OverrideCursorStack.h"
+#include "gui/calendar/NewCalendarContextMenu.h"
+#include "gui/calendar/NewSessionContextMenu.h"
 #include "gui/calendar/PickerItem.h"
 #include "gui/input/ActivityTaskProvider.h"
 #include "gui/input/MiniPlayerProjectTypeahead.h"
@@ -633,6 +635,23 @@ void App::registerViewBuilders(ViewBuilders& builders, std::shared_ptr<SoundSyst
                                                  services.projectService, appState),
             parent);
     });
+    // The block menus, each with a session manager of its own over the app's services.
+    const auto menuSessionTaskManager = [](const ViewContext& context) {
+        const ViewServices& services = context.services();
+        return std::make_shared<SessionTaskManager>(services.eventControllerRepository, services.appState,
+                                                    services.instr, services.projectService,
+                                                    services.appState);
+    };
+    builders.calendarContextMenu.registerBuilder(
+        [menuSessionTaskManager](const ViewContext& context, QWidget* parent,
+                                 const CalendarContextMenuModel& model) {
+            return new NewCalendarContextMenu(context, model, menuSessionTaskManager(context), parent);
+        });
+    builders.sessionContextMenu.registerBuilder(
+        [menuSessionTaskManager](const ViewContext& context, QWidget* parent,
+                                 const SessionContextMenuModel& model) {
+            return new NewSessionContextMenu(context, model, menuSessionTaskManager(context), parent);
+        });
     builders.exportDataMenu.registerBuilder(
         [](const ViewContext& context, QWidget* parent, const ExportDataParameter& params) {
             const ViewServices& services = context.services();

@@ -60,6 +60,18 @@ int runLaunched(QApplication& application, const SingleInstance::Message& messag
 
 } // namespace
 
+std::unique_ptr<QApplication> makeApplication(int& argc, char** argv)
+{
+    static constexpr char noSharedMemory[] = "QT_XCB_NO_MITSHM";
+    const bool userSet = qEnvironmentVariableIsSet(noSharedMemory);
+    if (!userSet)
+        qputenv(noSharedMemory, "1");
+    auto application = std::make_unique<QApplication>(argc, argv);
+    if (!userSet)
+        qunsetenv(noSharedMemory);
+    return application;
+}
+
 void prepareApplication(QApplication& application)
 {
     // Also what a window without a title shows; a display name would be added to every title.

@@ -53,18 +53,10 @@ double drawnProgress(double progress)
     return std::clamp(progress, 0.0, 1.0);
 }
 
-QPainterPath pieSector(const QRectF& square, double progress, BaseType type)
+double pieSweep(double progress, BaseType type)
 {
-    QPainterPath path;
-    const double drawn = drawnProgress(progress);
-    if (drawn <= 0)
-        return path;
-    if (drawn >= 1) {
-        path.addEllipse(square);
-        return path;
-    }
-    const double sweep = drawn * 360;
-    return ui::sectorPath(square, 0, type == BaseType::session ? sweep : -sweep);
+    const double sweep = drawnProgress(progress) * 360;
+    return type == BaseType::session ? sweep : -sweep;
 }
 
 double pieGradientTurn(double progress, BaseType type)

@@ -43,9 +43,9 @@ QPainterPath marksPath(int count, int length, const QRectF& rect);
 
 // The square the pie is drawn in, centred on the face.
 QRectF pieSquare(const QRectF& face);
-// The pie's visible sector: from 12 o'clock over `progress` of a turn, clockwise for a focus and
-// counter-clockwise for a break (mirrored); the whole disc from 1 up, nothing at 0 or below.
-QPainterPath pieSector(const QRectF& square, double progress, BaseType type);
+// The pie's visible sector in degrees from 12 o'clock: over `progress` of a turn, clockwise (positive) for
+// a focus and counter-clockwise (negative) for a break; a whole turn from 1 up, nothing at 0 or below.
+double pieSweep(double progress, BaseType type);
 // How far the pie's gradient is turned clockwise, in degrees.
 double pieGradientTurn(double progress, BaseType type);
 

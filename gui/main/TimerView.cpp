@@ -4,9 +4,12 @@
 #include "app/design/Palette.h"
 #include "gui/main/DialGeometry.h"
 #include "gui/main/DialMarks.h"
+#include "platform/ui/Blur.h"
 #include "platform/ui/Paint.h"
+#include "platform/ui/PixelPaint.h"
 #include "platform/ui/Theme.h"
 
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -58,6 +61,25 @@ QPixmap cachedLayer(const QString& key, const QSizeF& size, qreal ratio,
     }
     QPixmapCache::insert(key, layer);
     return layer;
+}
+
+// Draws `draw` into a transparent image over `area` (logical, clipped to `bounds`) in whole device pixels
+// and lays it on the painter untransformed, which Qt blends on this thread. `draw` gets the image and the
+// device pixel of the image's top-left corner.
+void paintThroughImage(QPainter& painter, const QRectF& area, const QRectF& bounds, qreal ratio,
+                       const std::function<void(QImage&, const QPoint&)>& draw)
+{
+    const QRect pixels =
+        QRectF(area.topLeft() * ratio, area.size() * ratio)
+            .toAlignedRect()
+            .intersected(QRectF(bounds.topLeft() * ratio, bounds.size() * ratio).toAlignedRect());
+    if (pixels.isEmpty())
+        return;
+    QImage image(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    draw(image, pixels.topLeft());
+    image.setDevicePixelRatio(ratio);
+    painter.drawImage(QPointF(pixels.topLeft()) / ratio, image);
 }
 
 } // namespace
@@ -161,7 +183,8 @@ void TimerView::paintFace(QPainter& painter, const QSizeF& size) const
                            layer.setBrush(faded(colors.pieBackground, 0.2));
                            layer.drawEllipse(pieSquare(face));
                        }));
-    paintPieFill(painter, face, colors);
+    const QRectF bounds(QPointF(0, 0), size);
+    paintPieFill(painter, face, colors, bounds, ratio);
     painter.drawPixmap(QPointF(0, 0), cachedLayer(key + u".marks", size, ratio, [&](QPainter& layer) {
                            const QRectF minutes(face.center().x() - MINUTE_MARKS_SIDE / 2,
                                                 face.center().y() - MINUTE_MARKS_SIDE / 2, MINUTE_MARKS_SIDE,
@@ -171,33 +194,56 @@ void TimerView::paintFace(QPainter& painter, const QSizeF& size) const
                            paintDisc(layer, face.center(), HUB_OUTER_SIDE, colors.hub, colors.hubShadow);
                            paintDisc(layer, face.center(), HUB_INNER_SIDE, colors.hub, colors.hubInnerShadow);
                        }));
-    paintHand(painter, face, colors);
+    paintHand(painter, face, colors, bounds, ratio);
     paintDisc(painter, face.center(), KNOB_SIDE, colors.hub, {faded(Qt::black, 0.15), 2, {0, 2}});
 }
 
-void TimerView::paintPieFill(QPainter& painter, const QRectF& face, const Colors& colors) const
+void TimerView::paintPieFill(QPainter& painter, const QRectF& face, const Colors& colors,
+                             const QRectF& bounds, qreal ratio) const
 {
     const double progress = m_props.face.pieProgress();
     const BaseType type = m_props.face.type;
-    const QRectF square = pieSquare(face);
-    const QPainterPath sector = pieSector(square, progress, type);
-    if (sector.isEmpty())
+    const double sweep = pieSweep(progress, type);
+    if (sweep == 0)
         return;
+    const QRectF square = pieSquare(face);
     QGradientStops stops;
     for (qsizetype index = 0; index < colors.pie.size(); ++index)
         stops.append(
             {double(index) / double(std::max<qsizetype>(colors.pie.size() - 1, 1)), colors.pie[index]});
-    // Filled as a path, not through a clip of the path: an antialiased clip is a mask built anew each frame.
-    painter.fillPath(sector, faded(Qt::white, 0.5));
-    painter.fillPath(sector, ui::conicalGradient(square.center(), pieGradientTurn(progress, type), stops));
+    // Drawn by our own loop: Qt would split the gradient's spans across its thread pool at every tick.
+    paintThroughImage(painter, square, bounds, ratio, [&](QImage& image, const QPoint& origin) {
+        const QPointF centre = square.center() * ratio - QPointF(origin);
+        const double radius = square.width() / 2 * ratio;
+        if (!m_piePixels || !m_piePixels->isFor(image.size(), centre, radius))
+            m_piePixels.emplace(image.size(), centre, radius);
+        m_piePixels->fillConicalSector(image, sweep, faded(Qt::white, 0.5), stops,
+                                       pieGradientTurn(progress, type));
+    });
 }
 
-void TimerView::paintHand(QPainter& painter, const QRectF& face, const Colors& colors) const
+void TimerView::paintHand(QPainter& painter, const QRectF& face, const Colors& colors, const QRectF& bounds,
+                          qreal ratio) const
 {
-    painter.save();
-    painter.setTransform(handTransform(face.center(), m_props.face.progress), true);
+    const QTransform hand = handTransform(face.center(), m_props.face.progress);
     const QRectF bar = handBar();
-    ui::drawShadow(painter, bar, HAND_CORNER_RADIUS, {faded(colors.hand, 0.8), 8, {0, 0}});
+    const ui::Shadow shadow{faded(colors.hand, 0.8), 8, {0, 0}};
+    // The blurred bar turned with the hand, by our own loop for the same reason as the pie.
+    const QImage blurred =
+        ui::shadowPixmap(bar.size(), HAND_CORNER_RADIUS, shadow.color, shadow.radius, ratio).toImage();
+    const qreal extent = ui::blurExtent(shadow.radius);
+    const QTransform shadowToFace = QTransform::fromScale(1 / ratio, 1 / ratio) *
+                                    QTransform::fromTranslate(bar.x() - extent + shadow.offset.x(),
+                                                              bar.y() - extent + shadow.offset.y()) *
+                                    hand;
+    paintThroughImage(painter, shadowToFace.mapRect(QRectF(blurred.rect())), bounds, ratio,
+                      [&](QImage& image, const QPoint& origin) {
+                          ui::drawTransformedImage(image, blurred,
+                                                   shadowToFace * QTransform::fromScale(ratio, ratio) *
+                                                       QTransform::fromTranslate(-origin.x(), -origin.y()));
+                      });
+    painter.save();
+    painter.setTransform(hand, true);
     ui::fillRoundedRect(painter, bar, HAND_CORNER_RADIUS, ui::multiplyingSaturation(colors.hand, 1.2));
     painter.restore();
 }

@@ -2,6 +2,7 @@
 
 #include "app/main/TimerDial.h"
 #include "app/main/types/BaseType.h"
+#include "platform/ui/DiscPixels.h"
 
 #include <QColor>
 #include <QList>
@@ -79,11 +80,15 @@ protected:
 private:
     struct Colors;
     Colors colors(ui::Appearance appearance) const;
-    void paintPieFill(QPainter& painter, const QRectF& face, const Colors& colors) const;
-    void paintHand(QPainter& painter, const QRectF& face, const Colors& colors) const;
+    void paintPieFill(QPainter& painter, const QRectF& face, const Colors& colors, const QRectF& bounds,
+                      qreal ratio) const;
+    void paintHand(QPainter& painter, const QRectF& face, const Colors& colors, const QRectF& bounds,
+                   qreal ratio) const;
 
     const AppTheme& m_theme;
     Props m_props;
+    // The pie's pixels with their bearings, kept across frames of one size.
+    mutable std::optional<ui::DiscPixels> m_piePixels;
     std::optional<QPointF> m_pressedAt;
     bool m_dragStarted = false;
 };

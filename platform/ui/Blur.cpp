@@ -3,6 +3,7 @@
 #include <QImage>
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 namespace kairu::ui {
@@ -24,36 +25,35 @@ std::vector<float> gaussianKernel(double sigma)
     return kernel;
 }
 
-// One pass along rows (step 1) or columns (step = width) of four-channel pixels.
-void blurPass(const std::vector<float>& in, std::vector<float>& out, int count, int length, int step,
-              int lineStep, const std::vector<float>& kernel)
+// One pass along rows of pixels of `Channels` floats each, tap by tap over the whole row: the same sums in
+// the same order as pixel by pixel, in long runs the processor streams through.
+template <int Channels>
+void blurRows(const std::vector<float>& in, std::vector<float>& out, int width, int height,
+              const std::vector<float>& kernel)
 {
     const int reach = int(kernel.size() / 2);
-    for (int line = 0; line < count; ++line) {
-        const int base = line * lineStep;
-        for (int i = 0; i < length; ++i) {
-            float sum[4] = {0, 0, 0, 0};
-            const int from = std::max(0, i - reach);
-            const int to = std::min(length - 1, i + reach);
-            for (int j = from; j <= to; ++j) {
-                const float weight = kernel[size_t(j - i + reach)];
-                const float* pixel = &in[size_t(4 * (base + j * step))];
-                for (int c = 0; c < 4; ++c)
-                    sum[c] += weight * pixel[c];
-            }
-            float* target = &out[size_t(4 * (base + i * step))];
-            std::copy(sum, sum + 4, target);
+    const size_t length = size_t(Channels) * size_t(width);
+    for (int line = 0; line < height; ++line) {
+        const float* row = &in[size_t(line) * length];
+        float* target = &out[size_t(line) * length];
+        std::fill(target, target + length, 0.0f);
+        for (int tap = -reach; tap <= reach; ++tap) {
+            const float weight = kernel[size_t(tap + reach)];
+            const size_t from = size_t(Channels) * size_t(std::max(0, -tap));
+            const size_t to = size_t(Channels) * size_t(std::min(width, width - tap));
+            const ptrdiff_t shift = ptrdiff_t(Channels) * tap;
+            for (size_t k = from; k < to; ++k)
+                target[k] += weight * row[ptrdiff_t(k) + shift];
         }
     }
 }
 
-// The pass along columns, row by row: the same sums in the same order as blurPass() along columns, so the
-// same pixels, but it reads whole rows in turn instead of striding down the image a pixel at a time.
-void blurColumns(const std::vector<float>& in, std::vector<float>& out, int width, int height,
+// The pass along columns, row by row: the same sums in the same order as a pass striding down the image a
+// pixel at a time, but it reads whole rows in turn.
+void blurColumns(const std::vector<float>& in, std::vector<float>& out, size_t row, int height,
                  const std::vector<float>& kernel)
 {
     const int reach = int(kernel.size() / 2);
-    const size_t row = size_t(4 * width);
     for (int i = 0; i < height; ++i) {
         float* target = &out[size_t(i) * row];
         std::fill(target, target + row, 0.0f);
@@ -66,6 +66,11 @@ void blurColumns(const std::vector<float>& in, std::vector<float>& out, int widt
                 target[k] += weight * source[k];
         }
     }
+}
+
+int rounded(float value)
+{
+    return std::clamp(int(value + 0.5f), 0, 255);
 }
 
 } // namespace
@@ -95,18 +100,38 @@ void gaussianBlur(QImage& image, double sigmaPixels)
     }
     const auto kernel = gaussianKernel(sigmaPixels);
     std::vector<float> b(a.size());
-    blurPass(a, b, height, width, 1, width, kernel);
-    blurColumns(b, a, width, height, kernel);
+    blurRows<4>(a, b, width, height, kernel);
+    blurColumns(b, a, size_t(4) * size_t(width), height, kernel);
     for (int y = 0; y < height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < width; ++x) {
             const float* pixel = &a[size_t(4 * (y * width + x))];
-            const auto channel = [](float value) { return std::clamp(int(std::lround(value)), 0, 255); };
-            const int alpha = channel(pixel[0]);
+            const int alpha = rounded(pixel[0]);
             // Rounding may leave a colour channel a step above its alpha; premultiplied pixels forbid that.
-            line[x] = qRgba(std::min(channel(pixel[1]), alpha), std::min(channel(pixel[2]), alpha),
-                            std::min(channel(pixel[3]), alpha), alpha);
+            line[x] = qRgba(std::min(rounded(pixel[1]), alpha), std::min(rounded(pixel[2]), alpha),
+                            std::min(rounded(pixel[3]), alpha), alpha);
         }
+    }
+}
+
+void gaussianBlurAlpha(QImage& mask, double sigmaPixels)
+{
+    if (sigmaPixels <= 0 || mask.isNull())
+        return;
+    mask.convertTo(QImage::Format_Alpha8);
+    const int width = mask.width();
+    const int height = mask.height();
+    std::vector<float> a(size_t(width) * size_t(height));
+    for (int y = 0; y < height; ++y)
+        std::copy(mask.constScanLine(y), mask.constScanLine(y) + width, &a[size_t(y) * size_t(width)]);
+    const auto kernel = gaussianKernel(sigmaPixels);
+    std::vector<float> b(a.size());
+    blurRows<1>(a, b, width, height, kernel);
+    blurColumns(b, a, size_t(width), height, kernel);
+    for (int y = 0; y < height; ++y) {
+        uchar* line = mask.scanLine(y);
+        for (int x = 0; x < width; ++x)
+            line[x] = uchar(rounded(a[size_t(y) * size_t(width) + size_t(x)]));
     }
 }
 

@@ -15,5 +15,8 @@ int blurExtent(double radius);
 // Blurs `image` in place with a Gaussian of `sigmaPixels`, treating everything outside as transparent.
 // The image is converted to premultiplied ARGB32 first, so colours of transparent pixels never bleed.
 void gaussianBlur(QImage& image, double sigmaPixels);
+// The same blur of a coverage mask (made Format_Alpha8): a quarter of the work, for shapes of one colour,
+// which are then tinted.
+void gaussianBlurAlpha(QImage& mask, double sigmaPixels);
 
 } // namespace kairu::ui

@@ -90,15 +90,31 @@ QPixmap shadowPixmap(const QSizeF& size, double cornerRadius, const QColor& colo
         return pixmap;
     const int extent = blurExtent(blurRadius);
     const QSizeF logical = size + QSizeF(2 * extent, 2 * extent);
-    QImage image((logical * devicePixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(devicePixelRatio);
-    image.fill(Qt::transparent);
+    // The shape's coverage is blurred alone and tinted after: one channel instead of four, the same pixels.
+    QImage mask((logical * devicePixelRatio).toSize(), QImage::Format_Alpha8);
+    mask.setDevicePixelRatio(devicePixelRatio);
+    mask.fill(0);
     {
-        QPainter painter(&image);
+        QPainter painter(&mask);
         painter.setRenderHint(QPainter::Antialiasing);
-        fillRoundedRect(painter, QRectF(QPointF(extent, extent), size), cornerRadius, color);
+        fillRoundedRect(painter, QRectF(QPointF(extent, extent), size), cornerRadius, Qt::black);
     }
-    gaussianBlur(image, blurSigma(blurRadius) * devicePixelRatio);
+    gaussianBlurAlpha(mask, blurSigma(blurRadius) * devicePixelRatio);
+    QImage image(mask.size(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(devicePixelRatio);
+    const QRgb tint = color.rgba();
+    const int alpha = qAlpha(tint);
+    const auto times = [](int channel, int coverage) { return (channel * coverage + 127) / 255; };
+    for (int y = 0; y < mask.height(); ++y) {
+        const uchar* coverage = mask.constScanLine(y);
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < mask.width(); ++x) {
+            const int a = times(alpha, coverage[x]);
+            line[x] = qRgba(times(times(qRed(tint), alpha), coverage[x]),
+                            times(times(qGreen(tint), alpha), coverage[x]),
+                            times(times(qBlue(tint), alpha), coverage[x]), a);
+        }
+    }
     pixmap = QPixmap::fromImage(std::move(image));
     QPixmapCache::insert(key, pixmap);
     return pixmap;

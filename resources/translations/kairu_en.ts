@@ -1071,6 +1071,26 @@
         <source>Edit break</source>
         <translation>Edit break</translation>
     </message>
+    <message id="$delete_break">
+        <source>Delete break</source>
+        <translation>Delete break</translation>
+    </message>
+    <message id="$delete_session">
+        <source>Delete session</source>
+        <translation>Delete session</translation>
+    </message>
+    <message id="$add_calendar_event_to_session">
+        <source>Log as a session</source>
+        <translation>Log as a session</translation>
+    </message>
+    <message id="$edit_calendar_event">
+        <source>Edit event</source>
+        <translation>Edit event</translation>
+    </message>
+    <message id="$delete_calendar_event">
+        <source>Delete event</source>
+        <translation>Delete event</translation>
+    </message>
     <message id="$type">
         <source>Type</source>
         <translation>Type</translation>

@@ -303,6 +303,59 @@ private Q_SLOTS:
         }
     }
 
+    // Sums made by the store's worker come with the period's sessions as fetched, where one id may appear
+    // more than once: the first copy that passes the filter is the one listed, before notes narrow the list.
+    void sessionsOnceById_data()
+    {
+        QTest::addColumn<QList<SessionTaskStruct>>("sessions");
+        QTest::addColumn<AnalyticsFilter>("filter");
+        QTest::addColumn<QStringList>("listed");
+        const SessionTaskStruct a = sessionAt("a", march(11, 9), 30, "work", "Write");
+        const SessionTaskStruct b = sessionAt("b", march(11, 10), 30, "read", "Read");
+        SessionTaskStruct aRead = a;
+        aRead.projectId = QStringLiteral("read");
+        aRead.name = QStringLiteral("copy");
+        QTest::newRow("a repeated id listed once") << QList<SessionTaskStruct>{a, b, a, aRead}
+                                                   << AnalyticsFilter{} << QStringList{"a/work", "b/read"};
+        QTest::newRow("the first copy that passes")
+            << QList<SessionTaskStruct>{a, b, aRead} << hiding({"work"}) << QStringList{"b/read", "a/read"};
+        QTest::newRow("notes judged after the id")
+            << QList<SessionTaskStruct>{a, withNotes(aRead), withNotes(b)} << hiding({}, {}, true)
+            << QStringList{"b/read"};
+    }
+    void sessionsOnceById()
+    {
+        QFETCH(QList<SessionTaskStruct>, sessions);
+        QFETCH(AnalyticsFilter, filter);
+        const SessionStatisticSummary summary =
+            generateStatisticSummary(categories(), {}, {}, sessions, march(11), march(18), march(4), filter);
+        QStringList listed;
+        for (const SessionTaskStruct& session : summary.filteredSt)
+            listed.append(session.id + u'/' + session.projectId);
+        QTEST(listed, "listed");
+    }
+
+    // Thousands of sessions with ids repeated in random order: the list is the first of each id, in order.
+    void manyRepeatedIds()
+    {
+        QRandomGenerator random(96);
+        QList<SessionTaskStruct> sessions;
+        for (int i = 0; i < 5000; ++i)
+            sessions.append(
+                sessionAt(QString::number(random.bounded(1500)), march(11, 9), 30, "work", "Write"));
+        QStringList expected;
+        QSet<QString> seen;
+        for (const SessionTaskStruct& session : sessions) {
+            if (!seen.contains(session.id)) {
+                seen.insert(session.id);
+                expected.append(session.id);
+            }
+        }
+        const SessionStatisticSummary summary =
+            generateStatisticSummary(categories(), {}, {}, sessions, march(11), march(18), march(4), {});
+        QCOMPARE(ids(summary.filteredSt), expected);
+    }
+
     // Random months around the clock changes: the same summary on another thread.
     void anotherThread()
     {

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QTest>
 #include <chrono>
+#include <thread>
 
 using namespace kairu;
 using namespace std::chrono_literals;
@@ -39,6 +40,53 @@ QList<Series> year(int days)
     return all;
 }
 
+// The largest difference of any channel between two images of one size, or 256 when their sizes differ.
+int largestDifference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return 256;
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor p = a.pixelColor(x, y);
+            const QColor q = b.pixelColor(x, y);
+            largest = std::max({largest, std::abs(p.red() - q.red()), std::abs(p.green() - q.green()),
+                                std::abs(p.blue() - q.blue()), std::abs(p.alpha() - q.alpha())});
+        }
+    }
+    return largest;
+}
+
+// One chart painted into a 600 by 240 image at pixel ratio 2, as the desktop widgets and the benchmark do.
+QImage paintedChart(const StackedBarChartData& data, const StackedBarChartFrame& frame,
+                    StackedBarChartLayerCache* cache, const QFont& font = QFont())
+{
+    const StackedBarChartTexts texts = StackedBarChartTexts::layOut(data);
+    QImage image(1200, 480, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    paintStackedBarChart(painter, QRectF(0, 0, 600, 240), data, texts, frame, cache);
+    return image;
+}
+
+StackedBarChartFrame frameAt(const StackedBarChartData& data, double heightFactor)
+{
+    StackedBarChartFrame frame;
+    for (const BarData& bar : data.normalizedData())
+        frame.barScales.append(bar.scale * heightFactor);
+    frame.averageFraction = data.fractionalHeight();
+    frame.spacing = data.normalizedData().size() > 7 ? 2 : 12;
+    for (qsizetype i = 0; i < data.normalizedData().size(); ++i)
+        frame.xLabels.append(int(i));
+    frame.xLabelPainter = [](QPainter& painter, int index, const QVariant& value, const QRectF& cell) {
+        if (index % 3 == 0)
+            painter.drawText(cell.adjusted(-12, 0, 12, 0), Qt::AlignHCenter | Qt::AlignTop, value.toString());
+    };
+    return frame;
+}
+
 } // namespace
 
 class TestStackedBarChart : public QObject
@@ -62,15 +110,19 @@ private Q_SLOTS:
     void barsHookWrapsTheBars();
     void screenshots_data();
     void screenshots();
+    void keptLayerPaintsTheSame_data();
+    void keptLayerPaintsTheSame();
+    void newFiguresReplaceTheKeptLayer();
+    void textsKeepTheirOwnFont();
+    void samePixelsOnAnotherThread();
 };
 
 void TestStackedBarChart::bandsStackFirstSeriesOnTop()
 {
     test::VirtualAnimator time;
     // 5,400 s in all: the axis top is two hours, so the bar reaches three quarters of the plot.
-    StackedBarChart chart(time.animator,
-                          StackedBarChartData({series({3600}, red), series({1800}, blue)}, 0, std::nullopt,
-                                              {}, false, false));
+    StackedBarChart chart(time.animator, StackedBarChartData({series({3600}, red), series({1800}, blue)}, 0,
+                                                             std::nullopt, {}, false, false));
     chart.resize(200, 240);
     const QImage image = grabView(chart, Appearance::light);
     const QRectF plot = stackedBarChartPlot(QRectF(chart.rect()), false, false);
@@ -97,8 +149,8 @@ void TestStackedBarChart::averageLineStandsAtTheAverage()
 {
     test::VirtualAnimator time;
     // Average 2,700 s of a two-hour top: the line at 0.375 of the plot, over the empty day's background.
-    StackedBarChart chart(time.animator,
-                          StackedBarChartData({series({3600, 1800, 0}, red)}, 0, std::nullopt, {}, false, false));
+    StackedBarChart chart(time.animator, StackedBarChartData({series({3600, 1800, 0}, red)}, 0, std::nullopt,
+                                                             {}, false, false));
     chart.resize(200, 240);
     const QImage image = grabView(chart, Appearance::light);
     const QRectF plot = stackedBarChartPlot(QRectF(chart.rect()), false, false);
@@ -106,7 +158,8 @@ void TestStackedBarChart::averageLineStandsAtTheAverage()
     const double expected = plot.bottom() - 2 - 0.375 * plot.height(); // the line frame's top
     const QColor line = ui::color(DSMutedForeground(), &chart);
     // The dashes are 4 on, 4 off: look along a stretch of the empty day's column.
-    const QRect band(int(emptyDay.left()) + 4, int(plot.top()), int(emptyDay.width()) - 8, int(plot.height()));
+    const QRect band(int(emptyDay.left()) + 4, int(plot.top()), int(emptyDay.width()) - 8,
+                     int(plot.height()));
     const std::optional<QPoint> found = findColor(image, band, line, 40);
     QVERIFY(found);
     QVERIFY2(std::abs(found->y() - (expected + 1.5)) <= 2.5, qPrintable(QString::number(found->y())));
@@ -139,8 +192,9 @@ void TestStackedBarChart::sheen()
         return QColor(v, v, v);
     };
     const QColor dsWhite = DSWhite().resolved(appearance == Appearance::dark);
-    QCOMPARE(checkPixels(image, {{"top", QPoint(100, int(top) + 1), over(Qt::white, topWhite)},
-                                 {"bottom", QPoint(100, int(plot.bottom()) - 1), over(dsWhite, bottomWhite)}},
+    QCOMPARE(checkPixels(image,
+                         {{"top", QPoint(100, int(top) + 1), over(Qt::white, topWhite)},
+                          {"bottom", QPoint(100, int(plot.bottom()) - 1), over(dsWhite, bottomWhite)}},
                          4),
              QString());
 }
@@ -210,8 +264,8 @@ void TestStackedBarChart::xLabels()
     QList<Call> calls;
     chart.setXLabels(values, withPainter ? XLabelPainter([&](QPainter&, int index, const QVariant& value,
                                                              const QRectF& cell) {
-        calls.append({index, value, cell});
-    })
+                         calls.append({index, value, cell});
+                     })
                                          : XLabelPainter());
     grabView(chart, Appearance::light);
     if (labels == 0 || !withPainter) {
@@ -225,8 +279,8 @@ void TestStackedBarChart::xLabels()
         QCOMPARE(calls.at(i).index, i);
         QCOMPARE(calls.at(i).value, values.at(i));
         QCOMPARE(calls.at(i).cell.top(), plot.bottom() + 4);
-        QCOMPARE(calls.at(i).cell, stackedBarChartSlot(QRectF(plot.left(), plot.bottom() + 4, plot.width(), 16), i,
-                                                       labels, 4));
+        QCOMPARE(calls.at(i).cell,
+                 stackedBarChartSlot(QRectF(plot.left(), plot.bottom() + 4, plot.width(), 16), i, labels, 4));
     }
     QCOMPARE(calls.first().cell.left(), 8.0);
     QCOMPARE(calls.last().cell.right(), 252.0);
@@ -287,6 +341,116 @@ void TestStackedBarChart::screenshots()
     const QRectF first = stackedBarChartSlot(plot, 0, days, 4);
     QVERIFY(coveredPixels(image) > 0);
     QVERIFY(first.width() > 0);
+}
+
+void TestStackedBarChart::keptLayerPaintsTheSame_data()
+{
+    QTest::addColumn<int>("days");
+    QTest::addColumn<double>("heightFactor");
+    QTest::addColumn<bool>("hook");
+    QTest::newRow("7 bars standing") << 7 << 1.0 << false;
+    QTest::newRow("7 bars moving") << 7 << 0.8 << false;
+    QTest::newRow("31 bars standing under a hook") << 31 << 1.0 << true;
+    QTest::newRow("365 bars standing") << 365 << 1.0 << false;
+    QTest::newRow("365 bars moving") << 365 << 0.8 << false;
+}
+
+// The still parts kept as an image between frames give the pixels painting everything anew gives, in the
+// first frame that keeps them and in the next that reuses them.
+void TestStackedBarChart::keptLayerPaintsTheSame()
+{
+    QFETCH(int, days);
+    QFETCH(double, heightFactor);
+    QFETCH(bool, hook);
+    const StackedBarChartData data(year(days), 0, std::nullopt);
+    StackedBarChartFrame frame = frameAt(data, heightFactor);
+    int hooked = 0;
+    if (hook)
+        frame.barsHook = [&hooked](QPainter&, const std::function<void()>& drawBars) {
+            ++hooked;
+            drawBars();
+        };
+    const QImage fresh = paintedChart(data, frame, nullptr);
+    StackedBarChartLayerCache cache;
+    const QImage first = paintedChart(data, frame, &cache);
+    const QImage again = paintedChart(data, frame, &cache);
+    // Only text edges differ, by a few steps: glyphs blend over a transparent layer a little differently from
+    // over the chart's own pixels.
+    QVERIFY2(largestDifference(fresh, first) <= 8,
+             qPrintable(QString::number(largestDifference(fresh, first))));
+    QCOMPARE(largestDifference(first, again), 0);
+    if (hook)
+        QCOMPARE(hooked, 3); // the hook sees every bar in every frame
+}
+
+void TestStackedBarChart::newFiguresReplaceTheKeptLayer()
+{
+    test::VirtualAnimator time;
+    StackedBarChart chart(time.animator, StackedBarChartData(year(7), 0, std::nullopt));
+    chart.resize(600, 240);
+    const auto labels = [](QPainter& painter, int index, const QVariant& value, const QRectF& cell) {
+        painter.setPen(Qt::gray);
+        painter.drawText(cell, Qt::AlignHCenter | Qt::AlignTop, QString::number(index) + value.toString());
+    };
+    chart.setXLabels({1, 2, 3, 4, 5, 6, 7}, labels);
+    grabView(chart, Appearance::light);
+    const QList<Series> other = year(9).mid(2, 3);
+    chart.setData(StackedBarChartData(other, 0, std::nullopt));
+    chart.setXLabels({"a", "b", "c", "d", "e", "f", "g", "h", "i"}, labels);
+    time.scheduler.advance(3s);
+    const QImage shown = grabView(chart, Appearance::light);
+
+    StackedBarChart fresh(time.animator, StackedBarChartData(other, 0, std::nullopt));
+    fresh.resize(600, 240);
+    fresh.setXLabels({"a", "b", "c", "d", "e", "f", "g", "h", "i"}, labels);
+    QCOMPARE(largestDifference(shown, grabView(fresh, Appearance::light)), 0);
+    // And the appearance is part of what the layer is kept for.
+    QCOMPARE(largestDifference(grabView(chart, Appearance::dark), grabView(fresh, Appearance::dark)), 0);
+}
+
+// Bar and axis texts are laid out once in the chart's 8-point bold font and drawn in it, whatever font the
+// painter comes with, which the chart leaves as it found it.
+void TestStackedBarChart::textsKeepTheirOwnFont()
+{
+    const StackedBarChartData data(year(7), 0, std::nullopt);
+    StackedBarChartFrame frame = frameAt(data, 1.0);
+    frame.xLabels.clear();
+    const StackedBarChartTexts texts = StackedBarChartTexts::layOut(data);
+    const QSizeF titleSize = texts.barTitles.first().size();
+    const QSizeF guideSize = texts.guideLabels.first().size();
+
+    QFont large;
+    large.setPixelSize(30);
+    QImage image(600, 240, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(large);
+    paintStackedBarChart(painter, QRectF(0, 0, 600, 240), data, texts, frame);
+    QCOMPARE(painter.font(), large);
+    painter.end();
+    QCOMPARE(texts.barTitles.first().size(), titleSize);
+    QCOMPARE(texts.guideLabels.first().size(), guideSize);
+
+    QFont small;
+    small.setPixelSize(5);
+    QCOMPARE(largestDifference(paintedChart(data, frame, nullptr, large),
+                               paintedChart(data, frame, nullptr, small)),
+             0);
+}
+
+// Off the GUI thread the dotted lines are stroked each time instead of coming from the pixmap cache; both
+// give the same chart.
+void TestStackedBarChart::samePixelsOnAnotherThread()
+{
+    const StackedBarChartData data(year(31), 0, std::nullopt);
+    StackedBarChartFrame frame = frameAt(data, 1.0);
+    frame.xLabels.clear();
+    const QImage here = paintedChart(data, frame, nullptr);
+    QImage there;
+    std::thread worker([&] { there = paintedChart(data, frame, nullptr); });
+    worker.join();
+    QVERIFY2(largestDifference(here, there) <= 1,
+             qPrintable(QString::number(largestDifference(here, there))));
 }
 
 QTEST_MAIN(TestStackedBarChart)

@@ -10,11 +10,16 @@
 #include "gui/main/SessionIndicator.h"
 #include "gui/main/TimerView.h"
 #include "platform/ui/SlotFixture.h"
+#include "support/BusySharedPool.h"
 
+#include <QPainter>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 #include <cmath>
 #include <numbers>
+#include <optional>
+#include <thread>
 
 using namespace kairu;
 using namespace kairu::test;
@@ -98,6 +103,8 @@ private Q_SLOTS:
     void pieRunsByKind();
     void faces_data();
     void faces();
+    void aRunningFrameLeavesQtsPoolAlone_data();
+    void aRunningFrameLeavesQtsPoolAlone();
     void drag_data();
     void drag();
     void pressBesideTheHandDoesNothing();
@@ -237,6 +244,62 @@ void TestTimerView::faces()
         saveScreenshot(host, QString::fromLatin1(QTest::currentDataTag()));
         view.setParent(nullptr);
     }
+}
+
+void TestTimerView::aRunningFrameLeavesQtsPoolAlone_data()
+{
+    QTest::addColumn<dial::DialFace>("face");
+    QTest::addColumn<dial::DialFace>("secondLater");
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("focus, 25 minutes left") << dial::runningFace(1500) << dial::runningFace(1499) << qreal(1);
+    QTest::newRow("focus, 25 minutes left, pixel ratio 2")
+        << dial::runningFace(1500) << dial::runningFace(1499) << qreal(2);
+    QTest::newRow("focus, 90 minutes left, pixel ratio 2")
+        << dial::runningFace(5400) << dial::runningFace(5399) << qreal(2);
+    QTest::newRow("break, 10 minutes")
+        << dial::idleFace(-1, 50.0 / 60) << dial::idleFace(-1, 49.0 / 60) << qreal(2);
+}
+
+// A tick repaints the face once a second; were its gradient or its turned shadow handed to Qt's shared
+// pool, the worker and the GUI thread would wake many times a second for it. The first frame draws the
+// kept layers; then, for the next second's frame, the pool is held busy: a frame that queued work there
+// would wait until the guard lets the pool go.
+void TestTimerView::aRunningFrameLeavesQtsPoolAlone()
+{
+    QFETCH(dial::DialFace, face);
+    QFETCH(dial::DialFace, secondLater);
+    QFETCH(qreal, ratio);
+    ThemeFixture theme;
+    TimerView view(*theme.theme, {.face = face});
+    view.resize(view.sizeHint());
+    QImage frame((QSizeF(view.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    frame.setDevicePixelRatio(ratio);
+    const auto paint = [&] {
+        frame.fill(Qt::transparent);
+        QPainter painter(&frame);
+        view.paintFace(painter, view.size());
+    };
+    paint();
+    view.setFace(secondLater);
+
+    std::optional<BusySharedPool> busy(std::in_place);
+    QSemaphore painted;
+    bool waitedForThePool = false;
+    std::thread guard([&] {
+        if (!painted.tryAcquire(1, 20000)) {
+            waitedForThePool = true;
+            busy.reset();
+        }
+    });
+    paint();
+    painted.release();
+    guard.join();
+    busy.reset();
+    QVERIFY(!waitedForThePool);
+    // And the frame is drawn: the hand stands where the face points.
+    const double degrees = secondLater.progress * 360;
+    QVERIFY(colorDistance(frame.pixelColor(fromCentre(degrees, 80) * ratio),
+                          frame.pixelColor(fromCentre(degrees + 180, 80) * ratio)) > 40);
 }
 
 void TestTimerView::drag_data()
