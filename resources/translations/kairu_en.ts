@@ -1039,6 +1039,10 @@
         <source>Midnight</source>
         <translation>Midnight</translation>
     </message>
+    <message id="00   03   06   09   12   15   18   21">
+        <source>00   03   06   09   12   15   18   21</source>
+        <translation>00   03   06   09   12   15   18   21</translation>
+    </message>
     <message id="$morning">
         <source>Morning</source>
         <translation>Morning</translation>
