@@ -79,8 +79,10 @@ public:
     // Bars keep their place by index: a bar that was there moves to its new height, a new one stands at it.
     void setData(StackedBarChartData data);
     void setSpacing(double spacing);
+    double spacing() const { return m_spacing; }
     // No label row is drawn, and `painter` is never called, while `labels` is empty or `painter` absent.
     void setXLabels(QVariantList labels, XLabelPainter painter);
+    const QVariantList& xLabels() const { return m_xLabels; }
     void setBarsHook(BarsHook hook);
 
     // The heights shown now, as fractions of the plot height.

@@ -371,6 +371,14 @@
         <source>Avg focus/day</source>
         <translation>Avg focus/day</translation>
     </message>
+    <message id="$daily_distribution">
+        <source>Daily distribution</source>
+        <translation>Daily distribution</translation>
+    </message>
+    <message id="$analytics_load_failed">
+        <source>Could not read this period’s sessions: %1</source>
+        <translation>Could not read this period’s sessions: %1</translation>
+    </message>
     <message id="$category_distribution">
         <source>Category distribution</source>
         <translation>Category distribution</translation>
