@@ -1,7 +1,9 @@
 #include "gui/analytics/AnalyticsDetailView.h"
 
 #include "app/design/Palette.h"
+#include "app/design/types/ToastQueue.h"
 #include "app/main/MainWindowObserver.h"
+#include "app/store/ProjectService.h"
 #include "gui/design/Divider.h"
 #include "gui/shell/ViewContext.h"
 #include "gui/shell/ViewServices.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/analytics/types/SessionStatisticSummary.h"
+#include "gui/timeline/GroupedByDateTimelineView.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -10,7 +11,6 @@ class QHBoxLayout;
 
 namespace kairu {
 
-class GroupedByDateTimelineView;
 class MainWindowObserver;
 class TimelineView;
 class ViewContext;

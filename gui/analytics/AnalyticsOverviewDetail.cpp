@@ -4,8 +4,10 @@
 #include "app/analytics/charts/StackedBarChartData.h"
 #include "app/design/AppTheme.h"
 #include "app/design/Palette.h"
+#include "app/design/types/ToastQueue.h"
 #include "app/main/MainWindowObserver.h"
 #include "app/model/date/DateHelpers.h"
+#include "app/store/ProjectService.h"
 #include "gui/analytics/IntentionChart.h"
 #include "gui/analytics/OverviewXLabelPainting.h"
 #include "gui/analytics/ProgressChartDistribution.h"
@@ -27,6 +29,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace kairu {
 
@@ -57,6 +60,64 @@ public:
             return QSize(hint.width(), layout()->totalHeightForWidth(width()));
         return hint;
     }
+};
+
+// The chart keeps 20 points under its bars for the x labels, where a week's two lines and today's dot do not
+// fit. The labels are painted by this strip instead, laid over that row and reaching into the card's bottom
+// padding, in the chart's own cells.
+class XLabelStrip : public QWidget
+{
+public:
+    using Painter = std::function<void(QPainter&, int, const QVariant&, const QRectF&)>;
+    static constexpr int rowGap = 4;
+    static constexpr int overflow = 24;
+
+    XLabelStrip(StackedBarChart* chart, Painter paintLabel, QWidget* parent)
+        : QWidget(parent), m_chart(chart), m_paintLabel(std::move(paintLabel))
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        chart->installEventFilter(this);
+        follow();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_chart && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+            follow();
+        return QWidget::eventFilter(watched, event);
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        const QVariantList& labels = m_chart->xLabels();
+        const QRectF plot = this->plot();
+        const QRectF row(plot.left(), 0, plot.width(), height());
+        QPainter painter(this);
+        for (int i = 0; i < int(labels.size()); ++i) {
+            painter.save();
+            m_paintLabel(painter, i, labels.at(i),
+                         stackedBarChartSlot(row, i, int(labels.size()), m_chart->spacing()));
+            painter.restore();
+        }
+    }
+
+private:
+    QRectF plot() const
+    {
+        return stackedBarChartPlot(QRectF(m_chart->rect()), m_chart->data().renderYLabel(), true);
+    }
+
+    void follow()
+    {
+        const int top = int(plot().bottom()) + rowGap;
+        setGeometry(m_chart->x(), m_chart->y() + top, m_chart->width(), m_chart->height() - top + overflow);
+        raise();
+        update();
+    }
+
+    StackedBarChart* m_chart;
+    Painter m_paintLabel;
 };
 
 QWidget* withSpacingBelow(QWidget* content, int bottom)
@@ -176,9 +237,19 @@ QWidget* AnalyticsOverviewDetail::dailyDistributionCard() const
     titleRow->addStretch(1);
     titleRow->addWidget(new SmallPill(LocalizedKey{QStringLiteral("$daily_distribution"), {}}, std::nullopt));
     column->addLayout(titleRow);
-    if (StackedBarChart* chart = dailyChart())
+    if (StackedBarChart* chart = dailyChart()) {
         column->addWidget(chart, 1);
-    else
+        const bool weekly = m_type.kind() == AnalyticsDateRange::Kind::weekly;
+        new XLabelStrip(
+            chart,
+            [this, weekly](QPainter& painter, int index, const QVariant& value, const QRectF& cell) {
+                if (weekly)
+                    weeklyLabelRenderer(painter, index, value, cell);
+                else
+                    monthlyLabelRenderer(painter, index, value, cell);
+            },
+            content);
+    } else
         column->addStretch(1);
     auto* card = new PillShell({content});
     card->setFixedHeight(cardHeight);
@@ -193,15 +264,9 @@ StackedBarChart* AnalyticsOverviewDetail::dailyChart() const
     auto* chart = new StackedBarChart(
         m_context.animator(), StackedBarChartData(m_sessionStatistic.stackedSeriesData, 0, std::nullopt));
     chart->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    const bool weekly = m_type.kind() == AnalyticsDateRange::Kind::weekly;
     chart->setSpacing(spacing());
-    chart->setXLabels(
-        labels, [this, weekly](QPainter& painter, int index, const QVariant& value, const QRectF& cell) {
-            if (weekly)
-                weeklyLabelRenderer(painter, index, value, cell);
-            else
-                monthlyLabelRenderer(painter, index, value, cell);
-        });
+    // The row stays kept under the bars; a strip over it paints the labels.
+    chart->setXLabels(labels, [](QPainter&, int, const QVariant&, const QRectF&) {});
     return chart;
 }
 

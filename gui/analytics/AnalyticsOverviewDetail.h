@@ -2,6 +2,7 @@
 
 #include "app/analytics/types/AnalyticsDateRange.h"
 #include "app/analytics/types/SessionStatisticSummary.h"
+#include "gui/timeline/GroupedByDateTimelineView.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -16,7 +17,6 @@ class QVBoxLayout;
 
 namespace kairu {
 
-class GroupedByDateTimelineView;
 class LLazyVStack;
 class MainWindowObserver;
 class PillShell;

@@ -8,7 +8,7 @@
 #include <QTest>
 
 using namespace kairu;
-using namespace kairu::test;
+using namespace kairu::testing;
 
 Q_DECLARE_METATYPE(AnalyticsOverviewPeriod)
 Q_DECLARE_METATYPE(OverviewXLabel)

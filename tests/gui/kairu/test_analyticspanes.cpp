@@ -33,6 +33,7 @@
 
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -54,8 +55,8 @@ QDateTime day(int y, int m, int d, int h = 0, int mi = 0)
 const Project kWork{u"W"_qs, u"Work"_qs, 1.0, ProjectStatus::active, ColorHash::two};
 const Project kRead{u"R"_qs, u"Reading"_qs, 2.0, ProjectStatus::active, ColorHash::four};
 
-SessionTaskStruct session(const QString& id, const QDateTime& start, int minutes, const QString& projectId,
-                          SessionTaskType type = SessionTaskType::fullFocus)
+SessionTaskStruct sessionAt(const QString& id, const QDateTime& start, int minutes, const QString& projectId,
+                            SessionTaskType type = SessionTaskType::fullFocus)
 {
     SessionTaskStruct task;
     task.id = id;
@@ -75,12 +76,13 @@ QList<SessionTaskStruct> seededSessions()
     int i = 0;
     for (QDate d(2024, 2, 1); d <= QDate(2024, 3, 4); d = d.addDays(1), ++i) {
         const QString key = d.toString(Qt::ISODate);
-        tasks << session(key + u"-a"_qs, QDateTime(d, QTime(7, 0)), 25 + (i * 17) % 70,
-                         i % 2 ? kWork.id : kRead.id);
+        tasks << sessionAt(key + u"-a"_qs, QDateTime(d, QTime(7, 0)), 25 + (i * 17) % 70,
+                           i % 2 ? kWork.id : kRead.id);
         if (i % 3 == 0) {
-            tasks << session(key + u"-b"_qs, QDateTime(d, QTime(14, 0)), 40 + (i * 11) % 50, kWork.id,
-                             SessionTaskType::partialFocus);
-            tasks << session(key + u"-r"_qs, QDateTime(d, QTime(15, 0)), 10, REST_KEY, SessionTaskType::rest);
+            tasks << sessionAt(key + u"-b"_qs, QDateTime(d, QTime(14, 0)), 40 + (i * 11) % 50, kWork.id,
+                               SessionTaskType::partialFocus);
+            tasks << sessionAt(key + u"-r"_qs, QDateTime(d, QTime(15, 0)), 10, REST_KEY,
+                               SessionTaskType::rest);
         }
     }
     return tasks;
@@ -143,6 +145,16 @@ private:
         QVERIFY(QTest::qWaitForWindowExposed(&view));
     }
 
+    // The figures come first and the period's sessions after them.
+    static bool showsSessions(const AnalyticsPeriodContainer& container)
+    {
+        if (auto* overview = qobject_cast<AnalyticsOverviewDetail*>(container.pane()))
+            return !overview->sessionStatistic().filteredSt.isEmpty();
+        if (auto* day = qobject_cast<AnalyticsDetailView*>(container.pane()))
+            return !day->sessionStatistic().filteredSt.isEmpty();
+        return false;
+    }
+
     static int topIn(QWidget* widget, QWidget* ancestor) { return widget->mapTo(ancestor, QPoint(0, 0)).y(); }
 
     static bool isInside(const QWidget* widget, const QWidget* ancestor)
@@ -165,6 +177,7 @@ private Q_SLOTS:
         m_fixture->start();
         m_fixture->settle();
         app().projectService().setProjects({kWork, kRead});
+        app().projectService().setActiveProjects({kWork, kRead});
         m_observer = std::make_unique<MainWindowObserver>(500.0);
     }
     void cleanup()
@@ -206,7 +219,7 @@ private Q_SLOTS:
         observer().invalidateIsIphone(doublePane ? 1000 : 600);
         AnalyticsOverviewContainer container(context(), observer(), period);
         show(container, doublePane ? 1000 : 600, 2400);
-        QTRY_VERIFY(container.detail());
+        QTRY_VERIFY(showsSessions(container));
         AnalyticsOverviewDetail& detail = *container.detail();
         QTRY_COMPARE(detail.stack()->builtKeys(), (QStringList{u"summary"_qs, u"dailyDistribution"_qs,
                                                                u"progressChart"_qs, u"intentionChart"_qs}));
@@ -249,9 +262,9 @@ private Q_SLOTS:
             QVERIFY(std::abs(detail.chartScrollArea()->width() - list->width()) <= 1);
             QCOMPARE(list->x(), detail.chartScrollArea()->width() + 1);
         } else {
-            QCOMPARE(topIn(list, content), tops.last() +
-                                               detail.stack()->bodyOf(u"intentionChart"_qs)->height() +
-                                               AnalyticsOverviewDetail::columnSpacing);
+            QTRY_COMPARE(topIn(list, content), topIn(detail.stack()->bodyOf(u"intentionChart"_qs), content) +
+                                                   detail.stack()->bodyOf(u"intentionChart"_qs)->height() +
+                                                   AnalyticsOverviewDetail::columnSpacing);
         }
     }
 
@@ -264,15 +277,17 @@ private Q_SLOTS:
         show(container, 600, 900);
         QTRY_VERIFY(container.detail() && container.detail()->chart());
         StackedBarChart& chart = *container.detail()->chart();
+        PillShell& card = *container.detail()->card();
         QTRY_VERIFY(chart.width() > 100);
-        const QImage image = grabView(chart, ui::Appearance::light);
+        const QImage image = grabView(card, ui::Appearance::light);
         const QColor active = ui::color(app().appTheme().activeColor(), &chart);
-        const QRectF plot = stackedBarChartPlot(QRectF(chart.rect()), true, true);
+        // Under each bar, from the bars' foot to the card's edge.
+        const QPoint origin = chart.mapTo(&card, QPoint(0, 0));
+        const QRectF plot = stackedBarChartPlot(QRectF(chart.rect()), true, true).translated(origin);
         const auto labelCell = [&](int index) {
             const QRectF slot = stackedBarChartSlot(plot, index, 10, 2);
-            return QRect(int(slot.left()), int(plot.bottom()), int(slot.width()),
-                         chart.height() - int(plot.bottom()))
-                .adjusted(0, 0, 0, 10);
+            return QRect(int(slot.left()), int(plot.bottom()) + 1, int(slot.width()),
+                         card.height() - int(plot.bottom()) - 2);
         };
         QVERIFY(findColor(image, labelCell(1), active, 10));
         QVERIFY(!findColor(image, labelCell(0), active, 10));
@@ -286,7 +301,7 @@ private Q_SLOTS:
         AnalyticsOverviewContainer container(context(), observer(),
                                              WeekAnalyticsContainer{day(2024, 2, 28)}.period());
         show(container, 1000, 1200);
-        QTRY_VERIFY(container.detail());
+        QTRY_VERIFY(showsSessions(container));
         settle();
         AnalyticsOverviewDetail* detail = container.detail();
         StackedBarChart* chart = detail->chart();
@@ -314,11 +329,11 @@ private Q_SLOTS:
     {
         save(seededSessions());
         observer().invalidateIsIphone(600);
-        AnalyticsDetailViewContainer container(context(), observer(), day(2024, 3, 1, 15, 30));
+        AnalyticsDetailViewContainer container(context(), observer(), day(2024, 3, 2, 15, 30));
         show(container, 600, 1000);
-        QTRY_VERIFY(container.detail());
+        QTRY_VERIFY(showsSessions(container));
         AnalyticsDetailView* detail = container.detail();
-        QCOMPARE(container.viewModel().firstDate(), day(2024, 3, 1));
+        QCOMPARE(container.viewModel().firstDate(), day(2024, 3, 2));
         QVERIFY(!detail->sessionList());
         QVERIFY(detail->timeline()->list());
         // The day's three sessions; the previous day's feed only the comparisons.
@@ -348,7 +363,7 @@ private Q_SLOTS:
         AnalyticsOverviewContainer container(context(), observer(),
                                              MonthAnalyticsContainer{day(2024, 2, 10)}.period());
         show(container, 600, 1200);
-        QTRY_VERIFY(container.detail());
+        QTRY_VERIFY(showsSessions(container));
         settle();
         const int reads = container.viewModel().readCount();
         const qsizetype all = container.detail()->sessionStatistic().filteredSt.size();
@@ -369,19 +384,19 @@ private Q_SLOTS:
         AnalyticsOverviewContainer container(context(), observer(),
                                              MonthAnalyticsContainer{day(2024, 2, 10)}.period());
         show(container, 600, 700);
-        QTRY_VERIFY(container.detail());
+        QTRY_VERIFY(showsSessions(container));
         QScrollBar* bar = container.detail()->chartScrollArea()->verticalScrollBar();
         QTRY_VERIFY(bar->maximum() > 300);
         bar->setValue(300);
         const qsizetype before = container.detail()->sessionStatistic().filteredSt.size();
-        save({session(u"late"_qs, day(2024, 2, 12, 20), 45, kWork.id)});
+        save({sessionAt(u"late"_qs, day(2024, 2, 12, 20), 45, kWork.id)});
         QTRY_COMPARE(container.detail()->sessionStatistic().filteredSt.size(), before + 1);
         QTRY_COMPARE(container.detail()->chartScrollArea()->verticalScrollBar()->value(), 300);
 
         container.onRemove();
         const int reads = container.viewModel().readCount();
         AnalyticsOverviewDetail* detail = container.detail();
-        save({session(u"later"_qs, day(2024, 2, 13, 20), 45, kWork.id)});
+        save({sessionAt(u"later"_qs, day(2024, 2, 13, 20), 45, kWork.id)});
         menu().handleSetFilter(kRead.id);
         settle();
         QCOMPARE(container.detail(), detail);
@@ -409,7 +424,7 @@ private Q_SLOTS:
             context(), observer(), WeekAnalyticsContainer{day(2024, 3, 6)}.period()));
         QVERIFY(slot.currentWidget() != first);
         if (leaving) {
-            save({session(u"gone"_qs, day(2024, 2, 27, 20), 45, kWork.id)});
+            save({sessionAt(u"gone"_qs, day(2024, 2, 27, 20), 45, kWork.id)});
             settle();
             QCOMPARE(published.size(), 0);
         }
@@ -456,9 +471,9 @@ private Q_SLOTS:
 
         // A good read shows the figures and the line goes.
         BaseSessionTaskCoreDataRepository repo(faulty.context, *m_fixture->clock);
-        QVERIFY(repo.add(session(u"new"_qs, day(2024, 2, 27, 20), 30, kWork.id), u"1"_qs));
+        QVERIFY(repo.add(sessionAt(u"new"_qs, day(2024, 2, 27, 20), 30, kWork.id), u"1"_qs));
         QVERIFY(faulty.context.save());
-        QTRY_VERIFY(failing.detail());
+        QTRY_VERIFY(showsSessions(failing));
         QTRY_VERIFY(!failing.failureLine()->isVisible());
         const SessionStatisticSummary good = failing.detail()->sessionStatistic();
         QVERIFY(!good.filteredSt.isEmpty());
@@ -466,7 +481,7 @@ private Q_SLOTS:
         // A later failure keeps the last good figures under its line.
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^Failed to fetch data: "_qs));
         faulty.worker.run([&hold] { hold.acquire(); });
-        QVERIFY(repo.add(session(u"newer"_qs, day(2024, 2, 28, 20), 30, kWork.id), u"1"_qs));
+        QVERIFY(repo.add(sessionAt(u"newer"_qs, day(2024, 2, 28, 20), 30, kWork.id), u"1"_qs));
         QVERIFY(faulty.context.save());
         faulty.faults->failAt(1, fault, FaultInjector::Mode::fromThenOn);
         hold.release();
@@ -521,7 +536,10 @@ private Q_SLOTS:
                 context(), observer(), CustomAnalyticsContainer(day(2024, 2, 15), 14).period());
         PainterWarnings warnings;
         show(*container, doublePane ? 1000 : 600, 900);
-        QTRY_VERIFY(container->pane());
+        if (empty)
+            QTRY_VERIFY(container->pane() && container->periodViewModel().isLoaded());
+        else
+            QTRY_VERIFY(showsSessions(*container));
         settle();
         const QImage image = grabView(*container, appearance);
         saveScreenshot(*container, kind + (doublePane ? u"-double"_qs : u"-single"_qs) +
