@@ -178,6 +178,7 @@ private Q_SLOTS:
         m_fixture->settle();
         app().projectService().setProjects({kWork, kRead});
         app().projectService().setActiveProjects({kWork, kRead});
+        app().projectService().setActiveProjectMap({{kWork.id, kWork}, {kRead.id, kRead}});
         m_observer = std::make_unique<MainWindowObserver>(500.0);
     }
     void cleanup()
@@ -524,7 +525,7 @@ private Q_SLOTS:
         std::unique_ptr<AnalyticsPeriodContainer> container;
         if (kind == u"day")
             container =
-                std::make_unique<AnalyticsDetailViewContainer>(context(), observer(), day(2024, 3, 1));
+                std::make_unique<AnalyticsDetailViewContainer>(context(), observer(), day(2024, 3, 2));
         else if (kind == u"week")
             container = std::make_unique<AnalyticsOverviewContainer>(
                 context(), observer(), WeekAnalyticsContainer{day(2024, 3, 4)}.period());
