@@ -418,18 +418,24 @@ private Q_SLOTS:
             context(), observer(), WeekAnalyticsContainer{day(2024, 2, 26, 1)}.period()));
         QCOMPARE(slot.currentWidget(), first);
         QPointer<AnalyticsOverviewContainer> leaving = first;
-        QSignalSpy published(&first->viewModel(), &AnalyticsPeriodViewModel::summaryChanged);
-        settle();
-        published.clear();
         slot.setContent(AnalyticsOverviewContainer::content(
             context(), observer(), WeekAnalyticsContainer{day(2024, 3, 6)}.period()));
         QVERIFY(slot.currentWidget() != first);
-        if (leaving) {
-            save({sessionAt(u"gone"_qs, day(2024, 2, 27, 20), 45, kWork.id)});
-            settle();
-            QCOMPARE(published.size(), 0);
-        }
         QTRY_VERIFY(!leaving);
+
+        // The removal hook alone stops the model: a later save reads nothing.
+        ui::TransitionSlot::Content content =
+            AnalyticsOverviewContainer::content(context(), observer(), week);
+        const std::unique_ptr<QWidget> built = content.build();
+        auto* container = qobject_cast<AnalyticsOverviewContainer*>(built.get());
+        QVERIFY(container);
+        QTRY_VERIFY(container->periodViewModel().isLoaded());
+        settle();
+        const int reads = container->viewModel().readCount();
+        content.onRemove();
+        save({sessionAt(u"gone"_qs, day(2024, 2, 27, 20), 45, kWork.id)});
+        settle();
+        QCOMPARE(container->viewModel().readCount(), reads);
         // A day's slot content keys on the day, whatever the time given.
         QCOMPARE(AnalyticsDetailViewContainer::content(context(), observer(), day(2024, 3, 1, 8)).key,
                  AnalyticsDetailViewContainer::content(context(), observer(), day(2024, 3, 1, 15, 30)).key);
