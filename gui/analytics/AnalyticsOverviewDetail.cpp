@@ -64,16 +64,18 @@ public:
 
 // The chart keeps 20 points under its bars for the x labels, where a week's two lines and today's dot do not
 // fit. The labels are painted by this strip instead, laid over that row and reaching into the card's bottom
-// padding, in the chart's own cells.
+// padding, in the chart's own cells. It repaints with every frame of the bars below it, so the labels are
+// made once a day, not at each frame.
 class XLabelStrip : public QWidget
 {
 public:
-    using Painter = std::function<void(QPainter&, int, const QVariant&, const QRectF&)>;
+    using Renderer = std::function<OverviewXLabel(int idx, const QDateTime& date)>;
     static constexpr int rowGap = 4;
     static constexpr int overflow = 24;
 
-    XLabelStrip(StackedBarChart* chart, Painter paintLabel, QWidget* parent)
-        : QWidget(parent), m_chart(chart), m_paintLabel(std::move(paintLabel))
+    XLabelStrip(StackedBarChart* chart, Renderer renderer, const Clock& clock, const AppTheme& theme,
+                QWidget* parent)
+        : QWidget(parent), m_chart(chart), m_renderer(std::move(renderer)), m_clock(clock), m_theme(theme)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         chart->installEventFilter(this);
@@ -90,16 +92,23 @@ protected:
 
     void paintEvent(QPaintEvent*) override
     {
-        const QVariantList& labels = m_chart->xLabels();
+        const QVariantList& dates = m_chart->xLabels();
+        const QDate today = m_clock.now().toLocalTime().date();
+        if (today != m_madeOn || m_labels.size() != dates.size()) {
+            m_madeOn = today;
+            m_labels.clear();
+            for (int i = 0; i < int(dates.size()); ++i)
+                m_labels.append(m_renderer(i, dates.at(i).toDateTime()));
+        }
         const QRectF plot = this->plot();
         const QRectF row(plot.left(), 0, plot.width(), height());
+        const QColor text = ui::color(DSBlack(), this);
+        const QColor dot = ui::color(m_theme.activeColor(), this);
         QPainter painter(this);
-        for (int i = 0; i < int(labels.size()); ++i) {
-            painter.save();
-            m_paintLabel(painter, i, labels.at(i),
-                         stackedBarChartSlot(row, i, int(labels.size()), m_chart->spacing()));
-            painter.restore();
-        }
+        for (int i = 0; i < int(m_labels.size()); ++i)
+            paintOverviewXLabel(painter, m_labels.at(i),
+                                stackedBarChartSlot(row, i, int(m_labels.size()), m_chart->spacing()), text,
+                                dot);
     }
 
 private:
@@ -117,7 +126,11 @@ private:
     }
 
     StackedBarChart* m_chart;
-    Painter m_paintLabel;
+    Renderer m_renderer;
+    const Clock& m_clock;
+    const AppTheme& m_theme;
+    QList<OverviewXLabel> m_labels;
+    QDate m_madeOn;
 };
 
 QWidget* withSpacingBelow(QWidget* content, int bottom)
@@ -242,13 +255,10 @@ QWidget* AnalyticsOverviewDetail::dailyDistributionCard() const
         const bool weekly = m_type.kind() == AnalyticsDateRange::Kind::weekly;
         new XLabelStrip(
             chart,
-            [this, weekly](QPainter& painter, int index, const QVariant& value, const QRectF& cell) {
-                if (weekly)
-                    weeklyLabelRenderer(painter, index, value, cell);
-                else
-                    monthlyLabelRenderer(painter, index, value, cell);
+            [this, weekly](int idx, const QDateTime& date) {
+                return weekly ? weeklyLabelRenderer(idx, date) : monthlyLabelRenderer(idx, date);
             },
-            content);
+            m_context.clock(), m_context.services().appTheme, content);
     } else
         column->addStretch(1);
     auto* card = new PillShell({content});
@@ -265,25 +275,19 @@ StackedBarChart* AnalyticsOverviewDetail::dailyChart() const
         m_context.animator(), StackedBarChartData(m_sessionStatistic.stackedSeriesData, 0, std::nullopt));
     chart->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     chart->setSpacing(spacing());
-    // The row stays kept under the bars; a strip over it paints the labels.
+    // The row stays kept under the bars; the strip over it paints the labels.
     chart->setXLabels(labels, [](QPainter&, int, const QVariant&, const QRectF&) {});
     return chart;
 }
 
-void AnalyticsOverviewDetail::weeklyLabelRenderer(QPainter& painter, int, const QVariant& week,
-                                                  const QRectF& cell) const
+OverviewXLabel AnalyticsOverviewDetail::weeklyLabelRenderer(int, const QDateTime& week) const
 {
-    const OverviewXLabel label = weeklyXLabel(week.toDateTime(), m_context.clock().now());
-    paintOverviewXLabel(painter, label, cell, ui::color(DSBlack(), this),
-                        ui::color(m_context.services().appTheme.activeColor(), this));
+    return weeklyXLabel(week, m_context.clock().now());
 }
 
-void AnalyticsOverviewDetail::monthlyLabelRenderer(QPainter& painter, int idx, const QVariant& day,
-                                                   const QRectF& cell) const
+OverviewXLabel AnalyticsOverviewDetail::monthlyLabelRenderer(int idx, const QDateTime& day) const
 {
-    const OverviewXLabel label = monthlyXLabel(idx, day.toDateTime(), m_context.clock().now());
-    paintOverviewXLabel(painter, label, cell, ui::color(DSBlack(), this),
-                        ui::color(m_context.services().appTheme.activeColor(), this));
+    return monthlyXLabel(idx, day, m_context.clock().now());
 }
 
 PillShell* AnalyticsOverviewDetail::card() const

@@ -1,17 +1,16 @@
 #pragma once
 
+#include "app/analytics/OverviewXLabel.h"
 #include "app/analytics/types/AnalyticsDateRange.h"
 #include "app/analytics/types/SessionStatisticSummary.h"
 #include "gui/timeline/GroupedByDateTimelineView.h"
 
 #include <QDateTime>
 #include <QPointer>
-#include <QRectF>
 #include <QVariant>
 #include <QWidget>
 
 class QHBoxLayout;
-class QPainter;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -50,9 +49,9 @@ public:
     // The bar gap of the daily chart: 12 in a week, 2 otherwise.
     double spacing() const;
 
-    // The daily chart's x labels, painted into a bar's share of the label row.
-    void weeklyLabelRenderer(QPainter& painter, int idx, const QVariant& week, const QRectF& cell) const;
-    void monthlyLabelRenderer(QPainter& painter, int idx, const QVariant& day, const QRectF& cell) const;
+    // The daily chart's x label under bar `idx` of a week and of a month or a custom run.
+    OverviewXLabel weeklyLabelRenderer(int idx, const QDateTime& week) const;
+    OverviewXLabel monthlyLabelRenderer(int idx, const QDateTime& day) const;
 
     const QDateTime& firstDate() const { return m_firstDate; }
     const QDateTime& lastDate() const { return m_lastDate; }
