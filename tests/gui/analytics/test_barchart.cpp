@@ -1,0 +1,124 @@
+#include "app/design/Palette.h"
+#include "gui/analytics/BarChart.h"
+#include "viewtest/ViewTest.h"
+
+#include <QTest>
+
+using namespace kairu;
+using ui::Appearance;
+
+Q_DECLARE_METATYPE(ui::Appearance)
+
+namespace {
+
+BarChartData week()
+{
+    return BarChartData(
+        {{"Mon", 2}, {"Tue", 4.5}, {"Wed", 8}, {"Thu", 0}, {"Fri", 6}, {"Sat", 3}, {"Sun", 1}}, 0.0);
+}
+
+// Whether any pixel of `area` (clipped to the image) is painted.
+bool inked(const QImage& image, const QRectF& area)
+{
+    const QRect rect = area.toAlignedRect().intersected(image.rect());
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            if (image.pixelColor(x, y).alpha() > 0)
+                return true;
+    return false;
+}
+
+} // namespace
+
+class TestBarChart : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { initViewTests(); }
+
+    // Each value's text in the 4 points above its bar's top, the bar in the standard blue under it.
+    void valueSitsFourAboveTheBar_data()
+    {
+        QTest::addColumn<Appearance>("appearance");
+        QTest::newRow("light") << Appearance::light;
+        QTest::newRow("dark") << Appearance::dark;
+    }
+    void valueSitsFourAboveTheBar()
+    {
+        QFETCH(Appearance, appearance);
+        PainterWarnings warnings;
+        BarChart chart(BarChartData({{"A", 2}, {"B", 4}, {"C", 8}}));
+        chart.resize(400, 300);
+        const QImage image = grabView(chart, appearance);
+        const BarChartGeometry g = chart.chartGeometry();
+        QCOMPARE(g.bars.size(), 3);
+        const QColor blue = SystemBlue().resolved(appearance == Appearance::dark);
+        for (const BarChartGeometry::Bar& bar : g.bars) {
+            const QRectF gap(bar.slot.left(), bar.bar.top() - 4, bar.slot.width(), 4);
+            QVERIFY2(!inked(image, gap.adjusted(0, 0.5, 0, -0.5)), "the gap above a bar is clear");
+            QVERIFY2(inked(image, bar.valueBox), "the value text is drawn");
+            QVERIFY(!inked(image, bar.valueBox.translated(0, -bar.valueBox.height() - 1)));
+            if (bar.bar.height() > 2)
+                QCOMPARE(checkPixels(image, {{"bar", bar.bar.center().toPoint(), blue}}, 1), QString());
+        }
+        // The first bar has no height: its value sits 4 above the baseline.
+        QCOMPARE(g.bars[0].valueBox.bottom(), g.plot.bottom() - 4);
+        QCOMPARE(g.bars[2].bar.top(), g.plot.top());
+        QCOMPARE(chart.normalizedData()[1].scale, 1.0 / 3);
+        for (const QRectF& label : g.labels)
+            QVERIFY(inked(image, label));
+        QCOMPARE(warnings.take(), QStringList());
+    }
+
+    void noDataLeavesThePaddedFrame()
+    {
+        BarChart chart(BarChartData({}));
+        chart.resize(300, 200);
+        QCOMPARE(coveredPixels(grabView(chart, Appearance::light)), 0);
+        QCOMPARE(chart.chartGeometry().frame, QRectF(32, 32, 236, 136));
+        QVERIFY(chart.chartGeometry().bars.isEmpty());
+    }
+
+    void equalValuesLieOnTheBaseline()
+    {
+        BarChart chart(BarChartData({{"A", 5}, {"B", 5}}));
+        chart.resize(300, 200);
+        const QImage image = grabView(chart, Appearance::light);
+        const BarChartGeometry g = chart.chartGeometry();
+        for (const BarChartGeometry::Bar& bar : g.bars) {
+            QCOMPARE(bar.bar.height(), 0.0);
+            QVERIFY(!inked(image, QRectF(bar.slot.left(), g.plot.top(), bar.slot.width(),
+                                         bar.valueBox.top() - g.plot.top() - 1)));
+        }
+    }
+
+    void newDataRepaints()
+    {
+        BarChart chart(BarChartData({{"A", 1}}));
+        chart.setData(week());
+        QCOMPARE(chart.normalizedData().size(), 7);
+        QCOMPARE(chart.normalizedData()[2].scale, 1.0);
+        QCOMPARE(chart.normalizedData()[0].dataPoint, (DataPoint{"Mon", 2}));
+    }
+
+    void screenshots_data()
+    {
+        QTest::addColumn<Appearance>("appearance");
+        QTest::newRow("light") << Appearance::light;
+        QTest::newRow("dark") << Appearance::dark;
+    }
+    void screenshots()
+    {
+        QFETCH(Appearance, appearance);
+        PainterWarnings warnings;
+        BarChart chart(week());
+        chart.resize(420, 260);
+        grabView(chart, appearance);
+        saveScreenshot(chart, QStringLiteral("week"));
+        QCOMPARE(warnings.take(), QStringList());
+    }
+};
+
+QTEST_MAIN(TestBarChart)
+#include "test_barchart.moc"
