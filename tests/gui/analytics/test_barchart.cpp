@@ -1,8 +1,11 @@
 #include "app/design/Palette.h"
 #include "gui/analytics/BarChart.h"
+#include "gui/design/ViewFixtures.h"
+#include "platform/ui/Theme.h"
 #include "viewtest/ViewTest.h"
 
 #include <QTest>
+#include <cmath>
 
 using namespace kairu;
 using ui::Appearance;
@@ -11,16 +14,28 @@ Q_DECLARE_METATYPE(ui::Appearance)
 
 namespace {
 
+// The view alone in an appearance, over nothing: no window background, so every alpha shows.
+QImage chartPixels(QWidget& view, Appearance appearance)
+{
+    ui::Theme::forceAppearance(&view, appearance);
+    QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    view.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
 BarChartData week()
 {
     return BarChartData(
         {{"Mon", 2}, {"Tue", 4.5}, {"Wed", 8}, {"Thu", 0}, {"Fri", 6}, {"Sat", 3}, {"Sun", 1}}, 0.0);
 }
 
-// Whether any pixel of `area` (clipped to the image) is painted.
+// Whether any pixel lying wholly inside `area` (clipped to the image) is painted.
 bool inked(const QImage& image, const QRectF& area)
 {
-    const QRect rect = area.toAlignedRect().intersected(image.rect());
+    const QPoint topLeft(int(std::ceil(area.left())), int(std::ceil(area.top())));
+    const QPoint bottomRight(int(std::floor(area.right())) - 1, int(std::floor(area.bottom())) - 1);
+    const QRect rect = QRect(topLeft, bottomRight).intersected(image.rect());
     for (int y = rect.top(); y <= rect.bottom(); ++y)
         for (int x = rect.left(); x <= rect.right(); ++x)
             if (image.pixelColor(x, y).alpha() > 0)
@@ -50,13 +65,13 @@ private Q_SLOTS:
         PainterWarnings warnings;
         BarChart chart(BarChartData({{"A", 2}, {"B", 4}, {"C", 8}}));
         chart.resize(400, 300);
-        const QImage image = grabView(chart, appearance);
+        const QImage image = chartPixels(chart, appearance);
         const BarChartGeometry g = chart.chartGeometry();
         QCOMPARE(g.bars.size(), 3);
         const QColor blue = SystemBlue().resolved(appearance == Appearance::dark);
         for (const BarChartGeometry::Bar& bar : g.bars) {
             const QRectF gap(bar.slot.left(), bar.bar.top() - 4, bar.slot.width(), 4);
-            QVERIFY2(!inked(image, gap.adjusted(0, 0.5, 0, -0.5)), "the gap above a bar is clear");
+            QVERIFY2(!inked(image, gap), "the gap above a bar is clear");
             QVERIFY2(inked(image, bar.valueBox), "the value text is drawn");
             QVERIFY(!inked(image, bar.valueBox.translated(0, -bar.valueBox.height() - 1)));
             if (bar.bar.height() > 2)
@@ -75,7 +90,7 @@ private Q_SLOTS:
     {
         BarChart chart(BarChartData({}));
         chart.resize(300, 200);
-        QCOMPARE(coveredPixels(grabView(chart, Appearance::light)), 0);
+        QCOMPARE(coveredPixels(chartPixels(chart, Appearance::light)), 0);
         QCOMPARE(chart.chartGeometry().frame, QRectF(32, 32, 236, 136));
         QVERIFY(chart.chartGeometry().bars.isEmpty());
     }
@@ -84,7 +99,7 @@ private Q_SLOTS:
     {
         BarChart chart(BarChartData({{"A", 5}, {"B", 5}}));
         chart.resize(300, 200);
-        const QImage image = grabView(chart, Appearance::light);
+        const QImage image = chartPixels(chart, Appearance::light);
         const BarChartGeometry g = chart.chartGeometry();
         for (const BarChartGeometry::Bar& bar : g.bars) {
             QCOMPARE(bar.bar.height(), 0.0);
@@ -112,10 +127,11 @@ private Q_SLOTS:
     {
         QFETCH(Appearance, appearance);
         PainterWarnings warnings;
-        BarChart chart(week());
-        chart.resize(420, 260);
-        grabView(chart, appearance);
-        saveScreenshot(chart, QStringLiteral("week"));
+        auto* chart = new BarChart(week());
+        chart->setFixedSize(420, 260);
+        test::Backdrop backdrop(chart);
+        grabView(backdrop, appearance);
+        saveScreenshot(backdrop, QStringLiteral("week"));
         QCOMPARE(warnings.take(), QStringList());
     }
 };

@@ -2,6 +2,7 @@
 #include "app/design/Palette.h"
 #include "gui/analytics/PieChart.h"
 #include "gui/analytics/PieChartContainer.h"
+#include "platform/ui/Theme.h"
 #include "viewtest/ViewTest.h"
 
 #include <QTest>
@@ -14,6 +15,16 @@ using ui::Appearance;
 Q_DECLARE_METATYPE(ui::Appearance)
 
 namespace {
+
+// The view alone in an appearance, over nothing: no window background, so every alpha shows.
+QImage chartPixels(QWidget& view, Appearance appearance)
+{
+    ui::Theme::forceAppearance(&view, appearance);
+    QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    view.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
 
 const QColor red(220, 40, 40);
 const QColor green(40, 180, 60);
@@ -64,6 +75,23 @@ QPoint at(QPointF centre, double radius, double degrees)
     return (centre + QPointF(radius * std::sin(radians), -radius * std::cos(radians))).toPoint();
 }
 
+// Like checkPixels, on the premultiplied channels, which keep their precision where the alpha is low.
+QString checkPremultiplied(const QImage& image, const QList<PixelCheck>& checks, int tolerance)
+{
+    QStringList failures;
+    for (const PixelCheck& check : checks) {
+        const QRgb actual = image.pixel(check.at);
+        const QRgb expected = qPremultiply(check.expected.rgba());
+        if (std::abs(qAlpha(actual) - qAlpha(expected)) > tolerance ||
+            std::abs(qRed(actual) - qRed(expected)) > tolerance ||
+            std::abs(qGreen(actual) - qGreen(expected)) > tolerance ||
+            std::abs(qBlue(actual) - qBlue(expected)) > tolerance)
+            failures.append(QStringLiteral("%1: %2, expected %3 (premultiplied)")
+                                .arg(check.name, QString::number(actual, 16), QString::number(expected, 16)));
+    }
+    return failures.join(u'\n');
+}
+
 } // namespace
 
 class TestPieChart : public QObject
@@ -79,7 +107,7 @@ private Q_SLOTS:
         PainterWarnings warnings;
         PieChart pie({{red, 1}, {green, 1}, {blue, 1}});
         pie.resize(300, 100);
-        const QImage image = grabView(pie, Appearance::light);
+        const QImage image = chartPixels(pie, Appearance::light);
         const QPointF centre(150, 50);
         QCOMPARE(checkPixels(image, {{"4 o'clock: first", at(centre, 30, 120), red},
                                      {"9 o'clock: second", at(centre, 30, 270), green},
@@ -95,7 +123,7 @@ private Q_SLOTS:
     {
         PieChart pie({{red, 0.3}});
         pie.resize(100, 100);
-        const QImage image = grabView(pie, Appearance::light);
+        const QImage image = chartPixels(pie, Appearance::light);
         // The disc's area, to within its antialiased edge.
         const double disc = std::numbers::pi * 50 * 50;
         QVERIFY(std::abs(coveredPixels(image) - disc) < 2 * std::numbers::pi * 50);
@@ -116,7 +144,7 @@ private Q_SLOTS:
         PieChart pie(pairs);
         pie.resize(80, 80);
         QVERIFY(pie.slices().isEmpty());
-        QCOMPARE(coveredPixels(grabView(pie, Appearance::light)), 0);
+        QCOMPARE(coveredPixels(chartPixels(pie, Appearance::light)), 0);
         QCOMPARE(pie.size(), QSize(80, 80));
     }
 
@@ -146,17 +174,17 @@ private Q_SLOTS:
         // Rows whose ratios are all zero: no slices, so the wash alone shows.
         PieChartContainer container({row("a", red, 0), row("b", blue, 0)}, scheme);
         container.resize(400, 120);
-        const QImage image = grabView(container, shown);
+        const QImage image = chartPixels(container, shown);
         const QColor top = image.pixelColor(200, 2);
         const QColor bottom = image.pixelColor(200, 117);
         QVERIFY2(std::abs(top.alpha() - topAlpha) <= 4, qPrintable(top.name(QColor::HexArgb)));
         QVERIFY2(std::abs(bottom.alpha() - bottomAlpha) <= 4, qPrintable(bottom.name(QColor::HexArgb)));
-        QCOMPARE(checkPixels(image,
-                             {{"near the top", QPoint(200, 10), washAt(10, wash, shown)},
-                              {"centre", QPoint(200, 60), washAt(60, wash, shown)},
-                              {"near the bottom", QPoint(200, 110), washAt(110, wash, shown)},
-                              {"outside the circle", QPoint(100, 60), Qt::transparent}},
-                             3),
+        QCOMPARE(checkPremultiplied(image,
+                                    {{"near the top", QPoint(200, 10), washAt(10, wash, shown)},
+                                     {"centre", QPoint(200, 60), washAt(60, wash, shown)},
+                                     {"near the bottom", QPoint(200, 110), washAt(110, wash, shown)},
+                                     {"outside the circle", QPoint(100, 60), Qt::transparent}},
+                                    3),
                  QString());
         saveScreenshot(container, QStringLiteral("wash-alone"));
     }
@@ -173,7 +201,7 @@ private Q_SLOTS:
         PieChartContainer container({});
         container.resize(400, 120);
         QCOMPARE(container.height(), 120);
-        const QImage image = grabView(container, appearance);
+        const QImage image = chartPixels(container, appearance);
         const QColor disc = DSHighlight().resolved(appearance == Appearance::dark);
         QCOMPARE(checkPixels(
                      image,
@@ -197,9 +225,10 @@ private Q_SLOTS:
     {
         QFETCH(Appearance, appearance);
         PainterWarnings warnings;
-        PieChartContainer container({row("a", red, 0.5), row("b", green, 0.25), row("c", blue, 0.25)});
+        PieChartContainer container({row("a", red, 0.5), row("b", green, 0.25), row("c", blue, 0.25)},
+                                    std::nullopt);
         container.resize(400, 120);
-        const QImage image = grabView(container, appearance);
+        const QImage image = chartPixels(container, appearance);
         const QPointF centre(200, 60);
         QList<PixelCheck> checks;
         for (const auto& [name, degrees, color] :
@@ -219,7 +248,7 @@ private Q_SLOTS:
     {
         PieChartContainer container({row("a", red, 1)});
         container.resize(100, 120);
-        const QImage image = grabView(container, Appearance::light);
+        const QImage image = chartPixels(container, Appearance::light);
         QCOMPARE(checkPixels(image,
                              {{"left padding", QPoint(15, 60), Qt::transparent},
                               {"inside the left edge", QPoint(18, 60),
