@@ -97,6 +97,7 @@ void BarChart::setData(BarChartData data)
 {
     m_data = std::move(data);
     m_figures = BarChartFigures::layOut(m_data);
+    m_layer.invalidate();
     update();
 }
 
@@ -112,8 +113,10 @@ QSize BarChart::sizeHint() const
 
 void BarChart::paintEvent(QPaintEvent*)
 {
+    const bool dark = ui::Theme::appearanceOf(this) == ui::Appearance::dark;
     QPainter painter(this);
-    paintBarChart(painter, rect(), m_figures, ui::Theme::appearanceOf(this) == ui::Appearance::dark);
+    m_layer.paint(painter, rect(), dark ? 1 : 0,
+                  [&](QPainter& p) { paintBarChart(p, rect(), m_figures, dark); });
 }
 
 } // namespace kairu

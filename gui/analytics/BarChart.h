@@ -2,6 +2,7 @@
 
 #include "app/analytics/charts/BarChartData.h"
 #include "app/analytics/charts/BarChartGeometry.h"
+#include "gui/analytics/ChartLayer.h"
 
 #include <QFont>
 #include <QList>
@@ -55,6 +56,7 @@ protected:
 private:
     BarChartData m_data;
     BarChartFigures m_figures;
+    ChartLayer m_layer;
 };
 
 } // namespace kairu

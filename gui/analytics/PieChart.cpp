@@ -39,7 +39,8 @@ QSize PieChart::sizeHint() const
 void PieChart::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    paintPieChart(painter, rect(), m_slices);
+    // The slices never change, and their colours are the same in either appearance.
+    m_layer.paint(painter, rect(), 0, [this](QPainter& p) { paintPieChart(p, rect(), m_slices); });
 }
 
 } // namespace kairu

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/analytics/charts/PieSlice.h"
+#include "gui/analytics/ChartLayer.h"
 
 #include <QList>
 #include <QWidget>
@@ -32,6 +33,7 @@ protected:
 
 private:
     QList<PieSlice> m_slices;
+    ChartLayer m_layer;
 };
 
 } // namespace kairu

@@ -33,12 +33,18 @@ void PieChartContainer::paintEvent(QPaintEvent*)
     const ui::Appearance shown = ui::Theme::appearanceOf(this);
     const bool darkShown = shown == ui::Appearance::dark;
     const bool darkWash = m_colorScheme.value_or(shown) == ui::Appearance::dark;
+    QPainter painter(this);
+    m_layer.paint(painter, rect(), (darkShown ? 1 : 0) | (darkWash ? 2 : 0),
+                  [&](QPainter& p) { paintContent(p, darkShown, darkWash); });
+}
 
+void PieChartContainer::paintContent(QPainter& painter, bool darkShown, bool darkWash) const
+{
     const QRectF area = PieChartContainerLayout::area(width());
     const QRectF circle = PieChartGeometry::in(area).circle();
     if (circle.isEmpty())
         return;
-    QPainter painter(this);
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     if (m_data.isEmpty()) {
@@ -54,6 +60,7 @@ void PieChartContainer::paintEvent(QPaintEvent*)
     gradient.setColorAt(1, wash.bottom.resolved(darkShown));
     painter.setBrush(gradient);
     painter.drawEllipse(circle);
+    painter.restore();
 }
 
 } // namespace kairu

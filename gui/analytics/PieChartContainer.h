@@ -2,6 +2,7 @@
 
 #include "app/analytics/charts/PieSlice.h"
 #include "app/analytics/types/ProgressChart.h"
+#include "gui/analytics/ChartLayer.h"
 #include "platform/ui/Appearance.h"
 
 #include <QList>
@@ -32,9 +33,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void paintContent(QPainter& painter, bool darkShown, bool darkWash) const;
+
     QList<ProgressChart> m_data;
     std::optional<ui::Appearance> m_colorScheme;
     QList<PieSlice> m_slices;
+    ChartLayer m_layer;
 };
 
 } // namespace kairu

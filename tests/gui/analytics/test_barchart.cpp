@@ -111,7 +111,10 @@ private Q_SLOTS:
     void newDataRepaints()
     {
         BarChart chart(BarChartData({{"A", 1}}));
+        chart.resize(300, 200);
+        const QImage before = chartPixels(chart, Appearance::light);
         chart.setData(week());
+        QVERIFY(chartPixels(chart, Appearance::light) != before);
         QCOMPARE(chart.normalizedData().size(), 7);
         QCOMPARE(chart.normalizedData()[2].scale, 1.0);
         QCOMPARE(chart.normalizedData()[0].dataPoint, (DataPoint{"Mon", 2}));

@@ -1,10 +1,12 @@
 #include "app/analytics/charts/OverlayGradient.h"
+#include "app/analytics/charts/PieChartGeometry.h"
 #include "app/design/Palette.h"
 #include "gui/analytics/PieChart.h"
 #include "gui/analytics/PieChartContainer.h"
 #include "platform/ui/Theme.h"
 #include "viewtest/ViewTest.h"
 
+#include <QPainter>
 #include <QTest>
 #include <cmath>
 #include <numbers>
@@ -241,6 +243,32 @@ private Q_SLOTS:
         QCOMPARE(checkPixels(image, checks, 3), QString());
         QCOMPARE(warnings.take(), QStringList());
         saveScreenshot(container, QStringLiteral("three-rows"));
+    }
+
+    // The kept picture is the painted one, and is painted again when the appearance changes.
+    void keptPictureFollowsTheAppearance()
+    {
+        PieChartContainer container({row("a", red, 0.5), row("b", blue, 0.5)});
+        container.resize(300, 120);
+        const QImage light = chartPixels(container, Appearance::light);
+        const QImage dark = chartPixels(container, Appearance::dark);
+        QCOMPARE(chartPixels(container, Appearance::light), light);
+
+        QImage direct(container.size(), QImage::Format_ARGB32_Premultiplied);
+        direct.fill(Qt::transparent);
+        QPainter painter(&direct);
+        paintPieChart(painter, PieChartContainerLayout::area(300), container.slices(),
+                      PieChartContainerLayout::turnDegrees);
+        painter.end();
+        const QPoint low(150, 110);
+        QCOMPARE(direct.pixelColor(low).alpha(), 255);
+        for (const auto& [appearance, picture] :
+             {std::pair{Appearance::light, light}, std::pair{Appearance::dark, dark}})
+            QCOMPARE(checkPixels(picture,
+                                 {{"slice under the wash", low,
+                                   over(washAt(low.y(), appearance, appearance), direct.pixelColor(low))}},
+                                 3),
+                     QString());
     }
 
     // Kept clear of the sides: in a narrow container the circle shrinks to the width left.
