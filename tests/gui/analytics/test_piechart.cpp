@@ -94,6 +94,34 @@ QString checkPremultiplied(const QImage& image, const QList<PixelCheck>& checks,
     return failures.join(u'\n');
 }
 
+// The largest difference of any channel between two images of one size, or 256 when their sizes differ.
+int largestDifference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return 256;
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    return largest;
+}
+
+// A picture 120 by 90 points at `ratio`, painted by `paint` moved by `offset`.
+template <typename Paint> QImage pictureAt(double ratio, QPointF offset, Paint paint)
+{
+    QImage image((QSizeF(120, 90) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.translate(offset);
+    paint(painter);
+    return image;
+}
+
 } // namespace
 
 class TestPieChart : public QObject
@@ -269,6 +297,34 @@ private Q_SLOTS:
                                    over(washAt(low.y(), appearance, appearance), direct.pixelColor(low))}},
                                  3),
                      QString());
+    }
+
+    // At any pixel ratio and offset a repaint shows what painting would: from the kept picture where its
+    // pixels land on the device's, painted afresh where they would not.
+    void keptPictureMatchesPainting_data()
+    {
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<QPointF>("offset");
+        QTest::newRow("ratio 1") << 1.0 << QPointF(0, 0);
+        QTest::newRow("ratio 2, moved") << 2.0 << QPointF(3, 2);
+        QTest::newRow("ratio 1.5") << 1.5 << QPointF(0, 0);
+        QTest::newRow("half a pixel over") << 2.0 << QPointF(0.25, 0);
+    }
+    void keptPictureMatchesPainting()
+    {
+        QFETCH(double, ratio);
+        QFETCH(QPointF, offset);
+        PieChart pie({{red, 3}, {green, 2}, {blue, 1}});
+        pie.resize(100, 80);
+        const auto viaWidget = [&](QPainter& painter) {
+            pie.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+        };
+        const QImage direct = pictureAt(ratio, offset, [&](QPainter& painter) {
+            paintPieChart(painter, QRectF(0, 0, 100, 80), pie.slices());
+        });
+        QVERIFY(coveredPixels(direct) > 0);
+        QVERIFY(largestDifference(pictureAt(ratio, offset, viaWidget), direct) <= 1);
+        QVERIFY(largestDifference(pictureAt(ratio, offset, viaWidget), direct) <= 1); // now from the kept one
     }
 
     // Kept clear of the sides: in a narrow container the circle shrinks to the width left.
