@@ -108,6 +108,29 @@ private Q_SLOTS:
         }
     }
 
+    // Values the bounds cannot place paint without a fault or a painter warning.
+    void unplaceableValues_data()
+    {
+        QTest::addColumn<QList<DataPoint>>("points");
+        QTest::addColumn<std::optional<double>>("maxValue");
+        QTest::newRow("not a number")
+            << QList<DataPoint>{{"A", 1}, {"B", std::nan("")}} << std::optional<double>();
+        QTest::newRow("infinite") << QList<DataPoint>{{"A", 1}, {"B", HUGE_VAL}} << std::optional<double>();
+        QTest::newRow("far past the bounds")
+            << QList<DataPoint>{{"A", 1}, {"B", 1e300}} << std::optional<double>(2);
+    }
+    void unplaceableValues()
+    {
+        QFETCH(QList<DataPoint>, points);
+        QFETCH(std::optional<double>, maxValue);
+        PainterWarnings warnings;
+        BarChart chart(BarChartData(points, 0.0, maxValue));
+        chart.resize(300, 200);
+        const QImage image = chartPixels(chart, Appearance::light);
+        QVERIFY(coveredPixels(image) > 0);
+        QCOMPARE(warnings.take(), QStringList());
+    }
+
     void newDataRepaints()
     {
         BarChart chart(BarChartData({{"A", 1}}));
