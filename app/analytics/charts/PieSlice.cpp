@@ -18,7 +18,7 @@ double counted(double value)
 
 size_t qHash(const PieSlice& slice, size_t seed)
 {
-    return qHashMulti(seed, slice.start, slice.end, quint64(slice.color.rgba64()), int(slice.color.spec()));
+    return qHashMulti(seed, slice.start, slice.end, quint64(slice.color.rgba64()));
 }
 
 QList<PieSlice> calculateSlices(const QList<PieChartPair>& pairs)
