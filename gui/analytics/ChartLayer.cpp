@@ -31,13 +31,18 @@ void ChartLayer::paint(QPainter& painter, const QRectF& bounds, int look,
                        const std::function<void(QPainter&)>& paintContent)
 {
     const std::optional<double> fit = layerRatio(painter, bounds);
-    if (!fit) {
+    // A picture of a whole large screen is not worth its memory.
+    constexpr qint64 largestKept = 4096 * 4096;
+    const QSize pixels = fit ? (bounds.size() * *fit).toSize() : QSize();
+    if (!fit || qint64(pixels.width()) * pixels.height() > largestKept) {
         paintContent(painter);
         return;
     }
+    if (pixels.isEmpty())
+        return; // nothing of it would show
     const double ratio = *fit;
     if (m_image.isNull() || m_size != bounds.size() || m_pixelRatio != ratio || m_look != look) {
-        m_image = QImage((bounds.size() * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        m_image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
         m_image.setDevicePixelRatio(ratio);
         m_image.fill(Qt::transparent);
         QPainter layer(&m_image);

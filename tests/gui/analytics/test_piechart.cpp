@@ -1,6 +1,7 @@
 #include "app/analytics/charts/OverlayGradient.h"
 #include "app/analytics/charts/PieChartGeometry.h"
 #include "app/design/Palette.h"
+#include "gui/analytics/ChartLayer.h"
 #include "gui/analytics/PieChart.h"
 #include "gui/analytics/PieChartContainer.h"
 #include "platform/ui/Theme.h"
@@ -325,6 +326,33 @@ private Q_SLOTS:
         QVERIFY(coveredPixels(direct) > 0);
         QVERIFY(largestDifference(pictureAt(ratio, offset, viaWidget), direct) <= 1);
         QVERIFY(largestDifference(pictureAt(ratio, offset, viaWidget), direct) <= 1); // now from the kept one
+    }
+
+    // Nothing is kept of a picture too small to show or too large to be worth its memory.
+    void layerKeepsOnlyWhatPays_data()
+    {
+        QTest::addColumn<QSizeF>("size");
+        QTest::addColumn<int>("paintedDirectly");
+        QTest::newRow("under a pixel") << QSizeF(0.2, 0.4) << 0;
+        QTest::newRow("chart size") << QSizeF(300, 120) << 0;
+        QTest::newRow("larger than any screen") << QSizeF(5000, 4000) << 2;
+    }
+    void layerKeepsOnlyWhatPays()
+    {
+        QFETCH(QSizeF, size);
+        QFETCH(int, paintedDirectly);
+        PainterWarnings warnings;
+        QImage target(20, 20, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&target);
+        ChartLayer layer;
+        int direct = 0;
+        for (int frame = 0; frame < 2; ++frame)
+            layer.paint(painter, QRectF(QPointF(), size), 0, [&](QPainter& p) {
+                direct += &p == &painter;
+                p.fillRect(QRectF(QPointF(), size), Qt::red);
+            });
+        QCOMPARE(direct, paintedDirectly);
+        QCOMPARE(warnings.take(), QStringList());
     }
 
     // Kept clear of the sides: in a narrow container the circle shrinks to the width left.
