@@ -26,6 +26,7 @@
 #include "platform/time/Clock.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Focus.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/Theme.h"
 #include "platform/ui/TransitionSlot.h"
 
@@ -34,6 +35,8 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QShowEvent>
+#include <QTextCharFormat>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace kairu {
@@ -210,6 +213,15 @@ std::unique_ptr<QWidget> TempCalDay::buildDatePicker()
     picker->setObjectName(QStringLiteral("datePicker"));
     picker->setAccessibleName(QStringLiteral("ay"));
     picker->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    // Weekends in the same ink as the other days, as the desktop's own date pickers show them.
+    for (const Qt::DayOfWeek day : {Qt::Saturday, Qt::Sunday})
+        picker->setWeekdayTextFormat(day, picker->weekdayTextFormat(Qt::Monday));
+    // The month arrows in the app's own chevrons, white on the highlighted bar.
+    for (const auto& [name, symbol] : {std::pair{"qt_calendar_prevmonth", "chevron.left"},
+                                       std::pair{"qt_calendar_nextmonth", "chevron.right"}})
+        if (auto* arrow = picker->findChild<QToolButton*>(QLatin1StringView(name)))
+            arrow->setIcon(ui::Icons::symbol(QLatin1StringView(symbol), pickerArrowSide, devicePixelRatioF(),
+                                             Qt::white));
     picker->setSelectedDate(m_daySlideShow.selectedDate().toLocalTime().date());
     picker->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     // A click or Return on a day picks it; moving through the month with the keys does not.

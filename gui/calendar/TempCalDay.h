@@ -52,6 +52,7 @@ public:
     static constexpr qreal totalsPadding = 6;
     static constexpr qreal pickerMaxWidth = 380;
     static constexpr qreal pickerPadding = 24;
+    static constexpr qreal pickerArrowSide = 12;
 
     // The context and the selection outlive the screen.
     TempCalDay(const ViewContext& context, ActivityMenu& activityMenu, Params params,
