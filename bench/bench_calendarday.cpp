@@ -1,10 +1,12 @@
-// The calendar day screen over days of 50 stored sessions each: the Right and Left arrows, from the key press
-// until the new day's calendar has painted once, and the longest time the GUI thread spends in one event from
-// the press until the pager's slide has run out (target: at most 16 ms).
+// The main window's calendar page over days of 50 stored sessions each: the Right and Left arrows, from the
+// key press until the new day's calendar has painted once, and the longest time the GUI thread spends in one
+// event from the press until the pager's slide has run out (target: at most 16 ms).
 #include "InProcessLaunch.h"
 #include "TimingApplication.h"
 #include "app/analytics/AnalyticsMenu.h"
 #include "app/analytics/TimeSlideShowGenerator.h"
+#include "app/calendar/NewCalendarViewContainerViewModel.h"
+#include "app/settings/appstate/AppState.h"
 #include "app/store/SessionTaskCommandService.h"
 #include "gui/calendar/NewCalendarView.h"
 #include "gui/calendar/NewCalendarViewContainer.h"
@@ -13,7 +15,6 @@
 
 #include <QElapsedTimer>
 #include <QKeyEvent>
-#include <QVBoxLayout>
 #include <benchmark/benchmark.h>
 
 using namespace kairu;
@@ -48,7 +49,7 @@ void press(QWidget* target, Qt::Key key)
 
 void storeBusyDays(App& app)
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = app.viewContext().clock().now().toLocalTime().date();
     for (int d = -daysAround; d <= daysAround; ++d) {
         const QDateTime start = today.addDays(d).startOfDay().addSecs(30 * 60);
         // 50 sessions of 20 minutes, one every 27 minutes, from 00:30.
@@ -66,17 +67,28 @@ void BM_DayChangeByArrowKey(benchmark::State& state)
 {
     bench::LaunchedApp launched;
     storeBusyDays(launched.app);
-    QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* screen = new TempCalDay(launched.app.viewContext(), launched.app.activityMenu(), {}, &window);
-    layout->addWidget(screen);
-    window.resize(520, 760);
-    window.show();
-    window.activateWindow();
+    // The main window's calendar page, as the user reaches it, with no card over it.
+    launched.app.appState()->setShowiOSDownloadPopup(false);
+    launched.app.appState()->navigateToActiveMenu(MainMenuSelector::Calendar());
     launched.wait(1s);
+    TempCalDay* screen = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (!screen && top->isVisible())
+            screen = top->findChild<TempCalDay*>();
+    if (!screen) {
+        state.SkipWithError("no calendar page");
+        return;
+    }
+    QWidget& window = *screen->window();
+    window.activateWindow();
+    launched.wait(500ms);
+    if (launched.app.appState()->anyOverlayViewisShown()) {
+        state.SkipWithError("an overlay holds the keys");
+        return;
+    }
     double longestFirstPaint = 0;
     double longestStall = 0;
+    double longestKey = 0;
     int step = 0;
     for (auto _ : state) {
         // Right to the last busy day, then Left back, and again.
@@ -87,10 +99,12 @@ void BM_DayChangeByArrowKey(benchmark::State& state)
         QElapsedTimer pressed;
         pressed.start();
         firstPaint.timer.start();
+        const QDateTime before = screen->daySlideShow().selectedDate();
         press(&window, key);
+        const qint64 direct = pressed.nsecsElapsed();
         NewCalendarViewContainer* calendar = screen->calendar();
-        if (!calendar) {
-            state.SkipWithError("no calendar after the key");
+        if (!calendar || screen->daySlideShow().selectedDate() == before) {
+            state.SkipWithError("the key did not change the day");
             return;
         }
         calendar->calendarView()->installEventFilter(&firstPaint);
@@ -101,10 +115,12 @@ void BM_DayChangeByArrowKey(benchmark::State& state)
             return;
         }
         launched.wait(600ms); // the pager's slide
+        longestKey = std::max(longestKey, double(direct) / 1e6);
         longestFirstPaint = std::max(longestFirstPaint, double(firstPaint.paintedAtNs) / 1e6);
-        longestStall = std::max(longestStall, double(bench::timing()->longestNs) / 1e6);
+        longestStall = std::max(longestStall, double(std::max(direct, bench::timing()->longestNs)) / 1e6);
     }
     state.counters["first_paint_ms"] = longestFirstPaint;
+    state.counters["key_event_ms"] = longestKey;
     state.counters["longest_ms"] = longestStall;
     state.counters["sessions"] =
         double(screen->calendar() ? screen->calendar()->calendarView()->viewModel().values().size() : 0);
