@@ -75,7 +75,7 @@ TempCalDay::TempCalDay(const ViewContext& context, ActivityMenu& activityMenu, P
     connect(&m_daySlideShow, &TimeSlideShowGenerator::itemsChanged, this, &TempCalDay::pagesChanged);
     connect(&m_daySlideShow, &TimeSlideShowGenerator::selectedDateChanged, this,
             &TempCalDay::selectedDateChanged);
-    // The user's turns only; drags are off, so nothing but a scroll the pager refuses would come here.
+    // Turns made on the pager itself; with drags and scrolls refused there are none today.
     connect(m_pager, &PagedView::pageChanged, this,
             [this](int index) { m_daySlideShow.onItemPageChange(index); });
     connect(&services.sessionMachine, &SessionMachineObservable::stateChanged, this, [this] {
