@@ -71,6 +71,15 @@ ui::TextStyle AnalyticsButton::titleStyle()
     return style;
 }
 
+void AnalyticsButton::setTitle(const QString& title)
+{
+    if (m_props.title == title)
+        return;
+    m_props.title = title;
+    updateGeometry();
+    update();
+}
+
 QString AnalyticsButton::titleText() const
 {
     return localizedString(m_props.title);

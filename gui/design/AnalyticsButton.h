@@ -33,6 +33,8 @@ public:
     AnalyticsButton(ui::Animator& animator, Props props, QWidget* parent = nullptr);
 
     const Props& props() const { return m_props; }
+    // A new caption, as when the text it shows follows a selection.
+    void setTitle(const QString& title);
     QString titleText() const;
     static ui::TextStyle titleStyle();
 

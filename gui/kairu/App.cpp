@@ -116,10 +116,11 @@
 #include "gui/account/LoginViewContainer.h"
 #include "gui/calendar/AddOrEditCalendar.h"
 #include "gui/calendar/DesktopFolderChooser.h"
-#include "gui/calendar/OverrideCursorStack.h"
 #include "gui/calendar/NewCalendarContextMenu.h"
 #include "gui/calendar/NewSessionContextMenu.h"
+#include "gui/calendar/OverrideCursorStack.h"
 #include "gui/calendar/PickerItem.h"
+#include "gui/calendar/TempCalDay.h"
 #include "gui/input/ActivityTaskProvider.h"
 #include "gui/input/MiniPlayerProjectTypeahead.h"
 #include "gui/input/TaskSuggestionInputView.h"
@@ -509,10 +510,10 @@ void App::registerViewBuilders(ViewBuilders& builders, std::shared_ptr<SoundSyst
             return new AddOrEditCalendar(context, AddOrEditCalendarModel::Variant::Add(request.initialData),
                                          std::nullopt, parent);
         });
-    builders.editCalendarEvent.registerBuilder(
-        [](const ViewContext& context, QWidget* parent, const SheetType::EditCalendar& request) {
-            return new AddOrEditCalendar(context, AddOrEditCalendarModel::Variant::Edit(), request.event, parent);
-        });
+    builders.editCalendarEvent.registerBuilder([](const ViewContext& context, QWidget* parent,
+                                                  const SheetType::EditCalendar& request) {
+        return new AddOrEditCalendar(context, AddOrEditCalendarModel::Variant::Edit(), request.event, parent);
+    });
     builders.taskSuggestionInput.registerBuilder(
         [](const ViewContext& context, QWidget* parent, const TaskSuggestionInputArgs& args) {
             return new TaskSuggestionInputView(context, args, parent);
@@ -534,9 +535,18 @@ void App::registerViewBuilders(ViewBuilders& builders, std::shared_ptr<SoundSyst
         return new TodoListView(context, *m_todoSortableList,
                                 std::make_shared<InMemoryTodoRepository>(m_todoMemory), parent);
     });
-    for (ViewBuilder<>* page :
-         {&builders.calendarDay, &builders.analytics, &builders.tutorial, &builders.settings})
+    for (ViewBuilder<>* page : {&builders.analytics, &builders.tutorial, &builders.settings})
         page->registerBuilder(empty);
+    // The calendar page, and the calendar beside the timer screens and in the scratchpad: projected blocks
+    // on today.
+    builders.calendarDay.registerBuilder([this](const ViewContext& context, QWidget* parent) {
+        return new TempCalDay(context, *m_activityMenu, {.flags = {.isDoublePaneMode = false}}, parent);
+    });
+    builders.tempCalDay.registerBuilder(
+        [this](const ViewContext& context, QWidget* parent, bool isDoublePaneMode) {
+            return new TempCalDay(context, *m_activityMenu, {.flags = {.isDoublePaneMode = isDoublePaneMode}},
+                                  parent);
+        });
     for (ViewBuilder<>* page : {&builders.account, &builders.accountSettings})
         page->registerBuilder([](const ViewContext& context, QWidget* parent) {
             return new LoginViewContainer(context, LoginViewModel::ViewVariant::base(), parent);

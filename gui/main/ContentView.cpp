@@ -670,7 +670,7 @@ QWidget* ContentView::buildTimerScreen(MainPageScreen screen, bool isDoublePane,
         main->setParent(row);
         layout->addWidget(main, 1);
         layout->addWidget(new Divider(DSLineSeparator(), Qt::Vertical, row));
-        layout->addWidget(builders.calendarDay.build(m_context, row), 1);
+        layout->addWidget(builders.tempCalDay.build(m_context, row, true), 1);
         return row;
     };
     switch (screen) {

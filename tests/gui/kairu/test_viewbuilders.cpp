@@ -115,10 +115,11 @@ private Q_SLOTS:
         QWidget* second = builders.profileDetail.build(context, &parent, request);
         QVERIFY(second && second != first);
 
-        // Each view's gap is its own.
-        QVERIFY(!builders.tempCalDay.isRegistered());
+        // Each view's gap is its own: another table's missing view still tells.
+        ViewBuilders other;
+        QVERIFY(!other.tempCalDay.isRegistered());
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("No builder registered for \"TempCalDay\""));
-        QVERIFY(builders.tempCalDay.build(context, &parent, false));
+        QVERIFY(other.tempCalDay.build(context, &parent, false));
     }
 
     // A registered builder gets the context, the parent and the view's own arguments.
