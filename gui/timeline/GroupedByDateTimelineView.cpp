@@ -13,6 +13,7 @@
 #include "platform/ui/Paint.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextLayout.h"
+#include "platform/ui/TextLayoutCache.h"
 #include "platform/ui/Theme.h"
 
 #include <QElapsedTimer>
@@ -190,6 +191,9 @@ GroupedByDateTimelineView::GroupedByDateTimelineView(const QList<SessionTaskStru
       m_plan(groupedtimeline::plan(m_data, firstDate, lastDate, now)), m_renderHeader(renderHeader),
       m_appState(appState), m_services(services), m_stack(new LLazyVStack)
 {
+    // A day's rows repeat their names, categories and durations: laid out once for the whole list.
+    if (!m_services.textCache)
+        m_services.textCache = std::make_shared<ui::TextLayoutCache>();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* padded = new QWidget;
