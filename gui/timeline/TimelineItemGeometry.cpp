@@ -36,6 +36,10 @@ ui::TextStyle style(qreal size, const ui::NamedColor& color)
     return s;
 }
 
+// Which texts rows repeat: a clock range or notes are seldom the same twice, and would only push the
+// others out of the cache.
+enum class Repeats { often, seldom };
+
 // Lays out a text for its size, keeping the layout in `kept` when asked to.
 class Measure
 {
@@ -43,17 +47,18 @@ public:
     Measure(TimelineItemTexts* texts, ui::TextLayoutCache* cache) : m_texts(texts), m_cache(cache) {}
 
     QSizeF operator()(const QString& text, const ui::TextStyle& textStyle, qreal width,
-                      std::shared_ptr<const ui::TextLayout> TimelineItemTexts::*kept) const
+                      std::shared_ptr<const ui::TextLayout> TimelineItemTexts::*kept,
+                      Repeats repeats = Repeats::often) const
     {
         const qreal limit = std::isfinite(width) ? std::max<qreal>(0, width) : ui::TextLayout::unbounded;
-        if (!m_texts && !m_cache)
+        if (!m_texts)
             return ui::measureText(text, textStyle, limit);
         std::shared_ptr<const ui::TextLayout> layout =
-            m_cache ? m_cache->layout(text, textStyle, limit)
-                    : std::make_shared<const ui::TextLayout>(text, textStyle, limit);
+            m_cache && repeats == Repeats::often
+                ? m_cache->layout(text, textStyle, limit)
+                : std::make_shared<const ui::TextLayout>(text, textStyle, limit);
         const QSizeF size = layout->size();
-        if (m_texts)
-            m_texts->*kept = std::move(layout);
+        m_texts->*kept = std::move(layout);
         return size;
     }
 
@@ -167,8 +172,8 @@ TimelineItemGeometry timelineItemGeometry(const TimelineItemModel& model,
     }
 
     // Time line: the clock on the left, the duration at the right end.
-    const QSizeF clockSize =
-        measured(model.clockDisplay(), G::clockStyle(), TimelineItemLayoutInput::unbounded, &T::clock);
+    const QSizeF clockSize = measured(model.clockDisplay(), G::clockStyle(),
+                                      TimelineItemLayoutInput::unbounded, &T::clock, Repeats::seldom);
     const QSizeF durationSize = measured(model.durationDisplayCompact(), G::clockStyle(),
                                          TimelineItemLayoutInput::unbounded, &T::duration);
     const qreal timeTop = titleHeight + detailsSpacing;
@@ -215,7 +220,8 @@ TimelineItemGeometry timelineItemGeometry(const TimelineItemModel& model,
                 QRectF(g.notesColumn.right() - G::copyButtonSide, 0, G::copyButtonSide, G::copyButtonSide);
             const qreal textLeft = g.notesIcon.right() + hstackSpacing;
             const qreal textLimit = std::max<qreal>(0, g.copyButton.left() - notesMinimumGap - textLeft);
-            const QSizeF textSize = measured(model.notes, G::notesTextStyle(), textLimit, &T::notesText);
+            const QSizeF textSize =
+                measured(model.notes, G::notesTextStyle(), textLimit, &T::notesText, Repeats::seldom);
             g.notesText = QRectF(QPointF(textLeft, 0), textSize);
             g.notesColumn.setHeight(std::max({g.notesIcon.bottom(), textSize.height(), G::copyButtonSide}));
         }
