@@ -8,9 +8,11 @@
 #include "app/timeline/GroupedTimelinePlan.h"
 #include "gui/timeline/GroupedByDateTimelineView.h"
 #include "gui/timeline/LLazyVStack.h"
+#include "gui/timeline/RenderTimelineItem.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Paint.h"
+#include "platform/ui/TextLayoutCache.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -117,6 +119,34 @@ void BM_GroupedYearFirstPaint(benchmark::State& state)
     state.counters["with_grouping_ms"] = whole / double(state.iterations());
 }
 BENCHMARK(BM_GroupedYearFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One day's rows (274 sessions) made as the day's card makes them, shown and deleted: what a day arriving and
+// another leaving cost the GUI thread, spread over several turns by the card and the stack.
+void BM_DayOfRows(benchmark::State& state)
+{
+    Year year;
+    const QList<SessionTaskStruct> day = year.sessions.mid(0, 274);
+    TimelineRowServices services{*year.projects, year.toasts, [](const QString&) {}};
+    services.textCache = std::make_shared<ui::TextLayoutCache>();
+    QWidget card;
+    card.resize(768, 100);
+    card.show();
+    for (auto _ : state) {
+        QList<RenderTimelineItem*> rows;
+        rows.reserve(day.size());
+        for (const SessionTaskStruct& task : day) {
+            auto* row = new RenderTimelineItem(
+                task, 768, false, services, TimelineItemModel::TimingDisplayVariant::startToEndHour(), &card);
+            row->setTapAction([] {});
+            row->show();
+            rows.append(row);
+        }
+        qDeleteAll(rows);
+    }
+    state.counters["per_row_us"] = benchmark::Counter(
+        double(day.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_DayOfRows)->Unit(benchmark::kMillisecond);
 
 double threadCpuMs()
 {

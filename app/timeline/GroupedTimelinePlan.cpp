@@ -30,9 +30,20 @@ SortedOrder sortedOrder(const QList<SessionTaskStruct>& sessions)
     for (qsizetype i = 0; i < sessions.size(); ++i)
         keys.push_back(
             {sessions[i].startDate.toMSecsSinceEpoch(), sessions[i].endDate.toMSecsSinceEpoch(), i});
-    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+    const auto later = [](const Key& a, const Key& b) {
         return a.start != b.start ? a.start > b.start : a.end > b.end;
-    });
+    };
+    // Lists mostly come in time order (the store's) or latest first already: one pass tells, and spares the
+    // sort. Only a strictly rising list is reversed, as equal pairs keep their input order.
+    const bool latestFirst = std::is_sorted(keys.begin(), keys.end(), later);
+    const bool rising =
+        !latestFirst && std::adjacent_find(keys.begin(), keys.end(), [&later](const Key& a, const Key& b) {
+                            return !later(b, a);
+                        }) == keys.end();
+    if (rising)
+        std::reverse(keys.begin(), keys.end());
+    else if (!latestFirst)
+        std::stable_sort(keys.begin(), keys.end(), later);
     SortedOrder sorted;
     sorted.order.reserve(keys.size());
     sorted.starts.reserve(keys.size());
@@ -67,9 +78,38 @@ QStringList orderedKeys(const QHash<QString, QList<SessionTaskStruct>>& data)
     return keys;
 }
 
+namespace {
+
+// A key as the grouping writes it, "yyyy/MM/dd" in digits, read without parsing the format for each day; any
+// other text is left to the full parser.
+QDate canonicalKeyDate(QStringView key)
+{
+    if (key.size() != 10 || key[4] != u'/' || key[7] != u'/')
+        return {};
+    const auto number = [key](qsizetype from, qsizetype length) {
+        int value = 0;
+        for (qsizetype i = from; i < from + length; ++i) {
+            if (key[i] < u'0' || key[i] > u'9')
+                return -1;
+            value = value * 10 + (key[i].unicode() - u'0');
+        }
+        return value;
+    };
+    const int year = number(0, 4);
+    const int month = number(5, 2);
+    const int day = number(8, 2);
+    if (year < 0 || month < 0 || day < 0)
+        return {};
+    return QDate(year, month, day);
+}
+
+} // namespace
+
 QDateTime dayOfKey(const QString& key, const QDateTime& now)
 {
-    const QDate date = QDate::fromString(key, QStringLiteral("yyyy/MM/dd"));
+    QDate date = canonicalKeyDate(key);
+    if (!date.isValid())
+        date = QDate::fromString(key, QStringLiteral("yyyy/MM/dd"));
     const QDateTime midnight = date.startOfDay();
     return midnight.isValid() ? midnight : now;
 }

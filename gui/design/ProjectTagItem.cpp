@@ -2,12 +2,9 @@
 
 #include "app/design/Constant.h"
 #include "gui/design/BackgroundShape.h"
-#include "gui/design/Boxes.h"
-#include "gui/design/Disc.h"
-#include "gui/design/SmallCaret.h"
+#include "gui/design/ProjectTagPicture.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/Paint.h"
-#include "platform/ui/TextLayout.h"
 #include "platform/ui/Theme.h"
 
 #include <QPainter>
@@ -80,7 +77,8 @@ ProjectTagGeometry projectTagGeometry(qreal width, qreal titleWidth, bool withCa
     return g;
 }
 
-ProjectTagItem::ProjectTagItem(Props props, QWidget* parent) : QWidget(parent), m_props(std::move(props))
+ProjectTagItem::ProjectTagItem(Props props, QWidget* parent)
+    : QWidget(parent), m_picture(std::make_unique<ProjectTagPicture>(std::move(props)))
 {
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     const qreal reach = lineWidth;
@@ -88,54 +86,33 @@ ProjectTagItem::ProjectTagItem(Props props, QWidget* parent) : QWidget(parent), 
         {QMarginsF(reach, reach, reach, reach), [this](QPainter& painter) { paintUnderlay(painter); }});
 }
 
+ProjectTagItem::~ProjectTagItem() = default;
+
+const ProjectTagItem::Props& ProjectTagItem::props() const
+{
+    return m_picture->props();
+}
+
 QSize ProjectTagItem::sizeHint() const
 {
-    const qreal title = ui::measureText(m_props.project.title, titleStyle(m_props.color)).width();
-    return QSize(int(std::ceil(projectTagWidth(title, m_props.withCaret))),
-                 int(chipHeight(m_props.withCaret)));
+    return m_picture->sizeHint();
 }
 
 QSize ProjectTagItem::minimumSizeHint() const
 {
-    return QSize(int(std::ceil(chromeWidth(m_props.withCaret))), int(chipHeight(m_props.withCaret)));
-}
-
-QPainterPath ProjectTagItem::capsule() const
-{
-    const qreal h = chipHeight(m_props.withCaret);
-    return ui::continuousRoundedRect(QRectF(0, 0, width(), h), h * 0.5);
-}
-
-QPen ProjectTagItem::outlinePen() const
-{
-    return QPen(ui::color(m_props.color.withOpacity(outlineOpacity), this), lineWidth, Qt::SolidLine,
-                Qt::FlatCap, Qt::MiterJoin);
+    return QSize(int(std::ceil(chromeWidth(props().withCaret))), int(chipHeight(props().withCaret)));
 }
 
 void ProjectTagItem::paintUnderlay(QPainter& painter)
 {
-    strokeOutside(painter, capsule(), outlinePen(), rect());
+    const bool dark = ui::Theme::appearanceOf(this) == ui::Appearance::dark;
+    strokeOutside(painter, m_picture->capsule(width()), m_picture->outlinePen(dark), rect());
 }
 
 void ProjectTagItem::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const ui::TextStyle style = titleStyle(m_props.color);
-    const QString& title = m_props.project.title;
-    const ProjectTagGeometry g =
-        projectTagGeometry(width(), ui::measureText(title, style).width(), m_props.withCaret);
-
-    paintDisc(painter, g.dot, dotSide, ui::color(dotColor(m_props.project), this));
-    paintDisc(painter, g.dot, dotSide,
-              ui::color(ui::NamedColor::fixed(Qt::white).withOpacity(dotLightening), this));
-
-    const ui::TextLayout text(title, style, g.titleBox.width());
-    text.draw(painter, centredIn(g.titleBox, text.size()).topLeft(), ui::color(style.color, this));
-    if (m_props.withCaret)
-        strokeCaret(painter, g.caretFrame.center(), caretSize, 90,
-                    ui::color(m_props.color.withOpacity(caretOpacity), this), lineWidth);
-    painter.strokePath(capsule(), outlinePen());
+    m_picture->paint(painter, width(), ui::Theme::appearanceOf(this) == ui::Appearance::dark);
 }
 
 } // namespace kairu

@@ -5,8 +5,11 @@
 #include "platform/ui/TextStyle.h"
 
 #include <QWidget>
+#include <memory>
 
 namespace kairu {
+
+class ProjectTagPicture;
 
 // The capsule that names a category: a coloured dot, the title in bold on one line and, on request, a small
 // downward chevron in a larger capsule. It has no action and no hover of its own.
@@ -39,8 +42,9 @@ public:
     static ui::TextStyle titleStyle(const ui::NamedColor& color);
 
     explicit ProjectTagItem(Props props, QWidget* parent = nullptr);
+    ~ProjectTagItem() override;
 
-    const Props& props() const { return m_props; }
+    const Props& props() const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -49,10 +53,8 @@ protected:
 
 private:
     void paintUnderlay(QPainter& painter);
-    QPainterPath capsule() const;
-    QPen outlinePen() const;
 
-    Props m_props;
+    std::unique_ptr<ProjectTagPicture> m_picture;
 };
 
 struct ProjectTagGeometry

@@ -13,10 +13,12 @@
 #include "platform/ui/Paint.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextLayout.h"
+#include "platform/ui/TextLayoutCache.h"
 #include "platform/ui/Theme.h"
 
 #include <QElapsedTimer>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -39,21 +41,19 @@ constexpr qreal spineX = 34;
 // the rows over it. A day can hold hundreds of sessions, so its rows are built a batch per turn of the event
 // loop, top first; until the last batch the card keeps its estimated height, so the stack below it does not
 // shrink and grow back while it fills. A hidden card (scrolled away, on its way out) builds nothing until it
-// is shown again.
+// is shown again. Rows have fixed sizes: the card stacks them itself, so a batch places only its own rows
+// where a layout would go over the whole day again.
 class DayCard : public QWidget
 {
 public:
-    // A turn that builds rows also lays them out and paints, and may delete a day that left: 4 ms of rows
-    // keep it within a frame.
+    // A turn that builds rows also paints, and may delete a day that left: 4 ms of rows keep it within a
+    // frame.
     static constexpr qint64 turnBudgetMs = 4;
     using RowFactory = std::function<QWidget*(const SessionTaskStruct&)>;
 
     DayCard(QList<SessionTaskStruct> tasks, RowFactory makeRow, int estimatedHeight)
-        : m_tasks(std::move(tasks)), m_makeRow(std::move(makeRow)), m_estimatedHeight(estimatedHeight),
-          m_column(new QVBoxLayout(this))
+        : m_tasks(std::move(tasks)), m_makeRow(std::move(makeRow)), m_estimatedHeight(estimatedHeight)
     {
-        m_column->setContentsMargins(0, insideTop, 0, insideBottom);
-        m_column->setSpacing(0);
         buildRows();
     }
 
@@ -61,14 +61,10 @@ public:
 
     QSize sizeHint() const override
     {
-        const QSize built = QWidget::sizeHint();
-        return isComplete() ? built : QSize(built.width(), std::max(built.height(), m_estimatedHeight));
+        const int built = m_bottom + insideBottom;
+        return QSize(m_width, isComplete() ? built : std::max(built, m_estimatedHeight));
     }
-    QSize minimumSizeHint() const override
-    {
-        const QSize built = QWidget::minimumSizeHint();
-        return isComplete() ? built : QSize(built.width(), std::max(built.height(), m_estimatedHeight));
-    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void showEvent(QShowEvent* event) override
@@ -78,6 +74,13 @@ protected:
             m_waiting = false;
             buildRowsNextTurn();
         }
+    }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        if (event->size().width() != event->oldSize().width())
+            for (QWidget* row : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                place(row, row->y());
     }
     void paintEvent(QPaintEvent*) override
     {
@@ -89,6 +92,14 @@ protected:
     }
 
 private:
+    // Centred, and no wider than the card, as a centring layout places a fixed-size widget.
+    void place(QWidget* row, int y) const
+    {
+        const QSize hint = row->sizeHint();
+        const int rowWidth = std::min(hint.width(), width());
+        row->setGeometry((width() - rowWidth) / 2, y, rowWidth, hint.height());
+    }
+
     void buildRows()
     {
         // A batch as the day section builds them, cut short when the turn's time is spent: the turn also
@@ -101,20 +112,19 @@ private:
         turn.start();
         const qsizetype first = m_next;
         const qsizetype end = std::min(m_next + qsizetype(TimelineSection::rowsPerTurn), m_tasks.size());
-        // Showing a row lays out its card at once when rows were added since: the batch is laid out once, at
-        // its end.
-        m_column->setEnabled(false);
         while (m_next < end && (m_next == first || turn.elapsed() < turnBudgetMs)) {
             QWidget* row = m_makeRow(m_tasks[m_next++]);
-            m_column->addWidget(row, 0, Qt::AlignHCenter);
+            row->setParent(this);
+            place(row, m_bottom);
+            m_bottom += row->height();
+            m_width = std::max(m_width, row->sizeHint().width());
             // A row added to a card on screen would show a turn later, after the card was measured without
             // it.
             if (isVisible())
                 row->show();
         }
-        m_column->setEnabled(true);
-        m_column->activate();
         if (!isComplete()) {
+            updateGeometry();
             buildRowsNextTurn();
             return;
         }
@@ -129,7 +139,8 @@ private:
     QList<SessionTaskStruct> m_tasks;
     RowFactory m_makeRow;
     int m_estimatedHeight;
-    QVBoxLayout* m_column;
+    int m_bottom = insideTop; // under the last row built
+    int m_width = 0;
     qsizetype m_next = 0;
     bool m_waiting = false; // for the card to be shown again
 };
@@ -190,6 +201,9 @@ GroupedByDateTimelineView::GroupedByDateTimelineView(const QList<SessionTaskStru
       m_plan(groupedtimeline::plan(m_data, firstDate, lastDate, now)), m_renderHeader(renderHeader),
       m_appState(appState), m_services(services), m_stack(new LLazyVStack)
 {
+    // A day's rows repeat their names, categories and durations: laid out once for the whole list.
+    if (!m_services.textCache)
+        m_services.textCache = std::make_shared<ui::TextLayoutCache>();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* padded = new QWidget;

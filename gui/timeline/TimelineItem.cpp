@@ -4,12 +4,13 @@
 #include "app/design/types/ToastManagable.h"
 #include "app/design/types/ToastMessage.h"
 #include "gui/design/AssetImages.h"
-#include "gui/design/ProjectTagItem.h"
+#include "gui/design/ProjectTagPicture.h"
 #include "gui/design/SmallCaret.h"
 #include "gui/design/Tappable.h"
 #include "gui/timeline/AsyncRenderNotes.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/TextLayout.h"
+#include "platform/ui/TextLayoutCache.h"
 #include "platform/ui/Theme.h"
 
 #include <QClipboard>
@@ -40,13 +41,11 @@ protected:
     }
 };
 
-void drawText(QPainter& painter, const QString& text, const ui::TextStyle& style, const QRectF& box,
-              const QWidget* widget)
+void drawText(QPainter& painter, const std::shared_ptr<const ui::TextLayout>& text, const QRectF& box,
+              const QColor& color)
 {
-    if (box.isEmpty())
-        return;
-    ui::TextLayout(text, style, box.width() + 0.5)
-        .draw(painter, box.topLeft(), ui::color(style.color, widget));
+    if (text && !box.isEmpty())
+        text->draw(painter, box.topLeft(), color);
 }
 
 } // namespace
@@ -57,7 +56,8 @@ TimelineItem::TimelineItem(TimelineItemModel model, qreal width, bool withCaret,
       m_services(services)
 {
     if (const std::optional<Project> matched = m_model.matchedProject()) {
-        m_chip = new ProjectTagItem({false, *matched, DSCardForeground()}, this);
+        m_chip = std::make_unique<ProjectTagPicture>(
+            ProjectTagItem::Props{false, *matched, DSCardForeground()}, m_services.textCache.get());
         m_input.chipSize = QSizeF(m_chip->sizeHint());
     }
     const bool hasNotes = !m_model.notes.isEmpty();
@@ -70,11 +70,11 @@ TimelineItem::TimelineItem(TimelineItemModel model, qreal width, bool withCaret,
     layOut();
 }
 
+TimelineItem::~TimelineItem() = default;
+
 void TimelineItem::layOut()
 {
-    m_geometry = timelineItemGeometry(m_model, m_input);
-    if (m_chip)
-        m_chip->setGeometry(m_geometry.chip.toAlignedRect());
+    m_geometry = timelineItemGeometry(m_model, m_input, &m_texts, m_services.textCache.get());
     if (m_notes)
         m_notes->setGeometry(m_geometry.inlineNotes.toAlignedRect());
     if (m_copyButton)
@@ -101,43 +101,45 @@ void TimelineItem::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const TimelineItemGeometry& g = m_geometry;
-    const QColor grey = ui::color(DSGray(), this);
+    // Resolved once: each colour looked up on its own walks the widget's parents.
+    const bool dark = ui::Theme::appearanceOf(this) == ui::Appearance::dark;
+    const QColor grey = DSGray().resolved(dark);
 
     const TimelineItemIcon icon = m_model.icon();
-    if (icon.kind == TimelineItemIcon::Kind::image) {
+    if (icon.kind == TimelineItemIcon::Kind::image)
         paintTemplateAsset(painter, g.icon, icon.value, grey);
-    } else {
-        ui::TextStyle glyph;
-        glyph.size = 14;
-        glyph.color = DSGray();
-        glyph.lineLimit = 1;
-        drawText(painter, icon.value, glyph, g.icon, this);
-    }
+    else
+        drawText(painter, m_texts.glyph, g.icon, grey);
 
     if (!g.rail.isEmpty()) {
         const QPainterPath rail = ui::continuousRoundedRect(g.rail, TimelineItemGeometry::railCornerRadius);
-        painter.fillPath(rail, ui::color(m_model.pillColor, this));
+        painter.fillPath(rail, m_model.pillColor.resolved(dark));
         painter.fillPath(rail, QColor(255, 255, 255, 38)); // white at 0.15
     }
 
-    ui::TextStyle name = TimelineItemGeometry::nameStyle();
-    name.color = m_model.textColor();
-    drawText(painter, m_model.displayedName(), name, g.name, this);
-    drawText(painter, m_model.projectOrCalendarTitle, TimelineItemGeometry::calendarTitleStyle(),
-             g.calendarTitle, this);
-    drawText(painter, m_model.clockDisplay(), TimelineItemGeometry::clockStyle(), g.clock, this);
-    ui::TextStyle duration = TimelineItemGeometry::clockStyle();
-    duration.color = m_model.textColor();
-    drawText(painter, m_model.durationDisplayCompact(), duration, g.duration, this);
+    const QColor textColor = m_model.textColor().resolved(dark);
+    drawText(painter, m_texts.name, g.name, textColor);
+    drawText(painter, m_texts.calendarTitle, g.calendarTitle,
+             TimelineItemGeometry::calendarTitleStyle().color.resolved(dark));
+    drawText(painter, m_texts.clock, g.clock, TimelineItemGeometry::clockStyle().color.resolved(dark));
+    drawText(painter, m_texts.duration, g.duration, textColor);
 
     // Pause-type rows keep the chevron's column but draw nothing in it.
     if (!g.chevron.isEmpty() && m_model.type != SessionTaskType::pause)
-        strokeCaret(painter, g.chevron.center(), g.chevron.size(), 0, ui::color(DSLightGray(), this), 2);
+        strokeCaret(painter, g.chevron.center(), g.chevron.size(), 0, DSLightGray().resolved(dark), 2);
 
     if (!g.notesText.isEmpty() || !g.notesIcon.isEmpty()) {
         paintTemplateAsset(painter, g.notesIcon, QStringLiteral("Notes"),
-                           ui::color(DSGray().withOpacity(0.6), this));
-        drawText(painter, m_model.notes, TimelineItemGeometry::notesTextStyle(), g.notesText, this);
+                           DSGray().withOpacity(0.6).resolved(dark));
+        drawText(painter, m_texts.notesText, g.notesText,
+                 TimelineItemGeometry::notesTextStyle().color.resolved(dark));
+    }
+
+    if (m_chip) {
+        // Where the chip's own widget stood, on whole pixels.
+        const QRect chip = g.chip.toAlignedRect();
+        painter.translate(chip.topLeft());
+        m_chip->paint(painter, chip.width(), dark);
     }
 }
 

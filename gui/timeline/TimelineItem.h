@@ -5,15 +5,18 @@
 #include "gui/timeline/TimelineRowServices.h"
 
 #include <QWidget>
+#include <memory>
 
 namespace kairu {
 
 class AsyncRenderNotes;
-class ProjectTagItem;
+class ProjectTagPicture;
 
 // One row of the activity timeline: the glyph, the coloured rail, the name with its category chip, the clock
 // and duration line and the notes with a copy button, stacked at 550 or less (or unbounded) and side by
 // side above. Only the copy button and links in the notes take clicks; any other click goes to the container.
+// A list holds hundreds of rows, so a row paints its texts and category chip itself, from the layouts made
+// when it was measured, and has child widgets only for what takes clicks.
 class TimelineItem : public QWidget
 {
     Q_OBJECT
@@ -21,6 +24,7 @@ class TimelineItem : public QWidget
 public:
     TimelineItem(TimelineItemModel model, qreal width, bool withCaret, bool compactHeight,
                  const TimelineRowServices& services, QWidget* parent = nullptr);
+    ~TimelineItem() override;
 
     const TimelineItemModel& model() const { return m_model; }
     const TimelineItemGeometry& geometry() const { return m_geometry; }
@@ -44,7 +48,8 @@ private:
     TimelineItemLayoutInput m_input;
     TimelineRowServices m_services;
     TimelineItemGeometry m_geometry;
-    ProjectTagItem* m_chip = nullptr;
+    TimelineItemTexts m_texts;
+    std::unique_ptr<ProjectTagPicture> m_chip;
     AsyncRenderNotes* m_notes = nullptr;
     QWidget* m_copyButton = nullptr;
 };

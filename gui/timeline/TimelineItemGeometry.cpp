@@ -6,6 +6,7 @@
 #include "gui/timeline/AsyncRenderNotes.h"
 #include "gui/timeline/NotesLayout.h"
 #include "platform/ui/TextLayout.h"
+#include "platform/ui/TextLayoutCache.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,21 +36,44 @@ ui::TextStyle style(qreal size, const ui::NamedColor& color)
     return s;
 }
 
-QSizeF measured(const QString& text, const ui::TextStyle& textStyle, qreal width)
-{
-    return ui::measureText(text, textStyle,
-                           std::isfinite(width) ? std::max<qreal>(0, width) : ui::TextLayout::unbounded);
-}
+// Which texts rows repeat: a clock range or notes are seldom the same twice, and would only push the
+// others out of the cache.
+enum class Repeats { often, seldom };
 
-QSizeF iconSize(const TimelineItemModel& model)
+// Lays out a text for its size, keeping the layout in `kept` when asked to.
+class Measure
+{
+public:
+    Measure(TimelineItemTexts* texts, ui::TextLayoutCache* cache) : m_texts(texts), m_cache(cache) {}
+
+    QSizeF operator()(const QString& text, const ui::TextStyle& textStyle, qreal width,
+                      std::shared_ptr<const ui::TextLayout> TimelineItemTexts::*kept,
+                      Repeats repeats = Repeats::often) const
+    {
+        const qreal limit = std::isfinite(width) ? std::max<qreal>(0, width) : ui::TextLayout::unbounded;
+        if (!m_texts)
+            return ui::measureText(text, textStyle, limit);
+        std::shared_ptr<const ui::TextLayout> layout =
+            m_cache && repeats == Repeats::often
+                ? m_cache->layout(text, textStyle, limit)
+                : std::make_shared<const ui::TextLayout>(text, textStyle, limit);
+        const QSizeF size = layout->size();
+        m_texts->*kept = std::move(layout);
+        return size;
+    }
+
+private:
+    TimelineItemTexts* m_texts;
+    ui::TextLayoutCache* m_cache;
+};
+
+QSizeF iconSize(const TimelineItemModel& model, const Measure& measured)
 {
     const TimelineItemIcon icon = model.icon();
     if (icon.kind == TimelineItemIcon::Kind::image)
         return {imageGlyphHeight, imageGlyphHeight}; // the catalogue's interface images are square
-    ui::TextStyle glyph;
-    glyph.size = 14;
-    glyph.lineLimit = 1;
-    return ui::measureText(icon.value, glyph);
+    return measured(icon.value, TimelineItemGeometry::glyphStyle(), TimelineItemLayoutInput::unbounded,
+                    &TimelineItemTexts::glyph);
 }
 
 } // namespace
@@ -57,6 +81,15 @@ QSizeF iconSize(const TimelineItemModel& model)
 bool TimelineItemGeometry::isSideBySide(qreal width)
 {
     return std::isfinite(width) && width > sideBySideAbove;
+}
+
+ui::TextStyle TimelineItemGeometry::glyphStyle()
+{
+    ui::TextStyle s;
+    s.size = 14;
+    s.color = DSGray();
+    s.lineLimit = 1;
+    return s;
 }
 
 ui::TextStyle TimelineItemGeometry::nameStyle()
@@ -82,9 +115,14 @@ ui::TextStyle TimelineItemGeometry::notesTextStyle()
 }
 
 TimelineItemGeometry timelineItemGeometry(const TimelineItemModel& model,
-                                          const TimelineItemLayoutInput& input)
+                                          const TimelineItemLayoutInput& input, TimelineItemTexts* texts,
+                                          ui::TextLayoutCache* cache)
 {
     using G = TimelineItemGeometry;
+    using T = TimelineItemTexts;
+    const Measure measured(texts, cache);
+    if (texts)
+        *texts = {};
     G g;
     const qreal width = input.width;
     const bool bounded = std::isfinite(width);
@@ -102,7 +140,7 @@ TimelineItemGeometry timelineItemGeometry(const TimelineItemModel& model,
         bounded ? std::max<qreal>(0, mainWidth - detailsLeft - chevronWidth - G::trailingPadding)
                 : TimelineItemLayoutInput::unbounded;
 
-    const QSizeF glyph = iconSize(model);
+    const QSizeF glyph = iconSize(model, measured);
     g.icon = QRectF(left + (G::iconColumn - glyph.width()) / 2, iconOffset, glyph.width(), glyph.height());
     const qreal railHeight = input.compactHeight ? G::compactRailHeight : model.totalHeight();
     if (!isPauseType)
@@ -112,12 +150,13 @@ TimelineItemGeometry timelineItemGeometry(const TimelineItemModel& model,
     const qreal chipRoom = input.chipSize ? input.chipSize->width() + hstackSpacing : 0;
     const qreal nameLimit = bounded ? std::max<qreal>(0, std::min(width * 0.7, detailsWidth - chipRoom))
                                     : TimelineItemLayoutInput::unbounded;
-    const QSizeF nameSize = measured(model.displayedName(), G::nameStyle(), nameLimit);
+    const QSizeF nameSize = measured(model.displayedName(), G::nameStyle(), nameLimit, &T::name);
     g.name = QRectF(detailsLeft, 0, nameSize.width(), nameSize.height());
     qreal nameBlockHeight = nameSize.height();
     qreal nameBlockWidth = nameSize.width();
     if (std::holds_alternative<TimelineItemModel::Calendar>(model.variant)) {
-        const QSizeF titleSize = measured(model.projectOrCalendarTitle, G::calendarTitleStyle(), nameLimit);
+        const QSizeF titleSize =
+            measured(model.projectOrCalendarTitle, G::calendarTitleStyle(), nameLimit, &T::calendarTitle);
         g.calendarTitle =
             QRectF(detailsLeft, nameBlockHeight + nameBlockSpacing, titleSize.width(), titleSize.height());
         nameBlockHeight = g.calendarTitle.bottom();
@@ -133,10 +172,10 @@ TimelineItemGeometry timelineItemGeometry(const TimelineItemModel& model,
     }
 
     // Time line: the clock on the left, the duration at the right end.
-    const QSizeF clockSize =
-        measured(model.clockDisplay(), G::clockStyle(), TimelineItemLayoutInput::unbounded);
-    const QSizeF durationSize =
-        measured(model.durationDisplayCompact(), G::clockStyle(), TimelineItemLayoutInput::unbounded);
+    const QSizeF clockSize = measured(model.clockDisplay(), G::clockStyle(),
+                                      TimelineItemLayoutInput::unbounded, &T::clock, Repeats::seldom);
+    const QSizeF durationSize = measured(model.durationDisplayCompact(), G::clockStyle(),
+                                         TimelineItemLayoutInput::unbounded, &T::duration);
     const qreal timeTop = titleHeight + detailsSpacing;
     const qreal timeRight = bounded ? detailsLeft + detailsWidth - timeLineTrailing
                                     : detailsLeft + clockSize.width() + hstackSpacing + durationSize.width();
@@ -181,7 +220,8 @@ TimelineItemGeometry timelineItemGeometry(const TimelineItemModel& model,
                 QRectF(g.notesColumn.right() - G::copyButtonSide, 0, G::copyButtonSide, G::copyButtonSide);
             const qreal textLeft = g.notesIcon.right() + hstackSpacing;
             const qreal textLimit = std::max<qreal>(0, g.copyButton.left() - notesMinimumGap - textLeft);
-            const QSizeF textSize = measured(model.notes, G::notesTextStyle(), textLimit);
+            const QSizeF textSize =
+                measured(model.notes, G::notesTextStyle(), textLimit, &T::notesText, Repeats::seldom);
             g.notesText = QRectF(QPointF(textLeft, 0), textSize);
             g.notesColumn.setHeight(std::max({g.notesIcon.bottom(), textSize.height(), G::copyButtonSide}));
         }

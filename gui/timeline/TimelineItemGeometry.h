@@ -6,9 +6,15 @@
 #include <QSizeF>
 #include <QString>
 #include <limits>
+#include <memory>
 #include <optional>
 
 namespace kairu {
+
+namespace ui {
+class TextLayout;
+class TextLayoutCache;
+} // namespace ui
 
 class TimelineItemModel;
 
@@ -60,13 +66,31 @@ struct TimelineItemGeometry
 
     // Stacked at 550 or less and when unbounded, side by side above.
     static bool isSideBySide(qreal width);
+    // An icon that is a character rather than an image.
+    static ui::TextStyle glyphStyle();
     static ui::TextStyle nameStyle();
     static ui::TextStyle calendarTitleStyle();
     static ui::TextStyle clockStyle();
     static ui::TextStyle notesTextStyle();
 };
 
+// The texts of a row laid out where its geometry measured them, kept so that painting does not shape them
+// again; none for a part the row does not have.
+struct TimelineItemTexts
+{
+    std::shared_ptr<const ui::TextLayout> glyph;
+    std::shared_ptr<const ui::TextLayout> name;
+    std::shared_ptr<const ui::TextLayout> calendarTitle;
+    std::shared_ptr<const ui::TextLayout> clock;
+    std::shared_ptr<const ui::TextLayout> duration;
+    std::shared_ptr<const ui::TextLayout> notesText;
+};
+
+// With `texts` the measured texts are kept there; with `cache` they are shared with the other rows laid out
+// through it.
 TimelineItemGeometry timelineItemGeometry(const TimelineItemModel& model,
-                                          const TimelineItemLayoutInput& input);
+                                          const TimelineItemLayoutInput& input,
+                                          TimelineItemTexts* texts = nullptr,
+                                          ui::TextLayoutCache* cache = nullptr);
 
 } // namespace kairu

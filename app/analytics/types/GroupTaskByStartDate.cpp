@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QMap>
 #include <QStringList>
+#include <algorithm>
+#include <functional>
 #include <numeric>
 #include <vector>
 
@@ -113,6 +115,21 @@ QHash<QString, QList<SessionTaskStruct>> groupTaskByStartDate(const QList<Sessio
     }
     QHash<QString, QList<SessionTaskStruct>> groups;
     groups.reserve(dayNames.size());
+    // An order that runs through the input one way or the other (sorted from the store, or reversed) reads it
+    // in sequence already: each session is copied straight onto the end of its day's list.
+    const bool sequential = std::is_sorted(order.begin(), order.end(), std::less<>()) ||
+                            std::is_sorted(order.begin(), order.end(), std::greater<>());
+    if (sequential) {
+        std::vector<QList<SessionTaskStruct>*> lists(size_t(dayNames.size()));
+        for (qsizetype d = 0; d < dayNames.size(); ++d)
+            groups[dayNames[d]].reserve(counts[size_t(d)]);
+        // Taken once every day is in: the table no longer moves.
+        for (qsizetype d = 0; d < dayNames.size(); ++d)
+            lists[size_t(d)] = &groups[dayNames[d]];
+        for (size_t p = 0; p < order.size(); ++p)
+            lists[size_t(dayOf[p])]->append(sessionTasks[order[p]]);
+        return groups;
+    }
     std::vector<SessionTaskStruct*> bases(size_t(dayNames.size()));
     for (qsizetype d = 0; d < dayNames.size(); ++d) {
         QList<SessionTaskStruct>& list = groups[dayNames[d]];

@@ -131,6 +131,39 @@ private Q_SLOTS:
         QCOMPARE(orderedKeys(data), (QStringList{"2024/03/05", "2024/03/04"}));
     }
 
+    // Latest start first, then latest end, equal pairs in input order, whatever order the list comes in:
+    // rising (as the store hands it out), falling, or neither.
+    void sortOrder_data()
+    {
+        QTest::addColumn<QList<SessionTaskStruct>>("sessions");
+        QTest::addColumn<QStringList>("expected");
+        const auto at = [](const char* id, int hour, int minutes = 25) {
+            return sessionAt(QLatin1String(id), march(5, hour), minutes);
+        };
+        QTest::newRow("rising") << QList{at("a", 8), at("b", 9), at("c", 10)} << QStringList{"c", "b", "a"};
+        QTest::newRow("rising, equal starts")
+            << QList{at("a", 8), at("short", 9, 10), at("long", 9, 50)} << QStringList{"long", "short", "a"};
+        QTest::newRow("rising but for a twin")
+            << QList{at("a", 8), at("twin1", 9), at("twin2", 9), at("c", 10)}
+            << QStringList{"c", "twin1", "twin2", "a"};
+        QTest::newRow("falling, twins in input order")
+            << QList{at("c", 10), at("twin2", 9), at("twin1", 9), at("a", 8)}
+            << QStringList{"c", "twin2", "twin1", "a"};
+        QTest::newRow("shuffled") << QList{at("b", 9), at("c", 10), at("a", 8), at("d", 11)}
+                                  << QStringList{"d", "c", "b", "a"};
+        QTest::newRow("one") << QList{at("a", 8)} << QStringList{"a"};
+        QTest::newRow("none") << QList<SessionTaskStruct>{} << QStringList{};
+    }
+    void sortOrder()
+    {
+        QFETCH(QList<SessionTaskStruct>, sessions);
+        QFETCH(QStringList, expected);
+        QStringList ids;
+        for (const SessionTaskStruct& task : sortSessions(sessions))
+            ids.append(task.id);
+        QCOMPARE(ids, expected);
+    }
+
     // Grouping in a given order keeps that order within each day, whether or not it takes every session once.
     void groupInGivenOrder_data()
     {
@@ -141,6 +174,12 @@ private Q_SLOTS:
             << QList<int>{3, 0, 2, 1, 4} << QStringList{"d", "a", "b"} << QStringList{"c", "e"};
         QTest::newRow("one twice, one left out")
             << QList<int>{2, 2, 0, 3} << QStringList{"a", "d"} << QStringList{"c", "c"};
+        QTest::newRow("input order") << QList<int>{0, 1, 2, 3, 4} << QStringList{"a", "b", "d"}
+                                     << QStringList{"c", "e"};
+        QTest::newRow("reversed") << QList<int>{4, 3, 2, 1, 0} << QStringList{"d", "b", "a"}
+                                  << QStringList{"e", "c"};
+        QTest::newRow("rising with a repeat")
+            << QList<int>{0, 2, 2, 4} << QStringList{"a"} << QStringList{"c", "c", "e"};
         QTest::newRow("none") << QList<int>{} << QStringList{} << QStringList{};
     }
     void groupInGivenOrder()
@@ -225,6 +264,32 @@ private Q_SLOTS:
         QCOMPARE(total, sessions.size());
         const GroupedTimelinePlan plan = groupedtimeline::plan(data, march(1), march(10), march(20));
         QCOMPARE(plan.days.size(), data.size());
+    }
+
+    // A key read back is its day's local midnight, whether it is read quickly (as the grouping writes keys)
+    // or by the full parser; text that is no date is now.
+    void keyReadBack_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QDateTime>("expected");
+        const QDateTime now = march(20, 12);
+        QTest::newRow("written by the grouping") << "2024/03/05" << march(5);
+        QTest::newRow("leap day") << "2024/02/29" << QDateTime(QDate(2024, 2, 29), QTime(0, 0));
+        QTest::newRow("no such day") << "2023/02/29" << now;
+        QTest::newRow("month 13") << "2024/13/01" << now;
+        QTest::newRow("letters") << "2024/0a/05" << now;
+        QTest::newRow("five-digit year") << "99999/12/31" << now;
+        QTest::newRow("empty") << "" << now;
+    }
+    void keyReadBack()
+    {
+        QFETCH(QString, key);
+        QFETCH(QDateTime, expected);
+        const QDateTime now = march(20, 12);
+        QCOMPARE(dayOfKey(key, now), expected);
+        // The full parser agrees wherever it reads a date.
+        const QDate parsed = QDate::fromString(key, QStringLiteral("yyyy/MM/dd"));
+        QCOMPARE(dayOfKey(key, now), parsed.isValid() ? parsed.startOfDay() : now);
     }
 };
 

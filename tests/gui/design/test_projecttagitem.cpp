@@ -1,9 +1,12 @@
 #include "ControlFixture.h"
 
 #include "gui/design/ProjectTagItem.h"
+#include "gui/design/ProjectTagPicture.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/TextLayout.h"
+#include "platform/ui/Theme.h"
 
+#include <QPainter>
 #include <QVBoxLayout>
 
 using namespace kairu;
@@ -16,6 +19,30 @@ Project category(const QString& id, const QString& title, ColorHash color)
 {
     return Project{id, title, std::nullopt, ProjectStatus::active, color};
 }
+
+// Paints a chip picture where a chip widget would stand, over the same fill as `Host`.
+class PictureHost : public QWidget
+{
+public:
+    PictureHost(QSize size, const ProjectTagPicture& picture, QRect chip) : m_picture(picture), m_chip(chip)
+    {
+        resize(size);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const bool dark = ui::Theme::appearanceOf(this) == Appearance::dark;
+        painter.fillRect(rect(), DSBackground().resolved(dark));
+        painter.translate(m_chip.topLeft());
+        m_picture.paint(painter, m_chip.width(), dark);
+    }
+
+private:
+    const ProjectTagPicture& m_picture;
+    QRect m_chip;
+};
 
 qreal titleWidth(const QString& title)
 {
@@ -37,6 +64,8 @@ private Q_SLOTS:
     void longTitleStaysOnOneLine();
     void colourDrivesTitleCaretAndOutline_data();
     void colourDrivesTitleCaretAndOutline();
+    void pictureLooksLikeTheWidget_data();
+    void pictureLooksLikeTheWidget();
     void screenshots();
 };
 
@@ -161,6 +190,36 @@ void TestProjectTagItem::colourDrivesTitleCaretAndOutline()
         QVERIFY(findColor(image, caret, blend(white, resolved(used.withOpacity(0.3), appearance)), 12));
         QCOMPARE(findColor(image, caret, ink, 30), std::nullopt);
     }
+}
+
+// A view drawing many chips paints the picture: the same pixels as the widget with its outline layer, the
+// outline's outer half included, at its natural width and squeezed.
+void TestProjectTagItem::pictureLooksLikeTheWidget_data()
+{
+    QTest::addColumn<bool>("withCaret");
+    QTest::addColumn<Project>("project");
+    QTest::addColumn<int>("width"); // 0: the chip's own
+    QTest::newRow("plain") << false << category("a1", "Writing", ColorHash::three) << 0;
+    QTest::newRow("with caret") << true << category("a2", "Deep work", ColorHash::seven) << 0;
+    QTest::newRow("break") << false << category(REST_KEY, "Break", ColorHash::one) << 0;
+    QTest::newRow("squeezed") << true << category("a3", "A category with a long name", ColorHash::five) << 90;
+}
+
+void TestProjectTagItem::pictureLooksLikeTheWidget()
+{
+    QFETCH(bool, withCaret);
+    QFETCH(Project, project);
+    QFETCH(int, width);
+    const ProjectTagItem::Props props{.withCaret = withCaret, .project = project};
+    Host host(QSize(240, 44));
+    auto* chip = new ProjectTagItem(props);
+    const QSize size(width > 0 ? width : chip->sizeHint().width(), chip->sizeHint().height());
+    host.place(chip, QPoint(10, 10), size);
+    const ProjectTagPicture picture(props);
+    QCOMPARE(picture.sizeHint(), chip->sizeHint());
+    PictureHost painted(host.size(), picture, chip->geometry());
+    for (const Appearance appearance : {Appearance::light, Appearance::dark})
+        QCOMPARE(grabView(painted, appearance), grabView(host, appearance));
 }
 
 void TestProjectTagItem::screenshots()

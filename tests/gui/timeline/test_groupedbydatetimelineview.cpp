@@ -318,6 +318,49 @@ private Q_SLOTS:
         QVERIFY(!rows.last()->visibleRegion().isEmpty());
     }
 
+    // While a long day fills in, the rows built so far stand one under another from the top of its card, and
+    // the card keeps its estimated height below them; once full, it is as tall as its rows.
+    void aFillingDayStacksItsRowsFromTheTop()
+    {
+        ViewFixture f;
+        QList<SessionTaskStruct> sessions;
+        for (int i = 0; i < 200; ++i)
+            sessions.append(sessionAt(QString::number(i), dayAt(1, 0).addSecs(i * 420), 5));
+        std::unique_ptr<GroupedByDateTimelineView> view(f.make(sessions, true, true));
+        view->resize(600, 500);
+        view->show();
+        QWidget* day = view->stack()->bodyOf(QStringLiteral("2024/06/29"));
+        QVERIFY(day);
+        const auto stacked = [day](int built) {
+            QList<RenderTimelineItem*> rows = day->findChildren<RenderTimelineItem*>();
+            if (rows.size() != built)
+                return QStringLiteral("%1 rows, not %2").arg(rows.size()).arg(built);
+            std::sort(rows.begin(), rows.end(),
+                      [](RenderTimelineItem* a, RenderTimelineItem* b) { return a->y() < b->y(); });
+            int y = 16; // the card's top padding
+            for (RenderTimelineItem* row : rows) {
+                if (row->y() != y)
+                    return QStringLiteral("row %1 at %2, not %3")
+                        .arg(row->sessionTask().id)
+                        .arg(row->y())
+                        .arg(y);
+                y += row->height();
+            }
+            QWidget* card = rows.first()->parentWidget();
+            if (built < 200 && card->height() < y + 32)
+                return QStringLiteral("card %1 high under rows reaching %2").arg(card->height()).arg(y);
+            if (built == 200 && card->height() != y + 32)
+                return QStringLiteral("full card %1 high, rows reach %2").arg(card->height()).arg(y);
+            return QString();
+        };
+        settleLayouts();
+        const int first = int(day->findChildren<RenderTimelineItem*>().size());
+        QVERIFY(first < 200);
+        QCOMPARE(stacked(first), QString());
+        // The last batch reaches the card's height through a chain of layout requests.
+        QTRY_COMPARE(stacked(200), QString());
+    }
+
     // A long day scrolled far away leaves the screen at once; its rows go over the next turns, and it builds
     // no more rows meanwhile. What stays is the rows of the sections built now.
     void aDayScrolledAwayGoesOverTurns()

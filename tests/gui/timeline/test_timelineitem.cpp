@@ -10,6 +10,7 @@
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
 #include "platform/ui/Paint.h"
+#include "platform/ui/TextLayoutCache.h"
 #include "platform/ui/Theme.h"
 #include "viewtest/ViewTest.h"
 
@@ -365,6 +366,59 @@ private Q_SLOTS:
             const QImage image = grabView(group, ui::Appearance::dark);
             QVERIFY(!image.isNull());
             QCOMPARE(warnings.take(), QStringList());
+        }
+    }
+
+    // Rows that share laid-out texts through a list's cache paint exactly what a row on its own paints, also
+    // when the cache first laid the same texts out for rows of another width.
+    void sharedTextsLookTheSame_data()
+    {
+        QTest::addColumn<qreal>("width");
+        QTest::addColumn<qreal>("otherWidth");
+        QTest::addColumn<QString>("notes"); // painted by the row itself only side by side
+        QTest::newRow("stacked") << 500.0 << 260.0 << "";
+        QTest::newRow("side by side") << 760.0 << 600.0 << "Stopped: a long meeting about the report";
+        QTest::newRow("unbounded") << unbounded << 300.0 << "";
+    }
+    void sharedTextsLookTheSame()
+    {
+        QFETCH(qreal, width);
+        QFETCH(qreal, otherWidth);
+        QFETCH(QString, notes);
+        RowFixture f;
+        TimelineRowServices shared = f.services();
+        shared.textCache = std::make_shared<ui::TextLayoutCache>();
+        EventCalendarDomain event;
+        event.id = QStringLiteral("E1");
+        event.title = QStringLiteral("Team standup with the whole writing group");
+        event.startDate = at(12, 0);
+        event.endDate = at(12, 30);
+        event.calendar =
+            CalendarDomain{QStringLiteral("C"), QStringLiteral("Writing"), QColor(0x1E, 0x88, 0xE5), true};
+        const QList<TimelineItemModel::Variant> variants{
+            TimelineItemModel::Session{task(SessionTaskType::fullFocus,
+                                            "Write the quarterly report for the board", notes, at(9, 0),
+                                            at(10, 5))},
+            TimelineItemModel::Session{task(SessionTaskType::rest, "Walk", notes, at(10, 5), at(10, 20))},
+            TimelineItemModel::Calendar{event}, TimelineItemModel::Pause{pauseMeta(at(9, 20), at(9, 30))}};
+        const auto row = [&f](const TimelineItemModel::Variant& variant, qreal rowWidth,
+                              const TimelineRowServices& services) {
+            auto item = std::make_unique<TimelineItem>(TimelineItemModel(variant, *f.projects), rowWidth,
+                                                       true, false, services);
+            item->resize(item->sizeHint());
+            return item;
+        };
+        for (const TimelineItemModel::Variant& variant : variants) {
+            const auto other = row(variant, otherWidth, shared);
+            const auto alone = row(variant, width, f.services());
+            const auto first = row(variant, width, shared);
+            const auto second = row(variant, width, shared);
+            QCOMPARE(first->geometry().size, alone->geometry().size);
+            for (const ui::Appearance appearance : {ui::Appearance::light, ui::Appearance::dark}) {
+                const QImage expected = grabView(*alone, appearance);
+                QCOMPARE(grabView(*first, appearance), expected);
+                QCOMPARE(grabView(*second, appearance), expected);
+            }
         }
     }
 
