@@ -181,8 +181,8 @@ void fillBar(QPainter& painter, const QRectF& bar, double radius, const QBrush& 
         painter.fillPath(ui::continuousRoundedRect(bar, radius), brush);
 }
 
-void drawBar(QPainter& painter, const QRectF& bar, double radius, const BarData& data, bool dark,
-             double scale)
+// A bar's fill from its top edge to its bottom edge.
+QGradientStops barStops(const BarData& data, bool dark)
 {
     QColor sheenTop(Qt::white);
     sheenTop.setAlphaF(dark ? 0.2f : 0.1f);
@@ -212,8 +212,22 @@ void drawBar(QPainter& painter, const QRectF& bar, double radius, const BarData&
         if (stops.last().first < 1)
             stops.append({1, composite(sheenBottom, last.color.resolved(dark))});
     }
+    return stops;
+}
+
+// `stops`, when given, are the bar's kept stops, filled here on first use: working them out costs more than
+// filling the bar once there are hundreds of them.
+void drawBar(QPainter& painter, const QRectF& bar, double radius, const BarData& data, bool dark,
+             double scale, QGradientStops* stops)
+{
     QLinearGradient fill(bar.topLeft(), bar.bottomLeft());
-    fill.setStops(stops);
+    if (stops) {
+        if (stops->isEmpty())
+            *stops = barStops(data, dark);
+        fill.setStops(*stops);
+    } else {
+        fill.setStops(barStops(data, dark));
+    }
     fillBar(painter, bar, radius, fill, scale);
 }
 
@@ -315,10 +329,11 @@ void paintStill(QPainter& painter, const QRectF& bounds, const ChartLayout& layo
     painter.setPen(Qt::NoPen);
 }
 
-// The bars with their texts at the heights of this frame, those of `layered` alone or all the others.
+// The bars with their texts at the heights of this frame, those of `layered` alone or all the others. With
+// `stops` (one per bar), the bars keep their stops there.
 void paintBars(QPainter& painter, const ChartLayout& layout, const StackedBarChartData& data,
                const StackedBarChartTexts& texts, const StackedBarChartFrame& frame,
-               const std::vector<bool>& layered, bool inLayer)
+               const std::vector<bool>& layered, bool inLayer, std::vector<QGradientStops>* stops = nullptr)
 {
     const QRectF& plot = layout.plot;
     const QList<BarData>& bars = data.normalizedData();
@@ -334,7 +349,7 @@ void paintBars(QPainter& painter, const ChartLayout& layout, const StackedBarCha
             continue;
         const QRectF slot = stackedBarChartSlot(plot, i, layout.count, frame.spacing);
         const QRectF bar(slot.left(), plot.bottom() - height, slot.width(), height);
-        drawBar(painter, bar, layout.radius, bars.at(i), dark, scale);
+        drawBar(painter, bar, layout.radius, bars.at(i), dark, scale, stops ? &(*stops)[size_t(i)] : nullptr);
         if (data.showsBarTexts() && i < texts.barTitles.size()) {
             const QStaticText& title = texts.barTitles.at(i);
             painter.save();
@@ -350,9 +365,9 @@ void paintBars(QPainter& painter, const ChartLayout& layout, const StackedBarCha
 // What moves: the bars not in the layer, through the host's hook, and the average line with its label.
 void paintMoving(QPainter& painter, const ChartLayout& layout, const StackedBarChartData& data,
                  const StackedBarChartTexts& texts, const StackedBarChartFrame& frame,
-                 const std::vector<bool>& layered)
+                 const std::vector<bool>& layered, std::vector<QGradientStops>* stops)
 {
-    const auto drawBars = [&] { paintBars(painter, layout, data, texts, frame, layered, false); };
+    const auto drawBars = [&] { paintBars(painter, layout, data, texts, frame, layered, false, stops); };
     if (frame.barsHook)
         frame.barsHook(painter, drawBars);
     else
@@ -432,7 +447,12 @@ void paintStackedBarChart(QPainter& painter, const QRectF& bounds, const Stacked
     } else {
         paintStill(painter, bounds, layout, data, texts, frame);
     }
-    paintMoving(painter, layout, data, texts, frame, layered);
+    std::vector<QGradientStops>* stops = nullptr;
+    if (cache) {
+        stops = &cache->barStops(frame.dark);
+        stops->resize(size_t(layout.count));
+    }
+    paintMoving(painter, layout, data, texts, frame, layered, stops);
     painter.restore();
 }
 
