@@ -113,6 +113,8 @@ private Q_SLOTS:
     void keptLayerPaintsTheSame_data();
     void keptLayerPaintsTheSame();
     void newFiguresReplaceTheKeptLayer();
+    void manyMovingBarsFilledTogether_data();
+    void manyMovingBarsFilledTogether();
     void textsKeepTheirOwnFont();
     void samePixelsOnAnotherThread();
 };
@@ -381,6 +383,51 @@ void TestStackedBarChart::keptLayerPaintsTheSame()
     QCOMPARE(largestDifference(first, again), 0);
     if (hook)
         QCOMPARE(hooked, 3); // the hook sees every bar in every frame
+}
+
+void TestStackedBarChart::manyMovingBarsFilledTogether_data()
+{
+    QTest::addColumn<int>("days");
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<QPointF>("origin");
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("a year at 2") << 365 << 2.0 << QPointF(0.3, 0.7) << false;
+    QTest::newRow("a year at 2, dark") << 365 << 2.0 << QPointF(0.3, 0.7) << true;
+    QTest::newRow("200 days at 1") << 200 << 1.0 << QPointF(0.5, 0.25) << false;
+    QTest::newRow("a year at 1.5") << 365 << 1.5 << QPointF(0.1, 0.9) << false;
+    QTest::newRow("a year at 3, rounded one by one") << 365 << 3.0 << QPointF(0.6, 0.2) << true;
+}
+
+// Hundreds of moving bars are filled together from the colours their gradients give each row: the bars come
+// out as filling each with its gradient makes them, frame after frame. Drawn off whole pixels, so that the
+// still parts are painted directly and only the bars can differ.
+void TestStackedBarChart::manyMovingBarsFilledTogether()
+{
+    QFETCH(int, days);
+    QFETCH(double, ratio);
+    QFETCH(QPointF, origin);
+    QFETCH(bool, dark);
+    const StackedBarChartData data(year(days), 0, std::nullopt);
+    const StackedBarChartTexts texts = StackedBarChartTexts::layOut(data);
+    StackedBarChartLayerCache cache;
+    const auto painted = [&](double heightFactor, StackedBarChartLayerCache* kept) {
+        StackedBarChartFrame frame = frameAt(data, heightFactor);
+        frame.dark = dark;
+        QImage image(int(std::ceil(610 * ratio)), int(std::ceil(250 * ratio)),
+                     QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(dark ? Qt::black : Qt::white);
+        QPainter painter(&image);
+        paintStackedBarChart(painter, QRectF(origin, QSizeF(600, 240)), data, texts, frame, kept);
+        return image;
+    };
+    for (const double heightFactor : {0.3, 0.77, 0.9}) {
+        const int difference =
+            largestDifference(painted(heightFactor, nullptr), painted(heightFactor, &cache));
+        // Edge pixels may differ by a step or two: the engine measures how much of them a bar covers its own
+        // way.
+        QVERIFY2(difference <= 3, qPrintable(QString::number(difference)));
+    }
 }
 
 void TestStackedBarChart::newFiguresReplaceTheKeptLayer()
