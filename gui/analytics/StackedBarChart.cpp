@@ -19,6 +19,8 @@
 #include <QThread>
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 namespace kairu {
 
@@ -262,21 +264,26 @@ struct GradientRows
     int step = 0;
     int start = 0;
 
-    GradientRows(const QTransform& logical, const QRectF& bar)
+    // None for a bar so thin that the engine's fixed-point numbers would overflow: such a bar is left to it.
+    static std::optional<GradientRows> of(const QTransform& logical, const QRectF& bar)
     {
         constexpr double steps = gradientSteps - 1;
         constexpr double fixed = 1 << gradientFixedBits;
         const double height = bar.height();
         const double dy = height / (height * height);
         const double off = -0.0 * bar.left() - dy * bar.top();
-        step = int((dy * logical.m22() * steps) * fixed);
-        start = int((((dy * (logical.m22() * 0.5 + logical.dy()) + off) * steps) * fixed));
+        const double step = (dy * logical.m22() * steps) * fixed;
+        const double start = (((dy * (logical.m22() * 0.5 + logical.dy()) + off) * steps) * fixed);
+        constexpr double limit = double(std::numeric_limits<int>::max());
+        if (!(std::abs(step) < limit && std::abs(start) < limit))
+            return std::nullopt;
+        return GradientRows{int(step), int(start)};
     }
 
     QRgb colour(const std::vector<QRgb>& table, int y) const
     {
-        const int index = (step * y + start + (1 << (gradientFixedBits - 1))) >> gradientFixedBits;
-        return table[size_t(std::clamp(index, 0, gradientSteps - 1))];
+        const qint64 index = (qint64(step) * y + start + (1 << (gradientFixedBits - 1))) >> gradientFixedBits;
+        return table[size_t(std::clamp<qint64>(index, 0, gradientSteps - 1))];
     }
 };
 
@@ -336,7 +343,7 @@ void fillBarsTogether(QPainter& painter, const QList<QPair<int, QRectF>>& bars,
                 std::min(shape.right(), left + x + 1.0) - std::max(shape.left(), double(left + x));
             columnCoverage[size_t(x)] = eighthBits(columnShares[size_t(x)]);
         }
-        const GradientRows gradient(logical, bar);
+        const GradientRows gradient = *GradientRows::of(logical, bar);
         for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
             const QRgb colour = gradient.colour(fill.table, y);
             const double rowShare = std::min(shape.bottom(), y + 1.0) - std::max(shape.top(), double(y));
@@ -486,6 +493,7 @@ void paintBars(QPainter& painter, const ChartLayout& layout, const StackedBarCha
         fills->resize(size_t(layout.count));
     }
     const bool together = fills && fillsTogether(painter, layout, data, frame);
+    const QTransform logical = together ? painter.deviceTransform().inverted() : QTransform();
     QList<QPair<int, QRectF>> gathered;
     for (int i = 0; i < layout.count; ++i) {
         if (layered[size_t(i)] != inLayer)
@@ -496,7 +504,8 @@ void paintBars(QPainter& painter, const ChartLayout& layout, const StackedBarCha
             continue;
         const QRectF slot = stackedBarChartSlot(plot, i, layout.count, frame.spacing);
         const QRectF bar(slot.left(), plot.bottom() - height, slot.width(), height);
-        if (together) {
+        // A bar far past the plot (no spring overshoots this far) is left to the engine, which clips it.
+        if (together && barScale <= 2 && GradientRows::of(logical, bar)) {
             gathered.append({i, bar});
             continue;
         }

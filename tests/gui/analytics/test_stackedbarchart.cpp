@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QTest>
 #include <chrono>
+#include <limits>
 #include <thread>
 
 using namespace kairu;
@@ -115,6 +116,7 @@ private Q_SLOTS:
     void newFiguresReplaceTheKeptLayer();
     void manyMovingBarsFilledTogether_data();
     void manyMovingBarsFilledTogether();
+    void movingBarsOfAnyHeight();
     void textsKeepTheirOwnFont();
     void samePixelsOnAnotherThread();
 };
@@ -428,6 +430,26 @@ void TestStackedBarChart::manyMovingBarsFilledTogether()
         // way.
         QVERIFY2(difference <= 3, qPrintable(QString::number(difference)));
     }
+}
+
+// Heights no spring gives (endless, not a number, far past the plot, below it) paint as the engine paints
+// them one by one, and nothing is read or written past an image.
+void TestStackedBarChart::movingBarsOfAnyHeight()
+{
+    const StackedBarChartData data(year(365), 0, std::nullopt);
+    StackedBarChartFrame frame = frameAt(data, 0.8);
+    const QList<double> odd{std::numeric_limits<double>::infinity(),
+                            std::numeric_limits<double>::quiet_NaN(),
+                            1e9,
+                            -1,
+                            2.5,
+                            1e-9};
+    for (qsizetype i = 0; i < odd.size(); ++i)
+        frame.barScales[i * 50] = odd[i];
+    StackedBarChartLayerCache cache;
+    const int difference =
+        largestDifference(paintedChart(data, frame, nullptr), paintedChart(data, frame, &cache));
+    QVERIFY2(difference <= 8, qPrintable(QString::number(difference)));
 }
 
 void TestStackedBarChart::newFiguresReplaceTheKeptLayer()
