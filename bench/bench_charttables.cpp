@@ -1,5 +1,6 @@
-// The intention chart of 1,000 rows at 600 points: laying its table out (target: at most 8 ms), and one frame
-// of it while it scrolls in a 700-point window (target: at most 4 ms).
+// The intention chart of 1,000 rows at 600 points: laying its table out (target: at most 8 ms), first for
+// rows just given and then again at a new width, as while the window is resized, and one frame of it while it
+// scrolls in a 700-point window (target: at most 4 ms).
 #include "gui/analytics/ChartTable.h"
 #include "gui/analytics/IntentionChart.h"
 #include "platform/ui/Fonts.h"
@@ -28,16 +29,19 @@ qint64 threadCpuNs()
 constexpr int kRows = 1000;
 constexpr int kWidth = 600;
 
-QList<IntentionData> intentions()
+// With `wrapping`, every seventh title is long enough to wrap at 600 points; otherwise it stands on one line.
+QList<IntentionData> intentions(bool wrapping = false)
 {
     QList<IntentionData> data;
     for (int i = 0; i < kRows; ++i) {
         IntentionData item;
         item.id = QStringLiteral("intention %1_p").arg(i);
-        // Every seventh title long enough to wrap.
-        item.title = i % 7 == 0
-                         ? QStringLiteral("Prepare the slides and the notes for the review meeting %1").arg(i)
-                         : QStringLiteral("Intention %1").arg(i);
+        const QString longTitle = wrapping
+                                      ? QStringLiteral("Prepare the slides and the notes for the quarterly "
+                                                       "review meeting with the design team %1")
+                                      : QStringLiteral("Prepare the slides and the notes for the review "
+                                                       "meeting %1");
+        item.title = i % 7 == 0 ? longTitle.arg(i) : QStringLiteral("Intention %1").arg(i);
         item.totalSecond = 3600.0 * (kRows - i) / kRows;
         item.sessionCount = 1 + i % 5;
         item.project.id = QStringLiteral("p%1").arg(i % 9);
@@ -56,6 +60,12 @@ void report(benchmark::State& state, std::vector<qint64>& samples)
     state.counters["longest_cpu_ms"] = double(samples.back()) / 1e6;
 }
 
+double wrappedTitles(const ChartTableGeometry& geometry)
+{
+    return double(std::count_if(geometry.titles.begin(), geometry.titles.end(),
+                                [](const ui::TextLayout& title) { return title.lineCount() > 1; }));
+}
+
 void BM_IntentionChartLayout(benchmark::State& state)
 {
     const QList<IntentionData> data = intentions();
@@ -72,8 +82,33 @@ void BM_IntentionChartLayout(benchmark::State& state)
         samples.push_back(threadCpuNs() - start);
     }
     report(state, samples);
+    state.counters["wrapped_titles"] = wrappedTitles(layOutChartTable(format, rows, kWidth));
 }
 BENCHMARK(BM_IntentionChartLayout)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// Each layout at a new width, 600 and 640 points in turn, from the titles of the one before, as the table
+// does; with the argument 1, every seventh title wraps and is laid out anew each time.
+void BM_IntentionChartRelayout(benchmark::State& state)
+{
+    const QList<IntentionData> data = intentions(state.range(0) != 0);
+    QList<ChartTableRow> rows;
+    for (const IntentionData& item : data)
+        rows << IntentionChart::row(item);
+    const ChartTableFormat format = IntentionChart::format();
+    ChartTableGeometry geometry = layOutChartTable(format, rows, kWidth + 40);
+    std::vector<qint64> samples;
+    int step = 0;
+    for (auto _ : state) {
+        const qreal width = step++ % 2 == 0 ? kWidth : kWidth + 40;
+        const qint64 start = threadCpuNs();
+        geometry = layOutChartTable(format, rows, width, std::move(geometry.titles));
+        benchmark::DoNotOptimize(geometry.height);
+        samples.push_back(threadCpuNs() - start);
+    }
+    report(state, samples);
+    state.counters["wrapped_titles"] = wrappedTitles(geometry);
+}
+BENCHMARK(BM_IntentionChartRelayout)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 void BM_IntentionChartScrollFrame(benchmark::State& state)
 {

@@ -35,7 +35,11 @@ void ChartTable::setRows(QList<ChartTableRow> rows)
 const ChartTableGeometry& ChartTable::geometryAt(qreal width) const
 {
     if (!m_geometryValid || m_geometry.width != width) {
-        m_geometry = layOutChartTable(m_format, m_rows, width);
+        // The same rows at another width: their titles are laid out again from where they stand.
+        std::vector<ui::TextLayout> titles;
+        if (m_geometryValid)
+            titles = std::move(m_geometry.titles);
+        m_geometry = layOutChartTable(m_format, m_rows, width, std::move(titles));
         m_geometryValid = true;
     }
     return m_geometry;

@@ -66,6 +66,13 @@ std::pair<int, int> ChartTableGeometry::rowsBetween(qreal top, qreal bottom) con
 ChartTableGeometry layOutChartTable(const ChartTableFormat& format, const QList<ChartTableRow>& rows,
                                     qreal width)
 {
+    return layOutChartTable(format, rows, width, {});
+}
+
+ChartTableGeometry layOutChartTable(const ChartTableFormat& format, const QList<ChartTableRow>& rows,
+                                    qreal width, std::vector<ui::TextLayout> titles)
+{
+    const bool reused = titles.size() == size_t(rows.size());
     ChartTableGeometry geometry;
     geometry.width = width;
     const qreal headerLine = lineHeight(chartTableHeaderStyle());
@@ -88,10 +95,18 @@ ChartTableGeometry layOutChartTable(const ChartTableFormat& format, const QList<
 
     const ui::TextStyle titleStyle = chartTableTitleStyle();
     geometry.rows.reserve(rows.size());
-    geometry.titles.reserve(size_t(rows.size()));
+    if (reused)
+        geometry.titles = std::move(titles);
+    else
+        geometry.titles.reserve(size_t(rows.size()));
     qreal top = headerLine + format.headerSpacing;
-    for (const ChartTableRow& row : rows) {
-        ui::TextLayout title(row.title, titleStyle, titleWidth);
+    for (qsizetype index = 0; index < rows.size(); ++index) {
+        const ChartTableRow& row = rows[index];
+        if (reused)
+            geometry.titles[size_t(index)].setWidth(titleWidth);
+        else
+            geometry.titles.emplace_back(row.title, titleStyle, titleWidth);
+        const ui::TextLayout& title = geometry.titles[size_t(index)];
         const QSizeF titleSize = title.size();
         const qreal line =
             std::max({titleSize.height(), figureLine, format.hasChecks ? SmallCheck::side : 0});
@@ -109,7 +124,6 @@ ChartTableGeometry layOutChartTable(const ChartTableFormat& format, const QList<
         const qreal bottom = placed.bar.bottom() + format.rowPadding;
         placed.hit = QRectF(0, top, width, bottom - top);
         geometry.rows << placed;
-        geometry.titles.push_back(std::move(title));
         top = bottom + format.rowSpacing;
     }
     geometry.height = rows.isEmpty() ? headerLine : geometry.rows.last().hit.bottom();

@@ -81,5 +81,9 @@ ui::TextStyle chartTableFigureStyle();
 
 ChartTableGeometry layOutChartTable(const ChartTableFormat& format, const QList<ChartTableRow>& rows,
                                     qreal width);
+// The same from the titles of these very rows laid out at another width (a geometry's `titles`), which are
+// laid out again from where they stand rather than anew: most keep their line as it is.
+ChartTableGeometry layOutChartTable(const ChartTableFormat& format, const QList<ChartTableRow>& rows,
+                                    qreal width, std::vector<ui::TextLayout> titles);
 
 } // namespace kairu

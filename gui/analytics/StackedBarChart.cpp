@@ -19,6 +19,8 @@
 #include <QThread>
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 namespace kairu {
 
@@ -181,8 +183,8 @@ void fillBar(QPainter& painter, const QRectF& bar, double radius, const QBrush& 
         painter.fillPath(ui::continuousRoundedRect(bar, radius), brush);
 }
 
-void drawBar(QPainter& painter, const QRectF& bar, double radius, const BarData& data, bool dark,
-             double scale)
+// A bar's fill from its top edge to its bottom edge.
+QGradientStops barStops(const BarData& data, bool dark)
 {
     QColor sheenTop(Qt::white);
     sheenTop.setAlphaF(dark ? 0.2f : 0.1f);
@@ -212,9 +214,151 @@ void drawBar(QPainter& painter, const QRectF& bar, double radius, const BarData&
         if (stops.last().first < 1)
             stops.append({1, composite(sheenBottom, last.color.resolved(dark))});
     }
-    QLinearGradient fill(bar.topLeft(), bar.bottomLeft());
-    fill.setStops(stops);
-    fillBar(painter, bar, radius, fill, scale);
+    return stops;
+}
+
+// `fill`, when given, is the bar's kept fill, whose stops are worked out here on first use: that costs more
+// than filling the bar once there are hundreds of them.
+void drawBar(QPainter& painter, const QRectF& bar, double radius, const BarData& data, bool dark,
+             double scale, StackedBarChartLayerCache::BarFill* fill)
+{
+    QLinearGradient gradient(bar.topLeft(), bar.bottomLeft());
+    if (fill) {
+        if (fill->stops.isEmpty())
+            fill->stops = barStops(data, dark);
+        gradient.setStops(fill->stops);
+    } else {
+        gradient.setStops(barStops(data, dark));
+    }
+    fillBar(painter, bar, radius, gradient, scale);
+}
+
+// The raster engine looks a gradient's colour up in a table of this many entries, which it keeps for a few
+// dozen gradients only and builds anew for any other: most of what a frame of hundreds of moving bars costs.
+constexpr int gradientSteps = 1024;
+constexpr int gradientFixedBits = 8; // the fraction of the engine's fixed-point position in the table
+
+// The engine's own table for `stops`, read back from a strip it fills with them.
+std::vector<QRgb> gradientTable(const QGradientStops& stops)
+{
+    QImage strip(1, gradientSteps, QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter painter(&strip);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        // The centre of row i lies i / 1023 of the way: entry i.
+        QLinearGradient gradient(0, 0.5, 0, gradientSteps - 0.5);
+        gradient.setStops(stops);
+        painter.fillRect(strip.rect(), gradient);
+    }
+    std::vector<QRgb> table(gradientSteps);
+    for (int i = 0; i < gradientSteps; ++i)
+        table[size_t(i)] = reinterpret_cast<const QRgb*>(strip.constScanLine(i))[0];
+    return table;
+}
+
+// Where the raster engine reads a vertical gradient's table, row by row down the device: in fixed point with
+// a fraction of 8 bits, stepping by a rounded-down increment from a rounded-down start, exactly as it does
+// so that the bands' sharp edges fall on the same rows.
+struct GradientRows
+{
+    int step = 0;
+    int start = 0;
+
+    // None for a bar so thin that the engine's fixed-point numbers would overflow: such a bar is left to it.
+    static std::optional<GradientRows> of(const QTransform& logical, const QRectF& bar)
+    {
+        constexpr double steps = gradientSteps - 1;
+        constexpr double fixed = 1 << gradientFixedBits;
+        const double height = bar.height();
+        const double dy = height / (height * height);
+        const double off = -0.0 * bar.left() - dy * bar.top();
+        const double step = (dy * logical.m22() * steps) * fixed;
+        const double start = (((dy * (logical.m22() * 0.5 + logical.dy()) + off) * steps) * fixed);
+        constexpr double limit = double(std::numeric_limits<int>::max());
+        if (!(std::abs(step) < limit && std::abs(start) < limit))
+            return std::nullopt;
+        return GradientRows{int(step), int(start)};
+    }
+
+    QRgb colour(const std::vector<QRgb>& table, int y) const
+    {
+        const qint64 index = (qint64(step) * y + start + (1 << (gradientFixedBits - 1))) >> gradientFixedBits;
+        return table[size_t(std::clamp<qint64>(index, 0, gradientSteps - 1))];
+    }
+};
+
+// `colour` (premultiplied) over `coverage` of a pixel, as the raster engine scales a colour by a coverage.
+QRgb covered(QRgb colour, int coverage)
+{
+    if (coverage >= 255)
+        return colour;
+    quint32 t = (colour & 0xff00ff) * quint32(coverage);
+    t = ((t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
+    quint32 x = ((colour >> 8) & 0xff00ff) * quint32(coverage);
+    x = (x + ((x >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
+    return x | t;
+}
+
+// Paints `bars` (index and rectangle) together: each bar's device pixels take in `scratch` the colour its
+// gradient gives their row, over the share of the pixel the bar covers, and the image is drawn once, pixel
+// for pixel, so the engine builds no gradient table and blends one image instead of hundreds of fills.
+void fillBarsTogether(QPainter& painter, const QList<QPair<int, QRectF>>& bars,
+                      const StackedBarChartData& data, bool dark,
+                      std::vector<StackedBarChartLayerCache::BarFill>& fills, QImage& scratch)
+{
+    const QTransform device = painter.deviceTransform();
+    const QTransform logical = device.inverted();
+    QRect area;
+    for (const auto& [index, bar] : bars)
+        area |= device.mapRect(bar).toAlignedRect();
+    if (area.isEmpty())
+        return;
+    if (scratch.width() < area.width() || scratch.height() < area.height())
+        scratch = QImage(area.size().expandedTo(scratch.size()), QImage::Format_ARGB32_Premultiplied);
+    uchar* const bits = scratch.bits();
+    const qsizetype stride = scratch.bytesPerLine();
+    const auto line = [&](int y) {
+        return reinterpret_cast<QRgb*>(bits + (y - area.top()) * stride) - area.left();
+    };
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        std::fill_n(line(y) + area.left(), area.width(), QRgb(0));
+    const auto eighthBits = [](double share) { return int(std::clamp(share, 0.0, 1.0) * 255 + 0.5); };
+    std::vector<double> columnShares;
+    std::vector<int> columnCoverage;
+    for (const auto& [index, bar] : bars) {
+        StackedBarChartLayerCache::BarFill& fill = fills[size_t(index)];
+        if (fill.table.empty()) {
+            if (fill.stops.isEmpty())
+                fill.stops = barStops(data.normalizedData().at(index), dark);
+            fill.table = gradientTable(fill.stops);
+        }
+        const QRectF shape = device.mapRect(bar);
+        const QRect pixels = shape.toAlignedRect();
+        const int left = pixels.left();
+        const int width = pixels.width();
+        columnShares.resize(size_t(width));
+        columnCoverage.resize(size_t(width));
+        for (int x = 0; x < width; ++x) {
+            columnShares[size_t(x)] =
+                std::min(shape.right(), left + x + 1.0) - std::max(shape.left(), double(left + x));
+            columnCoverage[size_t(x)] = eighthBits(columnShares[size_t(x)]);
+        }
+        const GradientRows gradient = *GradientRows::of(logical, bar);
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+            const QRgb colour = gradient.colour(fill.table, y);
+            const double rowShare = std::min(shape.bottom(), y + 1.0) - std::max(shape.top(), double(y));
+            QRgb* row = line(y) + left;
+            if (rowShare >= 1) {
+                for (int x = 0; x < width; ++x)
+                    row[x] = covered(colour, columnCoverage[size_t(x)]);
+            } else {
+                for (int x = 0; x < width; ++x)
+                    row[x] = covered(colour, eighthBits(columnShares[size_t(x)] * rowShare));
+            }
+        }
+    }
+    // Drawn to the very device pixels it was laid out for.
+    painter.drawImage(logical.mapRect(QRectF(area)), scratch, QRectF(QPointF(0, 0), area.size()));
 }
 
 } // namespace
@@ -315,16 +459,42 @@ void paintStill(QPainter& painter, const QRectF& bounds, const ChartLayout& layo
     painter.setPen(Qt::NoPen);
 }
 
-// The bars with their texts at the heights of this frame, those of `layered` alone or all the others.
+// Whether the bars of a frame can be filled together as one shape from one image of their colours, giving
+// the pixels that filling them one by one gives: upright on the device, square-cornered at this size, no
+// text over them, and apart by a device pixel at least, so that no pixel holds two of them.
+bool fillsTogether(const QPainter& painter, const ChartLayout& layout, const StackedBarChartData& data,
+                   const StackedBarChartFrame& frame)
+{
+    const QTransform device = painter.deviceTransform();
+    // Another composition would let the image's empty pixels act on what lies between the bars.
+    if (layout.count < 2 || device.type() > QTransform::TxScale || data.showsBarTexts() ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    const QRectF first = stackedBarChartSlot(layout.plot, 0, layout.count, frame.spacing);
+    const QRectF second = stackedBarChartSlot(layout.plot, 1, layout.count, frame.spacing);
+    const double corner = std::min(layout.radius, first.width() / 2) * pixelScale(painter);
+    return corner < 1 && (second.left() - first.right()) * std::abs(device.m11()) >= 1;
+}
+
+// The bars with their texts at the heights of this frame, those of `layered` alone or all the others. With a
+// cache, the bars keep their fills there, and many bars are filled together.
 void paintBars(QPainter& painter, const ChartLayout& layout, const StackedBarChartData& data,
                const StackedBarChartTexts& texts, const StackedBarChartFrame& frame,
-               const std::vector<bool>& layered, bool inLayer)
+               const std::vector<bool>& layered, bool inLayer, StackedBarChartLayerCache* cache = nullptr)
 {
     const QRectF& plot = layout.plot;
     const QList<BarData>& bars = data.normalizedData();
     const bool dark = frame.dark;
     const double scale = pixelScale(painter);
     painter.setPen(Qt::NoPen);
+    std::vector<StackedBarChartLayerCache::BarFill>* fills = nullptr;
+    if (cache) {
+        fills = &cache->barFills(dark);
+        fills->resize(size_t(layout.count));
+    }
+    const bool together = fills && fillsTogether(painter, layout, data, frame);
+    const QTransform logical = together ? painter.deviceTransform().inverted() : QTransform();
+    QList<QPair<int, QRectF>> gathered;
     for (int i = 0; i < layout.count; ++i) {
         if (layered[size_t(i)] != inLayer)
             continue;
@@ -334,7 +504,12 @@ void paintBars(QPainter& painter, const ChartLayout& layout, const StackedBarCha
             continue;
         const QRectF slot = stackedBarChartSlot(plot, i, layout.count, frame.spacing);
         const QRectF bar(slot.left(), plot.bottom() - height, slot.width(), height);
-        drawBar(painter, bar, layout.radius, bars.at(i), dark, scale);
+        // A bar far past the plot (no spring overshoots this far) is left to the engine, which clips it.
+        if (together && barScale <= 2 && GradientRows::of(logical, bar)) {
+            gathered.append({i, bar});
+            continue;
+        }
+        drawBar(painter, bar, layout.radius, bars.at(i), dark, scale, fills ? &(*fills)[size_t(i)] : nullptr);
         if (data.showsBarTexts() && i < texts.barTitles.size()) {
             const QStaticText& title = texts.barTitles.at(i);
             painter.save();
@@ -345,14 +520,16 @@ void paintBars(QPainter& painter, const ChartLayout& layout, const StackedBarCha
             painter.restore();
         }
     }
+    if (!gathered.isEmpty())
+        fillBarsTogether(painter, gathered, data, dark, *fills, cache->scratch());
 }
 
 // What moves: the bars not in the layer, through the host's hook, and the average line with its label.
 void paintMoving(QPainter& painter, const ChartLayout& layout, const StackedBarChartData& data,
                  const StackedBarChartTexts& texts, const StackedBarChartFrame& frame,
-                 const std::vector<bool>& layered)
+                 const std::vector<bool>& layered, StackedBarChartLayerCache* cache)
 {
-    const auto drawBars = [&] { paintBars(painter, layout, data, texts, frame, layered, false); };
+    const auto drawBars = [&] { paintBars(painter, layout, data, texts, frame, layered, false, cache); };
     if (frame.barsHook)
         frame.barsHook(painter, drawBars);
     else
@@ -432,7 +609,7 @@ void paintStackedBarChart(QPainter& painter, const QRectF& bounds, const Stacked
     } else {
         paintStill(painter, bounds, layout, data, texts, frame);
     }
-    paintMoving(painter, layout, data, texts, frame, layered);
+    paintMoving(painter, layout, data, texts, frame, layered, cache);
     painter.restore();
 }
 

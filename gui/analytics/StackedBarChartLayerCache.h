@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QFont>
+#include <QGradient>
 #include <QImage>
+#include <QRgb>
 #include <QSizeF>
 #include <vector>
 
@@ -10,7 +12,8 @@ namespace kairu {
 // The stacked bar chart's still parts (background bars, guides with their labels, the x labels and the bars
 // standing at their heights) kept as one image between frames, so a frame paints only what moves over it.
 // Size, pixel ratio, appearance, spacing, font and which bars stand it tells apart itself; its owner drops it
-// whenever the figures or the labels change.
+// whenever the figures or the labels change. It also keeps what the frames in which bars move reuse: each
+// bar's fill and an image to lay their colours out in.
 class StackedBarChartLayerCache
 {
 public:
@@ -36,11 +39,36 @@ public:
         m_key = key;
         m_image = std::move(image);
     }
-    void invalidate() { m_image = QImage(); }
+    void invalidate()
+    {
+        m_image = QImage();
+        m_barFills.clear();
+    }
+
+    // A bar's fill, worked out once: its gradient's stops and, when many bars are filled together, the
+    // colours of the table the raster engine makes of them. Either stays empty until the chart needs it.
+    struct BarFill
+    {
+        QGradientStops stops;
+        std::vector<QRgb> table;
+    };
+
+    // The bars' fills kept for one appearance, in the bars' order.
+    std::vector<BarFill>& barFills(bool dark)
+    {
+        if (dark != m_barFillsDark)
+            m_barFills.clear();
+        m_barFillsDark = dark;
+        return m_barFills;
+    }
+    QImage& scratch() { return m_scratch; }
 
 private:
     Key m_key;
     QImage m_image;
+    std::vector<BarFill> m_barFills;
+    bool m_barFillsDark = false;
+    QImage m_scratch;
 };
 
 } // namespace kairu

@@ -7,6 +7,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace kairu::ui {
@@ -41,6 +42,31 @@ std::optional<QString> alphaKey(LayerMask::Kind kind, double radius, const QGrad
     for (const QGradientStop& stop : stops)
         key += QStringLiteral("|%1:%2").arg(stop.first).arg(stop.second.rgba());
     return key;
+}
+
+// Whether the rounded rectangle of `radius` over `widgetRect` keeps every pixel of an image showing `area`
+// at `ratio` pixels per point, `area`'s top left on a pixel corner: `area` lies clear of the corners, inside
+// the rectangle, and the rectangle's edges fall between its pixels or a pixel inside them.
+bool keepsWhole(const QRectF& widgetRect, double radius, const QRectF& area, double ratio)
+{
+    const double shown = std::clamp(radius, 0.0, std::min(widgetRect.width(), widgetRect.height()) / 2);
+    const double corner = std::ceil(shown) + 1;
+    const auto betweenPixels = [&](double edge, double origin) {
+        const double pixels = (edge - origin) * ratio;
+        return pixels == std::round(pixels);
+    };
+    const bool whole =
+        betweenPixels(widgetRect.left(), area.left()) && betweenPixels(widgetRect.right(), area.left()) &&
+        betweenPixels(widgetRect.top(), area.top()) && betweenPixels(widgetRect.bottom(), area.top());
+    const QRectF inside = whole ? widgetRect : widgetRect.adjusted(1, 1, -1, -1);
+    if (!inside.contains(area))
+        return false;
+    const bool clearOfLeft = area.left() >= widgetRect.left() + corner;
+    const bool clearOfRight = area.right() <= widgetRect.right() - corner;
+    const bool clearOfTop = area.top() >= widgetRect.top() + corner;
+    const bool clearOfBottom = area.bottom() <= widgetRect.bottom() - corner;
+    return (clearOfLeft || clearOfTop) && (clearOfRight || clearOfTop) && (clearOfLeft || clearOfBottom) &&
+           (clearOfRight || clearOfBottom);
 }
 
 } // namespace
@@ -79,6 +105,12 @@ void LayerMask::apply(QImage& image, const QPointF& imageOrigin, const QRectF& w
     case Kind::None:
         return;
     case Kind::RoundedRect:
+        // A part of a long card away from its corners, which is what scrolling it repaints, keeps every
+        // pixel.
+        if (keepsWhole(widgetRect, m_radius,
+                       QRectF(imageOrigin, QSizeF(image.size()) / image.devicePixelRatio()),
+                       image.devicePixelRatio()))
+            return;
         keep = continuousRoundedRect(widgetRect, m_radius);
         break;
     case Kind::Path:

@@ -44,8 +44,8 @@ qreal TextLayout::narrowestWidth(const QString& text, const TextStyle& style)
 }
 
 TextLayout::TextLayout(const QString& text, const TextStyle& style, qreal width, qreal height, Breaks breaks)
-    : m_style(style), m_font(style.font()), m_width(std::isfinite(width) ? qMax<qreal>(0, width) : unbounded),
-      m_breaks(breaks)
+    : m_text(text), m_style(style), m_font(style.font()),
+      m_width(std::isfinite(width) ? qMax<qreal>(0, width) : unbounded), m_height(height), m_breaks(breaks)
 {
     if (style.monospacedDigits) {
         const QFontMetricsF metrics(plainFont(style));
@@ -82,6 +82,27 @@ TextLayout::TextLayout(const QString& text, const TextStyle& style, qreal width,
 TextLayout::~TextLayout() = default;
 TextLayout::TextLayout(TextLayout&&) noexcept = default;
 TextLayout& TextLayout::operator=(TextLayout&&) noexcept = default;
+
+void TextLayout::setWidth(qreal width)
+{
+    const qreal wanted = std::isfinite(width) ? qMax<qreal>(0, width) : unbounded;
+    if (wanted == m_width)
+        return;
+    // Qt ends a line a little early where the last glyph's ink runs past its advance; a line height of room
+    // keeps well clear of that, so the line stays whole as a new layout would keep it.
+    const bool keepsLine = m_lineCount == 1 && m_layout->lineCount() == 1 && !m_truncated &&
+                           std::isfinite(m_width) && std::isfinite(wanted) &&
+                           m_size.width() + lineHeight() <= wanted;
+    if (!keepsLine) {
+        *this = TextLayout(m_text, m_style, wanted, m_height, m_breaks);
+        return;
+    }
+    m_width = wanted;
+    // The shaped glyphs are kept (the cache is on), so only the line's width changes: where a right-to-left
+    // line is aligned follows it.
+    m_layout->lineAt(0).setLineWidth(wanted);
+    position();
+}
 
 qreal TextLayout::lineHeight() const
 {

@@ -4,6 +4,7 @@
 
 #include <QRectF>
 #include <QSizeF>
+#include <QString>
 #include <limits>
 #include <memory>
 
@@ -29,6 +30,11 @@ public:
     TextLayout(TextLayout&&) noexcept;
     TextLayout& operator=(TextLayout&&) noexcept;
 
+    // Lays the text out again `width` wide, as constructing it at that width would. A text standing on one
+    // line well inside the new width keeps its line without being shaped again, which is most of what a
+    // layout costs.
+    void setWidth(qreal width);
+
     // Width of the widest line, height of all lines with the spacing between them.
     QSizeF size() const { return m_size; }
     int lineCount() const { return m_lineCount; }
@@ -48,9 +54,11 @@ private:
     void position();
     QString elided(const QString& rest, qreal width) const;
 
+    QString m_text;
     TextStyle m_style;
     QFont m_font;
     qreal m_width;
+    qreal m_height;
     Breaks m_breaks;
     qreal m_digitCell = 0; // width of a digit's cell when digits are monospaced
     std::unique_ptr<QTextLayout> m_layout;

@@ -97,6 +97,8 @@ private Q_SLOTS:
     void rowHeightsFollowTheirTitles_data();
     void rowHeightsFollowTheirTitles();
     void hitAreasIncludeThePadding();
+    void newWidthFromTheTitlesAtAnother_data();
+    void newWidthFromTheTitlesAtAnother();
     void titlesOfAnyContentWrapInsideTheirColumn_data();
     void titlesOfAnyContentWrapInsideTheirColumn();
 
@@ -230,6 +232,44 @@ void TestChartTables::hitAreasIncludeThePadding()
     QCOMPARE(geometry.rowAt(QPointF(200, first.hit.bottom() + 1)), 1);
     QCOMPARE(geometry.rowAt(QPointF(200, 2)), -1); // the header
     QCOMPARE(geometry.rowAt(QPointF(200, geometry.height + 1)), -1);
+}
+
+void TestChartTables::newWidthFromTheTitlesAtAnother_data()
+{
+    QTest::addColumn<ChartTableFormat>("format");
+    QTest::addColumn<qreal>("from");
+    QTest::addColumn<qreal>("to");
+    QTest::newRow("distribution, narrower")
+        << ProgressChartDistribution::format() << qreal(600) << qreal(300);
+    QTest::newRow("distribution, wider") << ProgressChartDistribution::format() << qreal(300) << qreal(600);
+    QTest::newRow("intention, a little wider") << IntentionChart::format() << qreal(600) << qreal(640);
+    QTest::newRow("intention, a little narrower") << IntentionChart::format() << qreal(640) << qreal(600);
+    QTest::newRow("intention, narrowest") << IntentionChart::format() << qreal(600) << qreal(0);
+}
+
+// The table laid out at a new width from its titles at another gives what laying it out anew there gives.
+void TestChartTables::newWidthFromTheTitlesAtAnother()
+{
+    QFETCH(ChartTableFormat, format);
+    QFETCH(qreal, from);
+    QFETCH(qreal, to);
+    const QList<ChartTableRow> rows = titled(
+        {u"Reading"_qs, longTitle, u"one\ntwo"_qs, u"\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd"_qs,
+         u"Prepare the slides and the notes for the review"_qs, QString()});
+    ChartTableGeometry before = layOutChartTable(format, rows, from);
+    const ChartTableGeometry changed = layOutChartTable(format, rows, to, std::move(before.titles));
+    const ChartTableGeometry fresh = layOutChartTable(format, rows, to);
+    QCOMPARE(changed.height, fresh.height);
+    QCOMPARE(changed.headerFrames, fresh.headerFrames);
+    QCOMPARE(changed.rows.size(), fresh.rows.size());
+    for (qsizetype i = 0; i < fresh.rows.size(); ++i) {
+        QCOMPARE(changed.rows[i].hit, fresh.rows[i].hit);
+        QCOMPARE(changed.rows[i].check, fresh.rows[i].check);
+        QCOMPARE(changed.rows[i].title, fresh.rows[i].title);
+        QCOMPARE(changed.rows[i].figures, fresh.rows[i].figures);
+        QCOMPARE(changed.rows[i].bar, fresh.rows[i].bar);
+        QCOMPARE(changed.titles[size_t(i)].lineCount(), fresh.titles[size_t(i)].lineCount());
+    }
 }
 
 void TestChartTables::titlesOfAnyContentWrapInsideTheirColumn_data()

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QTest>
 #include <chrono>
+#include <limits>
 #include <thread>
 
 using namespace kairu;
@@ -113,6 +114,9 @@ private Q_SLOTS:
     void keptLayerPaintsTheSame_data();
     void keptLayerPaintsTheSame();
     void newFiguresReplaceTheKeptLayer();
+    void manyMovingBarsFilledTogether_data();
+    void manyMovingBarsFilledTogether();
+    void movingBarsOfAnyHeight();
     void textsKeepTheirOwnFont();
     void samePixelsOnAnotherThread();
 };
@@ -381,6 +385,71 @@ void TestStackedBarChart::keptLayerPaintsTheSame()
     QCOMPARE(largestDifference(first, again), 0);
     if (hook)
         QCOMPARE(hooked, 3); // the hook sees every bar in every frame
+}
+
+void TestStackedBarChart::manyMovingBarsFilledTogether_data()
+{
+    QTest::addColumn<int>("days");
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<QPointF>("origin");
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("a year at 2") << 365 << 2.0 << QPointF(0.3, 0.7) << false;
+    QTest::newRow("a year at 2, dark") << 365 << 2.0 << QPointF(0.3, 0.7) << true;
+    QTest::newRow("200 days at 1") << 200 << 1.0 << QPointF(0.5, 0.25) << false;
+    QTest::newRow("a year at 1.5") << 365 << 1.5 << QPointF(0.1, 0.9) << false;
+    QTest::newRow("a year at 3, rounded one by one") << 365 << 3.0 << QPointF(0.6, 0.2) << true;
+}
+
+// Hundreds of moving bars are filled together from the colours their gradients give each row: the bars come
+// out as filling each with its gradient makes them, frame after frame. Drawn off whole pixels, so that the
+// still parts are painted directly and only the bars can differ.
+void TestStackedBarChart::manyMovingBarsFilledTogether()
+{
+    QFETCH(int, days);
+    QFETCH(double, ratio);
+    QFETCH(QPointF, origin);
+    QFETCH(bool, dark);
+    const StackedBarChartData data(year(days), 0, std::nullopt);
+    const StackedBarChartTexts texts = StackedBarChartTexts::layOut(data);
+    StackedBarChartLayerCache cache;
+    const auto painted = [&](double heightFactor, StackedBarChartLayerCache* kept) {
+        StackedBarChartFrame frame = frameAt(data, heightFactor);
+        frame.dark = dark;
+        QImage image(int(std::ceil(610 * ratio)), int(std::ceil(250 * ratio)),
+                     QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(dark ? Qt::black : Qt::white);
+        QPainter painter(&image);
+        paintStackedBarChart(painter, QRectF(origin, QSizeF(600, 240)), data, texts, frame, kept);
+        return image;
+    };
+    for (const double heightFactor : {0.3, 0.77, 0.9}) {
+        const int difference =
+            largestDifference(painted(heightFactor, nullptr), painted(heightFactor, &cache));
+        // Edge pixels may differ by a step or two: the engine measures how much of them a bar covers its own
+        // way.
+        QVERIFY2(difference <= 3, qPrintable(QString::number(difference)));
+    }
+}
+
+// Heights no spring gives (endless, not a number, far past the plot, below it) paint as the engine paints
+// them one by one, and nothing is read or written past an image.
+void TestStackedBarChart::movingBarsOfAnyHeight()
+{
+    const StackedBarChartData data(year(365), 0, std::nullopt);
+    StackedBarChartFrame frame = frameAt(data, 0.8);
+    const QList<double> odd{std::numeric_limits<double>::infinity(),
+                            std::numeric_limits<double>::quiet_NaN(),
+                            1e9,
+                            -1,
+                            2.5,
+                            1e-9};
+    for (qsizetype i = 0; i < odd.size(); ++i)
+        frame.barScales[i * 50] = odd[i];
+    StackedBarChartLayerCache cache;
+    const int difference =
+        largestDifference(paintedChart(data, frame, nullptr), paintedChart(data, frame, &cache));
+    QVERIFY2(difference <= 8, qPrintable(QString::number(difference)));
 }
 
 void TestStackedBarChart::newFiguresReplaceTheKeptLayer()

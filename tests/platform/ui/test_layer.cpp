@@ -1,4 +1,5 @@
 #include "platform/ui/Layer.h"
+#include "platform/ui/Paint.h"
 #include "viewtest/ViewTest.h"
 
 #include <QGraphicsOpacityEffect>
@@ -7,6 +8,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
+#include <cmath>
 
 using namespace kairu;
 using namespace kairu::ui;
@@ -95,6 +97,8 @@ private Q_SLOTS:
     void oneLayerPerWidget();
     void boundsGrowWithBlurAndMove();
     void keptMasksFollowTheirShape();
+    void roundedMaskOverAnyPart_data();
+    void roundedMaskOverAnyPart();
 };
 
 void TestLayer::pixels_data()
@@ -276,6 +280,47 @@ void TestLayer::keptMasksFollowTheirShape()
         QCOMPARE(masked(LayerMask::roundedRect(4), same).pixelColor(0, 0).alpha(), 0);
         QCOMPARE(masked(LayerMask::roundedRect(0), same).pixelColor(0, 0).alpha(), 255);
     }
+}
+
+void TestLayer::roundedMaskOverAnyPart_data()
+{
+    QTest::addColumn<QPointF>("origin");
+    QTest::addColumn<QSize>("size"); // in points
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<QRectF>("widgetRect");
+    const QRectF tall(0, 0, 300, 3000);
+    QTest::newRow("the middle") << QPointF(0, 1200) << QSize(300, 400) << 1.0 << tall;
+    QTest::newRow("the middle at 2") << QPointF(0, 1200) << QSize(300, 400) << 2.0 << tall;
+    QTest::newRow("the middle at 1.5, odd origin") << QPointF(0, 1201) << QSize(300, 400) << 1.5 << tall;
+    QTest::newRow("the top") << QPointF(0, 0) << QSize(300, 400) << 2.0 << tall;
+    QTest::newRow("the bottom") << QPointF(0, 2600) << QSize(300, 400) << 1.0 << tall;
+    QTest::newRow("just clear of the top corners") << QPointF(0, 21) << QSize(300, 100) << 1.0 << tall;
+    QTest::newRow("into the top corners") << QPointF(0, 12) << QSize(300, 100) << 1.0 << tall;
+    QTest::newRow("a pixel into the top corners") << QPointF(0, 20) << QSize(300, 100) << 1.0 << tall;
+    QTest::newRow("a column inside at the top") << QPointF(40, 0) << QSize(200, 100) << 1.0 << tall;
+    QTest::newRow("wider than the widget") << QPointF(-10, 1200) << QSize(320, 400) << 1.0 << tall;
+    QTest::newRow("edges off the pixels")
+        << QPointF(0, 1200) << QSize(301, 400) << 1.0 << QRectF(0.5, 0.25, 300, 3000);
+    QTest::newRow("a short widget") << QPointF(0, 0) << QSize(300, 30) << 2.0 << QRectF(0, 0, 300, 30);
+}
+
+// A rounded rectangle cuts any part of a widget as the same shape given as a path cuts it.
+void TestLayer::roundedMaskOverAnyPart()
+{
+    QFETCH(QPointF, origin);
+    QFETCH(QSize, size);
+    QFETCH(double, ratio);
+    QFETCH(QRectF, widgetRect);
+    const auto masked = [&](const LayerMask& mask) {
+        QImage image(QSize(int(std::ceil(size.width() * ratio)), int(std::ceil(size.height() * ratio))),
+                     QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(QColor(200, 40, 40, 230));
+        mask.apply(image, origin, widgetRect);
+        return image;
+    };
+    QCOMPARE(masked(LayerMask::roundedRect(20)),
+             masked(LayerMask::path(continuousRoundedRect(widgetRect, 20))));
 }
 
 QTEST_MAIN(TestLayer)

@@ -58,6 +58,8 @@ private Q_SLOTS:
     void digitIsCentredInItsCell();
     void textViewSizesFromMeasuring();
     void shortBoxTruncatesWithEllipsis();
+    void newWidthLaysOutAsNew_data();
+    void newWidthLaysOutAsNew();
 };
 
 void TestText::lineSpacingGoesBetweenLines_data()
@@ -221,6 +223,70 @@ void TestText::shortBoxTruncatesWithEllipsis()
     QVERIFY(shown.isTruncated());
     const QImage image = grabView(text, ui::Appearance::light);
     QVERIFY(findColor(image, image.rect(), Qt::black, 40));
+}
+
+void TestText::newWidthLaysOutAsNew_data()
+{
+    const qreal shortWidth = TextLayout(QStringLiteral("Reading"), sized(14)).size().width();
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<TextAlignment>("alignment");
+    QTest::addColumn<int>("lineLimit"); // 0: none
+    QTest::addColumn<qreal>("from");
+    QTest::addColumn<qreal>("to");
+    const TextAlignment leading = TextAlignment::leading;
+    const QString rightToLeft = QStringLiteral("\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd");
+    QTest::newRow("one line, wider") << u"Reading"_qs << leading << 0 << 200.0 << 400.0;
+    QTest::newRow("one line, narrower") << u"Reading"_qs << leading << 0 << 200.0 << 100.0;
+    QTest::newRow("one line, narrowed to its edge")
+        << u"Reading"_qs << leading << 0 << 200.0 << shortWidth + 0.5;
+    QTest::newRow("one line, narrowed near its edge")
+        << u"Reading"_qs << leading << 0 << 200.0 << shortWidth + 20;
+    QTest::newRow("one line, narrowed past its edge")
+        << u"Reading"_qs << leading << 0 << 200.0 << shortWidth - 3;
+    QTest::newRow("one line, unbounded to bounded")
+        << u"Reading"_qs << leading << 0 << TextLayout::unbounded << 200.0;
+    QTest::newRow("one line, bounded to unbounded")
+        << u"Reading"_qs << leading << 0 << 200.0 << TextLayout::unbounded;
+    QTest::newRow("one line, centred") << u"Reading"_qs << TextAlignment::center << 0 << 200.0 << 300.0;
+    QTest::newRow("one line, trailing") << u"Reading"_qs << TextAlignment::trailing << 0 << 300.0 << 200.0;
+    QTest::newRow("right to left, narrower") << rightToLeft << leading << 0 << 300.0 << 150.0;
+    QTest::newRow("right to left, wider") << rightToLeft << leading << 0 << 150.0 << 300.0;
+    QTest::newRow("wrapped, then on one line") << longText << leading << 0 << 120.0 << 900.0;
+    QTest::newRow("one line, then wrapped") << longText << leading << 0 << 900.0 << 120.0;
+    QTest::newRow("wrapped, narrower") << longText << leading << 0 << 200.0 << 120.0;
+    QTest::newRow("line breaks") << u"one\ntwo"_qs << leading << 0 << 200.0 << 300.0;
+    QTest::newRow("truncated, then whole") << longText << leading << 1 << 120.0 << 900.0;
+    QTest::newRow("whole, then truncated") << longText << leading << 1 << 900.0 << 120.0;
+}
+
+// A layout given a new width measures and draws as one made at that width.
+void TestText::newWidthLaysOutAsNew()
+{
+    QFETCH(QString, text);
+    QFETCH(TextAlignment, alignment);
+    QFETCH(int, lineLimit);
+    QFETCH(qreal, from);
+    QFETCH(qreal, to);
+    TextStyle style = sized(14);
+    style.alignment = alignment;
+    if (lineLimit > 0)
+        style.lineLimit = lineLimit;
+    TextLayout changed(text, style, from);
+    changed.setWidth(to);
+    const TextLayout fresh(text, style, to);
+    QCOMPARE(changed.size(), fresh.size());
+    QCOMPARE(changed.lineCount(), fresh.lineCount());
+    QCOMPARE(changed.isTruncated(), fresh.isTruncated());
+    for (int i = 0; i < fresh.lineCount(); ++i)
+        QCOMPARE(changed.lineRect(i), fresh.lineRect(i));
+    const auto drawn = [](const TextLayout& layout) {
+        QImage image(1000, 120, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        layout.draw(painter, QPointF(10, 10), Qt::black);
+        return image;
+    };
+    QCOMPARE(drawn(changed), drawn(fresh));
 }
 
 QTEST_MAIN(TestText)
