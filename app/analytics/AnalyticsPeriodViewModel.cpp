@@ -29,6 +29,7 @@ struct AnalyticsPeriodViewModel::Kept
     const AnalyticsPeriodBounds bounds;
     std::optional<PeriodSums::Figures> figures;
     QList<SessionTaskStruct> sessions;
+    bool sessionIdsDistinct = true; // worked out once per list, not per summary
     quint64 version = 0;
 
     // The filter and categories the GUI thread asked for last; the next summary takes them.
@@ -51,7 +52,7 @@ struct AnalyticsPeriodViewModel::Kept
             return {};
         return Outcome{generateStatisticSummary(*takenCategories, figures->sums, figures->prevSums, sessions,
                                                 bounds.firstDate, bounds.lastDate, bounds.prevFirstDate,
-                                                takenFilter),
+                                                takenFilter, sessionIdsDistinct),
                        std::nullopt, ++version};
     }
 };
@@ -131,6 +132,7 @@ void AnalyticsPeriodViewModel::read()
             if (!sessions)
                 return Outcome{std::nullopt, sessions.error(), 0};
             kept->sessions = *sessions;
+            kept->sessionIdsDistinct = hasDistinctIds(kept->sessions);
             return kept->summarise();
         }),
                  Step::sessions);

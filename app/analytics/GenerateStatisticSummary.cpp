@@ -17,6 +17,7 @@
 #include <QSet>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -136,6 +137,37 @@ private:
     std::vector<bool> m_hidden; // by slot of the id
 };
 
+// Whether a session's category is hidden. Lists the store's worker reads give each category id one shared
+// copy, so recent verdicts are found by the address of the id's characters; ids with characters of their
+// own are looked up by their text, never remembered.
+class RecentVerdicts
+{
+public:
+    explicit RecentVerdicts(const SessionTaskFilterRule& rule) : m_rule(rule) {}
+
+    bool hidden(const QString& projectId)
+    {
+        if (!m_rule.hidesAnyCategory())
+            return false;
+        // Equal addresses and sizes are the same characters while the list is alive.
+        const void* address = projectId.constData();
+        Recent& recent = m_recent[(quintptr(address) >> 4) % m_recent.size()];
+        if (recent.address != address || recent.size != projectId.size())
+            recent = {address, projectId.size(), m_rule.hidesCategory(projectId)};
+        return recent.hidden;
+    }
+
+private:
+    struct Recent
+    {
+        const void* address = nullptr;
+        qsizetype size = -1;
+        bool hidden = false;
+    };
+    const SessionTaskFilterRule& m_rule;
+    std::array<Recent, 16> m_recent{};
+};
+
 // The sums that pass the filter, picked by reference.
 DayPieceSumRefs shownSums(DayPieceSumSpan sums, const SessionTaskFilterRule& rule, CategoryVerdicts& verdicts)
 {
@@ -211,17 +243,22 @@ private:
 };
 
 QList<SessionTaskStruct> filteredSessions(const QList<SessionTaskStruct>& sessions,
-                                          const SessionTaskFilterRule& rule, bool notesOnly)
+                                          const SessionTaskFilterRule& rule, bool notesOnly, bool idsDistinct)
 {
+    RecentVerdicts verdicts(rule);
     // Most periods keep every session once: the list is then handed on as it is, not copied.
     std::vector<qsizetype> kept;
     kept.reserve(size_t(sessions.size()));
-    FirstOfId firstOfId(sessions);
+    std::optional<FirstOfId> firstOfId;
+    if (!idsDistinct)
+        firstOfId.emplace(sessions);
     for (qsizetype i = 0; i < sessions.size(); ++i) {
         const SessionTaskStruct& session = sessions.at(i);
-        if (!rule.passesAll() && !rule.passes(session.type, session.projectId))
+        // A break is never judged by its category.
+        if (!rule.passesAll() && !rule.passes(session.type, session.type != SessionTaskType::rest &&
+                                                                verdicts.hidden(session.projectId)))
             continue;
-        if (!firstOfId.offer(i))
+        if (firstOfId && !firstOfId->offer(i))
             continue;
         if (notesOnly && session.notes.isEmpty())
             continue;
@@ -327,7 +364,7 @@ SessionStatisticSummary generateStatisticSummary(const ProjectSnapshot& projectS
     }
     return generateStatisticSummary(projectService, sumDayPieces(pieces, startDate.toLocalTime().date()),
                                     sumDayPieces(prevPieces, prevStartDate.toLocalTime().date()), sessions,
-                                    startDate, endDate, prevStartDate, filter);
+                                    startDate, endDate, prevStartDate, filter, true);
 }
 
 SessionStatisticSummary generateStatisticSummary(const ProjectServicable& projectService,
@@ -341,11 +378,31 @@ SessionStatisticSummary generateStatisticSummary(const ProjectServicable& projec
                                     prevStartDate, analyticsMenu.filter());
 }
 
+bool hasDistinctIds(const QList<SessionTaskStruct>& sessions)
+{
+    FirstOfId firstOfId(sessions);
+    for (qsizetype i = 0; i < sessions.size(); ++i) {
+        if (!firstOfId.offer(i))
+            return false;
+    }
+    return true;
+}
+
 SessionStatisticSummary
 generateStatisticSummary(const ProjectSnapshot& projectService, const QList<DayPieceSum>& sums,
                          const QList<DayPieceSum>& prevSums, const QList<SessionTaskStruct>& sessions,
                          const QDateTime& startDate, const QDateTime& endDate, const QDateTime& prevStartDate,
                          const AnalyticsFilter& filter)
+{
+    return generateStatisticSummary(projectService, sums, prevSums, sessions, startDate, endDate,
+                                    prevStartDate, filter, false);
+}
+
+SessionStatisticSummary
+generateStatisticSummary(const ProjectSnapshot& projectService, const QList<DayPieceSum>& sums,
+                         const QList<DayPieceSum>& prevSums, const QList<SessionTaskStruct>& sessions,
+                         const QDateTime& startDate, const QDateTime& endDate, const QDateTime& prevStartDate,
+                         const AnalyticsFilter& filter, bool sessionIdsDistinct)
 {
     SessionStatisticSummary summary;
     // The sums are picked by reference, never copied: a year holds tens of thousands.
@@ -380,7 +437,7 @@ generateStatisticSummary(const ProjectSnapshot& projectService, const QList<DayP
     const double average = averagePerDay(summary.stackedSeriesData);
     const double prevAverage = averagePerDay(prevSeries);
 
-    summary.filteredSt = filteredSessions(sessions, rule, filter.notesOnly);
+    summary.filteredSt = filteredSessions(sessions, rule, filter.notesOnly, sessionIdsDistinct);
 
     cells.totalFocus = {shortText(totals.totalFocusSecond), shortText(prevTotals.totalFocusSecond),
                         change(totals.totalFocusSecond, prevTotals.totalFocusSecond)};
