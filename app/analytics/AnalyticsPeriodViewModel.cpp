@@ -12,6 +12,7 @@
 
 #include <QMutex>
 #include <QMutexLocker>
+#include <utility>
 
 namespace kairu {
 
@@ -180,7 +181,9 @@ void AnalyticsPeriodViewModel::deliver(const Outcome& outcome, Step step)
     if (shown && outcome.summary && outcome.version > m_lastVersion) {
         m_lastVersion = outcome.version;
         if (!(*outcome.summary == m_summary)) {
-            m_summary = *outcome.summary;
+            // The summary shown before may hold the last copy of a year's session list: it is let go on the
+            // worker, not here.
+            m_services.worker.run([shownBefore = std::exchange(m_summary, *outcome.summary)] {});
             Q_EMIT summaryChanged();
         }
         if (!m_isLoaded) {
