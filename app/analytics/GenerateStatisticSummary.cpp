@@ -7,6 +7,7 @@
 #include "app/analytics/GenerateStackedSeries.h"
 #include "app/analytics/GetTotalFocusBreakAndMostActiveDay.h"
 #include "app/analytics/ProjectSnapshot.h"
+#include "app/analytics/ProjectTotals.h"
 #include "app/analytics/SessionTaskFilter.h"
 #include "app/analytics/SessionTaskFilterRule.h"
 #include "app/analytics/TextSlots.h"
@@ -184,6 +185,37 @@ DayPieceSumRefs shownSums(DayPieceSumSpan sums, const SessionTaskFilterRule& rul
     return shown;
 }
 
+// The sums the filter leaves out: with `shownSums`, every sum once.
+DayPieceSumRefs hiddenSums(DayPieceSumSpan sums, const SessionTaskFilterRule& rule,
+                           CategoryVerdicts& verdicts)
+{
+    DayPieceSumRefs hidden;
+    for (const DayPieceSum* sum : sums) {
+        if (!rule.passes(sum->type, sum->type != SessionTaskType::rest && verdicts.hidden(sum->projectId)))
+            hidden.push_back(sum);
+    }
+    return hidden;
+}
+
+// Each current row with the previous period's row of the same category id, if any.
+QList<ProjectSummaryWithPrev> pairedWithPrev(const QList<ProjectSummary>& rows,
+                                             const QList<ProjectSummary>& prevRows)
+{
+    QList<ProjectSummaryWithPrev> out;
+    out.reserve(rows.size());
+    for (const ProjectSummary& row : rows) {
+        ProjectSummaryWithPrev entry{row, std::nullopt};
+        for (const ProjectSummary& prev : prevRows) {
+            if (prev.project.id == row.project.id) {
+                entry.prevProjectSummary = prev;
+                break;
+            }
+        }
+        out.append(std::move(entry));
+    }
+    return out;
+}
+
 // Sessions of the hidden categories skipped, hidden types kept; each session once per period.
 std::array<int, 3> moodCounts(DayPieceSumSpan sums, CategoryVerdicts& verdicts)
 {
@@ -327,21 +359,8 @@ QList<ProjectSummaryWithPrev> generateProjectSummaryWithPrev(DayPieceSumSpan cur
                                                              DayPieceSumSpan previous,
                                                              const ProjectServicable& projectService)
 {
-    const QList<ProjectSummary> rows = generateByProject(current, projectService);
-    const QList<ProjectSummary> prevRows = generateByProject(previous, projectService);
-    QList<ProjectSummaryWithPrev> out;
-    out.reserve(rows.size());
-    for (const ProjectSummary& row : rows) {
-        ProjectSummaryWithPrev entry{row, std::nullopt};
-        for (const ProjectSummary& prev : prevRows) {
-            if (prev.project.id == row.project.id) {
-                entry.prevProjectSummary = prev;
-                break;
-            }
-        }
-        out.append(std::move(entry));
-    }
-    return out;
+    return pairedWithPrev(generateByProject(current, projectService),
+                          generateByProject(previous, projectService));
 }
 
 SessionStatisticSummary generateStatisticSummary(const ProjectSnapshot& projectService,
@@ -422,13 +441,23 @@ generateStatisticSummary(const ProjectSnapshot& projectService, const QList<DayP
         generateStackedSeries(prevFiltered, stackedSeriesDayCount(prevStartDate, startDate), projectService);
     summary.byIntention = generateByIntention(filtered, projectService);
 
+    ProjectTotals categoryTotals;
+    categoryTotals.add(filtered);
+    ProjectTotals prevCategoryTotals;
+    prevCategoryTotals.add(prevFiltered);
     const QList<ProjectSummaryWithPrev> filteredPairs =
-        generateProjectSummaryWithPrev(filtered, prevFiltered, projectService);
+        pairedWithPrev(categoryTotals.rows(projectService), prevCategoryTotals.rows(projectService));
     // With only a category filter every category of the period keeps its row.
     // Without a category or type filter the two are the same rows, worked out once.
     const bool sameRows = filter.hasTaskTypeToFilter() || !filter.hasProjectToFilter();
-    const QList<ProjectSummaryWithPrev> base =
-        sameRows ? filteredPairs : generateProjectSummaryWithPrev(all, prevAll, projectService);
+    QList<ProjectSummaryWithPrev> base = filteredPairs;
+    if (!sameRows) {
+        // The whole period's rows: the shown sums' totals with the few hidden ones added, rather than a
+        // second pass over every sum.
+        categoryTotals.add(hiddenSums(all, rule, verdicts));
+        prevCategoryTotals.add(hiddenSums(prevAll, rule, verdicts));
+        base = pairedWithPrev(categoryTotals.rows(projectService), prevCategoryTotals.rows(projectService));
+    }
     summary.progressChart = progressChart(base, filteredPairs, filter);
 
     const TotalFocusBreakAndMostActiveDayPayload totals = getTotalFocusBreakAndMostActiveDay(filtered);

@@ -164,6 +164,12 @@ private Q_SLOTS:
             << QStringList{"work 4500 0.714286 1800", "read 0 0 0", "REST_KEY_SESSION 1800 0.285714 600"}
             << "1h15min"
             << "30min" << QList<int>{1, 0, 1};
+        // The rows keep the order of the whole period's totals, the hidden largest first.
+        QTest::newRow("the largest category hidden keeps its place")
+            << hiding({"work"}) << QStringList{"r1", "b1", "b2"}
+            << QStringList{"work 0 0 0", "read 2400 0.571429 1800", "REST_KEY_SESSION 1800 0.428571 600"}
+            << "40min"
+            << "30min" << QList<int>{0, 1, 0};
         QTest::newRow("notes only leaves the figures")
             << hiding({}, {}, true) << QStringList{"w2", "b2"}
             << QStringList{"work 4500 0.517241 1800", "read 2400 0.275862 1800",
