@@ -79,10 +79,18 @@ qint64 threadCpuNs()
     return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
-template <class T> void waitFor(const QFuture<T>& future)
+// The GUI thread waits as an idle one does, asleep: `processEvents` with a time limit never sleeps, and a
+// thread spinning beside the worker slows it on a machine short of cores.
+template <class T> void waitFor(QFuture<T> future)
 {
-    while (!future.isFinished())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    future.waitForFinished();
+}
+
+// Runs the GUI thread's events until `done` holds; what it waits for arrives as an event.
+template <class Done> void runEventsUntil(Done&& done)
+{
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 // The period of `kind` starting at `first`: 0 a day, 1 a week, 2 a month, 3 a year of 365 days.
@@ -191,9 +199,8 @@ void BM_GuiTimerDuringYearRead(benchmark::State& state)
         tick.start();
         const auto reads =
             PeriodSums::read(*s.worker, s.clock, start, start.addDays(365), start.addDays(-365));
-        QEventLoop loop;
-        while (!reads.sessions.isFinished())
-            loop.processEvents(QEventLoop::WaitForMoreEvents, 5);
+        // The timer's ticks wake the loop.
+        runEventsUntil([&reads] { return reads.sessions.isFinished(); });
         tick.stop();
     }
     state.counters["worst_late_ms"] = double(worstLateMs);
@@ -225,8 +232,7 @@ struct LiveYear
         model = std::make_unique<AnalyticsOverviewContainerViewModel>(
             AnalyticsDateRange::custom(365), first, first.addDays(365),
             AnalyticsPeriodServices{*s.worker, *s.context, s.clock, *menu, *categories});
-        while (model->summary().filteredSt.isEmpty())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        runEventsUntil([this] { return !model->summary().filteredSt.isEmpty(); });
         since.start();
     }
 };
@@ -279,8 +285,7 @@ void BM_YearModelSaveBurst(benchmark::State& state)
                     lastSaveMs = live.since.elapsed();
             });
         }
-        while (currentMs < 0)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        runEventsUntil([&currentMs] { return currentMs >= 0; });
         tick.stop();
         QObject::disconnect(watch);
         state.SetIterationTime(double(currentMs - lastSaveMs) / 1000.0);
@@ -306,8 +311,7 @@ void BM_YearModelFilterToggle(benchmark::State& state)
         timer.start();
         hidden = !hidden;
         live.menu->setProjectIdsToHide(hidden ? QSet<QString>{QStringLiteral("P1")} : QSet<QString>{});
-        while (!changed)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
+        runEventsUntil([&changed] { return changed; });
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
         QObject::disconnect(watch);
     }

@@ -2,7 +2,7 @@
 // the category rows, the intention rows and the stacked daily series of the year. Targets: the three from the
 // day pieces, each summing them itself, at most 15 ms together; the three from sums made once at most 2 ms.
 // The period summary of a month and of the year from the fetched session lists (reported), and of the year
-// from its sums at most 3 ms.
+// from its sums at most 3 ms, also with the session list in the form the store's worker reads it.
 #include "BenchSessions.h"
 #include "app/analytics/DaySums.h"
 #include "app/analytics/GenerateByIntention.h"
@@ -11,6 +11,7 @@
 #include "app/analytics/GenerateStatisticSummary.h"
 #include "app/analytics/ProjectSnapshot.h"
 
+#include <QSet>
 #include <benchmark/benchmark.h>
 #include <ctime>
 
@@ -113,6 +114,28 @@ void summaryFromYearSums(benchmark::State& state)
     state.counters["sums"] = double(sums.size());
 }
 
+// The same as the view model's worker makes it: the session list as the store's read gives it, one copy of
+// each category id and name shared by its sessions, and its ids known distinct, worked out once per read.
+void summaryFromYearSumsAsRead(benchmark::State& state)
+{
+    QList<SessionTaskStruct> sessions = yearOfSessions();
+    QSet<QString> texts;
+    for (SessionTaskStruct& session : sessions) {
+        session.projectId = *texts.insert(session.projectId);
+        session.name = *texts.insert(session.name);
+    }
+    const auto pieces = toBreakdownDayWrapper(sessions, yearStart, yearEnd, true);
+    const auto sums = sumDayPieces(pieces, yearStart.date());
+    const QList<DayPieceSum> prevSums;
+    const ProjectSnapshot categories = benchCategories();
+    const AnalyticsFilter filter = benchFilter();
+    const bool distinct = hasDistinctIds(sessions);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(generateStatisticSummary(categories, sums, prevSums, sessions, yearStart,
+                                                          yearEnd, yearStart.addYears(-1), filter, distinct));
+    state.counters["sums"] = double(sums.size());
+}
+
 void fromPieces(benchmark::State& state)
 {
     const auto pieces = yearOfPieces();
@@ -154,6 +177,7 @@ BENCHMARK(summing)->Unit(benchmark::kMillisecond);
 BENCHMARK(summaryOfMonth)->Unit(benchmark::kMillisecond);
 BENCHMARK(summaryOfYear)->Unit(benchmark::kMillisecond);
 BENCHMARK(summaryFromYearSums)->Unit(benchmark::kMillisecond);
+BENCHMARK(summaryFromYearSumsAsRead)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -12,6 +12,7 @@
 
 #include <QMutex>
 #include <QMutexLocker>
+#include <utility>
 
 namespace kairu {
 
@@ -29,6 +30,7 @@ struct AnalyticsPeriodViewModel::Kept
     const AnalyticsPeriodBounds bounds;
     std::optional<PeriodSums::Figures> figures;
     QList<SessionTaskStruct> sessions;
+    bool sessionIdsDistinct = true; // worked out once per list, not per summary
     quint64 version = 0;
 
     // The filter and categories the GUI thread asked for last; the next summary takes them.
@@ -51,7 +53,7 @@ struct AnalyticsPeriodViewModel::Kept
             return {};
         return Outcome{generateStatisticSummary(*takenCategories, figures->sums, figures->prevSums, sessions,
                                                 bounds.firstDate, bounds.lastDate, bounds.prevFirstDate,
-                                                takenFilter),
+                                                takenFilter, sessionIdsDistinct),
                        std::nullopt, ++version};
     }
 };
@@ -131,6 +133,7 @@ void AnalyticsPeriodViewModel::read()
             if (!sessions)
                 return Outcome{std::nullopt, sessions.error(), 0};
             kept->sessions = *sessions;
+            kept->sessionIdsDistinct = hasDistinctIds(kept->sessions);
             return kept->summarise();
         }),
                  Step::sessions);
@@ -178,7 +181,9 @@ void AnalyticsPeriodViewModel::deliver(const Outcome& outcome, Step step)
     if (shown && outcome.summary && outcome.version > m_lastVersion) {
         m_lastVersion = outcome.version;
         if (!(*outcome.summary == m_summary)) {
-            m_summary = *outcome.summary;
+            // The summary shown before may hold the last copy of a year's session list: it is let go on the
+            // worker, not here.
+            m_services.worker.run([shownBefore = std::exchange(m_summary, *outcome.summary)] {});
             Q_EMIT summaryChanged();
         }
         if (!m_isLoaded) {

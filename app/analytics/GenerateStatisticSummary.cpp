@@ -7,6 +7,7 @@
 #include "app/analytics/GenerateStackedSeries.h"
 #include "app/analytics/GetTotalFocusBreakAndMostActiveDay.h"
 #include "app/analytics/ProjectSnapshot.h"
+#include "app/analytics/ProjectTotals.h"
 #include "app/analytics/SessionTaskFilter.h"
 #include "app/analytics/SessionTaskFilterRule.h"
 #include "app/analytics/TextSlots.h"
@@ -17,6 +18,7 @@
 #include <QSet>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -136,6 +138,37 @@ private:
     std::vector<bool> m_hidden; // by slot of the id
 };
 
+// Whether a session's category is hidden. Lists the store's worker reads give each category id one shared
+// copy, so recent verdicts are found by the address of the id's characters; ids with characters of their
+// own are looked up by their text, never remembered.
+class RecentVerdicts
+{
+public:
+    explicit RecentVerdicts(const SessionTaskFilterRule& rule) : m_rule(rule) {}
+
+    bool hidden(const QString& projectId)
+    {
+        if (!m_rule.hidesAnyCategory())
+            return false;
+        // Equal addresses and sizes are the same characters while the list is alive.
+        const void* address = projectId.constData();
+        Recent& recent = m_recent[(quintptr(address) >> 4) % m_recent.size()];
+        if (recent.address != address || recent.size != projectId.size())
+            recent = {address, projectId.size(), m_rule.hidesCategory(projectId)};
+        return recent.hidden;
+    }
+
+private:
+    struct Recent
+    {
+        const void* address = nullptr;
+        qsizetype size = -1;
+        bool hidden = false;
+    };
+    const SessionTaskFilterRule& m_rule;
+    std::array<Recent, 16> m_recent{};
+};
+
 // The sums that pass the filter, picked by reference.
 DayPieceSumRefs shownSums(DayPieceSumSpan sums, const SessionTaskFilterRule& rule, CategoryVerdicts& verdicts)
 {
@@ -150,6 +183,37 @@ DayPieceSumRefs shownSums(DayPieceSumSpan sums, const SessionTaskFilterRule& rul
             shown.push_back(sum);
     }
     return shown;
+}
+
+// The sums the filter leaves out: with `shownSums`, every sum once.
+DayPieceSumRefs hiddenSums(DayPieceSumSpan sums, const SessionTaskFilterRule& rule,
+                           CategoryVerdicts& verdicts)
+{
+    DayPieceSumRefs hidden;
+    for (const DayPieceSum* sum : sums) {
+        if (!rule.passes(sum->type, sum->type != SessionTaskType::rest && verdicts.hidden(sum->projectId)))
+            hidden.push_back(sum);
+    }
+    return hidden;
+}
+
+// Each current row with the previous period's row of the same category id, if any.
+QList<ProjectSummaryWithPrev> pairedWithPrev(const QList<ProjectSummary>& rows,
+                                             const QList<ProjectSummary>& prevRows)
+{
+    QList<ProjectSummaryWithPrev> out;
+    out.reserve(rows.size());
+    for (const ProjectSummary& row : rows) {
+        ProjectSummaryWithPrev entry{row, std::nullopt};
+        for (const ProjectSummary& prev : prevRows) {
+            if (prev.project.id == row.project.id) {
+                entry.prevProjectSummary = prev;
+                break;
+            }
+        }
+        out.append(std::move(entry));
+    }
+    return out;
 }
 
 // Sessions of the hidden categories skipped, hidden types kept; each session once per period.
@@ -211,17 +275,22 @@ private:
 };
 
 QList<SessionTaskStruct> filteredSessions(const QList<SessionTaskStruct>& sessions,
-                                          const SessionTaskFilterRule& rule, bool notesOnly)
+                                          const SessionTaskFilterRule& rule, bool notesOnly, bool idsDistinct)
 {
+    RecentVerdicts verdicts(rule);
     // Most periods keep every session once: the list is then handed on as it is, not copied.
     std::vector<qsizetype> kept;
     kept.reserve(size_t(sessions.size()));
-    FirstOfId firstOfId(sessions);
+    std::optional<FirstOfId> firstOfId;
+    if (!idsDistinct)
+        firstOfId.emplace(sessions);
     for (qsizetype i = 0; i < sessions.size(); ++i) {
         const SessionTaskStruct& session = sessions.at(i);
-        if (!rule.passesAll() && !rule.passes(session.type, session.projectId))
+        // A break is never judged by its category.
+        if (!rule.passesAll() && !rule.passes(session.type, session.type != SessionTaskType::rest &&
+                                                                verdicts.hidden(session.projectId)))
             continue;
-        if (!firstOfId.offer(i))
+        if (firstOfId && !firstOfId->offer(i))
             continue;
         if (notesOnly && session.notes.isEmpty())
             continue;
@@ -290,21 +359,8 @@ QList<ProjectSummaryWithPrev> generateProjectSummaryWithPrev(DayPieceSumSpan cur
                                                              DayPieceSumSpan previous,
                                                              const ProjectServicable& projectService)
 {
-    const QList<ProjectSummary> rows = generateByProject(current, projectService);
-    const QList<ProjectSummary> prevRows = generateByProject(previous, projectService);
-    QList<ProjectSummaryWithPrev> out;
-    out.reserve(rows.size());
-    for (const ProjectSummary& row : rows) {
-        ProjectSummaryWithPrev entry{row, std::nullopt};
-        for (const ProjectSummary& prev : prevRows) {
-            if (prev.project.id == row.project.id) {
-                entry.prevProjectSummary = prev;
-                break;
-            }
-        }
-        out.append(std::move(entry));
-    }
-    return out;
+    return pairedWithPrev(generateByProject(current, projectService),
+                          generateByProject(previous, projectService));
 }
 
 SessionStatisticSummary generateStatisticSummary(const ProjectSnapshot& projectService,
@@ -327,7 +383,7 @@ SessionStatisticSummary generateStatisticSummary(const ProjectSnapshot& projectS
     }
     return generateStatisticSummary(projectService, sumDayPieces(pieces, startDate.toLocalTime().date()),
                                     sumDayPieces(prevPieces, prevStartDate.toLocalTime().date()), sessions,
-                                    startDate, endDate, prevStartDate, filter);
+                                    startDate, endDate, prevStartDate, filter, true);
 }
 
 SessionStatisticSummary generateStatisticSummary(const ProjectServicable& projectService,
@@ -341,11 +397,31 @@ SessionStatisticSummary generateStatisticSummary(const ProjectServicable& projec
                                     prevStartDate, analyticsMenu.filter());
 }
 
+bool hasDistinctIds(const QList<SessionTaskStruct>& sessions)
+{
+    FirstOfId firstOfId(sessions);
+    for (qsizetype i = 0; i < sessions.size(); ++i) {
+        if (!firstOfId.offer(i))
+            return false;
+    }
+    return true;
+}
+
 SessionStatisticSummary
 generateStatisticSummary(const ProjectSnapshot& projectService, const QList<DayPieceSum>& sums,
                          const QList<DayPieceSum>& prevSums, const QList<SessionTaskStruct>& sessions,
                          const QDateTime& startDate, const QDateTime& endDate, const QDateTime& prevStartDate,
                          const AnalyticsFilter& filter)
+{
+    return generateStatisticSummary(projectService, sums, prevSums, sessions, startDate, endDate,
+                                    prevStartDate, filter, false);
+}
+
+SessionStatisticSummary
+generateStatisticSummary(const ProjectSnapshot& projectService, const QList<DayPieceSum>& sums,
+                         const QList<DayPieceSum>& prevSums, const QList<SessionTaskStruct>& sessions,
+                         const QDateTime& startDate, const QDateTime& endDate, const QDateTime& prevStartDate,
+                         const AnalyticsFilter& filter, bool sessionIdsDistinct)
 {
     SessionStatisticSummary summary;
     // The sums are picked by reference, never copied: a year holds tens of thousands.
@@ -365,13 +441,23 @@ generateStatisticSummary(const ProjectSnapshot& projectService, const QList<DayP
         generateStackedSeries(prevFiltered, stackedSeriesDayCount(prevStartDate, startDate), projectService);
     summary.byIntention = generateByIntention(filtered, projectService);
 
+    ProjectTotals categoryTotals;
+    categoryTotals.add(filtered);
+    ProjectTotals prevCategoryTotals;
+    prevCategoryTotals.add(prevFiltered);
     const QList<ProjectSummaryWithPrev> filteredPairs =
-        generateProjectSummaryWithPrev(filtered, prevFiltered, projectService);
+        pairedWithPrev(categoryTotals.rows(projectService), prevCategoryTotals.rows(projectService));
     // With only a category filter every category of the period keeps its row.
     // Without a category or type filter the two are the same rows, worked out once.
     const bool sameRows = filter.hasTaskTypeToFilter() || !filter.hasProjectToFilter();
-    const QList<ProjectSummaryWithPrev> base =
-        sameRows ? filteredPairs : generateProjectSummaryWithPrev(all, prevAll, projectService);
+    QList<ProjectSummaryWithPrev> base = filteredPairs;
+    if (!sameRows) {
+        // The whole period's rows: the shown sums' totals with the few hidden ones added, rather than a
+        // second pass over every sum.
+        categoryTotals.add(hiddenSums(all, rule, verdicts));
+        prevCategoryTotals.add(hiddenSums(prevAll, rule, verdicts));
+        base = pairedWithPrev(categoryTotals.rows(projectService), prevCategoryTotals.rows(projectService));
+    }
     summary.progressChart = progressChart(base, filteredPairs, filter);
 
     const TotalFocusBreakAndMostActiveDayPayload totals = getTotalFocusBreakAndMostActiveDay(filtered);
@@ -380,7 +466,7 @@ generateStatisticSummary(const ProjectSnapshot& projectService, const QList<DayP
     const double average = averagePerDay(summary.stackedSeriesData);
     const double prevAverage = averagePerDay(prevSeries);
 
-    summary.filteredSt = filteredSessions(sessions, rule, filter.notesOnly);
+    summary.filteredSt = filteredSessions(sessions, rule, filter.notesOnly, sessionIdsDistinct);
 
     cells.totalFocus = {shortText(totals.totalFocusSecond), shortText(prevTotals.totalFocusSecond),
                         change(totals.totalFocusSecond, prevTotals.totalFocusSecond)};

@@ -65,4 +65,14 @@ generateStatisticSummary(const ProjectSnapshot& projectService, const QList<DayP
                          const QDateTime& startDate, const QDateTime& endDate, const QDateTime& prevStartDate,
                          const AnalyticsFilter& filter);
 
+// Whether no two of the sessions share an id.
+bool hasDistinctIds(const QList<SessionTaskStruct>& sessions);
+// The same, told whether the sessions' ids are distinct (`hasDistinctIds`), as a caller summarising one list
+// under many filters knows: the filtered list is then not searched for repeats.
+SessionStatisticSummary
+generateStatisticSummary(const ProjectSnapshot& projectService, const QList<DayPieceSum>& sums,
+                         const QList<DayPieceSum>& prevSums, const QList<SessionTaskStruct>& sessions,
+                         const QDateTime& startDate, const QDateTime& endDate, const QDateTime& prevStartDate,
+                         const AnalyticsFilter& filter, bool sessionIdsDistinct);
+
 } // namespace kairu

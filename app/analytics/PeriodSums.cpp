@@ -12,6 +12,7 @@
 #include <QDebug>
 #include <QHash>
 #include <QPromise>
+#include <QSet>
 #include <QSqlQuery>
 #include <memory>
 #include <vector>
@@ -54,6 +55,17 @@ struct SumKey
     {
         return qHashMulti(seed, key.dayIndex, key.dayOfTime, key.label);
     }
+};
+
+// One copy of each distinct text, so the many sums or sessions naming one category share its characters and
+// the reductions, which find texts by the address of their characters first, rarely hash one.
+class SharedTexts
+{
+public:
+    const QString& shared(const QString& text) { return *m_texts.insert(text); }
+
+private:
+    QSet<QString> m_texts;
 };
 
 // Sums keyed as `sumDayPieces` keys them, in order of first appearance. Rows whose stored texts differ yet
@@ -130,12 +142,14 @@ private:
         auto it = m_labelIndex.constFind(label);
         if (it == m_labelIndex.cend()) {
             it = m_labelIndex.insert(label, qsizetype(m_labels.size()));
-            m_labels.push_back(label);
+            m_labels.push_back(
+                Label{m_texts.shared(label.projectId), label.type, m_texts.shared(label.intentionKey)});
         }
         return *it;
     }
 
     QByteArray m_key;
+    SharedTexts m_texts;
     QHash<QByteArray, StoredLabel> m_storedLabels;
     QHash<Label, qsizetype> m_labelIndex;
     std::vector<Label> m_labels;
@@ -203,9 +217,17 @@ tl::expected<void, StoreError> readSummedRows(Context& context, const PeriodRowS
     return {};
 }
 
-// Whether the session has a day piece the period's figures count.
-bool hasPieceIn(const QDateTime& start, const QDateTime& end, const std::pair<QDateTime, QDateTime>& window)
+// Whether the session has a day piece the period's figures count. `windowMs` is `window` in milliseconds
+// since the epoch: a local time compares through the time zone on every use.
+bool hasPieceIn(const QDateTime& start, const QDateTime& end, const std::pair<QDateTime, QDateTime>& window,
+                const std::pair<qint64, qint64>& windowMs)
 {
+    // A session inside the window has its first piece there, without cutting it into local days.
+    const qint64 startMs = start.toMSecsSinceEpoch();
+    const qint64 endMs = end.toMSecsSinceEpoch();
+    if (start.isValid() && end.isValid() && window.first.isValid() && window.second.isValid() &&
+        startMs <= endMs && startMs >= windowMs.first && endMs < windowMs.second)
+        return true;
     for (const auto& [s, e] : breakdown::detail::splitIntoDays(start, end)) {
         if (s >= window.first && e < window.second)
             return true;
@@ -220,6 +242,7 @@ struct SessionDecode : std::enable_shared_from_this<SessionDecode>
     std::shared_ptr<const Clock> clock;
     QList<SessionTask> rows;
     QList<SessionTaskStruct> sessions;
+    SharedTexts texts;
     qsizetype next = 0;
     QPromise<PeriodSums::SessionsResult> promise;
 
@@ -236,8 +259,13 @@ struct SessionDecode : std::enable_shared_from_this<SessionDecode>
             return;
         }
         const qsizetype end = std::min(rows.size(), next + PeriodSums::decodeChunk);
-        for (; next < end; ++next)
-            sessions.append(rows[next].toSessionTaskStruct(*clock));
+        for (; next < end; ++next) {
+            SessionTaskStruct& session = sessions.emplace_back(rows[next].toSessionTaskStruct(*clock));
+            // Names and categories repeat across a period; one copy of each keeps the list small and
+            // quick to filter.
+            session.projectId = texts.shared(session.projectId);
+            session.name = texts.shared(session.name);
+        }
         if (next == rows.size()) {
             rows.clear();
             finish(std::move(sessions));
@@ -299,12 +327,21 @@ tl::expected<QList<SessionTask>, StoreError> PeriodSums::readSessionRows(Context
         {{QStringLiteral("startDate"), true}, {QStringLiteral("id"), true}},
         std::nullopt};
     const auto window = breakdown::detail::window(startDate, endDate, true);
+    const std::pair windowMs{window.first.toMSecsSinceEpoch(), window.second.toMSecsSinceEpoch()};
     QList<SessionTask> rows;
-    auto read = context.fetch(request, SessionTask::fetchColumns(), [&](const QSqlQuery& row) {
-        SessionTask task = SessionTask::fromRow(row);
-        if (hasPieceIn(task.unwrappedStartDate(clock), task.unwrappedEndDate(clock), window))
-            rows.append(std::move(task));
-    });
+    const QVariantList arguments = request.arguments();
+    // Through SQLite itself: Qt Sql's value per column costs more than the year's read.
+    auto read = context.selectBound(
+        request.sql(SessionTask::fetchColumns()),
+        [&arguments](NativeStatement& statement) {
+            for (int i = 0; i < arguments.size(); ++i)
+                statement.bindVariant(i, arguments[i]);
+        },
+        [&](const NativeStatement& row) {
+            SessionTask task = SessionTask::fromStatement(row);
+            if (hasPieceIn(task.unwrappedStartDate(clock), task.unwrappedEndDate(clock), window, windowMs))
+                rows.append(std::move(task));
+        });
     if (!read)
         return tl::unexpected(read.error());
     return rows;

@@ -32,6 +32,22 @@ SessionTask SessionTask::fromRow(const QSqlQuery& row)
     return task;
 }
 
+SessionTask SessionTask::fromStatement(const NativeStatement& row)
+{
+    SessionTask task;
+    task.id = row.optionalText(0);
+    task.name = row.optionalText(1);
+    task.notes = row.optionalText(2);
+    task.startDate = row.date(3);
+    task.endDate = row.date(4);
+    task.type = row.optionalText(5);
+    task.version = row.optionalText(6);
+    task.projectId = row.optionalText(7);
+    if (!row.isNull(8))
+        task.meta = row.blob(8);
+    return task;
+}
+
 SessionTaskType SessionTask::wrappedType() const
 {
     if (!type)

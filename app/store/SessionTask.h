@@ -4,6 +4,7 @@
 #include "app/model/session/SessionTaskStruct.h"
 #include "app/model/session/SessionTaskType.h"
 #include "platform/objectstore/FetchRequest.h"
+#include "platform/objectstore/NativeStatement.h"
 #include "platform/time/Clock.h"
 
 #include <QByteArray>
@@ -35,6 +36,8 @@ struct SessionTask
     // The columns `fromRow` reads, in its order.
     static QStringList fetchColumns();
     static SessionTask fromRow(const QSqlQuery& row);
+    // The same read through SQLite itself, for reads of many rows.
+    static SessionTask fromStatement(const NativeStatement& row);
 
     QString wrappedName() const { return name.value_or(QString()); }
     QString wrappedNotes() const { return notes.value_or(QString()); }

@@ -1,5 +1,7 @@
 #include "platform/objectstore/NativeStatement.h"
 
+#include "platform/objectstore/StoredValue.h"
+
 #include <sqlite3.h>
 
 namespace kairu {
@@ -112,6 +114,23 @@ std::optional<QString> NativeStatement::optionalText(int column) const
 qint64 NativeStatement::int64(int column) const
 {
     return sqlite3_column_int64(m_statement, column);
+}
+
+std::optional<QDateTime> NativeStatement::date(int column) const
+{
+    switch (sqlite3_column_type(m_statement, column)) {
+    case SQLITE_NULL:
+        return std::nullopt;
+    case SQLITE_INTEGER:
+        return QDateTime::fromMSecsSinceEpoch(int64(column), Qt::UTC);
+    // The rest as Qt Sql hands them over: a real number, bytes or text.
+    case SQLITE_FLOAT:
+        return storedDate(QVariant(sqlite3_column_double(m_statement, column)));
+    case SQLITE_BLOB:
+        return storedDate(QVariant(blob(column)));
+    default:
+        return storedDate(QVariant(text(column)));
+    }
 }
 
 QByteArray NativeStatement::blob(int column) const

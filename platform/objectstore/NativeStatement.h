@@ -38,6 +38,9 @@ public:
     std::optional<QString> optionalText(int column) const;
     QByteArray blob(int column) const; // NULL reads as a null QByteArray
     qint64 int64(int column) const;
+    // A stored date as `storedDate` reads the value Qt Sql gives for the column: whole milliseconds, or
+    // absent for NULL and for a value that is not a number.
+    std::optional<QDateTime> date(int column) const;
 
 private:
     sqlite3_stmt* m_statement;

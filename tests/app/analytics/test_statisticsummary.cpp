@@ -164,6 +164,12 @@ private Q_SLOTS:
             << QStringList{"work 4500 0.714286 1800", "read 0 0 0", "REST_KEY_SESSION 1800 0.285714 600"}
             << "1h15min"
             << "30min" << QList<int>{1, 0, 1};
+        // The rows keep the order of the whole period's totals, the hidden largest first.
+        QTest::newRow("the largest category hidden keeps its place")
+            << hiding({"work"}) << QStringList{"r1", "b1", "b2"}
+            << QStringList{"work 0 0 0", "read 2400 0.571429 1800", "REST_KEY_SESSION 1800 0.428571 600"}
+            << "40min"
+            << "30min" << QList<int>{0, 1, 0};
         QTest::newRow("notes only leaves the figures")
             << hiding({}, {}, true) << QStringList{"w2", "b2"}
             << QStringList{"work 4500 0.517241 1800", "read 2400 0.275862 1800",
@@ -333,6 +339,40 @@ private Q_SLOTS:
         for (const SessionTaskStruct& session : summary.filteredSt)
             listed.append(session.id + u'/' + session.projectId);
         QTEST(listed, "listed");
+    }
+
+    // A caller that knows the ids are distinct gets the same summary without the search for repeats; told of
+    // a list with a repeat, it is never told so.
+    void distinctIdsKnown_data()
+    {
+        QTest::addColumn<QList<SessionTaskStruct>>("sessions");
+        QTest::addColumn<bool>("distinct");
+        const SessionTaskStruct a = sessionAt("a", march(11, 9), 30, "work", "Write");
+        const SessionTaskStruct b = sessionAt("b", march(11, 10), 30, "read", "Read");
+        // Rows stored without an id all read as an empty one.
+        const SessionTaskStruct noId1 = sessionAt("", march(12, 9), 30, "work", "Write");
+        const SessionTaskStruct noId2 = sessionAt("", march(12, 10), 30, "read", "Read");
+        QTest::newRow("none") << QList<SessionTaskStruct>{} << true;
+        QTest::newRow("distinct") << QList<SessionTaskStruct>{a, b, noId1} << true;
+        QTest::newRow("a repeat") << QList<SessionTaskStruct>{a, b, a} << false;
+        QTest::newRow("two without an id") << QList<SessionTaskStruct>{noId1, a, noId2} << false;
+    }
+    void distinctIdsKnown()
+    {
+        QFETCH(QList<SessionTaskStruct>, sessions);
+        QFETCH(bool, distinct);
+        QCOMPARE(hasDistinctIds(sessions), distinct);
+        if (!distinct)
+            return;
+        const auto sums =
+            sumDayPieces(toBreakdownDayWrapper(sessions, march(11), march(18), true), march(11).date());
+        for (const AnalyticsFilter& filter : {AnalyticsFilter{}, hiding({"work"}), hiding({}, {}, true)}) {
+            const auto searched = generateStatisticSummary(categories(), sums, {}, sessions, march(11),
+                                                           march(18), march(4), filter);
+            const auto told = generateStatisticSummary(categories(), sums, {}, sessions, march(11), march(18),
+                                                       march(4), filter, true);
+            QVERIFY(searched == told);
+        }
     }
 
     // Thousands of sessions with ids repeated in random order: the list is the first of each id, in order.
