@@ -1,0 +1,17 @@
+#include "platform/ui/FreedMemory.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace kairu::ui {
+
+void returnFreedMemory()
+{
+#if defined(__GLIBC__)
+    // Every arena, not only the main thread's: the app's workers allocate too.
+    malloc_trim(0);
+#endif
+}
+
+} // namespace kairu::ui
