@@ -378,29 +378,34 @@ void StoreCalendarManager::writeResync(const std::shared_ptr<ResyncWrites>& resy
     if (resync->run != m_resyncRun)
         return;
     const qsizetype end = std::min(resync->next + resyncSlice, resync->sessions.size());
-    for (; resync->next < end; ++resync->next)
-        if (auto write = writeSessionEvent(resync->sessions.at(resync->next), resync->calendar))
-            resync->writes.append(std::move(*write));
+    for (; resync->next < end; ++resync->next) {
+        auto write = writeSessionEvent(resync->sessions.at(resync->next), resync->calendar);
+        if (!write)
+            continue;
+        ++resync->unanswered;
+        write->then(this, [this, resync](const tl::expected<CalendarEvent, CalendarStoreError>& written) {
+            --resync->unanswered;
+            if (!written) {
+                qCWarning(lcCalendar).noquote() << written.error().localizedDescription();
+                ++resync->failed;
+            }
+            finishResyncWhenAnswered(*resync);
+        });
+    }
     if (resync->next < resync->sessions.size()) {
         // The rest on a later turn, after whatever else the GUI thread has to do.
         QMetaObject::invokeMethod(
             this, [this, resync] { writeResync(resync); }, Qt::QueuedConnection);
         return;
     }
-    if (resync->writes.isEmpty()) {
-        resyncDone(0);
-        return;
-    }
-    QtFuture::whenAll(resync->writes.begin(), resync->writes.end())
-        .then(this, [this](const QList<QFuture<tl::expected<CalendarEvent, CalendarStoreError>>>& done) {
-            int failed = 0;
-            for (const auto& write : done)
-                if (const auto& written = write.result(); !written) {
-                    qCWarning(lcCalendar).noquote() << written.error().localizedDescription();
-                    ++failed;
-                }
-            resyncDone(failed);
-        });
+    resync->allHandedOver = true;
+    finishResyncWhenAnswered(*resync);
+}
+
+void StoreCalendarManager::finishResyncWhenAnswered(const ResyncWrites& resync)
+{
+    if (resync.allHandedOver && resync.unanswered == 0)
+        resyncDone(resync.failed);
 }
 
 void StoreCalendarManager::resyncDone(int failed)

@@ -107,18 +107,24 @@ private:
     // The write of a focus session's event into `cal`; none for breaks and pauses.
     std::optional<QFuture<tl::expected<CalendarEvent, CalendarStoreError>>>
     writeSessionEvent(const SessionTaskViewStruct& task, const UserCalendar& cal);
-    // One re-sync's progress: the sessions handed to the store so far and their answers.
+    // One re-sync's progress: the sessions handed to the store so far, and how many of their writes are
+    // still unanswered or failed. Counted as each answer comes rather than kept as futures to wait for all
+    // at once: ten thousand of those took tens of milliseconds of the GUI thread to set up and to let go.
     struct ResyncWrites
     {
         QList<SessionTaskViewStruct> sessions;
         UserCalendar calendar;
         quint64 run = 0;
         qsizetype next = 0;
-        QList<QFuture<tl::expected<CalendarEvent, CalendarStoreError>>> writes;
+        int unanswered = 0;
+        int failed = 0;
+        bool allHandedOver = false;
     };
     void runResync(const QList<SessionTaskViewStruct>& sessions, quint64 run);
     // Hands the next slice of sessions to the store, then the rest on a later turn.
     void writeResync(const std::shared_ptr<ResyncWrites>& resync);
+    // Reports the re-sync once every write is handed over and answered.
+    void finishResyncWhenAnswered(const ResyncWrites& resync);
     void resyncDone(int failed);
 
     AppState& m_appState;

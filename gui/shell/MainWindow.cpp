@@ -2,10 +2,12 @@
 
 #include "app/shell/types/MainWindowTitle.h"
 #include "gui/shell/WindowFrames.h"
+#include "platform/ui/FreedMemory.h"
 #include "platform/ui/OverlayHost.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QHideEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
@@ -90,6 +92,25 @@ void MainWindow::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
     saveFrame();
+}
+
+void MainWindow::hideEvent(QHideEvent* event)
+{
+    QMainWindow::hideEvent(event);
+    // Minimising hides it too, but leaves it visible to Qt: that window comes back from the taskbar as it
+    // was.
+    if (!isVisible())
+        QMetaObject::invokeMethod(this, &MainWindow::releaseWhileHidden, Qt::QueuedConnection);
+}
+
+void MainWindow::releaseWhileHidden()
+{
+    if (isVisible() || !windowHandle())
+        return;
+    // A window put away to the tray may stay there for hours: its backing store and X upload buffer (a
+    // whole-window image each) go with the native window, and showing it again makes new ones at its size.
+    destroy();
+    ui::returnFreedMemory();
 }
 
 void MainWindow::saveFrame()

@@ -19,7 +19,8 @@ class OverlayHost;
 // the standard defaults under "Main Window"). It hosts the root view, above which its overlay host shows
 // modals, toasts and tips, and holds the undo history of the edits made in it. Closing it by the window's
 // own button only puts it away: hidden to the tray when there is one, else minimised, so the taskbar still
-// reaches it; a close from the program (quitting) closes it.
+// reaches it; a close from the program (quitting) closes it. Once hidden, it lets go of its native window and
+// the pixels behind it until it is shown again.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -60,11 +61,13 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     // The window system's own move, following the pointer until the button is released.
     virtual bool startWindowMove();
 
 private:
     void saveFrame();
+    void releaseWhileHidden();
 
     std::shared_ptr<Repository<CodableFrame>> m_frameRepository;
     QUndoStack m_undoStack;

@@ -35,15 +35,17 @@ void blurRows(const std::vector<float>& in, std::vector<float>& out, int width, 
     const size_t length = size_t(Channels) * size_t(width);
     for (int line = 0; line < height; ++line) {
         const float* row = &in[size_t(line) * length];
-        float* target = &out[size_t(line) * length];
+        float* __restrict target = &out[size_t(line) * length];
         std::fill(target, target + length, 0.0f);
         for (int tap = -reach; tap <= reach; ++tap) {
             const float weight = kernel[size_t(tap + reach)];
             const size_t from = size_t(Channels) * size_t(std::max(0, -tap));
             const size_t to = size_t(Channels) * size_t(std::min(width, width - tap));
-            const ptrdiff_t shift = ptrdiff_t(Channels) * tap;
-            for (size_t k = from; k < to; ++k)
-                target[k] += weight * row[ptrdiff_t(k) + shift];
+            // The tap's source pixels, lined up with the targets: a plain stride the compiler vectorises.
+            const float* __restrict source = row + from + ptrdiff_t(Channels) * tap;
+            float* __restrict into = target + from;
+            for (size_t k = 0; k < to - from; ++k)
+                into[k] += weight * source[k];
         }
     }
 }
@@ -55,13 +57,13 @@ void blurColumns(const std::vector<float>& in, std::vector<float>& out, size_t r
 {
     const int reach = int(kernel.size() / 2);
     for (int i = 0; i < height; ++i) {
-        float* target = &out[size_t(i) * row];
+        float* __restrict target = &out[size_t(i) * row];
         std::fill(target, target + row, 0.0f);
         const int from = std::max(0, i - reach);
         const int to = std::min(height - 1, i + reach);
         for (int j = from; j <= to; ++j) {
             const float weight = kernel[size_t(j - i + reach)];
-            const float* source = &in[size_t(j) * row];
+            const float* __restrict source = &in[size_t(j) * row];
             for (size_t k = 0; k < row; ++k)
                 target[k] += weight * source[k];
         }

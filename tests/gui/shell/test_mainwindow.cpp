@@ -3,6 +3,7 @@
 #include "gui/shell/MainWindow.h"
 #include "platform/ui/OverlayHost.h"
 
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -36,6 +37,16 @@ protected:
         ++moves;
         return true;
     }
+};
+
+// Counts its paints.
+class PaintCounter final : public QWidget
+{
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++paints; }
 };
 
 std::shared_ptr<InMemoryRepository<CodableFrame>> storing(const QRect& frame)
@@ -124,6 +135,52 @@ private Q_SLOTS:
         QCOMPARE(window.isMinimized(), !hasTray);
         QCOMPARE(window.geometry(), QRect(320, 100, 800, 700));
         QCOMPARE(destroyed.size(), 0);
+    }
+
+    // A window put away to the tray lets go of its native window and the whole-window images behind it; a
+    // minimised one, or one shown again before that happens, keeps them. Shown again, it comes back where it
+    // was and paints.
+    void putAwayWindowLetsGoOfItsSurface_data()
+    {
+        QTest::addColumn<bool>("hasTray");
+        QTest::addColumn<bool>("showAtOnce");
+        QTest::addColumn<bool>("released");
+        QTest::newRow("to the tray") << true << false << true;
+        QTest::newRow("to the tray, shown again at once") << true << true << false;
+        QTest::newRow("minimised") << false << false << false;
+    }
+
+    void putAwayWindowLetsGoOfItsSurface()
+    {
+        QFETCH(bool, hasTray);
+        QFETCH(bool, showAtOnce);
+        QFETCH(bool, released);
+        const QRect frame(200, 150, 640, 480);
+        ProbedWindow window(storing(frame));
+        auto* root = new PaintCounter;
+        window.setRootView(root);
+        window.setHasTray(hasTray);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.backingStore());
+        window.closeByUser();
+        if (showAtOnce)
+            window.showNormal();
+        // The release comes on a later turn of the event loop.
+        QCoreApplication::processEvents();
+        QCOMPARE(window.windowHandle() == nullptr, released);
+        QCOMPARE(window.backingStore() == nullptr, released);
+        QCOMPARE(window.geometry(), frame);
+
+        root->paints = 0;
+        window.showNormal();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.geometry(), frame);
+        QVERIFY(window.backingStore());
+        QCOMPARE(window.backingStore()->size(), frame.size());
+        // A window that kept its surface has nothing new to paint.
+        if (released)
+            QTRY_VERIFY(root->paints > 0);
     }
 
     // Quitting closes every window from the program; the main window does not refuse.
