@@ -25,6 +25,8 @@ public:
     void cancel() { m_pressed = m_dragging = false; }
 
     bool isPressed() const { return m_pressed; }
+    // Where the pointer went down.
+    QPointF pressPosition() const { return m_pressPosition; }
     bool isDragging() const { return m_dragging; }
 
 private:

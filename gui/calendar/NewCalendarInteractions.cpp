@@ -38,6 +38,9 @@ NewCalendarInteractions::NewCalendarInteractions(NewCalendarView& view, NewCalen
 
 NewCalendarInteractions::~NewCalendarInteractions()
 {
+    // A wheel's pinch still waiting for its end ends now, so the calendar does not stay in it.
+    if (m_pinch.isPinching())
+        m_pinch.ended();
     // A handle hovered as the calendar goes gives its cursor back.
     for (int i = 0; i < m_hoveredHandles.size(); ++i)
         m_services.calendarStateManager.cursorStack().pop();
@@ -179,8 +182,14 @@ bool NewCalendarInteractions::pointerEvent(QWidget* widget, Role role, QEvent* e
     if (widget != m_pressed)
         return false;
     if (event->type() == QEvent::MouseMove) {
-        if (m_gesture.move(mouse->position()) == CalendarDragGesture::Step::changed)
-            changed(widget, role, calendarLocation(widget, mouse->position()), mouse->modifiers());
+        const bool began = !m_gesture.isDragging();
+        if (m_gesture.move(mouse->position()) != CalendarDragGesture::Step::changed)
+            return role != Role::block;
+        // A drag starts where the pointer went down: a drawn block is anchored there, and a block is moved or
+        // resized by the edge it was grabbed at, not by where the pointer is a point later.
+        if (began && (role == Role::blocksArea || role == Role::block))
+            changed(widget, role, calendarLocation(widget, m_gesture.pressPosition()), mouse->modifiers());
+        changed(widget, role, calendarLocation(widget, mouse->position()), mouse->modifiers());
         // A block keeps its own hover while dragged.
         return role != Role::block;
     }
