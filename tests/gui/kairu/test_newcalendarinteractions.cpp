@@ -658,8 +658,7 @@ void TestNewCalendarInteractions::screenshots()
             m_window->setAutoFillBackground(true);
             m_window->setPalette(ui::Theme::palette(appearance));
             grabView(*m_window, appearance);
-            saveScreenshot(*m_window,
-                           name + (appearance == ui::Appearance::light ? u"-light"_qs : u"-dark"_qs));
+            saveScreenshot(*m_window, name);
         }
     };
     PainterWarnings warnings;
@@ -675,10 +674,13 @@ void TestNewCalendarInteractions::screenshots()
     state().setSheet(std::nullopt);
 
     NewCalendarItemView* block = blockOf(moved);
-    const QPoint grab = block->mapFrom(area, point(on(12, 40), true));
+    // The block shares its column with another: grabbed in its own middle.
+    const QPoint grab(block->width() / 2, block->mapFrom(area, point(on(12, 40), true)).y());
     QTest::mousePress(block, Qt::LeftButton, {}, grab);
     QTest::mouseMove(block, grab + QPoint(0, 20));
     QTest::mouseMove(block, grab + QPoint(0, 90));
+    QVERIFY(manager().state().isEditingSessionTask());
+    QCOMPARE(view().editingShell()->model()->startDate, on(13, 30));
     shoot(u"mid-move"_qs);
     QTest::mouseRelease(block, Qt::LeftButton, {}, grab + QPoint(0, 90));
     QCOMPARE(warnings.take(), QStringList());
