@@ -14,7 +14,7 @@ namespace {
 
 using G = NewCalendarBlocksGeometry;
 
-// A pause of another day (a session over midnight keeps all its pauses on both pieces) would land at the
+// A pause of another day (a session over midnight keeps all its pauses on both of its days) would land at the
 // wrong time: only the pauses that begin on the block's own day get a marker.
 bool pauseOnBlockDay(const NewCalendarItemModel& pause, const NewCalendarItemModel& block)
 {

@@ -144,6 +144,8 @@ NewCalendarView::NewCalendarView(std::unique_ptr<NewCalendarViewContainerViewMod
 
 NewCalendarView::~NewCalendarView()
 {
+    // What the interactions still hold (a wheel's pinch, a hovered handle) ends while the calendar is whole.
+    delete m_interactions;
     // The blocks go before the animator they animate on.
     delete m_scroll;
 }

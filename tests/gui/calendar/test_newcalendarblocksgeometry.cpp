@@ -127,7 +127,7 @@ private:
     CalendarCategories m_categories;
 };
 
-// The Part's cases at 60 points per hour, in the session column (204 to 404).
+// The day's edge cases at 60 points per hour, in the session column (204 to 404).
 void TestNewCalendarBlocksGeometry::sessionsInTheirColumn_data()
 {
     QTest::addColumn<QList<Span>>("spans");
@@ -228,7 +228,7 @@ void TestNewCalendarBlocksGeometry::pauseMarkers()
     QCOMPARE(first.label.center().y(), 586.0);
     QCOMPARE(first.color.resolved(false), QColor(0xC7, 0xC7, 0xC7));
 
-    // The next morning's piece shows its own pause.
+    // The next morning's slice shows its own pause.
     const G morning = layout(
         {{on(day, 23), on(next, 2), SessionTaskType::fullFocus, {{on(next, 0, 30), on(next, 1)}}}}, {}, next);
     QCOMPARE(morning.pauses.size(), 1);
@@ -241,7 +241,7 @@ void TestNewCalendarBlocksGeometry::projectedOverTheSessionColumn()
     QCOMPARE(layout({}, {}, day, true).projected, std::optional(QRectF(204, 0, 200, 1500)));
 }
 
-// A block's key stays its own however the day's other blocks change, and two pieces with one id stay apart.
+// A block's key stays its own however the day's other blocks change, and two blocks with one id stay apart.
 void TestNewCalendarBlocksGeometry::keysAreUnique()
 {
     const G g = layout({{on(day, 9), on(day, 10)}, {on(day, 11), on(day, 12)}}, {{on(day, 9), on(day, 10)}});

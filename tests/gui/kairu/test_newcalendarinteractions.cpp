@@ -316,6 +316,15 @@ void TestNewCalendarInteractions::dragOnEmptySpaceDraws()
     QCOMPARE(manager().state().isAddingSessionTask(), right);
     QVERIFY(view().editingLayer()->isVisible());
     QCOMPARE(view().editingShell()->model()->startDate, on(14));
+    // Over the column of its kind, as wide as it.
+    const QRectF column =
+        right ? blocks().blocksGeometry().sessionColumn : blocks().blocksGeometry().userColumn;
+    // In the content's coordinates, as the shell lies on the editing layer and the blocks in their area.
+    QWidget* content = view().content();
+    const QPoint shell = view().editingShell()->block()->mapTo(content, QPoint(0, 0));
+    const int left = area->mapTo(content, QPoint(0, 0)).x() + int(std::round(column.left()));
+    QVERIFY(qAbs(shell.x() - left) <= 1);
+    QVERIFY(qAbs(view().editingShell()->block()->width() - column.width()) <= 1);
     QTest::mouseMove(area, point(on(14, 40), right));
     QTest::mouseRelease(area, Qt::LeftButton, {}, point(on(14, 40), right));
     m_fixture->scheduler->advance(1ms);
@@ -585,6 +594,15 @@ void TestNewCalendarInteractions::pinchAndCtrlWheelZoom()
     sendGesture(Qt::ZoomNativeGesture, -0.5);
     sendGesture(Qt::EndNativeGesture);
     QCOMPARE(usageCount(u"DemagnifyCalendar"_qs), 2);
+    // A calendar closed while the wheel's pinch waits for its end ends it: no calendar stays zooming.
+    wheel(1);
+    QVERIFY(manager().state().kind() == CalendarState::Kind::magnifyDailyCalendar);
+    m_window.reset();
+    m_container = nullptr;
+    QVERIFY(manager().state().isIdle());
+    QCOMPARE(usageCount(u"MagnifyCalendar"_qs), 2);
+    m_fixture->scheduler->advance(1s);
+    QCOMPARE(usageCount(u"MagnifyCalendar"_qs), 2);
 }
 
 void TestNewCalendarInteractions::noZoomWhileEditing()
