@@ -55,6 +55,7 @@ KAIRU_PALETTE_MEMBER(DSInput, hexPair(u"#DDDDDD", u"#3B3B3B"))
 KAIRU_PALETTE_MEMBER(DSWhiteOffRed, ui::NamedColor::fixed(ui::colorFromHex(u"#FFF6F6")))
 
 KAIRU_PALETTE_MEMBER(HourMark, hexPair(u"#ABABAB", u"#BDBDBD"))
+KAIRU_PALETTE_MEMBER(SystemBlue, hexPair(u"#007AFF", u"#0A84FF"))
 
 #undef KAIRU_PALETTE_MEMBER
 

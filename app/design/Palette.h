@@ -76,4 +76,7 @@ inline const ui::NamedColor& DSBorder()
 // either appearance; the asset catalogue's colour "HourMark".
 const ui::NamedColor& HourMark();
 
+// The standard blue of the designs, which the Linux desktops do not name; a little lighter in the dark.
+const ui::NamedColor& SystemBlue();
+
 } // namespace kairu
