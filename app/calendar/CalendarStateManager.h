@@ -108,6 +108,8 @@ public:
     EventDispatchable& eventControllerRepository() const { return m_eventControllerRepository; }
     UndoRegistrable& globalManager() const { return m_globalManager; }
     SessionTaskQueryServiceable& sessionTaskQueryService() const { return m_sessionTaskQueryService; }
+    // The pointer shapes the calendar's drags and handles push and pop.
+    CursorStack& cursorStack() const { return m_cursorStack; }
 
     // Zoom.
     double calendarMagnification() const { return m_calendarMagnification; }

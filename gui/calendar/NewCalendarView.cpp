@@ -8,13 +8,21 @@
 #include "app/model/breakdown/BreakdownDayWrapper.h"
 #include "app/model/date/LocalTimeOfDay.h"
 #include "app/store/ProjectService.h"
+#include "gui/calendar/AllDayCalendars.h"
 #include "gui/calendar/CalendarMinimapView.h"
 #include "gui/calendar/ClockTimeIndicator.h"
+#include "gui/calendar/NewCalendarBlocksArea.h"
 #include "gui/calendar/NewCalendarContentView.h"
+#include "gui/calendar/NewCalendarEditingShell.h"
 #include "gui/calendar/NewCalendarGridGeometry.h"
+#include "gui/calendar/NewCalendarInteractions.h"
+#include "gui/design/AppStateAnimationSettings.h"
+#include "gui/design/KeyboardShortcuts.h"
 #include "gui/design/MaskScrollView.h"
 #include "gui/design/ScrollViewOffset.h"
+#include "gui/shell/ViewContext.h"
 #include "platform/time/Clock.h"
+#include "platform/ui/Animator.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/Theme.h"
 
@@ -64,14 +72,25 @@ NewCalendarView::NewCalendarView(std::unique_ptr<NewCalendarViewContainerViewMod
     m_allDaySlot = new QWidget(header);
     m_allDaySlot->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_allDaySlot->setVisible(m_renderUserCalendar);
+    auto* allDayColumn = new QVBoxLayout(m_allDaySlot);
+    allDayColumn->setContentsMargins(0, 0, 0, 0);
+    m_allDay = new AllDayCalendars(m_allDaySlot);
+    allDayColumn->addWidget(m_allDay);
     headerColumn->addWidget(m_allDaySlot);
     column->addWidget(header);
 
     auto content = std::make_unique<NewCalendarContentView>(m_services.calendarStateManager);
     m_content = content.get();
-    m_blocksArea = new QWidget(m_content);
+    if (!m_services.context) {
+        m_animationSettings = std::make_unique<AppStateAnimationSettings>(m_services.appState);
+        m_ownAnimator =
+            std::make_unique<ui::Animator>(m_services.clock, m_services.scheduler, *m_animationSettings);
+    }
+    CursorStack& cursors = m_services.calendarStateManager.cursorStack();
+    m_blocksArea = new NewCalendarBlocksArea(animator(), cursors, m_services.context, m_content);
     m_editingLayer = new EditingLayer(m_content);
     m_editingShellSlot = new QWidget(m_editingLayer);
+    m_editingShell = new NewCalendarEditingShell(animator(), cursors, m_editingShellSlot);
     m_editingLayer->hide();
     ScrollOffsetCalendarViewModel& scrollOffsetModel = m_services.scrollOffsetModel;
     m_scroll = new ScrollViewOffset(
@@ -81,17 +100,65 @@ NewCalendarView::NewCalendarView(std::unique_ptr<NewCalendarViewContainerViewMod
     maskScrollView(m_scroll);
     column->addWidget(m_scroll, 1);
 
+    // The keys of an edit: invisible, and on only while the keys' holder is shown.
+    m_editingKeys = new QWidget(this);
+    m_editingKeys->setFixedSize(1, 1);
+    CalendarStateManager& manager = m_services.calendarStateManager;
+    const auto bindKey = [&](KSModifier modifier, const QString& name,
+                             void (CalendarStateManager::*action)()) {
+        auto* key = new QWidget(m_editingKeys);
+        key->setObjectName(name);
+        key->setAccessibleName(name);
+        key->setFixedSize(1, 1);
+        applyKS(modifier, key, m_services.appState, std::nullopt,
+                [&manager, action] { (manager.*action)(); });
+    };
+    bindKey(KSModifier::KSDelete, QStringLiteral("$delete"), &CalendarStateManager::handleDelete);
+    bindKey(KSModifier::KSEnter, QStringLiteral("$save"), &CalendarStateManager::handleSubmitEdit);
+    m_editingKeys->hide();
+
+    m_interactions = new NewCalendarInteractions(*this, m_services);
+    m_interactions->watchBlocksArea(m_blocksArea);
+    m_interactions->watchEditingLayer(m_editingLayer);
+    m_interactions->watchShellHandles(m_editingShell->startHandle(), m_editingShell->endHandle());
+    m_interactions->watchDropTarget(m_content);
+    m_interactions->watchZoom(this);
+    m_interactions->watchZoom(m_scroll->viewport());
+    connect(m_blocksArea, &NewCalendarBlocksArea::blockViewAdded, m_interactions,
+            &NewCalendarInteractions::watchBlock);
+    connect(m_allDay, &AllDayCalendars::rowAdded, m_interactions, &NewCalendarInteractions::watchAllDayRow);
+
     connect(m_content, &NewCalendarContentView::resized, this, &NewCalendarView::placeChildren);
     connect(m_viewModel.get(), &NewCalendarViewContainerViewModel::changed, this, &NewCalendarView::refresh);
     connect(&m_services.calendarStateManager, &CalendarStateManager::calendarMagnificationChanged, this,
             &NewCalendarView::zoomed);
-    connect(&m_services.calendarStateManager, &CalendarStateManager::stateChanged, this,
-            &NewCalendarView::applyState);
+    connect(&manager, &CalendarStateManager::stateChanged, this, &NewCalendarView::applyState);
+    // The shell follows every step of the edit.
+    for (auto changed :
+         {&CalendarStateManager::startYLocationChanged, &CalendarStateManager::endYLocationChanged,
+          &CalendarStateManager::offsetYLocationChanged})
+        connect(&manager, changed, this, &NewCalendarView::updateEditingShell);
     refresh();
     applyState();
 }
 
-NewCalendarView::~NewCalendarView() = default;
+NewCalendarView::~NewCalendarView()
+{
+    // What the interactions still hold (a wheel's pinch, a hovered handle) ends while the calendar is whole.
+    delete m_interactions;
+    // The blocks go before the animator they animate on.
+    delete m_scroll;
+}
+
+QWidget* NewCalendarView::blocksArea() const
+{
+    return m_blocksArea;
+}
+
+ui::Animator& NewCalendarView::animator() const
+{
+    return m_services.context ? m_services.context->animator() : *m_ownAnimator;
+}
 
 void NewCalendarView::setRenderUserCalendar(bool renderUserCalendar)
 {
@@ -155,7 +222,11 @@ void NewCalendarView::refresh()
     model.totalHeight = height();
     model.isToday = isToday();
     model.renderUserCalendar = m_renderUserCalendar;
+    m_blocksArea->setGroups(model.groupedSessionCalendarModels, model.groupedUserCalendarModels,
+                            m_showProjectedSession);
     m_minimap->setModel(std::move(model));
+    m_allDay->setItems(m_renderUserCalendar ? m_viewModel->allDayUserCalendarEvents()
+                                            : QList<NewCalendarItemModel>{});
 
     // The line belongs to today alone, and to one hour height: a zoom makes a new one.
     const bool wanted = isToday();
@@ -177,6 +248,7 @@ void NewCalendarView::zoomed()
     m_scroll->widget()->updateGeometry();
     placeChildren();
     refresh();
+    updateEditingShell();
     m_content->update();
 }
 
@@ -185,7 +257,17 @@ void NewCalendarView::applyState()
     const CalendarState state = m_services.calendarStateManager.state();
     ui::layer(m_blocksArea)->setOpacity(blocksOpacity());
     m_editingLayer->setVisible(state.isEditing());
+    m_editingKeys->setVisible(state.isEditing());
     placeChildren();
+    updateEditingShell();
+}
+
+void NewCalendarView::updateEditingShell()
+{
+    if (!m_services.calendarStateManager.state().isEditing())
+        return;
+    m_editingShell->setModel(
+        m_services.calendarStateManager.calendarStateToCalendarItemModel(m_viewModel->today()));
 }
 
 void NewCalendarView::placeChildren()
@@ -202,6 +284,7 @@ void NewCalendarView::placeChildren()
                            ? NewCalendarGridGeometry::paddingLeading + half + editingSpacing
                            : NewCalendarGridGeometry::paddingLeading;
     m_editingShellSlot->setGeometry(QRectF(left, 0, half, g.grid.height()).toAlignedRect());
+    m_editingShell->setGeometry(m_editingShellSlot->rect());
 }
 
 void NewCalendarView::scrollToStart()

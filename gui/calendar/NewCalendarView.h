@@ -10,24 +10,35 @@
 
 namespace kairu {
 
+class AllDayCalendars;
 class AppState;
+class AppStateAnimationSettings;
 class CalendarManager;
 class CalendarMinimapView;
 class CalendarStateManager;
 class ClockTimeIndicator;
 class Clock;
 class Instrumentable;
+class NewCalendarBlocksArea;
 class NewCalendarContentView;
+class NewCalendarEditingShell;
+class NewCalendarInteractions;
 class NewCalendarViewContainerViewModel;
 class ProjectService;
 class ScrollOffsetCalendarViewModel;
 class ScrollViewOffset;
+class ViewContext;
+
+namespace ui {
+class Animator;
+}
 
 // The day calendar: a header with the minimap and (with the user's calendar shown) the all-day row, over a
-// scrolling grid of 25 hour rows with their labels, the blocks area, a red line at now on today and, while a
-// block is edited, a pale layer with the editing shell over its column. It scrolls to the hour that matters
-// 0.2 s after it comes on screen and writes every scroll position to the shared scroll model. Everything
-// sized by the hour height follows a zoom at once.
+// scrolling grid of 25 hour rows with their labels, the day's blocks (events left, sessions right, projected
+// blocks over the sessions), a red line at now on today and, while a block is edited, a pale layer with the
+// editing shell over its column. It scrolls to the hour that matters 0.2 s after it comes on screen and
+// writes every scroll position to the shared scroll model. Everything sized by the hour height follows a zoom
+// at once. What the user does on it is handed to the shared calendar services (NewCalendarInteractions).
 class NewCalendarView : public QWidget
 {
     Q_OBJECT
@@ -44,6 +55,10 @@ public:
         ScrollOffsetCalendarViewModel& scrollOffsetModel;
         const Clock& clock;
         Scheduler& scheduler;
+        // The app's view context: the animator of the blocks and the projected blocks, which need the whole
+        // app. Without one the blocks animate on an animator of the calendar's own and no projected block is
+        // drawn.
+        const ViewContext* context = nullptr;
     };
 
     static constexpr qreal headerSpacing = 8;
@@ -79,12 +94,16 @@ public:
     NewCalendarContentView* content() const { return m_content; }
     // Where the day's blocks go, between the grid's margins; its coordinates are the calendar area's less the
     // leading margin.
-    QWidget* blocksArea() const { return m_blocksArea; }
+    QWidget* blocksArea() const;
+    NewCalendarBlocksArea* blocks() const { return m_blocksArea; }
     // Where the all-day row goes; hidden while the user's calendar is not shown.
     QWidget* allDaySlot() const { return m_allDaySlot; }
+    AllDayCalendars* allDayCalendars() const { return m_allDay; }
     // The pale layer over the content while editing, and the column the editing shell goes into.
     QWidget* editingLayer() const { return m_editingLayer; }
     QWidget* editingShellSlot() const { return m_editingShellSlot; }
+    NewCalendarEditingShell* editingShell() const { return m_editingShell; }
+    NewCalendarInteractions& interactions() const { return *m_interactions; }
     // The current-time line; none on other days.
     ClockTimeIndicator* clockTimeIndicator() const;
 
@@ -99,6 +118,8 @@ private:
     void applyState();
     void placeChildren();
     void scrollToStart();
+    void updateEditingShell();
+    ui::Animator& animator() const;
 
     std::unique_ptr<NewCalendarViewContainerViewModel> m_viewModel;
     Services m_services;
@@ -108,9 +129,17 @@ private:
     QWidget* m_allDaySlot = nullptr;
     ScrollViewOffset* m_scroll = nullptr;
     NewCalendarContentView* m_content = nullptr;
-    QWidget* m_blocksArea = nullptr;
+    // Used when no view context is given.
+    std::unique_ptr<AppStateAnimationSettings> m_animationSettings;
+    std::unique_ptr<ui::Animator> m_ownAnimator;
+    AllDayCalendars* m_allDay = nullptr;
+    NewCalendarBlocksArea* m_blocksArea = nullptr;
     QWidget* m_editingLayer = nullptr;
     QWidget* m_editingShellSlot = nullptr;
+    NewCalendarEditingShell* m_editingShell = nullptr;
+    // Delete and Return, on only while editing.
+    QWidget* m_editingKeys = nullptr;
+    NewCalendarInteractions* m_interactions = nullptr;
     QPointer<ClockTimeIndicator> m_indicator;
     Cancellable m_autoScroll;
 };

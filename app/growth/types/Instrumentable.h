@@ -100,7 +100,9 @@ enum class Source {
     RecentNotes,
     AnalyticsViewButton,
     SettingGeneralViewButton,
-    SessionCalendar // a session block of the day calendar
+    SessionCalendar,         // a session block of the day calendar
+    TrackPadMagnifyCalendar, // the end of a pinch on the day calendar
+    TrackPadDemagnifyCalendar
 };
 KAIRU_ENUM_TEXT(Source, {Source::IdleViewStartButton, "IdleViewStartButton"},
                 {Source::IdleViewKeyboardShortcut, "IdleViewKeyboardShortcut"},
@@ -129,11 +131,12 @@ KAIRU_ENUM_TEXT(Source, {Source::IdleViewStartButton, "IdleViewStartButton"},
                 {Source::MenuBarDemagnifyCalendar, "MenuBarDemagnifyCalendar"},
                 {Source::SessionFormCalendarDrag, "SessionFormCalendarDrag"},
                 {Source::SessionFormMainButton, "SessionFormMainButton"},
-                {Source::UserCalendar, "UserCalendar"},
-                {Source::TimelineItem, "TimelineItem"}, {Source::RecentNotes, "RecentNotes"},
-                {Source::AnalyticsViewButton, "AnalyticsViewButton"},
+                {Source::UserCalendar, "UserCalendar"}, {Source::TimelineItem, "TimelineItem"},
+                {Source::RecentNotes, "RecentNotes"}, {Source::AnalyticsViewButton, "AnalyticsViewButton"},
                 {Source::SettingGeneralViewButton, "SettingGeneralViewButton"},
-                {Source::SessionCalendar, "SessionCalendar"})
+                {Source::SessionCalendar, "SessionCalendar"},
+                {Source::TrackPadMagnifyCalendar, "TrackPadMagnifyCalendar"},
+                {Source::TrackPadDemagnifyCalendar, "TrackPadDemagnifyCalendar"})
 
 } // namespace UsageInstrumentation
 

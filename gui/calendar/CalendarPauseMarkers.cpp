@@ -1,0 +1,52 @@
+#include "gui/calendar/CalendarPauseMarkers.h"
+
+#include "app/design/AssetCatalogue.h"
+#include "app/design/Constant.h"
+#include "platform/ui/Icons.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/TextLayout.h"
+#include "platform/ui/Theme.h"
+
+#include <QPainter>
+
+namespace kairu {
+
+CalendarPauseMarkers::CalendarPauseMarkers(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+QRectF CalendarPauseMarkers::bounds(const QList<NewCalendarBlocksGeometry::PauseMarker>& markers)
+{
+    QRectF all;
+    for (const auto& marker : markers)
+        all = all.united(marker.bar).united(marker.icon).united(marker.label);
+    return all;
+}
+
+void CalendarPauseMarkers::setMarkers(QList<NewCalendarBlocksGeometry::PauseMarker> markers)
+{
+    m_markers = std::move(markers);
+    const QRect box = bounds(m_markers).toAlignedRect();
+    m_origin = box.topLeft();
+    setGeometry(box);
+    update();
+}
+
+void CalendarPauseMarkers::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(-m_origin);
+    const bool dark = ui::Theme::appearanceOf(this) == ui::Appearance::dark;
+    const QString icon = imageFile(ImageResource::pause());
+    for (const auto& marker : m_markers) {
+        const QColor color = marker.color.resolved(dark);
+        painter.fillPath(ui::continuousRoundedRect(marker.bar, CONSTANT::CORNER_RADIUS::MD), color);
+        ui::Icons::paint(painter, marker.icon, icon, color);
+        ui::TextLayout(marker.text, NewCalendarBlocksGeometry::markerLabelStyle())
+            .draw(painter, marker.label.topLeft(), color);
+    }
+}
+
+} // namespace kairu

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "gui/calendar/NewCalendarBlocksGeometry.h"
+
+#include <QList>
+#include <QWidget>
+
+namespace kairu {
+
+// The pause markers of one session block of the day calendar: for each pause a bar in the pause grey just
+// inside the block's right edge, the pause icon and the pause's length beyond it. Placed by its owner over
+// the markers' bounds, right above its block; takes no pointer events, so the block and the calendar get
+// them.
+class CalendarPauseMarkers : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit CalendarPauseMarkers(QWidget* parent = nullptr);
+
+    // The markers in the owner's coordinates; the widget moves over their bounds.
+    void setMarkers(QList<NewCalendarBlocksGeometry::PauseMarker> markers);
+    const QList<NewCalendarBlocksGeometry::PauseMarker>& markers() const { return m_markers; }
+    // Where they are, in the owner's coordinates.
+    static QRectF bounds(const QList<NewCalendarBlocksGeometry::PauseMarker>& markers);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QList<NewCalendarBlocksGeometry::PauseMarker> m_markers;
+    QPointF m_origin;
+};
+
+} // namespace kairu

@@ -1,0 +1,26 @@
+#include "gui/calendar/EditingShellGeometry.h"
+
+#include "app/calendar/types/NewCalendarItemModel.h"
+
+#include <algorithm>
+
+namespace kairu {
+
+EditingShellGeometry editingShellGeometry(const NewCalendarItemModel& model, qreal width)
+{
+    using G = EditingShellGeometry;
+    G g;
+    const qreal w = std::max<qreal>(0, width);
+    const qreal top = model.normalizedOffset() * model.calendarHeight;
+    const qreal height = model.height();
+    g.block = QRectF(0, top, w, height);
+    g.startHandle = QRectF(0, top - G::handleHeight / 2, w, G::handleHeight);
+    g.endHandle = QRectF(0, top + height - G::handleHeight / 2, w, G::handleHeight);
+    g.startKnob =
+        QRectF(w - G::knobSide - G::knobInset, g.startHandle.top() + G::knobShift, G::knobSide, G::knobSide);
+    g.endKnob =
+        QRectF(G::knobInset, g.endHandle.bottom() - G::knobSide - G::knobShift, G::knobSide, G::knobSide);
+    return g;
+}
+
+} // namespace kairu
