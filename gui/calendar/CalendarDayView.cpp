@@ -24,7 +24,7 @@ CalendarDayView::CalendarDayView(const ViewContext& context, const QDateTime& da
     m_calendar = new NewCalendarViewContainer(
         {m_today, false, ComponentPosition::AnalyticsPage},
         {services.appState, services.calendarStateManager, services.calendarManager, services.projectService,
-         services.instr, services.scrollOffsetCalendarViewModel, context.clock(), context.scheduler()},
+         services.instr, services.scrollOffsetCalendarViewModel, context.clock(), context.scheduler(), &context},
         services.managedObjectContext, this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

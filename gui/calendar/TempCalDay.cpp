@@ -199,7 +199,7 @@ QWidget* TempCalDay::buildCalendar(const QDateTime& date, QWidget* parent)
     return new NewCalendarViewContainer(
         {date, showsProjectedBlocks(isToday, m_flags), ComponentPosition::GlobalPage},
         {services.appState, services.calendarStateManager, services.calendarManager, services.projectService,
-         services.instr, services.scrollOffsetCalendarViewModel, m_context.clock(), m_context.scheduler()},
+         services.instr, services.scrollOffsetCalendarViewModel, m_context.clock(), m_context.scheduler(), &m_context},
         services.managedObjectContext, parent);
 }
 
