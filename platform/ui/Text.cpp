@@ -10,6 +10,10 @@
 namespace kairu::ui {
 
 namespace {
+// The widths a text is asked about between two changes are few: its row's minimum, its preferred and the
+// one it is given.
+constexpr qsizetype heightCacheSize = 8;
+
 QSize ceiled(const QSizeF& size)
 {
     return QSize(int(std::ceil(size.width() - 1e-6)), int(std::ceil(size.height() - 1e-6)));
@@ -42,7 +46,9 @@ Text::~Text() = default;
 
 void Text::changed()
 {
-    m_heightForWidth.reset();
+    m_heightForWidth.clear();
+    m_sizeHint.reset();
+    m_narrowest.reset();
     m_paintLayout.reset();
     // A fixed-size text may grow taller but never shrinks below the lines it needs.
     QSizePolicy policy(QSizePolicy::Preferred,
@@ -55,7 +61,9 @@ void Text::changed()
 
 QSize Text::sizeHint() const
 {
-    return ceiled(measureText(m_text, m_style));
+    if (!m_sizeHint)
+        m_sizeHint = ceiled(measureText(m_text, m_style));
+    return *m_sizeHint;
 }
 
 QSize Text::minimumSizeHint() const
@@ -63,19 +71,37 @@ QSize Text::minimumSizeHint() const
     // Narrowest: the longest word alone on a line. A fixed-size text is never shorter than every line it
     // needs at the width it has been given (before any, at its ideal width): layouts size windows from
     // minimum sizes and do not ask heightForWidth for them.
-    const qreal lineHeight = TextLayout(QString(), m_style).lineHeight();
-    const QSize size = ceiled(QSizeF(TextLayout::narrowestWidth(m_text, m_style), lineHeight));
+    const QSize size = narrowest();
     if (!m_style.fixedSizeVertical)
         return size;
     const int width = testAttribute(Qt::WA_Resized) ? this->width() : sizeHint().width();
     return QSize(size.width(), heightForWidth(qMax(width, size.width())));
 }
 
+QSize Text::narrowest() const
+{
+    if (!m_narrowest) {
+        const qreal lineHeight = TextLayout(QString(), m_style).lineHeight();
+        m_narrowest = ceiled(QSizeF(TextLayout::narrowestWidth(m_text, m_style), lineHeight));
+    }
+    return *m_narrowest;
+}
+
 int Text::heightForWidth(int width) const
 {
-    if (!m_heightForWidth || m_heightForWidth->first != width)
-        m_heightForWidth = std::pair(width, ceiled(measureText(m_text, m_style, width)).height());
-    return m_heightForWidth->second;
+    // Well wider than its lines laid out unbounded, it breaks nowhere new. Qt ends a line a little early
+    // where the last glyph's ink runs past its advance: a line height of room keeps clear of that.
+    const QSize ideal = sizeHint();
+    if (width >= ideal.width() + narrowest().height())
+        return ideal.height();
+    for (const auto& [known, height] : m_heightForWidth)
+        if (known == width)
+            return height;
+    const int height = ceiled(measureText(m_text, m_style, width)).height();
+    if (m_heightForWidth.size() >= heightCacheSize)
+        m_heightForWidth.removeFirst();
+    m_heightForWidth.append({width, height});
+    return height;
 }
 
 void Text::resizeEvent(QResizeEvent* event)

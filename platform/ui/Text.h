@@ -2,6 +2,7 @@
 
 #include "platform/ui/TextStyle.h"
 
+#include <QList>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -37,12 +38,17 @@ protected:
 
 private:
     void changed();
+    // The longest word alone on a line, one line high.
+    QSize narrowest() const;
 
     QString m_text;
     TextStyle m_style;
     bool m_geometryQueued = false;
-    // Layouts ask the same width again and again on every pass; measuring lays the text out each time.
-    mutable std::optional<std::pair<int, int>> m_heightForWidth;
+    // Layouts ask the same few widths again and again on every pass (a row asks its minimum and its
+    // preferred width in turn); measuring lays the text out each time, decoding a colour emoji anew.
+    mutable QList<std::pair<int, int>> m_heightForWidth;
+    mutable std::optional<QSize> m_sizeHint;
+    mutable std::optional<QSize> m_narrowest;
     // The lines as last painted, for as long as the text, its style and its size stay: shaping again on every
     // frame costs more than the drawing (a colour emoji is decoded anew each time).
     std::unique_ptr<TextLayout> m_paintLayout;
