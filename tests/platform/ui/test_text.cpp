@@ -57,6 +57,8 @@ private Q_SLOTS:
     void trackingAndUpperCase();
     void digitIsCentredInItsCell();
     void textViewSizesFromMeasuring();
+    void keptSizesFollowEveryChange_data();
+    void keptSizesFollowEveryChange();
     void shortBoxTruncatesWithEllipsis();
     void newWidthLaysOutAsNew_data();
     void newWidthLaysOutAsNew();
@@ -209,6 +211,38 @@ void TestText::textViewSizesFromMeasuring()
     text.setText(QStringLiteral("Short"));
     QCOMPARE(text.sizeHint().width(),
              int(std::ceil(ui::measureText(QStringLiteral("Short"), style).width())));
+}
+
+void TestText::keptSizesFollowEveryChange_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addRow("long") << longText;
+    QTest::addRow("one word") << QStringLiteral("Focus");
+    QTest::addRow("two lines") << QStringLiteral("First line\nand a second, longer line");
+}
+
+void TestText::keptSizesFollowEveryChange()
+{
+    QFETCH(QString, text);
+    const auto expectSame = [](const ui::Text& view, const QString& shown, const TextStyle& style) {
+        const QSize ideal = view.sizeHint();
+        const QSizeF measured = ui::measureText(shown, style);
+        QCOMPARE(ideal, QSize(int(std::ceil(measured.width())), int(std::ceil(measured.height()))));
+        // Asked in turn and again, around the width it takes unbounded and well past it, as layouts ask.
+        const QList<int> widths{60, ideal.width() + 40, 140, ideal.width(), ideal.width() - 1,
+                                ideal.width() + 1, 60, 140, ideal.width() + 400, ideal.width()};
+        for (int width : widths)
+            QCOMPARE(view.heightForWidth(width),
+                     int(std::ceil(ui::measureText(shown, style, width).height())));
+    };
+    const TextStyle small = sized(14);
+    ui::Text view(text, small);
+    expectSame(view, text, small);
+    const TextStyle large = sized(22);
+    view.setTextStyle(large);
+    expectSame(view, text, large);
+    view.setText(text + QStringLiteral(" and more words after it"));
+    expectSame(view, view.text(), large);
 }
 
 void TestText::shortBoxTruncatesWithEllipsis()
