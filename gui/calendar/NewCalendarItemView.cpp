@@ -51,6 +51,7 @@ NewCalendarItemView::~NewCalendarItemView()
 void NewCalendarItemView::setModel(NewCalendarItemModel model)
 {
     m_model = std::move(model);
+    m_picture = QImage();
     updateGeometry();
     update();
 }
@@ -128,9 +129,27 @@ void NewCalendarItemView::hideEvent(QHideEvent* event)
 void NewCalendarItemView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    const ui::Appearance appearance = ui::Theme::appearanceOf(this);
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (pixels.isEmpty())
+        return;
+    if (m_picture.size() != pixels || m_picture.devicePixelRatioF() != ratio ||
+        m_pictureAppearance != appearance) {
+        m_picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_picture.setDevicePixelRatio(ratio);
+        m_picture.fill(Qt::transparent);
+        m_pictureAppearance = appearance;
+        QPainter picture(&m_picture);
+        paintBlock(picture, appearance);
+    }
+    painter.drawImage(QPointF(0, 0), m_picture);
+}
+
+void NewCalendarItemView::paintBlock(QPainter& painter, ui::Appearance appearance) const
+{
     painter.setRenderHint(QPainter::Antialiasing);
     const NewCalendarItemGeometry g = newCalendarItemGeometry(m_model, width());
-    const ui::Appearance appearance = ui::Theme::appearanceOf(this);
     const bool dark = appearance == ui::Appearance::dark;
     painter.setClipPath(shape());
 

@@ -2,7 +2,9 @@
 
 #include "app/calendar/types/NewCalendarItemModel.h"
 #include "platform/ui/Animated.h"
+#include "platform/ui/Appearance.h"
 
+#include <QImage>
 #include <QWidget>
 
 class QPainterPath;
@@ -54,6 +56,7 @@ private:
     Strip stripAt(const QPointF& point) const;
     void setStrip(Strip strip);
     void hoverChanged(bool hovered);
+    void paintBlock(QPainter& painter, ui::Appearance appearance) const;
 
     NewCalendarItemModel m_model;
     CursorStack& m_cursors;
@@ -61,6 +64,10 @@ private:
     ui::Animated<double> m_opacity;
     ui::Hover* m_hover;
     Strip m_strip = Strip::none;
+    // The block as last painted: a busy day repaints its blocks on every frame of a drag over them, and the
+    // texts' glow is costly. Dropped with the model; kept only for the size, appearance and ratio it has.
+    QImage m_picture;
+    ui::Appearance m_pictureAppearance = ui::Appearance::light;
 };
 
 } // namespace kairu
