@@ -29,6 +29,7 @@ void CalendarPauseMarkers::setMarkers(QList<NewCalendarBlocksGeometry::PauseMark
     m_markers = std::move(markers);
     const QRect box = bounds(m_markers).toAlignedRect();
     m_origin = box.topLeft();
+    m_picture = QImage();
     setGeometry(box);
     update();
 }
@@ -36,9 +37,27 @@ void CalendarPauseMarkers::setMarkers(QList<NewCalendarBlocksGeometry::PauseMark
 void CalendarPauseMarkers::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    const ui::Appearance appearance = ui::Theme::appearanceOf(this);
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (pixels.isEmpty())
+        return;
+    if (m_picture.size() != pixels || m_picture.devicePixelRatioF() != ratio ||
+        m_pictureAppearance != appearance) {
+        m_picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_picture.setDevicePixelRatio(ratio);
+        m_picture.fill(Qt::transparent);
+        m_pictureAppearance = appearance;
+        QPainter picture(&m_picture);
+        paintMarkers(picture, appearance == ui::Appearance::dark);
+    }
+    painter.drawImage(QPointF(0, 0), m_picture);
+}
+
+void CalendarPauseMarkers::paintMarkers(QPainter& painter, bool dark) const
+{
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(-m_origin);
-    const bool dark = ui::Theme::appearanceOf(this) == ui::Appearance::dark;
     const QString icon = imageFile(ImageResource::pause());
     for (const auto& marker : m_markers) {
         const QColor color = marker.color.resolved(dark);

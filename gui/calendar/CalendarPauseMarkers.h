@@ -2,6 +2,9 @@
 
 #include "gui/calendar/NewCalendarBlocksGeometry.h"
 
+#include "platform/ui/Appearance.h"
+
+#include <QImage>
 #include <QList>
 #include <QWidget>
 
@@ -28,8 +31,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void paintMarkers(QPainter& painter, bool dark) const;
+
     QList<NewCalendarBlocksGeometry::PauseMarker> m_markers;
     QPointF m_origin;
+    // The markers as last painted, for the same reason as a block's picture: a drag over a busy day repaints
+    // them on every frame. Dropped with the markers; kept only for the size, appearance and ratio it has.
+    QImage m_picture;
+    ui::Appearance m_pictureAppearance = ui::Appearance::light;
 };
 
 } // namespace kairu
