@@ -29,7 +29,9 @@ void CalendarPauseMarkers::setMarkers(QList<NewCalendarBlocksGeometry::PauseMark
     m_markers = std::move(markers);
     const QRect box = bounds(m_markers).toAlignedRect();
     m_origin = box.topLeft();
-    m_picture = QImage();
+    m_labels.clear();
+    for (const auto& marker : m_markers)
+        m_labels.emplace_back(marker.text, NewCalendarBlocksGeometry::markerLabelStyle());
     setGeometry(box);
     update();
 }
@@ -37,34 +39,16 @@ void CalendarPauseMarkers::setMarkers(QList<NewCalendarBlocksGeometry::PauseMark
 void CalendarPauseMarkers::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const ui::Appearance appearance = ui::Theme::appearanceOf(this);
-    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : devicePixelRatioF();
-    const QSize pixels = (QSizeF(size()) * ratio).toSize();
-    if (pixels.isEmpty())
-        return;
-    if (m_picture.size() != pixels || m_picture.devicePixelRatioF() != ratio ||
-        m_pictureAppearance != appearance) {
-        m_picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        m_picture.setDevicePixelRatio(ratio);
-        m_picture.fill(Qt::transparent);
-        m_pictureAppearance = appearance;
-        QPainter picture(&m_picture);
-        paintMarkers(picture, appearance == ui::Appearance::dark);
-    }
-    painter.drawImage(QPointF(0, 0), m_picture);
-}
-
-void CalendarPauseMarkers::paintMarkers(QPainter& painter, bool dark) const
-{
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(-m_origin);
+    const bool dark = ui::Theme::appearanceOf(this) == ui::Appearance::dark;
     const QString icon = imageFile(ImageResource::pause());
-    for (const auto& marker : m_markers) {
+    for (std::size_t i = 0; i < m_labels.size(); ++i) {
+        const auto& marker = m_markers[qsizetype(i)];
         const QColor color = marker.color.resolved(dark);
         painter.fillPath(ui::continuousRoundedRect(marker.bar, CONSTANT::CORNER_RADIUS::MD), color);
         ui::Icons::paint(painter, marker.icon, icon, color);
-        ui::TextLayout(marker.text, NewCalendarBlocksGeometry::markerLabelStyle())
-            .draw(painter, marker.label.topLeft(), color);
+        m_labels[i].draw(painter, marker.label.topLeft(), color);
     }
 }
 

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "gui/calendar/NewCalendarBlocksGeometry.h"
+#include "platform/ui/TextLayout.h"
 
-#include "platform/ui/Appearance.h"
-
-#include <QImage>
 #include <QList>
 #include <QWidget>
+#include <vector>
 
 namespace kairu {
 
@@ -31,14 +30,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void paintMarkers(QPainter& painter, bool dark) const;
-
     QList<NewCalendarBlocksGeometry::PauseMarker> m_markers;
     QPointF m_origin;
-    // The markers as last painted, for the same reason as a block's picture: a drag over a busy day repaints
-    // them on every frame. Dropped with the markers; kept only for the size, appearance and ratio it has.
-    QImage m_picture;
-    ui::Appearance m_pictureAppearance = ui::Appearance::light;
+    // The labels laid out, one per marker: a drag over a busy day repaints the markers on every frame.
+    std::vector<ui::TextLayout> m_labels;
 };
 
 } // namespace kairu

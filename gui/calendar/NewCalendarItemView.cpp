@@ -51,7 +51,8 @@ NewCalendarItemView::~NewCalendarItemView()
 void NewCalendarItemView::setModel(NewCalendarItemModel model)
 {
     m_model = std::move(model);
-    m_picture = QImage();
+    m_geometry.reset();
+    m_lines.clear();
     updateGeometry();
     update();
 }
@@ -129,27 +130,14 @@ void NewCalendarItemView::hideEvent(QHideEvent* event)
 void NewCalendarItemView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const ui::Appearance appearance = ui::Theme::appearanceOf(this);
-    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : devicePixelRatioF();
-    const QSize pixels = (QSizeF(size()) * ratio).toSize();
-    if (pixels.isEmpty())
-        return;
-    if (m_picture.size() != pixels || m_picture.devicePixelRatioF() != ratio ||
-        m_pictureAppearance != appearance) {
-        m_picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        m_picture.setDevicePixelRatio(ratio);
-        m_picture.fill(Qt::transparent);
-        m_pictureAppearance = appearance;
-        QPainter picture(&m_picture);
-        paintBlock(picture, appearance);
-    }
-    painter.drawImage(QPointF(0, 0), m_picture);
-}
-
-void NewCalendarItemView::paintBlock(QPainter& painter, ui::Appearance appearance) const
-{
     painter.setRenderHint(QPainter::Antialiasing);
-    const NewCalendarItemGeometry g = newCalendarItemGeometry(m_model, width());
+    if (m_linesWidth != width() || !m_geometry) {
+        m_geometry = newCalendarItemGeometry(m_model, width());
+        m_lines.clear();
+        m_linesWidth = width();
+    }
+    const NewCalendarItemGeometry& g = *m_geometry;
+    const ui::Appearance appearance = ui::Theme::appearanceOf(this);
     const bool dark = appearance == ui::Appearance::dark;
     painter.setClipPath(shape());
 
@@ -161,17 +149,21 @@ void NewCalendarItemView::paintBlock(QPainter& painter, ui::Appearance appearanc
 
     // Every text is the user's own: laid out as plain text, never as markup, and cut at the block's edges.
     const CalendarItemModelTextModifier modifier(m_model);
-    const auto draw = [&](const NewCalendarItemGeometry::Line& line) {
-        if (line.opacity <= 0)
-            return;
-        const ui::TextLayout layout(line.text, line.style, line.rect.width(), line.rect.height());
-        modifier.draw(painter, layout, line.rect.topLeft(), appearance, line.opacity);
-    };
-    for (const auto* line :
-         {g.time ? &*g.time : nullptr, &g.title, g.projectOrCalendar ? &*g.projectOrCalendar : nullptr,
-          g.notes ? &*g.notes : nullptr, &g.duration, g.resizingDuration ? &*g.resizingDuration : nullptr})
-        if (line)
-            draw(*line);
+    const std::initializer_list<const NewCalendarItemGeometry::Line*> lines = {
+        g.time ? &*g.time : nullptr,   &g.title,    g.projectOrCalendar ? &*g.projectOrCalendar : nullptr,
+        g.notes ? &*g.notes : nullptr, &g.duration, g.resizingDuration ? &*g.resizingDuration : nullptr};
+    m_lines.resize(lines.size());
+    std::size_t slot = 0;
+    for (const auto* line : lines) {
+        std::optional<LaidOutLine>& laidOut = m_lines[slot++];
+        if (!line || line->opacity <= 0)
+            continue;
+        if (!laidOut)
+            laidOut.emplace(LaidOutLine{
+                ui::TextLayout(line->text, line->style, line->rect.width(), line->rect.height()), QImage()});
+        modifier.draw(painter, laidOut->layout, line->rect.topLeft(), appearance, line->opacity,
+                      &laidOut->glow);
+    }
 }
 
 } // namespace kairu
