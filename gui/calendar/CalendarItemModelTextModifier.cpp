@@ -36,29 +36,36 @@ ui::TextStyle CalendarItemModelTextModifier::apply(ui::TextStyle style) const
 }
 
 void CalendarItemModelTextModifier::draw(QPainter& painter, const ui::TextLayout& layout,
-                                         const QPointF& topLeft, ui::Appearance appearance,
-                                         double opacity) const
+                                         const QPointF& topLeft, ui::Appearance appearance, double opacity,
+                                         QImage* glowCache) const
 {
     if (layout.lineCount() == 0)
         return;
     if (const std::optional<ui::Shadow> glow = shadow()) {
         // The glyphs themselves blurred, under the text: it keeps white text readable on pale categories.
-        qreal right = 0;
-        for (int i = 0; i < layout.lineCount(); ++i)
-            right = std::max(right, layout.lineRect(i).right());
         const int extent = ui::blurExtent(glow->radius);
         const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-        const QSizeF size(right + 2 * extent, layout.size().height() + 2 * extent);
-        QImage image(QSize(int(std::ceil(size.width() * ratio)), int(std::ceil(size.height() * ratio))),
-                     QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(ratio);
-        image.fill(Qt::transparent);
-        {
-            QPainter glyphs(&image);
-            glyphs.setRenderHint(QPainter::Antialiasing);
-            layout.draw(glyphs, QPointF(extent, extent), QColor(glow->color.rgb()));
+        QImage image;
+        if (glowCache && !glowCache->isNull() && glowCache->devicePixelRatioF() == ratio) {
+            image = *glowCache;
+        } else {
+            qreal right = 0;
+            for (int i = 0; i < layout.lineCount(); ++i)
+                right = std::max(right, layout.lineRect(i).right());
+            const QSizeF size(right + 2 * extent, layout.size().height() + 2 * extent);
+            image = QImage(QSize(int(std::ceil(size.width() * ratio)), int(std::ceil(size.height() * ratio))),
+                           QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::transparent);
+            {
+                QPainter glyphs(&image);
+                glyphs.setRenderHint(QPainter::Antialiasing);
+                layout.draw(glyphs, QPointF(extent, extent), QColor(glow->color.rgb()));
+            }
+            ui::gaussianBlur(image, ui::blurSigma(glow->radius) * ratio);
+            if (glowCache)
+                *glowCache = image;
         }
-        ui::gaussianBlur(image, ui::blurSigma(glow->radius) * ratio);
         painter.save();
         painter.setOpacity(painter.opacity() * glow->color.alphaF() * opacity);
         painter.drawImage(topLeft + glow->offset - QPointF(extent, extent), image);

@@ -8,6 +8,7 @@
 #include <QPointF>
 #include <optional>
 
+class QImage;
 class QPainter;
 
 namespace kairu {
@@ -37,9 +38,10 @@ public:
     std::optional<ui::Shadow> shadow() const;
     // `style` in the block's text colour of both appearances.
     ui::TextStyle apply(ui::TextStyle style) const;
-    // `layout` at `topLeft`, its shadow first, the whole at `opacity`.
+    // `layout` at `topLeft`, its shadow first, the whole at `opacity`. The blurred shadow is taken from
+    // `glowCache` when it holds one at the painter's ratio, and left there when made.
     void draw(QPainter& painter, const ui::TextLayout& layout, const QPointF& topLeft,
-              ui::Appearance appearance, double opacity = 1) const;
+              ui::Appearance appearance, double opacity = 1, QImage* glowCache = nullptr) const;
 
 private:
     const NewCalendarItemModel& m_model;

@@ -29,6 +29,9 @@ void CalendarPauseMarkers::setMarkers(QList<NewCalendarBlocksGeometry::PauseMark
     m_markers = std::move(markers);
     const QRect box = bounds(m_markers).toAlignedRect();
     m_origin = box.topLeft();
+    m_labels.clear();
+    for (const auto& marker : m_markers)
+        m_labels.emplace_back(marker.text, NewCalendarBlocksGeometry::markerLabelStyle());
     setGeometry(box);
     update();
 }
@@ -40,12 +43,12 @@ void CalendarPauseMarkers::paintEvent(QPaintEvent*)
     painter.translate(-m_origin);
     const bool dark = ui::Theme::appearanceOf(this) == ui::Appearance::dark;
     const QString icon = imageFile(ImageResource::pause());
-    for (const auto& marker : m_markers) {
+    for (std::size_t i = 0; i < m_labels.size(); ++i) {
+        const auto& marker = m_markers[qsizetype(i)];
         const QColor color = marker.color.resolved(dark);
         painter.fillPath(ui::continuousRoundedRect(marker.bar, CONSTANT::CORNER_RADIUS::MD), color);
         ui::Icons::paint(painter, marker.icon, icon, color);
-        ui::TextLayout(marker.text, NewCalendarBlocksGeometry::markerLabelStyle())
-            .draw(painter, marker.label.topLeft(), color);
+        m_labels[i].draw(painter, marker.label.topLeft(), color);
     }
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "gui/calendar/NewCalendarBlocksGeometry.h"
+#include "platform/ui/TextLayout.h"
 
 #include <QList>
 #include <QWidget>
+#include <vector>
 
 namespace kairu {
 
@@ -30,6 +32,8 @@ protected:
 private:
     QList<NewCalendarBlocksGeometry::PauseMarker> m_markers;
     QPointF m_origin;
+    // The labels laid out, one per marker: a drag over a busy day repaints the markers on every frame.
+    std::vector<ui::TextLayout> m_labels;
 };
 
 } // namespace kairu

@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPixmap>
+#include <QScopeGuard>
 #include <QWheelEvent>
 
 namespace kairu {
@@ -214,6 +215,8 @@ void NewCalendarInteractions::changed(QWidget* widget, Role role, const QPointF&
 {
     CalendarStateManager& manager = m_services.calendarStateManager;
     const QDateTime& today = m_view.viewModel().today();
+    m_view.holdForEditStep(true);
+    const auto release = qScopeGuard([this] { m_view.holdForEditStep(false); });
     switch (role) {
     case Role::blocksArea:
         manager.clearAreaChanged(location, m_view.width(), today, modifiers);

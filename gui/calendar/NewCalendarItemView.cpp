@@ -51,6 +51,8 @@ NewCalendarItemView::~NewCalendarItemView()
 void NewCalendarItemView::setModel(NewCalendarItemModel model)
 {
     m_model = std::move(model);
+    m_geometry.reset();
+    m_lines.clear();
     updateGeometry();
     update();
 }
@@ -129,7 +131,12 @@ void NewCalendarItemView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const NewCalendarItemGeometry g = newCalendarItemGeometry(m_model, width());
+    if (m_linesWidth != width() || !m_geometry) {
+        m_geometry = newCalendarItemGeometry(m_model, width());
+        m_lines.clear();
+        m_linesWidth = width();
+    }
+    const NewCalendarItemGeometry& g = *m_geometry;
     const ui::Appearance appearance = ui::Theme::appearanceOf(this);
     const bool dark = appearance == ui::Appearance::dark;
     painter.setClipPath(shape());
@@ -142,17 +149,21 @@ void NewCalendarItemView::paintEvent(QPaintEvent*)
 
     // Every text is the user's own: laid out as plain text, never as markup, and cut at the block's edges.
     const CalendarItemModelTextModifier modifier(m_model);
-    const auto draw = [&](const NewCalendarItemGeometry::Line& line) {
-        if (line.opacity <= 0)
-            return;
-        const ui::TextLayout layout(line.text, line.style, line.rect.width(), line.rect.height());
-        modifier.draw(painter, layout, line.rect.topLeft(), appearance, line.opacity);
-    };
-    for (const auto* line :
-         {g.time ? &*g.time : nullptr, &g.title, g.projectOrCalendar ? &*g.projectOrCalendar : nullptr,
-          g.notes ? &*g.notes : nullptr, &g.duration, g.resizingDuration ? &*g.resizingDuration : nullptr})
-        if (line)
-            draw(*line);
+    const std::initializer_list<const NewCalendarItemGeometry::Line*> lines = {
+        g.time ? &*g.time : nullptr,   &g.title,    g.projectOrCalendar ? &*g.projectOrCalendar : nullptr,
+        g.notes ? &*g.notes : nullptr, &g.duration, g.resizingDuration ? &*g.resizingDuration : nullptr};
+    m_lines.resize(lines.size());
+    std::size_t slot = 0;
+    for (const auto* line : lines) {
+        std::optional<LaidOutLine>& laidOut = m_lines[slot++];
+        if (!line || line->opacity <= 0)
+            continue;
+        if (!laidOut)
+            laidOut.emplace(LaidOutLine{
+                ui::TextLayout(line->text, line->style, line->rect.width(), line->rect.height()), QImage()});
+        modifier.draw(painter, laidOut->layout, line->rect.topLeft(), appearance, line->opacity,
+                      &laidOut->glow);
+    }
 }
 
 } // namespace kairu

@@ -1,9 +1,16 @@
 #pragma once
 
 #include "app/calendar/types/NewCalendarItemModel.h"
+#include "gui/calendar/NewCalendarItemGeometry.h"
 #include "platform/ui/Animated.h"
+#include "platform/ui/Appearance.h"
 
+#include "platform/ui/TextLayout.h"
+
+#include <QImage>
 #include <QWidget>
+#include <optional>
+#include <vector>
 
 class QPainterPath;
 
@@ -61,6 +68,17 @@ private:
     ui::Animated<double> m_opacity;
     ui::Hover* m_hover;
     Strip m_strip = Strip::none;
+    // The geometry and texts as last laid out, with the texts' blurred glow: a busy day repaints its blocks
+    // on every frame of a drag over them, and shaping and blurring are what a block costs. Dropped with the
+    // model or the width.
+    struct LaidOutLine
+    {
+        ui::TextLayout layout;
+        QImage glow;
+    };
+    std::optional<NewCalendarItemGeometry> m_geometry;
+    std::vector<std::optional<LaidOutLine>> m_lines;
+    int m_linesWidth = -1;
 };
 
 } // namespace kairu

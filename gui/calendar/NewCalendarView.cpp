@@ -129,7 +129,10 @@ NewCalendarView::NewCalendarView(std::unique_ptr<NewCalendarViewContainerViewMod
     connect(m_allDay, &AllDayCalendars::rowAdded, m_interactions, &NewCalendarInteractions::watchAllDayRow);
 
     connect(m_content, &NewCalendarContentView::resized, this, &NewCalendarView::placeChildren);
-    connect(m_viewModel.get(), &NewCalendarViewContainerViewModel::changed, this, &NewCalendarView::refresh);
+    connect(m_viewModel.get(), &NewCalendarViewContainerViewModel::changed, this, [this] {
+        if (m_shellHolds == 0)
+            refresh();
+    });
     connect(&m_services.calendarStateManager, &CalendarStateManager::calendarMagnificationChanged, this,
             &NewCalendarView::zoomed);
     connect(&manager, &CalendarStateManager::stateChanged, this, &NewCalendarView::applyState);
@@ -262,8 +265,24 @@ void NewCalendarView::applyState()
     updateEditingShell();
 }
 
+void NewCalendarView::holdForEditStep(bool held)
+{
+    if (held) {
+        ++m_shellHolds;
+        return;
+    }
+    if (--m_shellHolds > 0 || !m_shellBehind)
+        return;
+    m_shellBehind = false;
+    updateEditingShell();
+}
+
 void NewCalendarView::updateEditingShell()
 {
+    if (m_shellHolds > 0) {
+        m_shellBehind = true;
+        return;
+    }
     if (!m_services.calendarStateManager.state().isEditing())
         return;
     m_editingShell->setModel(

@@ -106,6 +106,10 @@ public:
     NewCalendarInteractions& interactions() const { return *m_interactions; }
     // The current-time line; none on other days.
     ClockTimeIndicator* clockTimeIndicator() const;
+    // Held around one step of a pointer's edit, which changes the edit's positions and state several times:
+    // the shell follows the last change once, on release, and the day's blocks are not laid out again (the
+    // step changes neither the day's items nor the hour height; the view model announces it all the same).
+    void holdForEditStep(bool held);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -142,6 +146,8 @@ private:
     NewCalendarInteractions* m_interactions = nullptr;
     QPointer<ClockTimeIndicator> m_indicator;
     Cancellable m_autoScroll;
+    int m_shellHolds = 0;
+    bool m_shellBehind = false;
 };
 
 } // namespace kairu

@@ -5,6 +5,7 @@
 
 #include "app/calendar/ConvertToGrouped.h"
 #include "app/model/breakdown/BreakdownDayWrapper.h"
+#include "gui/calendar/CalendarPauseMarkers.h"
 #include "gui/calendar/EditingShellGeometry.h"
 #include "gui/calendar/NewCalendarBlocksGeometry.h"
 #include "viewtest/ViewTest.h"
@@ -105,6 +106,7 @@ private Q_SLOTS:
     void sessionsInTheirColumn();
     void eventsLeftSessionsRight();
     void pauseMarkers();
+    void changedMarkersRepaint();
     void projectedOverTheSessionColumn();
     void keysAreUnique();
     void editingShell_data();
@@ -298,4 +300,34 @@ void TestNewCalendarBlocksGeometry::editingShell()
 }
 
 KAIRU_CALENDAR_VIEW_TEST_MAIN(TestNewCalendarBlocksGeometry)
+// Markers painted once and given others over the same bounds show the new ones, as markers made with them do.
+void TestNewCalendarBlocksGeometry::changedMarkersRepaint()
+{
+    const auto marker = [](const QString& text, const QColor& color) {
+        NewCalendarBlocksGeometry::PauseMarker m;
+        m.blockKey = QStringLiteral("session:S1");
+        m.id = QStringLiteral("0");
+        m.bar = QRectF(100, 20, 4, 30);
+        m.icon = QRectF(108, 28, 12, 12);
+        m.label = QRectF(122, 26, 60, 16);
+        m.text = text;
+        m.color = ui::NamedColor::fixed(color);
+        return m;
+    };
+    const auto host = [] { return std::make_unique<PlainHost>(QSize(220, 80), QColor(0xEE, 0xEE, 0xEE)); };
+    const auto second = marker(QStringLiteral("25m"), QColor(0xE5, 0x39, 0x35));
+
+    const auto shown = host();
+    auto* markers = new CalendarPauseMarkers(shown.get());
+    markers->setMarkers({marker(QStringLiteral("10m"), QColor(0xC7, 0xC7, 0xC7))});
+    const QImage first = grabView(*shown, ui::Appearance::light);
+    markers->setMarkers({second});
+    const QImage changed = grabView(*shown, ui::Appearance::light);
+
+    const auto fresh = host();
+    (new CalendarPauseMarkers(fresh.get()))->setMarkers({second});
+    QVERIFY(changed != first);
+    QVERIFY(changed == grabView(*fresh, ui::Appearance::light));
+}
+
 #include "test_newcalendarblocksgeometry.moc"

@@ -85,6 +85,8 @@ private Q_SLOTS:
     void anyTextIsDrawnVerbatim_data();
     void anyTextIsDrawnVerbatim();
     void appearanceRestylesAtOnce();
+    void newModelRepaints_data();
+    void newModelRepaints();
     void screenshots();
 
 private:
@@ -451,6 +453,48 @@ void TestNewCalendarItemView::appearanceRestylesAtOnce()
     const QImage dark = grabView(stage.host, Appearance::dark);
     QVERIFY(findColor(dark, title, modifier.color(Appearance::dark), 12));
     QVERIFY(!findColor(dark, title, modifier.color(Appearance::light), 12));
+}
+
+void TestNewCalendarItemView::newModelRepaints_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QColor>("calendarColor");
+    QTest::addColumn<double>("minutes");
+    QTest::newRow("session retitled")
+        << QStringLiteral("focus") << QStringLiteral("Reading") << darkNavy << 90.0;
+    QTest::newRow("session longer") << QStringLiteral("focus") << QStringLiteral("Deep work") << darkNavy
+                                    << 150.0;
+    QTest::newRow("event recoloured")
+        << QStringLiteral("event") << QStringLiteral("Deep work") << QColor(0xE5, 0x39, 0x35) << 90.0;
+}
+
+// A block painted once and given another model shows the new one, as a block made with it does: nothing of
+// the first picture stays.
+void TestNewCalendarItemView::newModelRepaints()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, title);
+    QFETCH(QColor, calendarColor);
+    QFETCH(double, minutes);
+    BlockRecipe before;
+    before.kind = kind;
+    before.minutes = 90;
+    BlockRecipe after = before;
+    after.title = title;
+    after.calendarColor = calendarColor;
+    after.minutes = minutes;
+    const NewCalendarItemModel next = block(after);
+
+    Stage stage(block(before), true);
+    const QImage first = grabView(stage.host, Appearance::light);
+    stage.view->setModel(next);
+    stage.view->resize(int(width), int(std::ceil(next.height())));
+    const QImage changed = grabView(stage.host, Appearance::light);
+    Stage fresh(next, true);
+    const QImage expected = grabView(fresh.host, Appearance::light);
+    QVERIFY(changed != first);
+    QVERIFY(changed == expected);
 }
 
 // Every kind, normal (75 minutes) and compact (25), events in a pale and a dark calendar colour, resized and
