@@ -57,4 +57,11 @@ QWidget* AnalyticsOverviewContainer::makePane(const SessionStatisticSummary& sum
                                        vm.type(), summary);
 }
 
+bool AnalyticsOverviewContainer::updatePane(QWidget* pane, const SessionStatisticSummary& summary)
+{
+    // The period never changes within a container: its pane takes the new figures.
+    static_cast<AnalyticsOverviewDetail*>(pane)->setSessionStatistic(summary);
+    return true;
+}
+
 } // namespace kairu

@@ -36,6 +36,7 @@ public:
 
 protected:
     QWidget* makePane(const SessionStatisticSummary& summary) override;
+    bool updatePane(QWidget* pane, const SessionStatisticSummary& summary) override;
 
 private:
     MainWindowObserver& m_mainWindowObserver;

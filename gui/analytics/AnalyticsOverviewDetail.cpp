@@ -204,6 +204,23 @@ AnalyticsOverviewDetail::AnalyticsOverviewDetail(const ViewContext& context,
     });
 }
 
+void AnalyticsOverviewDetail::setSessionStatistic(SessionStatisticSummary sessionStatistic)
+{
+    const SessionStatisticChanges changes =
+        SessionStatisticChanges::between(m_sessionStatistic, sessionStatistic);
+    m_sessionStatistic = std::move(sessionStatistic);
+    if (changes.analyticsSummary)
+        m_stack->rebuildSection(QStringLiteral("summary"));
+    if (changes.stackedSeriesData)
+        m_stack->rebuildSection(QStringLiteral("dailyDistribution"));
+    if (changes.progressChart)
+        m_stack->rebuildSection(QStringLiteral("progressChart"));
+    if (changes.byIntention)
+        m_stack->rebuildSection(QStringLiteral("intentionChart"));
+    if (changes.filteredSt)
+        placeList(m_doublePane);
+}
+
 double AnalyticsOverviewDetail::spacing() const
 {
     return m_type.kind() == AnalyticsDateRange::Kind::weekly ? 12 : 2;

@@ -57,6 +57,9 @@ public:
     const QDateTime& lastDate() const { return m_lastDate; }
     const AnalyticsDateRange& type() const { return m_type; }
     const SessionStatisticSummary& sessionStatistic() const { return m_sessionStatistic; }
+    // New figures of the same period: only the sections whose figures changed are made again, and the list
+    // only when its sessions did.
+    void setSessionStatistic(SessionStatisticSummary sessionStatistic);
 
     QScrollArea* chartScrollArea() const { return m_chartScroll; }
     LLazyVStack* stack() const { return m_stack; }

@@ -89,19 +89,30 @@ void AnalyticsPeriodContainer::sync()
         showPane();
 }
 
+bool AnalyticsPeriodContainer::updatePane(QWidget*, const SessionStatisticSummary&)
+{
+    return false;
+}
+
 void AnalyticsPeriodContainer::showPane()
 {
     m_paneStale = false;
     QList<int> offsets;
-    if (m_pane) {
-        for (const QScrollArea* area : m_pane->findChildren<QScrollArea*>())
+    QWidget* pane = m_pane;
+    if (pane) {
+        for (const QScrollArea* area : pane->findChildren<QScrollArea*>())
             offsets << area->verticalScrollBar()->value();
-        m_pane->hide();
-        m_pane->deleteLater();
+        if (!updatePane(pane, m_model->summary())) {
+            pane->hide();
+            pane->deleteLater();
+            pane = nullptr;
+        }
     }
-    QWidget* pane = makePane(m_model->summary());
-    m_pane = pane;
-    m_column->addWidget(pane, 1);
+    if (!pane) {
+        pane = makePane(m_model->summary());
+        m_pane = pane;
+        m_column->addWidget(pane, 1);
+    }
     if (offsets.isEmpty())
         return;
     // Once the new pane is laid out, each of its scroll areas goes back to where the old one stood.

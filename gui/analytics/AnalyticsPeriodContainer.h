@@ -20,10 +20,10 @@ class Text;
 }
 
 // What an analytics page shows of its period's view model: the centred loader until the first figures, then
-// the pane a subclass makes of them, made again whenever they change (each scroll area of the pane keeps its
-// place). A failed read shows a short line in place of the pane, above the last good figures when there are
-// some. The container owns its model for as long as it lives; the kit's removal hook stops the model
-// following the store.
+// the pane a subclass makes of them, updated in place or made again whenever they change (each scroll area of
+// the pane keeps its place). A failed read shows a short line in place of the pane, above the last good
+// figures when there are some. The container owns its model for as long as it lives; the kit's removal hook
+// stops the model following the store.
 class AnalyticsPeriodContainer : public QWidget
 {
     Q_OBJECT
@@ -51,6 +51,8 @@ protected:
     // Called by the subclass once it is made, and again whenever the model publishes.
     void sync();
     virtual QWidget* makePane(const SessionStatisticSummary& summary) = 0;
+    // Shows new figures in the pane made before, in place; false when the pane has to be made again.
+    virtual bool updatePane(QWidget* pane, const SessionStatisticSummary& summary);
     void paintEvent(QPaintEvent* event) override;
 
     // What a transition slot shows for a container: `key` is its identity, `build` makes it at insertion, and

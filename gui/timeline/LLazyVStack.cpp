@@ -79,6 +79,17 @@ void LLazyVStack::rebuild()
     refresh();
 }
 
+void LLazyVStack::rebuildSection(const QString& key)
+{
+    for (State& state : m_sections) {
+        if (state.section.key == key && state.body) {
+            release(state);
+            refresh();
+            return;
+        }
+    }
+}
+
 bool LLazyVStack::event(QEvent* event)
 {
     switch (event->type()) {

@@ -43,6 +43,8 @@ public:
     qreal sectionTop(qsizetype index) const;
     // Rebuilds every built section (after a change of the width the rows are given).
     void rebuild();
+    // Rebuilds one section from its factories if it is built (its content changed); the others stay.
+    void rebuildSection(const QString& key);
 
     QSize sizeHint() const override;
 

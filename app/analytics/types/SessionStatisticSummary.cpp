@@ -55,11 +55,26 @@ bool same(const SessionTaskStruct& a, const SessionTaskStruct& b)
 
 template <typename T> bool sameLists(const QList<T>& a, const QList<T>& b)
 {
+    // A list handed on unchanged shares its elements: a year's sessions need no walk.
+    if (a.size() == b.size() && a.constData() == b.constData())
+        return true;
     return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(),
                       [](const T& x, const T& y) { return same(x, y); });
 }
 
 } // namespace
+
+SessionStatisticChanges SessionStatisticChanges::between(const SessionStatisticSummary& a,
+                                                         const SessionStatisticSummary& b)
+{
+    SessionStatisticChanges changes;
+    changes.stackedSeriesData = !(a.stackedSeriesData == b.stackedSeriesData);
+    changes.byIntention = !sameLists(a.byIntention, b.byIntention);
+    changes.progressChart = !sameLists(a.progressChart, b.progressChart);
+    changes.analyticsSummary = !same(a.analyticsSummary, b.analyticsSummary);
+    changes.filteredSt = !sameLists(a.filteredSt, b.filteredSt);
+    return changes;
+}
 
 bool operator==(const SessionStatisticSummary& a, const SessionStatisticSummary& b)
 {

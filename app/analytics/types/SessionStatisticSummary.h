@@ -23,4 +23,17 @@ struct SessionStatisticSummary
     friend bool operator==(const SessionStatisticSummary& a, const SessionStatisticSummary& b);
 };
 
+// Which parts of a summary differ from another, compared as `==` does, so a view remakes only those.
+struct SessionStatisticChanges
+{
+    bool stackedSeriesData = false;
+    bool byIntention = false;
+    bool progressChart = false;
+    bool analyticsSummary = false;
+    bool filteredSt = false;
+
+    static SessionStatisticChanges between(const SessionStatisticSummary& a,
+                                           const SessionStatisticSummary& b);
+};
+
 } // namespace kairu

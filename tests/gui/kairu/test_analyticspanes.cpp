@@ -18,6 +18,8 @@
 #include "gui/analytics/AnalyticsOverviewContainer.h"
 #include "gui/analytics/AnalyticsOverviewDetail.h"
 #include "gui/analytics/CenteredActivityLoader.h"
+#include "gui/analytics/IntentionChart.h"
+#include "gui/analytics/ProgressChartDistribution.h"
 #include "gui/analytics/StackedBarChart.h"
 #include "gui/design/PillShell.h"
 #include "gui/shell/ViewContext.h"
@@ -376,6 +378,72 @@ private Q_SLOTS:
         menu().handleSetFilter(kRead.id);
         QTRY_COMPARE(container.detail()->sessionStatistic().filteredSt.size(), all);
         QCOMPARE(container.viewModel().readCount(), reads);
+    }
+
+    // New figures reach each part of the pane that shows them, in place: a hidden category changes every
+    // part, and showing it again brings each back.
+    void newFiguresReachEveryPart()
+    {
+        save(seededSessions());
+        observer().invalidateIsIphone(600);
+        AnalyticsOverviewContainer container(context(), observer(),
+                                             MonthAnalyticsContainer{day(2024, 2, 10)}.period());
+        show(container, 600, 2400);
+        QTRY_VERIFY(showsSessions(container));
+        settle();
+        AnalyticsOverviewDetail* detail = container.detail();
+        const qsizetype all = detail->sessionStatistic().filteredSt.size();
+        const auto summaryBody = [detail] { return detail->stack()->bodyOf(u"summary"_qs); };
+        // Each part against the figures the pane holds now.
+        const auto showsItsFigures = [detail] {
+            const SessionStatisticSummary& figures = detail->sessionStatistic();
+            LLazyVStack& stack = *detail->stack();
+            QCOMPARE(stack.builtKeys().size(), 4);
+            QCOMPARE(detail->chart()->data().normalizedData(),
+                     StackedBarChartData(figures.stackedSeriesData, 0, std::nullopt).normalizedData());
+            auto* progress = stack.bodyOf(u"progressChart"_qs)->findChild<ProgressChartDistribution*>();
+            QVERIFY(progress);
+            QCOMPARE(progress->data().size(), figures.progressChart.size());
+            for (qsizetype i = 0; i < figures.progressChart.size(); ++i)
+                QCOMPARE(std::pair(progress->data()[i].id, progress->data()[i].totalSecond),
+                         std::pair(figures.progressChart[i].id, figures.progressChart[i].totalSecond));
+            auto* intentions = stack.bodyOf(u"intentionChart"_qs)->findChild<IntentionChart*>();
+            QVERIFY(intentions);
+            QStringList titles;
+            for (const IntentionData& item : figures.byIntention)
+                titles << IntentionChart::row(item).title;
+            QStringList shown;
+            for (const ChartTableRow& row : intentions->table()->rows())
+                shown << row.title;
+            QCOMPARE(shown, titles);
+            qsizetype listed = 0;
+            for (const QList<SessionTaskStruct>& sessions : detail->sessionList()->data())
+                listed += sessions.size();
+            QCOMPARE(listed, figures.filteredSt.size());
+        };
+        showsItsFigures();
+        QVERIFY(!QTest::currentTestFailed());
+        const SessionStatisticSummary before = detail->sessionStatistic();
+        const QWidget* summaryBefore = summaryBody();
+
+        menu().handleSetFilter(kRead.id);
+        QTRY_VERIFY(detail->sessionStatistic().filteredSt.size() < all);
+        settle();
+        QCOMPARE(container.detail(), detail);
+        const SessionStatisticChanges changes =
+            SessionStatisticChanges::between(before, detail->sessionStatistic());
+        QVERIFY(changes.stackedSeriesData && changes.byIntention && changes.progressChart &&
+                changes.analyticsSummary && changes.filteredSt);
+        showsItsFigures();
+        QVERIFY(!QTest::currentTestFailed());
+        // The totals above the card are made again from the new figures.
+        QVERIFY(summaryBody() != summaryBefore);
+
+        menu().handleSetFilter(kRead.id);
+        QTRY_COMPARE(detail->sessionStatistic().filteredSt.size(), all);
+        settle();
+        QCOMPARE(container.detail(), detail);
+        showsItsFigures();
     }
 
     // A save shows at once, and the chart column keeps its place; after the removal hook nothing follows.
