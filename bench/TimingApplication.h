@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QThread>
 #include <algorithm>
 
 namespace kairu::bench {
 
-// Times every event the application delivers, outermost only.
+// Times every event the application delivers on the GUI thread, outermost only. Other threads' events
+// (the store's worker running a read) stall no frame, and touching the depth from them would race.
 class TimingApplication final : public QApplication
 {
 public:
@@ -14,6 +16,8 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override
     {
+        if (QThread::currentThread() != thread())
+            return QApplication::notify(receiver, event);
         if (m_depth++ > 0) {
             const bool handled = QApplication::notify(receiver, event);
             --m_depth;

@@ -97,22 +97,20 @@ bool AnalyticsPeriodContainer::updatePane(QWidget*, const SessionStatisticSummar
 void AnalyticsPeriodContainer::showPane()
 {
     m_paneStale = false;
+    // A pane that takes the new figures in place keeps its scroll areas and their places as they are: a
+    // restore a turn later would undo a scroll made meanwhile.
+    if (m_pane && updatePane(m_pane, m_model->summary()))
+        return;
     QList<int> offsets;
-    QWidget* pane = m_pane;
-    if (pane) {
-        for (const QScrollArea* area : pane->findChildren<QScrollArea*>())
+    if (m_pane) {
+        for (const QScrollArea* area : m_pane->findChildren<QScrollArea*>())
             offsets << area->verticalScrollBar()->value();
-        if (!updatePane(pane, m_model->summary())) {
-            pane->hide();
-            pane->deleteLater();
-            pane = nullptr;
-        }
+        m_pane->hide();
+        m_pane->deleteLater();
     }
-    if (!pane) {
-        pane = makePane(m_model->summary());
-        m_pane = pane;
-        m_column->addWidget(pane, 1);
-    }
+    QWidget* pane = makePane(m_model->summary());
+    m_pane = pane;
+    m_column->addWidget(pane, 1);
     if (offsets.isEmpty())
         return;
     // Once the new pane is laid out, each of its scroll areas goes back to where the old one stood.

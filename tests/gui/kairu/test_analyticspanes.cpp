@@ -261,9 +261,10 @@ private Q_SLOTS:
         QCOMPARE(isInside(list, content), !doublePane);
         QVERIFY(!list->plan().days.isEmpty());
         if (doublePane) {
-            // The two columns share the width beside the one-point divider.
-            QVERIFY(std::abs(detail.chartScrollArea()->width() - list->width()) <= 1);
-            QCOMPARE(list->x(), detail.chartScrollArea()->width() + 1);
+            // The two columns share the width beside the one-point divider, once the list that came with the
+            // sessions is laid out.
+            QTRY_VERIFY(std::abs(detail.chartScrollArea()->width() - list->width()) <= 1);
+            QTRY_COMPARE(list->x(), detail.chartScrollArea()->width() + 1);
         } else {
             QTRY_COMPARE(topIn(list, content), topIn(detail.stack()->bodyOf(u"intentionChart"_qs), content) +
                                                    detail.stack()->bodyOf(u"intentionChart"_qs)->height() +
