@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <memory>
 #include <optional>
 
 namespace kairu {
@@ -238,22 +240,48 @@ void drawBar(QPainter& painter, const QRectF& bar, double radius, const BarData&
 constexpr int gradientSteps = 1024;
 constexpr int gradientFixedBits = 8; // the fraction of the engine's fixed-point position in the table
 
-// The engine's own table for `stops`, read back from a strip it fills with them.
-std::vector<QRgb> gradientTable(const QGradientStops& stops)
+// The engine's own tables for `stops`, read back from strips it fills with them side by side, one painter
+// for all: bars with the same stops (days alike) share one table.
+std::vector<std::shared_ptr<const std::vector<QRgb>>> gradientTables(const std::vector<QGradientStops>& stops)
 {
-    QImage strip(1, gradientSteps, QImage::Format_ARGB32_Premultiplied);
-    {
-        QPainter painter(&strip);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        // The centre of row i lies i / 1023 of the way: entry i.
-        QLinearGradient gradient(0, 0.5, 0, gradientSteps - 0.5);
-        gradient.setStops(stops);
-        painter.fillRect(strip.rect(), gradient);
+    using Key = std::vector<std::pair<double, quint64>>;
+    std::map<Key, size_t> columns;
+    std::vector<size_t> columnOf(stops.size());
+    std::vector<const QGradientStops*> unique;
+    for (size_t i = 0; i < stops.size(); ++i) {
+        Key key;
+        key.reserve(size_t(stops[i].size()));
+        for (const QGradientStop& stop : stops[i])
+            key.emplace_back(stop.first, quint64(stop.second.rgba64()));
+        const auto [at, added] = columns.emplace(std::move(key), unique.size());
+        if (added)
+            unique.push_back(&stops[i]);
+        columnOf[i] = at->second;
     }
-    std::vector<QRgb> table(gradientSteps);
-    for (int i = 0; i < gradientSteps; ++i)
-        table[size_t(i)] = reinterpret_cast<const QRgb*>(strip.constScanLine(i))[0];
-    return table;
+    std::vector<std::shared_ptr<const std::vector<QRgb>>> tables(unique.size());
+    if (unique.empty())
+        return {};
+    QImage strips(int(unique.size()), gradientSteps, QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter painter(&strips);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        for (size_t column = 0; column < unique.size(); ++column) {
+            // The centre of row i lies i / 1023 of the way: entry i.
+            QLinearGradient gradient(0, 0.5, 0, gradientSteps - 0.5);
+            gradient.setStops(*unique[column]);
+            painter.fillRect(QRect(int(column), 0, 1, gradientSteps), gradient);
+        }
+    }
+    for (size_t column = 0; column < unique.size(); ++column) {
+        auto table = std::make_shared<std::vector<QRgb>>(gradientSteps);
+        for (int i = 0; i < gradientSteps; ++i)
+            (*table)[size_t(i)] = reinterpret_cast<const QRgb*>(strips.constScanLine(i))[column];
+        tables[column] = std::move(table);
+    }
+    std::vector<std::shared_ptr<const std::vector<QRgb>>> result(stops.size());
+    for (size_t i = 0; i < stops.size(); ++i)
+        result[i] = tables[columnOf[i]];
+    return result;
 }
 
 // Where the raster engine reads a vertical gradient's table, row by row down the device: in fixed point with
@@ -299,6 +327,24 @@ QRgb covered(QRgb colour, int coverage)
     return x | t;
 }
 
+// A share of a pixel as the 8 bits the engine scales colours by.
+int eighthBits(double share)
+{
+    return int(std::clamp(share, 0.0, 1.0) * 255 + 0.5);
+}
+
+// How much of device column (`horizontal`) or row `at` a device rectangle covers.
+double shareOf(const QRectF& shape, int at, bool horizontal)
+{
+    return horizontal ? std::min(shape.right(), at + 1.0) - std::max(shape.left(), double(at))
+                      : std::min(shape.bottom(), at + 1.0) - std::max(shape.top(), double(at));
+}
+
+int coverageOf(const QRectF& shape, int at, bool horizontal)
+{
+    return eighthBits(shareOf(shape, at, horizontal));
+}
+
 // Paints `bars` (index and rectangle) together: each bar's device pixels take in `scratch` the colour its
 // gradient gives their row, over the share of the pixel the bar covers, and the image is drawn once, pixel
 // for pixel, so the engine builds no gradient table and blends one image instead of hundreds of fills.
@@ -322,16 +368,25 @@ void fillBarsTogether(QPainter& painter, const QList<QPair<int, QRectF>>& bars,
     };
     for (int y = area.top(); y <= area.bottom(); ++y)
         std::fill_n(line(y) + area.left(), area.width(), QRgb(0));
-    const auto eighthBits = [](double share) { return int(std::clamp(share, 0.0, 1.0) * 255 + 0.5); };
+    // The tables the bars still lack, made together.
+    std::vector<int> lacking;
+    std::vector<QGradientStops> lackingStops;
+    for (const auto& [index, bar] : bars) {
+        StackedBarChartLayerCache::BarFill& fill = fills[size_t(index)];
+        if (fill.table)
+            continue;
+        if (fill.stops.isEmpty())
+            fill.stops = barStops(data.normalizedData().at(index), dark);
+        lacking.push_back(index);
+        lackingStops.push_back(fill.stops);
+    }
+    const auto made = gradientTables(lackingStops);
+    for (size_t i = 0; i < lacking.size(); ++i)
+        fills[size_t(lacking[i])].table = made[i];
     std::vector<double> columnShares;
     std::vector<int> columnCoverage;
     for (const auto& [index, bar] : bars) {
-        StackedBarChartLayerCache::BarFill& fill = fills[size_t(index)];
-        if (fill.table.empty()) {
-            if (fill.stops.isEmpty())
-                fill.stops = barStops(data.normalizedData().at(index), dark);
-            fill.table = gradientTable(fill.stops);
-        }
+        const StackedBarChartLayerCache::BarFill& fill = fills[size_t(index)];
         const QRectF shape = device.mapRect(bar);
         const QRect pixels = shape.toAlignedRect();
         const int left = pixels.left();
@@ -345,7 +400,7 @@ void fillBarsTogether(QPainter& painter, const QList<QPair<int, QRectF>>& bars,
         }
         const GradientRows gradient = *GradientRows::of(logical, bar);
         for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
-            const QRgb colour = gradient.colour(fill.table, y);
+            const QRgb colour = gradient.colour(*fill.table, y);
             const double rowShare = std::min(shape.bottom(), y + 1.0) - std::max(shape.top(), double(y));
             QRgb* row = line(y) + left;
             if (rowShare >= 1) {
@@ -417,18 +472,18 @@ ChartLayout chartLayout(const QRectF& bounds, const StackedBarChartData& data,
     return layout;
 }
 
-// The parts that stay while the bars move: background bars, guides with their labels, x labels. None of
-// them overlaps what moves, so they may be painted before it.
+// The parts that stay while the bars move: background bars (unless already there), guides with their labels,
+// x labels. None of them overlaps what moves, so they may be painted before it.
 void paintStill(QPainter& painter, const QRectF& bounds, const ChartLayout& layout,
                 const StackedBarChartData& data, const StackedBarChartTexts& texts,
-                const StackedBarChartFrame& frame)
+                const StackedBarChartFrame& frame, bool withBackground = true)
 {
     const QRectF& plot = layout.plot;
     const StackedBarChartStyle& style = data.style();
     const bool dark = frame.dark;
     const double scale = pixelScale(painter);
     const QColor background = style.barBackgroundColor.resolved(dark);
-    for (int i = 0; i < layout.count; ++i)
+    for (int i = 0; withBackground && i < layout.count; ++i)
         fillBar(painter, stackedBarChartSlot(plot, i, layout.count, frame.spacing), layout.radius, background,
                 scale);
 
@@ -459,21 +514,63 @@ void paintStill(QPainter& painter, const QRectF& bounds, const ChartLayout& layo
     painter.setPen(Qt::NoPen);
 }
 
-// Whether the bars of a frame can be filled together as one shape from one image of their colours, giving
-// the pixels that filling them one by one gives: upright on the device, square-cornered at this size, no
-// text over them, and apart by a device pixel at least, so that no pixel holds two of them.
-bool fillsTogether(const QPainter& painter, const ChartLayout& layout, const StackedBarChartData& data,
-                   const StackedBarChartFrame& frame)
+// Whether bars drawn through `device` are square-cornered plain rectangles and apart by a device pixel at
+// least, so that no pixel holds two of them and each pixel's colour is worked out alone.
+bool barsApart(const QTransform& device, const ChartLayout& layout, const StackedBarChartFrame& frame)
 {
-    const QTransform device = painter.deviceTransform();
-    // Another composition would let the image's empty pixels act on what lies between the bars.
-    if (layout.count < 2 || device.type() > QTransform::TxScale || data.showsBarTexts() ||
-        painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+    if (layout.count < 2 || device.type() > QTransform::TxScale)
         return false;
     const QRectF first = stackedBarChartSlot(layout.plot, 0, layout.count, frame.spacing);
     const QRectF second = stackedBarChartSlot(layout.plot, 1, layout.count, frame.spacing);
-    const double corner = std::min(layout.radius, first.width() / 2) * pixelScale(painter);
+    const double scale = std::sqrt(std::abs(device.determinant()));
+    const double corner = std::min(layout.radius, first.width() / 2) * scale;
     return corner < 1 && (second.left() - first.right()) * std::abs(device.m11()) >= 1;
+}
+
+// Whether the bars of a frame can be filled together as one shape from one image of their colours, giving
+// the pixels that filling them one by one gives: upright on the device, square-cornered at this size, no
+// text over them, and apart by a device pixel at least.
+bool fillsTogether(const QPainter& painter, const ChartLayout& layout, const StackedBarChartData& data,
+                   const StackedBarChartFrame& frame)
+{
+    // Another composition would let the image's empty pixels act on what lies between the bars.
+    return !data.showsBarTexts() && painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
+           barsApart(painter.deviceTransform(), layout, frame);
+}
+
+// The background bars written straight into `layer`, still transparent, which `device` maps the chart onto:
+// each pixel takes the colour over the share of it a bar covers, as the engine fills a bar there. Hundreds of
+// small antialiased fills cost far more than one pass over their pixels. False, and nothing written, where
+// the bars are not plain rectangles a pixel apart.
+bool writeBackgroundBars(QImage& layer, const QTransform& device, const ChartLayout& layout,
+                         const StackedBarChartData& data, const StackedBarChartFrame& frame)
+{
+    if (!barsApart(device, layout, frame))
+        return false;
+    const QRgb colour =
+        data.style().barBackgroundColor.resolved(frame.dark).rgba64().premultiplied().toArgb32();
+    const QRect image = layer.rect();
+    std::vector<int> columnCoverage;
+    for (int i = 0; i < layout.count; ++i) {
+        const QRectF shape = device.mapRect(stackedBarChartSlot(layout.plot, i, layout.count, frame.spacing));
+        const QRect pixels = shape.toAlignedRect() & image;
+        if (pixels.isEmpty())
+            continue;
+        columnCoverage.resize(size_t(pixels.width()));
+        for (int x = 0; x < pixels.width(); ++x)
+            columnCoverage[size_t(x)] = coverageOf(shape, pixels.left() + x, true);
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+            const double rowShare = shareOf(shape, y, false);
+            QRgb* row = reinterpret_cast<QRgb*>(layer.scanLine(y)) + pixels.left();
+            for (int x = 0; x < pixels.width(); ++x) {
+                const int coverage = rowShare >= 1
+                                         ? columnCoverage[size_t(x)]
+                                         : eighthBits(shareOf(shape, pixels.left() + x, true) * rowShare);
+                row[x] = covered(colour, coverage);
+            }
+        }
+    }
+    return true;
 }
 
 // The bars with their texts at the heights of this frame, those of `layered` alone or all the others. With a
@@ -594,14 +691,17 @@ void paintStackedBarChart(QPainter& painter, const QRectF& bounds, const Stacked
             QImage image((bounds.size() * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
             image.setDevicePixelRatio(ratio);
             image.fill(Qt::transparent);
+            QTransform device = QTransform::fromScale(ratio, ratio);
+            device.translate(-bounds.left(), -bounds.top());
+            const bool backgroundWritten = writeBackgroundBars(image, device, layout, data, frame);
             QPainter layer(&image);
             layer.setRenderHints(painter.renderHints());
             layer.setFont(painter.font());
             layer.setBrush(painter.brush());
             layer.setPen(Qt::NoPen);
             layer.translate(-bounds.topLeft());
-            paintStill(layer, bounds, layout, data, texts, frame);
-            paintBars(layer, layout, data, texts, frame, layered, true);
+            paintStill(layer, bounds, layout, data, texts, frame, !backgroundWritten);
+            paintBars(layer, layout, data, texts, frame, layered, true, cache);
             layer.end();
             cache->store(key, std::move(image));
         }
