@@ -6,6 +6,7 @@
 #include "platform/ui/OneLineFit.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace kairu {
 
@@ -95,7 +96,10 @@ ChartTableGeometry layOutChartTable(const ChartTableFormat& format, const QList<
         geometry.headerFrames << QRectF(frameLefts[i], 0, format.columns[i].width, headerLine);
 
     // Most titles stand on one line well inside their column: those are shaped once they are drawn.
-    const ui::OneLineFit titleFit(chartTableTitleStyle());
+    // Titles laid out before at another width need none.
+    std::optional<ui::OneLineFit> titleFit;
+    if (!reused && !rows.isEmpty())
+        titleFit.emplace(chartTableTitleStyle());
     geometry.rows.reserve(rows.size());
     if (reused)
         geometry.titles = std::move(titles);
@@ -107,7 +111,7 @@ ChartTableGeometry layOutChartTable(const ChartTableFormat& format, const QList<
         if (reused)
             geometry.titles[size_t(index)].setWidth(titleWidth);
         else
-            geometry.titles.emplace_back(row.title, titleWidth, titleFit);
+            geometry.titles.emplace_back(row.title, titleWidth, *titleFit);
         const qreal titleHeight = geometry.titles[size_t(index)].height();
         const qreal line = std::max({titleHeight, figureLine, format.hasChecks ? SmallCheck::side : 0});
         const qreal contentTop = top + format.rowPadding;

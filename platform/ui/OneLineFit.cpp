@@ -9,8 +9,9 @@ namespace kairu::ui {
 
 namespace {
 
-// Kerning and contextual forms move a shaped line by a few percent of its advances at most.
-constexpr qreal shapingShare = 0.1;
+// Kerning and contextual forms widen a shaped line by a percent of its advances at most (tight pairs only
+// narrow it); five leave room to spare.
+constexpr qreal shapingShare = 0.05;
 
 } // namespace
 
@@ -41,7 +42,7 @@ OneLineFit::OneLineFit(const TextStyle& style)
             m_advances[size_t(i)] = float(advances.at(i).x()) + float(std::max<qreal>(0, style.tracking));
     }
     // Qt ends a line early where the last glyph's ink runs past its advance: keep well clear of that.
-    m_slack = 2 * m_lineHeight;
+    m_slack = m_lineHeight;
 }
 
 std::optional<qreal> OneLineFit::widthBound(const QString& text) const
