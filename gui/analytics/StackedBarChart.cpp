@@ -18,6 +18,7 @@
 #include <QPixmapCache>
 #include <QThread>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -191,19 +192,33 @@ QGradientStops barStops(const BarData& data, bool dark)
     QColor sheenTop(Qt::white);
     sheenTop.setAlphaF(dark ? 0.2f : 0.1f);
     const QColor sheenBottom = DSWhite().withOpacity(dark ? 0.4 : 0.2).resolved(dark);
+    // Channels read once: a year of bars mixes hundreds of stops from the same two ends.
+    const std::array<float, 4> top{sheenTop.redF(), sheenTop.greenF(), sheenTop.blueF(), sheenTop.alphaF()};
+    const std::array<float, 4> bottom{sheenBottom.redF(), sheenBottom.greenF(), sheenBottom.blueF(),
+                                      sheenBottom.alphaF()};
     const auto sheenAt = [&](double location) {
         return QColor::fromRgbF(
-            float(sheenTop.redF() + (sheenBottom.redF() - sheenTop.redF()) * location),
-            float(sheenTop.greenF() + (sheenBottom.greenF() - sheenTop.greenF()) * location),
-            float(sheenTop.blueF() + (sheenBottom.blueF() - sheenTop.blueF()) * location),
-            float(sheenTop.alphaF() + (sheenBottom.alphaF() - sheenTop.alphaF()) * location));
+            float(top[0] + (bottom[0] - top[0]) * location), float(top[1] + (bottom[1] - top[1]) * location),
+            float(top[2] + (bottom[2] - top[2]) * location), float(top[3] + (bottom[3] - top[3]) * location));
+    };
+    // A band's colour ends two stops in a row: converted to its channels once for both.
+    QColor band;
+    QColor bandChannels;
+    const auto channelsOf = [&](const ui::NamedColor& color) -> const QColor& {
+        const QColor resolved = color.resolved(dark);
+        if (resolved != band || !band.isValid()) {
+            band = resolved;
+            bandChannels = resolved.toRgb();
+        }
+        return bandChannels;
     };
     // The sheen is linear from top to bottom and every band is solid, so the sheen over the bands is itself
     // linear between the bands' stops: one gradient paints both, half the filling of two layers.
     QGradientStops stops;
+    stops.reserve(data.grad.size() + 2);
     for (const GradientStop& stop : data.grad) {
         const double location = std::clamp(stop.location, 0.0, 1.0);
-        stops.append({location, composite(sheenAt(location), stop.color.resolved(dark))});
+        stops.append({location, composite(sheenAt(location), channelsOf(stop.color))});
     }
     if (stops.isEmpty()) {
         stops = {{0, sheenTop}, {1, sheenBottom}};
@@ -212,9 +227,9 @@ QGradientStops barStops(const BarData& data, bool dark)
         const GradientStop& first = data.grad.first();
         const GradientStop& last = data.grad.last();
         if (stops.first().first > 0)
-            stops.prepend({0, composite(sheenTop, first.color.resolved(dark))});
+            stops.prepend({0, composite(sheenTop, channelsOf(first.color))});
         if (stops.last().first < 1)
-            stops.append({1, composite(sheenBottom, last.color.resolved(dark))});
+            stops.append({1, composite(sheenBottom, channelsOf(last.color))});
     }
     return stops;
 }
@@ -340,34 +355,46 @@ double shareOf(const QRectF& shape, int at, bool horizontal)
                       : std::min(shape.bottom(), at + 1.0) - std::max(shape.top(), double(at));
 }
 
-int coverageOf(const QRectF& shape, int at, bool horizontal)
-{
-    return eighthBits(shareOf(shape, at, horizontal));
-}
-
 // Paints `bars` (index and rectangle) together: each bar's device pixels take in `scratch` the colour its
 // gradient gives their row, over the share of the pixel the bar covers, and the image is drawn once, pixel
 // for pixel, so the engine builds no gradient table and blends one image instead of hundreds of fills.
+// `colour` (premultiplied) blended over `under` as the engine blends an image's pixel over another.
+QRgb blendOver(QRgb colour, QRgb under)
+{
+    const int alpha = qAlpha(colour);
+    if (alpha == 255 || colour == 0)
+        return alpha == 255 ? colour : under;
+    return colour + covered(under, 255 - alpha);
+}
+
+// With `layer`, the image `painter` paints into, the bars go straight over its pixels instead: the same
+// blending without an image of them to clear and draw.
 void fillBarsTogether(QPainter& painter, const QList<QPair<int, QRectF>>& bars,
                       const StackedBarChartData& data, bool dark,
-                      std::vector<StackedBarChartLayerCache::BarFill>& fills, QImage& scratch)
+                      std::vector<StackedBarChartLayerCache::BarFill>& fills, QImage& scratch,
+                      QImage* layer = nullptr)
 {
     const QTransform device = painter.deviceTransform();
     const QTransform logical = device.inverted();
     QRect area;
     for (const auto& [index, bar] : bars)
         area |= device.mapRect(bar).toAlignedRect();
+    if (layer)
+        area &= layer->rect();
     if (area.isEmpty())
         return;
-    if (scratch.width() < area.width() || scratch.height() < area.height())
+    QImage& target = layer ? *layer : scratch;
+    const QPoint origin = layer ? QPoint(0, 0) : area.topLeft();
+    if (!layer && (scratch.width() < area.width() || scratch.height() < area.height()))
         scratch = QImage(area.size().expandedTo(scratch.size()), QImage::Format_ARGB32_Premultiplied);
-    uchar* const bits = scratch.bits();
-    const qsizetype stride = scratch.bytesPerLine();
+    uchar* const bits = target.bits();
+    const qsizetype stride = target.bytesPerLine();
     const auto line = [&](int y) {
-        return reinterpret_cast<QRgb*>(bits + (y - area.top()) * stride) - area.left();
+        return reinterpret_cast<QRgb*>(bits + (y - origin.y()) * stride) - origin.x();
     };
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        std::fill_n(line(y) + area.left(), area.width(), QRgb(0));
+    if (!layer)
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            std::fill_n(line(y) + area.left(), area.width(), QRgb(0));
     // The tables the bars still lack, made together.
     std::vector<int> lacking;
     std::vector<QGradientStops> lackingStops;
@@ -388,32 +415,31 @@ void fillBarsTogether(QPainter& painter, const QList<QPair<int, QRectF>>& bars,
     for (const auto& [index, bar] : bars) {
         const StackedBarChartLayerCache::BarFill& fill = fills[size_t(index)];
         const QRectF shape = device.mapRect(bar);
-        const QRect pixels = shape.toAlignedRect();
+        const QRect pixels = shape.toAlignedRect() & area;
         const int left = pixels.left();
         const int width = pixels.width();
         columnShares.resize(size_t(width));
         columnCoverage.resize(size_t(width));
         for (int x = 0; x < width; ++x) {
-            columnShares[size_t(x)] =
-                std::min(shape.right(), left + x + 1.0) - std::max(shape.left(), double(left + x));
+            columnShares[size_t(x)] = shareOf(shape, left + x, true);
             columnCoverage[size_t(x)] = eighthBits(columnShares[size_t(x)]);
         }
         const GradientRows gradient = *GradientRows::of(logical, bar);
         for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
             const QRgb colour = gradient.colour(*fill.table, y);
-            const double rowShare = std::min(shape.bottom(), y + 1.0) - std::max(shape.top(), double(y));
+            const double rowShare = shareOf(shape, y, false);
             QRgb* row = line(y) + left;
-            if (rowShare >= 1) {
-                for (int x = 0; x < width; ++x)
-                    row[x] = covered(colour, columnCoverage[size_t(x)]);
-            } else {
-                for (int x = 0; x < width; ++x)
-                    row[x] = covered(colour, eighthBits(columnShares[size_t(x)] * rowShare));
+            for (int x = 0; x < width; ++x) {
+                const QRgb shown =
+                    covered(colour, rowShare >= 1 ? columnCoverage[size_t(x)]
+                                                  : eighthBits(columnShares[size_t(x)] * rowShare));
+                row[x] = layer ? blendOver(shown, row[x]) : shown;
             }
         }
     }
     // Drawn to the very device pixels it was laid out for.
-    painter.drawImage(logical.mapRect(QRectF(area)), scratch, QRectF(QPointF(0, 0), area.size()));
+    if (!layer)
+        painter.drawImage(logical.mapRect(QRectF(area)), scratch, QRectF(QPointF(0, 0), area.size()));
 }
 
 } // namespace
@@ -549,26 +575,39 @@ bool writeBackgroundBars(QImage& layer, const QTransform& device, const ChartLay
         return false;
     const QRgb colour =
         data.style().barBackgroundColor.resolved(frame.dark).rgba64().premultiplied().toArgb32();
-    const QRect image = layer.rect();
-    std::vector<int> columnCoverage;
+    // Every bar spans the plot's full height, so all share their rows: one row of all of them is made once
+    // and copied down, and only a partly covered top or bottom row is worked out pixel by pixel.
+    QList<QRectF> shapes;
+    QRect pixels;
     for (int i = 0; i < layout.count; ++i) {
-        const QRectF shape = device.mapRect(stackedBarChartSlot(layout.plot, i, layout.count, frame.spacing));
-        const QRect pixels = shape.toAlignedRect() & image;
-        if (pixels.isEmpty())
+        shapes.append(device.mapRect(stackedBarChartSlot(layout.plot, i, layout.count, frame.spacing)));
+        pixels |= shapes.last().toAlignedRect();
+    }
+    pixels &= layer.rect();
+    if (pixels.isEmpty())
+        return true;
+    const int left = pixels.left();
+    std::vector<double> shares(size_t(pixels.width()), 0.0);
+    for (const QRectF& shape : shapes) {
+        const QRect columns = shape.toAlignedRect() & pixels;
+        for (int x = columns.left(); x <= columns.right(); ++x)
+            shares[size_t(x - left)] = shareOf(shape, x, true);
+    }
+    std::vector<QRgb> fullRow(shares.size());
+    for (size_t x = 0; x < shares.size(); ++x)
+        fullRow[x] = shares[x] > 0 ? covered(colour, eighthBits(shares[x])) : 0;
+    const QRectF& first = shapes.first();
+    uchar* const bits = layer.bits();
+    const qsizetype stride = layer.bytesPerLine();
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride) + left;
+        const double rowShare = shareOf(first, y, false);
+        if (rowShare >= 1) {
+            std::copy(fullRow.begin(), fullRow.end(), row);
             continue;
-        columnCoverage.resize(size_t(pixels.width()));
-        for (int x = 0; x < pixels.width(); ++x)
-            columnCoverage[size_t(x)] = coverageOf(shape, pixels.left() + x, true);
-        for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
-            const double rowShare = shareOf(shape, y, false);
-            QRgb* row = reinterpret_cast<QRgb*>(layer.scanLine(y)) + pixels.left();
-            for (int x = 0; x < pixels.width(); ++x) {
-                const int coverage = rowShare >= 1
-                                         ? columnCoverage[size_t(x)]
-                                         : eighthBits(shareOf(shape, pixels.left() + x, true) * rowShare);
-                row[x] = covered(colour, coverage);
-            }
         }
+        for (size_t x = 0; x < shares.size(); ++x)
+            row[x] = shares[x] > 0 ? covered(colour, eighthBits(shares[x] * rowShare)) : 0;
     }
     return true;
 }
@@ -577,7 +616,8 @@ bool writeBackgroundBars(QImage& layer, const QTransform& device, const ChartLay
 // cache, the bars keep their fills there, and many bars are filled together.
 void paintBars(QPainter& painter, const ChartLayout& layout, const StackedBarChartData& data,
                const StackedBarChartTexts& texts, const StackedBarChartFrame& frame,
-               const std::vector<bool>& layered, bool inLayer, StackedBarChartLayerCache* cache = nullptr)
+               const std::vector<bool>& layered, bool inLayer, StackedBarChartLayerCache* cache = nullptr,
+               QImage* layerImage = nullptr)
 {
     const QRectF& plot = layout.plot;
     const QList<BarData>& bars = data.normalizedData();
@@ -618,7 +658,7 @@ void paintBars(QPainter& painter, const ChartLayout& layout, const StackedBarCha
         }
     }
     if (!gathered.isEmpty())
-        fillBarsTogether(painter, gathered, data, dark, *fills, cache->scratch());
+        fillBarsTogether(painter, gathered, data, dark, *fills, cache->scratch(), layerImage);
 }
 
 // What moves: the bars not in the layer, through the host's hook, and the average line with its label.
@@ -701,7 +741,7 @@ void paintStackedBarChart(QPainter& painter, const QRectF& bounds, const Stacked
             layer.setPen(Qt::NoPen);
             layer.translate(-bounds.topLeft());
             paintStill(layer, bounds, layout, data, texts, frame, !backgroundWritten);
-            paintBars(layer, layout, data, texts, frame, layered, true, cache);
+            paintBars(layer, layout, data, texts, frame, layered, true, cache, &image);
             layer.end();
             cache->store(key, std::move(image));
         }

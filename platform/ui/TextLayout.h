@@ -28,7 +28,8 @@ public:
                qreal height = unbounded);
     // The same in `fit`'s style, unbounded in height. A text `fit` vouches for at this width is shaped only
     // once more than its height is asked of it (its width, its line, drawing it), so that laying out many
-    // short texts costs little until they are drawn.
+    // short texts costs little until they are drawn. Being shaped on first use, such a layout is one
+    // thread's alone.
     TextLayout(const QString& text, qreal width, const OneLineFit& fit);
     // The narrowest box the text fits without breaking a word: its widest word.
     static qreal narrowestWidth(const QString& text, const TextStyle& style);
