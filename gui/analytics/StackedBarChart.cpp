@@ -255,8 +255,8 @@ void drawBar(QPainter& painter, const QRectF& bar, double radius, const BarData&
 constexpr int gradientSteps = 1024;
 constexpr int gradientFixedBits = 8; // the fraction of the engine's fixed-point position in the table
 
-// The engine's own tables for `stops`, read back from strips it fills with them side by side, one painter
-// for all: bars with the same stops (days alike) share one table.
+// The engine's own tables for `stops`, read back from strips it fills with them one under another, one
+// painter for all: bars with the same stops (days alike) share one table.
 std::vector<std::shared_ptr<const std::vector<QRgb>>> gradientTables(const std::vector<QGradientStops>& stops)
 {
     using Key = std::vector<std::pair<double, quint64>>;
@@ -276,22 +276,32 @@ std::vector<std::shared_ptr<const std::vector<QRgb>>> gradientTables(const std::
     std::vector<std::shared_ptr<const std::vector<QRgb>>> tables(unique.size());
     if (unique.empty())
         return {};
-    QImage strips(int(unique.size()), gradientSteps, QImage::Format_ARGB32_Premultiplied);
+    // Each table is read back from one row of a strip the engine fills with a horizontal gradient 1024 pixels
+    // long, a power of two, so that its fixed-point steps along the row come out exactly as worked out here:
+    // one span a table instead of a span a pixel down a column. The row's pixels hit every entry in turn.
+    constexpr double length = 1024;
+    const double dx = length / (length * length);
+    const int step = int(dx * (gradientSteps - 1) * (1 << gradientFixedBits));
+    const int start = int((dx * 0.5) * (gradientSteps - 1) * (1 << gradientFixedBits));
+    std::vector<int> entryAt;
+    for (int fixed = start; entryAt.empty() || entryAt.back() < gradientSteps - 1; fixed += step)
+        entryAt.push_back((fixed + (1 << (gradientFixedBits - 1))) >> gradientFixedBits);
+    QImage strips(int(entryAt.size()), int(unique.size()), QImage::Format_ARGB32_Premultiplied);
     {
         QPainter painter(&strips);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        for (size_t column = 0; column < unique.size(); ++column) {
-            // The centre of row i lies i / 1023 of the way: entry i.
-            QLinearGradient gradient(0, 0.5, 0, gradientSteps - 0.5);
-            gradient.setStops(*unique[column]);
-            painter.fillRect(QRect(int(column), 0, 1, gradientSteps), gradient);
+        for (size_t row = 0; row < unique.size(); ++row) {
+            QLinearGradient gradient(0, qreal(row), length, qreal(row));
+            gradient.setStops(*unique[row]);
+            painter.fillRect(QRect(0, int(row), strips.width(), 1), gradient);
         }
     }
-    for (size_t column = 0; column < unique.size(); ++column) {
+    for (size_t row = 0; row < unique.size(); ++row) {
         auto table = std::make_shared<std::vector<QRgb>>(gradientSteps);
-        for (int i = 0; i < gradientSteps; ++i)
-            (*table)[size_t(i)] = reinterpret_cast<const QRgb*>(strips.constScanLine(i))[column];
-        tables[column] = std::move(table);
+        const QRgb* pixels = reinterpret_cast<const QRgb*>(strips.constScanLine(int(row)));
+        for (size_t x = 0; x < entryAt.size(); ++x)
+            (*table)[size_t(entryAt[x])] = pixels[x];
+        tables[row] = std::move(table);
     }
     std::vector<std::shared_ptr<const std::vector<QRgb>>> result(stops.size());
     for (size_t i = 0; i < stops.size(); ++i)
