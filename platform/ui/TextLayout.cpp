@@ -1,5 +1,7 @@
 #include "platform/ui/TextLayout.h"
 
+#include "platform/ui/OneLineFit.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
@@ -79,6 +81,38 @@ TextLayout::TextLayout(const QString& text, const TextStyle& style, qreal width,
     position();
 }
 
+TextLayout::TextLayout(const QString& text, qreal width, const OneLineFit& fit)
+    : m_text(text), m_style(fit.style()), m_font(fit.font()),
+      m_width(std::isfinite(width) ? qMax<qreal>(0, width) : unbounded), m_height(unbounded),
+      m_breaks(Breaks::wordsOrAnywhere)
+{
+    const std::optional<qreal> bound = fit.widthBound(text);
+    if (!bound || !std::isfinite(m_width) || *bound > m_width) {
+        *this = TextLayout(text, fit.style(), width);
+        return;
+    }
+    m_oneLineBound = *bound;
+    m_lineCount = 1;
+    m_size = QSizeF(0, fit.lineHeight());
+}
+
+void TextLayout::shape() const
+{
+    if (m_layout)
+        return;
+    TextLayout shaped(m_text, m_style, m_width, m_height, m_breaks);
+    m_layout = std::move(shaped.m_layout);
+    m_lineCount = shaped.m_lineCount;
+    m_size = shaped.m_size;
+    m_truncated = shaped.m_truncated;
+}
+
+QSizeF TextLayout::size() const
+{
+    shape();
+    return m_size;
+}
+
 TextLayout::~TextLayout() = default;
 TextLayout::TextLayout(TextLayout&&) noexcept = default;
 TextLayout& TextLayout::operator=(TextLayout&&) noexcept = default;
@@ -88,6 +122,12 @@ void TextLayout::setWidth(qreal width)
     const qreal wanted = std::isfinite(width) ? qMax<qreal>(0, width) : unbounded;
     if (wanted == m_width)
         return;
+    if (!m_layout && std::isfinite(wanted) && m_oneLineBound <= wanted) {
+        // Still vouched for on one line: still nothing to shape.
+        m_width = wanted;
+        return;
+    }
+    shape();
     // Qt ends a line a little early where the last glyph's ink runs past its advance; a line height of room
     // keeps well clear of that, so the line stays whole as a new layout would keep it.
     const bool keepsLine = m_lineCount == 1 && m_layout->lineCount() == 1 && !m_truncated &&
@@ -106,6 +146,8 @@ void TextLayout::setWidth(qreal width)
 
 qreal TextLayout::lineHeight() const
 {
+    if (!m_layout && m_lineCount == 1)
+        return m_size.height();
     // Every text has at least one line, even an empty one; lines in one font are equally high.
     return m_layout->lineAt(0).height();
 }
@@ -181,6 +223,7 @@ void TextLayout::position()
 
 QRectF TextLayout::lineRect(int index) const
 {
+    shape();
     if (index < 0 || index >= m_lineCount)
         return {};
     const QTextLine line = m_layout->lineAt(index);
@@ -189,6 +232,7 @@ QRectF TextLayout::lineRect(int index) const
 
 void TextLayout::draw(QPainter& painter, const QPointF& topLeft, const QColor& color) const
 {
+    shape();
     painter.save();
     painter.setPen(color);
     for (int i = 0; i < m_lineCount; ++i)
