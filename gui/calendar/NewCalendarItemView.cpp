@@ -61,9 +61,14 @@ QSize NewCalendarItemView::sizeHint() const
     return QSize(0, int(std::ceil(m_model.height())));
 }
 
-QPainterPath NewCalendarItemView::shape() const
+const QPainterPath& NewCalendarItemView::shape() const
 {
-    return ui::continuousRoundedRect(QRectF(0, 0, width(), m_model.height()), CONSTANT::CORNER_RADIUS::CAL);
+    const QRectF block(0, 0, width(), m_model.height());
+    if (block != m_shapeRect) {
+        m_shape = ui::continuousRoundedRect(block, CONSTANT::CORNER_RADIUS::CAL);
+        m_shapeRect = block;
+    }
+    return m_shape;
 }
 
 bool NewCalendarItemView::hitTest(const QPointF& point) const

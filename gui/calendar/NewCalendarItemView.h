@@ -8,11 +8,10 @@
 #include "platform/ui/TextLayout.h"
 
 #include <QImage>
+#include <QPainterPath>
 #include <QWidget>
 #include <optional>
 #include <vector>
-
-class QPainterPath;
 
 namespace kairu {
 
@@ -57,7 +56,8 @@ protected:
 private:
     enum class Strip { none, top, bottom };
 
-    QPainterPath shape() const;
+    // The block's rounded outline, kept while its size stays: every paint and pointer move asks for it.
+    const QPainterPath& shape() const;
     // Laid out at the present width on first use after a change.
     const NewCalendarItemGeometry& geometry() const;
     Strip stripAt(const QPointF& point) const;
@@ -85,6 +85,8 @@ private:
     mutable std::optional<NewCalendarItemGeometry> m_geometry;
     std::vector<std::optional<LaidOutLine>> m_lines;
     mutable int m_geometryWidth = -1;
+    mutable QPainterPath m_shape;
+    mutable std::optional<QRectF> m_shapeRect;
 };
 
 } // namespace kairu
