@@ -57,12 +57,7 @@ TextLayout::TextLayout(const QString& text, const TextStyle& style, qreal width,
     const QString display = prepared(text, style.upperCase);
     layOut(display);
 
-    int maxLines = style.lineLimit ? qMax(1, *style.lineLimit) : std::numeric_limits<int>::max();
-    if (!style.fixedSizeVertical && std::isfinite(height)) {
-        const qreal step = lineHeight() + style.lineSpacing;
-        const int fitting = int(std::floor((height + style.lineSpacing) / step + 1e-6));
-        maxLines = qMin(maxLines, qMax(1, fitting));
-    }
+    const int maxLines = maxLinesFor(height);
     if (m_layout->lineCount() > maxLines) {
         m_truncated = true;
         const int lastStart = m_layout->lineAt(maxLines - 1).textStart();
@@ -113,6 +108,17 @@ QSizeF TextLayout::size() const
     return m_size;
 }
 
+int TextLayout::maxLinesFor(qreal height) const
+{
+    int maxLines = m_style.lineLimit ? qMax(1, *m_style.lineLimit) : std::numeric_limits<int>::max();
+    if (!m_style.fixedSizeVertical && std::isfinite(height)) {
+        const qreal step = lineHeight() + m_style.lineSpacing;
+        const int fitting = int(std::floor((height + m_style.lineSpacing) / step + 1e-6));
+        maxLines = qMin(maxLines, qMax(1, fitting));
+    }
+    return maxLines;
+}
+
 TextLayout::~TextLayout() = default;
 TextLayout::TextLayout(TextLayout&&) noexcept = default;
 TextLayout& TextLayout::operator=(TextLayout&&) noexcept = default;
@@ -142,6 +148,24 @@ void TextLayout::setWidth(qreal width)
     // line is aligned follows it.
     m_layout->lineAt(0).setLineWidth(wanted);
     position();
+}
+
+bool TextLayout::setHeight(qreal height)
+{
+    if (height == m_height)
+        return true;
+    // A text vouched to stand on one line is not shaped yet; one line fits any height.
+    if (!m_layout) {
+        m_height = height;
+        return true;
+    }
+    // Only a cut text depends on the height: one that stood whole and still fits is laid out the same.
+    if (m_truncated || m_layout->lineCount() > maxLinesFor(height)) {
+        *this = TextLayout(m_text, m_style, m_width, height, m_breaks);
+        return false;
+    }
+    m_height = height;
+    return true;
 }
 
 qreal TextLayout::lineHeight() const

@@ -41,6 +41,9 @@ public:
     // line well inside the new width keeps its line without being shaped again, which is most of what a
     // layout costs.
     void setWidth(qreal width);
+    // Lays the text out again `height` high, as constructing it at that height would. A text that stood whole
+    // and still fits keeps its lines as they are; whether it did.
+    bool setHeight(qreal height);
 
     // Width of the widest line, height of all lines with the spacing between them.
     QSizeF size() const;
@@ -60,6 +63,8 @@ private:
     TextLayout(const QString& text, const TextStyle& style, qreal width, qreal height, Breaks breaks);
 
     void layOut(const QString& text);
+    // How many lines the style and `height` allow.
+    int maxLinesFor(qreal height) const;
     void position();
     QString elided(const QString& rest, qreal width) const;
     // Shapes a text laid out unshaped, as constructing it would have.

@@ -17,6 +17,9 @@ namespace {
 const QString longText =
     QStringLiteral("Plan the week before the first session starts, then keep every break");
 
+// Fails the test unless both layouts measure and draw the same.
+void compareLayouts(const TextLayout& changed, const TextLayout& fresh);
+
 TextStyle sized(qreal size)
 {
     TextStyle style;
@@ -67,6 +70,8 @@ private Q_SLOTS:
     void oneLineFitVouchesOnlyForOneLine();
     void vouchedTextLaysOutAsShaped_data();
     void vouchedTextLaysOutAsShaped();
+    void newHeightLaysOutAsNew_data();
+    void newHeightLaysOutAsNew();
 };
 
 void TestText::lineSpacingGoesBetweenLines_data()
@@ -314,6 +319,46 @@ void TestText::newWidthLaysOutAsNew()
     TextLayout changed(text, style, from);
     changed.setWidth(to);
     const TextLayout fresh(text, style, to);
+    compareLayouts(changed, fresh);
+}
+
+void TestText::newHeightLaysOutAsNew_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("lineLimit");
+    QTest::addColumn<qreal>("from");
+    QTest::addColumn<qreal>("to");
+    const qreal line = TextLayout(QString(), sized(14)).lineHeight();
+    QTest::newRow("whole, taller") << longText << 0 << 200.0 << 400.0;
+    QTest::newRow("whole, shorter and still whole") << longText << 0 << 400.0 << 4 * line;
+    QTest::newRow("whole, then cut") << longText << 0 << 400.0 << 2 * line;
+    QTest::newRow("cut, then whole") << longText << 0 << 2 * line << 400.0;
+    QTest::newRow("cut, then cut shorter") << longText << 0 << 3 * line << line;
+    QTest::newRow("cut by its line limit, taller") << longText << 2 << 400.0 << 800.0;
+    QTest::newRow("unbounded, then one line") << longText << 0 << TextLayout::unbounded << line;
+    QTest::newRow("one line, then lower than a line") << u"Reading"_qs << 0 << 200.0 << 2.0;
+}
+
+// A layout given a new height measures and draws as one made at that height.
+void TestText::newHeightLaysOutAsNew()
+{
+    QFETCH(QString, text);
+    QFETCH(int, lineLimit);
+    QFETCH(qreal, from);
+    QFETCH(qreal, to);
+    TextStyle style = sized(14);
+    if (lineLimit > 0)
+        style.lineLimit = lineLimit;
+    TextLayout changed(text, style, 200, from);
+    changed.setHeight(to);
+    const TextLayout fresh(text, style, 200, to);
+    compareLayouts(changed, fresh);
+}
+
+namespace {
+
+void compareLayouts(const TextLayout& changed, const TextLayout& fresh)
+{
     QCOMPARE(changed.size(), fresh.size());
     QCOMPARE(changed.lineCount(), fresh.lineCount());
     QCOMPARE(changed.isTruncated(), fresh.isTruncated());
@@ -328,6 +373,8 @@ void TestText::newWidthLaysOutAsNew()
     };
     QCOMPARE(drawn(changed), drawn(fresh));
 }
+
+} // namespace
 
 void TestText::oneLineFitVouchesOnlyForOneLine_data()
 {
