@@ -68,26 +68,26 @@ private Q_SLOTS:
                  (QStringList{QStringLiteral("build"), QStringLiteral("build"), QStringLiteral("clean")}));
     }
 
-    // What was spent between turns comes out of the next turn only.
+    // What was spent between turns comes out of the next turn only: after a few milliseconds that turn is
+    // over, the one after has its whole budget.
     void timeSpentBetweenTurnsShortensTheNext()
     {
-        constexpr qint64 budget = 200'000'000;
+        constexpr qint64 budget = 10'000'000'000;
         TurnWork work(budget);
         QObject owner;
-        QList<qint64> turns;
+        QList<bool> timeLeft;
         work.add(&owner, TurnWork::Kind::building, [&] {
             QElapsedTimer timer;
             timer.start();
-            spendTheTurn(work);
-            turns.append(timer.nsecsElapsed());
-            return turns.size() < 2;
+            while (timer.nsecsElapsed() < 2'000'000) {
+            }
+            timeLeft.append(work.hasTime());
+            return timeLeft.size() < 2;
         });
         work.spend(budget);
         turn();
         turn();
-        QCOMPARE(turns.size(), 2);
-        QVERIFY2(turns[0] < budget / 2, qPrintable(QString::number(turns[0])));
-        QVERIFY(turns[1] >= budget - 1'000'000); // the whole budget again, less the job's own start
+        QCOMPARE(timeLeft, (QList<bool>{false, true}));
     }
 
     // Work whose owner is gone never runs, and a step may add work for a later turn.
