@@ -15,6 +15,8 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
+#include <array>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -125,27 +127,41 @@ public:
     const StoredLabel& storedLabel(const NativeStatement& row, int projectColumn, int typeColumn,
                                    int nameColumn)
     {
-        m_key.resize(0); // keeps its buffer: a row costs no allocation
-        for (const int column : {projectColumn, typeColumn, nameColumn}) {
-            const QByteArrayView text = row.utf8(column);
-            // The length first, so "ab" + "c" and "a" + "bc" differ; NULL apart from ''.
-            const qint64 length = text.isNull() ? -1 : text.size();
-            m_key.append(reinterpret_cast<const char*>(&length), sizeof length);
-            m_key.append(text.data(), text.size());
+        // The texts as the store holds them, looked up without copying them: one hash and, for a known
+        // triple, one comparison per row.
+        const std::array<QByteArrayView, 3> texts{row.utf8(projectColumn), row.utf8(typeColumn),
+                                                  row.utf8(nameColumn)};
+        size_t hash = 0;
+        for (const QByteArrayView& text : texts)
+            hash = qHashMulti(hash, text.isNull(), qHashBits(text.data(), size_t(text.size())));
+        if ((m_stored.size() + 1) * 2 > m_storedSlots.size())
+            growStored();
+        const size_t mask = m_storedSlots.size() - 1;
+        size_t at = hash & mask;
+        for (;; at = (at + 1) & mask) {
+            const qsizetype slot = m_storedSlots[at];
+            if (slot < 0)
+                break;
+            const StoredEntry& entry = m_stored[size_t(slot)];
+            if (entry.hash == hash && entry.holds(texts))
+                return entry.label;
         }
-        auto it = m_storedLabels.constFind(m_key);
-        if (it == m_storedLabels.cend()) {
-            SessionTask stored; // reads the texts as a record reads them
-            stored.projectId = row.optionalText(projectColumn);
-            stored.type = row.optionalText(typeColumn);
-            stored.name = row.optionalText(nameColumn);
-            const QString projectId = stored.projectId.value_or(QString());
-            it = m_storedLabels.insert(
-                m_key, StoredLabel{labelOf(Label{projectId, stored.wrappedType(),
-                                                 intentionKey(stored.wrappedName(), projectId)}),
-                                   stored.wrappedName()});
+        SessionTask stored; // reads the texts as a record reads them
+        stored.projectId = row.optionalText(projectColumn);
+        stored.type = row.optionalText(typeColumn);
+        stored.name = row.optionalText(nameColumn);
+        const QString projectId = stored.projectId.value_or(QString());
+        StoredEntry& entry = m_stored.emplace_back();
+        entry.hash = hash;
+        for (size_t i = 0; i < texts.size(); ++i) {
+            entry.isNull[i] = texts[i].isNull();
+            entry.texts[i] = texts[i].toByteArray();
         }
-        return *it;
+        entry.label = StoredLabel{
+            labelOf(Label{projectId, stored.wrappedType(), intentionKey(stored.wrappedName(), projectId)}),
+            stored.wrappedName()};
+        m_storedSlots[at] = qsizetype(m_stored.size() - 1);
+        return entry.label;
     }
 
     // The sum of the key, made from `make` when the key is new; the bool tells which.
@@ -176,6 +192,36 @@ public:
     QList<DayPieceSum> take() { return std::move(m_sums); }
 
 private:
+    // A distinct triple of stored texts; NULL told apart from ''.
+    struct StoredEntry
+    {
+        size_t hash = 0;
+        std::array<QByteArray, 3> texts;
+        std::array<bool, 3> isNull{};
+        StoredLabel label;
+
+        bool holds(const std::array<QByteArrayView, 3>& other) const
+        {
+            for (size_t i = 0; i < other.size(); ++i) {
+                if (isNull[i] != other[i].isNull() || QByteArrayView(texts[i]) != other[i])
+                    return false;
+            }
+            return true;
+        }
+    };
+
+    void growStored()
+    {
+        m_storedSlots.assign(std::max<size_t>(64, m_storedSlots.size() * 2), -1);
+        const size_t mask = m_storedSlots.size() - 1;
+        for (size_t i = 0; i < m_stored.size(); ++i) {
+            size_t at = m_stored[i].hash & mask;
+            while (m_storedSlots[at] >= 0)
+                at = (at + 1) & mask;
+            m_storedSlots[at] = qsizetype(i);
+        }
+    }
+
     qsizetype labelOf(const Label& label)
     {
         auto it = m_labelIndex.constFind(label);
@@ -187,9 +233,9 @@ private:
         return *it;
     }
 
-    QByteArray m_key;
     SharedTexts m_texts;
-    QHash<QByteArray, StoredLabel> m_storedLabels;
+    std::deque<StoredEntry> m_stored;     // at stable addresses: a row's label is handed out by reference
+    std::vector<qsizetype> m_storedSlots; // a power of two of indices into m_stored; -1 for a free one
     QHash<Label, qsizetype> m_labelIndex;
     std::vector<Label> m_labels;
     SumIndex m_index; // in step with m_sums
