@@ -161,6 +161,14 @@ bool DayPieceSum::precedesFirst(const QDateTime& start, const QString& id) const
 {
     if (pieceCount == 0)
         return true;
+    // Compared as instants once each: two date comparisons would work both out twice.
+    if (start.isValid() && firstStart.isValid()) {
+        const qint64 startMs = start.toMSecsSinceEpoch();
+        const qint64 firstMs = firstStart.toMSecsSinceEpoch();
+        if (startMs != firstMs)
+            return startMs < firstMs;
+        return id < firstId;
+    }
     if (start != firstStart)
         return start < firstStart;
     return id < firstId;
