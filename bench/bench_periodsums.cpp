@@ -244,7 +244,9 @@ void BM_YearModelSaveBurst(benchmark::State& state)
     Store& s = filledStore();
     LiveYear live;
     const QDateTime first = kFirstDay.addYears(2);
-    int burst = 0;
+    // Counted across repetitions, which share the store: a second burst of the same ids would change nothing.
+    static int burstsSoFar = 0;
+    int burst = burstsSoFar;
     qint64 worstLateMs = 0;
     int reads = 0;
     for (auto _ : state) {
@@ -292,6 +294,7 @@ void BM_YearModelSaveBurst(benchmark::State& state)
         reads += live.model->readCount() - readsBefore;
         ++burst;
     }
+    burstsSoFar = burst;
     state.counters["reads_per_burst"] = double(reads) / double(state.iterations());
     state.counters["worst_late_ms"] = double(worstLateMs);
 }
