@@ -170,6 +170,7 @@ void AnalyticsPeriodViewModel::read()
     m_readPrevious = false;
     m_readFailed = false;
     ++m_readCount;
+    ++m_wholeReadCount;
     auto kept = m_kept;
     Context* context = &m_services.worker.context();
     auto now = std::make_shared<const ManualClock>(m_services.clock.now());

@@ -58,6 +58,8 @@ public:
     const QString& loadError() const { return m_loadError; }
     // Reads of the store asked for so far, whole or of the changed rows.
     int readCount() const { return m_readCount; }
+    // Of those, the reads of the whole period.
+    int wholeReadCount() const { return m_wholeReadCount; }
 
     // Beyond this many changed rows waiting, the period is read again whole.
     static constexpr qsizetype maxUpdatedRows = 1000;
@@ -113,6 +115,7 @@ private:
     bool m_readPrevious = false;
     bool m_stopped = false;
     int m_readCount = 0;
+    int m_wholeReadCount = 0;
     quint64 m_lastVersion = 0; // of the kept state behind the summary shown
     QFuture<PeriodSums::SessionsResult> m_sessions;
 };

@@ -359,7 +359,8 @@ bool PeriodSums::listsSession(const QDateTime& start, const QDateTime& end, cons
     if (!((s >= from && s <= to) || (e >= from && e <= to) || (s <= from && e >= to)))
         return false;
     const auto window = breakdown::detail::window(startDate, endDate, true);
-    return hasPieceIn(start, end, window, {window.first.toMSecsSinceEpoch(), window.second.toMSecsSinceEpoch()});
+    return hasPieceIn(start, end, window,
+                      {window.first.toMSecsSinceEpoch(), window.second.toMSecsSinceEpoch()});
 }
 
 QFuture<PeriodSums::SessionsResult> PeriodSums::readSessions(StoreWorker& worker, const Clock& clock,

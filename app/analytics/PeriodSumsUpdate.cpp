@@ -41,10 +41,8 @@ bool touches(const SessionTaskStruct& session, const QDateTime& from, const QDat
 // The list's order: the stored start, equal starts by id as the store compares texts (their UTF-8 bytes).
 bool listedBefore(const SessionTaskStruct& a, const SessionTaskStruct& b)
 {
-    const qint64 aStart = a.startDate.toMSecsSinceEpoch();
-    const qint64 bStart = b.startDate.toMSecsSinceEpoch();
-    if (aStart != bStart)
-        return aStart < bStart;
+    if (a.startDate != b.startDate)
+        return a.startDate < b.startDate;
     return a.id.toUtf8() < b.id.toUtf8();
 }
 
@@ -65,7 +63,8 @@ tl::expected<bool, StoreError> hasUndatedRows(Context& context)
 tl::expected<QList<SessionTaskStruct>, StoreError> readById(Context& context, const Clock& clock,
                                                             const QStringList& ids)
 {
-    const QString sql = QLatin1StringView("SELECT ") + SessionTask::fetchColumns().join(QLatin1StringView(", ")) +
+    const QString sql = QLatin1StringView("SELECT ") +
+                        SessionTask::fetchColumns().join(QLatin1StringView(", ")) +
                         QLatin1StringView(" FROM SessionTask WHERE id IN (SELECT value FROM json_each(?))");
     QList<SessionTaskStruct> found;
     for (qsizetype from = 0; from < ids.size(); from += PeriodSumsUpdate::idsPerRead) {
@@ -157,7 +156,8 @@ PeriodSumsUpdate::apply(Context& context, const Clock& clock, const AnalyticsPer
                 onMarkedDays.append(session);
         }
         const auto isMarked = [&dayMarked](const DayPieceSum& sum) {
-            return sum.dayIndex >= 0 && sum.dayIndex < qint64(dayMarked.size()) && dayMarked[size_t(sum.dayIndex)];
+            return sum.dayIndex >= 0 && sum.dayIndex < qint64(dayMarked.size()) &&
+                   dayMarked[size_t(sum.dayIndex)];
         };
         for (const DayPieceSum& sum : figures.sums)
             if (!isMarked(sum))

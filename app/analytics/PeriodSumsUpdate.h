@@ -34,9 +34,9 @@ public:
     // The updated state; none when rows without a start or an end are stored, whose figures follow the
     // clock and only a whole read brings up to date. `readPrevious` reads the previous period in any case.
     static tl::expected<std::optional<Kept>, StoreError>
-    apply(Context& context, const Clock& clock, const AnalyticsPeriodBounds& bounds, const PeriodSums::Figures& figures,
-          const QList<SessionTaskStruct>& sessions, const QHash<QString, ObjectChangeKind>& rows,
-          bool readPrevious);
+    apply(Context& context, const Clock& clock, const AnalyticsPeriodBounds& bounds,
+          const PeriodSums::Figures& figures, const QList<SessionTaskStruct>& sessions,
+          const QHash<QString, ObjectChangeKind>& rows, bool readPrevious);
 };
 
 } // namespace kairu

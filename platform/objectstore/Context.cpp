@@ -111,7 +111,8 @@ StoreError Context::nativeError() const
 }
 
 tl::expected<int, StoreError> Context::changeBound(const QString& entity, const QString& sql,
-                                                   const Binder& bind, const std::optional<ObjectChange>& object)
+                                                   const Binder& bind,
+                                                   const std::optional<ObjectChange>& object)
 {
     if (!m_ticket) {
         if (auto begun = begin(); !begun)
