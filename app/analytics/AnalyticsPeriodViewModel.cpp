@@ -149,13 +149,13 @@ void AnalyticsPeriodViewModel::update(const QHash<QString, ObjectChangeKind>& ro
             PeriodSums::logFailure(updated.error());
             return Outcome{std::nullopt, updated.error(), 0};
         }
-        if (!*updated)
+        if (*updated == PeriodSumsUpdate::Outcome::declined)
             return Outcome{std::nullopt, std::nullopt, 0, true};
-        kept->figures = std::move((*updated)->figures);
-        kept->sessions = std::move((*updated)->sessions);
-        kept->sessionIdsDistinct = hasDistinctIds(kept->sessions);
+        // Each named row's id left the list before its row came back: ids distinct before stay distinct.
+        if (!kept->sessionIdsDistinct)
+            kept->sessionIdsDistinct = hasDistinctIds(kept->sessions);
         Outcome outcome = kept->summarise();
-        outcome.previousRead = (*updated)->previousRead;
+        outcome.previousRead = *updated == PeriodSumsUpdate::Outcome::updatedWithPrevious;
         return outcome;
     }),
              Step::update);

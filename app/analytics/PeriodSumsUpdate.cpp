@@ -1,10 +1,8 @@
 #include "app/analytics/PeriodSumsUpdate.h"
 
-#include "app/analytics/DaySums.h"
-#include "app/model/breakdown/BreakdownDayWrapper.h"
 #include "app/store/SessionTask.h"
 #include "platform/objectstore/Context.h"
-#include "platform/objectstore/FetchRequest.h"
+#include "platform/objectstore/StoredValue.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -19,8 +17,8 @@ QDate localDay(const QDateTime& instant)
     return instant.toLocalTime().date();
 }
 
-// The days of the period, counted from `firstDay`, that a session from `start` to `end` may have a piece on:
-// every local day it touches, cut to [0, dayCount). Summing a day again that it misses costs nothing wrong.
+// The days of the period, counted from `firstDay`, that a session may have a piece on: every local day it
+// touches, cut to [0, dayCount). Summing a day again that it misses costs nothing wrong.
 std::optional<std::pair<qint64, qint64>> touchedDays(const SessionTaskStruct& session, const QDate& firstDay,
                                                      qint64 dayCount)
 {
@@ -68,11 +66,11 @@ tl::expected<QList<SessionTaskStruct>, StoreError> readById(Context& context, co
                         QLatin1StringView(" FROM SessionTask WHERE id IN (SELECT value FROM json_each(?))");
     QList<SessionTaskStruct> found;
     for (qsizetype from = 0; from < ids.size(); from += PeriodSumsUpdate::idsPerRead) {
-        const QByteArray chunk =
+        const QString chunk = QString::fromUtf8(
             QJsonDocument(QJsonArray::fromStringList(ids.mid(from, PeriodSumsUpdate::idsPerRead)))
-                .toJson(QJsonDocument::Compact);
+                .toJson(QJsonDocument::Compact));
         auto read = context.selectBound(
-            sql, [&chunk](NativeStatement& statement) { statement.bindText(0, QString::fromUtf8(chunk)); },
+            sql, [&chunk](NativeStatement& statement) { statement.bindText(0, chunk); },
             [&](const NativeStatement& row) {
                 found.append(SessionTask::fromStatement(row).toSessionTaskStruct(clock));
             });
@@ -82,44 +80,99 @@ tl::expected<QList<SessionTaskStruct>, StoreError> readById(Context& context, co
     return found;
 }
 
+// The earliest start of the stored sessions that start before `instant` and end at or after it; the bound
+// on the longest session only lets the start index find them.
+tl::expected<std::optional<QDateTime>, StoreError> earliestRunningInto(Context& context,
+                                                                       const QDateTime& instant)
+{
+    std::optional<QDateTime> earliest;
+    const QVariant at = toStoredDate(instant);
+    auto read = context.selectBound(
+        QStringLiteral("SELECT min(startDate) FROM SessionTask WHERE startDate < ?1 AND endDate >= ?1 AND "
+                       "startDate >= ?1 - (SELECT max(endDate - startDate) FROM SessionTask)"),
+        [&at](NativeStatement& statement) { statement.bindVariant(0, at); },
+        [&earliest](const NativeStatement& row) {
+            if (!row.isNull(0))
+                earliest = storedDate(row.int64(0));
+            if (earliest && !earliest->isValid())
+                earliest.reset();
+        });
+    if (!read)
+        return tl::unexpected(read.error());
+    return earliest;
+}
+
+struct DayRun
+{
+    qint64 first;
+    qint64 last;
+};
+
+// The runs of marked days, each reaching back to the first day of the period of any session running into
+// it, joined where they meet.
+tl::expected<std::vector<DayRun>, StoreError> runsToSum(Context& context, const std::vector<char>& marked,
+                                                        const QDate& firstDay)
+{
+    std::vector<DayRun> runs;
+    const qint64 dayCount = qint64(marked.size());
+    for (qint64 day = 0; day < dayCount; ++day) {
+        if (!marked[size_t(day)])
+            continue;
+        DayRun run{day, day};
+        while (run.last + 1 < dayCount && marked[size_t(run.last + 1)])
+            ++run.last;
+        day = run.last;
+        while (run.first > 0) {
+            auto earliest = earliestRunningInto(context, firstDay.addDays(run.first).startOfDay());
+            if (!earliest)
+                return tl::unexpected(earliest.error());
+            if (!*earliest)
+                break;
+            run.first = std::max<qint64>(std::min(firstDay.daysTo(localDay(**earliest)), run.first - 1), 0);
+        }
+        while (!runs.empty() && run.first <= runs.back().last + 1) {
+            run.first = std::min(run.first, runs.back().first);
+            runs.pop_back();
+        }
+        runs.push_back(run);
+    }
+    return runs;
+}
+
 } // namespace
 
-tl::expected<std::optional<PeriodSumsUpdate::Kept>, StoreError>
+tl::expected<PeriodSumsUpdate::Outcome, StoreError>
 PeriodSumsUpdate::apply(Context& context, const Clock& clock, const AnalyticsPeriodBounds& bounds,
-                        const PeriodSums::Figures& figures, const QList<SessionTaskStruct>& sessions,
+                        PeriodSums::Figures& figures, QList<SessionTaskStruct>& sessions,
                         const QHash<QString, ObjectChangeKind>& rows, bool readPrevious)
 {
     auto undated = hasUndatedRows(context);
     if (!undated)
         return tl::unexpected(undated.error());
     if (*undated)
-        return std::optional<Kept>();
+        return Outcome::declined;
     auto changed = readById(context, clock, rows.keys());
     if (!changed)
         return tl::unexpected(changed.error());
 
     const QDate firstDay = localDay(bounds.queryFirstDate);
     const qint64 dayCount = std::max<qint64>(firstDay.daysTo(localDay(bounds.queryLastDate)), 0);
-    std::vector<char> dayMarked(size_t(dayCount), 0);
+    std::vector<char> marked(size_t(dayCount), 0);
     const auto mark = [&](const SessionTaskStruct& session) {
         if (const auto days = touchedDays(session, firstDay, dayCount))
-            std::fill(dayMarked.begin() + days->first, dayMarked.begin() + days->second + 1, 1);
+            std::fill(marked.begin() + days->first, marked.begin() + days->second + 1, 1);
         if (touches(session, bounds.prevFirstDate, bounds.queryFirstDate))
             readPrevious = true;
     };
 
-    // Where the named rows were: the list knows the period's; a row it lacks that was not new may have
-    // been in the previous period.
-    Kept kept;
-    kept.sessions.reserve(sessions.size() + changed->size());
+    // Where the named rows were: the list knows the period's; a row it lacks that was not new may have been
+    // in the previous period.
     QHash<QString, ObjectChangeKind> unseen = rows;
-    for (const SessionTaskStruct& session : sessions) {
-        if (!rows.contains(session.id)) {
-            kept.sessions.append(session);
-            continue;
+    for (const SessionTaskStruct& session : std::as_const(sessions)) {
+        if (rows.contains(session.id)) {
+            unseen.remove(session.id);
+            mark(session);
         }
-        unseen.remove(session.id);
-        mark(session);
     }
     for (const ObjectChangeKind kind : std::as_const(unseen))
         readPrevious = readPrevious || kind == ObjectChangeKind::changed;
@@ -128,55 +181,51 @@ PeriodSumsUpdate::apply(Context& context, const Clock& clock, const AnalyticsPer
     QList<SessionTaskStruct> listed;
     for (const SessionTaskStruct& session : std::as_const(*changed)) {
         if (!session.startDate.isValid() || !session.endDate.isValid())
-            return std::optional<Kept>();
+            return Outcome::declined;
         mark(session);
         if (PeriodSums::listsSession(session.startDate, session.endDate, bounds.queryFirstDate,
                                      bounds.queryLastDate))
             listed.append(session);
     }
-    std::sort(listed.begin(), listed.end(), listedBefore);
-    const qsizetype keptCount = kept.sessions.size();
-    kept.sessions.append(listed);
-    std::inplace_merge(kept.sessions.begin(), kept.sessions.begin() + keptCount, kept.sessions.end(),
-                       listedBefore);
 
-    // The marked days summed again from the sessions with a piece on one of them. Each of those sessions is
-    // cut whole, so it counts once, on its first day in the period, as in a whole read.
-    std::vector<qint64> markedBefore(dayMarked.size() + 1, 0);
-    for (size_t day = 0; day < dayMarked.size(); ++day)
-        markedBefore[day + 1] = markedBefore[day] + dayMarked[day];
-    kept.figures.prevSums = figures.prevSums;
-    if (markedBefore.back() == 0) {
-        kept.figures.sums = figures.sums;
-    } else {
-        QList<SessionTaskStruct> onMarkedDays;
-        for (const SessionTaskStruct& session : std::as_const(kept.sessions)) {
-            const auto days = touchedDays(session, firstDay, dayCount);
-            if (days && markedBefore[size_t(days->second) + 1] > markedBefore[size_t(days->first)])
-                onMarkedDays.append(session);
+    auto runs = runsToSum(context, marked, firstDay);
+    if (!runs)
+        return tl::unexpected(runs.error());
+    QList<DayPieceSum> summed;
+    std::vector<char> replaced(size_t(dayCount), 0);
+    for (const DayRun& run : *runs) {
+        const QDateTime from = std::max(bounds.queryFirstDate, firstDay.addDays(run.first).startOfDay());
+        auto sums = PeriodSums::sumPeriod(context, clock, from, firstDay.addDays(run.last + 1).startOfDay());
+        if (!sums)
+            return tl::unexpected(sums.error());
+        for (DayPieceSum& sum : *sums) {
+            sum.dayIndex += run.first;
+            summed.append(std::move(sum));
         }
-        const auto isMarked = [&dayMarked](const DayPieceSum& sum) {
-            return sum.dayIndex >= 0 && sum.dayIndex < qint64(dayMarked.size()) &&
-                   dayMarked[size_t(sum.dayIndex)];
-        };
-        for (const DayPieceSum& sum : figures.sums)
-            if (!isMarked(sum))
-                kept.figures.sums.append(sum);
-        const QList<DayPieceSum> summed = sumDayPieces(
-            toBreakdownDayWrapper(onMarkedDays, bounds.queryFirstDate, bounds.queryLastDate, true), firstDay);
-        for (const DayPieceSum& sum : summed)
-            if (isMarked(sum))
-                kept.figures.sums.append(sum);
+        std::fill(replaced.begin() + run.first, replaced.begin() + run.last + 1, 1);
+    }
+    std::optional<QList<DayPieceSum>> prevSums;
+    if (readPrevious) {
+        auto read = PeriodSums::sumPeriod(context, clock, bounds.prevFirstDate, bounds.queryFirstDate);
+        if (!read)
+            return tl::unexpected(read.error());
+        prevSums = std::move(*read);
     }
 
-    if (readPrevious) {
-        auto prevSums = PeriodSums::sumPeriod(context, clock, bounds.prevFirstDate, bounds.queryFirstDate);
-        if (!prevSums)
-            return tl::unexpected(prevSums.error());
-        kept.figures.prevSums = std::move(*prevSums);
-        kept.previousRead = true;
-    }
-    return std::optional<Kept>(std::move(kept));
+    // Everything read: the kept state changes now.
+    sessions.removeIf([&rows](const SessionTaskStruct& session) { return rows.contains(session.id); });
+    std::sort(listed.begin(), listed.end(), listedBefore);
+    const qsizetype keptCount = sessions.size();
+    sessions.append(std::move(listed));
+    std::inplace_merge(sessions.begin(), sessions.begin() + keptCount, sessions.end(), listedBefore);
+    figures.sums.removeIf([&replaced](const DayPieceSum& sum) {
+        return sum.dayIndex >= 0 && sum.dayIndex < qint64(replaced.size()) && replaced[size_t(sum.dayIndex)];
+    });
+    figures.sums.append(std::move(summed));
+    if (!prevSums)
+        return Outcome::updated;
+    figures.prevSums = std::move(*prevSums);
+    return Outcome::updatedWithPrevious;
 }
 
 } // namespace kairu
