@@ -2,7 +2,6 @@
 
 #include "app/analytics/AnalyticsMenu.h"
 #include "app/analytics/GenerateStatisticSummary.h"
-#include "app/analytics/PeriodSumsUpdate.h"
 #include "app/analytics/ProjectSnapshot.h"
 #include "app/store/ProjectService.h"
 #include "app/store/SessionTask.h"
@@ -22,8 +21,8 @@ struct AnalyticsPeriodViewModel::Outcome
     std::optional<SessionStatisticSummary> summary; // none before the first figures
     std::optional<StoreError> error;
     quint64 version = 0;
-    bool declined = false;     // an update that only a whole read can make
-    bool previousRead = false; // an update that read the previous period again
+    bool declined = false;           // an update that only a whole read can make
+    PeriodSumsUpdate::Reread reread{}; // what an update read again
 };
 
 struct AnalyticsPeriodViewModel::Kept
@@ -139,23 +138,22 @@ void AnalyticsPeriodViewModel::update(const QHash<QString, ObjectChangeKind>& ro
     auto kept = m_kept;
     Context* context = &m_services.worker.context();
     auto now = std::make_shared<const ManualClock>(m_services.clock.now());
-    const bool readPrevious = std::exchange(m_readPrevious, false);
-    whenDone(m_services.worker.run([kept, context, now, rows, readPrevious] {
+    whenDone(m_services.worker.run([kept, context, now, rows, also = std::exchange(m_reread, {})] {
         if (!kept->figures)
             return Outcome{std::nullopt, std::nullopt, 0, true};
-        auto updated = PeriodSumsUpdate::apply(*context, *now, kept->bounds, *kept->figures, kept->sessions,
-                                               rows, readPrevious);
+        auto updated =
+            PeriodSumsUpdate::apply(*context, *now, kept->bounds, *kept->figures, kept->sessions, rows, also);
         if (!updated) {
             PeriodSums::logFailure(updated.error());
             return Outcome{std::nullopt, updated.error(), 0};
         }
-        if (*updated == PeriodSumsUpdate::Outcome::declined)
+        if (!*updated)
             return Outcome{std::nullopt, std::nullopt, 0, true};
         // Each named row's id left the list before its row came back: ids distinct before stay distinct.
         if (!kept->sessionIdsDistinct)
             kept->sessionIdsDistinct = hasDistinctIds(kept->sessions);
         Outcome outcome = kept->summarise();
-        outcome.previousRead = *updated == PeriodSumsUpdate::Outcome::updatedWithPrevious;
+        outcome.reread = std::move(**updated);
         return outcome;
     }),
              Step::update);
@@ -167,7 +165,7 @@ void AnalyticsPeriodViewModel::read()
         return;
     m_working = Work::read;
     m_keptWhole = false;
-    m_readPrevious = false;
+    m_reread = {};
     m_readFailed = false;
     ++m_readCount;
     ++m_wholeReadCount;
@@ -261,8 +259,8 @@ void AnalyticsPeriodViewModel::deliver(const Outcome& outcome, Step step)
             // The kept state lacks these changes now; only a whole read brings it back.
             m_keptWhole = false;
             m_readWaiting = m_readWaiting || outcome.declined;
-        } else if (m_changedDuringUpdate && outcome.previousRead) {
-            m_readPrevious = true;
+        } else if (m_changedDuringUpdate) {
+            m_reread = outcome.reread;
         }
         if (!outcome.error && !outcome.declined)
             setLoadError(QString());

@@ -2,6 +2,7 @@
 
 #include "app/analytics/AnalyticsPeriodBounds.h"
 #include "app/analytics/PeriodSums.h"
+#include "app/analytics/PeriodSumsUpdate.h"
 #include "app/analytics/types/SessionStatisticSummary.h"
 #include "platform/objectstore/ObjectChanges.h"
 
@@ -110,9 +111,9 @@ private:
     // overlapped, and every update since done.
     bool m_keptWhole = false;
     bool m_changedDuringUpdate = false;
-    // The next update reads the previous period again: one in flight read it while a change came, which it
-    // may have seen without this model knowing where the row was before.
-    bool m_readPrevious = false;
+    // What the next update reads again in any case: what the last one read while a change came, which it may
+    // have seen without this model knowing where the row was.
+    PeriodSumsUpdate::Reread m_reread;
     bool m_stopped = false;
     int m_readCount = 0;
     int m_wholeReadCount = 0;

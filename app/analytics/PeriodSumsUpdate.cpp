@@ -141,16 +141,17 @@ tl::expected<std::vector<DayRun>, StoreError> runsToSum(Context& context, const 
 
 } // namespace
 
-tl::expected<PeriodSumsUpdate::Outcome, StoreError>
+tl::expected<std::optional<PeriodSumsUpdate::Reread>, StoreError>
 PeriodSumsUpdate::apply(Context& context, const Clock& clock, const AnalyticsPeriodBounds& bounds,
                         PeriodSums::Figures& figures, QList<SessionTaskStruct>& sessions,
-                        const QHash<QString, ObjectChangeKind>& rows, bool readPrevious)
+                        const QHash<QString, ObjectChangeKind>& rows, const Reread& also)
 {
+    bool readPrevious = also.previous;
     auto undated = hasUndatedRows(context);
     if (!undated)
         return tl::unexpected(undated.error());
     if (*undated)
-        return Outcome::declined;
+        return std::nullopt;
     auto changed = readById(context, clock, rows.keys());
     if (!changed)
         return tl::unexpected(changed.error());
@@ -158,6 +159,12 @@ PeriodSumsUpdate::apply(Context& context, const Clock& clock, const AnalyticsPer
     const QDate firstDay = localDay(bounds.queryFirstDate);
     const qint64 dayCount = std::max<qint64>(firstDay.daysTo(localDay(bounds.queryLastDate)), 0);
     std::vector<char> marked(size_t(dayCount), 0);
+    for (const auto& [first, last] : also.days) {
+        const qint64 from = std::max<qint64>(first, 0);
+        const qint64 to = std::min(last, dayCount - 1);
+        if (from <= to)
+            std::fill(marked.begin() + from, marked.begin() + to + 1, 1);
+    }
     const auto mark = [&](const SessionTaskStruct& session) {
         if (const auto days = touchedDays(session, firstDay, dayCount))
             std::fill(marked.begin() + days->first, marked.begin() + days->second + 1, 1);
@@ -168,8 +175,11 @@ PeriodSumsUpdate::apply(Context& context, const Clock& clock, const AnalyticsPer
     // Where the named rows were: the list knows the period's; a row it lacks that was not new may have been
     // in the previous period.
     QHash<QString, ObjectChangeKind> unseen = rows;
-    for (const SessionTaskStruct& session : std::as_const(sessions)) {
+    std::vector<char> leaving(size_t(sessions.size()), 0);
+    for (qsizetype i = 0; i < sessions.size(); ++i) {
+        const SessionTaskStruct& session = sessions.at(i);
         if (rows.contains(session.id)) {
+            leaving[size_t(i)] = 1;
             unseen.remove(session.id);
             mark(session);
         }
@@ -181,7 +191,7 @@ PeriodSumsUpdate::apply(Context& context, const Clock& clock, const AnalyticsPer
     QList<SessionTaskStruct> listed;
     for (const SessionTaskStruct& session : std::as_const(*changed)) {
         if (!session.startDate.isValid() || !session.endDate.isValid())
-            return Outcome::declined;
+            return std::nullopt;
         mark(session);
         if (PeriodSums::listsSession(session.startDate, session.endDate, bounds.queryFirstDate,
                                      bounds.queryLastDate))
@@ -193,7 +203,9 @@ PeriodSumsUpdate::apply(Context& context, const Clock& clock, const AnalyticsPer
         return tl::unexpected(runs.error());
     QList<DayPieceSum> summed;
     std::vector<char> replaced(size_t(dayCount), 0);
+    Reread reread;
     for (const DayRun& run : *runs) {
+        reread.days.append({run.first, run.last});
         const QDateTime from = std::max(bounds.queryFirstDate, firstDay.addDays(run.first).startOfDay());
         auto sums = PeriodSums::sumPeriod(context, clock, from, firstDay.addDays(run.last + 1).startOfDay());
         if (!sums)
@@ -213,19 +225,27 @@ PeriodSumsUpdate::apply(Context& context, const Clock& clock, const AnalyticsPer
     }
 
     // Everything read: the kept state changes now.
-    sessions.removeIf([&rows](const SessionTaskStruct& session) { return rows.contains(session.id); });
+    qsizetype keptCount = 0;
+    for (qsizetype i = 0; i < sessions.size(); ++i) {
+        if (leaving[size_t(i)])
+            continue;
+        if (keptCount != i)
+            sessions[keptCount] = std::move(sessions[i]);
+        ++keptCount;
+    }
+    sessions.resize(keptCount);
     std::sort(listed.begin(), listed.end(), listedBefore);
-    const qsizetype keptCount = sessions.size();
     sessions.append(std::move(listed));
     std::inplace_merge(sessions.begin(), sessions.begin() + keptCount, sessions.end(), listedBefore);
     figures.sums.removeIf([&replaced](const DayPieceSum& sum) {
         return sum.dayIndex >= 0 && sum.dayIndex < qint64(replaced.size()) && replaced[size_t(sum.dayIndex)];
     });
     figures.sums.append(std::move(summed));
-    if (!prevSums)
-        return Outcome::updated;
-    figures.prevSums = std::move(*prevSums);
-    return Outcome::updatedWithPrevious;
+    if (prevSums) {
+        figures.prevSums = std::move(*prevSums);
+        reread.previous = true;
+    }
+    return reread;
 }
 
 } // namespace kairu

@@ -21,22 +21,25 @@ class Context;
 class PeriodSumsUpdate
 {
 public:
-    enum class Outcome {
-        updated,
-        updatedWithPrevious, // the previous period's sums were read again
-        declined, // rows without a start or an end are stored: their figures follow the clock, and only a
-                  // whole read brings them up to date
+    // What an update read again from the store: runs of days of the period, first and last counted from its
+    // first local day, and whether the previous period.
+    struct Reread
+    {
+        QList<std::pair<qint64, qint64>> days;
+        bool previous = false;
     };
 
     // Rows of a read asked by id per statement.
     static constexpr qsizetype idsPerRead = 500;
 
-    // Changes `figures` and `sessions` only when every read succeeded. `readPrevious` reads the previous
-    // period in any case.
-    static tl::expected<Outcome, StoreError>
+    // Changes `figures` and `sessions` only when every read succeeded, and tells what it read again. None
+    // when rows without a start or an end are stored: their figures follow the clock, and only a whole read
+    // brings them up to date. `also` is read again in any case: an update that read it while these rows were
+    // being saved may have seen some of them where the list does not know them to be.
+    static tl::expected<std::optional<Reread>, StoreError>
     apply(Context& context, const Clock& clock, const AnalyticsPeriodBounds& bounds,
           PeriodSums::Figures& figures, QList<SessionTaskStruct>& sessions,
-          const QHash<QString, ObjectChangeKind>& rows, bool readPrevious);
+          const QHash<QString, ObjectChangeKind>& rows, const Reread& also);
 };
 
 } // namespace kairu

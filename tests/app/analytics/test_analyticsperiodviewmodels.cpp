@@ -434,6 +434,55 @@ private Q_SLOTS:
         QCOMPARE(fresh->wholeReadCount(), 1);
     }
 
+    // A row saved before an update reads the store, yet heard of only after it began, may be counted where
+    // the update found it; when the row moves again, that day is summed again too.
+    void aRowMovedWhileAnUpdateReadsIsCountedOnce()
+    {
+        Fixture f;
+        const QDateTime tue = kWeek.addDays(1);
+        f.add(sessionAt(u"a"_qs, kWeek.addSecs(9 * 3600), 60));
+        f.add(sessionAt(u"b"_qs, kWeek.addDays(2).addSecs(9 * 3600), 30, u"read"_qs, u"Read"_qs));
+        AnalyticsOverviewContainerViewModel model(AnalyticsDateRange::weekly(), kWeek, kWeek.addDays(7),
+                                                  f.services());
+        QTRY_VERIFY(loaded(model, 2));
+        f.settle();
+        const auto move = [](BaseSessionTaskCoreDataRepository& repo, Context& context,
+                             const QDateTime& start) {
+            TemporarySessionTaskStructOptional fields{u"a"_qs};
+            fields.startDate = start;
+            fields.endDate = start.addSecs(3600);
+            return repo.updateFields(fields, u"2"_qs).has_value() && context.save().has_value();
+        };
+
+        // The worker moves "a" to Tuesday, then the update for "x" on Tuesday reads; "a" is heard of later.
+        QSemaphore holdFirst;
+        QSemaphore reached;
+        QSemaphore holdSecond;
+        f.worker.run([&holdFirst] { holdFirst.acquire(); });
+        auto movedToTuesday = f.worker.run([&f, &move, tue] {
+            BaseSessionTaskCoreDataRepository repo(f.worker.context(), f.clock);
+            return move(repo, f.worker.context(), tue.addSecs(10 * 3600));
+        });
+        f.add(sessionAt(u"x"_qs, tue.addSecs(14 * 3600), 30));
+        f.worker.run([&reached, &holdSecond] {
+            reached.release();
+            holdSecond.acquire();
+        });
+        holdFirst.release();
+        reached.acquire();
+        QVERIFY(movedToTuesday.result());
+        // Then "a" moves on to Thursday before this model hears of Tuesday.
+        QVERIFY(move(f.repo, f.context, kWeek.addDays(3).addSecs(10 * 3600)));
+        holdSecond.release();
+
+        const SessionStatisticSummary expected = f.expected(model);
+        QTRY_VERIFY(model.summary() == expected);
+        f.settle();
+        f.settle();
+        QVERIFY(model.summary() == expected);
+        QCOMPARE(model.wholeReadCount(), 1);
+    }
+
     // After reset() nothing the store, the filters or the categories do reaches the model.
     void resetStopsEverything()
     {
