@@ -1,5 +1,7 @@
 #include "app/analytics/PeriodSumsUpdate.h"
 
+#include "app/analytics/DaySums.h"
+#include "app/model/breakdown/BreakdownDayWrapper.h"
 #include "app/store/SessionTask.h"
 #include "platform/objectstore/Context.h"
 #include "platform/objectstore/StoredValue.h"
@@ -139,6 +141,42 @@ tl::expected<std::vector<DayRun>, StoreError> runsToSum(Context& context, const 
     return runs;
 }
 
+bool sameKey(const DayPieceSum& a, const DayPieceSum& b)
+{
+    return a.dayIndex == b.dayIndex && a.dayOfTime == b.dayOfTime && a.type == b.type &&
+           a.projectId == b.projectId && a.intentionKey == b.intentionKey;
+}
+
+// Adds `more` into `sums`, each into the sum of its key or as a new one, except on the days `replaced`.
+void addSums(QList<DayPieceSum>& sums, const QList<DayPieceSum>& more, const std::vector<char>& replaced)
+{
+    if (more.isEmpty())
+        return;
+    const auto isReplaced = [&replaced](qint64 day) {
+        return day >= 0 && day < qint64(replaced.size()) && replaced[size_t(day)];
+    };
+    QHash<qint64, QList<qsizetype>> byDay;
+    for (const DayPieceSum& sum : more)
+        byDay.insert(sum.dayIndex, {});
+    for (qsizetype i = 0; i < sums.size(); ++i) {
+        if (const auto day = byDay.find(sums.at(i).dayIndex); day != byDay.end())
+            day->append(i);
+    }
+    for (const DayPieceSum& sum : more) {
+        if (isReplaced(sum.dayIndex))
+            continue;
+        QList<qsizetype>& onDay = byDay[sum.dayIndex];
+        const auto same =
+            std::find_if(onDay.cbegin(), onDay.cend(), [&](qsizetype i) { return sameKey(sums.at(i), sum); });
+        if (same != onDay.cend()) {
+            sums[*same].add(sum);
+        } else {
+            onDay.append(sums.size());
+            sums.append(sum);
+        }
+    }
+}
+
 } // namespace
 
 tl::expected<std::optional<PeriodSumsUpdate::Reread>, StoreError>
@@ -187,15 +225,25 @@ PeriodSumsUpdate::apply(Context& context, const Clock& clock, const AnalyticsPer
     for (const ObjectChangeKind kind : std::as_const(unseen))
         readPrevious = readPrevious || kind == ObjectChangeKind::changed;
 
-    // Where they are now.
+    // Where they are now. A new row the kept sums cannot hold yet is summed on its own and added, on the
+    // days not read again anyway.
     QList<SessionTaskStruct> listed;
+    QList<SessionTaskStruct> added;
     for (const SessionTaskStruct& session : std::as_const(*changed)) {
         if (!session.startDate.isValid() || !session.endDate.isValid())
             return std::nullopt;
-        mark(session);
+        const auto kind = unseen.constFind(session.id);
+        const bool isNew = kind != unseen.cend() && *kind == ObjectChangeKind::inserted;
+        if (!isNew)
+            mark(session);
+        else if (touches(session, bounds.prevFirstDate, bounds.queryFirstDate))
+            readPrevious = true;
         if (PeriodSums::listsSession(session.startDate, session.endDate, bounds.queryFirstDate,
-                                     bounds.queryLastDate))
+                                     bounds.queryLastDate)) {
             listed.append(session);
+            if (isNew)
+                added.append(session);
+        }
     }
 
     auto runs = runsToSum(context, marked, firstDay);
@@ -241,6 +289,10 @@ PeriodSumsUpdate::apply(Context& context, const Clock& clock, const AnalyticsPer
         return sum.dayIndex >= 0 && sum.dayIndex < qint64(replaced.size()) && replaced[size_t(sum.dayIndex)];
     });
     figures.sums.append(std::move(summed));
+    addSums(figures.sums,
+            sumDayPieces(toBreakdownDayWrapper(added, bounds.queryFirstDate, bounds.queryLastDate, true),
+                         firstDay),
+            replaced);
     if (prevSums) {
         figures.prevSums = std::move(*prevSums);
         reread.previous = true;

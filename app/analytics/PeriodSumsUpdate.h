@@ -14,10 +14,11 @@ class Context;
 
 // Brings a period's kept figures and session list up to date with the rows a save named, on the store's
 // worker, instead of reading the whole period again: the named rows are read by id and take their places in
-// the list; the runs of days they left or entered are summed again from the store, each run reaching back to
-// the first day of any session running into it, so every session still counts on its first day; the
-// previous period is read again only when a named row touched it, or may have. The result equals a fresh read
-// of both, provided the kept state came from one snapshot of the store and every row changed since is named.
+// the list; a new row's own day pieces are added to the sums; the runs of days that changed rows left or
+// entered are summed again from the store, each run reaching back to the first day of any session running
+// into it, so every session still counts on its first day; the previous period is read again only when a
+// named row touched it, or may have. The result equals a fresh read of both, provided the kept state came
+// from one snapshot of the store and every row changed since is named.
 class PeriodSumsUpdate
 {
 public:

@@ -435,9 +435,17 @@ private Q_SLOTS:
     }
 
     // A row saved before an update reads the store, yet heard of only after it began, may be counted where
-    // the update found it; when the row moves again, that day is summed again too.
-    void aRowMovedWhileAnUpdateReadsIsCountedOnce()
+    // the update found it: the next update sums that day again, so a row that moved on, or a new row, counts
+    // once.
+    void aRowSavedWhileAnUpdateReadsIsCountedOnce_data()
     {
+        QTest::addColumn<bool>("inserted");
+        QTest::newRow("moved on") << false;
+        QTest::newRow("new") << true;
+    }
+    void aRowSavedWhileAnUpdateReadsIsCountedOnce()
+    {
+        QFETCH(bool, inserted);
         Fixture f;
         const QDateTime tue = kWeek.addDays(1);
         f.add(sessionAt(u"a"_qs, kWeek.addSecs(9 * 3600), 60));
@@ -446,33 +454,38 @@ private Q_SLOTS:
                                                   f.services());
         QTRY_VERIFY(loaded(model, 2));
         f.settle();
-        const auto move = [](BaseSessionTaskCoreDataRepository& repo, Context& context,
+        const auto move = [](BaseSessionTaskCoreDataRepository& repo, Context& context, const QString& id,
                              const QDateTime& start) {
-            TemporarySessionTaskStructOptional fields{u"a"_qs};
+            TemporarySessionTaskStructOptional fields{id};
             fields.startDate = start;
-            fields.endDate = start.addSecs(3600);
+            fields.endDate = start.addSecs(1800);
             return repo.updateFields(fields, u"2"_qs).has_value() && context.save().has_value();
         };
 
-        // The worker moves "a" to Tuesday, then the update for "x" on Tuesday reads; "a" is heard of later.
+        // The worker saves "a" on Tuesday, then the update for "b" moved to Tuesday reads; the worker's save
+        // is heard of later.
         QSemaphore holdFirst;
         QSemaphore reached;
         QSemaphore holdSecond;
         f.worker.run([&holdFirst] { holdFirst.acquire(); });
-        auto movedToTuesday = f.worker.run([&f, &move, tue] {
+        auto savedOnTuesday = f.worker.run([&f, &move, inserted, tue] {
             BaseSessionTaskCoreDataRepository repo(f.worker.context(), f.clock);
-            return move(repo, f.worker.context(), tue.addSecs(10 * 3600));
+            if (!inserted)
+                return move(repo, f.worker.context(), u"a"_qs, tue.addSecs(10 * 3600));
+            return repo.add(sessionAt(u"y"_qs, tue.addSecs(10 * 3600), 30), u"1"_qs).has_value() &&
+                   f.worker.context().save().has_value();
         });
-        f.add(sessionAt(u"x"_qs, tue.addSecs(14 * 3600), 30));
+        QVERIFY(move(f.repo, f.context, u"b"_qs, tue.addSecs(14 * 3600)));
         f.worker.run([&reached, &holdSecond] {
             reached.release();
             holdSecond.acquire();
         });
         holdFirst.release();
         reached.acquire();
-        QVERIFY(movedToTuesday.result());
+        QVERIFY(savedOnTuesday.result());
         // Then "a" moves on to Thursday before this model hears of Tuesday.
-        QVERIFY(move(f.repo, f.context, kWeek.addDays(3).addSecs(10 * 3600)));
+        if (!inserted)
+            QVERIFY(move(f.repo, f.context, u"a"_qs, kWeek.addDays(3).addSecs(10 * 3600)));
         holdSecond.release();
 
         const SessionStatisticSummary expected = f.expected(model);
