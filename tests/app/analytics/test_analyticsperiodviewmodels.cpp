@@ -264,7 +264,10 @@ private Q_SLOTS:
         QTRY_VERIFY(loaded(model, 50));
         f.settle();
         // The first save starts a read, unless the first read is still under way; the rest wait for one more.
-        QVERIFY2(model.readCount() - before <= 2, qPrintable(QString::number(model.readCount() - before)));
+        QVERIFY2(model.readCount() - before <= 2,
+                 qPrintable(u"%1 reads, %2 whole, loaded with %3"_qs.arg(model.readCount() - before)
+                                .arg(model.wholeReadCount())
+                                .arg(before)));
         QVERIFY(model.summary() == f.expected(model));
     }
 
