@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <benchmark/benchmark.h>
+#include <ctime>
 
 using namespace kairu;
 using namespace kairu::bench;
@@ -74,6 +75,15 @@ void BM_DayOfEvents(benchmark::State& state)
 }
 BENCHMARK(BM_DayOfEvents)->Unit(benchmark::kMillisecond);
 
+// The GUI thread's own CPU time: on a loaded machine a pass's wall time also counts the time other
+// processes held the core.
+qint64 threadCpuNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
 // 25-minute sessions half an hour apart, each paused once, as a long history holds them.
 QList<SessionTaskViewStruct> history(int count)
 {
@@ -99,6 +109,7 @@ void BM_Resync(benchmark::State& state)
 {
     const QList<SessionTaskViewStruct> sessions = history(int(state.range(0)));
     qint64 longestStall = 0;
+    qint64 longestCpu = 0;
     for (auto _ : state) {
         QTemporaryDir dir;
         const QString root = dir.path() + u"/calendars"_qs;
@@ -125,16 +136,20 @@ void BM_Resync(benchmark::State& state)
         manager.initSessionEventsCalendar(sessions);
         QElapsedTimer t;
         t.start();
+        qint64 cpu = threadCpuNs();
         app.scheduler.advance(std::chrono::seconds(1));
         longestStall = std::max(longestStall, t.nsecsElapsed());
+        longestCpu = std::max(longestCpu, threadCpuNs() - cpu);
         const auto finished = [&appState] {
             return appState.alert() && appState.alert()->kind() != AlertType::Kind::appleCalendarSyncing;
         };
         while (!finished()) {
             // Passes of at most 1 ms plus the event under way: the longest pass bounds the longest event.
             t.start();
+            cpu = threadCpuNs();
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
             longestStall = std::max(longestStall, t.nsecsElapsed());
+            longestCpu = std::max(longestCpu, threadCpuNs() - cpu);
             QThread::usleep(200);
         }
         state.SetIterationTime(double(total.nsecsElapsed()) / 1e9);
@@ -144,6 +159,7 @@ void BM_Resync(benchmark::State& state)
     }
     state.counters["sessions"] = double(sessions.size());
     state.counters["longest GUI stall ms"] = double(longestStall) / 1e6;
+    state.counters["longest GUI pass CPU ms"] = double(longestCpu) / 1e6;
 }
 BENCHMARK(BM_Resync)->Arg(10000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 

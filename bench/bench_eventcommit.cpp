@@ -5,8 +5,9 @@
 // received reply of 100,000 mixed events (sessions with pauses, category and profile edits) committed
 // (deduplicated, each row stored with its effect, chunk by chunk) at 20,000 events/s or more and in at most 3
 // times a plain SQLite loop writing the same rows with prepared statements, one transaction per chunk
-// ("ratio"), with the GUI thread never held for more than 16 ms meanwhile ("gui_stall_ms"). Each ratio's
-// plain loop runs in the same iteration, on a store of its own.
+// ("ratio"), with the GUI thread never held for more than 16 ms meanwhile ("gui_stall_ms"; without the time
+// it waited for a core, "gui_stall_held_ms"). Each ratio's plain loop runs in the same iteration, on a store
+// of its own.
 #include "BenchSessions.h"
 #include "app/settings/AppStateFixture.h"
 
@@ -33,6 +34,7 @@
 #include <QTemporaryDir>
 #include <array>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <ctime>
 #include <sqlite3.h>
 
@@ -294,7 +296,9 @@ BENCHMARK(BM_ReplaySessionEvents)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The longest time the GUI thread's event loop went without turning while it lives, as seen by a tick every
 // 5 ms (so the figure is at least 5 ms), and the most CPU time the thread spent in one such gap: on a loaded
-// machine a gap is also time the thread waited for a core, which its own CPU time leaves out.
+// machine a gap is also time the thread waited for a core, which its own CPU time leaves out. The longest gap
+// less that wait (the kernel's run-queue delay of the thread) is what the app itself held the thread for,
+// running or blocked.
 class StallProbe
 {
 public:
@@ -302,18 +306,24 @@ public:
         : m_tick(m_scheduler.every(
               std::chrono::milliseconds(5),
               [this] {
-                  m_longest = std::max(m_longest, m_clock.restart());
+                  const qint64 gap = m_clock.restart();
+                  m_longest = std::max(m_longest, gap);
                   const double cpu = threadCpuMs();
                   m_longestCpu = std::max(m_longestCpu, cpu - m_lastCpu);
                   m_lastCpu = cpu;
+                  const double waited = runQueueWaitMs();
+                  m_longestHeld = std::max(m_longestHeld, double(gap) - (waited - m_lastWaited));
+                  m_lastWaited = waited;
               },
               TimerPrecision::Precise))
     {
         m_clock.start();
         m_lastCpu = threadCpuMs();
+        m_lastWaited = runQueueWaitMs();
     }
     qint64 longestMs() const { return m_longest; }
     double longestCpuMs() const { return m_longestCpu; }
+    double longestHeldMs() const { return m_longestHeld; }
 
 private:
     static double threadCpuMs()
@@ -323,11 +333,26 @@ private:
         return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
     }
 
+    // The time this thread has spent runnable but waiting for a core, from /proc (0 where not kept).
+    static double runQueueWaitMs()
+    {
+        std::FILE* file = std::fopen("/proc/thread-self/schedstat", "r");
+        if (!file)
+            return 0;
+        unsigned long long running = 0;
+        unsigned long long waiting = 0;
+        const int read = std::fscanf(file, "%llu %llu", &running, &waiting);
+        std::fclose(file);
+        return read == 2 ? double(waiting) / 1e6 : 0;
+    }
+
     QtScheduler m_scheduler;
     QElapsedTimer m_clock;
     qint64 m_longest = 0;
     double m_longestCpu = 0;
     double m_lastCpu = 0;
+    double m_longestHeld = 0;
+    double m_lastWaited = 0;
     Cancellable m_tick;
 };
 
@@ -443,6 +468,7 @@ void BM_CommitReceivedReply(benchmark::State& state)
     const PlainReplyRows rows(replayed);
     qint64 stall = 0;
     double stallCpu = 0;
+    double stallHeld = 0;
     double plain = 0;
     double real = 0;
     for (auto _ : state) {
@@ -463,6 +489,7 @@ void BM_CommitReceivedReply(benchmark::State& state)
         real += double(clock.nsecsElapsed()) / 1e6;
         stall = std::max(stall, probe.longestMs());
         stallCpu = std::max(stallCpu, probe.longestCpuMs());
+        stallHeld = std::max(stallHeld, probe.longestHeldMs());
         if (!future.result())
             state.SkipWithError("the reply was not committed");
         state.PauseTiming();
@@ -472,6 +499,7 @@ void BM_CommitReceivedReply(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * replayed);
     state.counters["gui_stall_ms"] = double(stall);
     state.counters["gui_stall_cpu_ms"] = stallCpu;
+    state.counters["gui_stall_held_ms"] = stallHeld;
     state.counters["plain_ms"] = plain / double(state.iterations());
     state.counters["ratio"] = real / plain;
 }

@@ -21,6 +21,13 @@ class LocalDays
 public:
     explicit LocalDays(const QDate& firstDay) : m_firstDay(firstDay) {}
 
+    // Days worked out elsewhere; each must hold its parts of day in order, as a day kept here does.
+    void add(const KnownLocalDay& known)
+    {
+        const Day day{known.start, known.end, known.date, known.morning, known.noon, known.night, true};
+        m_days.insert(day.start, day);
+    }
+
     // `ms` is `at` in milliseconds since the epoch.
     qint64 dayIndex(const QDateTime& at, qint64 ms)
     {
@@ -154,6 +161,14 @@ bool DayPieceSum::precedesFirst(const QDateTime& start, const QString& id) const
 {
     if (pieceCount == 0)
         return true;
+    // Compared as instants once each: two date comparisons would work both out twice.
+    if (start.isValid() && firstStart.isValid()) {
+        const qint64 startMs = start.toMSecsSinceEpoch();
+        const qint64 firstMs = firstStart.toMSecsSinceEpoch();
+        if (startMs != firstMs)
+            return startMs < firstMs;
+        return id < firstId;
+    }
     if (start != firstStart)
         return start < firstStart;
     return id < firstId;
@@ -190,7 +205,15 @@ QString intentionKey(const QString& name, const QString& projectId)
 QList<DayPieceSum> sumDayPieces(const QList<BreakdownDayWrapper<SessionTaskStruct>>& pieces,
                                 const QDate& firstDay)
 {
+    return sumDayPieces(pieces, firstDay, {});
+}
+
+QList<DayPieceSum> sumDayPieces(const QList<BreakdownDayWrapper<SessionTaskStruct>>& pieces,
+                                const QDate& firstDay, const QList<KnownLocalDay>& knownDays)
+{
     LocalDays days(firstDay);
+    for (const KnownLocalDay& known : knownDays)
+        days.add(known);
     // Local days cost time zone look-ups, spent only where a day is asked for.
     const bool byDay = firstDay.isValid();
     Labels labels;

@@ -59,6 +59,21 @@ QString intentionKey(const QString& name, const QString& projectId);
 QList<DayPieceSum> sumDayPieces(const QList<BreakdownDayWrapper<SessionTaskStruct>>& pieces,
                                 const QDate& firstDay = {});
 
+// One local day as a period's read worked it out: [start, end) in milliseconds since the epoch and the
+// instants its mornings, noons and nights begin at.
+struct KnownLocalDay
+{
+    QDate date;
+    qint64 start = 0;
+    qint64 end = 0;
+    qint64 morning = 0;
+    qint64 noon = 0;
+    qint64 night = 0;
+};
+// The same, the pieces' days looked up among `knownDays` first rather than in the time zone.
+QList<DayPieceSum> sumDayPieces(const QList<BreakdownDayWrapper<SessionTaskStruct>>& pieces,
+                                const QDate& firstDay, const QList<KnownLocalDay>& knownDays);
+
 // Whole milliseconds as the seconds the statistics hand out.
 inline double millisecondsToSeconds(qint64 milliseconds)
 {

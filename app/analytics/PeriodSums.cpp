@@ -14,6 +14,9 @@
 #include <QPromise>
 #include <QSet>
 #include <QSqlQuery>
+#include <algorithm>
+#include <array>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -57,6 +60,46 @@ struct SumKey
     }
 };
 
+// Finds a sum by its key: an open table of the sums' indices, doubled when half full. A year has about as
+// many sums as sessions, and a hash of nodes spends most of the read allocating and placing them.
+class SumIndex
+{
+public:
+    // The index of the sum of `key`; -1 when there is none yet, and `key` is then the next sum's.
+    qsizetype findOrAdd(const SumKey& key)
+    {
+        if ((m_keys.size() + 1) * 2 > m_slots.size())
+            grow();
+        const size_t mask = m_slots.size() - 1;
+        for (size_t at = qHash(key) & mask;; at = (at + 1) & mask) {
+            const qsizetype slot = m_slots[at];
+            if (slot < 0) {
+                m_slots[at] = qsizetype(m_keys.size());
+                m_keys.push_back(key);
+                return -1;
+            }
+            if (m_keys[size_t(slot)] == key)
+                return slot;
+        }
+    }
+
+private:
+    void grow()
+    {
+        m_slots.assign(std::max<size_t>(64, m_slots.size() * 2), -1);
+        const size_t mask = m_slots.size() - 1;
+        for (size_t i = 0; i < m_keys.size(); ++i) {
+            size_t at = qHash(m_keys[i]) & mask;
+            while (m_slots[at] >= 0)
+                at = (at + 1) & mask;
+            m_slots[at] = qsizetype(i);
+        }
+    }
+
+    std::vector<SumKey> m_keys;     // each sum's key, by its index
+    std::vector<qsizetype> m_slots; // a power of two of them; -1 for a free one
+};
+
 // One copy of each distinct text, so the many sums or sessions naming one category share its characters and
 // the reductions, which find texts by the address of their characters first, rarely hash one.
 class SharedTexts
@@ -84,38 +127,50 @@ public:
     const StoredLabel& storedLabel(const NativeStatement& row, int projectColumn, int typeColumn,
                                    int nameColumn)
     {
-        m_key.clear();
-        for (const int column : {projectColumn, typeColumn, nameColumn}) {
-            const QByteArrayView text = row.utf8(column);
-            // The length first, so "ab" + "c" and "a" + "bc" differ; NULL apart from ''.
-            const qint64 length = text.isNull() ? -1 : text.size();
-            m_key.append(reinterpret_cast<const char*>(&length), sizeof length);
-            m_key.append(text.data(), text.size());
+        // The texts as the store holds them, looked up without copying them: one hash and, for a known
+        // triple, one comparison per row.
+        const std::array<QByteArrayView, 3> texts{row.utf8(projectColumn), row.utf8(typeColumn),
+                                                  row.utf8(nameColumn)};
+        size_t hash = 0;
+        for (const QByteArrayView& text : texts)
+            hash = qHashMulti(hash, text.isNull(), qHashBits(text.data(), size_t(text.size())));
+        if ((m_stored.size() + 1) * 2 > m_storedSlots.size())
+            growStored();
+        const size_t mask = m_storedSlots.size() - 1;
+        size_t at = hash & mask;
+        for (;; at = (at + 1) & mask) {
+            const qsizetype slot = m_storedSlots[at];
+            if (slot < 0)
+                break;
+            const StoredEntry& entry = m_stored[size_t(slot)];
+            if (entry.hash == hash && entry.holds(texts))
+                return entry.label;
         }
-        auto it = m_storedLabels.constFind(m_key);
-        if (it == m_storedLabels.cend()) {
-            SessionTask stored; // reads the texts as a record reads them
-            stored.projectId = row.optionalText(projectColumn);
-            stored.type = row.optionalText(typeColumn);
-            stored.name = row.optionalText(nameColumn);
-            const QString projectId = stored.projectId.value_or(QString());
-            it = m_storedLabels.insert(
-                m_key, StoredLabel{labelOf(Label{projectId, stored.wrappedType(),
-                                                 intentionKey(stored.wrappedName(), projectId)}),
-                                   stored.wrappedName()});
+        SessionTask stored; // reads the texts as a record reads them
+        stored.projectId = row.optionalText(projectColumn);
+        stored.type = row.optionalText(typeColumn);
+        stored.name = row.optionalText(nameColumn);
+        const QString projectId = stored.projectId.value_or(QString());
+        StoredEntry& entry = m_stored.emplace_back();
+        entry.hash = hash;
+        for (size_t i = 0; i < texts.size(); ++i) {
+            entry.isNull[i] = texts[i].isNull();
+            entry.texts[i] = texts[i].toByteArray();
         }
-        return *it;
+        entry.label = StoredLabel{
+            labelOf(Label{projectId, stored.wrappedType(), intentionKey(stored.wrappedName(), projectId)}),
+            stored.wrappedName()};
+        m_storedSlots[at] = qsizetype(m_stored.size() - 1);
+        return entry.label;
     }
 
     // The sum of the key, made from `make` when the key is new; the bool tells which.
     template <class Make>
     std::pair<DayPieceSum&, bool> sumAt(qint64 dayIndex, DayOfTime part, qsizetype label, Make&& make)
     {
-        const SumKey key{dayIndex, int(part), label};
-        auto it = m_index.constFind(key);
-        if (it != m_index.cend())
-            return {m_sums[*it], false};
-        m_index.insert(key, m_sums.size());
+        const qsizetype found = m_index.findOrAdd(SumKey{dayIndex, int(part), label});
+        if (found >= 0)
+            return {m_sums[found], false};
         DayPieceSum& sum = m_sums.emplace_back(make());
         const Label& l = m_labels[size_t(label)];
         sum.dayIndex = dayIndex;
@@ -137,6 +192,36 @@ public:
     QList<DayPieceSum> take() { return std::move(m_sums); }
 
 private:
+    // A distinct triple of stored texts; NULL told apart from ''.
+    struct StoredEntry
+    {
+        size_t hash = 0;
+        std::array<QByteArray, 3> texts;
+        std::array<bool, 3> isNull{};
+        StoredLabel label;
+
+        bool holds(const std::array<QByteArrayView, 3>& other) const
+        {
+            for (size_t i = 0; i < other.size(); ++i) {
+                if (isNull[i] != other[i].isNull() || QByteArrayView(texts[i]) != other[i])
+                    return false;
+            }
+            return true;
+        }
+    };
+
+    void growStored()
+    {
+        m_storedSlots.assign(std::max<size_t>(64, m_storedSlots.size() * 2), -1);
+        const size_t mask = m_storedSlots.size() - 1;
+        for (size_t i = 0; i < m_stored.size(); ++i) {
+            size_t at = m_stored[i].hash & mask;
+            while (m_storedSlots[at] >= 0)
+                at = (at + 1) & mask;
+            m_storedSlots[at] = qsizetype(i);
+        }
+    }
+
     qsizetype labelOf(const Label& label)
     {
         auto it = m_labelIndex.constFind(label);
@@ -148,12 +233,12 @@ private:
         return *it;
     }
 
-    QByteArray m_key;
     SharedTexts m_texts;
-    QHash<QByteArray, StoredLabel> m_storedLabels;
+    std::deque<StoredEntry> m_stored;     // at stable addresses: a row's label is handed out by reference
+    std::vector<qsizetype> m_storedSlots; // a power of two of indices into m_stored; -1 for a free one
     QHash<Label, qsizetype> m_labelIndex;
     std::vector<Label> m_labels;
-    QHash<SumKey, qsizetype> m_index;
+    SumIndex m_index; // in step with m_sums
     QList<DayPieceSum> m_sums;
 };
 
@@ -172,9 +257,12 @@ DayOfTime partFromColumn(qint64 value)
 // The same-day sessions of one run of days, summed per day, stored category, type and name and part of day.
 // SQL picks the rows and works out each one's day, part of day and milliseconds less its stored pauses; the
 // rows are summed here in one pass over a hash of their stored texts. A GROUP BY sorts every row through a
-// temporary tree first, which on a year of sessions costs two to three times the read itself.
+// temporary tree first, which on a year of sessions costs two to three times the read itself. The same pass
+// over the days finds the rows starting on them that are read whole (`crossingRowIds`), rather than a
+// second walk over every row of the run.
 tl::expected<void, StoreError> readSummedRows(Context& context, const PeriodRowSplit& split,
-                                              const QList<PeriodRowSplit::Day>& days, SumTable& table)
+                                              const QList<PeriodRowSplit::Day>& days, SumTable& table,
+                                              QList<qint64>& crossingRowIds)
 {
     // Named, not bound as a pair: a lambda below captures the arguments.
     const auto [daysTable, dayArguments] = split.daysTable(days);
@@ -183,8 +271,9 @@ tl::expected<void, StoreError> readSummedRows(Context& context, const PeriodRowS
     const QString sql =
         QLatin1StringView("SELECT days.column4, t.projectId, t.type, t.name, ") + kPartOfDay +
         QLatin1StringView(", t.endDate - t.startDate - CAST(round(t.pauseSecond * 1000) AS INTEGER), "
-                          "t.endDate - t.startDate, t.startDate, t.id FROM ") +
-        daysTable + QLatin1StringView(" CROSS JOIN SessionTask t WHERE ") + PeriodRowSplit::summedCondition();
+                          "t.endDate - t.startDate, t.startDate, t.id, t.rowid, ") +
+        PeriodRowSplit::rowKind() + QLatin1StringView(" FROM ") + daysTable +
+        QLatin1StringView(" CROSS JOIN SessionTask t WHERE ") + PeriodRowSplit::dayRowCondition();
 
     auto read = context.selectBound(
         sql,
@@ -193,6 +282,12 @@ tl::expected<void, StoreError> readSummedRows(Context& context, const PeriodRowS
                 statement.bindVariant(i, arguments[i]);
         },
         [&](const NativeStatement& row) {
+            if (row.isNull(10))
+                return;
+            if (row.int64(10) == 0) {
+                crossingRowIds.append(row.int64(9));
+                return;
+            }
             const SumTable::StoredLabel& label = table.storedLabel(row, 1, 2, 3);
             const qint64 start = row.int64(7);
             auto [sum, made] = table.sumAt(row.int64(0), partFromColumn(row.int64(4)), label.label,
@@ -233,6 +328,19 @@ bool hasPieceIn(const QDateTime& start, const QDateTime& end, const std::pair<QD
             return true;
     }
     return false;
+}
+
+// The period's days whose parts of day follow each other, as the split worked them out.
+QList<KnownLocalDay> knownDays(const PeriodRowSplit& split)
+{
+    QList<KnownLocalDay> days;
+    days.reserve(split.days().size());
+    for (const PeriodRowSplit::Day& day : split.days()) {
+        if (day.summed && day.marks.size() == 3)
+            days.append({split.firstDay().addDays(day.index), day.start, day.end, day.marks[0], day.marks[1],
+                         day.marks[2]});
+    }
+    return days;
 }
 
 // The session list of one read: its rows decoded a chunk per job on the worker.
@@ -291,15 +399,21 @@ tl::expected<QList<DayPieceSum>, StoreError> PeriodSums::sumPeriod(Context& cont
     if (!split.isValid() || split.days().isEmpty())
         return QList<DayPieceSum>();
     SumTable table;
+    QList<QList<qint64>> crossingRowIds;
     for (const QList<PeriodRowSplit::Day>& chunk : split.dayChunks()) {
-        if (auto read = readSummedRows(context, split, chunk, table); !read)
+        if (auto read = readSummedRows(context, split, chunk, table, crossingRowIds.emplace_back()); !read)
             return tl::unexpected(read.error());
     }
-    auto whole = split.readWholeRows(context, kAnyType);
+    auto whole = split.readWholeRows(context, kAnyType, crossingRowIds);
     if (!whole)
         return tl::unexpected(whole.error());
-    const auto pieces = toBreakdownDayWrapper(toSessionTaskStructs(*whole, clock), startDate, endDate, true);
-    for (const DayPieceSum& sum : sumDayPieces(pieces, split.firstDay()))
+    auto pieces = toBreakdownDayWrapper(toSessionTaskStructs(*whole, clock), startDate, endDate, true);
+    // The same instants, read without a time zone look-up at every use.
+    for (BreakdownDayWrapper<SessionTaskStruct>& piece : pieces) {
+        piece.startDate = piece.startDate.toUTC();
+        piece.endDate = piece.endDate.toUTC();
+    }
+    for (const DayPieceSum& sum : sumDayPieces(pieces, split.firstDay(), knownDays(split)))
         table.add(sum);
     return table.take();
 }

@@ -11,6 +11,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 namespace kairu {
 
 ProjectedTodoModel::ProjectedTodoModel(TodoSortableList& todoList,
@@ -18,7 +20,7 @@ ProjectedTodoModel::ProjectedTodoModel(TodoSortableList& todoList,
                                        ProjectService& projectService, const Clock& clock,
                                        Scheduler& scheduler, QObject* parent)
     : QObject(parent), m_todoList(todoList), m_sessionMachineService(sessionMachineService),
-      m_projectService(projectService), m_clock(clock)
+      m_projectService(projectService), m_clock(clock), m_scheduler(scheduler)
 {
     connect(&sessionMachineService, &SessionMachineService::stateChanged, this,
             &ProjectedTodoModel::invalidateTodoCalendars);
@@ -26,8 +28,43 @@ ProjectedTodoModel::ProjectedTodoModel(TodoSortableList& todoList,
             &ProjectedTodoModel::invalidateTodoCalendars);
     connect(&projectService, &ProjectService::activeProjectsChanged, this,
             &ProjectedTodoModel::invalidateTodoCalendars);
+    connect(&sessionMachineService.countdownTimer(), &CountdownTimer::changed, this,
+            &ProjectedTodoModel::countdownChanged);
     invalidateTodoCalendars();
-    m_timer = scheduler.every(REFRESH_INTERVAL, [this] { invalidateTodoCalendars(); });
+    m_nextRefresh = m_clock.now().addMSecs(REFRESH_INTERVAL.count());
+    armRefresh();
+}
+
+void ProjectedTodoModel::refreshIfDue()
+{
+    const QDateTime now = m_clock.now();
+    const qint64 late = m_nextRefresh.msecsTo(now);
+    if (late >= 0) {
+        // After a long sleep the missed refreshes collapse into this one.
+        m_nextRefresh = m_nextRefresh.addMSecs((late / REFRESH_INTERVAL.count() + 1) * REFRESH_INTERVAL.count());
+        invalidateTodoCalendars();
+    }
+    armRefresh();
+}
+
+void ProjectedTodoModel::armRefresh()
+{
+    // While the countdown ticks, its tick comes within a second of the due time; the timer stays as a
+    // fallback a little after that, should the ticks stop unnoticed.
+    static constexpr qint64 tickAllowance = 1'250;
+    m_armedForTicks = m_sessionMachineService.countdownTimer().isTicking();
+    const qint64 wait = std::max<qint64>(0, m_clock.now().msecsTo(m_nextRefresh));
+    m_timer = m_scheduler.after(Scheduler::Duration(wait + (m_armedForTicks ? tickAllowance : 0)),
+                                [this] { refreshIfDue(); }, TimerPrecision::Precise);
+}
+
+void ProjectedTodoModel::countdownChanged()
+{
+    const bool ticking = m_sessionMachineService.countdownTimer().isTicking();
+    if (ticking && m_clock.now() >= m_nextRefresh)
+        refreshIfDue();
+    else if (ticking != m_armedForTicks)
+        armRefresh();
 }
 
 QDateTime ProjectedTodoModel::projectedEndDate() const

@@ -19,6 +19,8 @@ class TodoSortableList;
 // laid end to end, each followed by five minutes. Recomputed from scratch on each change of the timer's
 // state, of the todo list and of the active categories, and every 15 seconds. The todo page shows the end
 // of the last block and the day calendar draws the blocks, both from the one list, so they never disagree.
+// While the countdown ticks, the 15-second refresh rides on its first tick at or after the refresh is due,
+// so a running session wakes the app once a second rather than once more every 15 seconds.
 // GUI thread only.
 class ProjectedTodoModel : public QObject
 {
@@ -48,12 +50,21 @@ Q_SIGNALS:
     void changed();
 
 private:
+    void refreshIfDue();
+    void armRefresh();
+    void countdownChanged();
+
     TodoSortableList& m_todoList;
     SessionMachineService& m_sessionMachineService;
     ProjectService& m_projectService;
     const Clock& m_clock;
+    Scheduler& m_scheduler;
     QList<NewCalendarItemModel> m_calculatedTodoCalendars;
+    // The refreshes keep the cadence of the model's start: due at its start plus whole intervals.
+    QDateTime m_nextRefresh;
     Cancellable m_timer;
+    // Whether the timer was armed to leave the refresh to the countdown's tick.
+    bool m_armedForTicks = false;
 };
 
 } // namespace kairu

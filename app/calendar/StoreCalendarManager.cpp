@@ -14,6 +14,7 @@
 #include "platform/time/Clock.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
 #include <QLoggingCategory>
@@ -31,8 +32,10 @@ constexpr std::chrono::milliseconds changeQuietPeriod{50};
 // A session's event is sought this many seconds around the session.
 constexpr qint64 sessionWindowSlack = 120;
 const QString sessionUidPrefix = QStringLiteral("kairu-session-");
-// Session events handed to the store per turn of the event loop during a re-sync.
-constexpr qsizetype resyncSlice = 50;
+// How long one turn of the event loop hands session events to the store during a re-sync. Bounded by time
+// rather than by count: a write's cost varies with the machine's load, and a fixed count of them sometimes
+// held the GUI thread for more than a frame.
+constexpr qint64 resyncSliceNs = 2'000'000;
 
 // Breaks and pauses get no event.
 bool isFocusSession(const SessionTaskViewStruct& task)
@@ -377,9 +380,13 @@ void StoreCalendarManager::writeResync(const std::shared_ptr<ResyncWrites>& resy
 {
     if (resync->run != m_resyncRun)
         return;
-    const qsizetype end = std::min(resync->next + resyncSlice, resync->sessions.size());
-    for (; resync->next < end; ++resync->next) {
-        auto write = writeSessionEvent(resync->sessions.at(resync->next), resync->calendar);
+    QElapsedTimer slice;
+    slice.start();
+    // At least one session per turn, so the re-sync moves on however slow a write is.
+    const qsizetype first = resync->next;
+    while (resync->next < resync->sessions.size() &&
+           (resync->next == first || slice.nsecsElapsed() < resyncSliceNs)) {
+        auto write = writeSessionEvent(resync->sessions.at(resync->next++), resync->calendar);
         if (!write)
             continue;
         ++resync->unanswered;

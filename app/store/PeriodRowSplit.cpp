@@ -35,11 +35,14 @@ PeriodRowSplit::PeriodRowSplit(const QDateTime& startDate, const QDateTime& endD
         return;
     m_days.reserve(m_first.daysTo(m_last));
     qint64 index = 0;
+    // Each local time costs a time zone look-up: a day starts where the one before it ended.
+    qint64 start = m_first.startOfDay().toMSecsSinceEpoch();
     for (QDate date = m_first; date < m_last; date = date.addDays(1), ++index) {
         Day day;
         day.index = index;
-        day.start = date.startOfDay().toMSecsSinceEpoch();
+        day.start = start;
         day.end = date.addDays(1).startOfDay().toMSecsSinceEpoch();
+        start = day.end;
         day.marks.reserve(hourMarks.size());
         qint64 previous = day.start;
         day.summed = day.start < day.end;
@@ -94,6 +97,54 @@ QString PeriodRowSplit::summedCondition()
     return QStringLiteral("t.startDate >= days.column1 AND t.startDate < days.column2 AND +t.endDate < "
                           "days.column2 AND +t.endDate >= t.startDate AND t.pauseSecond IS NOT NULL AND "
                           "days.column3 = 1 AND +t.endDate >= ? AND t.startDate <= ?");
+}
+
+QString PeriodRowSplit::dayRowCondition()
+{
+    return QStringLiteral(
+        "t.startDate >= days.column1 AND t.startDate < days.column2 AND t.endDate IS NOT NULL "
+        "AND +t.endDate >= ? AND t.startDate <= ?");
+}
+
+QString PeriodRowSplit::rowKind()
+{
+    // The two sides of `summedCondition` and of the crossing rows' condition, on a row of `dayRowCondition`.
+    return QStringLiteral(
+        "CASE WHEN +t.endDate < days.column2 AND +t.endDate >= t.startDate AND t.pauseSecond "
+        "IS NOT NULL AND days.column3 = 1 THEN 1 WHEN +t.endDate >= days.column2 OR "
+        "t.pauseSecond IS NULL OR days.column3 = 0 THEN 0 END");
+}
+
+tl::expected<QList<SessionTask>, StoreError>
+PeriodRowSplit::readWholeRows(Context& context, const QString& typeCondition,
+                              const QList<QList<qint64>>& crossingRowIds) const
+{
+    QList<SessionTask> rows;
+    if (m_days.isEmpty())
+        return rows;
+    // A run's rows in row id order, as the read of a run by its days gives them.
+    constexpr qsizetype idsPerStatement = 512;
+    for (QList<qint64> ids : crossingRowIds) {
+        std::sort(ids.begin(), ids.end());
+        for (qsizetype from = 0; from < ids.size(); from += idsPerStatement) {
+            const qsizetype count = std::min(idsPerStatement, ids.size() - from);
+            QVariantList arguments;
+            arguments.reserve(count);
+            for (qsizetype i = from; i < from + count; ++i)
+                arguments << ids[i];
+            const QString sql = QLatin1StringView("SELECT ") + selectedColumns() +
+                                QLatin1StringView(" FROM SessionTask WHERE rowid IN (") +
+                                QStringList(count, QStringLiteral("?")).join(u',') +
+                                QLatin1StringView(") ORDER BY rowid");
+            auto read = context.select(sql, arguments,
+                                       [&](const QSqlQuery& row) { rows.append(SessionTask::fromRow(row)); });
+            if (!read)
+                return tl::unexpected(read.error());
+        }
+    }
+    if (auto read = readOtherRows(context, typeCondition, rows); !read)
+        return tl::unexpected(read.error());
+    return rows;
 }
 
 tl::expected<void, StoreError> PeriodRowSplit::readCrossingRows(Context& context, const QList<Day>& chunk,

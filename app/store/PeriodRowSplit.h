@@ -54,6 +54,16 @@ public:
     std::pair<QString, QVariantList> daysTable(const QList<Day>& chunk) const;
     // What a row `t` of a day of that table meets to be summed, with the `?`s of `boundArguments`.
     static QString summedCondition();
+    // What a row `t` of a day of that table meets to be either summed or read whole, with the `?`s of
+    // `boundArguments`; `rowKind` tells which: 1 summed, 0 read whole, NULL neither.
+    static QString dayRowCondition();
+    static QString rowKind();
+
+    // The rows `readWholeRows` reads, when a read of `dayRowCondition` has found those of the period's days
+    // that `rowKind` reads whole: their row ids, a list per run of days in the order of `dayChunks`.
+    tl::expected<QList<SessionTask>, StoreError>
+    readWholeRows(Context& context, const QString& typeCondition,
+                  const QList<QList<qint64>>& crossingRowIds) const;
     QVariantList boundArguments() const { return {m_boundsStart, m_boundsEnd}; }
 
     // Every row the sums leave out that may still count, of the types `typeCondition` (a condition on `t`)

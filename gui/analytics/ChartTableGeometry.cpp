@@ -3,8 +3,10 @@
 #include "app/design/Constant.h"
 #include "app/design/Palette.h"
 #include "gui/analytics/SmallCheck.h"
+#include "platform/ui/OneLineFit.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace kairu {
 
@@ -93,7 +95,11 @@ ChartTableGeometry layOutChartTable(const ChartTableFormat& format, const QList<
     for (qsizetype i = 0; i < format.columns.size(); ++i)
         geometry.headerFrames << QRectF(frameLefts[i], 0, format.columns[i].width, headerLine);
 
-    const ui::TextStyle titleStyle = chartTableTitleStyle();
+    // Most titles stand on one line well inside their column: those are shaped once they are drawn.
+    // Titles laid out before at another width need none.
+    std::optional<ui::OneLineFit> titleFit;
+    if (!reused && !rows.isEmpty())
+        titleFit.emplace(chartTableTitleStyle());
     geometry.rows.reserve(rows.size());
     if (reused)
         geometry.titles = std::move(titles);
@@ -105,17 +111,15 @@ ChartTableGeometry layOutChartTable(const ChartTableFormat& format, const QList<
         if (reused)
             geometry.titles[size_t(index)].setWidth(titleWidth);
         else
-            geometry.titles.emplace_back(row.title, titleStyle, titleWidth);
-        const ui::TextLayout& title = geometry.titles[size_t(index)];
-        const QSizeF titleSize = title.size();
-        const qreal line =
-            std::max({titleSize.height(), figureLine, format.hasChecks ? SmallCheck::side : 0});
+            geometry.titles.emplace_back(row.title, titleWidth, *titleFit);
+        const qreal titleHeight = geometry.titles[size_t(index)].height();
+        const qreal line = std::max({titleHeight, figureLine, format.hasChecks ? SmallCheck::side : 0});
         const qreal contentTop = top + format.rowPadding;
         ChartTableRowGeometry placed;
         if (format.hasChecks)
             placed.check =
                 QRectF(0, contentTop + (line - SmallCheck::side) / 2, SmallCheck::side, SmallCheck::side);
-        placed.title = QRectF(QPointF(titleLeft, contentTop + (line - titleSize.height()) / 2), titleSize);
+        placed.title = QRectF(titleLeft, contentTop + (line - titleHeight) / 2, titleWidth, titleHeight);
         for (qsizetype i = 0; i < format.columns.size(); ++i)
             placed.figures << QRectF(frameLefts[i], contentTop + (line - figureLine) / 2,
                                      format.columns[i].width, figureLine);

@@ -48,7 +48,7 @@ struct ChartTableRowGeometry
 {
     QRectF hit; // the row with its padding
     QRectF check;
-    QRectF title;
+    QRectF title; // the title's column, as high as its lines
     QList<QRectF> figures;
     QRectF bar;
 };

@@ -18,8 +18,11 @@
 #include <QPixmapCache>
 #include <QThread>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <memory>
 #include <optional>
 
 namespace kairu {
@@ -189,19 +192,33 @@ QGradientStops barStops(const BarData& data, bool dark)
     QColor sheenTop(Qt::white);
     sheenTop.setAlphaF(dark ? 0.2f : 0.1f);
     const QColor sheenBottom = DSWhite().withOpacity(dark ? 0.4 : 0.2).resolved(dark);
+    // Channels read once: a year of bars mixes hundreds of stops from the same two ends.
+    const std::array<float, 4> top{sheenTop.redF(), sheenTop.greenF(), sheenTop.blueF(), sheenTop.alphaF()};
+    const std::array<float, 4> bottom{sheenBottom.redF(), sheenBottom.greenF(), sheenBottom.blueF(),
+                                      sheenBottom.alphaF()};
     const auto sheenAt = [&](double location) {
         return QColor::fromRgbF(
-            float(sheenTop.redF() + (sheenBottom.redF() - sheenTop.redF()) * location),
-            float(sheenTop.greenF() + (sheenBottom.greenF() - sheenTop.greenF()) * location),
-            float(sheenTop.blueF() + (sheenBottom.blueF() - sheenTop.blueF()) * location),
-            float(sheenTop.alphaF() + (sheenBottom.alphaF() - sheenTop.alphaF()) * location));
+            float(top[0] + (bottom[0] - top[0]) * location), float(top[1] + (bottom[1] - top[1]) * location),
+            float(top[2] + (bottom[2] - top[2]) * location), float(top[3] + (bottom[3] - top[3]) * location));
+    };
+    // A band's colour ends two stops in a row: converted to its channels once for both.
+    QColor band;
+    QColor bandChannels;
+    const auto channelsOf = [&](const ui::NamedColor& color) -> const QColor& {
+        const QColor resolved = color.resolved(dark);
+        if (resolved != band || !band.isValid()) {
+            band = resolved;
+            bandChannels = resolved.toRgb();
+        }
+        return bandChannels;
     };
     // The sheen is linear from top to bottom and every band is solid, so the sheen over the bands is itself
     // linear between the bands' stops: one gradient paints both, half the filling of two layers.
     QGradientStops stops;
+    stops.reserve(data.grad.size() + 2);
     for (const GradientStop& stop : data.grad) {
         const double location = std::clamp(stop.location, 0.0, 1.0);
-        stops.append({location, composite(sheenAt(location), stop.color.resolved(dark))});
+        stops.append({location, composite(sheenAt(location), channelsOf(stop.color))});
     }
     if (stops.isEmpty()) {
         stops = {{0, sheenTop}, {1, sheenBottom}};
@@ -210,9 +227,9 @@ QGradientStops barStops(const BarData& data, bool dark)
         const GradientStop& first = data.grad.first();
         const GradientStop& last = data.grad.last();
         if (stops.first().first > 0)
-            stops.prepend({0, composite(sheenTop, first.color.resolved(dark))});
+            stops.prepend({0, composite(sheenTop, channelsOf(first.color))});
         if (stops.last().first < 1)
-            stops.append({1, composite(sheenBottom, last.color.resolved(dark))});
+            stops.append({1, composite(sheenBottom, channelsOf(last.color))});
     }
     return stops;
 }
@@ -238,22 +255,58 @@ void drawBar(QPainter& painter, const QRectF& bar, double radius, const BarData&
 constexpr int gradientSteps = 1024;
 constexpr int gradientFixedBits = 8; // the fraction of the engine's fixed-point position in the table
 
-// The engine's own table for `stops`, read back from a strip it fills with them.
-std::vector<QRgb> gradientTable(const QGradientStops& stops)
+// The engine's own tables for `stops`, read back from strips it fills with them one under another, one
+// painter for all: bars with the same stops (days alike) share one table.
+std::vector<std::shared_ptr<const std::vector<QRgb>>> gradientTables(const std::vector<QGradientStops>& stops)
 {
-    QImage strip(1, gradientSteps, QImage::Format_ARGB32_Premultiplied);
-    {
-        QPainter painter(&strip);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        // The centre of row i lies i / 1023 of the way: entry i.
-        QLinearGradient gradient(0, 0.5, 0, gradientSteps - 0.5);
-        gradient.setStops(stops);
-        painter.fillRect(strip.rect(), gradient);
+    using Key = std::vector<std::pair<double, quint64>>;
+    std::map<Key, size_t> columns;
+    std::vector<size_t> columnOf(stops.size());
+    std::vector<const QGradientStops*> unique;
+    for (size_t i = 0; i < stops.size(); ++i) {
+        Key key;
+        key.reserve(size_t(stops[i].size()));
+        for (const QGradientStop& stop : stops[i])
+            key.emplace_back(stop.first, quint64(stop.second.rgba64()));
+        const auto [at, added] = columns.emplace(std::move(key), unique.size());
+        if (added)
+            unique.push_back(&stops[i]);
+        columnOf[i] = at->second;
     }
-    std::vector<QRgb> table(gradientSteps);
-    for (int i = 0; i < gradientSteps; ++i)
-        table[size_t(i)] = reinterpret_cast<const QRgb*>(strip.constScanLine(i))[0];
-    return table;
+    std::vector<std::shared_ptr<const std::vector<QRgb>>> tables(unique.size());
+    if (unique.empty())
+        return {};
+    // Each table is read back from one row of a strip the engine fills with a horizontal gradient 1024 pixels
+    // long, a power of two, so that its fixed-point steps along the row come out exactly as worked out here:
+    // one span a table instead of a span a pixel down a column. The row's pixels hit every entry in turn.
+    constexpr double length = 1024;
+    const double dx = length / (length * length);
+    const int step = int(dx * (gradientSteps - 1) * (1 << gradientFixedBits));
+    const int start = int((dx * 0.5) * (gradientSteps - 1) * (1 << gradientFixedBits));
+    std::vector<int> entryAt;
+    for (int fixed = start; entryAt.empty() || entryAt.back() < gradientSteps - 1; fixed += step)
+        entryAt.push_back((fixed + (1 << (gradientFixedBits - 1))) >> gradientFixedBits);
+    QImage strips(int(entryAt.size()), int(unique.size()), QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter painter(&strips);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        for (size_t row = 0; row < unique.size(); ++row) {
+            QLinearGradient gradient(0, qreal(row), length, qreal(row));
+            gradient.setStops(*unique[row]);
+            painter.fillRect(QRect(0, int(row), strips.width(), 1), gradient);
+        }
+    }
+    for (size_t row = 0; row < unique.size(); ++row) {
+        auto table = std::make_shared<std::vector<QRgb>>(gradientSteps);
+        const QRgb* pixels = reinterpret_cast<const QRgb*>(strips.constScanLine(int(row)));
+        for (size_t x = 0; x < entryAt.size(); ++x)
+            (*table)[size_t(entryAt[x])] = pixels[x];
+        tables[row] = std::move(table);
+    }
+    std::vector<std::shared_ptr<const std::vector<QRgb>>> result(stops.size());
+    for (size_t i = 0; i < stops.size(); ++i)
+        result[i] = tables[columnOf[i]];
+    return result;
 }
 
 // Where the raster engine reads a vertical gradient's table, row by row down the device: in fixed point with
@@ -299,66 +352,104 @@ QRgb covered(QRgb colour, int coverage)
     return x | t;
 }
 
+// A share of a pixel as the 8 bits the engine scales colours by.
+int eighthBits(double share)
+{
+    return int(std::clamp(share, 0.0, 1.0) * 255 + 0.5);
+}
+
+// How much of device column (`horizontal`) or row `at` a device rectangle covers.
+double shareOf(const QRectF& shape, int at, bool horizontal)
+{
+    return horizontal ? std::min(shape.right(), at + 1.0) - std::max(shape.left(), double(at))
+                      : std::min(shape.bottom(), at + 1.0) - std::max(shape.top(), double(at));
+}
+
 // Paints `bars` (index and rectangle) together: each bar's device pixels take in `scratch` the colour its
 // gradient gives their row, over the share of the pixel the bar covers, and the image is drawn once, pixel
 // for pixel, so the engine builds no gradient table and blends one image instead of hundreds of fills.
+// `colour` (premultiplied) blended over `under` as the engine blends an image's pixel over another.
+QRgb blendOver(QRgb colour, QRgb under)
+{
+    const int alpha = qAlpha(colour);
+    if (alpha == 255 || colour == 0)
+        return alpha == 255 ? colour : under;
+    return colour + covered(under, 255 - alpha);
+}
+
+// With `layer`, the image `painter` paints into, the bars go straight over its pixels instead: the same
+// blending without an image of them to clear and draw.
 void fillBarsTogether(QPainter& painter, const QList<QPair<int, QRectF>>& bars,
                       const StackedBarChartData& data, bool dark,
-                      std::vector<StackedBarChartLayerCache::BarFill>& fills, QImage& scratch)
+                      std::vector<StackedBarChartLayerCache::BarFill>& fills, QImage& scratch,
+                      QImage* layer = nullptr)
 {
     const QTransform device = painter.deviceTransform();
     const QTransform logical = device.inverted();
     QRect area;
     for (const auto& [index, bar] : bars)
         area |= device.mapRect(bar).toAlignedRect();
+    if (layer)
+        area &= layer->rect();
     if (area.isEmpty())
         return;
-    if (scratch.width() < area.width() || scratch.height() < area.height())
+    QImage& target = layer ? *layer : scratch;
+    const QPoint origin = layer ? QPoint(0, 0) : area.topLeft();
+    if (!layer && (scratch.width() < area.width() || scratch.height() < area.height()))
         scratch = QImage(area.size().expandedTo(scratch.size()), QImage::Format_ARGB32_Premultiplied);
-    uchar* const bits = scratch.bits();
-    const qsizetype stride = scratch.bytesPerLine();
+    uchar* const bits = target.bits();
+    const qsizetype stride = target.bytesPerLine();
     const auto line = [&](int y) {
-        return reinterpret_cast<QRgb*>(bits + (y - area.top()) * stride) - area.left();
+        return reinterpret_cast<QRgb*>(bits + (y - origin.y()) * stride) - origin.x();
     };
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        std::fill_n(line(y) + area.left(), area.width(), QRgb(0));
-    const auto eighthBits = [](double share) { return int(std::clamp(share, 0.0, 1.0) * 255 + 0.5); };
+    if (!layer)
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            std::fill_n(line(y) + area.left(), area.width(), QRgb(0));
+    // The tables the bars still lack, made together.
+    std::vector<int> lacking;
+    std::vector<QGradientStops> lackingStops;
+    for (const auto& [index, bar] : bars) {
+        StackedBarChartLayerCache::BarFill& fill = fills[size_t(index)];
+        if (fill.table)
+            continue;
+        if (fill.stops.isEmpty())
+            fill.stops = barStops(data.normalizedData().at(index), dark);
+        lacking.push_back(index);
+        lackingStops.push_back(fill.stops);
+    }
+    const auto made = gradientTables(lackingStops);
+    for (size_t i = 0; i < lacking.size(); ++i)
+        fills[size_t(lacking[i])].table = made[i];
     std::vector<double> columnShares;
     std::vector<int> columnCoverage;
     for (const auto& [index, bar] : bars) {
-        StackedBarChartLayerCache::BarFill& fill = fills[size_t(index)];
-        if (fill.table.empty()) {
-            if (fill.stops.isEmpty())
-                fill.stops = barStops(data.normalizedData().at(index), dark);
-            fill.table = gradientTable(fill.stops);
-        }
+        const StackedBarChartLayerCache::BarFill& fill = fills[size_t(index)];
         const QRectF shape = device.mapRect(bar);
-        const QRect pixels = shape.toAlignedRect();
+        const QRect pixels = shape.toAlignedRect() & area;
         const int left = pixels.left();
         const int width = pixels.width();
         columnShares.resize(size_t(width));
         columnCoverage.resize(size_t(width));
         for (int x = 0; x < width; ++x) {
-            columnShares[size_t(x)] =
-                std::min(shape.right(), left + x + 1.0) - std::max(shape.left(), double(left + x));
+            columnShares[size_t(x)] = shareOf(shape, left + x, true);
             columnCoverage[size_t(x)] = eighthBits(columnShares[size_t(x)]);
         }
         const GradientRows gradient = *GradientRows::of(logical, bar);
         for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
-            const QRgb colour = gradient.colour(fill.table, y);
-            const double rowShare = std::min(shape.bottom(), y + 1.0) - std::max(shape.top(), double(y));
+            const QRgb colour = gradient.colour(*fill.table, y);
+            const double rowShare = shareOf(shape, y, false);
             QRgb* row = line(y) + left;
-            if (rowShare >= 1) {
-                for (int x = 0; x < width; ++x)
-                    row[x] = covered(colour, columnCoverage[size_t(x)]);
-            } else {
-                for (int x = 0; x < width; ++x)
-                    row[x] = covered(colour, eighthBits(columnShares[size_t(x)] * rowShare));
+            for (int x = 0; x < width; ++x) {
+                const QRgb shown =
+                    covered(colour, rowShare >= 1 ? columnCoverage[size_t(x)]
+                                                  : eighthBits(columnShares[size_t(x)] * rowShare));
+                row[x] = layer ? blendOver(shown, row[x]) : shown;
             }
         }
     }
     // Drawn to the very device pixels it was laid out for.
-    painter.drawImage(logical.mapRect(QRectF(area)), scratch, QRectF(QPointF(0, 0), area.size()));
+    if (!layer)
+        painter.drawImage(logical.mapRect(QRectF(area)), scratch, QRectF(QPointF(0, 0), area.size()));
 }
 
 } // namespace
@@ -417,18 +508,18 @@ ChartLayout chartLayout(const QRectF& bounds, const StackedBarChartData& data,
     return layout;
 }
 
-// The parts that stay while the bars move: background bars, guides with their labels, x labels. None of
-// them overlaps what moves, so they may be painted before it.
+// The parts that stay while the bars move: background bars (unless already there), guides with their labels,
+// x labels. None of them overlaps what moves, so they may be painted before it.
 void paintStill(QPainter& painter, const QRectF& bounds, const ChartLayout& layout,
                 const StackedBarChartData& data, const StackedBarChartTexts& texts,
-                const StackedBarChartFrame& frame)
+                const StackedBarChartFrame& frame, bool withBackground = true)
 {
     const QRectF& plot = layout.plot;
     const StackedBarChartStyle& style = data.style();
     const bool dark = frame.dark;
     const double scale = pixelScale(painter);
     const QColor background = style.barBackgroundColor.resolved(dark);
-    for (int i = 0; i < layout.count; ++i)
+    for (int i = 0; withBackground && i < layout.count; ++i)
         fillBar(painter, stackedBarChartSlot(plot, i, layout.count, frame.spacing), layout.radius, background,
                 scale);
 
@@ -459,28 +550,84 @@ void paintStill(QPainter& painter, const QRectF& bounds, const ChartLayout& layo
     painter.setPen(Qt::NoPen);
 }
 
-// Whether the bars of a frame can be filled together as one shape from one image of their colours, giving
-// the pixels that filling them one by one gives: upright on the device, square-cornered at this size, no
-// text over them, and apart by a device pixel at least, so that no pixel holds two of them.
-bool fillsTogether(const QPainter& painter, const ChartLayout& layout, const StackedBarChartData& data,
-                   const StackedBarChartFrame& frame)
+// Whether bars drawn through `device` are square-cornered plain rectangles and apart by a device pixel at
+// least, so that no pixel holds two of them and each pixel's colour is worked out alone.
+bool barsApart(const QTransform& device, const ChartLayout& layout, const StackedBarChartFrame& frame)
 {
-    const QTransform device = painter.deviceTransform();
-    // Another composition would let the image's empty pixels act on what lies between the bars.
-    if (layout.count < 2 || device.type() > QTransform::TxScale || data.showsBarTexts() ||
-        painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+    if (layout.count < 2 || device.type() > QTransform::TxScale)
         return false;
     const QRectF first = stackedBarChartSlot(layout.plot, 0, layout.count, frame.spacing);
     const QRectF second = stackedBarChartSlot(layout.plot, 1, layout.count, frame.spacing);
-    const double corner = std::min(layout.radius, first.width() / 2) * pixelScale(painter);
+    const double scale = std::sqrt(std::abs(device.determinant()));
+    const double corner = std::min(layout.radius, first.width() / 2) * scale;
     return corner < 1 && (second.left() - first.right()) * std::abs(device.m11()) >= 1;
+}
+
+// Whether the bars of a frame can be filled together as one shape from one image of their colours, giving
+// the pixels that filling them one by one gives: upright on the device, square-cornered at this size, no
+// text over them, and apart by a device pixel at least.
+bool fillsTogether(const QPainter& painter, const ChartLayout& layout, const StackedBarChartData& data,
+                   const StackedBarChartFrame& frame)
+{
+    // Another composition would let the image's empty pixels act on what lies between the bars.
+    return !data.showsBarTexts() && painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
+           barsApart(painter.deviceTransform(), layout, frame);
+}
+
+// The background bars written straight into `layer`, still transparent, which `device` maps the chart onto:
+// each pixel takes the colour over the share of it a bar covers, as the engine fills a bar there. Hundreds of
+// small antialiased fills cost far more than one pass over their pixels. False, and nothing written, where
+// the bars are not plain rectangles a pixel apart.
+bool writeBackgroundBars(QImage& layer, const QTransform& device, const ChartLayout& layout,
+                         const StackedBarChartData& data, const StackedBarChartFrame& frame)
+{
+    if (!barsApart(device, layout, frame))
+        return false;
+    const QRgb colour =
+        data.style().barBackgroundColor.resolved(frame.dark).rgba64().premultiplied().toArgb32();
+    // Every bar spans the plot's full height, so all share their rows: one row of all of them is made once
+    // and copied down, and only a partly covered top or bottom row is worked out pixel by pixel.
+    QList<QRectF> shapes;
+    QRect pixels;
+    for (int i = 0; i < layout.count; ++i) {
+        shapes.append(device.mapRect(stackedBarChartSlot(layout.plot, i, layout.count, frame.spacing)));
+        pixels |= shapes.last().toAlignedRect();
+    }
+    pixels &= layer.rect();
+    if (pixels.isEmpty())
+        return true;
+    const int left = pixels.left();
+    std::vector<double> shares(size_t(pixels.width()), 0.0);
+    for (const QRectF& shape : shapes) {
+        const QRect columns = shape.toAlignedRect() & pixels;
+        for (int x = columns.left(); x <= columns.right(); ++x)
+            shares[size_t(x - left)] = shareOf(shape, x, true);
+    }
+    std::vector<QRgb> fullRow(shares.size());
+    for (size_t x = 0; x < shares.size(); ++x)
+        fullRow[x] = shares[x] > 0 ? covered(colour, eighthBits(shares[x])) : 0;
+    const QRectF& first = shapes.first();
+    uchar* const bits = layer.bits();
+    const qsizetype stride = layer.bytesPerLine();
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride) + left;
+        const double rowShare = shareOf(first, y, false);
+        if (rowShare >= 1) {
+            std::copy(fullRow.begin(), fullRow.end(), row);
+            continue;
+        }
+        for (size_t x = 0; x < shares.size(); ++x)
+            row[x] = shares[x] > 0 ? covered(colour, eighthBits(shares[x] * rowShare)) : 0;
+    }
+    return true;
 }
 
 // The bars with their texts at the heights of this frame, those of `layered` alone or all the others. With a
 // cache, the bars keep their fills there, and many bars are filled together.
 void paintBars(QPainter& painter, const ChartLayout& layout, const StackedBarChartData& data,
                const StackedBarChartTexts& texts, const StackedBarChartFrame& frame,
-               const std::vector<bool>& layered, bool inLayer, StackedBarChartLayerCache* cache = nullptr)
+               const std::vector<bool>& layered, bool inLayer, StackedBarChartLayerCache* cache = nullptr,
+               QImage* layerImage = nullptr)
 {
     const QRectF& plot = layout.plot;
     const QList<BarData>& bars = data.normalizedData();
@@ -521,7 +668,7 @@ void paintBars(QPainter& painter, const ChartLayout& layout, const StackedBarCha
         }
     }
     if (!gathered.isEmpty())
-        fillBarsTogether(painter, gathered, data, dark, *fills, cache->scratch());
+        fillBarsTogether(painter, gathered, data, dark, *fills, cache->scratch(), layerImage);
 }
 
 // What moves: the bars not in the layer, through the host's hook, and the average line with its label.
@@ -594,14 +741,17 @@ void paintStackedBarChart(QPainter& painter, const QRectF& bounds, const Stacked
             QImage image((bounds.size() * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
             image.setDevicePixelRatio(ratio);
             image.fill(Qt::transparent);
+            QTransform device = QTransform::fromScale(ratio, ratio);
+            device.translate(-bounds.left(), -bounds.top());
+            const bool backgroundWritten = writeBackgroundBars(image, device, layout, data, frame);
             QPainter layer(&image);
             layer.setRenderHints(painter.renderHints());
             layer.setFont(painter.font());
             layer.setBrush(painter.brush());
             layer.setPen(Qt::NoPen);
             layer.translate(-bounds.topLeft());
-            paintStill(layer, bounds, layout, data, texts, frame);
-            paintBars(layer, layout, data, texts, frame, layered, true);
+            paintStill(layer, bounds, layout, data, texts, frame, !backgroundWritten);
+            paintBars(layer, layout, data, texts, frame, layered, true, cache, &image);
             layer.end();
             cache->store(key, std::move(image));
         }

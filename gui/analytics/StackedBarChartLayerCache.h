@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QRgb>
 #include <QSizeF>
+#include <memory>
 #include <vector>
 
 namespace kairu {
@@ -50,7 +51,7 @@ public:
     struct BarFill
     {
         QGradientStops stops;
-        std::vector<QRgb> table;
+        std::shared_ptr<const std::vector<QRgb>> table; // shared by bars of the same stops
     };
 
     // The bars' fills kept for one appearance, in the bars' order.

@@ -32,6 +32,7 @@ void CalendarPauseMarkers::setMarkers(QList<NewCalendarBlocksGeometry::PauseMark
     m_labels.clear();
     for (const auto& marker : m_markers)
         m_labels.emplace_back(marker.text, NewCalendarBlocksGeometry::markerLabelStyle());
+    m_icons.assign(m_markers.size(), std::nullopt);
     setGeometry(box);
     update();
 }
@@ -42,12 +43,17 @@ void CalendarPauseMarkers::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(-m_origin);
     const bool dark = ui::Theme::appearanceOf(this) == ui::Appearance::dark;
-    const QString icon = imageFile(ImageResource::pause());
+    const qreal ratio = painter.device()->devicePixelRatioF();
     for (std::size_t i = 0; i < m_labels.size(); ++i) {
         const auto& marker = m_markers[qsizetype(i)];
         const QColor color = marker.color.resolved(dark);
         painter.fillPath(ui::continuousRoundedRect(marker.bar, CONSTANT::CORNER_RADIUS::MD), color);
-        ui::Icons::paint(painter, marker.icon, icon, color);
+        std::optional<KeptIcon>& icon = m_icons[i];
+        if (!icon || icon->tint != color || icon->ratio != ratio)
+            icon = KeptIcon{color, ratio,
+                            ui::Icons::pixmap(imageFile(ImageResource::pause()), marker.icon.size(), ratio, color)};
+        if (!icon->picture.isNull())
+            painter.drawPixmap(marker.icon.topLeft(), icon->picture);
         m_labels[i].draw(painter, marker.label.topLeft(), color);
     }
 }

@@ -4,7 +4,9 @@
 #include "platform/ui/TextLayout.h"
 
 #include <QList>
+#include <QPixmap>
 #include <QWidget>
+#include <optional>
 #include <vector>
 
 namespace kairu {
@@ -34,6 +36,14 @@ private:
     QPointF m_origin;
     // The labels laid out, one per marker: a drag over a busy day repaints the markers on every frame.
     std::vector<ui::TextLayout> m_labels;
+    // Their icons as last drawn, in a tint and at a pixel ratio: looking one up costs more than drawing it.
+    struct KeptIcon
+    {
+        QColor tint;
+        qreal ratio;
+        QPixmap picture;
+    };
+    std::vector<std::optional<KeptIcon>> m_icons;
 };
 
 } // namespace kairu

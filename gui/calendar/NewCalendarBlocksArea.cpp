@@ -62,7 +62,28 @@ void NewCalendarBlocksArea::resizeEvent(QResizeEvent* event)
     layoutBlocks();
 }
 
+void NewCalendarBlocksArea::holdLayout(bool held)
+{
+    if (held) {
+        ++m_layoutHolds;
+        return;
+    }
+    if (--m_layoutHolds > 0 || !m_layoutBehind)
+        return;
+    m_layoutBehind = false;
+    layOutNow();
+}
+
 void NewCalendarBlocksArea::layoutBlocks()
+{
+    if (m_layoutHolds > 0) {
+        m_layoutBehind = true;
+        return;
+    }
+    layOutNow();
+}
+
+void NewCalendarBlocksArea::layOutNow()
 {
     m_geometry =
         newCalendarBlocksGeometry(m_sessionGroups, m_userGroups, width(), height(), m_showProjectedSession);

@@ -36,6 +36,8 @@ public:
     void setGroups(QList<GroupedCalendarItemModel> sessionGroups, QList<GroupedCalendarItemModel> userGroups,
                    bool showProjectedSession);
     const NewCalendarBlocksGeometry& blocksGeometry() const { return m_geometry; }
+    // Held while the area is both resized and given new groups: it lays out once, when let go.
+    void holdLayout(bool held);
 
     // The view of the block under `key`; none when the day has no such block.
     NewCalendarItemView* blockView(const QString& key) const;
@@ -55,6 +57,7 @@ protected:
 
 private:
     void layoutBlocks();
+    void layOutNow();
 
     ui::Animator& m_animator;
     CursorStack& m_cursors;
@@ -66,6 +69,8 @@ private:
     QHash<QString, NewCalendarItemView*> m_views;
     QHash<QString, CalendarPauseMarkers*> m_markers;
     QPointer<ProjectedItemContainer> m_projected;
+    int m_layoutHolds = 0;
+    bool m_layoutBehind = false;
 };
 
 } // namespace kairu

@@ -72,9 +72,11 @@ void NewCalendarContentView::paintEvent(QPaintEvent* event)
     painter.drawPath(CalendarMarks(int(hourHeight), width()).path());
     painter.restore();
 
-    if (m_labels.empty())
+    if (m_labels.empty()) {
+        const bool twelveHour = usesTwelveHourClock();
         for (int i = 0; i < NewCalendarGridGeometry::rows; ++i)
-            m_labels.emplace_back(idxToHourFormat(i), labelStyle());
+            m_labels.emplace_back(idxToHourFormat(i, twelveHour), labelStyle());
+    }
     const QColor gray = ui::color(DSGray(), this);
     for (int i = 0; i < g.labels.size(); ++i) {
         const ui::TextLayout& label = m_labels.at(size_t(i));

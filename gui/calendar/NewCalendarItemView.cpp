@@ -52,7 +52,6 @@ void NewCalendarItemView::setModel(NewCalendarItemModel model)
 {
     m_model = std::move(model);
     m_geometry.reset();
-    m_lines.clear();
     updateGeometry();
     update();
 }
@@ -62,9 +61,14 @@ QSize NewCalendarItemView::sizeHint() const
     return QSize(0, int(std::ceil(m_model.height())));
 }
 
-QPainterPath NewCalendarItemView::shape() const
+const QPainterPath& NewCalendarItemView::shape() const
 {
-    return ui::continuousRoundedRect(QRectF(0, 0, width(), m_model.height()), CONSTANT::CORNER_RADIUS::CAL);
+    const QRectF block(0, 0, width(), m_model.height());
+    if (block != m_shapeRect) {
+        m_shape = ui::continuousRoundedRect(block, CONSTANT::CORNER_RADIUS::CAL);
+        m_shapeRect = block;
+    }
+    return m_shape;
 }
 
 bool NewCalendarItemView::hitTest(const QPointF& point) const
@@ -79,11 +83,20 @@ void NewCalendarItemView::hoverChanged(bool hovered)
     m_opacity.set(opacityFor(hovered), ui::Anim::easeInOut(hoverDuration));
 }
 
+const NewCalendarItemGeometry& NewCalendarItemView::geometry() const
+{
+    if (m_geometryWidth != width() || !m_geometry) {
+        m_geometry = newCalendarItemGeometry(m_model, width());
+        m_geometryWidth = width();
+    }
+    return *m_geometry;
+}
+
 NewCalendarItemView::Strip NewCalendarItemView::stripAt(const QPointF& point) const
 {
     if (!hitTest(point))
         return Strip::none;
-    const NewCalendarItemGeometry g = newCalendarItemGeometry(m_model, width());
+    const NewCalendarItemGeometry& g = geometry();
     if (g.topStrip.contains(point))
         return Strip::top;
     if (g.bottomStrip.contains(point))
@@ -131,12 +144,7 @@ void NewCalendarItemView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (m_linesWidth != width() || !m_geometry) {
-        m_geometry = newCalendarItemGeometry(m_model, width());
-        m_lines.clear();
-        m_linesWidth = width();
-    }
-    const NewCalendarItemGeometry& g = *m_geometry;
+    const NewCalendarItemGeometry& g = geometry();
     const ui::Appearance appearance = ui::Theme::appearanceOf(this);
     const bool dark = appearance == ui::Appearance::dark;
     painter.setClipPath(shape());
@@ -158,8 +166,15 @@ void NewCalendarItemView::paintEvent(QPaintEvent*)
         std::optional<LaidOutLine>& laidOut = m_lines[slot++];
         if (!line || line->opacity <= 0)
             continue;
+        if (laidOut && (laidOut->text != line->text || laidOut->style != line->style ||
+                        laidOut->width != line->rect.width()))
+            laidOut.reset();
+        // The glow is of the lines as laid out.
+        if (laidOut && !laidOut->layout.setHeight(line->rect.height()))
+            laidOut->glow = QImage();
         if (!laidOut)
             laidOut.emplace(LaidOutLine{
+                line->text, line->style, line->rect.width(),
                 ui::TextLayout(line->text, line->style, line->rect.width(), line->rect.height()), QImage()});
         modifier.draw(painter, laidOut->layout, line->rect.topLeft(), appearance, line->opacity,
                       &laidOut->glow);

@@ -8,11 +8,10 @@
 #include "platform/ui/TextLayout.h"
 
 #include <QImage>
+#include <QPainterPath>
 #include <QWidget>
 #include <optional>
 #include <vector>
-
-class QPainterPath;
 
 namespace kairu {
 
@@ -57,7 +56,10 @@ protected:
 private:
     enum class Strip { none, top, bottom };
 
-    QPainterPath shape() const;
+    // The block's rounded outline, kept while its size stays: every paint and pointer move asks for it.
+    const QPainterPath& shape() const;
+    // Laid out at the present width on first use after a change.
+    const NewCalendarItemGeometry& geometry() const;
     Strip stripAt(const QPointF& point) const;
     void setStrip(Strip strip);
     void hoverChanged(bool hovered);
@@ -69,16 +71,22 @@ private:
     ui::Hover* m_hover;
     Strip m_strip = Strip::none;
     // The geometry and texts as last laid out, with the texts' blurred glow: a busy day repaints its blocks
-    // on every frame of a drag over them, and shaping and blurring are what a block costs. Dropped with the
-    // model or the width.
+    // on every frame of a drag over them, and shaping and blurring are what a block costs. The geometry goes
+    // with the model or the width; a text stays while its words, style and width do (a zoom or a moved edge
+    // keeps most of a block's texts).
     struct LaidOutLine
     {
+        QString text;
+        ui::TextStyle style;
+        qreal width;
         ui::TextLayout layout;
         QImage glow;
     };
-    std::optional<NewCalendarItemGeometry> m_geometry;
+    mutable std::optional<NewCalendarItemGeometry> m_geometry;
     std::vector<std::optional<LaidOutLine>> m_lines;
-    int m_linesWidth = -1;
+    mutable int m_geometryWidth = -1;
+    mutable QPainterPath m_shape;
+    mutable std::optional<QRectF> m_shapeRect;
 };
 
 } // namespace kairu

@@ -130,7 +130,13 @@ NewCalendarView::NewCalendarView(std::unique_ptr<NewCalendarViewContainerViewMod
 
     connect(m_content, &NewCalendarContentView::resized, this, &NewCalendarView::placeChildren);
     connect(m_viewModel.get(), &NewCalendarViewContainerViewModel::changed, this, [this] {
-        if (m_shellHolds == 0)
+        if (m_shellHolds > 0)
+            return;
+        // A zoom is announced here as well as by the magnification's own signal: whichever comes first lays
+        // the day out at the new hour height, and only once.
+        if (CALENDAR_HEIGHT() != m_laidOutHourHeight)
+            zoomed();
+        else
             refresh();
     });
     connect(&m_services.calendarStateManager, &CalendarStateManager::calendarMagnificationChanged, this,
@@ -141,6 +147,7 @@ NewCalendarView::NewCalendarView(std::unique_ptr<NewCalendarViewContainerViewMod
          {&CalendarStateManager::startYLocationChanged, &CalendarStateManager::endYLocationChanged,
           &CalendarStateManager::offsetYLocationChanged})
         connect(&manager, changed, this, &NewCalendarView::updateEditingShell);
+    m_laidOutHourHeight = CALENDAR_HEIGHT();
     refresh();
     applyState();
 }
@@ -247,10 +254,16 @@ void NewCalendarView::refresh()
 
 void NewCalendarView::zoomed()
 {
+    if (CALENDAR_HEIGHT() == m_laidOutHourHeight)
+        return;
+    m_laidOutHourHeight = CALENDAR_HEIGHT();
     m_content->updateGeometry();
     m_scroll->widget()->updateGeometry();
+    // The blocks area is resized and given the day at the new height: laid out once, with both.
+    m_blocksArea->holdLayout(true);
     placeChildren();
     refresh();
+    m_blocksArea->holdLayout(false);
     updateEditingShell();
     m_content->update();
 }

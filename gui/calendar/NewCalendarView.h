@@ -146,6 +146,8 @@ private:
     NewCalendarInteractions* m_interactions = nullptr;
     QPointer<ClockTimeIndicator> m_indicator;
     Cancellable m_autoScroll;
+    // The hour height the day was last laid out at.
+    double m_laidOutHourHeight = 0;
     int m_shellHolds = 0;
     bool m_shellBehind = false;
 };

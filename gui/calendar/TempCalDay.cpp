@@ -62,6 +62,8 @@ TempCalDay::TempCalDay(const ViewContext& context, ActivityMenu& activityMenu, P
         this);
     // Pages change only through the navigator, the keys, today and the picker.
     m_pager->setDragEnabled(false);
+    // A day's calendar costs more to paint than a frame allows: the pages slide as pictures.
+    m_pager->setSlidesFromPictures(true);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -1,7 +1,11 @@
 #include "gui/calendar/TempCalDayPage.h"
 
+#include "app/design/Palette.h"
 #include "gui/analytics/CenteredActivityLoader.h"
+#include "platform/ui/Theme.h"
 
+#include <QPaintEvent>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace kairu {
@@ -11,6 +15,8 @@ TempCalDayPage::TempCalDayPage(ui::Animator& animator, const QDateTime& date, Ca
     : QWidget(parent), m_animator(animator), m_date(date), m_factory(std::move(factory)), m_selected(selected)
 {
     setFocusPolicy(Qt::NoFocus);
+    // Nothing beneath shows through: the card colour is painted here.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -23,6 +29,11 @@ void TempCalDayPage::setSelected(bool selected)
         return;
     m_selected = selected;
     build();
+}
+
+void TempCalDayPage::paintEvent(QPaintEvent* event)
+{
+    QPainter(this).fillRect(event->rect(), ui::color(DSCard(), this));
 }
 
 // The old content goes before the new one is made, so two calendars never live side by side. Nothing inside a

@@ -12,7 +12,8 @@ class Animator;
 
 // One page of the calendar day screen's pager. Only the selected day's page holds a day calendar, which is
 // costly (a live fetch and a whole day of blocks); every other page shows the small spinner, so paging never
-// keeps more than one calendar alive.
+// keeps more than one calendar alive. It paints its whole area, the screen's card colour beneath its
+// content, so the pager can slide it as a picture.
 class TempCalDayPage : public QWidget
 {
     Q_OBJECT
@@ -32,6 +33,9 @@ public:
 
     // The calendar when `selected`, else the spinner; nothing changes when the page already shows that.
     void setSelected(bool selected);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void build();

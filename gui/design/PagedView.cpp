@@ -8,10 +8,13 @@
 #include <QChildEvent>
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <vector>
 
 namespace kairu {
 
@@ -22,6 +25,61 @@ namespace {
 const QEvent::Type syncEvent = QEvent::Type(QEvent::registerEventType());
 
 } // namespace
+
+// Over the pages while a slide shows their pictures, each painted where its page stands: the pages beneath
+// are not painted at all, as the pictures fill the whole view between them.
+class PagedView::Cover final : public QWidget
+{
+public:
+    explicit Cover(QWidget* parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        // A press reaches the page beneath, at the place its picture shows it.
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+    bool has(const QWidget* page) const
+    {
+        return std::any_of(m_pictures.cbegin(), m_pictures.cend(),
+                           [page](const Picture& picture) { return picture.page == page; });
+    }
+
+    void take(QWidget* page)
+    {
+        // Laid out first, as it would be before it painted on screen.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        m_pictures.push_back({page, page->grab()});
+    }
+
+    // Lets go of the pictures of pages that are gone.
+    void keepOnly(const QList<Page>& pages)
+    {
+        std::erase_if(m_pictures, [&pages](const Picture& picture) {
+            return std::none_of(pages.cbegin(), pages.cend(),
+                                [&picture](const Page& page) { return page.widget == picture.page; });
+        });
+    }
+
+    void clear() { m_pictures.clear(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        for (const Picture& picture : m_pictures)
+            if (picture.page)
+                painter.drawPixmap(picture.page->pos(), picture.pixmap);
+    }
+
+private:
+    struct Picture
+    {
+        QPointer<QWidget> page;
+        QPixmap pixmap;
+    };
+    std::vector<Picture> m_pictures;
+};
 
 int pageAfterDrag(int startIndex, int pageCount, qreal travel, qreal width, qreal speed)
 {
@@ -43,6 +101,11 @@ PagedView::PagedView(ui::Animator& animator, PagePosition& position, PageFactory
 }
 
 PagedView::~PagedView() = default;
+
+bool PagedView::isShowingPictures() const
+{
+    return m_cover && m_cover->isVisible();
+}
 
 void PagedView::setKeys(const QVariantList& keys)
 {
@@ -146,6 +209,16 @@ void PagedView::moveBy(qreal pages)
 void PagedView::slideTo(int index, bool animated, bool spring)
 {
     m_index = index;
+    const ui::Anim curve = spring ? quickSpring() : ui::Anim::default_();
+    // A spring may overshoot past the last page, where no picture would fill the view.
+    if (animated && m_slidesFromPictures && !spring && m_animator.animates(curve)) {
+        // The pages changed with the move that started this slide: their pictures are taken again.
+        if (m_cover)
+            m_cover->clear();
+        m_covering = true;
+    } else {
+        uncover();
+    }
     if (!animated) {
         m_slide = {};
         setOffset(index);
@@ -154,11 +227,39 @@ void PagedView::slideTo(int index, bool animated, bool spring)
     m_slideFrom = m_offset;
     m_slideTo = index;
     m_slide = m_animator.start(
-        spring ? quickSpring() : ui::Anim::default_(),
+        curve,
         [this](double progress) {
             setOffset(progress == 1 ? m_slideTo : m_slideFrom + (m_slideTo - m_slideFrom) * progress);
         },
-        [this] { m_slide = {}; });
+        [this] {
+            m_slide = {};
+            uncover();
+        });
+}
+
+void PagedView::coverPages()
+{
+    if (!isVisible())
+        return;
+    if (!m_cover)
+        m_cover = new Cover(this);
+    m_cover->keepOnly(m_pages);
+    for (const Page& page : std::as_const(m_pages))
+        if (page.widget->geometry().intersects(rect()) && !m_cover->has(page.widget))
+            m_cover->take(page.widget);
+    m_cover->setGeometry(rect());
+    m_cover->raise();
+    m_cover->show();
+    m_cover->update();
+}
+
+void PagedView::uncover()
+{
+    m_covering = false;
+    if (!m_cover)
+        return;
+    m_cover->hide();
+    m_cover->clear();
 }
 
 void PagedView::setOffset(qreal offset)
@@ -200,6 +301,8 @@ void PagedView::layoutPages()
         widget->setGeometry(x, 0, width(), height());
         widget->show();
     }
+    if (m_covering)
+        coverPages();
 }
 
 void PagedView::watch(QWidget* widget)
@@ -211,6 +314,9 @@ void PagedView::watch(QWidget* widget)
 
 void PagedView::resizeEvent(QResizeEvent*)
 {
+    // Pictures of the old size would not fill the view.
+    if (m_cover)
+        m_cover->clear();
     layoutPages();
 }
 
@@ -288,6 +394,7 @@ bool PagedView::move(QMouseEvent* event)
         m_drag.dragging = true;
         m_drag.startIndex = m_index;
         m_slide = {};
+        uncover();
         m_drag.startOffset = m_offset;
         cancelTargetPress();
     }

@@ -57,6 +57,14 @@ public:
     void setKeys(const QVariantList& keys);
     QVariantList keys() const { return m_nextKeys.value_or(m_keys); }
 
+    // While a slide made through the position runs, the pages on show are painted from pictures taken as it
+    // begins (or as each comes in) rather than repainted each frame, for pages too costly to paint at the
+    // frame rate. What changes on a page meanwhile shows once the slide ends. The pages must paint all of
+    // their area: nothing is painted beneath the pictures.
+    void setSlidesFromPictures(bool on) { m_slidesFromPictures = on; }
+    // Whether the pages on show are pictures now.
+    bool isShowingPictures() const;
+
     bool isDragEnabled() const { return m_dragEnabled; }
     void setDragEnabled(bool enabled);
     bool isDragging() const { return m_drag.dragging; }
@@ -88,6 +96,7 @@ private:
         QVariant key;
         QWidget* widget = nullptr;
     };
+    class Cover;
     struct Sample
     {
         qint64 ms = 0;
@@ -113,6 +122,9 @@ private:
     void setOffset(qreal offset);
     void layoutPages();
     void watch(QWidget* widget);
+    // The pictures of the pages on show, taken where missing; the cover over the pages follows them.
+    void coverPages();
+    void uncover();
 
     bool press(QWidget* target, QMouseEvent* event);
     bool move(QMouseEvent* event);
@@ -134,6 +146,10 @@ private:
     qreal m_slideFrom = 0;
     qreal m_slideTo = 0;
     Cancellable m_slide;
+    bool m_slidesFromPictures = false;
+    bool m_covering = false;
+    // Over the pages while a slide shows their pictures; made on first use.
+    Cover* m_cover = nullptr;
     bool m_positionMovedAnimated = false;
     bool m_syncPosted = false;
     bool m_ownMove = false;

@@ -10,6 +10,7 @@
 #include <QHideEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPixmapCache>
 #include <QScreen>
 #include <QWindow>
 
@@ -110,6 +111,9 @@ void MainWindow::releaseWhileHidden()
     // A window put away to the tray may stay there for hours: its backing store and X upload buffer (a
     // whole-window image each) go with the native window, and showing it again makes new ones at its size.
     destroy();
+    // So do the pictures kept for painting (shadows, the dial's layers, icons): the next paint makes again
+    // the few it needs.
+    QPixmapCache::clear();
     ui::returnFreedMemory();
 }
 

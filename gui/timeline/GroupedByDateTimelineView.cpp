@@ -39,22 +39,30 @@ constexpr qreal spineX = 34;
 
 // A day's card: the card look painted directly (a day may be thousands of points tall), the spine 34 in and
 // the rows over it. A day can hold hundreds of sessions, so its rows are built a batch per turn of the event
-// loop, top first; until the last batch the card keeps its estimated height, so the stack below it does not
-// shrink and grow back while it fills. A hidden card (scrolled away, on its way out) builds nothing until it
-// is shown again. Rows have fixed sizes: the card stacks them itself, so a batch places only its own rows
-// where a layout would go over the whole day again.
+// loop, top first, in the time the stack's work gives it; until the last batch the card keeps its estimated
+// height, so the stack below it does not shrink and grow back while it fills. A hidden card (scrolled away,
+// on its way out) builds nothing until it is shown again. Rows have fixed sizes: the card stacks them
+// itself, so a batch places only its own rows where a layout would go over the whole day again.
 class DayCard : public QWidget
 {
 public:
-    // A turn that builds rows also paints, and may delete a day that left: 4 ms of rows keep it within a
-    // frame.
-    static constexpr qint64 turnBudgetMs = 4;
     using RowFactory = std::function<QWidget*(const SessionTaskStruct&)>;
 
-    DayCard(QList<SessionTaskStruct> tasks, RowFactory makeRow, int estimatedHeight)
-        : m_tasks(std::move(tasks)), m_makeRow(std::move(makeRow)), m_estimatedHeight(estimatedHeight)
+    // `firstHeight`: how much of the card is built at once, the rest over turns.
+    DayCard(QList<SessionTaskStruct> tasks, RowFactory makeRow, int estimatedHeight, TurnWork& work,
+            qreal firstHeight)
+        : m_tasks(std::move(tasks)), m_makeRow(std::move(makeRow)), m_estimatedHeight(estimatedHeight),
+          m_work(work)
     {
-        buildRows();
+        // A screenful of rows at once, so the card has rows wherever it is first painted on screen; more
+        // would only delay the scroll that brought it near.
+        QElapsedTimer turn;
+        turn.start();
+        addRows([this, &turn, &work, firstHeight] {
+            return m_bottom < insideTop + firstHeight && turn.nsecsElapsed() < work.budgetNs();
+        });
+        if (!isComplete())
+            buildRowsOnTurns();
     }
 
     bool isComplete() const { return m_next >= m_tasks.size(); }
@@ -72,7 +80,7 @@ protected:
         QWidget::showEvent(event);
         if (m_waiting) {
             m_waiting = false;
-            buildRowsNextTurn();
+            buildRowsOnTurns();
         }
     }
     void resizeEvent(QResizeEvent* event) override
@@ -100,19 +108,28 @@ private:
         row->setGeometry((width() - rowWidth) / 2, y, rowWidth, hint.height());
     }
 
-    void buildRows()
+    void buildRowsOnTurns()
     {
-        // A batch as the day section builds them, cut short when the turn's time is spent: the turn also
-        // lays out and paints, and a scroll may be waiting.
-        if (m_next > 0 && !isVisible()) {
+        m_work.add(this, TurnWork::Kind::building, [this] { return buildRows(); });
+    }
+
+    // One turn's batch; whether rows remain for later turns.
+    bool buildRows()
+    {
+        if (!isVisible()) {
             m_waiting = true;
-            return;
+            return false;
         }
-        QElapsedTimer turn;
-        turn.start();
+        addRows([this] { return m_work.hasTime(); });
+        return !isComplete();
+    }
+
+    // A batch as the day section builds them, cut short when the time is spent.
+    void addRows(const std::function<bool()>& hasTime)
+    {
         const qsizetype first = m_next;
         const qsizetype end = std::min(m_next + qsizetype(TimelineSection::rowsPerTurn), m_tasks.size());
-        while (m_next < end && (m_next == first || turn.elapsed() < turnBudgetMs)) {
+        while (m_next < end && (m_next == first || hasTime())) {
             QWidget* row = m_makeRow(m_tasks[m_next++]);
             row->setParent(this);
             place(row, m_bottom);
@@ -123,22 +140,18 @@ private:
             if (isVisible())
                 row->show();
         }
-        if (!isComplete()) {
-            updateGeometry();
-            buildRowsNextTurn();
-            return;
+        if (isComplete()) {
+            m_tasks.clear();
+            m_tasks.squeeze();
+            m_next = 0;
         }
-        m_tasks.clear();
-        m_tasks.squeeze();
-        m_next = 0;
         updateGeometry();
     }
-
-    void buildRowsNextTurn() { QMetaObject::invokeMethod(this, &DayCard::buildRows, Qt::QueuedConnection); }
 
     QList<SessionTaskStruct> m_tasks;
     RowFactory m_makeRow;
     int m_estimatedHeight;
+    TurnWork& m_work;
     int m_bottom = insideTop; // under the last row built
     int m_width = 0;
     qsizetype m_next = 0;
@@ -170,13 +183,20 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        ui::fillRoundedRect(painter, QRectF(rect()), 8, ui::color(DSWhite(), this));
-        ui::TextLayout(m_text, style(), width() - 24)
-            .draw(painter, QPointF(12, 8), ui::color(DSBlack(), this));
+        const bool dark = ui::Theme::appearanceOf(this) == ui::Appearance::dark;
+        ui::fillRoundedRect(painter, QRectF(rect()), 8, DSWhite().resolved(dark));
+        // Pinned, the header paints on every scroll step: laid out once per width.
+        if (!m_layout || m_layoutWidth != width()) {
+            m_layout.emplace(m_text, style(), width() - 24);
+            m_layoutWidth = width();
+        }
+        m_layout->draw(painter, QPointF(12, 8), DSBlack().resolved(dark));
     }
 
 private:
     QString m_text;
+    std::optional<ui::TextLayout> m_layout;
+    int m_layoutWidth = -1;
 };
 
 QWidget* withBottom(QWidget* content, int bottom, int top = 0)
@@ -293,7 +313,9 @@ QWidget* GroupedByDateTimelineView::dayBody(const TimelineDayPlan& day) const
         });
         return row;
     };
-    return withBottom(new DayCard(tasks, makeRow, int(std::ceil(estimate))), cardBottom, cardTop);
+    return withBottom(
+        new DayCard(tasks, makeRow, int(std::ceil(estimate)), m_stack->work(), m_stack->visibleHeight()),
+        cardBottom, cardTop);
 }
 
 void GroupedByDateTimelineView::fillStack()

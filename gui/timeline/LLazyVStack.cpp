@@ -185,24 +185,19 @@ void LLazyVStack::retire(QWidget* widget)
         m_retired.append(child);
     if (!m_deletionQueued) {
         m_deletionQueued = true;
-        QMetaObject::invokeMethod(this, &LLazyVStack::deleteRetired, Qt::QueuedConnection);
+        m_work.add(this, TurnWork::Kind::cleaning, [this] { return deleteRetired(); });
     }
 }
 
-void LLazyVStack::deleteRetired()
+bool LLazyVStack::deleteRetired()
 {
-    m_deletionQueued = false;
-    QElapsedTimer turn;
-    turn.start();
     bool first = true;
-    while (!m_retired.isEmpty() && (first || turn.elapsed() < deletionBudgetMs)) {
+    while (!m_retired.isEmpty() && (first || m_work.hasTime())) {
         delete m_retired.takeLast().data();
         first = false;
     }
-    if (!m_retired.isEmpty()) {
-        m_deletionQueued = true;
-        QMetaObject::invokeMethod(this, &LLazyVStack::deleteRetired, Qt::QueuedConnection);
-    }
+    m_deletionQueued = !m_retired.isEmpty();
+    return m_deletionQueued;
 }
 
 void LLazyVStack::refresh()
@@ -211,6 +206,9 @@ void LLazyVStack::refresh()
     if (m_refreshing || m_sections.isEmpty() || !isVisible())
         return;
     m_refreshing = true;
+    // What a scroll builds and releases now is taken from the next turn's work.
+    QElapsedTimer spent;
+    spent.start();
     const QRectF visible = visibleRect();
     const qreal reach = visible.height();
     const qreal top = visible.top() - reach;
@@ -252,6 +250,7 @@ void LLazyVStack::refresh()
         bar->setValue(bar->value() + int(std::round(shift)));
     }
     place();
+    m_work.spend(spent.nsecsElapsed());
     m_refreshing = false;
     // The scroll moved what is near: build what came near meanwhile.
     if (shift != 0)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/timeline/TurnWork.h"
+
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -15,7 +17,7 @@ namespace kairu {
 // near and released when they leave. Until a section is built its height is an estimate; the measured height
 // replaces it without moving the topmost visible section. A section's header stays pinned to the top of the
 // scroll area while its section scrolls under it. A released section's widgets are hidden at once and
-// deleted over the next turns of the event loop, a few milliseconds' worth per turn.
+// deleted over the next turns of the event loop, in the time the stack's work leaves them.
 class LLazyVStack : public QWidget
 {
     Q_OBJECT
@@ -43,6 +45,11 @@ public:
     qreal sectionTop(qsizetype index) const;
     // Rebuilds every built section (after a change of the width the rows are given).
     void rebuild();
+    // Where sections do what they spread over turns: its time per turn is shared with the deletion of
+    // released sections.
+    TurnWork& work() { return m_work; }
+    // The height of the part on screen: a section that fills in over turns needs this much of it at once.
+    qreal visibleHeight() const { return visibleRect().height(); }
 
     QSize sizeHint() const override;
 
@@ -67,10 +74,11 @@ private:
     void build(State& state);
     void release(State& state);
     void retire(QWidget* widget);
-    void deleteRetired();
+    // Whether widgets remain to be deleted on later turns.
+    bool deleteRetired();
     static qreal measure(const State& state);
-    // Deleting a long day's rows at once took most of a scroll step.
-    static constexpr qint64 deletionBudgetMs = 2;
+    // A turn also lays out and paints, and a scroll may be waiting.
+    static constexpr qint64 turnBudgetNs = 2'000'000;
     void place();
     qreal totalHeight() const;
 
@@ -83,6 +91,7 @@ private:
     // Widgets of released sections waiting to be deleted, each after everything inside it.
     QList<QPointer<QWidget>> m_retired;
     bool m_deletionQueued = false;
+    TurnWork m_work{turnBudgetNs};
 };
 
 } // namespace kairu

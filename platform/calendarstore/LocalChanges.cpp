@@ -35,15 +35,28 @@ void LocalChanges::dropFailed(const QString& file, quint64 write)
 LocalChanges::Released LocalChanges::dropSeen(quint64 writesSeen)
 {
     Released released;
-    // Usually every change is seen at once: then the whole lot goes in one move.
-    if (std::all_of(m_files.cbegin(), m_files.cend(),
-                    [writesSeen](const File& f) { return f.write <= writesSeen; })) {
+    const auto seen = [writesSeen](const File& f) { return f.write <= writesSeen; };
+    const qsizetype seenCount = std::count_if(m_files.cbegin(), m_files.cend(), seen);
+    if (seenCount == 0)
+        return released;
+    // The GUI thread does as little as the smaller part asks: when most changes are seen (a burst of
+    // thousands the worker is catching up on), the whole lot goes in one move and the few unseen come
+    // back, rather than thousands taken out one by one.
+    if (seenCount * 2 >= m_files.size()) {
         released.files = std::exchange(m_files, {});
         released.events = std::exchange(m_events, {});
+        for (auto it = released.files.cbegin(); it != released.files.cend(); ++it) {
+            if (seen(*it))
+                continue;
+            for (const IndexedEvent& e : *it->events)
+                m_events.insert(e.event.eventIdentifier, &e);
+            m_files.insert(it.key(), *it);
+        }
         return released;
     }
+    released.lists.reserve(size_t(seenCount));
     for (auto it = m_files.begin(); it != m_files.end();)
-        it = it->write <= writesSeen ? erase(it, &released) : std::next(it);
+        it = seen(*it) ? erase(it, &released) : std::next(it);
     return released;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/ui/TextLayout.h"
 
+#include "platform/ui/OneLineFit.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
@@ -55,12 +57,7 @@ TextLayout::TextLayout(const QString& text, const TextStyle& style, qreal width,
     const QString display = prepared(text, style.upperCase);
     layOut(display);
 
-    int maxLines = style.lineLimit ? qMax(1, *style.lineLimit) : std::numeric_limits<int>::max();
-    if (!style.fixedSizeVertical && std::isfinite(height)) {
-        const qreal step = lineHeight() + style.lineSpacing;
-        const int fitting = int(std::floor((height + style.lineSpacing) / step + 1e-6));
-        maxLines = qMin(maxLines, qMax(1, fitting));
-    }
+    const int maxLines = maxLinesFor(height);
     if (m_layout->lineCount() > maxLines) {
         m_truncated = true;
         const int lastStart = m_layout->lineAt(maxLines - 1).textStart();
@@ -79,6 +76,49 @@ TextLayout::TextLayout(const QString& text, const TextStyle& style, qreal width,
     position();
 }
 
+TextLayout::TextLayout(const QString& text, qreal width, const OneLineFit& fit)
+    : m_text(text), m_style(fit.style()), m_font(fit.font()),
+      m_width(std::isfinite(width) ? qMax<qreal>(0, width) : unbounded), m_height(unbounded),
+      m_breaks(Breaks::wordsOrAnywhere)
+{
+    const std::optional<qreal> bound = fit.widthBound(text);
+    if (!bound || !std::isfinite(m_width) || *bound > m_width) {
+        *this = TextLayout(text, fit.style(), width);
+        return;
+    }
+    m_oneLineBound = *bound;
+    m_lineCount = 1;
+    m_size = QSizeF(0, fit.lineHeight());
+}
+
+void TextLayout::shape() const
+{
+    if (m_layout)
+        return;
+    TextLayout shaped(m_text, m_style, m_width, m_height, m_breaks);
+    m_layout = std::move(shaped.m_layout);
+    m_lineCount = shaped.m_lineCount;
+    m_size = shaped.m_size;
+    m_truncated = shaped.m_truncated;
+}
+
+QSizeF TextLayout::size() const
+{
+    shape();
+    return m_size;
+}
+
+int TextLayout::maxLinesFor(qreal height) const
+{
+    int maxLines = m_style.lineLimit ? qMax(1, *m_style.lineLimit) : std::numeric_limits<int>::max();
+    if (!m_style.fixedSizeVertical && std::isfinite(height)) {
+        const qreal step = lineHeight() + m_style.lineSpacing;
+        const int fitting = int(std::floor((height + m_style.lineSpacing) / step + 1e-6));
+        maxLines = qMin(maxLines, qMax(1, fitting));
+    }
+    return maxLines;
+}
+
 TextLayout::~TextLayout() = default;
 TextLayout::TextLayout(TextLayout&&) noexcept = default;
 TextLayout& TextLayout::operator=(TextLayout&&) noexcept = default;
@@ -88,6 +128,12 @@ void TextLayout::setWidth(qreal width)
     const qreal wanted = std::isfinite(width) ? qMax<qreal>(0, width) : unbounded;
     if (wanted == m_width)
         return;
+    if (!m_layout && std::isfinite(wanted) && m_oneLineBound <= wanted) {
+        // Still vouched for on one line: still nothing to shape.
+        m_width = wanted;
+        return;
+    }
+    shape();
     // Qt ends a line a little early where the last glyph's ink runs past its advance; a line height of room
     // keeps well clear of that, so the line stays whole as a new layout would keep it.
     const bool keepsLine = m_lineCount == 1 && m_layout->lineCount() == 1 && !m_truncated &&
@@ -104,8 +150,28 @@ void TextLayout::setWidth(qreal width)
     position();
 }
 
+bool TextLayout::setHeight(qreal height)
+{
+    if (height == m_height)
+        return true;
+    // A text vouched to stand on one line is not shaped yet; one line fits any height.
+    if (!m_layout) {
+        m_height = height;
+        return true;
+    }
+    // Only a cut text depends on the height: one that stood whole and still fits is laid out the same.
+    if (m_truncated || m_layout->lineCount() > maxLinesFor(height)) {
+        *this = TextLayout(m_text, m_style, m_width, height, m_breaks);
+        return false;
+    }
+    m_height = height;
+    return true;
+}
+
 qreal TextLayout::lineHeight() const
 {
+    if (!m_layout && m_lineCount == 1)
+        return m_size.height();
     // Every text has at least one line, even an empty one; lines in one font are equally high.
     return m_layout->lineAt(0).height();
 }
@@ -181,6 +247,7 @@ void TextLayout::position()
 
 QRectF TextLayout::lineRect(int index) const
 {
+    shape();
     if (index < 0 || index >= m_lineCount)
         return {};
     const QTextLine line = m_layout->lineAt(index);
@@ -189,6 +256,7 @@ QRectF TextLayout::lineRect(int index) const
 
 void TextLayout::draw(QPainter& painter, const QPointF& topLeft, const QColor& color) const
 {
+    shape();
     painter.save();
     painter.setPen(color);
     for (int i = 0; i < m_lineCount; ++i)

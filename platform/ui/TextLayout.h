@@ -13,6 +13,8 @@ class QTextLayout;
 
 namespace kairu::ui {
 
+class OneLineFit;
+
 // Where the lines of one text go in a box: the pure part of drawing a text, shared by measuring and painting.
 class TextLayout
 {
@@ -24,6 +26,11 @@ public:
     // and the last line shown ends in an ellipsis.
     TextLayout(const QString& text, const TextStyle& style, qreal width = unbounded,
                qreal height = unbounded);
+    // The same in `fit`'s style, unbounded in height. A text `fit` vouches for at this width is shaped only
+    // once more than its height is asked of it (its width, its line, drawing it), so that laying out many
+    // short texts costs little until they are drawn. Being shaped on first use, such a layout is one
+    // thread's alone.
+    TextLayout(const QString& text, qreal width, const OneLineFit& fit);
     // The narrowest box the text fits without breaking a word: its widest word.
     static qreal narrowestWidth(const QString& text, const TextStyle& style);
     ~TextLayout();
@@ -34,9 +41,14 @@ public:
     // line well inside the new width keeps its line without being shaped again, which is most of what a
     // layout costs.
     void setWidth(qreal width);
+    // Lays the text out again `height` high, as constructing it at that height would. A text that stood whole
+    // and still fits keeps its lines as they are; whether it did.
+    bool setHeight(qreal height);
 
     // Width of the widest line, height of all lines with the spacing between them.
-    QSizeF size() const { return m_size; }
+    QSizeF size() const;
+    // The height alone, which a text vouched for on one line knows unshaped.
+    qreal height() const { return m_size.height(); }
     int lineCount() const { return m_lineCount; }
     bool isTruncated() const { return m_truncated; }
     // Where line `index` is drawn, relative to the top left of the box.
@@ -51,8 +63,12 @@ private:
     TextLayout(const QString& text, const TextStyle& style, qreal width, qreal height, Breaks breaks);
 
     void layOut(const QString& text);
+    // How many lines the style and `height` allow.
+    int maxLinesFor(qreal height) const;
     void position();
     QString elided(const QString& rest, qreal width) const;
+    // Shapes a text laid out unshaped, as constructing it would have.
+    void shape() const;
 
     QString m_text;
     TextStyle m_style;
@@ -61,10 +77,13 @@ private:
     qreal m_height;
     Breaks m_breaks;
     qreal m_digitCell = 0; // width of a digit's cell when digits are monospaced
-    std::unique_ptr<QTextLayout> m_layout;
-    int m_lineCount = 0;
-    QSizeF m_size;
-    bool m_truncated = false;
+    // The most the text takes on one line, while it is vouched for and not shaped yet; else negative.
+    qreal m_oneLineBound = -1;
+    // Shaped on first need while vouched for on one line: none until then.
+    mutable std::unique_ptr<QTextLayout> m_layout;
+    mutable int m_lineCount = 0;
+    mutable QSizeF m_size;
+    mutable bool m_truncated = false;
 };
 
 // The size a text takes at most `width` wide: what a text view asks for.

@@ -71,10 +71,20 @@ QString toClockDuration(DayOfTime part)
 
 } // namespace DayOfTimes
 
-QString idxToHourFormat(int idx)
+bool usesTwelveHourClock()
 {
     // The locale's preferred hour pattern has the day-period letter only on a 12-hour clock.
-    if (!DateFormatter::patternFromTemplate(QStringLiteral("j")).contains(u'a'))
+    return DateFormatter::patternFromTemplate(QStringLiteral("j")).contains(u'a');
+}
+
+QString idxToHourFormat(int idx)
+{
+    return idxToHourFormat(idx, usesTwelveHourClock());
+}
+
+QString idxToHourFormat(int idx, bool twelveHour)
+{
+    if (!twelveHour)
         return QStringLiteral("%1:00").arg(idx, 2, 10, QLatin1Char('0'));
     const int hour = idx % 12 == 0 ? 12 : idx % 12;
     const bool morning = idx < 12 || idx == 24;

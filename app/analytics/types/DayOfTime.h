@@ -36,6 +36,11 @@ QString toClockDuration(DayOfTime part);
 // "04:00" in a 24-hour locale, "04:00 AM" in a 12-hour one, for hours 0 to 24; the markers are English in
 // every locale.
 QString idxToHourFormat(int idx);
+// The same label for a clock already looked up with usesTwelveHourClock(): the lookup is costly, and a
+// column of hour labels needs it once.
+QString idxToHourFormat(int idx, bool twelveHour);
+// Whether the user's locale writes hours on a 12-hour clock.
+bool usesTwelveHourClock();
 
 // The sessions by part of day, each list in input order: a session that starts on `dateReference`'s local day
 // under the part of its start hour, any other under midnight. An empty list gives an empty map.

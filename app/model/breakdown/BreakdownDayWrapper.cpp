@@ -13,10 +13,16 @@ QList<std::pair<QDateTime, QDateTime>> splitIntoDays(const QDateTime& start, con
     const qint64 n = firstDay.daysTo(lastDay);
     QList<std::pair<QDateTime, QDateTime>> pieces;
     pieces.reserve(n + 1);
+    // Each local time costs a time zone look-up: a day starts where the one before it ended.
+    QDateTime dayStart = start;
     for (qint64 i = 0; i <= n; ++i) {
-        const QDate day = firstDay.addDays(i);
-        const QDateTime dayEnd = day.addDays(1).startOfDay().addSecs(-1);
-        pieces.append({i == 0 ? start : day.startOfDay(), i == n ? end : dayEnd});
+        if (i == n) {
+            pieces.append({dayStart, end});
+            break;
+        }
+        const QDateTime nextStart = firstDay.addDays(i + 1).startOfDay();
+        pieces.append({dayStart, nextStart.addSecs(-1)});
+        dayStart = nextStart;
     }
     return pieces;
 }

@@ -43,7 +43,10 @@ template <HasStartDateAndEndDate T>
 QList<BreakdownDayWrapper<T>> toBreakdownDayWrapper(const QList<T>& items, const QDateTime& startDate,
                                                     const QDateTime& endDate, bool byStartOfDay)
 {
-    const auto [lower, upper] = breakdown::detail::window(startDate, endDate, byStartOfDay);
+    const auto [localLower, localUpper] = breakdown::detail::window(startDate, endDate, byStartOfDay);
+    // Compared as instants: a local time is looked up in the time zone at every comparison.
+    const QDateTime lower = localLower.toUTC();
+    const QDateTime upper = localUpper.toUTC();
     QList<BreakdownDayWrapper<T>> out;
     for (const T& item : items) {
         for (const auto& [s, e] : breakdown::detail::splitIntoDays(item.startDate, item.endDate))

@@ -101,6 +101,8 @@ private Q_SLOTS:
     void newWidthFromTheTitlesAtAnother();
     void titlesOfAnyContentWrapInsideTheirColumn_data();
     void titlesOfAnyContentWrapInsideTheirColumn();
+    void titlesOfEveryLengthMeasureAsShaped_data();
+    void titlesOfEveryLengthMeasureAsShaped();
 
     // Rows of the category distribution.
     void rowStates_data();
@@ -307,6 +309,37 @@ void TestChartTables::titlesOfAnyContentWrapInsideTheirColumn()
             QCOMPARE(warnings.take(), QStringList());
         }
     }
+}
+
+void TestChartTables::titlesOfEveryLengthMeasureAsShaped_data()
+{
+    QTest::addColumn<ChartTableFormat>("format");
+    QTest::addColumn<qreal>("width");
+    QTest::newRow("distribution 300") << ProgressChartDistribution::format() << qreal(300);
+    QTest::newRow("intention 600") << IntentionChart::format() << qreal(600);
+    QTest::newRow("intention 640") << IntentionChart::format() << qreal(640);
+}
+
+// Titles short enough to stand on one line are measured without being shaped; at every length, up to and
+// past their column, rows come out as high as the titles shaped at once are.
+void TestChartTables::titlesOfEveryLengthMeasureAsShaped()
+{
+    QFETCH(ChartTableFormat, format);
+    QFETCH(qreal, width);
+    QStringList titles;
+    for (qsizetype length = 1; length <= longTitle.size(); ++length)
+        titles << longTitle.left(length);
+    const ChartTableGeometry geometry = layOutChartTable(format, titled(titles), width);
+    const qreal padding = format.rowPadding;
+    for (qsizetype i = 0; i < titles.size(); ++i) {
+        const ChartTableRowGeometry& row = geometry.rows[i];
+        const ui::TextLayout shaped(titles[i], chartTableTitleStyle(), row.title.width());
+        QCOMPARE(geometry.titles[size_t(i)].lineCount(), shaped.lineCount());
+        QCOMPARE(row.title.height(), shaped.size().height());
+        QCOMPARE(row.hit.height(), padding + std::max(shaped.size().height(), qreal(14)) + 4 + 4 + padding);
+        QCOMPARE(geometry.titles[size_t(i)].size(), shaped.size());
+    }
+    QVERIFY(geometry.titles.back().lineCount() > 1);
 }
 
 void TestChartTables::rowStates_data()

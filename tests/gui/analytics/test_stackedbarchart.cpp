@@ -113,6 +113,8 @@ private Q_SLOTS:
     void screenshots();
     void keptLayerPaintsTheSame_data();
     void keptLayerPaintsTheSame();
+    void keptLayerOfManyBarsWithinEdgeSteps_data();
+    void keptLayerOfManyBarsWithinEdgeSteps();
     void newFiguresReplaceTheKeptLayer();
     void manyMovingBarsFilledTogether_data();
     void manyMovingBarsFilledTogether();
@@ -385,6 +387,56 @@ void TestStackedBarChart::keptLayerPaintsTheSame()
     QCOMPARE(largestDifference(first, again), 0);
     if (hook)
         QCOMPARE(hooked, 3); // the hook sees every bar in every frame
+}
+
+void TestStackedBarChart::keptLayerOfManyBarsWithinEdgeSteps_data()
+{
+    QTest::addColumn<int>("days");
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<bool>("alike"); // every day's figures the same
+    QTest::newRow("a year at 2") << 365 << 2.0 << false << false;
+    QTest::newRow("a year at 2, dark") << 365 << 2.0 << true << false;
+    QTest::newRow("a year at 1.5") << 365 << 1.5 << false << false;
+    QTest::newRow("a year at 3, rounded") << 365 << 3.0 << false << false;
+    QTest::newRow("a year of alike days") << 365 << 2.0 << false << true;
+    QTest::newRow("200 days at 1") << 200 << 1.0 << true << false;
+    QTest::newRow("31 days at 2, rounded") << 31 << 2.0 << false << false;
+}
+
+// The kept layer of many standing bars writes their backgrounds and fills their bars together: without any
+// text to tell apart, it gives the pixels painting each bar by itself gives but for a step or two on edges,
+// whatever the days' figures, and the same again in the next frame.
+void TestStackedBarChart::keptLayerOfManyBarsWithinEdgeSteps()
+{
+    QFETCH(int, days);
+    QFETCH(double, ratio);
+    QFETCH(bool, dark);
+    QFETCH(bool, alike);
+    QList<Series> figures = year(days);
+    if (alike)
+        for (Series& one : figures)
+            one.data.fill(one.data.value(3, 600));
+    const StackedBarChartData data(figures, 0, std::nullopt, {}, false);
+    StackedBarChartFrame frame = frameAt(data, 1.0);
+    frame.dark = dark;
+    frame.xLabels.clear();
+    const StackedBarChartTexts texts = StackedBarChartTexts::layOut(data);
+    const auto painted = [&](StackedBarChartLayerCache* kept) {
+        QImage image(int(std::ceil(600 * ratio)), int(std::ceil(240 * ratio)),
+                     QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(dark ? Qt::black : Qt::white);
+        QPainter painter(&image);
+        paintStackedBarChart(painter, QRectF(0, 0, 600, 240), data, texts, frame, kept);
+        return image;
+    };
+    StackedBarChartLayerCache cache;
+    const QImage fresh = painted(nullptr);
+    const QImage first = painted(&cache);
+    const int difference = largestDifference(fresh, first);
+    QVERIFY2(difference <= 3, qPrintable(QString::number(difference)));
+    QCOMPARE(largestDifference(first, painted(&cache)), 0);
 }
 
 void TestStackedBarChart::manyMovingBarsFilledTogether_data()

@@ -461,12 +461,27 @@ void TestNewCalendarItemView::newModelRepaints_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QColor>("calendarColor");
     QTest::addColumn<double>("minutes");
+    QTest::addColumn<QString>("titleBefore");
+    QTest::addColumn<double>("minutesBefore");
+    QTest::addColumn<double>("calendarHeight");
+    const QString deepWork = QStringLiteral("Deep work");
+    const QString longTitle = QStringLiteral("Outline the chapter, then draft the first two scenes");
     QTest::newRow("session retitled")
-        << QStringLiteral("focus") << QStringLiteral("Reading") << darkNavy << 90.0;
-    QTest::newRow("session longer") << QStringLiteral("focus") << QStringLiteral("Deep work") << darkNavy
-                                    << 150.0;
-    QTest::newRow("event recoloured")
-        << QStringLiteral("event") << QStringLiteral("Deep work") << QColor(0xE5, 0x39, 0x35) << 90.0;
+        << QStringLiteral("focus") << QStringLiteral("Reading") << darkNavy << 90.0 << deepWork << 90.0 << 60.0;
+    QTest::newRow("session longer") << QStringLiteral("focus") << deepWork << darkNavy << 150.0 << deepWork
+                                    << 90.0 << 60.0;
+    QTest::newRow("event recoloured") << QStringLiteral("event") << deepWork << QColor(0xE5, 0x39, 0x35)
+                                      << 90.0 << deepWork << 90.0 << 60.0;
+    // A zoom changes the block's height and not its words.
+    QTest::newRow("session zoomed in")
+        << QStringLiteral("focus") << deepWork << darkNavy << 90.0 << deepWork << 90.0 << 75.0;
+    QTest::newRow("event zoomed out")
+        << QStringLiteral("event") << deepWork << darkNavy << 90.0 << deepWork << 90.0 << 30.0;
+    // The same words cut short in a low block, then whole in a tall one, and back.
+    QTest::newRow("long title, compact then tall")
+        << QStringLiteral("focus") << longTitle << darkNavy << 150.0 << longTitle << 25.0 << 60.0;
+    QTest::newRow("long title, tall then compact")
+        << QStringLiteral("focus") << longTitle << darkNavy << 25.0 << longTitle << 150.0 << 60.0;
 }
 
 // A block painted once and given another model shows the new one, as a block made with it does: nothing of
@@ -477,13 +492,18 @@ void TestNewCalendarItemView::newModelRepaints()
     QFETCH(QString, title);
     QFETCH(QColor, calendarColor);
     QFETCH(double, minutes);
+    QFETCH(QString, titleBefore);
+    QFETCH(double, minutesBefore);
+    QFETCH(double, calendarHeight);
     BlockRecipe before;
     before.kind = kind;
-    before.minutes = 90;
+    before.title = titleBefore;
+    before.minutes = minutesBefore;
     BlockRecipe after = before;
     after.title = title;
     after.calendarColor = calendarColor;
     after.minutes = minutes;
+    after.calendarHeight = calendarHeight;
     const NewCalendarItemModel next = block(after);
 
     Stage stage(block(before), true);

@@ -44,6 +44,12 @@ public:
 
     Actionable* button;
 
+    void setColour(const QColor& colour)
+    {
+        m_colour = colour;
+        update();
+    }
+
 protected:
     void resizeEvent(QResizeEvent*) override { button->setGeometry(QRect(0, 0, 80, 30).translated(100, 15)); }
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), m_colour); }
@@ -151,6 +157,7 @@ private Q_SLOTS:
     void scrollTurnsOnePage_data();
     void scrollTurnsOnePage();
     void takesNoFocus();
+    void slidesFromPicturesLookAsThePages();
 };
 
 void TestPagedView::drags_data()
@@ -420,6 +427,71 @@ void TestPagedView::takesNoFocus()
     QVERIFY(f.host.showExposed());
     QTest::mouseClick(f.view, Qt::LeftButton, {}, QPoint(20, 20));
     QVERIFY(!f.view->hasFocus());
+}
+
+void TestPagedView::slidesFromPicturesLookAsThePages()
+{
+    // The same five pages twice, one view sliding its pages as pictures.
+    PagerFixture pictures;
+    PagerFixture live;
+    pictures.view->setSlidesFromPictures(true);
+    QVERIFY(pictures.host.showExposed());
+    QVERIFY(live.host.showExposed());
+    const auto moveBoth = [&] {
+        for (PagerFixture* f : {&pictures, &live}) {
+            f->position.next();
+            f->settle();
+        }
+    };
+    const auto advanceBoth = [&](std::chrono::milliseconds by) {
+        for (PagerFixture* f : {&pictures, &live})
+            f->advance(by);
+    };
+    const auto pageOf = [](PagerFixture& f, const QString& key) {
+        return static_cast<ColourPage*>(f.view->pageWidget(key));
+    };
+
+    moveBoth();
+    advanceBoth(100ms);
+    QVERIFY(pictures.view->isShowingPictures());
+    QVERIFY(!live.view->isShowingPictures());
+    QVERIFY2(pictures.view->offset() > 2.0 && pictures.view->offset() < 3.0,
+             qPrintable(QString::number(pictures.view->offset())));
+    QCOMPARE(grabView(pictures.host, Appearance::light), grabView(live.host, Appearance::light));
+
+    // A page that changes during the slide shows it once the slide is over.
+    const QColor changed(10, 200, 200);
+    for (PagerFixture* f : {&pictures, &live})
+        pageOf(*f, QStringLiteral("d"))->setColour(changed);
+    const int pageD = int(std::lround((3 - pictures.view->offset()) * 280)) + 10;
+    const QPoint inD(std::clamp(pageD + 40, 10, 285), 50);
+    QCOMPARE(grabView(pictures.host, Appearance::light).pixelColor(inD), colourOf("d"));
+    QCOMPARE(grabView(live.host, Appearance::light).pixelColor(inD), changed);
+    advanceBoth(1s);
+    QCOMPARE(pictures.view->offset(), 3.0);
+    QVERIFY(!pictures.view->isShowingPictures());
+    QCOMPARE(grabView(pictures.host, Appearance::light), grabView(live.host, Appearance::light));
+
+    // A move during a slide takes the pictures again: a page changed since shows as it is now.
+    moveBoth();
+    advanceBoth(50ms);
+    QVERIFY(pictures.view->isShowingPictures());
+    for (PagerFixture* f : {&pictures, &live}) {
+        pageOf(*f, QStringLiteral("d"))->setColour(colourOf("a"));
+        f->position.previous();
+        f->settle();
+    }
+    advanceBoth(50ms);
+    QVERIFY(pictures.view->isShowingPictures());
+    QCOMPARE(grabView(pictures.host, Appearance::light), grabView(live.host, Appearance::light));
+    advanceBoth(1s);
+    QVERIFY(!pictures.view->isShowingPictures());
+    QCOMPARE(grabView(pictures.host, Appearance::light), grabView(live.host, Appearance::light));
+
+    // The settle after a drag springs, and a spring may overshoot where no picture is: it paints live.
+    pictures.drag(QPoint(40, 50), -150, 300);
+    pictures.advance(50ms);
+    QVERIFY(!pictures.view->isShowingPictures());
 }
 
 QTEST_MAIN(TestPagedView)

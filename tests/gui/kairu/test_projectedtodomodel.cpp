@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 #include "app/calendar/ProjectedTodoModel.h"
 #include "app/design/TodoSortableList.h"
+#include "app/engine/CountdownTimer.h"
 #include "app/engine/SessionEventParams.h"
 #include "app/engine/SessionState.h"
 #include "app/engine/machine/SessionMachineService.h"
@@ -56,6 +57,7 @@ private Q_SLOTS:
     void blocks();
     void pausedSessionGrowsOnEachRefresh();
     void refreshesOnChangesAndEveryFifteenSeconds();
+    void refreshesRideOnTheTicks();
     void oddTodosGiveBlocks();
 
 private:
@@ -134,6 +136,8 @@ void TestProjectedTodoModel::spans()
     } else {
         m_fixture->scheduler->advance(std::chrono::minutes(minutes));
     }
+    // While the clock ticks, the refresh due now comes on its next tick, within a second.
+    m_fixture->scheduler->advance(999ms);
     const ProjectedTodoModel& model = app().projectedTodoModel();
     QStringList spans;
     for (const NewCalendarItemModel& block : model.calculatedTodoCalendars())
@@ -264,6 +268,43 @@ void TestProjectedTodoModel::refreshesOnChangesAndEveryFifteenSeconds()
     // Moved to the tick's time, somewhere in those 15 seconds.
     const qint64 moved = before.msecsTo(model.projectedEndDate());
     QVERIFY2(moved > 0 && moved <= 15'000, qPrintable(QString::number(moved)));
+}
+
+// While a session runs, each refresh happens on one of the countdown's ticks (no wake-up of its own),
+// still once every 15 seconds; once the clock stops, the model's own timer takes over again.
+void TestProjectedTodoModel::refreshesRideOnTheTicks()
+{
+    ProjectedTodoModel& model = app().projectedTodoModel();
+    CountdownTimer& countdown = app().sessionMachine().countdownTimer();
+    // Out of step with the model's own cadence.
+    m_fixture->scheduler->advance(4300ms);
+    StartSessionParams params;
+    params.skipBreathe = true;
+    QVERIFY(app().sessionTimerService().startSession(params));
+    m_fixture->scheduler->advance(200ms);
+    QVERIFY(countdown.isTicking());
+
+    QList<QDateTime> ticks;
+    QList<QDateTime> refreshes;
+    connect(&countdown, &CountdownTimer::changed, &model,
+            [&] { ticks << m_fixture->clock->now(); });
+    connect(&model, &ProjectedTodoModel::changed, &model,
+            [&] { refreshes << m_fixture->clock->now(); });
+    m_fixture->scheduler->advance(61s);
+    QCOMPARE(refreshes.size(), 4);
+    for (qsizetype i = 0; i < refreshes.size(); ++i) {
+        QVERIFY2(ticks.contains(refreshes.at(i)), qPrintable(refreshes.at(i).toString(Qt::ISODateWithMs)));
+        if (i > 0)
+            QCOMPARE(refreshes.at(i - 1).msecsTo(refreshes.at(i)), 15'000);
+    }
+
+    QVERIFY(app().sessionTimerService().abandonSession());
+    m_fixture->scheduler->advance(200ms);
+    QVERIFY(!countdown.isTicking());
+    refreshes.clear();
+    m_fixture->scheduler->advance(30s);
+    QCOMPARE(refreshes.size(), 2);
+    QCOMPARE(refreshes.at(0).msecsTo(refreshes.at(1)), 15'000);
 }
 
 int main(int argc, char** argv)

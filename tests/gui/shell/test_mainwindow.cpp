@@ -6,6 +6,7 @@
 #include <QBackingStore>
 #include <QCloseEvent>
 #include <QMouseEvent>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpontaneKeyEvent>
@@ -163,6 +164,9 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY(window.backingStore());
+        QPixmap kept(64, 64);
+        kept.fill(Qt::red);
+        const QPixmapCache::Key key = QPixmapCache::insert(kept);
         window.closeByUser();
         if (showAtOnce)
             window.showNormal();
@@ -171,6 +175,8 @@ private Q_SLOTS:
         QCOMPARE(window.windowHandle() == nullptr, released);
         QCOMPARE(window.backingStore() == nullptr, released);
         QCOMPARE(window.geometry(), frame);
+        QPixmap found;
+        QCOMPARE(QPixmapCache::find(key, &found), !released);
 
         root->paints = 0;
         window.showNormal();

@@ -1,3 +1,4 @@
+#include "platform/ui/OneLineFit.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextLayout.h"
 #include "viewtest/ViewTest.h"
@@ -15,6 +16,9 @@ namespace {
 
 const QString longText =
     QStringLiteral("Plan the week before the first session starts, then keep every break");
+
+// Fails the test unless both layouts measure and draw the same.
+void compareLayouts(const TextLayout& changed, const TextLayout& fresh);
 
 TextStyle sized(qreal size)
 {
@@ -62,6 +66,12 @@ private Q_SLOTS:
     void shortBoxTruncatesWithEllipsis();
     void newWidthLaysOutAsNew_data();
     void newWidthLaysOutAsNew();
+    void oneLineFitVouchesOnlyForOneLine_data();
+    void oneLineFitVouchesOnlyForOneLine();
+    void vouchedTextLaysOutAsShaped_data();
+    void vouchedTextLaysOutAsShaped();
+    void newHeightLaysOutAsNew_data();
+    void newHeightLaysOutAsNew();
 };
 
 void TestText::lineSpacingGoesBetweenLines_data()
@@ -229,8 +239,9 @@ void TestText::keptSizesFollowEveryChange()
         const QSizeF measured = ui::measureText(shown, style);
         QCOMPARE(ideal, QSize(int(std::ceil(measured.width())), int(std::ceil(measured.height()))));
         // Asked in turn and again, around the width it takes unbounded and well past it, as layouts ask.
-        const QList<int> widths{60, ideal.width() + 40, 140, ideal.width(), ideal.width() - 1,
-                                ideal.width() + 1, 60, 140, ideal.width() + 400, ideal.width()};
+        const QList<int> widths{
+            60,  ideal.width() + 40,  140,          ideal.width(), ideal.width() - 1, ideal.width() + 1, 60,
+            140, ideal.width() + 400, ideal.width()};
         for (int width : widths)
             QCOMPARE(view.heightForWidth(width),
                      int(std::ceil(ui::measureText(shown, style, width).height())));
@@ -308,6 +319,46 @@ void TestText::newWidthLaysOutAsNew()
     TextLayout changed(text, style, from);
     changed.setWidth(to);
     const TextLayout fresh(text, style, to);
+    compareLayouts(changed, fresh);
+}
+
+void TestText::newHeightLaysOutAsNew_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("lineLimit");
+    QTest::addColumn<qreal>("from");
+    QTest::addColumn<qreal>("to");
+    const qreal line = TextLayout(QString(), sized(14)).lineHeight();
+    QTest::newRow("whole, taller") << longText << 0 << 200.0 << 400.0;
+    QTest::newRow("whole, shorter and still whole") << longText << 0 << 400.0 << 4 * line;
+    QTest::newRow("whole, then cut") << longText << 0 << 400.0 << 2 * line;
+    QTest::newRow("cut, then whole") << longText << 0 << 2 * line << 400.0;
+    QTest::newRow("cut, then cut shorter") << longText << 0 << 3 * line << line;
+    QTest::newRow("cut by its line limit, taller") << longText << 2 << 400.0 << 800.0;
+    QTest::newRow("unbounded, then one line") << longText << 0 << TextLayout::unbounded << line;
+    QTest::newRow("one line, then lower than a line") << u"Reading"_qs << 0 << 200.0 << 2.0;
+}
+
+// A layout given a new height measures and draws as one made at that height.
+void TestText::newHeightLaysOutAsNew()
+{
+    QFETCH(QString, text);
+    QFETCH(int, lineLimit);
+    QFETCH(qreal, from);
+    QFETCH(qreal, to);
+    TextStyle style = sized(14);
+    if (lineLimit > 0)
+        style.lineLimit = lineLimit;
+    TextLayout changed(text, style, 200, from);
+    changed.setHeight(to);
+    const TextLayout fresh(text, style, 200, to);
+    compareLayouts(changed, fresh);
+}
+
+namespace {
+
+void compareLayouts(const TextLayout& changed, const TextLayout& fresh)
+{
     QCOMPARE(changed.size(), fresh.size());
     QCOMPARE(changed.lineCount(), fresh.lineCount());
     QCOMPARE(changed.isTruncated(), fresh.isTruncated());
@@ -321,6 +372,113 @@ void TestText::newWidthLaysOutAsNew()
         return image;
     };
     QCOMPARE(drawn(changed), drawn(fresh));
+}
+
+} // namespace
+
+void TestText::oneLineFitVouchesOnlyForOneLine_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("vouched");
+    QTest::newRow("word") << u"Reading"_qs << true;
+    QTest::newRow("kerned pairs") << u"AVAVAVAV To Ty Yo WAVE LT"_qs << true;
+    QTest::newRow("contextual forms") << u"-> <= != ffi fl 1/2 :-) x*y"_qs << true;
+    QTest::newRow("accents") << u"\u00c7a d\u00e9j\u00e0 \u00e9t\u00e9, \u0141\u00f3d\u017a"_qs << true;
+    QTest::newRow("widest glyphs") << QString(40, u'W') << true;
+    QTest::newRow("narrowest glyphs") << QString(40, u'i') << true;
+    QTest::newRow("spaces around") << u"  spaced  out  "_qs << true;
+    QTest::newRow("markup") << u"<b>bold</b> &amp;"_qs << true;
+    QTest::newRow("empty") << QString() << false;
+    QTest::newRow("line break") << u"one\ntwo"_qs << false;
+    QTest::newRow("tab") << u"one\ttwo"_qs << false;
+    QTest::newRow("soft hyphen") << u"hy\u00adphen"_qs << false;
+    QTest::newRow("right to left") << u"\u05e9\u05dc\u05d5\u05dd"_qs << false;
+    QTest::newRow("emoji") << u"Run \U0001F3C3"_qs << false;
+    QTest::newRow("combining mark") << u"e\u0301"_qs << false;
+    QTest::newRow("Chinese") << u"\u4e2d\u6587"_qs << false;
+}
+
+// What it vouches for stands on one line of its height, even in a box no wider than its bound.
+void TestText::oneLineFitVouchesOnlyForOneLine()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, vouched);
+    for (const ui::FontWeight weight : {ui::FontWeight::regular, ui::FontWeight::bold}) {
+        TextStyle style = sized(12);
+        style.weight = weight;
+        const ui::OneLineFit fit(style);
+        const std::optional<qreal> bound = fit.widthBound(text);
+        QCOMPARE(bound.has_value(), vouched);
+        if (!bound)
+            continue;
+        const TextLayout shaped(text, style, *bound);
+        QCOMPARE(shaped.lineCount(), 1);
+        QVERIFY(!shaped.isTruncated());
+        QCOMPARE(shaped.size().height(), fit.lineHeight());
+        QVERIFY2(shaped.size().width() < *bound,
+                 qPrintable(QStringLiteral("%1 of %2").arg(shaped.size().width()).arg(*bound)));
+    }
+}
+
+void TestText::vouchedTextLaysOutAsShaped_data()
+{
+    const TextStyle style = sized(14);
+    const qreal bound = *ui::OneLineFit(style).widthBound(u"Reading"_qs);
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<TextAlignment>("alignment");
+    QTest::addColumn<qreal>("from");
+    QTest::addColumn<qreal>("to");
+    const TextAlignment leading = TextAlignment::leading;
+    QTest::newRow("as given") << u"Reading"_qs << leading << 200.0 << 200.0;
+    QTest::newRow("at its bound") << u"Reading"_qs << leading << bound << bound;
+    QTest::newRow("below its bound") << u"Reading"_qs << leading << bound - 1 << bound - 1;
+    QTest::newRow("too narrow for it") << u"Reading"_qs << leading << 20.0 << 20.0;
+    QTest::newRow("centred") << u"Reading"_qs << TextAlignment::center << 200.0 << 200.0;
+    QTest::newRow("trailing, wider") << u"Reading"_qs << TextAlignment::trailing << 200.0 << 300.0;
+    QTest::newRow("wider") << u"Reading"_qs << leading << 200.0 << 400.0;
+    QTest::newRow("narrower, still vouched") << u"Reading"_qs << leading << 200.0 << bound;
+    QTest::newRow("narrowed past its bound") << u"Reading"_qs << leading << 200.0 << bound - 1;
+    QTest::newRow("narrowed to wrap") << u"Reading the notes"_qs << leading << 400.0 << 40.0;
+    QTest::newRow("unbounded") << u"Reading"_qs << leading << 200.0 << TextLayout::unbounded;
+    QTest::newRow("not vouched for") << u"\u05e9\u05dc\u05d5\u05dd"_qs << leading << 200.0 << 100.0;
+    QTest::newRow("long, wrapping") << longText << leading << 120.0 << 900.0;
+}
+
+// A text laid out unshaped because it certainly stands on one line knows its height at once, and measures
+// and draws as one shaped at once, at its width and at any other it is given.
+void TestText::vouchedTextLaysOutAsShaped()
+{
+    QFETCH(QString, text);
+    QFETCH(TextAlignment, alignment);
+    QFETCH(qreal, from);
+    QFETCH(qreal, to);
+    TextStyle style = sized(14);
+    style.alignment = alignment;
+    const ui::OneLineFit fit(style);
+    TextLayout vouched(text, from, fit);
+    const TextLayout shapedAtOnce(text, style, from);
+    QCOMPARE(vouched.height(), shapedAtOnce.size().height());
+    QCOMPARE(vouched.lineCount(), shapedAtOnce.lineCount());
+    QCOMPARE(vouched.lineHeight(), shapedAtOnce.lineHeight());
+    vouched.setWidth(to);
+    const TextLayout fresh(text, style, to);
+    QCOMPARE(vouched.height(), fresh.size().height());
+    QCOMPARE(vouched.lineCount(), fresh.lineCount());
+    QCOMPARE(vouched.isTruncated(), fresh.isTruncated());
+    QCOMPARE(vouched.size(), fresh.size());
+    for (int i = 0; i < fresh.lineCount(); ++i)
+        QCOMPARE(vouched.lineRect(i), fresh.lineRect(i));
+    const auto drawn = [](const TextLayout& layout) {
+        QImage image(1000, 120, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        layout.draw(painter, QPointF(10, 10), Qt::black);
+        return image;
+    };
+    // Drawn before anything else shapes it.
+    TextLayout drawnFirst(text, to, fit);
+    QCOMPARE(drawn(drawnFirst), drawn(fresh));
+    QCOMPARE(drawnFirst.size(), fresh.size());
 }
 
 QTEST_MAIN(TestText)
