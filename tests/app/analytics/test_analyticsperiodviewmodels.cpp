@@ -250,21 +250,24 @@ private Q_SLOTS:
         QVERIFY(model.summary() == f.expected(model));
     }
 
-    // Fifty saves in one turn of the event loop, as an event-log batch lands: one read in flight, one
-    // waiting.
-    void burstOfSavesCostsTwoReads()
+    // Fifty saves in one turn of the event loop, as an event-log batch lands: one pass in flight, one
+    // waiting, never a pass per save and never more than one whole read. The passes are updates from the
+    // named rows now, quick enough that the first may finish while the worker still hands over the burst's
+    // change notices, so a third pass can follow; the bound allows for that, not for a pass per save.
+    void burstOfSavesIsGathered()
     {
         Fixture f;
         AnalyticsOverviewContainerViewModel model(AnalyticsDateRange::weekly(), kWeek, kWeek.addDays(7),
                                                   f.services());
         QTRY_VERIFY(model.isLoaded());
         const int before = model.readCount();
+        const int wholeBefore = model.wholeReadCount();
         for (int i = 0; i < 50; ++i)
             f.add(sessionAt(u"s%1"_qs.arg(i, 2, 10, QLatin1Char('0')), kWeek.addSecs(i * 1800), 20));
         QTRY_VERIFY(loaded(model, 50));
         f.settle();
-        // The first save starts a read, unless the first read is still under way; the rest wait for one more.
-        QVERIFY2(model.readCount() - before <= 2,
+        // The first save starts a pass, unless the first read is still under way; the rest wait for one more.
+        QVERIFY2(model.readCount() - before <= 4 && model.wholeReadCount() - wholeBefore <= 1,
                  qPrintable(u"%1 reads, %2 whole, loaded with %3"_qs.arg(model.readCount() - before)
                                 .arg(model.wholeReadCount())
                                 .arg(before)));
