@@ -244,13 +244,16 @@ void BM_YearModelSaveBurst(benchmark::State& state)
     Store& s = filledStore();
     LiveYear live;
     const QDateTime first = kFirstDay.addYears(2);
-    // Counted across repetitions, which share the store: a second burst of the same ids would change nothing.
-    static int burstsSoFar = 0;
-    int burst = burstsSoFar;
+    // Each burst adds sessions of its own, also across repetitions over the one store: a second row with an
+    // id is refused, and the figures would wait for it for ever.
+    static int nextBurst = 0;
     qint64 worstLateMs = 0;
     int reads = 0;
+    int wholeReads = 0;
     for (auto _ : state) {
+        const int burst = nextBurst++;
         const int readsBefore = live.model->readCount();
+        const int wholeReadsBefore = live.model->wholeReadCount();
         const QString lastId = QStringLiteral("burst%1-199").arg(burst);
         std::atomic<qint64> lastSaveMs{-1};
         qint64 currentMs = -1;
@@ -292,10 +295,10 @@ void BM_YearModelSaveBurst(benchmark::State& state)
         QObject::disconnect(watch);
         state.SetIterationTime(double(currentMs - lastSaveMs) / 1000.0);
         reads += live.model->readCount() - readsBefore;
-        ++burst;
+        wholeReads += live.model->wholeReadCount() - wholeReadsBefore;
     }
-    burstsSoFar = burst;
     state.counters["reads_per_burst"] = double(reads) / double(state.iterations());
+    state.counters["whole_reads_per_burst"] = double(wholeReads) / double(state.iterations());
     state.counters["worst_late_ms"] = double(worstLateMs);
 }
 BENCHMARK(BM_YearModelSaveBurst)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -21,6 +21,8 @@ struct AnalyticsPeriodViewModel::Outcome
     std::optional<SessionStatisticSummary> summary; // none before the first figures
     std::optional<StoreError> error;
     quint64 version = 0;
+    bool declined = false;           // an update that only a whole read can make
+    PeriodSumsUpdate::Reread reread{}; // what an update read again
 };
 
 struct AnalyticsPeriodViewModel::Kept
@@ -64,10 +66,7 @@ AnalyticsPeriodViewModel::AnalyticsPeriodViewModel(const AnalyticsPeriodServices
 {
     m_kept->filter = services.menu.filter();
     m_kept->categories = std::make_shared<const ProjectSnapshot>(services.categories);
-    connect(&services.context, &Context::objectsDidChange, this, [this](const QStringList& entities) {
-        if (entities.contains(SessionTask::entityName()))
-            read();
-    });
+    connect(&services.context, &Context::objectRowsDidChange, this, &AnalyticsPeriodViewModel::rowsDidChange);
     connect(&services.menu, &AnalyticsMenu::projectIdsToHideChanged, this,
             &AnalyticsPeriodViewModel::summarise);
     connect(&services.menu, &AnalyticsMenu::sessionTaskTypeToHideChanged, this,
@@ -95,17 +94,81 @@ void AnalyticsPeriodViewModel::reset()
     m_sessions.cancel();
 }
 
+void AnalyticsPeriodViewModel::rowsDidChange(const ObjectChanges& changes)
+{
+    if (m_stopped || !changes.contains(SessionTask::entityName()))
+        return;
+    m_readWaiting = true;
+    const QHash<QString, ObjectChangeKind>* rows = changes.rows(SessionTask::entityName());
+    // A whole read in flight may have read the sums before such a change and the sessions after it.
+    if (!rows || m_working == Work::read) {
+        m_waitingWhole = true;
+    } else if (!m_waitingWhole) {
+        for (auto it = rows->cbegin(); it != rows->cend(); ++it) {
+            if (!m_waitingRows.contains(it.key()))
+                m_waitingRows.insert(it.key(), *it);
+        }
+        if (m_waitingRows.size() > maxUpdatedRows)
+            m_waitingWhole = true;
+    }
+    if (m_waitingWhole)
+        m_waitingRows.clear();
+    if (m_working == Work::update)
+        m_changedDuringUpdate = true;
+    if (m_working == Work::none)
+        readNext();
+}
+
+void AnalyticsPeriodViewModel::readNext()
+{
+    if (m_stopped || !std::exchange(m_readWaiting, false))
+        return;
+    const QHash<QString, ObjectChangeKind> rows = std::exchange(m_waitingRows, {});
+    if (std::exchange(m_waitingWhole, false) || !m_keptWhole)
+        read();
+    else
+        update(rows);
+}
+
+void AnalyticsPeriodViewModel::update(const QHash<QString, ObjectChangeKind>& rows)
+{
+    m_working = Work::update;
+    m_changedDuringUpdate = false;
+    ++m_readCount;
+    auto kept = m_kept;
+    Context* context = &m_services.worker.context();
+    auto now = std::make_shared<const ManualClock>(m_services.clock.now());
+    whenDone(m_services.worker.run([kept, context, now, rows, also = std::exchange(m_reread, {})] {
+        if (!kept->figures)
+            return Outcome{std::nullopt, std::nullopt, 0, true};
+        auto updated =
+            PeriodSumsUpdate::apply(*context, *now, kept->bounds, *kept->figures, kept->sessions, rows, also);
+        if (!updated) {
+            PeriodSums::logFailure(updated.error());
+            return Outcome{std::nullopt, updated.error(), 0};
+        }
+        if (!*updated)
+            return Outcome{std::nullopt, std::nullopt, 0, true};
+        // Each named row's id left the list before its row came back: ids distinct before stay distinct.
+        if (!kept->sessionIdsDistinct)
+            kept->sessionIdsDistinct = hasDistinctIds(kept->sessions);
+        Outcome outcome = kept->summarise();
+        outcome.reread = std::move(**updated);
+        return outcome;
+    }),
+             Step::update);
+}
+
 void AnalyticsPeriodViewModel::read()
 {
     if (m_stopped)
         return;
-    if (m_reading) {
-        m_readWaiting = true;
-        return;
-    }
-    m_reading = true;
+    m_working = Work::read;
+    m_keptWhole = false;
+    m_reread = {};
     m_readFailed = false;
     ++m_readCount;
+    ++m_wholeReadCount;
     auto kept = m_kept;
     Context* context = &m_services.worker.context();
     auto now = std::make_shared<const ManualClock>(m_services.clock.now());
@@ -191,15 +254,31 @@ void AnalyticsPeriodViewModel::deliver(const Outcome& outcome, Step step)
             Q_EMIT isLoadedChanged();
         }
     }
+    if (step == Step::update) {
+        if (outcome.declined || outcome.error) {
+            // The kept state lacks these changes now; only a whole read brings it back.
+            m_keptWhole = false;
+            m_readWaiting = m_readWaiting || outcome.declined;
+        } else if (m_changedDuringUpdate) {
+            m_reread = outcome.reread;
+        }
+        if (!outcome.error && !outcome.declined)
+            setLoadError(QString());
+        finishWork();
+        return;
+    }
     if (step != Step::sessions)
         return;
     if (!m_readFailed)
         setLoadError(QString());
-    m_reading = false;
-    if (m_readWaiting) {
-        m_readWaiting = false;
-        read();
-    }
+    m_keptWhole = !m_readFailed;
+    finishWork();
+}
+
+void AnalyticsPeriodViewModel::finishWork()
+{
+    m_working = Work::none;
+    readNext();
 }
 
 void AnalyticsPeriodViewModel::setLoadError(const QString& error)

@@ -2,7 +2,9 @@
 
 #include "app/analytics/AnalyticsPeriodBounds.h"
 #include "app/analytics/PeriodSums.h"
+#include "app/analytics/PeriodSumsUpdate.h"
 #include "app/analytics/types/SessionStatisticSummary.h"
+#include "platform/objectstore/ObjectChanges.h"
 
 #include <QFuture>
 #include <QObject>
@@ -30,10 +32,12 @@ struct AnalyticsPeriodServices
 
 // The summary of a shown period beside the one before it, kept current without the GUI thread reading the
 // store or summarising: the store's worker reads the period's sums and sessions, keeps them and summarises
-// them; the GUI thread holds the summary alone. A save of sessions on either context reads again, at most one
-// read in flight and one waiting, so a burst of saves costs two reads. A change of the filters or of the
-// categories summarises the kept sums again without reading. A failed read is reported (`loadError`) and
-// never shows as an empty period; a later one keeps the last good figures. GUI thread only.
+// them; the GUI thread holds the summary alone. A save of sessions on either context brings them up to date,
+// at most one read in flight and one waiting, so a burst of saves costs two reads: from the rows the saves
+// named when they are few and the kept state is known to be whole, otherwise by reading the period again. A
+// change of the filters or of the categories summarises the kept sums again without reading. A failed read
+// is reported (`loadError`) and never shows as an empty period; a later one keeps the last good figures. GUI
+// thread only.
 class AnalyticsPeriodViewModel : public QObject
 {
     Q_OBJECT
@@ -53,8 +57,13 @@ public:
     bool isLoaded() const { return m_isLoaded; }
     // The description of the last read's failure; empty after a good one.
     const QString& loadError() const { return m_loadError; }
-    // Reads of the store asked for so far.
+    // Reads of the store asked for so far, whole or of the changed rows.
     int readCount() const { return m_readCount; }
+    // Of those, the reads of the whole period.
+    int wholeReadCount() const { return m_wholeReadCount; }
+
+    // Beyond this many changed rows waiting, the period is read again whole.
+    static constexpr qsizetype maxUpdatedRows = 1000;
 
     // Stops everything: no read, no summary and no signal from now on.
     void reset();
@@ -72,9 +81,14 @@ protected:
 private:
     struct Kept;
     struct Outcome;
-    enum class Step { figures, sessions, summary };
+    enum class Step { figures, sessions, update, summary };
+    enum class Work { none, read, update };
 
+    void rowsDidChange(const ObjectChanges& changes);
+    void readNext();
     void read();
+    void update(const QHash<QString, ObjectChangeKind>& rows);
+    void finishWork();
     void summarise();
     void whenDone(const QFuture<Outcome>& future, Step step);
     void deliver(const Outcome& outcome, Step step);
@@ -87,11 +101,22 @@ private:
     SessionStatisticSummary m_summary;
     bool m_isLoaded = false;
     QString m_loadError;
-    bool m_reading = false;
+    Work m_working = Work::none;
+    // The changes heard of since the work in flight began: the rows they named, or unknown ones.
     bool m_readWaiting = false;
+    bool m_waitingWhole = false;
+    QHash<QString, ObjectChangeKind> m_waitingRows;
     bool m_readFailed = false; // a step of the read in flight failed
+    // The worker's kept state is that of the store but for the rows waiting: a whole read done that no change
+    // overlapped, and every update since done.
+    bool m_keptWhole = false;
+    bool m_changedDuringUpdate = false;
+    // What the next update reads again in any case: what the last one read while a change came, which it may
+    // have seen without this model knowing where the row was.
+    PeriodSumsUpdate::Reread m_reread;
     bool m_stopped = false;
     int m_readCount = 0;
+    int m_wholeReadCount = 0;
     quint64 m_lastVersion = 0; // of the kept state behind the summary shown
     QFuture<PeriodSums::SessionsResult> m_sessions;
 };

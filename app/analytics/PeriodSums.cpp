@@ -461,6 +461,22 @@ tl::expected<QList<SessionTask>, StoreError> PeriodSums::readSessionRows(Context
     return rows;
 }
 
+bool PeriodSums::listsSession(const QDateTime& start, const QDateTime& end, const QDateTime& startDate,
+                              const QDateTime& endDate)
+{
+    // The range query's three cases over stored milliseconds (its bound on the longest record only picks
+    // an index).
+    const qint64 s = start.toMSecsSinceEpoch();
+    const qint64 e = end.toMSecsSinceEpoch();
+    const qint64 from = startDate.toMSecsSinceEpoch();
+    const qint64 to = endDate.toMSecsSinceEpoch();
+    if (!((s >= from && s <= to) || (e >= from && e <= to) || (s <= from && e >= to)))
+        return false;
+    const auto window = breakdown::detail::window(startDate, endDate, true);
+    return hasPieceIn(start, end, window,
+                      {window.first.toMSecsSinceEpoch(), window.second.toMSecsSinceEpoch()});
+}
+
 QFuture<PeriodSums::SessionsResult> PeriodSums::readSessions(StoreWorker& worker, const Clock& clock,
                                                              const QDateTime& startDate,
                                                              const QDateTime& endDate)

@@ -57,6 +57,11 @@ public:
                                                                         const QDateTime& startDate,
                                                                         const QDateTime& endDate);
 
+    // Whether the period's session list holds a stored session from `start` to `end`: the range query for
+    // [startDate, endDate] finds it and it has a day piece in the period.
+    static bool listsSession(const QDateTime& start, const QDateTime& end, const QDateTime& startDate,
+                             const QDateTime& endDate);
+
     // Both reads queued on the worker at once, figures first; the clock is read now, on the caller's thread.
     // A failure is logged ("Failed to fetch data: ") and answered; never an empty result in its place.
     // Cancelling the sessions' future stops its decoding.

@@ -291,7 +291,8 @@ BaseSessionTaskCoreDataRepository::add(const SessionTaskStruct& task, const QStr
             else
                 row.bindBlob(8, meta);
             row.bindVariant(9, pauseSecond);
-        });
+        },
+        ObjectChange{ObjectChangeKind::inserted, task.id});
     if (!added)
         return tl::unexpected(SessionTaskError::fromStore(added.error()));
     return task;
@@ -346,7 +347,8 @@ BaseSessionTaskCoreDataRepository::write(const TemporarySessionTaskStructOptiona
                        "startDate = ?, endDate = ?, notes = ?, version = ?, pauseSecond = ? WHERE id = ?"),
         {toStoredText(changed.name), toStoredText(changed.projectId), toStoredText(changed.type),
          toStoredDate(changed.startDate), toStoredDate(changed.endDate), toStoredText(changed.notes),
-         toStoredText(changed.version), changed.storedPauseSecond(), toStoredText(task.id)});
+         toStoredText(changed.version), changed.storedPauseSecond(), toStoredText(task.id)},
+        ObjectChange{ObjectChangeKind::changed, task.id});
     if (!updated)
         return tl::unexpected(SessionTaskError::fromStore(updated.error()));
     return changed.toSessionTaskStruct(m_clock);
@@ -363,7 +365,7 @@ BaseSessionTaskCoreDataRepository::delete_(const QString& id)
     const SessionTaskStruct record = (*found)->toSessionTaskStruct(m_clock);
     auto deleted =
         m_context.change(SessionTask::entityName(), QStringLiteral("DELETE FROM SessionTask WHERE id = ?"),
-                         {toStoredText(id)});
+                         {toStoredText(id)}, ObjectChange{ObjectChangeKind::changed, id});
     if (!deleted)
         return tl::unexpected(SessionTaskError::fromStore(deleted.error()));
     return record;

@@ -111,7 +111,8 @@ StoreError Context::nativeError() const
 }
 
 tl::expected<int, StoreError> Context::changeBound(const QString& entity, const QString& sql,
-                                                   const Binder& bind)
+                                                   const Binder& bind,
+                                                   const std::optional<ObjectChange>& object)
 {
     if (!m_ticket) {
         if (auto begun = begin(); !begun)
@@ -133,8 +134,7 @@ tl::expected<int, StoreError> Context::changeBound(const QString& entity, const 
     sqlite3_clear_bindings(*statement);
     if (error)
         return tl::unexpected(afterFailure(*error));
-    if (rows > 0 && !m_changedEntities.contains(entity))
-        m_changedEntities << entity;
+    noteChange(entity, rows, object);
     return rows;
 }
 
@@ -212,7 +212,8 @@ tl::expected<void, StoreError> Context::fetch(const FetchRequest& request, const
 }
 
 tl::expected<int, StoreError> Context::change(const QString& entity, const QString& sql,
-                                              const QVariantList& arguments)
+                                              const QVariantList& arguments,
+                                              const std::optional<ObjectChange>& object)
 {
     if (!m_ticket) {
         if (auto begun = begin(); !begun)
@@ -223,8 +224,7 @@ tl::expected<int, StoreError> Context::change(const QString& entity, const QStri
         return tl::unexpected(afterFailure(query.error()));
     const int rows = (*query)->numRowsAffected();
     (*query)->finish();
-    if (rows > 0 && !m_changedEntities.contains(entity))
-        m_changedEntities << entity;
+    noteChange(entity, rows, object);
     return rows;
 }
 
@@ -266,10 +266,12 @@ tl::expected<void, StoreError> Context::save()
     (*committed)->finish();
     ++m_store->m_commits;
     const QStringList entities = m_changedEntities;
+    const ObjectChanges rows = m_changedRows;
     endTransaction();
     if (!entities.isEmpty()) {
-        m_store->didSave(this, entities);
+        m_store->didSave(this, entities, rows);
         Q_EMIT objectsDidChange(entities);
+        Q_EMIT objectRowsDidChange(rows);
     }
     return {};
 }
@@ -305,6 +307,7 @@ void Context::endTransaction()
         m_store->writeGate().release(*m_ticket);
     m_ticket.reset();
     m_changedEntities.clear();
+    m_changedRows.clear();
 }
 
 bool Context::transactionLost() const
@@ -312,9 +315,19 @@ bool Context::transactionLost() const
     return m_handle && sqlite3_get_autocommit(static_cast<sqlite3*>(m_handle)) != 0;
 }
 
-void Context::mergeChanges(const QStringList& entities)
+void Context::noteChange(const QString& entity, int rows, const std::optional<ObjectChange>& object)
+{
+    if (rows <= 0)
+        return;
+    if (!m_changedEntities.contains(entity))
+        m_changedEntities << entity;
+    m_changedRows.record(entity, object);
+}
+
+void Context::mergeChanges(const QStringList& entities, const ObjectChanges& changes)
 {
     Q_EMIT objectsDidChange(entities);
+    Q_EMIT objectRowsDidChange(changes);
 }
 
 } // namespace kairu

@@ -2,6 +2,7 @@
 
 #include "platform/objectstore/FetchRequest.h"
 #include "platform/objectstore/NativeStatement.h"
+#include "platform/objectstore/ObjectChanges.h"
 #include "platform/objectstore/StoreError.h"
 #include "platform/objectstore/WriteGate.h"
 
@@ -28,8 +29,8 @@ class ObjectStore;
 // One connection to the store, owned by the thread the object lives on; use it only there, or hand work
 // to it with `perform`. The first change opens a write transaction; `save` commits it and `rollback`
 // drops it. Reads on this context see its own pending changes; other contexts see them only after the
-// save. After a save that changed rows, `objectsDidChange` is emitted on this context at once and on
-// every other context of the store through its own event queue.
+// save. After a save that changed rows, `objectsDidChange` and `objectRowsDidChange` are emitted on this
+// context at once and on every other context of the store through its own event queue.
 class Context : public QObject
 {
     Q_OBJECT
@@ -51,14 +52,18 @@ public:
     tl::expected<void, StoreError> fetch(const FetchRequest& request, const QStringList& columns,
                                          const RowHandler& row);
     // Runs an INSERT, UPDATE or DELETE on `entity` inside this context's write transaction (opened now if
-    // needed) and gives the number of rows it changed; refused while the store is damaged. A failing
+    // needed) and gives the number of rows it changed; refused while the store is damaged. `object` names the
+    // row the statement changes, so observers can read that row alone; without it the entity's rows are
+    // unknown to them. A failing
     // statement leaves the rest of the transaction as it was, unless SQLite itself had to roll the
     // transaction back (then every pending change is gone, and the error says so).
     tl::expected<int, StoreError> change(const QString& entity, const QString& sql,
-                                         const QVariantList& arguments);
+                                         const QVariantList& arguments,
+                                         const std::optional<ObjectChange>& object = std::nullopt);
     // The same as `change` and `select`, with the values bound and read through SQLite's C API, for paths
     // that move many rows. The statement is prepared once per connection.
-    tl::expected<int, StoreError> changeBound(const QString& entity, const QString& sql, const Binder& bind);
+    tl::expected<int, StoreError> changeBound(const QString& entity, const QString& sql, const Binder& bind,
+                                              const std::optional<ObjectChange>& object = std::nullopt);
     tl::expected<void, StoreError> selectBound(const QString& sql, const Binder& bind,
                                                const NativeRowHandler& row);
     // Commits the pending changes; with none, does nothing. On failure the changes stay pending, except when
@@ -78,10 +83,13 @@ public:
 
 Q_SIGNALS:
     void objectsDidChange(const QStringList& entities);
+    // The same save, with the rows its writers named.
+    void objectRowsDidChange(const kairu::ObjectChanges& changes);
 
 private:
     friend class ObjectStore;
-    void mergeChanges(const QStringList& entities);
+    void mergeChanges(const QStringList& entities, const ObjectChanges& changes);
+    void noteChange(const QString& entity, int rows, const std::optional<ObjectChange>& object);
 
     tl::expected<void, StoreError> ensureOpen();
     tl::expected<QSqlQuery*, StoreError> prepared(const QString& sql);
@@ -102,6 +110,7 @@ private:
     QHash<QString, sqlite3_stmt*> m_nativeStatements;
     std::optional<WriteGate::Ticket> m_ticket;
     QStringList m_changedEntities;
+    ObjectChanges m_changedRows;
 };
 
 template <class F> auto Context::perform(F&& block) -> QFuture<std::invoke_result_t<std::decay_t<F>&>>

@@ -483,7 +483,7 @@ void ObjectStore::detach(Context* context)
     m_contexts.removeAll(context);
 }
 
-void ObjectStore::didSave(const Context* source, const QStringList& entities)
+void ObjectStore::didSave(const Context* source, const QStringList& entities, const ObjectChanges& changes)
 {
     // Under the lock a context cannot be destroyed between the check and the post; a posted call to a
     // context destroyed later is dropped by Qt with it.
@@ -492,7 +492,8 @@ void ObjectStore::didSave(const Context* source, const QStringList& entities)
         if (context == source)
             continue;
         QMetaObject::invokeMethod(
-            context, [context, entities] { context->mergeChanges(entities); }, Qt::QueuedConnection);
+            context, [context, entities, changes] { context->mergeChanges(entities, changes); },
+            Qt::QueuedConnection);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/objectstore/FaultInjector.h"
+#include "platform/objectstore/ObjectChanges.h"
 #include "platform/objectstore/Schema.h"
 #include "platform/objectstore/StoreError.h"
 #include "platform/objectstore/StoreIntegrity.h"
@@ -101,7 +102,7 @@ private:
     void attach(Context* context);
     void detach(Context* context);
     // Tells every other context, on its own thread, which entities `source` has just committed.
-    void didSave(const Context* source, const QStringList& entities);
+    void didSave(const Context* source, const QStringList& entities, const ObjectChanges& changes);
 
     QString m_path;
     Options m_options;

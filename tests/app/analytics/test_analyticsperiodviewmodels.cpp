@@ -250,21 +250,27 @@ private Q_SLOTS:
         QVERIFY(model.summary() == f.expected(model));
     }
 
-    // Fifty saves in one turn of the event loop, as an event-log batch lands: one read in flight, one
-    // waiting.
-    void burstOfSavesCostsTwoReads()
+    // Fifty saves in one turn of the event loop, as an event-log batch lands: one pass in flight, one
+    // waiting, never a pass per save and never more than one whole read. The passes are updates from the
+    // named rows now, quick enough that the first may finish while the worker still hands over the burst's
+    // change notices, so a third pass can follow; the bound allows for that, not for a pass per save.
+    void burstOfSavesIsGathered()
     {
         Fixture f;
         AnalyticsOverviewContainerViewModel model(AnalyticsDateRange::weekly(), kWeek, kWeek.addDays(7),
                                                   f.services());
         QTRY_VERIFY(model.isLoaded());
         const int before = model.readCount();
+        const int wholeBefore = model.wholeReadCount();
         for (int i = 0; i < 50; ++i)
             f.add(sessionAt(u"s%1"_qs.arg(i, 2, 10, QLatin1Char('0')), kWeek.addSecs(i * 1800), 20));
         QTRY_VERIFY(loaded(model, 50));
         f.settle();
-        // The first save starts a read, unless the first read is still under way; the rest wait for one more.
-        QVERIFY2(model.readCount() - before <= 2, qPrintable(QString::number(model.readCount() - before)));
+        // The first save starts a pass, unless the first read is still under way; the rest wait for one more.
+        QVERIFY2(model.readCount() - before <= 4 && model.wholeReadCount() - wholeBefore <= 1,
+                 qPrintable(u"%1 reads, %2 whole, loaded with %3"_qs.arg(model.readCount() - before)
+                                .arg(model.wholeReadCount())
+                                .arg(before)));
         QVERIFY(model.summary() == f.expected(model));
     }
 
@@ -299,6 +305,201 @@ private Q_SLOTS:
         f.settle();
         QCOMPARE(changed.count(), before);
         QCOMPARE(model.readCount(), 1);
+    }
+
+    // A save that names its rows updates the kept figures and sessions from those rows alone; the summary
+    // equals that of a fresh read of the period, whichever days and period the rows left or entered.
+    void namedRowsUpdateAsAWholeRead_data()
+    {
+        QTest::addColumn<int>(
+            "period"); // 0 the week, 1 from Monday 10:00 to Thursday 9:00, 2 across the autumn change
+        QTest::addColumn<QList<SessionTaskStruct>>("written");
+        QTest::addColumn<QStringList>("deleted");
+        const QDateTime tue = kWeek.addDays(1);
+        const auto moved = [](const QString& id, const QDateTime& start, int minutes,
+                              const QString& projectId = u"work"_qs, const QString& name = u"Write"_qs) {
+            return QList<SessionTaskStruct>{sessionAt(id, start, minutes, projectId, name)};
+        };
+        QTest::newRow("insert in the period")
+            << 0 << moved(u"new"_qs, tue.addSecs(14 * 3600), 50) << QStringList();
+        QTest::newRow("insert in the previous period")
+            << 0 << moved(u"new"_qs, kWeek.addDays(-5).addSecs(14 * 3600), 50) << QStringList();
+        QTest::newRow("insert the day after a night session")
+            << 0 << moved(u"new"_qs, kWeek.addDays(4).addSecs(10 * 3600), 50, u"read"_qs, u"Read"_qs)
+            << QStringList();
+        QTest::newRow("insert far away") << 0 << moved(u"new"_qs, local(2023, 1, 2, 9), 50) << QStringList();
+        QTest::newRow("edit to another day")
+            << 0 << moved(u"a"_qs, kWeek.addDays(3).addSecs(15 * 3600), 60) << QStringList();
+        QTest::newRow("edit within its day, earlier than the day's first")
+            << 0 << moved(u"b"_qs, kWeek.addDays(2).addSecs(7 * 3600), 30, u"read"_qs, u"Read"_qs)
+            << QStringList();
+        QTest::newRow("edit out into the previous period")
+            << 0 << moved(u"a"_qs, kWeek.addDays(-6).addSecs(9 * 3600), 60) << QStringList();
+        QTest::newRow("edit in from the previous period")
+            << 0 << moved(u"p"_qs, kWeek.addDays(4).addSecs(9 * 3600), 45) << QStringList();
+        QTest::newRow("edit in from far away")
+            << 0 << moved(u"far"_qs, kWeek.addDays(4).addSecs(11 * 3600), 45) << QStringList();
+        QTest::newRow("edit out to far away")
+            << 0 << moved(u"a"_qs, local(2023, 1, 2, 9), 60) << QStringList();
+        QTest::newRow("edit across midnight")
+            << 0 << moved(u"a"_qs, tue.addSecs(23 * 3600), 120) << QStringList();
+        QTest::newRow("edit a night session to end a day later")
+            << 0 << moved(u"x"_qs, kWeek.addDays(3).addSecs(23 * 3600 + 1800), 27 * 60) << QStringList();
+        QTest::newRow("edit the boundary session into the period")
+            << 0 << moved(u"edge"_qs, kWeek.addSecs(3600), 60) << QStringList();
+        QTest::newRow("edit to start exactly at the end")
+            << 0 << moved(u"a"_qs, kWeek.addDays(7), 60) << QStringList();
+        QTest::newRow("category change")
+            << 0 << moved(u"b"_qs, kWeek.addDays(2).addSecs(10 * 3600), 30) << QStringList();
+        QTest::newRow("rename") << 0 << moved(u"a"_qs, tue.addSecs(9 * 3600), 60, u"work"_qs, u"Plan"_qs)
+                                << QStringList();
+        QTest::newRow("delete in the period") << 0 << QList<SessionTaskStruct>() << QStringList{u"a"_qs};
+        QTest::newRow("delete the night session") << 0 << QList<SessionTaskStruct>() << QStringList{u"x"_qs};
+        QTest::newRow("delete in the previous period")
+            << 0 << QList<SessionTaskStruct>() << QStringList{u"p"_qs};
+        QTest::newRow("delete the boundary session")
+            << 0 << QList<SessionTaskStruct>() << QStringList{u"edge"_qs};
+        QList<SessionTaskStruct> several = moved(u"new"_qs, tue.addSecs(8 * 3600), 20);
+        several << sessionAt(u"b"_qs, kWeek.addDays(-2).addSecs(10 * 3600), 30, u"read"_qs, u"Read"_qs)
+                << sessionAt(u"p"_qs, tue.addSecs(9 * 3600), 45, u"read"_qs, u"Read"_qs);
+        QTest::newRow("several in one save") << 0 << several << QStringList{u"x"_qs};
+        QTest::newRow("partial days: edit out of the first morning")
+            << 1 << moved(u"b"_qs, kWeek.addSecs(8 * 3600), 30) << QStringList();
+        QTest::newRow("partial days: edit into the last morning")
+            << 1 << moved(u"a"_qs, kWeek.addDays(3).addSecs(8 * 3600), 30) << QStringList();
+        QTest::newRow("clock change: insert on the long day")
+            << 2 << moved(u"new"_qs, local(2024, 10, 27, 2, 30), 90) << QStringList();
+        QTest::newRow("clock change: edit onto the long day")
+            << 2 << moved(u"fall"_qs, local(2024, 10, 27, 1, 30), 150) << QStringList();
+    }
+    void namedRowsUpdateAsAWholeRead()
+    {
+        QFETCH(int, period);
+        QFETCH(QList<SessionTaskStruct>, written);
+        QFETCH(QStringList, deleted);
+        Fixture f;
+        const QDateTime tue = kWeek.addDays(1);
+        for (const SessionTaskStruct& session :
+             {sessionAt(u"a"_qs, tue.addSecs(9 * 3600), 60, u"work"_qs, u"Write"_qs,
+                        SessionTaskType::fullFocus, {{10, 5}}),
+              sessionAt(u"a2"_qs, tue.addSecs(9 * 3600), 20, u"work"_qs, u"Write"_qs),
+              sessionAt(u"b"_qs, kWeek.addDays(2).addSecs(10 * 3600), 30, u"read"_qs, u"Read"_qs),
+              sessionAt(u"m"_qs, kWeek.addSecs(11 * 3600), 30, u"read"_qs, u"Read"_qs),
+              sessionAt(u"t"_qs, kWeek.addDays(3).addSecs(8 * 3600 + 1800), 30, u"work"_qs, u"Write"_qs,
+                        SessionTaskType::rest),
+              sessionAt(u"p"_qs, kWeek.addDays(-4).addSecs(9 * 3600), 45),
+              sessionAt(u"x"_qs, kWeek.addDays(3).addSecs(23 * 3600 + 1800), 60, u"read"_qs, u"Read"_qs),
+              sessionAt(u"edge"_qs, kWeek.addSecs(-3600), 120),
+              sessionAt(u"far"_qs, local(2023, 3, 1, 9), 30),
+              sessionAt(u"fall"_qs, local(2024, 10, 26, 9), 30)})
+            f.add(session);
+        const auto make = [&f, period] {
+            if (period == 1)
+                return std::make_unique<AnalyticsOverviewContainerViewModel>(
+                    AnalyticsDateRange::daily(), kWeek.addSecs(10 * 3600), kWeek.addDays(3).addSecs(9 * 3600),
+                    f.services());
+            const QDateTime first = period == 2 ? local(2024, 10, 21) : kWeek;
+            return std::make_unique<AnalyticsOverviewContainerViewModel>(AnalyticsDateRange::weekly(), first,
+                                                                         first.addDays(7), f.services());
+        };
+        auto model = make();
+        // Its sessions in: a save before then would read the period whole again.
+        QTRY_VERIFY(!model->summary().filteredSt.isEmpty());
+        f.settle();
+        const int wholeReads = model->wholeReadCount();
+        const int reads = model->readCount();
+        QSignalSpy changed(model.get(), &AnalyticsPeriodViewModel::summaryChanged);
+
+        for (const SessionTaskStruct& session : written) {
+            if (f.repo.get(session.id)) {
+                TemporarySessionTaskStructOptional fields{session.id};
+                fields.name = session.name;
+                fields.projectId = session.projectId;
+                fields.type = session.type;
+                fields.startDate = session.startDate;
+                fields.endDate = session.endDate;
+                QVERIFY(f.repo.updateFields(fields, u"2"_qs));
+            } else {
+                QVERIFY(f.repo.add(session, u"1"_qs));
+            }
+        }
+        for (const QString& id : deleted)
+            QVERIFY(f.repo.delete_(id));
+        QVERIFY(f.context.save());
+        const SessionStatisticSummary expected = f.expected(*model);
+        QTRY_VERIFY(model->summary() == expected);
+        f.settle();
+        QVERIFY(model->summary() == expected);
+        QVERIFY(model->loadError().isEmpty());
+        QCOMPARE(model->readCount(), reads + 1);
+        QCOMPARE(model->wholeReadCount(), wholeReads);
+        QVERIFY(changed.count() <= 1);
+
+        auto fresh = make();
+        QTRY_VERIFY(fresh->summary() == expected);
+        QCOMPARE(fresh->wholeReadCount(), 1);
+    }
+
+    // A row saved before an update reads the store, yet heard of only after it began, may be counted where
+    // the update found it: the next update sums that day again, so a row that moved on, or a new row, counts
+    // once.
+    void aRowSavedWhileAnUpdateReadsIsCountedOnce_data()
+    {
+        QTest::addColumn<bool>("inserted");
+        QTest::newRow("moved on") << false;
+        QTest::newRow("new") << true;
+    }
+    void aRowSavedWhileAnUpdateReadsIsCountedOnce()
+    {
+        QFETCH(bool, inserted);
+        Fixture f;
+        const QDateTime tue = kWeek.addDays(1);
+        f.add(sessionAt(u"a"_qs, kWeek.addSecs(9 * 3600), 60));
+        f.add(sessionAt(u"b"_qs, kWeek.addDays(2).addSecs(9 * 3600), 30, u"read"_qs, u"Read"_qs));
+        AnalyticsOverviewContainerViewModel model(AnalyticsDateRange::weekly(), kWeek, kWeek.addDays(7),
+                                                  f.services());
+        QTRY_VERIFY(loaded(model, 2));
+        f.settle();
+        const auto move = [](BaseSessionTaskCoreDataRepository& repo, Context& context, const QString& id,
+                             const QDateTime& start) {
+            TemporarySessionTaskStructOptional fields{id};
+            fields.startDate = start;
+            fields.endDate = start.addSecs(1800);
+            return repo.updateFields(fields, u"2"_qs).has_value() && context.save().has_value();
+        };
+
+        // The worker saves "a" on Tuesday, then the update for "b" moved to Tuesday reads; the worker's save
+        // is heard of later.
+        QSemaphore holdFirst;
+        QSemaphore reached;
+        QSemaphore holdSecond;
+        f.worker.run([&holdFirst] { holdFirst.acquire(); });
+        auto savedOnTuesday = f.worker.run([&f, &move, inserted, tue] {
+            BaseSessionTaskCoreDataRepository repo(f.worker.context(), f.clock);
+            if (!inserted)
+                return move(repo, f.worker.context(), u"a"_qs, tue.addSecs(10 * 3600));
+            return repo.add(sessionAt(u"y"_qs, tue.addSecs(10 * 3600), 30), u"1"_qs).has_value() &&
+                   f.worker.context().save().has_value();
+        });
+        QVERIFY(move(f.repo, f.context, u"b"_qs, tue.addSecs(14 * 3600)));
+        f.worker.run([&reached, &holdSecond] {
+            reached.release();
+            holdSecond.acquire();
+        });
+        holdFirst.release();
+        reached.acquire();
+        QVERIFY(savedOnTuesday.result());
+        // Then "a" moves on to Thursday before this model hears of Tuesday.
+        if (!inserted)
+            QVERIFY(move(f.repo, f.context, u"a"_qs, kWeek.addDays(3).addSecs(10 * 3600)));
+        holdSecond.release();
+
+        const SessionStatisticSummary expected = f.expected(model);
+        QTRY_VERIFY(model.summary() == expected);
+        f.settle();
+        f.settle();
+        QVERIFY(model.summary() == expected);
+        QCOMPARE(model.wholeReadCount(), 1);
     }
 
     // After reset() nothing the store, the filters or the categories do reaches the model.
@@ -374,7 +575,7 @@ private Q_SLOTS:
         QVERIFY(model.loadError().isEmpty());
         const SessionStatisticSummary good = model.summary();
 
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^Failed to fetch data: "_qs));
+        // The save names its row: the failure comes from reading that row alone.
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^Failed to fetch data: "_qs));
         f.worker.run([&hold] { hold.acquire(); });
         f.add(sessionAt(u"c"_qs, kWeek.addSecs(13 * 3600), 30));
@@ -386,6 +587,14 @@ private Q_SLOTS:
         QVERIFY(model.isLoaded());
         QVERIFY(model.summary() == good);
         QCOMPARE(model.readCount(), 3);
+
+        // The kept figures lack "c" now: the next save reads the period whole.
+        const int wholeReads = model.wholeReadCount();
+        f.add(sessionAt(u"d"_qs, kWeek.addSecs(15 * 3600), 30));
+        QTRY_VERIFY(loaded(model, 4));
+        QVERIFY(model.loadError().isEmpty());
+        QCOMPARE(model.wholeReadCount(), wholeReads + 1);
+        QVERIFY(model.summary() == f.expected(model));
     }
 };
 

@@ -246,6 +246,86 @@ private Q_SLOTS:
         QCOMPARE(mainSpy.count(), expected);
     }
 
+    // A save tells which rows its writers named, to its own observers and to the other contexts'; a
+    // statement that names no row leaves the entity's rows unknown, and rolled back changes are not told.
+    void savesTellTheRowsTheirWritersNamed_data()
+    {
+        QTest::addColumn<QStringList>("statements"); // "insert a", "update a", "unnamed", "rollback"
+        QTest::addColumn<QStringList>("inserted");
+        QTest::addColumn<QStringList>("changed");
+        QTest::addColumn<bool>("unknown");
+        QTest::newRow("insert") << QStringList{u"insert a"_qs} << QStringList{u"a"_qs} << QStringList()
+                                << false;
+        QTest::newRow("update") << QStringList{u"insert a"_qs, u"save"_qs, u"update a"_qs} << QStringList()
+                                << QStringList{u"a"_qs} << false;
+        QTest::newRow("inserted, then updated")
+            << QStringList{u"insert a"_qs, u"update a"_qs} << QStringList{u"a"_qs} << QStringList() << false;
+        QTest::newRow("two rows") << QStringList{u"insert a"_qs, u"save"_qs, u"update a"_qs, u"insert b"_qs}
+                                  << QStringList{u"b"_qs} << QStringList{u"a"_qs} << false;
+        QTest::newRow("one statement naming no row")
+            << QStringList{u"insert a"_qs, u"unnamed"_qs} << QStringList() << QStringList() << true;
+        QTest::newRow("after a rollback") << QStringList{u"insert r"_qs, u"rollback"_qs, u"insert a"_qs}
+                                          << QStringList{u"a"_qs} << QStringList() << false;
+        QTest::newRow("named change of no row") << QStringList{u"insert a"_qs, u"save"_qs, u"update none"_qs}
+                                                << QStringList() << QStringList() << false;
+    }
+    void savesTellTheRowsTheirWritersNamed()
+    {
+        QFETCH(QStringList, statements);
+        QFETCH(QStringList, inserted);
+        QFETCH(QStringList, changed);
+        QFETCH(bool, unknown);
+        StoreWorker worker(m_store);
+        Context main(m_store);
+        QList<ObjectChanges> toldMain;
+        QList<ObjectChanges> toldWorker;
+        QObject::connect(&main, &Context::objectRowsDidChange,
+                         [&toldMain](const ObjectChanges& changes) { toldMain << changes; });
+        QObject::connect(
+            &worker.context(), &Context::objectRowsDidChange, worker.context().thread(),
+            [&toldWorker](const ObjectChanges& changes) { toldWorker << changes; }, Qt::DirectConnection);
+        for (const QString& statement : statements) {
+            const QString id = statement.section(u' ', 1);
+            if (statement == u"save") {
+                QVERIFY(main.save());
+                waitFor(worker.run([] { return 0; }));
+                toldMain.clear();
+                toldWorker.clear();
+            } else if (statement == u"rollback") {
+                main.rollback();
+            } else if (statement == u"unnamed") {
+                QVERIFY(main.change(u"Item"_qs, u"UPDATE Item SET name = 'x'"_qs, {}));
+            } else if (statement.startsWith(u"insert")) {
+                QVERIFY(main.change(u"Item"_qs, u"INSERT INTO Item (id) VALUES (?)"_qs, {id},
+                                    ObjectChange{ObjectChangeKind::inserted, id}));
+            } else {
+                QVERIFY(main.change(u"Item"_qs, u"UPDATE Item SET name = 'y' WHERE id = ?"_qs, {id},
+                                    ObjectChange{ObjectChangeKind::changed, id}));
+            }
+        }
+        QVERIFY(main.save());
+        waitFor(worker.run([] { return 0; })); // the notification was queued before this job
+        const bool told = unknown || !inserted.isEmpty() || !changed.isEmpty();
+        QCOMPARE(toldMain.size(), told ? 1 : 0);
+        QCOMPARE(toldWorker.size(), told ? 1 : 0);
+        if (!told)
+            return;
+        QVERIFY(toldMain.first() == toldWorker.first());
+        const ObjectChanges& changes = toldMain.first();
+        QVERIFY(changes.contains(u"Item"_qs));
+        QVERIFY(!changes.contains(u"Tag"_qs));
+        const QHash<QString, ObjectChangeKind>* rows = changes.rows(u"Item"_qs);
+        QCOMPARE(rows == nullptr, unknown);
+        if (unknown)
+            return;
+        QHash<QString, ObjectChangeKind> expected;
+        for (const QString& id : inserted)
+            expected.insert(id, ObjectChangeKind::inserted);
+        for (const QString& id : changed)
+            expected.insert(id, ObjectChangeKind::changed);
+        QCOMPARE(*rows, expected);
+    }
+
     void backgroundWriteIsSeenByMainOnlyAfterSave()
     {
         StoreWorker worker(m_store);
