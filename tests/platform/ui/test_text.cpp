@@ -19,6 +19,7 @@ const QString longText =
 
 // Fails the test unless both layouts measure and draw the same.
 void compareLayouts(const TextLayout& changed, const TextLayout& fresh);
+QImage drawn(const TextLayout& layout);
 
 TextStyle sized(qreal size)
 {
@@ -357,6 +358,15 @@ void TestText::newHeightLaysOutAsNew()
 
 namespace {
 
+QImage drawn(const TextLayout& layout)
+{
+    QImage image(1000, 120, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    layout.draw(painter, QPointF(10, 10), Qt::black);
+    return image;
+}
+
 void compareLayouts(const TextLayout& changed, const TextLayout& fresh)
 {
     QCOMPARE(changed.size(), fresh.size());
@@ -364,13 +374,6 @@ void compareLayouts(const TextLayout& changed, const TextLayout& fresh)
     QCOMPARE(changed.isTruncated(), fresh.isTruncated());
     for (int i = 0; i < fresh.lineCount(); ++i)
         QCOMPARE(changed.lineRect(i), fresh.lineRect(i));
-    const auto drawn = [](const TextLayout& layout) {
-        QImage image(1000, 120, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        layout.draw(painter, QPointF(10, 10), Qt::black);
-        return image;
-    };
     QCOMPARE(drawn(changed), drawn(fresh));
 }
 
@@ -463,18 +466,7 @@ void TestText::vouchedTextLaysOutAsShaped()
     vouched.setWidth(to);
     const TextLayout fresh(text, style, to);
     QCOMPARE(vouched.height(), fresh.size().height());
-    QCOMPARE(vouched.lineCount(), fresh.lineCount());
-    QCOMPARE(vouched.isTruncated(), fresh.isTruncated());
-    QCOMPARE(vouched.size(), fresh.size());
-    for (int i = 0; i < fresh.lineCount(); ++i)
-        QCOMPARE(vouched.lineRect(i), fresh.lineRect(i));
-    const auto drawn = [](const TextLayout& layout) {
-        QImage image(1000, 120, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        layout.draw(painter, QPointF(10, 10), Qt::black);
-        return image;
-    };
+    compareLayouts(vouched, fresh);
     // Drawn before anything else shapes it.
     TextLayout drawnFirst(text, to, fit);
     QCOMPARE(drawn(drawnFirst), drawn(fresh));
