@@ -437,7 +437,8 @@ void fillBarsTogether(QPainter& painter, const QList<QPair<int, QRectF>>& bars,
         const GradientRows gradient = *GradientRows::of(logical, bar);
         for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
             const QRgb colour = gradient.colour(*fill.table, y);
-            const double rowShare = shareOf(shape, y, false);
+            // Rows between the first and the last are whole.
+            const double rowShare = y == pixels.top() || y == pixels.bottom() ? shareOf(shape, y, false) : 1.0;
             QRgb* row = line(y) + left;
             for (int x = 0; x < width; ++x) {
                 const QRgb shown =
