@@ -30,8 +30,11 @@ void CalendarPauseMarkers::setMarkers(QList<NewCalendarBlocksGeometry::PauseMark
     const QRect box = bounds(m_markers).toAlignedRect();
     m_origin = box.topLeft();
     m_labels.clear();
-    for (const auto& marker : m_markers)
+    m_bars.clear();
+    for (const auto& marker : m_markers) {
         m_labels.emplace_back(marker.text, NewCalendarBlocksGeometry::markerLabelStyle());
+        m_bars.push_back(ui::continuousRoundedRect(marker.bar, CONSTANT::CORNER_RADIUS::MD));
+    }
     m_icons.assign(m_markers.size(), std::nullopt);
     setGeometry(box);
     update();
@@ -47,7 +50,7 @@ void CalendarPauseMarkers::paintEvent(QPaintEvent*)
     for (std::size_t i = 0; i < m_labels.size(); ++i) {
         const auto& marker = m_markers[qsizetype(i)];
         const QColor color = marker.color.resolved(dark);
-        painter.fillPath(ui::continuousRoundedRect(marker.bar, CONSTANT::CORNER_RADIUS::MD), color);
+        painter.fillPath(m_bars[i], color);
         std::optional<KeptIcon>& icon = m_icons[i];
         if (!icon || icon->tint != color || icon->ratio != ratio)
             icon = KeptIcon{color, ratio,

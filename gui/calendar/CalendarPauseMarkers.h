@@ -4,6 +4,7 @@
 #include "platform/ui/TextLayout.h"
 
 #include <QList>
+#include <QPainterPath>
 #include <QPixmap>
 #include <QWidget>
 #include <optional>
@@ -36,6 +37,8 @@ private:
     QPointF m_origin;
     // The labels laid out, one per marker: a drag over a busy day repaints the markers on every frame.
     std::vector<ui::TextLayout> m_labels;
+    // The bars' outlines, made once per set of markers rather than on every paint.
+    std::vector<QPainterPath> m_bars;
     // Their icons as last drawn, in a tint and at a pixel ratio: looking one up costs more than drawing it.
     struct KeptIcon
     {

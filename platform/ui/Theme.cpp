@@ -112,6 +112,10 @@ void Theme::refresh()
 Appearance Theme::appearanceOf(const QWidget* widget)
 {
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        // Asked on every paint: the list of a widget's own properties is mostly empty, where property() would
+        // first search the class's declared ones by name.
+        if (!w->dynamicPropertyNames().contains(forcedProperty))
+            continue;
         const QVariant forced = w->property(forcedProperty);
         if (forced.isValid())
             return forced.toBool() ? Appearance::dark : Appearance::light;
