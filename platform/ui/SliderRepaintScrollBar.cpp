@@ -26,8 +26,10 @@ QRect SliderRepaintScrollBar::subControl(int control) const
 
 void SliderRepaintScrollBar::sliderChange(SliderChange change)
 {
-    // Bars that fade in and out on scrolling (a style hint) show themselves through the base class.
-    if (change != SliderValueChange || !m_shownSlider.isValid() ||
+    // Bars that fade in and out on scrolling (a style hint) show themselves through the base class; a bar
+    // that starts or stops scrolling anything may look different all over.
+    const bool moved = change == SliderValueChange || change == SliderRangeChange;
+    if (!moved || !m_shownSlider.isValid() || (minimum() < maximum()) != m_shownScrolls ||
         style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, this)) {
         QScrollBar::sliderChange(change);
         return;
@@ -35,8 +37,7 @@ void SliderRepaintScrollBar::sliderChange(SliderChange change)
     const QMargins reach(sliderReach, sliderReach, sliderReach, sliderReach);
     QRegion changed = QRegion(m_shownSlider.marginsAdded(reach)) |
                       subControl(QStyle::SC_ScrollBarSlider).marginsAdded(reach);
-    const auto atEnd = [this](int value) { return value == minimum() || value == maximum(); };
-    if (atEnd(m_shownValue) || atEnd(value()))
+    if ((value() == minimum()) != m_shownAtStart || (value() == maximum()) != m_shownAtEnd)
         changed |= QRegion(subControl(QStyle::SC_ScrollBarSubLine)) | subControl(QStyle::SC_ScrollBarAddLine);
     update(changed);
 }
@@ -45,7 +46,9 @@ void SliderRepaintScrollBar::paintEvent(QPaintEvent* event)
 {
     QScrollBar::paintEvent(event);
     m_shownSlider = subControl(QStyle::SC_ScrollBarSlider);
-    m_shownValue = value();
+    m_shownAtStart = value() == minimum();
+    m_shownAtEnd = value() == maximum();
+    m_shownScrolls = minimum() < maximum();
 }
 
 } // namespace kairu::ui

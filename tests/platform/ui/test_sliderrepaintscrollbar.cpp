@@ -5,8 +5,11 @@
 #include <QCoreApplication>
 #include <QScreen>
 #include <QSemaphore>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <QWindow>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -52,12 +55,6 @@ struct Pair
             QRect(vertical ? QPoint(size.width() + 30, 10) : QPoint(10, size.height() + 30), size));
     }
 
-    void setValue(int value)
-    {
-        for (QScrollBar* bar : {plain, ours})
-            bar->setValue(value);
-    }
-
     // Once both bars have painted since `plainPaints` and `ourPaints`: whether they show the same.
     bool showAlikeAfterPaints(int plainPaints, int ourPaints) const
     {
@@ -93,38 +90,74 @@ private Q_SLOTS:
     void pageStepsLeaveTheSharedPoolAlone();
 };
 
+// A move: the bar's maximum and value.
+QPoint move(int maximum, int value)
+{
+    return QPoint(maximum, value);
+}
+
 void TestSliderRepaintScrollBar::showsWhatAPlainBarShows_data()
 {
+    QTest::addColumn<QString>("style"); // empty: the application's
     QTest::addColumn<Qt::Orientation>("orientation");
-    QTest::addColumn<int>("maximum");
-    QTest::addColumn<QList<QList<int>>>("moves"); // each group set before one paint
-    QTest::newRow("long list, a page (a pixel) at a time")
-        << Qt::Vertical << 699'300 << QList<QList<int>>{{700},     {1400},    {2100},    {2800}, {3500},
-                                                        {350'000}, {699'300}, {698'600}, {0},    {700}};
-    QTest::newRow("two moves before a paint")
-        << Qt::Vertical << 699'300
-        << QList<QList<int>>{{700, 1400}, {350'000, 2100}, {0, 699'300}, {1400, 700}};
+    QTest::addColumn<QList<QList<QPoint>>>("moves"); // each group set before one paint
+    constexpr int year = 699'300;
+    const QList<QList<QPoint>> pageByPage{{move(year, 700)},  {move(year, 1400)},    {move(year, 2100)},
+                                          {move(year, 2800)}, {move(year, 3500)},    {move(year, 350'000)},
+                                          {move(year, year)}, {move(year, 698'600)}, {move(year, 0)},
+                                          {move(year, 700)}};
+    const QList<QList<QPoint>> startsAndStops{
+        {move(3000, 1400)}, {move(0, 0)}, {move(3000, 0)}, {move(3000, 700)}};
+    QTest::newRow("long list, a page (a pixel) at a time") << QString() << Qt::Vertical << pageByPage;
+    // Another style draws another slider.
+    QTest::newRow("Windows style, a page at a time")
+        << QStringLiteral("Windows") << Qt::Vertical << pageByPage;
+    QTest::newRow("two moves before a paint") << QString() << Qt::Vertical
+                                              << QList<QList<QPoint>>{{move(year, 700), move(year, 1400)},
+                                                                      {move(year, 350'000), move(year, 2100)},
+                                                                      {move(year, 0), move(year, year)},
+                                                                      {move(year, 1400), move(year, 700)}};
     QTest::newRow("short list: the slider moves far")
-        << Qt::Vertical << 3000 << QList<QList<int>>{{700}, {1400}, {3000}, {2300}, {0}, {1000}};
-    QTest::newRow("horizontal") << Qt::Horizontal << 3000 << QList<QList<int>>{{700}, {3000}, {0}, {1400}};
+        << QString() << Qt::Vertical
+        << QList<QList<QPoint>>{{move(3000, 700)},  {move(3000, 1400)}, {move(3000, 3000)},
+                                {move(3000, 2300)}, {move(3000, 0)},    {move(3000, 1000)}};
+    // Sections measured taller or shorter than estimated.
+    QTest::newRow("range grows and shrinks")
+        << QString() << Qt::Vertical
+        << QList<QList<QPoint>>{{move(year, 350'000)},        {move(year + 5000, 350'000)},
+                                {move(year - 9000, 350'000)}, {move(400'000, 400'000)},
+                                {move(420'000, 400'000)},     {move(5000, 2000)}};
+    QTest::newRow("stops and starts scrolling") << QString() << Qt::Vertical << startsAndStops;
+    QTest::newRow("horizontal") << QString() << Qt::Horizontal
+                                << QList<QList<QPoint>>{{move(3000, 700)},
+                                                        {move(3000, 3000)},
+                                                        {move(3000, 0)},
+                                                        {move(6000, 1400)}};
 }
 
 // After every move, on screen pixel for pixel: the old slider gone, the new one drawn, the arrows as at an
 // end or not.
 void TestSliderRepaintScrollBar::showsWhatAPlainBarShows()
 {
+    QFETCH(QString, style);
     QFETCH(Qt::Orientation, orientation);
-    QFETCH(int, maximum);
-    QFETCH(QList<QList<int>>, moves);
-    Pair pair(orientation, orientation == Qt::Vertical ? QSize(16, 700) : QSize(600, 16), maximum);
+    QFETCH(QList<QList<QPoint>>, moves);
+    const std::unique_ptr<QStyle> own(style.isEmpty() ? nullptr : QStyleFactory::create(style));
+    Pair pair(orientation, orientation == Qt::Vertical ? QSize(16, 700) : QSize(600, 16), moves[0][0].x());
+    if (own)
+        for (QScrollBar* bar : {pair.plain, pair.ours})
+            bar->setStyle(own.get());
     pair.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&pair.window));
     QTRY_COMPARE(pair.onScreen(pair.ours), pair.onScreen(pair.plain));
-    for (const QList<int>& values : moves) {
+    for (const QList<QPoint>& group : moves) {
         const int plainPaints = pair.plainCount.paints;
         const int ourPaints = pair.ourCount.paints;
-        for (const int value : values)
-            pair.setValue(value);
+        for (const QPoint& step : group)
+            for (QScrollBar* bar : {pair.plain, pair.ours}) {
+                bar->setMaximum(step.x());
+                bar->setValue(step.y());
+            }
         QTRY_VERIFY(pair.showAlikeAfterPaints(plainPaints, ourPaints));
     }
 }
