@@ -4,6 +4,7 @@
 #include "app/design/Palette.h"
 #include "app/model/Localization.h"
 #include "app/model/date/ConvertSecondToHHMM.h"
+#include "gui/analytics/GradientColorTable.h"
 #include "gui/design/DottedLine.h"
 #include "platform/ui/Anim.h"
 #include "platform/ui/Fonts.h"
@@ -250,62 +251,28 @@ void drawBar(QPainter& painter, const QRectF& bar, double radius, const BarData&
     fillBar(painter, bar, radius, gradient, scale);
 }
 
-// The raster engine looks a gradient's colour up in a table of this many entries, which it keeps for a few
-// dozen gradients only and builds anew for any other: most of what a frame of hundreds of moving bars costs.
-constexpr int gradientSteps = 1024;
+// The raster engine looks a gradient's colour up in a table, which it keeps for a few dozen gradients only
+// and builds anew for any other: most of what a frame of hundreds of moving bars costs.
+constexpr int gradientSteps = gradientColorTableSize;
 constexpr int gradientFixedBits = 8; // the fraction of the engine's fixed-point position in the table
 
-// The engine's own tables for `stops`, read back from strips it fills with them one under another, one
-// painter for all: bars with the same stops (days alike) share one table.
+// The engine's tables for `stops`, worked out as it works them out: bars with the same stops (days alike)
+// share one table.
 std::vector<std::shared_ptr<const std::vector<QRgb>>> gradientTables(const std::vector<QGradientStops>& stops)
 {
     using Key = std::vector<std::pair<double, quint64>>;
-    std::map<Key, size_t> columns;
-    std::vector<size_t> columnOf(stops.size());
-    std::vector<const QGradientStops*> unique;
+    std::map<Key, std::shared_ptr<const std::vector<QRgb>>> made;
+    std::vector<std::shared_ptr<const std::vector<QRgb>>> result(stops.size());
     for (size_t i = 0; i < stops.size(); ++i) {
         Key key;
         key.reserve(size_t(stops[i].size()));
         for (const QGradientStop& stop : stops[i])
             key.emplace_back(stop.first, quint64(stop.second.rgba64()));
-        const auto [at, added] = columns.emplace(std::move(key), unique.size());
-        if (added)
-            unique.push_back(&stops[i]);
-        columnOf[i] = at->second;
+        auto& table = made[std::move(key)];
+        if (!table)
+            table = std::make_shared<const std::vector<QRgb>>(gradientColorTable(stops[i]));
+        result[i] = table;
     }
-    std::vector<std::shared_ptr<const std::vector<QRgb>>> tables(unique.size());
-    if (unique.empty())
-        return {};
-    // Each table is read back from one row of a strip the engine fills with a horizontal gradient 1024 pixels
-    // long, a power of two, so that its fixed-point steps along the row come out exactly as worked out here:
-    // one span a table instead of a span a pixel down a column. The row's pixels hit every entry in turn.
-    constexpr double length = 1024;
-    const double dx = length / (length * length);
-    const int step = int(dx * (gradientSteps - 1) * (1 << gradientFixedBits));
-    const int start = int((dx * 0.5) * (gradientSteps - 1) * (1 << gradientFixedBits));
-    std::vector<int> entryAt;
-    for (int fixed = start; entryAt.empty() || entryAt.back() < gradientSteps - 1; fixed += step)
-        entryAt.push_back((fixed + (1 << (gradientFixedBits - 1))) >> gradientFixedBits);
-    QImage strips(int(entryAt.size()), int(unique.size()), QImage::Format_ARGB32_Premultiplied);
-    {
-        QPainter painter(&strips);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        for (size_t row = 0; row < unique.size(); ++row) {
-            QLinearGradient gradient(0, qreal(row), length, qreal(row));
-            gradient.setStops(*unique[row]);
-            painter.fillRect(QRect(0, int(row), strips.width(), 1), gradient);
-        }
-    }
-    for (size_t row = 0; row < unique.size(); ++row) {
-        auto table = std::make_shared<std::vector<QRgb>>(gradientSteps);
-        const QRgb* pixels = reinterpret_cast<const QRgb*>(strips.constScanLine(int(row)));
-        for (size_t x = 0; x < entryAt.size(); ++x)
-            (*table)[size_t(entryAt[x])] = pixels[x];
-        tables[row] = std::move(table);
-    }
-    std::vector<std::shared_ptr<const std::vector<QRgb>>> result(stops.size());
-    for (size_t i = 0; i < stops.size(); ++i)
-        result[i] = tables[columnOf[i]];
     return result;
 }
 
@@ -438,7 +405,8 @@ void fillBarsTogether(QPainter& painter, const QList<QPair<int, QRectF>>& bars,
         for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
             const QRgb colour = gradient.colour(*fill.table, y);
             // Rows between the first and the last are whole.
-            const double rowShare = y == pixels.top() || y == pixels.bottom() ? shareOf(shape, y, false) : 1.0;
+            const double rowShare =
+                y == pixels.top() || y == pixels.bottom() ? shareOf(shape, y, false) : 1.0;
             QRgb* row = line(y) + left;
             for (int x = 0; x < width; ++x) {
                 const QRgb shown =
