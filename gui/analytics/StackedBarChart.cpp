@@ -26,6 +26,10 @@
 #include <memory>
 #include <optional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kairu {
 
 namespace {
@@ -332,9 +336,6 @@ double shareOf(const QRectF& shape, int at, bool horizontal)
                       : std::min(shape.bottom(), at + 1.0) - std::max(shape.top(), double(at));
 }
 
-// Paints `bars` (index and rectangle) together: each bar's device pixels take in `scratch` the colour its
-// gradient gives their row, over the share of the pixel the bar covers, and the image is drawn once, pixel
-// for pixel, so the engine builds no gradient table and blends one image instead of hundreds of fills.
 // `colour` (premultiplied) blended over `under` as the engine blends an image's pixel over another.
 QRgb blendOver(QRgb colour, QRgb under)
 {
@@ -344,6 +345,71 @@ QRgb blendOver(QRgb colour, QRgb under)
     return colour + covered(under, 255 - alpha);
 }
 
+// The coverages of one row of a bar's pixels, one for each. Where the processor can, they are also kept
+// spread over the channels of pixel pairs, and rows blend two pixels at a time with the very arithmetic of
+// `covered` and `blendOver`: a bar of a year's chart has hundreds of rows of two or three pixels.
+class RowCoverage
+{
+public:
+    // `padded`: the pixel past an odd number of them lies in the image too, so a pair may take it in at no
+    // coverage, which leaves it as it is.
+    void assign(const std::vector<int>& coverage, bool padded)
+    {
+        m_coverage = coverage;
+#if defined(__SSE2__)
+        const size_t count = m_coverage.size();
+        m_pairs.clear();
+        for (size_t x = 0; x + 1 < count || (padded && x < count); x += 2)
+            m_pairs.push_back(
+                _mm_unpacklo_epi64(_mm_set1_epi16(short(m_coverage[x])),
+                                   _mm_set1_epi16(short(x + 1 < count ? m_coverage[x + 1] : 0))));
+#else
+        Q_UNUSED(padded);
+#endif
+    }
+
+    // `colour` over `row`'s pixels, over what is there.
+    void blend(QRgb* row, QRgb colour) const
+    {
+        size_t x = 0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i full = _mm_set1_epi16(255);
+        const __m128i wide = _mm_unpacklo_epi8(_mm_set1_epi32(int(colour)), zero);
+        for (const __m128i& coverage : m_pairs) {
+            auto* at = reinterpret_cast<__m128i*>(row + x);
+            const __m128i shown = scaled(wide, coverage);
+            const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(shown, _MM_SHUFFLE(3, 3, 3, 3)),
+                                                      _MM_SHUFFLE(3, 3, 3, 3));
+            const __m128i under = _mm_unpacklo_epi8(_mm_loadl_epi64(at), zero);
+            const __m128i blended = _mm_add_epi16(shown, scaled(under, _mm_sub_epi16(full, alpha)));
+            _mm_storel_epi64(at, _mm_packus_epi16(blended, blended));
+            x += 2;
+        }
+#endif
+        for (; x < m_coverage.size(); ++x)
+            row[x] = blendOver(covered(colour, m_coverage[x]), row[x]);
+    }
+
+private:
+#if defined(__SSE2__)
+    // Each 16-bit channel times its factor, rounded to 8 bits as `covered` rounds; product and sum stay
+    // within 16 bits.
+    static __m128i scaled(__m128i channels, __m128i factors)
+    {
+        const __m128i product = _mm_mullo_epi16(channels, factors);
+        return _mm_srli_epi16(
+            _mm_add_epi16(_mm_add_epi16(product, _mm_srli_epi16(product, 8)), _mm_set1_epi16(0x80)), 8);
+    }
+
+    std::vector<__m128i> m_pairs;
+#endif
+    std::vector<int> m_coverage;
+};
+
+// Paints `bars` (index and rectangle) together: each bar's device pixels take in `scratch` the colour its
+// gradient gives their row, over the share of the pixel the bar covers, and the image is drawn once, pixel
+// for pixel, so the engine builds no gradient table and blends one image instead of hundreds of fills.
 // With `layer`, the image `painter` paints into, the bars go straight over its pixels instead: the same
 // blending without an image of them to clear and draw.
 void fillBarsTogether(QPainter& painter, const QList<QPair<int, QRectF>>& bars,
@@ -387,33 +453,42 @@ void fillBarsTogether(QPainter& painter, const QList<QPair<int, QRectF>>& bars,
     const auto made = gradientTables(lackingStops);
     for (size_t i = 0; i < lacking.size(); ++i)
         fills[size_t(lacking[i])].table = made[i];
+    // Pixels of a row lie in the target up to here (device x), past the area where the target is wider.
+    const int rowEnd = origin.x() + target.width();
     std::vector<double> columnShares;
-    std::vector<int> columnCoverage;
+    std::vector<int> coverage;
+    RowCoverage whole;
+    RowCoverage edge;
     for (const auto& [index, bar] : bars) {
         const StackedBarChartLayerCache::BarFill& fill = fills[size_t(index)];
         const QRectF shape = device.mapRect(bar);
         const QRect pixels = shape.toAlignedRect() & area;
         const int left = pixels.left();
         const int width = pixels.width();
+        const bool padded = left + width < rowEnd;
         columnShares.resize(size_t(width));
-        columnCoverage.resize(size_t(width));
+        coverage.resize(size_t(width));
         for (int x = 0; x < width; ++x) {
             columnShares[size_t(x)] = shareOf(shape, left + x, true);
-            columnCoverage[size_t(x)] = eighthBits(columnShares[size_t(x)]);
+            coverage[size_t(x)] = eighthBits(columnShares[size_t(x)]);
         }
+        whole.assign(coverage, padded);
         const GradientRows gradient = *GradientRows::of(logical, bar);
+        // The scratch is clear where the bars go and no pixel holds two bars, so blending over it gives the
+        // colour over its coverage alone.
         for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
             const QRgb colour = gradient.colour(*fill.table, y);
             // Rows between the first and the last are whole.
             const double rowShare =
                 y == pixels.top() || y == pixels.bottom() ? shareOf(shape, y, false) : 1.0;
-            QRgb* row = line(y) + left;
-            for (int x = 0; x < width; ++x) {
-                const QRgb shown =
-                    covered(colour, rowShare >= 1 ? columnCoverage[size_t(x)]
-                                                  : eighthBits(columnShares[size_t(x)] * rowShare));
-                row[x] = layer ? blendOver(shown, row[x]) : shown;
+            if (rowShare >= 1) {
+                whole.blend(line(y) + left, colour);
+                continue;
             }
+            for (int x = 0; x < width; ++x)
+                coverage[size_t(x)] = eighthBits(columnShares[size_t(x)] * rowShare);
+            edge.assign(coverage, padded);
+            edge.blend(line(y) + left, colour);
         }
     }
     // Drawn to the very device pixels it was laid out for.
