@@ -160,18 +160,29 @@ void drawAxisLabel(QPainter& painter, double plotRight, double frameCentre, cons
     painter.restore();
 }
 
-// `under` seen through a layer of `over`, both straight (not premultiplied) colours.
-QColor composite(const QColor& over, const QColor& under)
+// A colour's channels as QColor's redF() to alphaF() give them.
+using ColourChannels = std::array<float, 4>;
+
+ColourChannels channelsOf(const QColor& colour)
 {
-    const double a = over.alphaF();
-    const double b = under.alphaF() * (1 - a);
+    if (colour.spec() != QColor::Rgb)
+        return {colour.redF(), colour.greenF(), colour.blueF(), colour.alphaF()};
+    // Such a colour keeps 16 bits a channel, which those getters divide by 65535: all four from one call.
+    const QRgba64 wide = colour.rgba64();
+    constexpr float full = 65535;
+    return {wide.red() / full, wide.green() / full, wide.blue() / full, wide.alpha() / full};
+}
+
+// `under` seen through a layer of `over`, both straight (not premultiplied) colours.
+QColor composite(const ColourChannels& over, const ColourChannels& under)
+{
+    const double a = over[3];
+    const double b = under[3] * (1 - a);
     const double alpha = a + b;
     if (alpha <= 0)
         return QColor(0, 0, 0, 0);
-    const auto channel = [&](double o, double u) { return (o * a + u * b) / alpha; };
-    return QColor::fromRgbF(float(channel(over.redF(), under.redF())),
-                            float(channel(over.greenF(), under.greenF())),
-                            float(channel(over.blueF(), under.blueF())), float(alpha));
+    const auto channel = [&](size_t k) { return float((over[k] * a + under[k] * b) / alpha); };
+    return QColor::fromRgbF(channel(0), channel(1), channel(2), float(alpha));
 }
 
 // Device pixels per point of what `painter` paints.
@@ -198,22 +209,22 @@ QGradientStops barStops(const BarData& data, bool dark)
     sheenTop.setAlphaF(dark ? 0.2f : 0.1f);
     const QColor sheenBottom = DSWhite().withOpacity(dark ? 0.4 : 0.2).resolved(dark);
     // Channels read once: a year of bars mixes hundreds of stops from the same two ends.
-    const std::array<float, 4> top{sheenTop.redF(), sheenTop.greenF(), sheenTop.blueF(), sheenTop.alphaF()};
-    const std::array<float, 4> bottom{sheenBottom.redF(), sheenBottom.greenF(), sheenBottom.blueF(),
-                                      sheenBottom.alphaF()};
+    const ColourChannels top = channelsOf(sheenTop);
+    const ColourChannels bottom = channelsOf(sheenBottom);
     const auto sheenAt = [&](double location) {
-        return QColor::fromRgbF(
-            float(top[0] + (bottom[0] - top[0]) * location), float(top[1] + (bottom[1] - top[1]) * location),
-            float(top[2] + (bottom[2] - top[2]) * location), float(top[3] + (bottom[3] - top[3]) * location));
+        return channelsOf(QColor::fromRgbF(float(top[0] + (bottom[0] - top[0]) * location),
+                                           float(top[1] + (bottom[1] - top[1]) * location),
+                                           float(top[2] + (bottom[2] - top[2]) * location),
+                                           float(top[3] + (bottom[3] - top[3]) * location)));
     };
     // A band's colour ends two stops in a row: converted to its channels once for both.
     QColor band;
-    QColor bandChannels;
-    const auto channelsOf = [&](const ui::NamedColor& color) -> const QColor& {
+    ColourChannels bandChannels{};
+    const auto underOf = [&](const ui::NamedColor& color) -> const ColourChannels& {
         const QColor resolved = color.resolved(dark);
         if (resolved != band || !band.isValid()) {
             band = resolved;
-            bandChannels = resolved.toRgb();
+            bandChannels = channelsOf(resolved.toRgb());
         }
         return bandChannels;
     };
@@ -223,7 +234,7 @@ QGradientStops barStops(const BarData& data, bool dark)
     stops.reserve(data.grad.size() + 2);
     for (const GradientStop& stop : data.grad) {
         const double location = std::clamp(stop.location, 0.0, 1.0);
-        stops.append({location, composite(sheenAt(location), channelsOf(stop.color))});
+        stops.append({location, composite(sheenAt(location), underOf(stop.color))});
     }
     if (stops.isEmpty()) {
         stops = {{0, sheenTop}, {1, sheenBottom}};
@@ -232,9 +243,9 @@ QGradientStops barStops(const BarData& data, bool dark)
         const GradientStop& first = data.grad.first();
         const GradientStop& last = data.grad.last();
         if (stops.first().first > 0)
-            stops.prepend({0, composite(sheenTop, channelsOf(first.color))});
+            stops.prepend({0, composite(top, underOf(first.color))});
         if (stops.last().first < 1)
-            stops.append({1, composite(sheenBottom, channelsOf(last.color))});
+            stops.append({1, composite(bottom, underOf(last.color))});
     }
     return stops;
 }
@@ -782,9 +793,8 @@ void paintStackedBarChart(QPainter& painter, const QRectF& bounds, const Stacked
         const StackedBarChartLayerCache::Key key{bounds.size(), ratio,          frame.dark,
                                                  frame.spacing, painter.font(), layered};
         if (!cache->find(key)) {
-            QImage image((bounds.size() * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+            QImage image = cache->blankImage((bounds.size() * ratio).toSize());
             image.setDevicePixelRatio(ratio);
-            image.fill(Qt::transparent);
             QTransform device = QTransform::fromScale(ratio, ratio);
             device.translate(-bounds.left(), -bounds.top());
             const bool backgroundWritten = writeBackgroundBars(image, device, layout, data, frame);
