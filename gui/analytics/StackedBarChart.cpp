@@ -384,22 +384,44 @@ public:
     {
         size_t x = 0;
 #if defined(__SSE2__)
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i full = _mm_set1_epi16(255);
-        const __m128i wide = _mm_unpacklo_epi8(_mm_set1_epi32(int(colour)), zero);
+        const __m128i wide = widened(colour);
         for (const __m128i& coverage : m_pairs) {
-            auto* at = reinterpret_cast<__m128i*>(row + x);
-            const __m128i shown = scaled(wide, coverage);
-            const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(shown, _MM_SHUFFLE(3, 3, 3, 3)),
-                                                      _MM_SHUFFLE(3, 3, 3, 3));
-            const __m128i under = _mm_unpacklo_epi8(_mm_loadl_epi64(at), zero);
-            const __m128i blended = _mm_add_epi16(shown, scaled(under, _mm_sub_epi16(full, alpha)));
-            _mm_storel_epi64(at, _mm_packus_epi16(blended, blended));
+            blendPair(row + x, wide, coverage);
             x += 2;
         }
 #endif
         for (; x < m_coverage.size(); ++x)
             row[x] = blendOver(covered(colour, m_coverage[x]), row[x]);
+    }
+
+    // `colourAt(y)` over the pixels of each row from `from` to `to`, the first of them at `first`, each
+    // row's `stride` bytes past the one above. The rows of a bar mostly take one or two pairs of pixels,
+    // which are kept at hand for all of them.
+    template <typename ColourAt>
+    void blendRows(uchar* first, qsizetype stride, int from, int to, const ColourAt& colourAt) const
+    {
+#if defined(__SSE2__)
+        if (m_pairs.size() * 2 >= m_coverage.size()) {
+            if (m_pairs.size() == 1) {
+                const __m128i coverage = m_pairs[0];
+                for (int y = from; y <= to; ++y, first += stride)
+                    blendPair(reinterpret_cast<QRgb*>(first), widened(colourAt(y)), coverage);
+                return;
+            }
+            if (m_pairs.size() == 2) {
+                const __m128i left = m_pairs[0];
+                const __m128i right = m_pairs[1];
+                for (int y = from; y <= to; ++y, first += stride) {
+                    const __m128i wide = widened(colourAt(y));
+                    blendPair(reinterpret_cast<QRgb*>(first), wide, left);
+                    blendPair(reinterpret_cast<QRgb*>(first) + 2, wide, right);
+                }
+                return;
+            }
+        }
+#endif
+        for (int y = from; y <= to; ++y, first += stride)
+            blend(reinterpret_cast<QRgb*>(first), colourAt(y));
     }
 
 private:
@@ -411,6 +433,25 @@ private:
         const __m128i product = _mm_mullo_epi16(channels, factors);
         return _mm_srli_epi16(
             _mm_add_epi16(_mm_add_epi16(product, _mm_srli_epi16(product, 8)), _mm_set1_epi16(0x80)), 8);
+    }
+
+    // A colour's channels, 16 bits each, for two pixels.
+    static __m128i widened(QRgb colour)
+    {
+        return _mm_unpacklo_epi8(_mm_set1_epi32(int(colour)), _mm_setzero_si128());
+    }
+
+    // `wide` over `coverage` of the two pixels at `at`, blended over them.
+    static void blendPair(QRgb* at, __m128i wide, __m128i coverage)
+    {
+        auto* pixels = reinterpret_cast<__m128i*>(at);
+        const __m128i shown = scaled(wide, coverage);
+        const __m128i alpha =
+            _mm_shufflehi_epi16(_mm_shufflelo_epi16(shown, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+        const __m128i under = _mm_unpacklo_epi8(_mm_loadl_epi64(pixels), _mm_setzero_si128());
+        const __m128i blended =
+            _mm_add_epi16(shown, scaled(under, _mm_sub_epi16(_mm_set1_epi16(255), alpha)));
+        _mm_storel_epi64(pixels, _mm_packus_epi16(blended, blended));
     }
 
     std::vector<__m128i> m_pairs;
@@ -485,22 +526,29 @@ void fillBarsTogether(QPainter& painter, const QList<QPair<int, QRectF>>& bars,
         }
         whole.assign(coverage, padded);
         const GradientRows gradient = *GradientRows::of(logical, bar);
+        const std::vector<QRgb>& table = *fill.table;
         // The scratch is clear where the bars go and no pixel holds two bars, so blending over it gives the
-        // colour over its coverage alone.
-        for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
-            const QRgb colour = gradient.colour(*fill.table, y);
-            // Rows between the first and the last are whole.
-            const double rowShare =
-                y == pixels.top() || y == pixels.bottom() ? shareOf(shape, y, false) : 1.0;
-            if (rowShare >= 1) {
-                whole.blend(line(y) + left, colour);
-                continue;
-            }
+        // colour over its coverage alone. The first and the last row may be covered in part; the rows between
+        // are whole.
+        int from = pixels.top();
+        int to = pixels.bottom();
+        const auto edgeRow = [&](int y) {
+            const double rowShare = shareOf(shape, y, false);
+            if (rowShare >= 1)
+                return false;
             for (int x = 0; x < width; ++x)
                 coverage[size_t(x)] = eighthBits(columnShares[size_t(x)] * rowShare);
             edge.assign(coverage, padded);
-            edge.blend(line(y) + left, colour);
-        }
+            edge.blend(line(y) + left, gradient.colour(table, y));
+            return true;
+        };
+        if (edgeRow(from))
+            ++from;
+        if (to >= from && edgeRow(to))
+            --to;
+        if (from <= to)
+            whole.blendRows(reinterpret_cast<uchar*>(line(from) + left), stride, from, to,
+                            [&](int y) { return gradient.colour(table, y); });
     }
     // Drawn to the very device pixels it was laid out for.
     if (!layer)
