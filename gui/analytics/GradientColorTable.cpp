@@ -116,12 +116,13 @@ void manyStops(const QGradientStops& stops, QRgb* table)
     double position = 1.5 * increment;
     int at = 0;
     table[at++] = premultiplied(0).toArgb32();
-    while (position <= begin) {
+    // The bounds on `at` hold for stops in 0 to 1, which a gradient keeps; they guard the table all the same.
+    while (position <= begin && at < size) {
         table[at] = table[at - 1];
         ++at;
         position += increment;
     }
-    if (position < end) {
+    if (position < end && at < size) {
         qsizetype stop = 0;
         while (position > stops[stop + 1].first)
             ++stop;
@@ -139,7 +140,7 @@ void manyStops(const QGradientStops& stops, QRgb* table)
             table[at] = mix256(current, quint32(256 - weight), next, quint32(weight));
             ++at;
             position += increment;
-            if (position >= end)
+            if (position >= end || at == size)
                 break;
             t += step;
             qsizetype skip = 0;
