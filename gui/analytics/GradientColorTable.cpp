@@ -13,21 +13,21 @@ namespace kairu {
 
 namespace {
 
-constexpr int size = gradientColorTableSize;
+constexpr int tableSize = gradientColorTableSize;
 
 // A colour's four 16-bit channels, in the order QRgba64 keeps them.
 #if defined(__SSE2__)
-using Channels = __m128i;
+using StopChannels = __m128i;
 
-Channels channelsOf(QRgba64 colour)
+StopChannels stopChannelsOf(QRgba64 colour)
 {
     const quint64 bits = colour;
     return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&bits));
 }
 #else
-using Channels = std::array<quint32, 4>;
+using StopChannels = std::array<quint32, 4>;
 
-Channels channelsOf(QRgba64 colour)
+StopChannels stopChannelsOf(QRgba64 colour)
 {
     return {colour.red(), colour.green(), colour.blue(), colour.alpha()};
 }
@@ -36,7 +36,7 @@ Channels channelsOf(QRgba64 colour)
 // `a` weighted by `weightA` of 256 plus `b` by `weightB`, each part rounded down on its own, as 8-bit ARGB
 // rounded as QRgba64::toArgb32 rounds. Tables have a thousand of these each: all four channels at once where
 // the processor can.
-QRgb mix256(const Channels& a, quint32 weightA, const Channels& b, quint32 weightB)
+QRgb mix256(const StopChannels& a, quint32 weightA, const StopChannels& b, quint32 weightB)
 {
 #if defined(__SSE2__)
     // A channel times a weight of at most 256 takes 24 bits: its high and low 16 bits, shifted down by 8,
@@ -77,14 +77,14 @@ void twoStops(const QGradientStops& stops, QRgba64* table)
     }
     first = first.premultiplied();
     second = second.premultiplied();
-    const int firstIndex = qRound(firstStop * (size - 1));
-    const int secondIndex = qRound(secondStop * (size - 1));
+    const int firstIndex = qRound(firstStop * (tableSize - 1));
+    const int secondIndex = qRound(secondStop * (tableSize - 1));
     uint channels[4] = {uint(first.red()) << 16, uint(first.green()) << 16, uint(first.blue()) << 16,
                         uint(first.alpha()) << 16};
     const uint ends[4] = {uint(second.red()) << 16, uint(second.green()) << 16, uint(second.blue()) << 16,
                           uint(second.alpha()) << 16};
     int i = 0;
-    for (; i <= std::min(size - 1, firstIndex); ++i)
+    for (; i <= std::min(tableSize - 1, firstIndex); ++i)
         table[i] = first;
     if (i < secondIndex) {
         const double reciprocal = 1.0 / (secondIndex - firstIndex);
@@ -93,14 +93,14 @@ void twoStops(const QGradientStops& stops, QRgba64* table)
             deltas[c] = qRound((double(ends[c]) - channels[c]) * reciprocal);
             channels[c] += 1u << 15;
         }
-        for (; i < std::min(size, secondIndex); ++i) {
+        for (; i < std::min(tableSize, secondIndex); ++i) {
             for (int c = 0; c < 4; ++c)
                 channels[c] += uint(deltas[c]);
             table[i] = qRgba64(quint16(channels[0] >> 16), quint16(channels[1] >> 16),
                                quint16(channels[2] >> 16), quint16(channels[3] >> 16));
         }
     }
-    for (; i < size; ++i)
+    for (; i < tableSize; ++i)
         table[i] = second;
 }
 
@@ -112,22 +112,22 @@ void manyStops(const QGradientStops& stops, QRgb* table)
     const auto premultiplied = [&](qsizetype stop) { return stops[stop].second.rgba64().premultiplied(); };
     const double begin = stops[0].first;
     const double end = stops[count - 1].first;
-    const double increment = 1 / double(size);
+    const double increment = 1 / double(tableSize);
     double position = 1.5 * increment;
     int at = 0;
     table[at++] = premultiplied(0).toArgb32();
     // The bounds on `at` hold for stops in 0 to 1, which a gradient keeps; they guard the table all the same.
-    while (position <= begin && at < size) {
+    while (position <= begin && at < tableSize) {
         table[at] = table[at - 1];
         ++at;
         position += increment;
     }
-    if (position < end && at < size) {
+    if (position < end && at < tableSize) {
         qsizetype stop = 0;
         while (position > stops[stop + 1].first)
             ++stop;
-        Channels current = channelsOf(premultiplied(stop));
-        Channels next = channelsOf(premultiplied(stop + 1));
+        StopChannels current = stopChannelsOf(premultiplied(stop));
+        StopChannels next = stopChannelsOf(premultiplied(stop + 1));
         const auto scaleOf = [&](qsizetype from) {
             const double difference = stops[from + 1].first - stops[from].first;
             return difference == 0 ? 0.0 : 256 / difference;
@@ -140,7 +140,7 @@ void manyStops(const QGradientStops& stops, QRgb* table)
             table[at] = mix256(current, quint32(256 - weight), next, quint32(weight));
             ++at;
             position += increment;
-            if (position >= end || at == size)
+            if (position >= end || at == tableSize)
                 break;
             t += step;
             qsizetype skip = 0;
@@ -148,8 +148,8 @@ void manyStops(const QGradientStops& stops, QRgb* table)
                 ++skip;
             if (skip != 0) {
                 stop += skip;
-                current = skip == 1 ? next : channelsOf(premultiplied(stop));
-                next = channelsOf(premultiplied(stop + 1));
+                current = skip == 1 ? next : stopChannelsOf(premultiplied(stop));
+                next = stopChannelsOf(premultiplied(stop + 1));
                 scale = scaleOf(stop);
                 t = (position - stops[stop].first) * scale;
                 step = increment * scale;
@@ -158,9 +158,9 @@ void manyStops(const QGradientStops& stops, QRgb* table)
     }
     // The last entry is the last stop's colour even where the steps above reached it.
     const QRgb last = premultiplied(count - 1).toArgb32();
-    while (at < size - 1)
+    while (at < tableSize - 1)
         table[at++] = last;
-    table[size - 1] = last;
+    table[tableSize - 1] = last;
 }
 
 } // namespace
@@ -171,13 +171,13 @@ std::vector<QRgb> gradientColorTable(const QGradientStops& stops)
     QLinearGradient gradient;
     gradient.setStops(stops);
     const QGradientStops kept = gradient.stops();
-    std::vector<QRgb> table(size);
+    std::vector<QRgb> table(tableSize);
     if (kept.size() == 1) {
         std::fill(table.begin(), table.end(), kept[0].second.rgba64().premultiplied().toArgb32());
     } else if (kept.size() == 2) {
-        QRgba64 wide[size];
+        QRgba64 wide[tableSize];
         twoStops(kept, wide);
-        for (int i = 0; i < size; ++i)
+        for (int i = 0; i < tableSize; ++i)
             table[size_t(i)] = wide[i].toArgb32();
     } else {
         manyStops(kept, table.data());
