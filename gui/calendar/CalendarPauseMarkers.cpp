@@ -34,7 +34,8 @@ void CalendarPauseMarkers::setMarkers(QList<NewCalendarBlocksGeometry::PauseMark
     m_bars.clear();
     for (const auto& marker : m_markers) {
         m_labels.emplace_back(marker.text, NewCalendarBlocksGeometry::markerLabelStyle());
-        m_bars.push_back(Bar{ui::continuousRoundedRect(marker.bar, CONSTANT::CORNER_RADIUS::MD), {}, {}});
+        m_bars.push_back(
+            Bar{ui::continuousRoundedRect(marker.bar, CONSTANT::CORNER_RADIUS::MD), {}, false, {}});
     }
     m_icons.assign(m_markers.size(), std::nullopt);
     setGeometry(box);
@@ -54,12 +55,16 @@ void CalendarPauseMarkers::paintEvent(QPaintEvent* event)
         const auto& marker = m_markers[qsizetype(i)];
         const QColor color = marker.color.resolved(dark);
         Bar& bar = m_bars[i];
-        if (keepBars && bar.tint != color) {
-            bar.picture = ui::PathPicture::filled(bar.outline, color, 1);
+        if (bar.tint != color) {
             bar.tint = color;
+            bar.painted = false;
+            bar.picture.reset();
         }
-        if (keepBars && !bar.picture.isNull())
-            bar.picture.draw(painter, QPoint(), exposed);
+        if (keepBars && bar.painted && !bar.picture)
+            bar.picture = ui::PathPicture::filled(bar.outline, color, 1);
+        bar.painted = true;
+        if (keepBars && bar.picture && !bar.picture->isNull())
+            bar.picture->draw(painter, QPoint(), exposed);
         else
             painter.fillPath(bar.outline, color);
         std::optional<KeptIcon>& icon = m_icons[i];

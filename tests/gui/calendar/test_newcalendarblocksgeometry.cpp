@@ -331,8 +331,8 @@ void TestNewCalendarBlocksGeometry::changedMarkersRepaint()
     QVERIFY(changed == grabView(*fresh, ui::Appearance::light));
 }
 
-// A marker's bar is kept as filled in its tint: shown in light and then in dark it is the bar markers shown
-// in dark from the start paint, in every pixel.
+// A marker's bar is kept as filled in its tint from its second paint on: shown twice in light and then in
+// dark it is the bar markers shown once in each paint, in every pixel.
 void TestNewCalendarBlocksGeometry::markersFollowTheAppearance()
 {
     NewCalendarBlocksGeometry::PauseMarker m;
@@ -348,12 +348,17 @@ void TestNewCalendarBlocksGeometry::markersFollowTheAppearance()
 
     const auto shown = host();
     (new CalendarPauseMarkers(shown.get()))->setMarkers({m});
+    grabView(*shown, ui::Appearance::light);
     const QImage light = grabView(*shown, ui::Appearance::light);
+    grabView(*shown, ui::Appearance::dark);
     const QImage dark = grabView(*shown, ui::Appearance::dark);
-    const auto fresh = host();
-    (new CalendarPauseMarkers(fresh.get()))->setMarkers({m});
     QVERIFY(dark != light);
-    QVERIFY(dark == grabView(*fresh, ui::Appearance::dark));
+    for (const auto& [appearance, kept] :
+         {std::pair{ui::Appearance::light, light}, {ui::Appearance::dark, dark}}) {
+        const auto fresh = host();
+        (new CalendarPauseMarkers(fresh.get()))->setMarkers({m});
+        QVERIFY(kept == grabView(*fresh, appearance));
+    }
 }
 
 #include "test_newcalendarblocksgeometry.moc"
