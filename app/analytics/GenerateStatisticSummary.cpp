@@ -274,13 +274,13 @@ private:
     std::vector<Slot> m_slots; // at least one and a half times the list's length, so it never fills
 };
 
-QList<SessionTaskStruct> filteredSessions(const QList<SessionTaskStruct>& sessions,
-                                          const SessionTaskFilterRule& rule, bool notesOnly, bool idsDistinct)
+// The sessions that pass, picked by their places in the list: no session is copied.
+SessionTaskSelection filteredSessions(const QList<SessionTaskStruct>& sessions,
+                                      const SessionTaskFilterRule& rule, bool notesOnly, bool idsDistinct)
 {
     RecentVerdicts verdicts(rule);
-    // Most periods keep every session once: the list is then handed on as it is, not copied.
-    std::vector<qsizetype> kept;
-    kept.reserve(size_t(sessions.size()));
+    QList<qint32> kept;
+    kept.reserve(sessions.size());
     std::optional<FirstOfId> firstOfId;
     if (!idsDistinct)
         firstOfId.emplace(sessions);
@@ -294,15 +294,9 @@ QList<SessionTaskStruct> filteredSessions(const QList<SessionTaskStruct>& sessio
             continue;
         if (notesOnly && session.notes.isEmpty())
             continue;
-        kept.push_back(i);
+        kept.append(qint32(i));
     }
-    if (qsizetype(kept.size()) == sessions.size())
-        return sessions;
-    QList<SessionTaskStruct> out;
-    out.reserve(qsizetype(kept.size()));
-    for (const qsizetype i : kept)
-        out.append(sessions.at(i));
-    return out;
+    return SessionTaskSelection(sessions, std::move(kept));
 }
 
 QList<BreakdownDayWrapper<SessionTaskStruct>>

@@ -30,7 +30,7 @@ SessionStatisticSummary weekSummary(const QList<SessionTaskStruct>& st,
     return generateStatisticSummary(categories(), st, prevSt, march(11), march(18), march(4), filter);
 }
 
-QStringList ids(const QList<SessionTaskStruct>& sessions)
+QStringList ids(const SessionTaskSelection& sessions)
 {
     QStringList out;
     for (const SessionTaskStruct& s : sessions)
