@@ -1,6 +1,7 @@
 #include "app/model/session/SessionTaskSelection.h"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace kairu {
