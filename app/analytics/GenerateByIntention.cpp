@@ -56,18 +56,22 @@ QList<IntentionData> generateByIntention(std::span<const DayPieceSum* const> sum
     std::iota(order.begin(), order.end(), qsizetype(0));
     SummaryOrder::sortKeys(order, [&keys](qsizetype slot) -> const QString& { return keys.text(slot); });
     const double totalSecond = millisecondsToSeconds(total);
+    // Rows are many, their categories few: each category is looked up once.
+    TextSlots projectIds;
+    std::vector<Project> projects;
     QList<IntentionData> rows;
     rows.reserve(qsizetype(order.size()));
     for (const qsizetype slot : order) {
         const IntentionTotal& entry = totals[size_t(slot)];
         const DayPieceSum& sum = entry.sum;
-        SessionTaskStruct first;
-        first.name = sum.firstName;
-        first.projectId = entry.projectId;
+        const qsizetype projectSlot = projectIds.slotOf(entry.projectId);
+        if (size_t(projectSlot) == projects.size())
+            projects.push_back(
+                projectService.getProjectFromProjectIdFallbackToActiveIfNotExists(entry.projectId));
+        const Project& project = projects[size_t(projectSlot)];
         const double seconds = millisecondsToSeconds(sum.millisecondsMinusPause);
-        rows.append({keys.text(slot), generateTaskName(first, projectService), seconds, int(sum.sessionCount),
-                     projectService.getProjectFromProjectIdFallbackToActiveIfNotExists(entry.projectId),
-                     seconds / totalSecond});
+        rows.append({keys.text(slot), generateTaskName(sum.firstName, project), seconds,
+                     int(sum.sessionCount), project, seconds / totalSecond});
     }
     SummaryOrder::sortIntentionData(rows);
     return rows;

@@ -56,9 +56,8 @@ QList<Series> generateStackedSeries(std::span<const DayPieceSum* const> sums, qi
         return series.size() - 1;
     };
     const size_t breaks = add(REST_KEY, REST_KEY, DSGray());
-    // Every sum names its category's series, whatever its day and type.
-    std::vector<size_t> seriesOfSum;
-    seriesOfSum.reserve(size_t(sums.size()));
+    // Every sum names its category's series, whatever its day and type. One pass: a year's sums are read from
+    // memory once.
     for (const DayPieceSum* sum : sums) {
         const qsizetype slot = storedIds.slotOf(sum->projectId);
         if (size_t(slot) == seriesOfStoredId.size()) {
@@ -69,17 +68,13 @@ QList<Series> generateStackedSeries(std::span<const DayPieceSum* const> sums, qi
                                            ? *known
                                            : add(project.id, project.title, project.hexColor.color()));
         }
-        seriesOfSum.push_back(seriesOfStoredId[size_t(slot)]);
-    }
-    for (size_t i = 0; i < sums.size(); ++i) {
-        const DayPieceSum& sum = *sums[i];
-        if (sum.dayIndex < 0 || sum.dayIndex >= dayCount)
+        if (sum->dayIndex < 0 || sum->dayIndex >= dayCount)
             continue;
-        const size_t day = size_t(sum.dayIndex);
-        if (sum.type == SessionTaskType::rest)
-            series[breaks].milliseconds[day] += sum.spanMilliseconds;
+        const size_t day = size_t(sum->dayIndex);
+        if (sum->type == SessionTaskType::rest)
+            series[breaks].milliseconds[day] += sum->spanMilliseconds;
         else
-            series[seriesOfSum[i]].milliseconds[day] += sum.millisecondsMinusPause;
+            series[seriesOfStoredId[size_t(slot)]].milliseconds[day] += sum->millisecondsMinusPause;
     }
     std::stable_sort(series.begin(), series.end(), [](const StackedSeries& a, const StackedSeries& b) {
         const bool breakA = a.id == REST_KEY;

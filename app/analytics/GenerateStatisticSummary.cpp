@@ -2,6 +2,7 @@
 
 #include "app/analytics/AnalyticsMenu.h"
 #include "app/analytics/DaySums.h"
+#include "app/analytics/FocusBreakTally.h"
 #include "app/analytics/GenerateByIntention.h"
 #include "app/analytics/GenerateByProject.h"
 #include "app/analytics/GenerateStackedSeries.h"
@@ -139,8 +140,8 @@ private:
 };
 
 // Whether a session's category is hidden. Lists the store's worker reads give each category id one shared
-// copy, so recent verdicts are found by the address of the id's characters; ids with characters of their
-// own are looked up by their text, never remembered.
+// copy, so the verdicts of the ids met lately are found by the address of the id's characters; ids with
+// characters of their own are looked up by their text, never remembered.
 class RecentVerdicts
 {
 public:
@@ -150,12 +151,17 @@ public:
     {
         if (!m_rule.hidesAnyCategory())
             return false;
-        // Equal addresses and sizes are the same characters while the list is alive.
+        // Equal addresses and sizes are the same characters while the list is alive. Searched in turn: a
+        // period has a few categories, which a table placed by address could let two of evict each other.
         const void* address = projectId.constData();
-        Recent& recent = m_recent[(quintptr(address) >> 4) % m_recent.size()];
-        if (recent.address != address || recent.size != projectId.size())
-            recent = {address, projectId.size(), m_rule.hidesCategory(projectId)};
-        return recent.hidden;
+        for (const Recent& recent : m_recent) {
+            if (recent.address == address && recent.size == projectId.size())
+                return recent.hidden;
+        }
+        Recent& replaced = m_recent[m_next];
+        m_next = (m_next + 1) % m_recent.size();
+        replaced = {address, projectId.size(), m_rule.hidesCategory(projectId)};
+        return replaced.hidden;
     }
 
 private:
@@ -167,34 +173,45 @@ private:
     };
     const SessionTaskFilterRule& m_rule;
     std::array<Recent, 16> m_recent{};
+    size_t m_next = 0; // the oldest entry, replaced next
 };
 
-// The sums that pass the filter, picked by reference.
-DayPieceSumRefs shownSums(DayPieceSumSpan sums, const SessionTaskFilterRule& rule, CategoryVerdicts& verdicts)
+// A period's sums as the filter splits them, picked by reference, with the figures that add up the shown sums
+// one by one, in one pass: a year's sums are read from memory once rather than once per figure.
+struct SplitSums
 {
-    if (rule.passesAll())
-        return DayPieceSumRefs(sums.begin(), sums.end());
     DayPieceSumRefs shown;
-    shown.reserve(sums.size());
-    for (const DayPieceSum* sum : sums) {
-        // A break is never judged by its category.
-        const bool hidden = sum->type != SessionTaskType::rest && verdicts.hidden(sum->projectId);
-        if (rule.passes(sum->type, hidden))
-            shown.push_back(sum);
-    }
-    return shown;
-}
+    DayPieceSumRefs hidden; // with `shown` every sum once; only when asked for
+    // Sessions of the hidden categories skipped, hidden types kept; each session once per period.
+    std::array<qint64, 3> moods{0, 0, 0};
+    ProjectTotals categoryTotals; // of the shown sums
+    FocusBreakTally totals;       // of the shown sums
+};
 
-// The sums the filter leaves out: with `shownSums`, every sum once.
-DayPieceSumRefs hiddenSums(DayPieceSumSpan sums, const SessionTaskFilterRule& rule,
-                           CategoryVerdicts& verdicts)
+void splitSums(SplitSums& split, DayPieceSumSpan sums, const SessionTaskFilterRule& rule,
+               CategoryVerdicts& verdicts, bool keepHidden)
 {
-    DayPieceSumRefs hidden;
+    const bool passesAll = rule.passesAll();
+    split.shown.reserve(sums.size());
     for (const DayPieceSum* sum : sums) {
-        if (!rule.passes(sum->type, sum->type != SessionTaskType::rest && verdicts.hidden(sum->projectId)))
-            hidden.push_back(sum);
+        const bool categoryHidden = verdicts.hidden(sum->projectId);
+        if (!categoryHidden) {
+            if (sum->type == SessionTaskType::fullFocus)
+                split.moods[0] += sum->sessionCount;
+            else if (sum->type == SessionTaskType::partialFocus)
+                split.moods[1] += sum->sessionCount;
+            else if (sum->type == SessionTaskType::endEarly)
+                split.moods[2] += sum->sessionCount;
+        }
+        // A break is never judged by its category.
+        if (passesAll || rule.passes(sum->type, sum->type != SessionTaskType::rest && categoryHidden)) {
+            split.shown.push_back(sum);
+            split.categoryTotals.add(*sum);
+            split.totals.add(*sum);
+        } else if (keepHidden) {
+            split.hidden.push_back(sum);
+        }
     }
-    return hidden;
 }
 
 // Each current row with the previous period's row of the same category id, if any.
@@ -214,23 +231,6 @@ QList<ProjectSummaryWithPrev> pairedWithPrev(const QList<ProjectSummary>& rows,
         out.append(std::move(entry));
     }
     return out;
-}
-
-// Sessions of the hidden categories skipped, hidden types kept; each session once per period.
-std::array<int, 3> moodCounts(DayPieceSumSpan sums, CategoryVerdicts& verdicts)
-{
-    std::array<qint64, 3> counts{0, 0, 0};
-    for (const DayPieceSum* sum : sums) {
-        if (verdicts.hidden(sum->projectId))
-            continue;
-        if (sum->type == SessionTaskType::fullFocus)
-            counts[0] += sum->sessionCount;
-        else if (sum->type == SessionTaskType::partialFocus)
-            counts[1] += sum->sessionCount;
-        else if (sum->type == SessionTaskType::endEarly)
-            counts[2] += sum->sessionCount;
-    }
-    return {int(counts[0]), int(counts[1]), int(counts[2])};
 }
 
 // Tells whether a record is the first of a list under its id, copying no id: an open table of the indices
@@ -329,7 +329,9 @@ QList<DayPieceSum> filterBreakdownByAnalyticsMenu(const QList<DayPieceSum>& sums
     const SessionTaskFilterRule rule(filter);
     CategoryVerdicts verdicts(rule);
     QList<DayPieceSum> out;
-    for (const DayPieceSum* sum : shownSums(refsOf(sums), rule, verdicts))
+    SplitSums split;
+    splitSums(split, refsOf(sums), rule, verdicts, false);
+    for (const DayPieceSum* sum : split.shown)
         out.append(*sum);
     return out;
 }
@@ -423,11 +425,18 @@ generateStatisticSummary(const ProjectSnapshot& projectService, const QList<DayP
     CategoryVerdicts verdicts(rule);
     const DayPieceSumRefs all = refsOf(sums);
     const DayPieceSumRefs prevAll = refsOf(prevSums);
-    const DayPieceSumRefs filtered = shownSums(all, rule, verdicts);
-    const DayPieceSumRefs prevFiltered = shownSums(prevAll, rule, verdicts);
+    // With only a category filter every category of the period keeps its row: the hidden sums count too.
+    // Without a category or type filter the two are the same rows, worked out once.
+    const bool sameRows = filter.hasTaskTypeToFilter() || !filter.hasProjectToFilter();
+    SplitSums split;
+    splitSums(split, all, rule, verdicts, !sameRows);
+    SplitSums prevSplit;
+    splitSums(prevSplit, prevAll, rule, verdicts, !sameRows);
+    const DayPieceSumRefs& filtered = split.shown;
+    const DayPieceSumRefs& prevFiltered = prevSplit.shown;
 
     AnalyticsSummary& cells = summary.analyticsSummary;
-    cells.totalFocusedNeutralDistracted = moodCounts(all, verdicts);
+    cells.totalFocusedNeutralDistracted = {int(split.moods[0]), int(split.moods[1]), int(split.moods[2])};
 
     summary.stackedSeriesData =
         generateStackedSeries(filtered, stackedSeriesDayCount(startDate, endDate), projectService);
@@ -435,28 +444,22 @@ generateStatisticSummary(const ProjectSnapshot& projectService, const QList<DayP
         generateStackedSeries(prevFiltered, stackedSeriesDayCount(prevStartDate, startDate), projectService);
     summary.byIntention = generateByIntention(filtered, projectService);
 
-    ProjectTotals categoryTotals;
-    categoryTotals.add(filtered);
-    ProjectTotals prevCategoryTotals;
-    prevCategoryTotals.add(prevFiltered);
+    ProjectTotals& categoryTotals = split.categoryTotals;
+    ProjectTotals& prevCategoryTotals = prevSplit.categoryTotals;
     const QList<ProjectSummaryWithPrev> filteredPairs =
         pairedWithPrev(categoryTotals.rows(projectService), prevCategoryTotals.rows(projectService));
-    // With only a category filter every category of the period keeps its row.
-    // Without a category or type filter the two are the same rows, worked out once.
-    const bool sameRows = filter.hasTaskTypeToFilter() || !filter.hasProjectToFilter();
     QList<ProjectSummaryWithPrev> base = filteredPairs;
     if (!sameRows) {
         // The whole period's rows: the shown sums' totals with the few hidden ones added, rather than a
         // second pass over every sum.
-        categoryTotals.add(hiddenSums(all, rule, verdicts));
-        prevCategoryTotals.add(hiddenSums(prevAll, rule, verdicts));
+        categoryTotals.add(split.hidden);
+        prevCategoryTotals.add(prevSplit.hidden);
         base = pairedWithPrev(categoryTotals.rows(projectService), prevCategoryTotals.rows(projectService));
     }
     summary.progressChart = progressChart(base, filteredPairs, filter);
 
-    const TotalFocusBreakAndMostActiveDayPayload totals = getTotalFocusBreakAndMostActiveDay(filtered);
-    const TotalFocusBreakAndMostActiveDayPayload prevTotals =
-        getTotalFocusBreakAndMostActiveDay(prevFiltered);
+    const TotalFocusBreakAndMostActiveDayPayload totals = split.totals.payload();
+    const TotalFocusBreakAndMostActiveDayPayload prevTotals = prevSplit.totals.payload();
     const double average = averagePerDay(summary.stackedSeriesData);
     const double prevAverage = averagePerDay(prevSeries);
 
