@@ -7,10 +7,12 @@
 #include "app/analytics/GenerateByProject.h"
 #include "app/analytics/GenerateStackedSeries.h"
 #include "app/analytics/GetTotalFocusBreakAndMostActiveDay.h"
+#include "app/analytics/IntentionTotals.h"
 #include "app/analytics/ProjectSnapshot.h"
 #include "app/analytics/ProjectTotals.h"
 #include "app/analytics/SessionTaskFilter.h"
 #include "app/analytics/SessionTaskFilterRule.h"
+#include "app/analytics/StackedSeriesBuilder.h"
 #include "app/analytics/TextSlots.h"
 #include "app/model/date/ConvertSecondToHHMM.h"
 #include "app/model/project/Project.h"
@@ -176,23 +178,31 @@ private:
     size_t m_next = 0; // the oldest entry, replaced next
 };
 
-// A period's sums as the filter splits them, picked by reference, with the figures that add up the shown sums
-// one by one, in one pass: a year's sums are read from memory once rather than once per figure.
+// Whether the filter shows a sum or session; a break is never judged by its category.
+bool shows(const SessionTaskFilterRule& rule, SessionTaskType type, bool categoryHidden)
+{
+    return rule.passes(type, type != SessionTaskType::rest && categoryHidden);
+}
+
+// A period's sums as the filter splits them, picked by reference, with the figures of the shown sums, in one
+// pass: a year's sums are read from memory once rather than once per figure.
 struct SplitSums
 {
-    DayPieceSumRefs shown;
-    DayPieceSumRefs hidden; // with `shown` every sum once; only when asked for
+    SplitSums(qint64 dayCount, const ProjectServicable& projectService) : series(dayCount, projectService) {}
+
+    DayPieceSumRefs hidden; // the sums the filter leaves out, when asked for
     // Sessions of the hidden categories skipped, hidden types kept; each session once per period.
     std::array<qint64, 3> moods{0, 0, 0};
-    ProjectTotals categoryTotals; // of the shown sums
-    FocusBreakTally totals;       // of the shown sums
+    ProjectTotals categoryTotals;              // of the shown sums
+    FocusBreakTally totals;                    // of the shown sums
+    StackedSeriesBuilder series;               // of the shown sums
+    std::optional<IntentionTotals> intentions; // of the shown sums, when asked for
 };
 
 void splitSums(SplitSums& split, DayPieceSumSpan sums, const SessionTaskFilterRule& rule,
                CategoryVerdicts& verdicts, bool keepHidden)
 {
     const bool passesAll = rule.passesAll();
-    split.shown.reserve(sums.size());
     for (const DayPieceSum* sum : sums) {
         const bool categoryHidden = verdicts.hidden(sum->projectId);
         if (!categoryHidden) {
@@ -203,11 +213,12 @@ void splitSums(SplitSums& split, DayPieceSumSpan sums, const SessionTaskFilterRu
             else if (sum->type == SessionTaskType::endEarly)
                 split.moods[2] += sum->sessionCount;
         }
-        // A break is never judged by its category.
-        if (passesAll || rule.passes(sum->type, sum->type != SessionTaskType::rest && categoryHidden)) {
-            split.shown.push_back(sum);
+        if (passesAll || shows(rule, sum->type, categoryHidden)) {
             split.categoryTotals.add(*sum);
             split.totals.add(*sum);
+            split.series.add(*sum);
+            if (split.intentions)
+                split.intentions->add(*sum);
         } else if (keepHidden) {
             split.hidden.push_back(sum);
         }
@@ -329,10 +340,10 @@ QList<DayPieceSum> filterBreakdownByAnalyticsMenu(const QList<DayPieceSum>& sums
     const SessionTaskFilterRule rule(filter);
     CategoryVerdicts verdicts(rule);
     QList<DayPieceSum> out;
-    SplitSums split;
-    splitSums(split, refsOf(sums), rule, verdicts, false);
-    for (const DayPieceSum* sum : split.shown)
-        out.append(*sum);
+    for (const DayPieceSum& sum : sums) {
+        if (shows(rule, sum.type, verdicts.hidden(sum.projectId)))
+            out.append(sum);
+    }
     return out;
 }
 
@@ -428,21 +439,18 @@ generateStatisticSummary(const ProjectSnapshot& projectService, const QList<DayP
     // With only a category filter every category of the period keeps its row: the hidden sums count too.
     // Without a category or type filter the two are the same rows, worked out once.
     const bool sameRows = filter.hasTaskTypeToFilter() || !filter.hasProjectToFilter();
-    SplitSums split;
+    SplitSums split(stackedSeriesDayCount(startDate, endDate), projectService);
+    split.intentions.emplace();
     splitSums(split, all, rule, verdicts, !sameRows);
-    SplitSums prevSplit;
+    SplitSums prevSplit(stackedSeriesDayCount(prevStartDate, startDate), projectService);
     splitSums(prevSplit, prevAll, rule, verdicts, !sameRows);
-    const DayPieceSumRefs& filtered = split.shown;
-    const DayPieceSumRefs& prevFiltered = prevSplit.shown;
 
     AnalyticsSummary& cells = summary.analyticsSummary;
     cells.totalFocusedNeutralDistracted = {int(split.moods[0]), int(split.moods[1]), int(split.moods[2])};
 
-    summary.stackedSeriesData =
-        generateStackedSeries(filtered, stackedSeriesDayCount(startDate, endDate), projectService);
-    const QList<Series> prevSeries =
-        generateStackedSeries(prevFiltered, stackedSeriesDayCount(prevStartDate, startDate), projectService);
-    summary.byIntention = generateByIntention(filtered, projectService);
+    summary.stackedSeriesData = split.series.series();
+    const QList<Series> prevSeries = prevSplit.series.series();
+    summary.byIntention = split.intentions->rows(projectService);
 
     ProjectTotals& categoryTotals = split.categoryTotals;
     ProjectTotals& prevCategoryTotals = prevSplit.categoryTotals;
