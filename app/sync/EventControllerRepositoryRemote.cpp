@@ -348,8 +348,7 @@ void EventControllerRepository::continueRemoteRun(const std::shared_ptr<RemoteRu
                          finishRemoteRun(run, tl::unexpected(storageError(outcome.error())));
                          return;
                      }
-                     for (const SessionEventEffect& effect : outcome->effects)
-                         mirrorToCalendar(effect);
+                     mirrorToCalendar(outcome->effects);
                      run->kinds.unite(outcome->kinds);
                      if (!outcome->listEvents.isEmpty()) {
                          applyListParts(outcome->listEvents, claimsBefore);

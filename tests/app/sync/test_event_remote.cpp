@@ -135,6 +135,8 @@ private Q_SLOTS:
     void badEventsAreSkippedAndTheRestApplies_data();
     void badEventsAreSkippedAndTheRestApplies();
     void theClockTakesInReceivedIds();
+    void receivedSessionsAreMirroredToTheCalendar_data();
+    void receivedSessionsAreMirroredToTheCalendar();
     void ordersChunksAndRepeatsEndInEqualStores_data();
     void ordersChunksAndRepeatsEndInEqualStores();
     void concurrentEditsConvergeFieldByField_data();
@@ -314,6 +316,52 @@ void TestEventRemote::theClockTakesInReceivedIds()
 
     QCOMPARE(f.storedSessions(), QStringList{remoteId(ahead) + u" Mine ()"_qs});
     QVERIFY(f.log().last().originEventId > remoteId(ahead));
+}
+
+void TestEventRemote::receivedSessionsAreMirroredToTheCalendar_data()
+{
+    QTest::addColumn<bool>("switchedOn");
+    QTest::addColumn<Received>("events");
+    QTest::addColumn<QStringList>("calls");
+
+    const Received addEditDelete{received(1, addSession(u"Write"_qs)),
+                                 received(2, editSession(remoteId(1), u"Edit"_qs)),
+                                 received(3, deleteSession(remoteId(1)))};
+    QTest::newRow("switched off: no call") << false << addEditDelete << QStringList{};
+    QTest::newRow("on: in the reply's order")
+        << true << addEditDelete
+        << QStringList{u"calendar"_qs, u"add Write to Kairu"_qs, u"delete Write"_qs,
+                       u"calendar"_qs, u"add Edit to Kairu"_qs,  u"delete Edit"_qs};
+    // A reply over three chunks, with list edits between its sessions.
+    Received spread;
+    QStringList spreadCalls;
+    const int sessions = int(EventControllerRepository::remoteChunkSize) + 2;
+    for (int i = 1; i <= sessions; ++i) {
+        spread << received(i, addSession(u"S%1"_qs.arg(i)));
+        spreadCalls << u"calendar"_qs << u"add S%1 to Kairu"_qs.arg(i);
+    }
+    for (int i = 1; i < int(EventControllerRepository::remoteChunkSize); ++i)
+        spread << received(sessions + i, addProfiles({CommitFixture::profile(u"P%1"_qs.arg(i), u"P"_qs)}));
+    spread << received(sessions + int(EventControllerRepository::remoteChunkSize), addSession(u"Last"_qs));
+    spreadCalls << u"calendar"_qs << u"add Last to Kairu"_qs;
+    QTest::newRow("on: across chunks") << true << spread << spreadCalls;
+}
+
+void TestEventRemote::receivedSessionsAreMirroredToTheCalendar()
+{
+    QFETCH(bool, switchedOn);
+    QFETCH(Received, events);
+    QFETCH(QStringList, calls);
+    CommitFixture f;
+    f.appState.setSyncSessionEventOnUserCalendar(switchedOn);
+    UserCalendar own;
+    own.calendarIdentifier = u"kairu"_qs;
+    own.title = u"Kairu"_qs;
+    f.calendar.calendar = own;
+
+    QVERIFY(commit(f, reply(events)));
+    CommitFixture::settle();
+    QCOMPARE(f.calendar.calls, calls);
 }
 
 void TestEventRemote::ordersChunksAndRepeatsEndInEqualStores_data()
