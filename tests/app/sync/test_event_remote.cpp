@@ -149,6 +149,8 @@ private Q_SLOTS:
     void listsLeftUnwrittenApplyAtTheNextStart();
     void aStorageFailureAtAnyWriteLosesNothing_data();
     void aStorageFailureAtAnyWriteLosesNothing();
+    void aFailedChunkStopsTheChunksQueuedBehindIt_data();
+    void aFailedChunkStopsTheChunksQueuedBehindIt();
     void aKilledCommitLeavesEveryLoggedEventApplied();
 };
 
@@ -739,6 +741,49 @@ void TestEventRemote::aStorageFailureAtAnyWriteLosesNothing()
         QVERIFY2(f.snapshot() == clean, qPrintable(at));
         QVERIFY2(f.logSize() == 6, qPrintable(at));
     }
+}
+
+void TestEventRemote::aFailedChunkStopsTheChunksQueuedBehindIt_data()
+{
+    QTest::addColumn<int>("failingEighth"); // of the clean run's store operations; the first chunk has half
+    QTest::newRow("early in the first chunk") << 1;
+    QTest::newRow("late in the first chunk") << 3;
+}
+
+// The worker has the next chunk queued while it stores one: when that one fails, the next must not be
+// stored either, or a later chunk's events would be applied while an earlier one's wait for the next exchange.
+void TestEventRemote::aFailedChunkStopsTheChunksQueuedBehindIt()
+{
+    QFETCH(int, failingEighth);
+    const int count = 2 * int(EventControllerRepository::remoteChunkSize);
+    Received events;
+    for (int i = 1; i <= count; ++i)
+        events << received(i, addSession(u"S%1"_qs.arg(i), {}, i % 600));
+    const PostResponse sent = reply(events, u"T1"_qs);
+    int operations = 0;
+    {
+        CommitFixture f;
+        await(f.dataController->integrityChecked());
+        f.faults->disarm();
+        QVERIFY(commit(f, sent));
+        operations = f.faults->count();
+    }
+    CommitFixture f;
+    await(f.dataController->integrityChecked());
+    const StoreError full{StoreError::Kind::failed, u"injected: disk full"_qs, SQLITE_FULL};
+    f.faults->failAt(operations * failingEighth / 8, {full, false}, FaultInjector::Mode::once);
+    QVERIFY(!commit(f, sent));
+    f.faults->disarm();
+    // Whatever was queued on the worker has run.
+    await(f.dataController->worker().run([] {}));
+    CommitFixture::settle();
+    QCOMPARE(f.logSize(), 0);
+    QCOMPARE(f.sessions.getAll(std::nullopt).size(), 0);
+    QCOMPARE(f.eventController.syncMetadata(), unmoved);
+
+    QVERIFY(commit(f, sent));
+    QCOMPARE(f.logSize(), count);
+    QCOMPARE(f.sessions.getAll(std::nullopt).size(), count);
 }
 
 // A process killed in the middle of a 100,000-event reply: after the restart every logged event is
