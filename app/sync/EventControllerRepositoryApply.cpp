@@ -233,10 +233,12 @@ void EventControllerRepository::mirrorToCalendar(QList<SessionEventEffect> effec
         return;
     QMetaObject::invokeMethod(
         m_context.get(),
-        [this, effects = std::move(effects)] {
-            for (const SessionEventEffect& effect : effects)
+        [this, effects = std::move(effects)]() mutable {
+            for (const SessionEventEffect& effect : std::as_const(effects))
                 if (changesCalendar(effect))
                     mirrorNow(effect);
+            // Made on the store's threads: freed there too.
+            m_dataController->worker().release(std::exchange(effects, {}));
         },
         Qt::QueuedConnection);
 }

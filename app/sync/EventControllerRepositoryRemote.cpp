@@ -365,9 +365,12 @@ void EventControllerRepository::continueRemoteRun(const std::shared_ptr<RemoteRu
             m_context.get(),
             [this, run, claimsBefore](const QFuture<tl::expected<ChunkOutcome, StoreError>>& done) {
                 --run->inWorker;
-                if (run->ended)
+                // Taken out of the future, so that it is freed on the worker below rather than here.
+                auto outcome = QFuture(done).takeResult();
+                if (run->ended) {
+                    m_dataController->worker().release(std::move(outcome));
                     return;
-                const auto outcome = done.result();
+                }
                 if (!outcome) {
                     finishRemoteRun(run, tl::unexpected(storageError(outcome.error())));
                     return;
@@ -379,6 +382,7 @@ void EventControllerRepository::continueRemoteRun(const std::shared_ptr<RemoteRu
                     for (const EventSource& event : outcome->listEvents)
                         run->writtenLists.append(event.originEventId);
                 }
+                m_dataController->worker().release(std::move(outcome));
                 continueRemoteRun(run);
             });
         if (marksOnly)
