@@ -7,7 +7,8 @@
 // times a plain SQLite loop writing the same rows with prepared statements, one transaction per chunk
 // ("ratio"), with the GUI thread never held for more than 16 ms meanwhile ("gui_stall_ms"; without the time
 // it waited for a core, "gui_stall_held_ms"). Each ratio's plain loop runs in the same iteration, on a store
-// of its own.
+// of its own. Beside them, the CPU time of the store's worker, of the GUI thread and of the plain loop
+// ("worker_cpu_ms", "gui_cpu_ms", "plain_cpu_ms"): figures a loaded machine disturbs less than wall time.
 #include "BenchSessions.h"
 #include "app/settings/AppStateFixture.h"
 
@@ -488,7 +489,8 @@ void BM_CommitReceivedReply(benchmark::State& state)
     double workerCpu = 0;
     double guiCpu = 0;
     for (auto _ : state) {
-        plain += plainMs(state, [&rows](sqlite3* db) { rows.insert(db, replyChunk); }, &plainCpu);
+        plain += plainMs(
+            state, [&rows](sqlite3* db) { rows.insert(db, replyChunk); }, &plainCpu);
         state.PauseTiming();
         auto path = std::make_unique<CommitPath>();
         const double workerBefore = workerCpuMs(*path);

@@ -351,40 +351,40 @@ void EventControllerRepository::continueRemoteRun(const std::shared_ptr<RemoteRu
         SessionTaskRepositable& repository = m_asyncSessionTaskRepository;
         const quint64 claimsBefore = m_claimsHere;
         ++run->inWorker;
-        whenFinished(
-            m_dataController->worker().run([&background, &repository, chunk = std::move(chunk), writtenLists,
-                                            readBeforeEdits, stopped = run->workerStopped]()
-                                               -> tl::expected<ChunkOutcome, StoreError> {
-                if (*stopped)
-                    return tl::unexpected(
-                        StoreError{StoreError::Kind::failed, QStringLiteral("an earlier chunk failed")});
-                auto outcome = storeChunk(background, repository, chunk, writtenLists, readBeforeEdits);
-                *stopped = !outcome;
-                return outcome;
-            }),
-            m_context.get(),
-            [this, run, claimsBefore](const QFuture<tl::expected<ChunkOutcome, StoreError>>& done) {
-                --run->inWorker;
-                // Taken out of the future, so that it is freed on the worker below rather than here.
-                auto outcome = QFuture(done).takeResult();
-                if (run->ended) {
-                    m_dataController->worker().release(std::move(outcome));
-                    return;
-                }
-                if (!outcome) {
-                    finishRemoteRun(run, tl::unexpected(storageError(outcome.error())));
-                    return;
-                }
-                mirrorToCalendar(outcome->effects);
-                run->kinds.unite(outcome->kinds);
-                if (!outcome->listEvents.isEmpty()) {
-                    applyListParts(outcome->listEvents, claimsBefore);
-                    for (const EventSource& event : outcome->listEvents)
-                        run->writtenLists.append(event.originEventId);
-                }
-                m_dataController->worker().release(std::move(outcome));
-                continueRemoteRun(run);
-            });
+        whenFinished(m_dataController->worker().run(
+                         [&background, &repository, chunk = std::move(chunk), writtenLists, readBeforeEdits,
+                          stopped = run->workerStopped]() -> tl::expected<ChunkOutcome, StoreError> {
+                             if (*stopped)
+                                 return tl::unexpected(StoreError{StoreError::Kind::failed,
+                                                                  QStringLiteral("an earlier chunk failed")});
+                             auto outcome =
+                                 storeChunk(background, repository, chunk, writtenLists, readBeforeEdits);
+                             *stopped = !outcome;
+                             return outcome;
+                         }),
+                     m_context.get(),
+                     [this, run, claimsBefore](const QFuture<tl::expected<ChunkOutcome, StoreError>>& done) {
+                         --run->inWorker;
+                         // Taken out of the future, so that it is freed on the worker below rather than here.
+                         auto outcome = QFuture(done).takeResult();
+                         if (run->ended) {
+                             m_dataController->worker().release(std::move(outcome));
+                             return;
+                         }
+                         if (!outcome) {
+                             finishRemoteRun(run, tl::unexpected(storageError(outcome.error())));
+                             return;
+                         }
+                         mirrorToCalendar(outcome->effects);
+                         run->kinds.unite(outcome->kinds);
+                         if (!outcome->listEvents.isEmpty()) {
+                             applyListParts(outcome->listEvents, claimsBefore);
+                             for (const EventSource& event : outcome->listEvents)
+                                 run->writtenLists.append(event.originEventId);
+                         }
+                         m_dataController->worker().release(std::move(outcome));
+                         continueRemoteRun(run);
+                     });
         if (marksOnly)
             return;
     }

@@ -179,7 +179,8 @@ tl::expected<bool, StoreError> FieldVersions::isCategoryDeleted(const QString& c
     // Asked for every session a reply adds. The record's few keys are read and picked here: with the two
     // keys in the query, SQLite built a temporary index of them on every call, which cost more than the read.
     auto read = m_context.selectBound(
-        QStringLiteral("SELECT key, originEventId FROM EventFieldVersion WHERE objectId = ? AND recordId = ?"),
+        QStringLiteral(
+            "SELECT key, originEventId FROM EventFieldVersion WHERE objectId = ? AND recordId = ?"),
         [&](NativeStatement& query) {
             query.bindText(0, category());
             query.bindText(1, categoryId);

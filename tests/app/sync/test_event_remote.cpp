@@ -331,9 +331,8 @@ void TestEventRemote::receivedSessionsAreMirroredToTheCalendar_data()
                                  received(3, deleteSession(remoteId(1)))};
     QTest::newRow("switched off: no call") << false << addEditDelete << QStringList{};
     QTest::newRow("on: in the reply's order")
-        << true << addEditDelete
-        << QStringList{u"calendar"_qs, u"add Write to Kairu"_qs, u"delete Write"_qs,
-                       u"calendar"_qs, u"add Edit to Kairu"_qs,  u"delete Edit"_qs};
+        << true << addEditDelete << QStringList{u"calendar"_qs, u"add Write to Kairu"_qs, u"delete Write"_qs,
+                                                u"calendar"_qs, u"add Edit to Kairu"_qs,  u"delete Edit"_qs};
     // A reply over three chunks, with list edits between its sessions.
     Received spread;
     QStringList spreadCalls;
@@ -751,7 +750,8 @@ void TestEventRemote::aFailedChunkStopsTheChunksQueuedBehindIt_data()
 }
 
 // The worker has the next chunk queued while it stores one: when that one fails, the next must not be
-// stored either, or a later chunk's events would be applied while an earlier one's wait for the next exchange.
+// stored either, or a later chunk's events would be applied while an earlier one's wait for the next
+// exchange.
 void TestEventRemote::aFailedChunkStopsTheChunksQueuedBehindIt()
 {
     QFETCH(int, failingEighth);
