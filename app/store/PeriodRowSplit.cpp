@@ -10,6 +10,9 @@
 namespace kairu {
 namespace {
 
+constexpr qint64 kHourMs = 3'600'000;
+constexpr qint64 kDayMs = 24 * kHourMs;
+
 qsizetype paddedCount(qsizetype count)
 {
     qsizetype padded = 1;
@@ -36,18 +39,28 @@ PeriodRowSplit::PeriodRowSplit(const QDateTime& startDate, const QDateTime& endD
     m_days.reserve(m_first.daysTo(m_last));
     qint64 index = 0;
     // Each local time costs a time zone look-up: a day starts where the one before it ended.
-    qint64 start = m_first.startOfDay().toMSecsSinceEpoch();
+    const QDateTime firstStart = m_first.startOfDay();
+    qint64 start = firstStart.toMSecsSinceEpoch();
+    bool startsAtMidnight = firstStart.time() == QTime(0, 0);
     for (QDate date = m_first; date < m_last; date = date.addDays(1), ++index) {
         Day day;
         day.index = index;
         day.start = start;
-        day.end = date.addDays(1).startOfDay().toMSecsSinceEpoch();
+        const QDateTime next = date.addDays(1).startOfDay();
+        day.end = next.toMSecsSinceEpoch();
+        const bool endsAtMidnight = next.time() == QTime(0, 0);
+        // From midnight to midnight in exactly 24 hours, the day keeps one offset from UTC: its hours lie
+        // whole hours after its start, with no look-up. Days around a clock change ask the time zone.
+        day.plain = startsAtMidnight && endsAtMidnight && day.end - day.start == kDayMs;
         start = day.end;
+        startsAtMidnight = endsAtMidnight;
         day.marks.reserve(hourMarks.size());
         qint64 previous = day.start;
         day.summed = day.start < day.end;
         for (const int hour : hourMarks) {
-            const qint64 mark = QDateTime(date, QTime(hour, 0)).toMSecsSinceEpoch();
+            const qint64 mark = day.plain && hour >= 0 && hour < 24
+                                    ? day.start + hour * kHourMs
+                                    : QDateTime(date, QTime(hour, 0)).toMSecsSinceEpoch();
             day.summed = day.summed && previous <= mark && mark <= day.end;
             previous = mark;
             day.marks.append(mark);
