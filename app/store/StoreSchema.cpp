@@ -4,7 +4,7 @@ namespace kairu {
 
 Schema kairuStoreSchema()
 {
-    Schema schema{{
+    return Schema{{
         {
             QStringLiteral("CREATE TABLE SessionTask (id TEXT, name TEXT, notes TEXT, startDate INTEGER, "
                            "endDate INTEGER, type TEXT, version TEXT, projectId TEXT, meta BLOB)"),
@@ -50,11 +50,6 @@ Schema kairuStoreSchema()
             QStringLiteral("CREATE INDEX SessionTask_noted ON SessionTask (startDate) WHERE notes != ''"),
         },
     }};
-    // Holds every column the period figures read of a session, so a year's sums walk this index alone and
-    // never the rows with their notes and pause lists.
-    schema.atOpen = {QStringLiteral("CREATE INDEX IF NOT EXISTS SessionTask_periodSums ON SessionTask "
-                                    "(startDate, endDate, pauseSecond, projectId, type, name, id)")};
-    return schema;
 }
 
 } // namespace kairu

@@ -11,9 +11,6 @@ namespace kairu {
 struct Schema
 {
     QList<QStringList> steps;
-    // Run at every open after the steps, each one harmless when already done (CREATE INDEX IF NOT EXISTS):
-    // what a store may lack without harm, so it changes no version and older programs still open it.
-    QStringList atOpen = {};
 
     int version() const { return static_cast<int>(steps.size()); }
 };

@@ -59,10 +59,6 @@ tl::expected<void, StoreError> migrate(QSqlDatabase& db, const Schema& schema, F
                 return fail(done.error());
         }
     }
-    for (const QString& statement : schema.atOpen) {
-        if (auto done = run(db, faults, statement); !done)
-            return fail(done.error());
-    }
     if (*stored < schema.version()) {
         // PRAGMA takes no bound value; the number is ours.
         if (auto set = run(db, faults, QStringLiteral("PRAGMA user_version = %1").arg(schema.version()));

@@ -77,40 +77,6 @@ private Q_SLOTS:
         QVERIFY(context.save());
     }
 
-    // A store made without the statements run at open gets them at its next open, keeps its version so older
-    // programs still open it, and takes them again harmlessly at every open after.
-    void openStatementsReachExistingStoresWithoutNewVersion()
-    {
-        const QString path = m_temporary->filePath(QStringLiteral("old.sqlite"));
-        {
-            auto store = openStore(path);
-            Context context(store);
-            QVERIFY(insertItem(context, QStringLiteral("kept"), QStringLiteral("name")));
-            QVERIFY(context.save());
-        }
-        Schema withIndex = itemSchema();
-        withIndex.atOpen = {QStringLiteral("CREATE INDEX IF NOT EXISTS Item_name ON Item (name, at)")};
-        for (int open = 0; open < 2; ++open) {
-            auto store = ObjectStore::open(path, withIndex);
-            QVERIFY(store);
-            Context context(*store);
-            QCOMPARE(userVersion(context), 2);
-            QStringList indexes;
-            QVERIFY(context.select(
-                QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'Item' "
-                               "ORDER BY name"),
-                {}, [&](const QSqlQuery& row) { indexes << row.value(0).toString(); }));
-            QCOMPARE(indexes, (QStringList{QStringLiteral("Item_id"), QStringLiteral("Item_name")}));
-            QCOMPARE(itemIds(context), QStringList{QStringLiteral("kept")});
-        }
-        // The older program, which knows nothing of it, still opens the store and writes through it.
-        auto store = openStore(path);
-        Context context(store);
-        QVERIFY(insertItem(context, QStringLiteral("later"), QStringLiteral("name")));
-        QVERIFY(context.save());
-        QCOMPARE(itemCount(context), 2);
-    }
-
     void unusableFilesAreRefusedAndLeftUntouched_data()
     {
         QTest::addColumn<QByteArray>("content");
