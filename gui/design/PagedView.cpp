@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace kairu {
@@ -23,6 +24,8 @@ namespace {
 // Position moves and key changes of one turn of the event loop are applied together, so a prepend that
 // shifts the position first and hands over the keys after it never shows the pages in between.
 const QEvent::Type syncEvent = QEvent::Type(QEvent::registerEventType());
+// A step of the pictures of a slide's pages, one a turn.
+const QEvent::Type pictureEvent = QEvent::Type(QEvent::registerEventType());
 
 } // namespace
 
@@ -39,17 +42,39 @@ public:
         setFocusPolicy(Qt::NoFocus);
     }
 
+    // Whether the whole picture of `page` is taken.
     bool has(const QWidget* page) const
     {
-        return std::any_of(m_pictures.cbegin(), m_pictures.cend(),
-                           [page](const Picture& picture) { return picture.page == page; });
+        const Picture* picture = find(page);
+        return picture && picture->done();
     }
 
+    // The picture of `page`, whole, now.
     void take(QWidget* page)
     {
-        // Laid out first, as it would be before it painted on screen.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        m_pictures.push_back({page, page->grab()});
+        Picture* picture = find(page);
+        if (!picture) {
+            // Laid out first, as it would be before it painted on screen.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            m_pictures.push_back({page, page->grab(), 0, 0, true});
+            return;
+        }
+        while (!picture->done())
+            takeStep(*picture);
+    }
+
+    // One step of the picture of `page`, so a page about to come in is taken over several turns rather than
+    // in the frame it appears: laid out, then painted a band at a time. False once it is whole.
+    bool takeStep(QWidget* page)
+    {
+        Picture* picture = find(page);
+        if (!picture) {
+            m_pictures.push_back({page, {}, bandHeight(page), 0, false});
+            picture = &m_pictures.back();
+        }
+        if (!picture->done())
+            takeStep(*picture);
+        return !picture->done();
     }
 
     // Lets go of the pictures of pages that are gone.
@@ -68,7 +93,7 @@ protected:
     {
         QPainter painter(this);
         for (const Picture& picture : m_pictures)
-            if (picture.page)
+            if (picture.page && picture.done())
                 painter.drawPixmap(picture.page->pos(), picture.pixmap);
     }
 
@@ -77,7 +102,63 @@ private:
     {
         QPointer<QWidget> page;
         QPixmap pixmap;
+        int band = 0;  // points a step paints; 0 when taken whole at once
+        int taken = 0; // points from the top painted so far
+        bool laidOut = false;
+
+        bool done() const
+        {
+            if (!laidOut)
+                return false;
+            return band == 0 ? !pixmap.isNull() : !page || taken >= page->height();
+        }
     };
+
+    static constexpr int bands = 2;
+
+    // Bands meet exactly on device pixels only at a whole device pixel ratio: at any other, one picture.
+    static int bandHeight(const QWidget* page)
+    {
+        const qreal ratio = page->devicePixelRatioF();
+        if (ratio != std::floor(ratio) || page->height() < bands)
+            return 0;
+        return (page->height() + bands - 1) / bands;
+    }
+
+    Picture* find(const QWidget* page)
+    {
+        const auto it = std::find_if(m_pictures.begin(), m_pictures.end(),
+                                     [page](const Picture& picture) { return picture.page == page; });
+        return it == m_pictures.end() ? nullptr : &*it;
+    }
+    const Picture* find(const QWidget* page) const { return const_cast<Cover*>(this)->find(page); }
+
+    static void takeStep(Picture& picture)
+    {
+        QWidget* page = picture.page;
+        if (!picture.laidOut) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            picture.laidOut = true;
+            return;
+        }
+        if (picture.band == 0) {
+            picture.pixmap = page->grab();
+            return;
+        }
+        const qreal ratio = page->devicePixelRatioF();
+        if (picture.pixmap.isNull()) {
+            picture.pixmap = QPixmap(page->size() * ratio);
+            picture.pixmap.setDevicePixelRatio(ratio);
+            picture.pixmap.fill(Qt::transparent);
+        }
+        const QRect band(0, picture.taken, page->width(),
+                         std::min(picture.band, page->height() - picture.taken));
+        QPainter painter(&picture.pixmap);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawPixmap(band.topLeft(), page->grab(band));
+        picture.taken += band.height();
+    }
+
     std::vector<Picture> m_pictures;
 };
 
@@ -169,6 +250,11 @@ bool PagedView::event(QEvent* event)
         sync();
         return true;
     }
+    if (event->type() == pictureEvent) {
+        m_picturePosted = false;
+        takePictureStep();
+        return true;
+    }
     return QWidget::event(event);
 }
 
@@ -216,6 +302,7 @@ void PagedView::slideTo(int index, bool animated, bool spring)
         if (m_cover)
             m_cover->clear();
         m_covering = true;
+        queuePictureStep();
     } else {
         uncover();
     }
@@ -251,6 +338,32 @@ void PagedView::coverPages()
     m_cover->raise();
     m_cover->show();
     m_cover->update();
+}
+
+void PagedView::queuePictureStep()
+{
+    if (std::exchange(m_picturePosted, true))
+        return;
+    QCoreApplication::postEvent(this, new QEvent(pictureEvent), Qt::LowEventPriority);
+}
+
+void PagedView::takePictureStep()
+{
+    if (!m_covering || !isVisible())
+        return;
+    if (!m_cover)
+        m_cover = new Cover(this);
+    // The pages the slide passes over, before a frame needs them: one step of one page a turn.
+    const qreal from = std::min(m_slideFrom, m_slideTo);
+    const qreal to = std::max(m_slideFrom, m_slideTo);
+    for (const Page& page : std::as_const(m_pages)) {
+        const qsizetype index = m_keys.indexOf(page.key);
+        if (index < std::floor(from) || index > std::ceil(to) || m_cover->has(page.widget))
+            continue;
+        m_cover->takeStep(page.widget);
+        queuePictureStep();
+        return;
+    }
 }
 
 void PagedView::uncover()
