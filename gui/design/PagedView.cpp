@@ -49,27 +49,21 @@ public:
         return picture && picture->done();
     }
 
-    // The picture of `page`, whole, now.
+    // The picture of `page`, now.
     void take(QWidget* page)
     {
-        Picture* picture = find(page);
-        if (!picture) {
-            // Laid out first, as it would be before it painted on screen.
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            m_pictures.push_back({page, page->grab(), 0, 0, true});
-            return;
+        while (takeStep(page)) {
         }
-        while (!picture->done())
-            takeStep(*picture);
     }
 
-    // One step of the picture of `page`, so a page about to come in is taken over several turns rather than
-    // in the frame it appears: laid out, then painted a band at a time. False once it is whole.
+    // One step of the picture of `page`, so a page about to come in is taken over turns of its own rather than
+    // in the frame it appears: laid out, then painted. False once it is taken. A picture painted in bands
+    // would cost less a turn, but a masked layer inside paints its edge differently in a part.
     bool takeStep(QWidget* page)
     {
         Picture* picture = find(page);
         if (!picture) {
-            m_pictures.push_back({page, {}, bandHeight(page), 0, false});
+            m_pictures.push_back({page, {}, false, false});
             picture = &m_pictures.back();
         }
         if (!picture->done())
@@ -93,7 +87,7 @@ protected:
     {
         QPainter painter(this);
         for (const Picture& picture : m_pictures)
-            if (picture.page && picture.done())
+            if (picture.page && picture.painted)
                 painter.drawPixmap(picture.page->pos(), picture.pixmap);
     }
 
@@ -102,28 +96,11 @@ private:
     {
         QPointer<QWidget> page;
         QPixmap pixmap;
-        int band = 0;  // points a step paints; 0 when taken whole at once
-        int taken = 0; // points from the top painted so far
         bool laidOut = false;
+        bool painted = false;
 
-        bool done() const
-        {
-            if (!laidOut)
-                return false;
-            return band == 0 ? !pixmap.isNull() : !page || taken >= page->height();
-        }
+        bool done() const { return !page || (laidOut && painted); }
     };
-
-    static constexpr int bands = 2;
-
-    // Bands meet exactly on device pixels only at a whole device pixel ratio: at any other, one picture.
-    static int bandHeight(const QWidget* page)
-    {
-        const qreal ratio = page->devicePixelRatioF();
-        if (ratio != std::floor(ratio) || page->height() < bands)
-            return 0;
-        return (page->height() + bands - 1) / bands;
-    }
 
     Picture* find(const QWidget* page)
     {
@@ -135,28 +112,14 @@ private:
 
     static void takeStep(Picture& picture)
     {
-        QWidget* page = picture.page;
         if (!picture.laidOut) {
+            // Laid out first, as it would be before it painted on screen.
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             picture.laidOut = true;
-            return;
+        } else if (picture.page) {
+            picture.pixmap = picture.page->grab();
+            picture.painted = true;
         }
-        if (picture.band == 0) {
-            picture.pixmap = page->grab();
-            return;
-        }
-        const qreal ratio = page->devicePixelRatioF();
-        if (picture.pixmap.isNull()) {
-            picture.pixmap = QPixmap(page->size() * ratio);
-            picture.pixmap.setDevicePixelRatio(ratio);
-            picture.pixmap.fill(Qt::transparent);
-        }
-        const QRect band(0, picture.taken, page->width(),
-                         std::min(picture.band, page->height() - picture.taken));
-        QPainter painter(&picture.pixmap);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawPixmap(band.topLeft(), page->grab(band));
-        picture.taken += band.height();
     }
 
     std::vector<Picture> m_pictures;
