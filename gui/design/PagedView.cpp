@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
-#include <utility>
 #include <vector>
 
 namespace kairu {
@@ -24,8 +23,6 @@ namespace {
 // Position moves and key changes of one turn of the event loop are applied together, so a prepend that
 // shifts the position first and hands over the keys after it never shows the pages in between.
 const QEvent::Type syncEvent = QEvent::Type(QEvent::registerEventType());
-// A step of the pictures of a slide's pages, one a turn.
-const QEvent::Type pictureEvent = QEvent::Type(QEvent::registerEventType());
 
 } // namespace
 
@@ -42,33 +39,17 @@ public:
         setFocusPolicy(Qt::NoFocus);
     }
 
-    // Whether the whole picture of `page` is taken.
     bool has(const QWidget* page) const
     {
-        const Picture* picture = find(page);
-        return picture && picture->done();
+        return std::any_of(m_pictures.cbegin(), m_pictures.cend(),
+                           [page](const Picture& picture) { return picture.page == page; });
     }
 
-    // The picture of `page`, now.
     void take(QWidget* page)
     {
-        while (takeStep(page)) {
-        }
-    }
-
-    // One step of the picture of `page`, so a page about to come in is taken over turns of its own rather than
-    // in the frame it appears: laid out, then painted. False once it is taken. A picture painted in bands
-    // would cost less a turn, but a masked layer inside paints its edge differently in a part.
-    bool takeStep(QWidget* page)
-    {
-        Picture* picture = find(page);
-        if (!picture) {
-            m_pictures.push_back({page, {}, false, false});
-            picture = &m_pictures.back();
-        }
-        if (!picture->done())
-            takeStep(*picture);
-        return !picture->done();
+        // Laid out first, as it would be before it painted on screen.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        m_pictures.push_back({page, page->grab()});
     }
 
     // Lets go of the pictures of pages that are gone.
@@ -87,7 +68,7 @@ protected:
     {
         QPainter painter(this);
         for (const Picture& picture : m_pictures)
-            if (picture.page && picture.painted)
+            if (picture.page)
                 painter.drawPixmap(picture.page->pos(), picture.pixmap);
     }
 
@@ -96,32 +77,7 @@ private:
     {
         QPointer<QWidget> page;
         QPixmap pixmap;
-        bool laidOut = false;
-        bool painted = false;
-
-        bool done() const { return !page || (laidOut && painted); }
     };
-
-    Picture* find(const QWidget* page)
-    {
-        const auto it = std::find_if(m_pictures.begin(), m_pictures.end(),
-                                     [page](const Picture& picture) { return picture.page == page; });
-        return it == m_pictures.end() ? nullptr : &*it;
-    }
-    const Picture* find(const QWidget* page) const { return const_cast<Cover*>(this)->find(page); }
-
-    static void takeStep(Picture& picture)
-    {
-        if (!picture.laidOut) {
-            // Laid out first, as it would be before it painted on screen.
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            picture.laidOut = true;
-        } else if (picture.page) {
-            picture.pixmap = picture.page->grab();
-            picture.painted = true;
-        }
-    }
-
     std::vector<Picture> m_pictures;
 };
 
@@ -213,11 +169,6 @@ bool PagedView::event(QEvent* event)
         sync();
         return true;
     }
-    if (event->type() == pictureEvent) {
-        m_picturePosted = false;
-        takePictureStep();
-        return true;
-    }
     return QWidget::event(event);
 }
 
@@ -265,7 +216,6 @@ void PagedView::slideTo(int index, bool animated, bool spring)
         if (m_cover)
             m_cover->clear();
         m_covering = true;
-        queuePictureStep();
     } else {
         uncover();
     }
@@ -301,32 +251,6 @@ void PagedView::coverPages()
     m_cover->raise();
     m_cover->show();
     m_cover->update();
-}
-
-void PagedView::queuePictureStep()
-{
-    if (std::exchange(m_picturePosted, true))
-        return;
-    QCoreApplication::postEvent(this, new QEvent(pictureEvent), Qt::LowEventPriority);
-}
-
-void PagedView::takePictureStep()
-{
-    if (!m_covering || !isVisible())
-        return;
-    if (!m_cover)
-        m_cover = new Cover(this);
-    // The pages the slide passes over, before a frame needs them: one step of one page a turn.
-    const qreal from = std::min(m_slideFrom, m_slideTo);
-    const qreal to = std::max(m_slideFrom, m_slideTo);
-    for (const Page& page : std::as_const(m_pages)) {
-        const qsizetype index = m_keys.indexOf(page.key);
-        if (index < std::floor(from) || index > std::ceil(to) || m_cover->has(page.widget))
-            continue;
-        m_cover->takeStep(page.widget);
-        queuePictureStep();
-        return;
-    }
 }
 
 void PagedView::uncover()

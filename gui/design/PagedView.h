@@ -125,9 +125,6 @@ private:
     // The pictures of the pages on show, taken where missing; the cover over the pages follows them.
     void coverPages();
     void uncover();
-    // The pictures of the pages a slide will show, a step a turn, ahead of the frames that show them.
-    void queuePictureStep();
-    void takePictureStep();
 
     bool press(QWidget* target, QMouseEvent* event);
     bool move(QMouseEvent* event);
@@ -155,7 +152,6 @@ private:
     Cover* m_cover = nullptr;
     bool m_positionMovedAnimated = false;
     bool m_syncPosted = false;
-    bool m_picturePosted = false;
     bool m_ownMove = false;
     bool m_cancelling = false;
     Drag m_drag;

@@ -158,7 +158,6 @@ private Q_SLOTS:
     void scrollTurnsOnePage();
     void takesNoFocus();
     void slidesFromPicturesLookAsThePages();
-    void picturesOfTheComingPageAreTakenAhead();
 };
 
 void TestPagedView::drags_data()
@@ -493,42 +492,6 @@ void TestPagedView::slidesFromPicturesLookAsThePages()
     pictures.drag(QPoint(40, 50), -150, 300);
     pictures.advance(50ms);
     QVERIFY(!pictures.view->isShowingPictures());
-}
-
-// The coming page's picture is taken over the turns before the slide's first frame (laid out, then painted a
-// band at a time), so no frame paints it; the bands meet without a seam, across the button's middle.
-void TestPagedView::picturesOfTheComingPageAreTakenAhead()
-{
-    PagerFixture pictures;
-    PagerFixture live;
-    pictures.view->setSlidesFromPictures(true);
-    QVERIFY(pictures.host.showExposed());
-    QVERIFY(live.host.showExposed());
-    struct Paints final : QObject
-    {
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            count += event->type() == QEvent::Paint ? 1 : 0;
-            return false;
-        }
-        int count = 0;
-    } paints;
-    pictures.view->pageWidget(QStringLiteral("d"))->installEventFilter(&paints);
-    for (PagerFixture* f : {&pictures, &live}) {
-        f->position.next();
-        f->settle();
-    }
-    QTRY_VERIFY(paints.count > 0);
-    for (int turn = 0; turn < 5; ++turn)
-        QCoreApplication::sendPostedEvents(pictures.view);
-    paints.count = 0;
-
-    for (PagerFixture* f : {&pictures, &live})
-        f->advance(100ms);
-    QCOMPARE(paints.count, 0);
-    QVERIFY(pictures.view->isShowingPictures());
-    QVERIFY(pictures.view->offset() > 2.0 && pictures.view->offset() < 3.0);
-    QCOMPARE(grabView(pictures.host, Appearance::light), grabView(live.host, Appearance::light));
 }
 
 QTEST_MAIN(TestPagedView)
