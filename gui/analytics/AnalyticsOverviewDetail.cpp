@@ -105,10 +105,10 @@ protected:
         const QColor text = ui::color(DSBlack(), this);
         const QColor dot = ui::color(m_theme.activeColor(), this);
         QPainter painter(this);
+        const OverviewXLabelPainter labels;
         for (int i = 0; i < int(m_labels.size()); ++i)
-            paintOverviewXLabel(painter, m_labels.at(i),
-                                stackedBarChartSlot(row, i, int(m_labels.size()), m_chart->spacing()), text,
-                                dot);
+            labels.paint(painter, m_labels.at(i),
+                         stackedBarChartSlot(row, i, int(m_labels.size()), m_chart->spacing()), text, dot);
     }
 
 private:
