@@ -267,20 +267,34 @@ QWidget* AnalyticsOverviewDetail::dailyDistributionCard() const
     titleRow->addStretch(1);
     titleRow->addWidget(new SmallPill(LocalizedKey{QStringLiteral("$daily_distribution"), {}}, std::nullopt));
     column->addLayout(titleRow);
-    if (StackedBarChart* chart = dailyChart()) {
-        column->addWidget(chart, 1);
-        const bool weekly = m_type.kind() == AnalyticsDateRange::Kind::weekly;
-        new XLabelStrip(
-            chart,
-            [this, weekly](int idx, const QDateTime& date) {
-                return weekly ? weeklyLabelRenderer(idx, date) : monthlyLabelRenderer(idx, date);
-            },
-            m_context.clock(), m_context.services().appTheme, content);
-    } else
-        column->addStretch(1);
+    column->addStretch(1);
+    if (m_type.kind() != AnalyticsDateRange::Kind::daily) {
+        // A chart of more days than a month's lays out hundreds of labels: it comes a turn after the rest
+        // of the column, which would otherwise wait for it.
+        if (m_firstDate.daysTo(m_lastDate) > maxDaysBuiltAtOnce)
+            QMetaObject::invokeMethod(
+                content, [this, content, column] { addDailyChart(content, column); }, Qt::QueuedConnection);
+        else
+            addDailyChart(content, column);
+    }
     auto* card = new PillShell({content});
     card->setFixedHeight(cardHeight);
     return card;
+}
+
+void AnalyticsOverviewDetail::addDailyChart(QWidget* content, QVBoxLayout* column) const
+{
+    StackedBarChart* chart = dailyChart();
+    // In the place of the stretch under the title.
+    delete column->takeAt(column->count() - 1);
+    column->addWidget(chart, 1);
+    const bool weekly = m_type.kind() == AnalyticsDateRange::Kind::weekly;
+    new XLabelStrip(
+        chart,
+        [this, weekly](int idx, const QDateTime& date) {
+            return weekly ? weeklyLabelRenderer(idx, date) : monthlyLabelRenderer(idx, date);
+        },
+        m_context.clock(), m_context.services().appTheme, content);
 }
 
 StackedBarChart* AnalyticsOverviewDetail::dailyChart() const
