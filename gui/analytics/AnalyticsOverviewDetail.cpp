@@ -218,7 +218,7 @@ void AnalyticsOverviewDetail::setSessionStatistic(SessionStatisticSummary sessio
     if (changes.byIntention)
         m_stack->rebuildSection(QStringLiteral("intentionChart"));
     if (changes.filteredSt)
-        placeList(m_doublePane);
+        placeList(m_doublePane, true);
 }
 
 double AnalyticsOverviewDetail::spacing() const
@@ -333,16 +333,20 @@ StackedBarChart* AnalyticsOverviewDetail::chart() const
     return shell ? shell->findChild<StackedBarChart*>() : nullptr;
 }
 
-void AnalyticsOverviewDetail::placeList(bool doublePane)
+void AnalyticsOverviewDetail::placeList(bool doublePane, bool sessionsChanged)
 {
     m_doublePane = doublePane;
+    // A list only moving keeps its sessions' grouping: a year holds thousands.
+    QHash<QString, QList<SessionTaskStruct>> grouped =
+        m_list && !sessionsChanged ? m_list->data()
+                                   : groupedtimeline::groupSessions(m_sessionStatistic.filteredSt);
     delete m_list;
     delete m_divider;
     const ViewServices& services = m_context.services();
     const TimelineRowServices rowServices{services.projectService, services.toastQueue};
     auto* list =
-        new GroupedByDateTimelineView(m_sessionStatistic.filteredSt, m_firstDate, m_lastDate, true,
-                                      doublePane, services.appState, rowServices, m_context.clock().now());
+        new GroupedByDateTimelineView(std::move(grouped), m_firstDate, m_lastDate, true, doublePane,
+                                      services.appState, rowServices, m_context.clock().now());
     m_list = list;
     if (doublePane) {
         m_divider = new Divider(DSLineSeparator(), Qt::Vertical);

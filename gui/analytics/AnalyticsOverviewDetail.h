@@ -88,7 +88,8 @@ private:
     StackedBarChart* dailyChart() const;
     // The chart and its labels into the card's column, under its title.
     void addDailyChart(QWidget* content, QVBoxLayout* column) const;
-    void placeList(bool doublePane);
+    // Builds the list for the mode; its sessions are grouped anew only when they changed.
+    void placeList(bool doublePane, bool sessionsChanged = false);
 
     const ViewContext& m_context;
     QDateTime m_firstDate;
