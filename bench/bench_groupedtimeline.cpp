@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <ctime>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace kairu;
@@ -155,6 +156,14 @@ double threadCpuMs()
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
+// Times the calling thread has blocked so far: on the GUI thread, mostly waits for Qt's paint pool.
+long threadWaits()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nvcsw;
+}
+
 double residentMb()
 {
     QFile statm(QStringLiteral("/proc/self/statm"));
@@ -166,8 +175,9 @@ double residentMb()
 
 // Newest to oldest one viewport at a time: the longest step (its wall time; "longest_cpu_ms" is the most CPU
 // time the GUI thread spent in a step, which leaves out waiting for a core on a busy machine), the steps over
-// 16 ms (wall and CPU), the most sections that existed at once, and the memory at the top before the scroll
-// and once back there after it.
+// 16 ms (wall and CPU), the most sections that existed at once, how often a step blocked the GUI thread
+// ("waits_per_step", mostly on Qt's paint pool), and the memory at the top before the scroll and once back
+// there after it.
 void BM_GroupedYearScroll(benchmark::State& state)
 {
     Year year;
@@ -189,6 +199,7 @@ void BM_GroupedYearScroll(benchmark::State& state)
         int overCpu = 0;
         qsizetype most = 0;
         int steps = 0;
+        const long waitsBefore = threadWaits();
         while (bar->value() < bar->maximum() && steps < 100'000) {
             QElapsedTimer timer;
             timer.start();
@@ -204,6 +215,7 @@ void BM_GroupedYearScroll(benchmark::State& state)
             most = std::max(most, view->stack()->builtKeys().size());
             ++steps;
         }
+        const long waits = threadWaits() - waitsBefore;
         bar->setValue(0);
         settle();
         const double after = residentMb();
@@ -213,6 +225,7 @@ void BM_GroupedYearScroll(benchmark::State& state)
         state.counters["longest_cpu_ms"] = longestCpu;
         state.counters["over_16ms_cpu"] = overCpu;
         state.counters["mostSections"] = double(most);
+        state.counters["waits_per_step"] = steps > 0 ? double(waits) / steps : 0;
         state.counters["rss_top_mb"] = before;
         state.counters["rss_back_mb"] = after;
         state.counters["rss_ratio"] = before > 0 ? after / before : 0;

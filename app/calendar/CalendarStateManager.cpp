@@ -46,6 +46,7 @@ CalendarStateManager::CalendarStateManager(Collaborators collaborators, QObject*
       m_eventControllerRepository(collaborators.eventControllerRepository),
       m_globalManager(collaborators.globalManager),
       m_sessionTaskQueryService(collaborators.sessionTaskQueryService),
+      m_sessionEdges(collaborators.sessionTaskQueryService),
       m_standardDefaults(std::move(collaborators.standardDefaults)), m_cursorStack(collaborators.cursorStack),
       m_clock(collaborators.clock), m_scheduler(collaborators.scheduler), m_toasts(collaborators.toasts)
 {
@@ -105,6 +106,8 @@ double CalendarStateManager::calendarHeightBasedOnSessionDuration() const
 void CalendarStateManager::setState(const CalendarState& state)
 {
     m_state = state;
+    // An edit begins or ends: the store is asked afresh for the next one.
+    m_sessionEdges.clear();
     Q_EMIT stateChanged(m_state);
     if (m_state.isIdle()) {
         setOffsetYLocation(0);
@@ -387,9 +390,8 @@ std::optional<QDateTime> CalendarStateManager::topEdgeTarget(double yLocation, E
         return std::nullopt;
     const double windowMsecs = snapWindowMinutes() * 60'000;
     const QDateTime d = dateAtLocation(yLocation, *m_refStartDate);
-    const auto a = m_sessionTaskQueryService.getNearestEndSessionFromDate(d, std::nullopt);
-    const auto b =
-        m_sessionTaskQueryService.getNearestEndSessionFromDate(d.addMSecs(qint64(windowMsecs)), std::nullopt);
+    const auto a = m_sessionEdges.nearestEnd(d);
+    const auto b = m_sessionEdges.nearestEnd(d.addMSecs(qint64(windowMsecs)));
     if (!b)
         return std::nullopt;
     const auto allowed = [&](const SessionTaskViewStruct& session, bool excludable) {
@@ -411,8 +413,8 @@ std::optional<QDateTime> CalendarStateManager::bottomEdgeTarget(double yLocation
         return std::nullopt;
     const double windowMsecs = snapWindowMinutes() * 60'000;
     const QDateTime d = dateAtLocation(yLocation, *m_refStartDate);
-    const auto a = m_sessionTaskQueryService.getNearestStartSessionFromDate(d);
-    const auto b = m_sessionTaskQueryService.getNearestStartSessionFromDate(d.addMSecs(-qint64(windowMsecs)));
+    const auto a = m_sessionEdges.nearestStart(d);
+    const auto b = m_sessionEdges.nearestStart(d.addMSecs(-qint64(windowMsecs)));
     if (!b)
         return std::nullopt;
     const auto allowed = [&](const SessionTaskViewStruct& session, bool excludable) {

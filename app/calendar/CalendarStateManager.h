@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/calendar/CalendarState.h"
+#include "app/calendar/SessionEdgeLookup.h"
 #include "app/calendar/types/CalendarEvent.h"
 #include "app/calendar/types/EventCalendarDomain.h"
 #include "app/calendar/types/NewCalendarItemModel.h"
@@ -268,6 +269,8 @@ private:
     EventDispatchable& m_eventControllerRepository;
     UndoRegistrable& m_globalManager;
     SessionTaskQueryServiceable& m_sessionTaskQueryService;
+    // The store's answers for the edges of the edit in progress: every pointer move asks four of them.
+    mutable SessionEdgeLookup m_sessionEdges;
     std::shared_ptr<UserDefaults> m_standardDefaults;
     CursorStack& m_cursorStack;
     const Clock& m_clock;

@@ -4,6 +4,7 @@
 #include "app/design/Palette.h"
 #include "app/model/Localization.h"
 #include "app/model/date/ConvertSecondToHHMM.h"
+#include "gui/analytics/GradientColorTable.h"
 #include "gui/design/DottedLine.h"
 #include "platform/ui/Anim.h"
 #include "platform/ui/Fonts.h"
@@ -24,6 +25,10 @@
 #include <map>
 #include <memory>
 #include <optional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kairu {
 
@@ -155,18 +160,29 @@ void drawAxisLabel(QPainter& painter, double plotRight, double frameCentre, cons
     painter.restore();
 }
 
-// `under` seen through a layer of `over`, both straight (not premultiplied) colours.
-QColor composite(const QColor& over, const QColor& under)
+// A colour's channels as QColor's redF() to alphaF() give them.
+using ColourChannels = std::array<float, 4>;
+
+ColourChannels channelsOf(const QColor& colour)
 {
-    const double a = over.alphaF();
-    const double b = under.alphaF() * (1 - a);
+    if (colour.spec() != QColor::Rgb)
+        return {colour.redF(), colour.greenF(), colour.blueF(), colour.alphaF()};
+    // Such a colour keeps 16 bits a channel, which those getters divide by 65535: all four from one call.
+    const QRgba64 wide = colour.rgba64();
+    constexpr float full = 65535;
+    return {wide.red() / full, wide.green() / full, wide.blue() / full, wide.alpha() / full};
+}
+
+// `under` seen through a layer of `over`, both straight (not premultiplied) colours.
+QColor composite(const ColourChannels& over, const ColourChannels& under)
+{
+    const double a = over[3];
+    const double b = under[3] * (1 - a);
     const double alpha = a + b;
     if (alpha <= 0)
         return QColor(0, 0, 0, 0);
-    const auto channel = [&](double o, double u) { return (o * a + u * b) / alpha; };
-    return QColor::fromRgbF(float(channel(over.redF(), under.redF())),
-                            float(channel(over.greenF(), under.greenF())),
-                            float(channel(over.blueF(), under.blueF())), float(alpha));
+    const auto channel = [&](size_t k) { return float((over[k] * a + under[k] * b) / alpha); };
+    return QColor::fromRgbF(channel(0), channel(1), channel(2), float(alpha));
 }
 
 // Device pixels per point of what `painter` paints.
@@ -193,22 +209,22 @@ QGradientStops barStops(const BarData& data, bool dark)
     sheenTop.setAlphaF(dark ? 0.2f : 0.1f);
     const QColor sheenBottom = DSWhite().withOpacity(dark ? 0.4 : 0.2).resolved(dark);
     // Channels read once: a year of bars mixes hundreds of stops from the same two ends.
-    const std::array<float, 4> top{sheenTop.redF(), sheenTop.greenF(), sheenTop.blueF(), sheenTop.alphaF()};
-    const std::array<float, 4> bottom{sheenBottom.redF(), sheenBottom.greenF(), sheenBottom.blueF(),
-                                      sheenBottom.alphaF()};
+    const ColourChannels top = channelsOf(sheenTop);
+    const ColourChannels bottom = channelsOf(sheenBottom);
     const auto sheenAt = [&](double location) {
-        return QColor::fromRgbF(
-            float(top[0] + (bottom[0] - top[0]) * location), float(top[1] + (bottom[1] - top[1]) * location),
-            float(top[2] + (bottom[2] - top[2]) * location), float(top[3] + (bottom[3] - top[3]) * location));
+        return channelsOf(QColor::fromRgbF(float(top[0] + (bottom[0] - top[0]) * location),
+                                           float(top[1] + (bottom[1] - top[1]) * location),
+                                           float(top[2] + (bottom[2] - top[2]) * location),
+                                           float(top[3] + (bottom[3] - top[3]) * location)));
     };
     // A band's colour ends two stops in a row: converted to its channels once for both.
     QColor band;
-    QColor bandChannels;
-    const auto channelsOf = [&](const ui::NamedColor& color) -> const QColor& {
+    ColourChannels bandChannels{};
+    const auto underOf = [&](const ui::NamedColor& color) -> const ColourChannels& {
         const QColor resolved = color.resolved(dark);
         if (resolved != band || !band.isValid()) {
             band = resolved;
-            bandChannels = resolved.toRgb();
+            bandChannels = channelsOf(resolved.toRgb());
         }
         return bandChannels;
     };
@@ -218,7 +234,7 @@ QGradientStops barStops(const BarData& data, bool dark)
     stops.reserve(data.grad.size() + 2);
     for (const GradientStop& stop : data.grad) {
         const double location = std::clamp(stop.location, 0.0, 1.0);
-        stops.append({location, composite(sheenAt(location), channelsOf(stop.color))});
+        stops.append({location, composite(sheenAt(location), underOf(stop.color))});
     }
     if (stops.isEmpty()) {
         stops = {{0, sheenTop}, {1, sheenBottom}};
@@ -227,9 +243,9 @@ QGradientStops barStops(const BarData& data, bool dark)
         const GradientStop& first = data.grad.first();
         const GradientStop& last = data.grad.last();
         if (stops.first().first > 0)
-            stops.prepend({0, composite(sheenTop, channelsOf(first.color))});
+            stops.prepend({0, composite(top, underOf(first.color))});
         if (stops.last().first < 1)
-            stops.append({1, composite(sheenBottom, channelsOf(last.color))});
+            stops.append({1, composite(bottom, underOf(last.color))});
     }
     return stops;
 }
@@ -250,62 +266,28 @@ void drawBar(QPainter& painter, const QRectF& bar, double radius, const BarData&
     fillBar(painter, bar, radius, gradient, scale);
 }
 
-// The raster engine looks a gradient's colour up in a table of this many entries, which it keeps for a few
-// dozen gradients only and builds anew for any other: most of what a frame of hundreds of moving bars costs.
-constexpr int gradientSteps = 1024;
+// The raster engine looks a gradient's colour up in a table, which it keeps for a few dozen gradients only
+// and builds anew for any other: most of what a frame of hundreds of moving bars costs.
+constexpr int gradientSteps = gradientColorTableSize;
 constexpr int gradientFixedBits = 8; // the fraction of the engine's fixed-point position in the table
 
-// The engine's own tables for `stops`, read back from strips it fills with them one under another, one
-// painter for all: bars with the same stops (days alike) share one table.
+// The engine's tables for `stops`, worked out as it works them out: bars with the same stops (days alike)
+// share one table.
 std::vector<std::shared_ptr<const std::vector<QRgb>>> gradientTables(const std::vector<QGradientStops>& stops)
 {
     using Key = std::vector<std::pair<double, quint64>>;
-    std::map<Key, size_t> columns;
-    std::vector<size_t> columnOf(stops.size());
-    std::vector<const QGradientStops*> unique;
+    std::map<Key, std::shared_ptr<const std::vector<QRgb>>> made;
+    std::vector<std::shared_ptr<const std::vector<QRgb>>> result(stops.size());
     for (size_t i = 0; i < stops.size(); ++i) {
         Key key;
         key.reserve(size_t(stops[i].size()));
         for (const QGradientStop& stop : stops[i])
             key.emplace_back(stop.first, quint64(stop.second.rgba64()));
-        const auto [at, added] = columns.emplace(std::move(key), unique.size());
-        if (added)
-            unique.push_back(&stops[i]);
-        columnOf[i] = at->second;
+        auto& table = made[std::move(key)];
+        if (!table)
+            table = std::make_shared<const std::vector<QRgb>>(gradientColorTable(stops[i]));
+        result[i] = table;
     }
-    std::vector<std::shared_ptr<const std::vector<QRgb>>> tables(unique.size());
-    if (unique.empty())
-        return {};
-    // Each table is read back from one row of a strip the engine fills with a horizontal gradient 1024 pixels
-    // long, a power of two, so that its fixed-point steps along the row come out exactly as worked out here:
-    // one span a table instead of a span a pixel down a column. The row's pixels hit every entry in turn.
-    constexpr double length = 1024;
-    const double dx = length / (length * length);
-    const int step = int(dx * (gradientSteps - 1) * (1 << gradientFixedBits));
-    const int start = int((dx * 0.5) * (gradientSteps - 1) * (1 << gradientFixedBits));
-    std::vector<int> entryAt;
-    for (int fixed = start; entryAt.empty() || entryAt.back() < gradientSteps - 1; fixed += step)
-        entryAt.push_back((fixed + (1 << (gradientFixedBits - 1))) >> gradientFixedBits);
-    QImage strips(int(entryAt.size()), int(unique.size()), QImage::Format_ARGB32_Premultiplied);
-    {
-        QPainter painter(&strips);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        for (size_t row = 0; row < unique.size(); ++row) {
-            QLinearGradient gradient(0, qreal(row), length, qreal(row));
-            gradient.setStops(*unique[row]);
-            painter.fillRect(QRect(0, int(row), strips.width(), 1), gradient);
-        }
-    }
-    for (size_t row = 0; row < unique.size(); ++row) {
-        auto table = std::make_shared<std::vector<QRgb>>(gradientSteps);
-        const QRgb* pixels = reinterpret_cast<const QRgb*>(strips.constScanLine(int(row)));
-        for (size_t x = 0; x < entryAt.size(); ++x)
-            (*table)[size_t(entryAt[x])] = pixels[x];
-        tables[row] = std::move(table);
-    }
-    std::vector<std::shared_ptr<const std::vector<QRgb>>> result(stops.size());
-    for (size_t i = 0; i < stops.size(); ++i)
-        result[i] = tables[columnOf[i]];
     return result;
 }
 
@@ -365,9 +347,6 @@ double shareOf(const QRectF& shape, int at, bool horizontal)
                       : std::min(shape.bottom(), at + 1.0) - std::max(shape.top(), double(at));
 }
 
-// Paints `bars` (index and rectangle) together: each bar's device pixels take in `scratch` the colour its
-// gradient gives their row, over the share of the pixel the bar covers, and the image is drawn once, pixel
-// for pixel, so the engine builds no gradient table and blends one image instead of hundreds of fills.
 // `colour` (premultiplied) blended over `under` as the engine blends an image's pixel over another.
 QRgb blendOver(QRgb colour, QRgb under)
 {
@@ -377,6 +356,112 @@ QRgb blendOver(QRgb colour, QRgb under)
     return colour + covered(under, 255 - alpha);
 }
 
+// The coverages of one row of a bar's pixels, one for each. Where the processor can, they are also kept
+// spread over the channels of pixel pairs, and rows blend two pixels at a time with the very arithmetic of
+// `covered` and `blendOver`: a bar of a year's chart has hundreds of rows of two or three pixels.
+class RowCoverage
+{
+public:
+    // `padded`: the pixel past an odd number of them lies in the image too, so a pair may take it in at no
+    // coverage, which leaves it as it is.
+    void assign(const std::vector<int>& coverage, bool padded)
+    {
+        m_coverage = coverage;
+#if defined(__SSE2__)
+        const size_t count = m_coverage.size();
+        m_pairs.clear();
+        for (size_t x = 0; x + 1 < count || (padded && x < count); x += 2)
+            m_pairs.push_back(
+                _mm_unpacklo_epi64(_mm_set1_epi16(short(m_coverage[x])),
+                                   _mm_set1_epi16(short(x + 1 < count ? m_coverage[x + 1] : 0))));
+#else
+        Q_UNUSED(padded);
+#endif
+    }
+
+    // `colour` over `row`'s pixels, over what is there.
+    void blend(QRgb* row, QRgb colour) const
+    {
+        size_t x = 0;
+#if defined(__SSE2__)
+        const __m128i wide = widened(colour);
+        for (const __m128i& coverage : m_pairs) {
+            blendPair(row + x, wide, coverage);
+            x += 2;
+        }
+#endif
+        for (; x < m_coverage.size(); ++x)
+            row[x] = blendOver(covered(colour, m_coverage[x]), row[x]);
+    }
+
+    // `colourAt(y)` over the pixels of each row from `from` to `to`, the first of them at `first`, each
+    // row's `stride` bytes past the one above. The rows of a bar mostly take one or two pairs of pixels,
+    // which are kept at hand for all of them.
+    template <typename ColourAt>
+    void blendRows(uchar* first, qsizetype stride, int from, int to, const ColourAt& colourAt) const
+    {
+#if defined(__SSE2__)
+        if (m_pairs.size() * 2 >= m_coverage.size()) {
+            if (m_pairs.size() == 1) {
+                const __m128i coverage = m_pairs[0];
+                for (int y = from; y <= to; ++y, first += stride)
+                    blendPair(reinterpret_cast<QRgb*>(first), widened(colourAt(y)), coverage);
+                return;
+            }
+            if (m_pairs.size() == 2) {
+                const __m128i left = m_pairs[0];
+                const __m128i right = m_pairs[1];
+                for (int y = from; y <= to; ++y, first += stride) {
+                    const __m128i wide = widened(colourAt(y));
+                    blendPair(reinterpret_cast<QRgb*>(first), wide, left);
+                    blendPair(reinterpret_cast<QRgb*>(first) + 2, wide, right);
+                }
+                return;
+            }
+        }
+#endif
+        for (int y = from; y <= to; ++y, first += stride)
+            blend(reinterpret_cast<QRgb*>(first), colourAt(y));
+    }
+
+private:
+#if defined(__SSE2__)
+    // Each 16-bit channel times its factor, rounded to 8 bits as `covered` rounds; product and sum stay
+    // within 16 bits.
+    static __m128i scaled(__m128i channels, __m128i factors)
+    {
+        const __m128i product = _mm_mullo_epi16(channels, factors);
+        return _mm_srli_epi16(
+            _mm_add_epi16(_mm_add_epi16(product, _mm_srli_epi16(product, 8)), _mm_set1_epi16(0x80)), 8);
+    }
+
+    // A colour's channels, 16 bits each, for two pixels.
+    static __m128i widened(QRgb colour)
+    {
+        return _mm_unpacklo_epi8(_mm_set1_epi32(int(colour)), _mm_setzero_si128());
+    }
+
+    // `wide` over `coverage` of the two pixels at `at`, blended over them.
+    static void blendPair(QRgb* at, __m128i wide, __m128i coverage)
+    {
+        auto* pixels = reinterpret_cast<__m128i*>(at);
+        const __m128i shown = scaled(wide, coverage);
+        const __m128i alpha =
+            _mm_shufflehi_epi16(_mm_shufflelo_epi16(shown, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+        const __m128i under = _mm_unpacklo_epi8(_mm_loadl_epi64(pixels), _mm_setzero_si128());
+        const __m128i blended =
+            _mm_add_epi16(shown, scaled(under, _mm_sub_epi16(_mm_set1_epi16(255), alpha)));
+        _mm_storel_epi64(pixels, _mm_packus_epi16(blended, blended));
+    }
+
+    std::vector<__m128i> m_pairs;
+#endif
+    std::vector<int> m_coverage;
+};
+
+// Paints `bars` (index and rectangle) together: each bar's device pixels take in `scratch` the colour its
+// gradient gives their row, over the share of the pixel the bar covers, and the image is drawn once, pixel
+// for pixel, so the engine builds no gradient table and blends one image instead of hundreds of fills.
 // With `layer`, the image `painter` paints into, the bars go straight over its pixels instead: the same
 // blending without an image of them to clear and draw.
 void fillBarsTogether(QPainter& painter, const QList<QPair<int, QRectF>>& bars,
@@ -420,33 +505,50 @@ void fillBarsTogether(QPainter& painter, const QList<QPair<int, QRectF>>& bars,
     const auto made = gradientTables(lackingStops);
     for (size_t i = 0; i < lacking.size(); ++i)
         fills[size_t(lacking[i])].table = made[i];
+    // Pixels of a row lie in the target up to here (device x), past the area where the target is wider.
+    const int rowEnd = origin.x() + target.width();
     std::vector<double> columnShares;
-    std::vector<int> columnCoverage;
+    std::vector<int> coverage;
+    RowCoverage whole;
+    RowCoverage edge;
     for (const auto& [index, bar] : bars) {
         const StackedBarChartLayerCache::BarFill& fill = fills[size_t(index)];
         const QRectF shape = device.mapRect(bar);
         const QRect pixels = shape.toAlignedRect() & area;
         const int left = pixels.left();
         const int width = pixels.width();
+        const bool padded = left + width < rowEnd;
         columnShares.resize(size_t(width));
-        columnCoverage.resize(size_t(width));
+        coverage.resize(size_t(width));
         for (int x = 0; x < width; ++x) {
             columnShares[size_t(x)] = shareOf(shape, left + x, true);
-            columnCoverage[size_t(x)] = eighthBits(columnShares[size_t(x)]);
+            coverage[size_t(x)] = eighthBits(columnShares[size_t(x)]);
         }
+        whole.assign(coverage, padded);
         const GradientRows gradient = *GradientRows::of(logical, bar);
-        for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
-            const QRgb colour = gradient.colour(*fill.table, y);
-            // Rows between the first and the last are whole.
-            const double rowShare = y == pixels.top() || y == pixels.bottom() ? shareOf(shape, y, false) : 1.0;
-            QRgb* row = line(y) + left;
-            for (int x = 0; x < width; ++x) {
-                const QRgb shown =
-                    covered(colour, rowShare >= 1 ? columnCoverage[size_t(x)]
-                                                  : eighthBits(columnShares[size_t(x)] * rowShare));
-                row[x] = layer ? blendOver(shown, row[x]) : shown;
-            }
-        }
+        const std::vector<QRgb>& table = *fill.table;
+        // The scratch is clear where the bars go and no pixel holds two bars, so blending over it gives the
+        // colour over its coverage alone. The first and the last row may be covered in part; the rows between
+        // are whole.
+        int from = pixels.top();
+        int to = pixels.bottom();
+        const auto edgeRow = [&](int y) {
+            const double rowShare = shareOf(shape, y, false);
+            if (rowShare >= 1)
+                return false;
+            for (int x = 0; x < width; ++x)
+                coverage[size_t(x)] = eighthBits(columnShares[size_t(x)] * rowShare);
+            edge.assign(coverage, padded);
+            edge.blend(line(y) + left, gradient.colour(table, y));
+            return true;
+        };
+        if (edgeRow(from))
+            ++from;
+        if (to >= from && edgeRow(to))
+            --to;
+        if (from <= to)
+            whole.blendRows(reinterpret_cast<uchar*>(line(from) + left), stride, from, to,
+                            [&](int y) { return gradient.colour(table, y); });
     }
     // Drawn to the very device pixels it was laid out for.
     if (!layer)
@@ -739,9 +841,8 @@ void paintStackedBarChart(QPainter& painter, const QRectF& bounds, const Stacked
         const StackedBarChartLayerCache::Key key{bounds.size(), ratio,          frame.dark,
                                                  frame.spacing, painter.font(), layered};
         if (!cache->find(key)) {
-            QImage image((bounds.size() * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+            QImage image = cache->blankImage((bounds.size() * ratio).toSize());
             image.setDevicePixelRatio(ratio);
-            image.fill(Qt::transparent);
             QTransform device = QTransform::fromScale(ratio, ratio);
             device.translate(-bounds.left(), -bounds.top());
             const bool backgroundWritten = writeBackgroundBars(image, device, layout, data, frame);

@@ -42,8 +42,21 @@ public:
     }
     void invalidate()
     {
+        m_spare = std::move(m_image);
         m_image = QImage();
         m_barFills.clear();
+    }
+    // A transparent image of `size` device pixels to paint a new layer into: the memory of the one dropped
+    // last where it has that size, rather than megabytes asked of the system anew after every change.
+    QImage blankImage(const QSize& size)
+    {
+        QImage image = std::move(m_image.isNull() ? m_spare : m_image);
+        m_image = QImage();
+        m_spare = QImage();
+        if (image.size() != size || image.format() != QImage::Format_ARGB32_Premultiplied)
+            image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        return image;
     }
 
     // A bar's fill, worked out once: its gradient's stops and, when many bars are filled together, the
@@ -67,6 +80,7 @@ public:
 private:
     Key m_key;
     QImage m_image;
+    QImage m_spare; // the image dropped last, whose memory the next layer reuses
     std::vector<BarFill> m_barFills;
     bool m_barFillsDark = false;
     QImage m_scratch;

@@ -23,6 +23,9 @@ struct CalendarMarks
     int offset = 0;
 
     QPainterPath path() const;
+    // The marks of row `i` alone (its hour line and the tick below it): every row's are the first row's
+    // moved down by whole rows.
+    QPainterPath row(int i) const;
 };
 
 } // namespace kairu

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/calendar/NewCalendarBlocksGeometry.h"
+#include "platform/ui/PathPicture.h"
 #include "platform/ui/TextLayout.h"
 
 #include <QList>
@@ -37,8 +38,17 @@ private:
     QPointF m_origin;
     // The labels laid out, one per marker: a drag over a busy day repaints the markers on every frame.
     std::vector<ui::TextLayout> m_labels;
-    // The bars' outlines, made once per set of markers rather than on every paint.
-    std::vector<QPainterPath> m_bars;
+    // The bars' outlines, made once per set of markers rather than on every paint, and each bar's pixels
+    // kept from its second paint in a tint on (a drag repaints the same bars on every frame, a zoom or a new
+    // day paints new ones once): laying them down again costs far less than filling the outline.
+    struct Bar
+    {
+        QPainterPath outline;
+        std::optional<QColor> tint;
+        bool painted = false;
+        std::optional<ui::PathPicture> picture;
+    };
+    std::vector<Bar> m_bars;
     // Their icons as last drawn, in a tint and at a pixel ratio: looking one up costs more than drawing it.
     struct KeptIcon
     {

@@ -66,10 +66,20 @@ void NewCalendarContentView::paintEvent(QPaintEvent* event)
 
     painter.save();
     painter.translate(g.grid.topLeft());
-    painter.setOpacity(hourLineOpacity);
-    painter.setPen(QPen(ui::color(DSLightGray(), this), 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(CalendarMarks(int(hourHeight), width()).path());
+    const CalendarMarks marks(int(hourHeight), width());
+    const QPen pen(ui::color(DSLightGray(), this), 1);
+    const ui::PathPicture* kept =
+        ui::PathPicture::fits(painter) ? keptMarks(marks.height, marks.maxWidth, pen) : nullptr;
+    if (kept) {
+        const QRect exposed = event->rect().translated(-g.grid.topLeft().toPoint());
+        for (int i = 0; i < CalendarMarks::rows; ++i)
+            kept->draw(painter, QPoint(0, i * marks.height), exposed);
+    } else {
+        painter.setOpacity(hourLineOpacity);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(marks.path());
+    }
     painter.restore();
 
     if (m_labels.empty()) {
@@ -84,6 +94,20 @@ void NewCalendarContentView::paintEvent(QPaintEvent* event)
         if (box.intersects(event->rect()))
             label.draw(painter, box.topLeft(), gray);
     }
+}
+
+const ui::PathPicture* NewCalendarContentView::keptMarks(int height, qreal width, const QPen& pen)
+{
+    if (!m_marks || m_marks->height != height || m_marks->width != width || m_marks->color != pen.color()) {
+        CalendarMarks marks(height, width);
+        m_marks = KeptMarks{height, width, pen.color(),
+                            ui::PathPicture::stroked(marks.row(0), pen, hourLineOpacity)};
+    }
+    // Rows laid down one by one must not meet, or their shared pixels would be blended twice.
+    const ui::PathPicture& picture = m_marks->picture;
+    if (picture.isNull() || picture.bounds().height() > height)
+        return nullptr;
+    return &picture;
 }
 
 } // namespace kairu

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/ui/PathPicture.h"
 #include "platform/ui/TextLayout.h"
 
+#include <QColor>
 #include <QWidget>
+#include <optional>
 #include <vector>
 
 namespace kairu {
@@ -33,7 +36,20 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The first row's marks as drawn, for the hour height, width and colour they were drawn at: stroking
+    // the whole grid again is most of what a paint of the day costs, and every row is the same marks.
+    struct KeptMarks
+    {
+        int height;
+        qreal width;
+        QColor color;
+        ui::PathPicture picture;
+    };
+    // The kept marks for these, made now if need be; none when a row's marks reach into the next row.
+    const ui::PathPicture* keptMarks(int height, qreal width, const QPen& pen);
+
     CalendarStateManager& m_calendarStateManager;
+    std::optional<KeptMarks> m_marks;
     // The 25 hour labels, laid out once: their texts depend on the locale alone, not on the hour height.
     std::vector<ui::TextLayout> m_labels;
 };

@@ -34,6 +34,7 @@ public:
 
 private:
     const ui::TextLayout& title(qreal width) const;
+    void paintOutline(QPainter& painter, qreal width, bool dark) const;
 
     ProjectTagItem::Props m_props;
     ui::TextLayoutCache* m_cache;

@@ -11,6 +11,7 @@
 #include "gui/timeline/RenderTimelineItem.h"
 #include "gui/timeline/TimelineSection.h"
 #include "platform/ui/Paint.h"
+#include "platform/ui/SliderRepaintScrollBar.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/TextLayoutCache.h"
@@ -246,6 +247,8 @@ GroupedByDateTimelineView::GroupedByDateTimelineView(QHash<QString, QList<Sessio
     inner->addStretch();
     if (withScrollView) {
         m_scrollArea = new QScrollArea;
+        // A year scrolled page by page moves the slider a pixel a step: only that much of the bar repaints.
+        m_scrollArea->setVerticalScrollBar(new ui::SliderRepaintScrollBar(Qt::Vertical));
         m_scrollArea->setWidgetResizable(true);
         m_scrollArea->setFrameShape(QFrame::NoFrame);
         m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -260,6 +260,69 @@ private Q_SLOTS:
         QCOMPARE(timeAt(m, m.startYLocation() - m.offsetYLocation()), snapped);
         QCOMPARE(m.endYLocation() - m.startYLocation(), 60.0);
     }
+
+    // A block dragged a minute at a time down past sessions and back up lands, at every step, where a drag
+    // of one step from rest to that place lands: the answers the store gave for earlier steps are reused
+    // only where they still hold.
+    void aLongDragSnapsAsSingleStepsDo()
+    {
+        const QStringList sessions = {u"a 08:00 09:00"_qs, u"b 09:10 09:40"_qs, u"c 09:40 10:15"_qs,
+                                      u"d 10:15 10:15"_qs, u"e 10:50 11:20"_qs, u"f 11:20 12:05"_qs,
+                                      u"g 12:05 12:06"_qs, u"E 14:00 15:00"_qs};
+        CalendarStateFixture dragged;
+        store(dragged, sessions);
+        CalendarStateManager& m = dragged.make();
+        CalendarStateFixture single;
+        store(single, sessions);
+        CalendarStateManager& fresh = single.make();
+        SessionTaskStruct edited;
+        edited.id = u"E"_qs;
+        edited.startDate = local(u"14:00"_qs);
+        edited.endDate = local(u"15:00"_qs);
+        m.setCurrentEditedSessionStruct(edited);
+        fresh.setCurrentEditedSessionStruct(edited);
+        const QDateTime day = local(u"12:00"_qs);
+        const double grab = yAt(m, u"14:30"_qs);
+        m.sessionTaskEditChanged(edited, day, {10, grab}, {});
+        QList<double> path;
+        for (int minute = 7 * 60; minute <= 13 * 60; ++minute)
+            path.append(minute + 30.0);
+        for (int minute = 13 * 60; minute >= 7 * 60; minute -= 7)
+            path.append(minute + 30.5);
+        int snapped = 0;
+        for (double y : path) {
+            m.sessionTaskEditChanged(edited, day, {10, y}, {});
+            fresh.sessionTaskEditChanged(edited, day, {10, grab}, {});
+            fresh.sessionTaskEditChanged(edited, day, {10, y}, {});
+            QCOMPARE(m.startYLocation(), fresh.startYLocation());
+            QCOMPARE(m.endYLocation(), fresh.endYLocation());
+            if (m.startYLocation() - m.offsetYLocation() != y - 30)
+                ++snapped;
+            fresh.setState(CalendarState::idle());
+        }
+        QVERIFY(snapped > 100);
+    }
+
+    // A session saved while a block is dragged is snapped to from the next step on.
+    void aSessionSavedDuringADragIsATarget()
+    {
+        CalendarStateFixture f;
+        store(f, {u"a 06:00 07:00"_qs});
+        CalendarStateManager& m = f.make();
+        SessionTaskStruct edited;
+        edited.id = u"E"_qs;
+        edited.startDate = local(u"14:00"_qs);
+        edited.endDate = local(u"15:00"_qs);
+        m.setCurrentEditedSessionStruct(edited);
+        const QDateTime day = local(u"12:00"_qs);
+        m.sessionTaskEditChanged(edited, day, {10, yAt(m, u"14:30"_qs)}, {});
+        m.sessionTaskEditChanged(edited, day, {10, yAt(m, u"10:03"_qs) + 30}, {});
+        QCOMPARE(timeAt(m, m.startYLocation() - m.offsetYLocation()), u"10:03"_qs);
+        f.addSession(u"b"_qs, local(u"09:00"_qs), local(u"10:00"_qs));
+        // A minute up: both ends asked about lie where the last step's answers reached.
+        m.sessionTaskEditChanged(edited, day, {10, yAt(m, u"10:02"_qs) + 30}, {});
+        QCOMPARE(timeAt(m, m.startYLocation() - m.offsetYLocation()), u"10:00"_qs);
+    }
 };
 
 KAIRU_CALENDAR_TEST_MAIN(TestCalendarSnapping)

@@ -119,6 +119,8 @@ private Q_SLOTS:
     void manyMovingBarsFilledTogether_data();
     void manyMovingBarsFilledTogether();
     void movingBarsOfAnyHeight();
+    void barInteriorsExact_data();
+    void barInteriorsExact();
     void textsKeepTheirOwnFont();
     void samePixelsOnAnotherThread();
 };
@@ -502,6 +504,70 @@ void TestStackedBarChart::movingBarsOfAnyHeight()
     const int difference =
         largestDifference(paintedChart(data, frame, nullptr), paintedChart(data, frame, &cache));
     QVERIFY2(difference <= 8, qPrintable(QString::number(difference)));
+}
+
+void TestStackedBarChart::barInteriorsExact_data()
+{
+    QTest::addColumn<int>("days");
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<double>("heightFactor");
+    QTest::addColumn<QPointF>("origin");
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("a year standing at 2") << 365 << 2.0 << 1.0 << QPointF(0, 0) << false;
+    QTest::newRow("a year standing at 2, dark") << 365 << 2.0 << 1.0 << QPointF(0, 0) << true;
+    QTest::newRow("a year moving at 2") << 365 << 2.0 << 0.77 << QPointF(0.3, 0.7) << false;
+    QTest::newRow("200 days standing at 1.5") << 200 << 1.5 << 1.0 << QPointF(0, 0) << false;
+    QTest::newRow("120 days moving at 1, dark") << 120 << 1.0 << 0.4 << QPointF(0.5, 0.25) << true;
+}
+
+// Wherever a bar covers whole device pixels, filling many bars together gives the very colours the engine
+// gives filling each bar with its gradient: only pixels on a bar's edges may differ.
+void TestStackedBarChart::barInteriorsExact()
+{
+    QFETCH(int, days);
+    QFETCH(double, ratio);
+    QFETCH(double, heightFactor);
+    QFETCH(QPointF, origin);
+    QFETCH(bool, dark);
+    const StackedBarChartData data(year(days), 0, std::nullopt);
+    const StackedBarChartTexts texts = StackedBarChartTexts::layOut(data);
+    StackedBarChartFrame frame = frameAt(data, heightFactor);
+    frame.dark = dark;
+    const QRectF bounds(origin, QSizeF(600, 240));
+    const auto painted = [&](StackedBarChartLayerCache* kept) {
+        QImage image(int(std::ceil(610 * ratio)), int(std::ceil(250 * ratio)),
+                     QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(dark ? Qt::black : Qt::white);
+        QPainter painter(&image);
+        paintStackedBarChart(painter, bounds, data, texts, frame, kept);
+        return image;
+    };
+    StackedBarChartLayerCache cache;
+    const QImage one = painted(nullptr);
+    const QImage together = painted(&cache);
+    const QRectF plot = stackedBarChartPlot(bounds, data.renderYLabel(), true);
+    int compared = 0;
+    for (int i = 0; i < days; ++i) {
+        const QRectF slot = stackedBarChartSlot(plot, i, days, frame.spacing);
+        const double height = plot.height() * frame.barScales.at(i);
+        const QRectF bar(slot.left() * ratio, (plot.bottom() - height) * ratio, slot.width() * ratio,
+                         height * ratio);
+        // The engine takes a bar's first and last whole rows for edges at times, and covers them a step less.
+        for (int y = int(std::ceil(bar.top())) + 1; y + 2 <= bar.bottom(); ++y) {
+            for (int x = int(std::ceil(bar.left())); x + 1 <= bar.right(); ++x) {
+                if (one.pixel(x, y) != together.pixel(x, y))
+                    QFAIL(qPrintable(QStringLiteral("bar %1, pixel (%2, %3): %4 instead of %5")
+                                         .arg(i)
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(together.pixel(x, y), 8, 16)
+                                         .arg(one.pixel(x, y), 8, 16)));
+                ++compared;
+            }
+        }
+    }
+    QVERIFY2(compared > days * 20, qPrintable(QString::number(compared)));
 }
 
 void TestStackedBarChart::newFiguresReplaceTheKeptLayer()

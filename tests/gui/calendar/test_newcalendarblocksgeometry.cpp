@@ -107,6 +107,7 @@ private Q_SLOTS:
     void eventsLeftSessionsRight();
     void pauseMarkers();
     void changedMarkersRepaint();
+    void markersFollowTheAppearance();
     void projectedOverTheSessionColumn();
     void keysAreUnique();
     void editingShell_data();
@@ -328,6 +329,36 @@ void TestNewCalendarBlocksGeometry::changedMarkersRepaint()
     (new CalendarPauseMarkers(fresh.get()))->setMarkers({second});
     QVERIFY(changed != first);
     QVERIFY(changed == grabView(*fresh, ui::Appearance::light));
+}
+
+// A marker's bar is kept as filled in its tint from its second paint on: shown twice in light and then in
+// dark it is the bar markers shown once in each paint, in every pixel.
+void TestNewCalendarBlocksGeometry::markersFollowTheAppearance()
+{
+    NewCalendarBlocksGeometry::PauseMarker m;
+    m.blockKey = QStringLiteral("session:S1");
+    m.id = QStringLiteral("0");
+    // Off the pixel grid, as a block's edge at a zoom usually is.
+    m.bar = QRectF(100.37, 20.61, 4, 30.2);
+    m.icon = QRectF(108.37, 28, 12, 12);
+    m.label = QRectF(122.37, 26, 60, 16);
+    m.text = QStringLiteral("10m");
+    m.color = ui::NamedColor{QColor(0xC7, 0xC7, 0xCC), QColor(0xE5, 0x39, 0x35)};
+    const auto host = [] { return std::make_unique<PlainHost>(QSize(220, 80), QColor(0x20, 0x90, 0xEE)); };
+
+    const auto shown = host();
+    (new CalendarPauseMarkers(shown.get()))->setMarkers({m});
+    grabView(*shown, ui::Appearance::light);
+    const QImage light = grabView(*shown, ui::Appearance::light);
+    grabView(*shown, ui::Appearance::dark);
+    const QImage dark = grabView(*shown, ui::Appearance::dark);
+    QVERIFY(dark != light);
+    for (const auto& [appearance, kept] :
+         {std::pair{ui::Appearance::light, light}, {ui::Appearance::dark, dark}}) {
+        const auto fresh = host();
+        (new CalendarPauseMarkers(fresh.get()))->setMarkers({m});
+        QVERIFY(kept == grabView(*fresh, appearance));
+    }
 }
 
 #include "test_newcalendarblocksgeometry.moc"

@@ -48,6 +48,7 @@ private Q_SLOTS:
     void cleanup();
     void gridFollowsTheZoom_data();
     void gridFollowsTheZoom();
+    void keptGridIsDrawnAnew();
     void scrollsToTheHourThatMatters_data();
     void scrollsToTheHourThatMatters();
     void timeLineOnTodayOnly();
@@ -143,6 +144,41 @@ void TestNewCalendarView::gridFollowsTheZoom()
     // The widgets follow at once.
     QTRY_COMPARE(view.content()->height(), int(22 + 25 * hourHeight));
     QCOMPARE(view.blocksArea()->geometry(), g.blocksArea.toAlignedRect());
+}
+
+// The grid's rows are kept as drawn: after a change of appearance, hour height or width the grid is the one a
+// calendar made with them from the start draws.
+void TestNewCalendarView::keptGridIsDrawnAnew()
+{
+    NewCalendarView& view = show(on(day.addDays(-1), 9));
+    // The content's own paint alone, without the blocks and lines inside it, over a translucent colour.
+    const auto gridOf = [](NewCalendarContentView& content) {
+        QImage image(content.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor(30, 120, 200, 160));
+        content.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+        return image;
+    };
+    const auto asAFreshOne = [&] {
+        NewCalendarContentView fresh(*m_f->manager);
+        ui::Theme::forceAppearance(&fresh, ui::Theme::appearanceOf(view.content()));
+        fresh.resize(view.content()->size());
+        return gridOf(*view.content()) == gridOf(fresh);
+    };
+    const QImage first = gridOf(*view.content());
+    QVERIFY(asAFreshOne());
+
+    ui::Theme::forceAppearance(&view, Appearance::dark);
+    QVERIFY(gridOf(*view.content()) != first);
+    QVERIFY2(asAFreshOne(), "dark");
+
+    m_f->manager->onMagnifyChange(1.5);
+    QTRY_COMPARE(view.content()->height(), 22 + 25 * 90);
+    QVERIFY2(asAFreshOne(), "zoomed in");
+
+    const int width = view.content()->width();
+    view.resize(640, 600);
+    QTRY_VERIFY(view.content()->width() > width);
+    QVERIFY2(asAFreshOne(), "wider");
 }
 
 // 0.2 s after it comes on screen the calendar shows the row of now on today, else the row of the day's first

@@ -5,9 +5,13 @@
 #include "platform/ui/Paint.h"
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/Theme.h"
+#include "support/BusySharedPool.h"
 
 #include <QPainter>
+#include <QPixmapCache>
+#include <QSemaphore>
 #include <QVBoxLayout>
+#include <thread>
 
 using namespace kairu;
 using namespace kairu::test;
@@ -44,6 +48,23 @@ private:
     QRect m_chip;
 };
 
+// The chip painted at `at` on an image of `ratio` over `background`; `ownClip` gives the painter a clip of
+// its own that leaves every pixel in, which makes the chip stroke its outline where it would otherwise
+// blend a kept picture of it.
+QImage paintedChip(const ProjectTagPicture& picture, int width, bool dark, QPointF at, qreal ratio,
+                   QColor background, bool ownClip)
+{
+    QImage image((QSizeF(width + 20, 50) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(background);
+    QPainter painter(&image);
+    if (ownClip)
+        painter.setClipRect(QRectF(QPointF(0, 0), QSizeF(image.size()) / ratio));
+    painter.translate(at);
+    picture.paint(painter, width, dark);
+    return image;
+}
+
 qreal titleWidth(const QString& title)
 {
     return ui::measureText(title, ProjectTagItem::titleStyle(DSCardForeground())).width();
@@ -66,6 +87,11 @@ private Q_SLOTS:
     void colourDrivesTitleCaretAndOutline();
     void pictureLooksLikeTheWidget_data();
     void pictureLooksLikeTheWidget();
+    void keptOutlineGivesTheStrokesPixels_data();
+    void keptOutlineGivesTheStrokesPixels();
+    void keptOutlineFollowsColourAndWidth_data();
+    void keptOutlineFollowsColourAndWidth();
+    void chipsLeaveTheSharedPoolAlone();
     void screenshots();
 };
 
@@ -220,6 +246,92 @@ void TestProjectTagItem::pictureLooksLikeTheWidget()
     PictureHost painted(host.size(), picture, chip->geometry());
     for (const Appearance appearance : {Appearance::light, Appearance::dark})
         QCOMPARE(grabView(painted, appearance), grabView(host, appearance));
+}
+
+void TestProjectTagItem::keptOutlineGivesTheStrokesPixels_data()
+{
+    QTest::addColumn<bool>("withCaret");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QPointF>("at");
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<QColor>("background");
+    QTest::newRow("on a card") << false << 84 << QPointF(7, 12) << 1.0 << QColor(0xF4, 0xF1, 0xEC);
+    QTest::newRow("with caret, clear ground")
+        << true << 121 << QPointF(3, 9) << 1.0 << QColor(Qt::transparent);
+    QTest::newRow("translucent ground") << false << 60 << QPointF(10, 10) << 1.0 << QColor(30, 90, 200, 120);
+    QTest::newRow("twice the pixels") << false << 84 << QPointF(7, 12) << 2.0 << QColor(0xF4, 0xF1, 0xEC);
+    QTest::newRow("half points on a doubled image")
+        << true << 90 << QPointF(6.5, 11.5) << 2.0 << QColor(Qt::white);
+    QTest::newRow("between pixels") << false << 84 << QPointF(7.25, 12.5) << 1.0 << QColor(Qt::white);
+}
+
+void TestProjectTagItem::keptOutlineGivesTheStrokesPixels()
+{
+    QFETCH(bool, withCaret);
+    QFETCH(int, width);
+    QFETCH(QPointF, at);
+    QFETCH(qreal, ratio);
+    QFETCH(QColor, background);
+    const ProjectTagPicture picture(
+        {.withCaret = withCaret, .project = category("a1", "Writing", ColorHash::three)});
+    for (const bool dark : {false, true}) {
+        // Twice: the picture made, then the kept one.
+        for (int round = 0; round < 2; ++round)
+            QCOMPARE(paintedChip(picture, width, dark, at, ratio, background, false),
+                     paintedChip(picture, width, dark, at, ratio, background, true));
+    }
+}
+
+void TestProjectTagItem::keptOutlineFollowsColourAndWidth_data()
+{
+    QTest::addColumn<ColorHash>("firstColour");
+    QTest::addColumn<int>("firstWidth");
+    QTest::addColumn<bool>("firstDark");
+    QTest::newRow("other appearance") << ColorHash(ColorHash::three) << 84 << false;
+    QTest::newRow("other colour") << ColorHash(ColorHash::seven) << 84 << true;
+    QTest::newRow("other width") << ColorHash(ColorHash::three) << 70 << true;
+}
+
+// A picture kept for one chip is not reused for another look.
+void TestProjectTagItem::keptOutlineFollowsColourAndWidth()
+{
+    QFETCH(ColorHash, firstColour);
+    QFETCH(int, firstWidth);
+    QFETCH(bool, firstDark);
+    const ProjectTagPicture first({.project = category("a1", "Writing", firstColour)});
+    const ProjectTagPicture second({.project = category("a1", "Writing", ColorHash::three)});
+    const QColor ground(0xF4, 0xF1, 0xEC);
+    QPixmapCache::clear();
+    const QImage fresh = paintedChip(second, 84, true, QPointF(8, 10), 1, ground, false);
+    QPixmapCache::clear();
+    paintedChip(first, firstWidth, firstDark, QPointF(8, 10), 1, ground, false);
+    QCOMPARE(paintedChip(second, 84, true, QPointF(8, 10), 1, ground, false), fresh);
+}
+
+// Qt hands a stroke with many edge spans to its shared pool and waits for it; a list's chips must not.
+void TestProjectTagItem::chipsLeaveTheSharedPoolAlone()
+{
+    const ProjectTagPicture picture(
+        {.withCaret = true, .project = category("a1", "A category with a long name", ColorHash::five)});
+    const auto paint = [&picture] {
+        for (int row = 0; row < 20; ++row)
+            paintedChip(picture, 220 + row, row % 2 == 1, QPointF(5, 10), 1, Qt::white, false);
+    };
+    paint();
+    std::optional<BusySharedPool> busy(std::in_place);
+    QSemaphore painted;
+    bool waitedForThePool = false;
+    std::thread guard([&] {
+        if (!painted.tryAcquire(1, 10000)) {
+            waitedForThePool = true;
+            busy.reset();
+        }
+    });
+    paint();
+    painted.release();
+    guard.join();
+    busy.reset();
+    QVERIFY(!waitedForThePool);
 }
 
 void TestProjectTagItem::screenshots()
