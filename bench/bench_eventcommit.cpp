@@ -7,7 +7,8 @@
 // times a plain SQLite loop writing the same rows with prepared statements, one transaction per chunk
 // ("ratio"), with the GUI thread never held for more than 16 ms meanwhile ("gui_stall_ms"; without the time
 // it waited for a core, "gui_stall_held_ms"). Each ratio's plain loop runs in the same iteration, on a store
-// of its own.
+// of its own. Beside them, the CPU time of the store's worker, of the GUI thread and of the plain loop
+// ("worker_cpu_ms", "gui_cpu_ms", "plain_cpu_ms"): figures a loaded machine disturbs less than wall time.
 #include "BenchSessions.h"
 #include "app/settings/AppStateFixture.h"
 
@@ -72,10 +73,10 @@ QString idAt(int i)
 }
 
 // Runs the event loop, asleep between events, until `future` has finished.
-void waitFor(const QFuture<void>& future)
+template <class T> void waitFor(const QFuture<T>& future)
 {
     QEventLoop loop;
-    QFutureWatcher<void> watcher;
+    QFutureWatcher<T> watcher;
     QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
     watcher.setFuture(future);
     if (!future.isFinished())
@@ -230,18 +231,38 @@ BENCHMARK(BM_PlainLocalCommits)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 constexpr int replayed = 100'000;
 
-// Times `plain` on a fresh store of its own, outside the benchmark's clock.
-template <class Plain> double plainMs(benchmark::State& state, Plain plain)
+// CPU time of the calling thread so far.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// CPU time the store's worker thread has used so far; a figure the machine's load leaves alone.
+double workerCpuMs(CommitPath& path)
+{
+    const QFuture<double> cpu = path.dataController.worker().run([] { return threadCpuMs(); });
+    waitFor(cpu);
+    return cpu.result();
+}
+
+// Times `plain` on a fresh store of its own, outside the benchmark's clock; adds its CPU time to `cpuMs`
+// where given.
+template <class Plain> double plainMs(benchmark::State& state, Plain plain, double* cpuMs = nullptr)
 {
     state.PauseTiming();
     double ms = 0;
     {
         CommitPath path;
         sqlite3* db = openPlain(path.dataController.storePath());
+        const double cpuBefore = threadCpuMs();
         QElapsedTimer clock;
         clock.start();
         plain(db);
         ms = double(clock.nsecsElapsed()) / 1e6;
+        if (cpuMs)
+            *cpuMs += threadCpuMs() - cpuBefore;
         sqlite3_close(db);
     }
     state.ResumeTiming();
@@ -326,13 +347,6 @@ public:
     double longestHeldMs() const { return m_longestHeld; }
 
 private:
-    static double threadCpuMs()
-    {
-        timespec now{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-    }
-
     // The time this thread has spent runnable but waiting for a core, from /proc (0 where not kept).
     static double runQueueWaitMs()
     {
@@ -471,10 +485,16 @@ void BM_CommitReceivedReply(benchmark::State& state)
     double stallHeld = 0;
     double plain = 0;
     double real = 0;
+    double plainCpu = 0;
+    double workerCpu = 0;
+    double guiCpu = 0;
     for (auto _ : state) {
-        plain += plainMs(state, [&rows](sqlite3* db) { rows.insert(db, replyChunk); });
+        plain += plainMs(
+            state, [&rows](sqlite3* db) { rows.insert(db, replyChunk); }, &plainCpu);
         state.PauseTiming();
         auto path = std::make_unique<CommitPath>();
+        const double workerBefore = workerCpuMs(*path);
+        const double guiBefore = threadCpuMs();
         state.ResumeTiming();
         QElapsedTimer clock;
         clock.start();
@@ -487,6 +507,10 @@ void BM_CommitReceivedReply(benchmark::State& state)
         if (!future.isFinished())
             loop.exec();
         real += double(clock.nsecsElapsed()) / 1e6;
+        guiCpu += threadCpuMs() - guiBefore;
+        state.PauseTiming();
+        workerCpu += workerCpuMs(*path) - workerBefore;
+        state.ResumeTiming();
         stall = std::max(stall, probe.longestMs());
         stallCpu = std::max(stallCpu, probe.longestCpuMs());
         stallHeld = std::max(stallHeld, probe.longestHeldMs());
@@ -502,6 +526,9 @@ void BM_CommitReceivedReply(benchmark::State& state)
     state.counters["gui_stall_held_ms"] = stallHeld;
     state.counters["plain_ms"] = plain / double(state.iterations());
     state.counters["ratio"] = real / plain;
+    state.counters["plain_cpu_ms"] = plainCpu / double(state.iterations());
+    state.counters["worker_cpu_ms"] = workerCpu / double(state.iterations());
+    state.counters["gui_cpu_ms"] = guiCpu / double(state.iterations());
 }
 BENCHMARK(BM_CommitReceivedReply)->Unit(benchmark::kMillisecond)->UseRealTime();
 

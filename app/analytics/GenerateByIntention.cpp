@@ -1,25 +1,9 @@
 #include "app/analytics/GenerateByIntention.h"
 
 #include "app/analytics/DaySums.h"
-#include "app/analytics/SummaryOrder.h"
-#include "app/analytics/TextSlots.h"
-#include "app/analytics/types/GenerateTaskName.h"
-#include "app/model/project/ProjectServicable.h"
-
-#include <numeric>
-#include <vector>
+#include "app/analytics/IntentionTotals.h"
 
 namespace kairu {
-
-namespace {
-
-struct IntentionTotal
-{
-    DayPieceSum sum;   // the key's sums added up, its first session the earliest of them
-    QString projectId; // the stored id of that first session
-};
-
-} // namespace
 
 QList<IntentionData> generateByIntention(const QList<BreakdownDayWrapper<SessionTaskStruct>>& breakdownSt,
                                          const ProjectServicable& projectService)
@@ -36,41 +20,10 @@ QList<IntentionData> generateByIntention(const QList<DayPieceSum>& sums,
 QList<IntentionData> generateByIntention(std::span<const DayPieceSum* const> sums,
                                          const ProjectServicable& projectService)
 {
-    TextSlots keys;
-    std::vector<IntentionTotal> totals;
-    qint64 total = 0;
-    for (const DayPieceSum* sum : sums) {
-        if (sum->type == SessionTaskType::rest)
-            continue;
-        const qsizetype slot = keys.slotOf(sum->intentionKey);
-        if (size_t(slot) == totals.size())
-            totals.emplace_back();
-        IntentionTotal& entry = totals[size_t(slot)];
-        if (sum->pieceCount > 0 && entry.sum.precedesFirst(sum->firstStart, sum->firstId))
-            entry.projectId = sum->projectId;
-        entry.sum.add(*sum);
-        total += sum->millisecondsMinusPause;
-    }
-    // By key first, so keys equal once normalised keep one order however the sums came.
-    std::vector<qsizetype> order(totals.size());
-    std::iota(order.begin(), order.end(), qsizetype(0));
-    SummaryOrder::sortKeys(order, [&keys](qsizetype slot) -> const QString& { return keys.text(slot); });
-    const double totalSecond = millisecondsToSeconds(total);
-    QList<IntentionData> rows;
-    rows.reserve(qsizetype(order.size()));
-    for (const qsizetype slot : order) {
-        const IntentionTotal& entry = totals[size_t(slot)];
-        const DayPieceSum& sum = entry.sum;
-        SessionTaskStruct first;
-        first.name = sum.firstName;
-        first.projectId = entry.projectId;
-        const double seconds = millisecondsToSeconds(sum.millisecondsMinusPause);
-        rows.append({keys.text(slot), generateTaskName(first, projectService), seconds, int(sum.sessionCount),
-                     projectService.getProjectFromProjectIdFallbackToActiveIfNotExists(entry.projectId),
-                     seconds / totalSecond});
-    }
-    SummaryOrder::sortIntentionData(rows);
-    return rows;
+    IntentionTotals totals;
+    for (const DayPieceSum* sum : sums)
+        totals.add(*sum);
+    return totals.rows(projectService);
 }
 
 } // namespace kairu

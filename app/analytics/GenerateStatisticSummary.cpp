@@ -2,14 +2,17 @@
 
 #include "app/analytics/AnalyticsMenu.h"
 #include "app/analytics/DaySums.h"
+#include "app/analytics/FocusBreakTally.h"
 #include "app/analytics/GenerateByIntention.h"
 #include "app/analytics/GenerateByProject.h"
 #include "app/analytics/GenerateStackedSeries.h"
 #include "app/analytics/GetTotalFocusBreakAndMostActiveDay.h"
+#include "app/analytics/IntentionTotals.h"
 #include "app/analytics/ProjectSnapshot.h"
 #include "app/analytics/ProjectTotals.h"
 #include "app/analytics/SessionTaskFilter.h"
 #include "app/analytics/SessionTaskFilterRule.h"
+#include "app/analytics/StackedSeriesBuilder.h"
 #include "app/analytics/TextSlots.h"
 #include "app/model/date/ConvertSecondToHHMM.h"
 #include "app/model/project/Project.h"
@@ -139,8 +142,8 @@ private:
 };
 
 // Whether a session's category is hidden. Lists the store's worker reads give each category id one shared
-// copy, so recent verdicts are found by the address of the id's characters; ids with characters of their
-// own are looked up by their text, never remembered.
+// copy, so the verdicts of the ids met lately are found by the address of the id's characters; ids with
+// characters of their own are looked up by their text, never remembered.
 class RecentVerdicts
 {
 public:
@@ -150,12 +153,17 @@ public:
     {
         if (!m_rule.hidesAnyCategory())
             return false;
-        // Equal addresses and sizes are the same characters while the list is alive.
+        // Equal addresses and sizes are the same characters while the list is alive. Searched in turn: a
+        // period has a few categories, which a table placed by address could let two of evict each other.
         const void* address = projectId.constData();
-        Recent& recent = m_recent[(quintptr(address) >> 4) % m_recent.size()];
-        if (recent.address != address || recent.size != projectId.size())
-            recent = {address, projectId.size(), m_rule.hidesCategory(projectId)};
-        return recent.hidden;
+        for (const Recent& recent : m_recent) {
+            if (recent.address == address && recent.size == projectId.size())
+                return recent.hidden;
+        }
+        Recent& replaced = m_recent[m_next];
+        m_next = (m_next + 1) % m_recent.size();
+        replaced = {address, projectId.size(), m_rule.hidesCategory(projectId)};
+        return replaced.hidden;
     }
 
 private:
@@ -167,34 +175,54 @@ private:
     };
     const SessionTaskFilterRule& m_rule;
     std::array<Recent, 16> m_recent{};
+    size_t m_next = 0; // the oldest entry, replaced next
 };
 
-// The sums that pass the filter, picked by reference.
-DayPieceSumRefs shownSums(DayPieceSumSpan sums, const SessionTaskFilterRule& rule, CategoryVerdicts& verdicts)
+// Whether the filter shows a sum or session; a break is never judged by its category.
+bool shows(const SessionTaskFilterRule& rule, SessionTaskType type, bool categoryHidden)
 {
-    if (rule.passesAll())
-        return DayPieceSumRefs(sums.begin(), sums.end());
-    DayPieceSumRefs shown;
-    shown.reserve(sums.size());
-    for (const DayPieceSum* sum : sums) {
-        // A break is never judged by its category.
-        const bool hidden = sum->type != SessionTaskType::rest && verdicts.hidden(sum->projectId);
-        if (rule.passes(sum->type, hidden))
-            shown.push_back(sum);
-    }
-    return shown;
+    return rule.passes(type, type != SessionTaskType::rest && categoryHidden);
 }
 
-// The sums the filter leaves out: with `shownSums`, every sum once.
-DayPieceSumRefs hiddenSums(DayPieceSumSpan sums, const SessionTaskFilterRule& rule,
-                           CategoryVerdicts& verdicts)
+// A period's sums as the filter splits them, picked by reference, with the figures of the shown sums, in one
+// pass: a year's sums are read from memory once rather than once per figure.
+struct SplitSums
 {
-    DayPieceSumRefs hidden;
+    SplitSums(qint64 dayCount, const ProjectServicable& projectService) : series(dayCount, projectService) {}
+
+    DayPieceSumRefs hidden; // the sums the filter leaves out, when asked for
+    // Sessions of the hidden categories skipped, hidden types kept; each session once per period.
+    std::array<qint64, 3> moods{0, 0, 0};
+    ProjectTotals categoryTotals;              // of the shown sums
+    FocusBreakTally totals;                    // of the shown sums
+    StackedSeriesBuilder series;               // of the shown sums
+    std::optional<IntentionTotals> intentions; // of the shown sums, when asked for
+};
+
+void splitSums(SplitSums& split, DayPieceSumSpan sums, const SessionTaskFilterRule& rule,
+               CategoryVerdicts& verdicts, bool keepHidden)
+{
+    const bool passesAll = rule.passesAll();
     for (const DayPieceSum* sum : sums) {
-        if (!rule.passes(sum->type, sum->type != SessionTaskType::rest && verdicts.hidden(sum->projectId)))
-            hidden.push_back(sum);
+        const bool categoryHidden = verdicts.hidden(sum->projectId);
+        if (!categoryHidden) {
+            if (sum->type == SessionTaskType::fullFocus)
+                split.moods[0] += sum->sessionCount;
+            else if (sum->type == SessionTaskType::partialFocus)
+                split.moods[1] += sum->sessionCount;
+            else if (sum->type == SessionTaskType::endEarly)
+                split.moods[2] += sum->sessionCount;
+        }
+        if (passesAll || shows(rule, sum->type, categoryHidden)) {
+            split.categoryTotals.add(*sum);
+            split.totals.add(*sum);
+            split.series.add(*sum);
+            if (split.intentions)
+                split.intentions->add(*sum);
+        } else if (keepHidden) {
+            split.hidden.push_back(sum);
+        }
     }
-    return hidden;
 }
 
 // Each current row with the previous period's row of the same category id, if any.
@@ -214,23 +242,6 @@ QList<ProjectSummaryWithPrev> pairedWithPrev(const QList<ProjectSummary>& rows,
         out.append(std::move(entry));
     }
     return out;
-}
-
-// Sessions of the hidden categories skipped, hidden types kept; each session once per period.
-std::array<int, 3> moodCounts(DayPieceSumSpan sums, CategoryVerdicts& verdicts)
-{
-    std::array<qint64, 3> counts{0, 0, 0};
-    for (const DayPieceSum* sum : sums) {
-        if (verdicts.hidden(sum->projectId))
-            continue;
-        if (sum->type == SessionTaskType::fullFocus)
-            counts[0] += sum->sessionCount;
-        else if (sum->type == SessionTaskType::partialFocus)
-            counts[1] += sum->sessionCount;
-        else if (sum->type == SessionTaskType::endEarly)
-            counts[2] += sum->sessionCount;
-    }
-    return {int(counts[0]), int(counts[1]), int(counts[2])};
 }
 
 // Tells whether a record is the first of a list under its id, copying no id: an open table of the indices
@@ -274,13 +285,13 @@ private:
     std::vector<Slot> m_slots; // at least one and a half times the list's length, so it never fills
 };
 
-QList<SessionTaskStruct> filteredSessions(const QList<SessionTaskStruct>& sessions,
-                                          const SessionTaskFilterRule& rule, bool notesOnly, bool idsDistinct)
+// The sessions that pass, picked by their places in the list: no session is copied.
+SessionTaskSelection filteredSessions(const QList<SessionTaskStruct>& sessions,
+                                      const SessionTaskFilterRule& rule, bool notesOnly, bool idsDistinct)
 {
     RecentVerdicts verdicts(rule);
-    // Most periods keep every session once: the list is then handed on as it is, not copied.
-    std::vector<qsizetype> kept;
-    kept.reserve(size_t(sessions.size()));
+    QList<qint32> kept;
+    kept.reserve(sessions.size());
     std::optional<FirstOfId> firstOfId;
     if (!idsDistinct)
         firstOfId.emplace(sessions);
@@ -294,15 +305,9 @@ QList<SessionTaskStruct> filteredSessions(const QList<SessionTaskStruct>& sessio
             continue;
         if (notesOnly && session.notes.isEmpty())
             continue;
-        kept.push_back(i);
+        kept.append(qint32(i));
     }
-    if (qsizetype(kept.size()) == sessions.size())
-        return sessions;
-    QList<SessionTaskStruct> out;
-    out.reserve(qsizetype(kept.size()));
-    for (const qsizetype i : kept)
-        out.append(sessions.at(i));
-    return out;
+    return SessionTaskSelection(sessions, std::move(kept));
 }
 
 QList<BreakdownDayWrapper<SessionTaskStruct>>
@@ -335,8 +340,10 @@ QList<DayPieceSum> filterBreakdownByAnalyticsMenu(const QList<DayPieceSum>& sums
     const SessionTaskFilterRule rule(filter);
     CategoryVerdicts verdicts(rule);
     QList<DayPieceSum> out;
-    for (const DayPieceSum* sum : shownSums(refsOf(sums), rule, verdicts))
-        out.append(*sum);
+    for (const DayPieceSum& sum : sums) {
+        if (shows(rule, sum.type, verdicts.hidden(sum.projectId)))
+            out.append(sum);
+    }
     return out;
 }
 
@@ -429,40 +436,38 @@ generateStatisticSummary(const ProjectSnapshot& projectService, const QList<DayP
     CategoryVerdicts verdicts(rule);
     const DayPieceSumRefs all = refsOf(sums);
     const DayPieceSumRefs prevAll = refsOf(prevSums);
-    const DayPieceSumRefs filtered = shownSums(all, rule, verdicts);
-    const DayPieceSumRefs prevFiltered = shownSums(prevAll, rule, verdicts);
-
-    AnalyticsSummary& cells = summary.analyticsSummary;
-    cells.totalFocusedNeutralDistracted = moodCounts(all, verdicts);
-
-    summary.stackedSeriesData =
-        generateStackedSeries(filtered, stackedSeriesDayCount(startDate, endDate), projectService);
-    const QList<Series> prevSeries =
-        generateStackedSeries(prevFiltered, stackedSeriesDayCount(prevStartDate, startDate), projectService);
-    summary.byIntention = generateByIntention(filtered, projectService);
-
-    ProjectTotals categoryTotals;
-    categoryTotals.add(filtered);
-    ProjectTotals prevCategoryTotals;
-    prevCategoryTotals.add(prevFiltered);
-    const QList<ProjectSummaryWithPrev> filteredPairs =
-        pairedWithPrev(categoryTotals.rows(projectService), prevCategoryTotals.rows(projectService));
-    // With only a category filter every category of the period keeps its row.
+    // With only a category filter every category of the period keeps its row: the hidden sums count too.
     // Without a category or type filter the two are the same rows, worked out once.
     const bool sameRows = filter.hasTaskTypeToFilter() || !filter.hasProjectToFilter();
+    SplitSums split(stackedSeriesDayCount(startDate, endDate), projectService);
+    split.intentions.emplace();
+    splitSums(split, all, rule, verdicts, !sameRows);
+    SplitSums prevSplit(stackedSeriesDayCount(prevStartDate, startDate), projectService);
+    splitSums(prevSplit, prevAll, rule, verdicts, !sameRows);
+
+    AnalyticsSummary& cells = summary.analyticsSummary;
+    cells.totalFocusedNeutralDistracted = {int(split.moods[0]), int(split.moods[1]), int(split.moods[2])};
+
+    summary.stackedSeriesData = split.series.series();
+    const QList<Series> prevSeries = prevSplit.series.series();
+    summary.byIntention = split.intentions->rows(projectService);
+
+    ProjectTotals& categoryTotals = split.categoryTotals;
+    ProjectTotals& prevCategoryTotals = prevSplit.categoryTotals;
+    const QList<ProjectSummaryWithPrev> filteredPairs =
+        pairedWithPrev(categoryTotals.rows(projectService), prevCategoryTotals.rows(projectService));
     QList<ProjectSummaryWithPrev> base = filteredPairs;
     if (!sameRows) {
         // The whole period's rows: the shown sums' totals with the few hidden ones added, rather than a
         // second pass over every sum.
-        categoryTotals.add(hiddenSums(all, rule, verdicts));
-        prevCategoryTotals.add(hiddenSums(prevAll, rule, verdicts));
+        categoryTotals.add(split.hidden);
+        prevCategoryTotals.add(prevSplit.hidden);
         base = pairedWithPrev(categoryTotals.rows(projectService), prevCategoryTotals.rows(projectService));
     }
     summary.progressChart = progressChart(base, filteredPairs, filter);
 
-    const TotalFocusBreakAndMostActiveDayPayload totals = getTotalFocusBreakAndMostActiveDay(filtered);
-    const TotalFocusBreakAndMostActiveDayPayload prevTotals =
-        getTotalFocusBreakAndMostActiveDay(prevFiltered);
+    const TotalFocusBreakAndMostActiveDayPayload totals = split.totals.payload();
+    const TotalFocusBreakAndMostActiveDayPayload prevTotals = prevSplit.totals.payload();
     const double average = averagePerDay(summary.stackedSeriesData);
     const double prevAverage = averagePerDay(prevSeries);
 

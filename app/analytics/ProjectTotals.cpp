@@ -25,10 +25,14 @@ void ProjectTotals::add(const QString& key, qint64 milliseconds)
 
 void ProjectTotals::add(std::span<const DayPieceSum* const> sums)
 {
-    for (const DayPieceSum* sum : sums) {
-        add(sum->type == SessionTaskType::rest ? REST_KEY : sum->projectId, sum->millisecondsMinusPause);
-        m_total += sum->millisecondsMinusPause;
-    }
+    for (const DayPieceSum* sum : sums)
+        add(*sum);
+}
+
+void ProjectTotals::add(const DayPieceSum& sum)
+{
+    add(sum.type == SessionTaskType::rest ? REST_KEY : sum.projectId, sum.millisecondsMinusPause);
+    m_total += sum.millisecondsMinusPause;
 }
 
 QList<ProjectSummary> ProjectTotals::rows(const ProjectServicable& projectService) const

@@ -21,6 +21,7 @@ public:
     ProjectTotals();
 
     void add(std::span<const DayPieceSum* const> sums);
+    void add(const DayPieceSum& sum);
     // The rows as `generateByProject` gives them for every sum added so far.
     QList<ProjectSummary> rows(const ProjectServicable& projectService) const;
 

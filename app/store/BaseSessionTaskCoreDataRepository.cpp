@@ -264,12 +264,8 @@ BaseSessionTaskCoreDataRepository::add(const SessionTaskStruct& task, const QStr
         qWarning() << "Pauses of session" << task.id << "cannot be encoded; stored without them";
     // From the pauses as a read of the row will find them: the stored form keeps whole seconds, and pauses
     // that could not be stored count none.
-    SessionTask stored;
-    stored.startDate = task.startDate;
-    stored.endDate = task.endDate;
-    if (!meta.isEmpty())
-        stored.meta = meta;
-    const double pauseSecond = task.meta.isEmpty() ? 0.0 : stored.storedPauseSecond();
+    const double pauseSecond =
+        task.meta.isEmpty() ? 0.0 : encodedPauseSecond(task.meta, task.startDate, task.endDate);
     // The unique index on id refuses a second row; that answer is about the record, not the store.
     // Bound straight through SQLite: a replay or another device's history inserts many thousands of these.
     auto added = m_context.changeBound(

@@ -115,6 +115,20 @@ QList<SessionTaskStruct> toSessionTaskStructs(const QList<SessionTask>& tasks, c
     return records;
 }
 
+double encodedPauseSecond(const QList<SessionMeta>& meta, const QDateTime& start, const QDateTime& end)
+{
+    QList<SessionMeta> stored;
+    stored.reserve(meta.size());
+    for (const SessionMeta& entry : meta) {
+        const std::optional<QDateTime> from = json::encodedDate(entry.startDate);
+        const std::optional<QDateTime> to = json::encodedDate(entry.endDate);
+        if (!from || !to)
+            return 0;
+        stored.append(SessionMeta{entry.type, *from, *to});
+    }
+    return storedPauseSecond(stored, start, end);
+}
+
 QByteArray encodeSessionMeta(const QList<SessionMeta>& meta)
 {
     // Written directly, byte for byte what the JSON coder writes (Qt's compact form, keys sorted), since

@@ -66,4 +66,8 @@ double storedPauseSecond(const QList<SessionMeta>& meta, const QDateTime& start,
 // cannot be written.
 QByteArray encodeSessionMeta(const QList<SessionMeta>& meta);
 
+// What `storedPauseSecond` finds for a row whose pauses are `encodeSessionMeta(meta)`, without writing and
+// parsing the text: dates to the whole second, and no pauses at all when one date would not read back.
+double encodedPauseSecond(const QList<SessionMeta>& meta, const QDateTime& start, const QDateTime& end);
+
 } // namespace kairu

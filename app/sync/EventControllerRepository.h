@@ -254,6 +254,9 @@ private:
 
     // Calendar mirroring: each runs later on the GUI thread, reading the switch then.
     void mirrorToCalendar(const SessionEventEffect& effect);
+    void mirrorToCalendar(QList<SessionEventEffect> effects);
+    static bool changesCalendar(const SessionEventEffect& effect);
+    void mirrorNow(const SessionEventEffect& effect);
     bool isCalendarSyncAllowed() const;
     void maybeCreateCalendarEvent(const SessionTaskStruct& task);
     void maybeUpdateCalendarEvent(const SessionTaskStruct& oldTask, const SessionTaskStruct& newTask);

@@ -12,6 +12,8 @@
 #include "app/sync/SyncLog.h"
 #include "platform/time/WhenFinished.h"
 
+#include <algorithm>
+
 #include <QPromise>
 
 namespace kairu {
@@ -218,24 +220,57 @@ EventControllerRepository::handleAsyncEditSession(const SessionTaskStructOptiona
 void EventControllerRepository::mirrorToCalendar(const SessionEventEffect& effect)
 {
     // Each mirror runs on its own, after the event's work, and reads the switch when it runs.
-    const auto later = [this](auto work) {
-        QMetaObject::invokeMethod(m_context.get(), std::move(work), Qt::QueuedConnection);
-    };
+    if (changesCalendar(effect))
+        QMetaObject::invokeMethod(
+            m_context.get(), [this, effect] { mirrorNow(effect); }, Qt::QueuedConnection);
+}
+
+void EventControllerRepository::mirrorToCalendar(QList<SessionEventEffect> effects)
+{
+    // A received chunk's mirrors go as one call: one posted call per session was a good part of the GUI
+    // thread's time per chunk. Each still runs after the chunk's work and reads the switch when it runs.
+    if (std::none_of(effects.cbegin(), effects.cend(), &changesCalendar))
+        return;
+    QMetaObject::invokeMethod(
+        m_context.get(),
+        [this, effects = std::move(effects)]() mutable {
+            for (const SessionEventEffect& effect : std::as_const(effects))
+                if (changesCalendar(effect))
+                    mirrorNow(effect);
+            // Made on the store's threads: freed there too.
+            m_dataController->worker().release(std::exchange(effects, {}));
+        },
+        Qt::QueuedConnection);
+}
+
+bool EventControllerRepository::changesCalendar(const SessionEventEffect& effect)
+{
+    switch (effect.kind) {
+    case SessionEventEffect::Kind::none:
+        return false;
+    case SessionEventEffect::Kind::updated:
+        // Without the record as it was, there is no calendar event to find.
+        return effect.before.has_value();
+    case SessionEventEffect::Kind::added:
+    case SessionEventEffect::Kind::deleted:
+        return true;
+    }
+    return false;
+}
+
+void EventControllerRepository::mirrorNow(const SessionEventEffect& effect)
+{
     switch (effect.kind) {
     case SessionEventEffect::Kind::none:
         break;
     case SessionEventEffect::Kind::added:
-        later([this, task = *effect.after] { maybeCreateCalendarEvent(task); });
+        maybeCreateCalendarEvent(*effect.after);
         break;
     case SessionEventEffect::Kind::updated:
-        // Without the record as it was, there is no calendar event to find.
-        if (effect.before)
-            later([this, oldTask = *effect.before, newTask = *effect.after] {
-                maybeUpdateCalendarEvent(oldTask, newTask);
-            });
+        maybeUpdateCalendarEvent(*effect.before, *effect.after);
         break;
     case SessionEventEffect::Kind::deleted:
-        later([this, task = *effect.before] { maybeDeleteCalendarEvent(task); });
+        maybeDeleteCalendarEvent(*effect.before);
         break;
     }
 }

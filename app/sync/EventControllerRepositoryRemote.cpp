@@ -224,7 +224,11 @@ struct EventControllerRepository::RemoteRun
     QStringList writtenLists; // list events whose lists are written; their marks go with the next chunk
     QSet<QString> kinds;
     QPromise<RemoteResult> done;
-    std::optional<PreparedChunk> ahead; // the chunk after the one being stored
+    std::optional<PreparedChunk> ahead; // the chunk after the last one handed to the worker
+    int inWorker = 0;                   // chunks handed to the worker whose outcome is not taken in yet
+    bool ended = false;
+    // Set and read on the worker only: once a chunk failed, the one queued behind it is left alone.
+    std::shared_ptr<bool> workerStopped = std::make_shared<bool>(false);
 
     // Takes the next chunk of the reply and starts writing its rows on the pool. The events are moved out,
     // so each chunk is freed on the worker with its job rather than all of them on the GUI thread at the end.
@@ -321,47 +325,74 @@ EventControllerRepository::storeRemoteEvents(const QList<EventSourceDBDTO>& even
 
 void EventControllerRepository::continueRemoteRun(const std::shared_ptr<RemoteRun>& run)
 {
-    PreparedChunk chunk =
-        run->ahead ? std::move(*std::exchange(run->ahead, std::nullopt)) : run->prepareChunk(*m_remoteRows);
-    if (chunk.events.isEmpty() && run->writtenLists.isEmpty()) {
-        finishRemoteRun(run, {});
-        return;
+    // Two chunks in the worker's queue, so it goes on with the next while this thread takes in the one
+    // before; the worker still stores them one at a time and in order.
+    while (run->inWorker < 2) {
+        PreparedChunk chunk = run->ahead ? std::move(*std::exchange(run->ahead, std::nullopt))
+                                         : run->prepareChunk(*m_remoteRows);
+        const bool marksOnly = chunk.events.isEmpty();
+        if (marksOnly) {
+            // The marks of lists written meanwhile go once the chunks still in the worker are taken in.
+            if (run->inWorker > 0)
+                return;
+            if (run->writtenLists.isEmpty()) {
+                finishRemoteRun(run, {});
+                return;
+            }
+        } else if (PreparedChunk following = run->prepareChunk(*m_remoteRows); !following.events.isEmpty()) {
+            run->ahead = std::move(following);
+        }
+        // The marks of written lists are cleared together once every event is stored: one flush of the
+        // lists for the whole reply instead of one per chunk. Until then they stay marked, which at worst
+        // applies them again at the next start.
+        const QStringList writtenLists = run->ahead ? QStringList() : std::exchange(run->writtenLists, {});
+        const bool readBeforeEdits = isCalendarSyncAllowed();
+        Context& background = backgroundContext();
+        SessionTaskRepositable& repository = m_asyncSessionTaskRepository;
+        const quint64 claimsBefore = m_claimsHere;
+        ++run->inWorker;
+        whenFinished(m_dataController->worker().run(
+                         [&background, &repository, chunk = std::move(chunk), writtenLists, readBeforeEdits,
+                          stopped = run->workerStopped]() -> tl::expected<ChunkOutcome, StoreError> {
+                             if (*stopped)
+                                 return tl::unexpected(StoreError{StoreError::Kind::failed,
+                                                                  QStringLiteral("an earlier chunk failed")});
+                             auto outcome =
+                                 storeChunk(background, repository, chunk, writtenLists, readBeforeEdits);
+                             *stopped = !outcome;
+                             return outcome;
+                         }),
+                     m_context.get(),
+                     [this, run, claimsBefore](const QFuture<tl::expected<ChunkOutcome, StoreError>>& done) {
+                         --run->inWorker;
+                         // Taken out of the future, so that it is freed on the worker below rather than here.
+                         auto outcome = QFuture(done).takeResult();
+                         if (run->ended) {
+                             m_dataController->worker().release(std::move(outcome));
+                             return;
+                         }
+                         if (!outcome) {
+                             finishRemoteRun(run, tl::unexpected(storageError(outcome.error())));
+                             return;
+                         }
+                         mirrorToCalendar(outcome->effects);
+                         run->kinds.unite(outcome->kinds);
+                         if (!outcome->listEvents.isEmpty()) {
+                             applyListParts(outcome->listEvents, claimsBefore);
+                             for (const EventSource& event : outcome->listEvents)
+                                 run->writtenLists.append(event.originEventId);
+                         }
+                         m_dataController->worker().release(std::move(outcome));
+                         continueRemoteRun(run);
+                     });
+        if (marksOnly)
+            return;
     }
-    if (PreparedChunk following = run->prepareChunk(*m_remoteRows); !following.events.isEmpty())
-        run->ahead = std::move(following);
-    // The marks of written lists are cleared together once every event is stored: one flush of the lists
-    // for the whole reply instead of one per chunk. Until then they stay marked, which at worst applies
-    // them again at the next start.
-    const QStringList writtenLists = run->ahead ? QStringList() : std::exchange(run->writtenLists, {});
-    const bool readBeforeEdits = isCalendarSyncAllowed();
-    Context& background = backgroundContext();
-    SessionTaskRepositable& repository = m_asyncSessionTaskRepository;
-    const quint64 claimsBefore = m_claimsHere;
-    whenFinished(m_dataController->worker().run(
-                     [&background, &repository, chunk = std::move(chunk), writtenLists, readBeforeEdits] {
-                         return storeChunk(background, repository, chunk, writtenLists, readBeforeEdits);
-                     }),
-                 m_context.get(),
-                 [this, run, claimsBefore](const QFuture<tl::expected<ChunkOutcome, StoreError>>& done) {
-                     const auto outcome = done.result();
-                     if (!outcome) {
-                         finishRemoteRun(run, tl::unexpected(storageError(outcome.error())));
-                         return;
-                     }
-                     for (const SessionEventEffect& effect : outcome->effects)
-                         mirrorToCalendar(effect);
-                     run->kinds.unite(outcome->kinds);
-                     if (!outcome->listEvents.isEmpty()) {
-                         applyListParts(outcome->listEvents, claimsBefore);
-                         for (const EventSource& event : outcome->listEvents)
-                             run->writtenLists.append(event.originEventId);
-                     }
-                     continueRemoteRun(run);
-                 });
 }
 
 void EventControllerRepository::finishRemoteRun(const std::shared_ptr<RemoteRun>& run, RemoteResult result)
 {
+    run->ended = true;
     if (!result)
         qCWarning(lcSync).noquote() << "Received events stopped at a storage failure, the rest comes again:"
                                     << result.error().localizedDescription();

@@ -176,17 +176,22 @@ tl::expected<bool, StoreError> FieldVersions::isCategoryDeleted(const QString& c
 {
     QString deletedBy;
     QString addedBy;
-    // Asked for every session a reply adds.
+    // Asked for every session a reply adds. The record's few keys are read and picked here: with the two
+    // keys in the query, SQLite built a temporary index of them on every call, which cost more than the read.
     auto read = m_context.selectBound(
-        QStringLiteral("SELECT key, originEventId FROM EventFieldVersion WHERE objectId = ? AND recordId = ? "
-                       "AND key IN (?, ?)"),
+        QStringLiteral(
+            "SELECT key, originEventId FROM EventFieldVersion WHERE objectId = ? AND recordId = ?"),
         [&](NativeStatement& query) {
             query.bindText(0, category());
             query.bindText(1, categoryId);
-            query.bindText(2, deletedKey);
-            query.bindText(3, addedKey);
         },
-        [&](const NativeStatement& row) { (row.text(0) == deletedKey ? deletedBy : addedBy) = row.text(1); });
+        [&](const NativeStatement& row) {
+            const QString key = row.text(0);
+            if (key == deletedKey)
+                deletedBy = row.text(1);
+            else if (key == addedKey)
+                addedBy = row.text(1);
+        });
     if (!read)
         return tl::unexpected(read.error());
     return !deletedBy.isEmpty() && !(addedBy > deletedBy);

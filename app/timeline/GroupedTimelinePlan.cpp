@@ -17,7 +17,8 @@ struct SortedOrder
     std::vector<qint64> starts;
 };
 
-SortedOrder sortedOrder(const QList<SessionTaskStruct>& sessions)
+// The positions are places in the selection's list.
+SortedOrder sortedOrder(const SessionTaskSelection& sessions)
 {
     struct Key
     {
@@ -28,8 +29,8 @@ SortedOrder sortedOrder(const QList<SessionTaskStruct>& sessions)
     std::vector<Key> keys;
     keys.reserve(size_t(sessions.size()));
     for (qsizetype i = 0; i < sessions.size(); ++i)
-        keys.push_back(
-            {sessions[i].startDate.toMSecsSinceEpoch(), sessions[i].endDate.toMSecsSinceEpoch(), i});
+        keys.push_back({sessions[i].startDate.toMSecsSinceEpoch(), sessions[i].endDate.toMSecsSinceEpoch(),
+                        sessions.indexInList(i)});
     const auto later = [](const Key& a, const Key& b) {
         return a.start != b.start ? a.start > b.start : a.end > b.end;
     };
@@ -56,19 +57,19 @@ SortedOrder sortedOrder(const QList<SessionTaskStruct>& sessions)
 
 } // namespace
 
-QList<SessionTaskStruct> sortSessions(const QList<SessionTaskStruct>& sessions)
+QList<SessionTaskStruct> sortSessions(const SessionTaskSelection& sessions)
 {
     QList<SessionTaskStruct> sorted;
     sorted.reserve(sessions.size());
     for (const qsizetype index : sortedOrder(sessions).order)
-        sorted.append(sessions[index]);
+        sorted.append(sessions.list()[index]);
     return sorted;
 }
 
-QHash<QString, QList<SessionTaskStruct>> groupSessions(const QList<SessionTaskStruct>& sessions)
+QHash<QString, QList<SessionTaskStruct>> groupSessions(const SessionTaskSelection& sessions)
 {
     const SortedOrder sorted = sortedOrder(sessions);
-    return groupTaskByStartDate(sessions, sorted.order, sorted.starts);
+    return groupTaskByStartDate(sessions.list(), sorted.order, sorted.starts);
 }
 
 QStringList orderedKeys(const QHash<QString, QList<SessionTaskStruct>>& data)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/model/session/SessionTaskStruct.h"
+#include "app/model/session/SessionTaskSelection.h"
 #include "app/timeline/DottedRangeShape.h"
 
 #include <QDateTime>
@@ -34,9 +34,9 @@ struct GroupedTimelinePlan
 namespace groupedtimeline {
 
 // Latest start first, then latest end; sessions equal in both keep their input order.
-QList<SessionTaskStruct> sortSessions(const QList<SessionTaskStruct>& sessions);
+QList<SessionTaskStruct> sortSessions(const SessionTaskSelection& sessions);
 // The sessions sorted, then by day key, each day's list in the sorted order.
-QHash<QString, QList<SessionTaskStruct>> groupSessions(const QList<SessionTaskStruct>& sessions);
+QHash<QString, QList<SessionTaskStruct>> groupSessions(const SessionTaskSelection& sessions);
 // The day keys, newest first: the greatest text first.
 QStringList orderedKeys(const QHash<QString, QList<SessionTaskStruct>>& data);
 // A key read back as the midnight that starts its day; `now` when it reads as no day.

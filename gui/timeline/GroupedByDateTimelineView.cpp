@@ -212,7 +212,7 @@ QWidget* withBottom(QWidget* content, int bottom, int top = 0)
 
 } // namespace
 
-GroupedByDateTimelineView::GroupedByDateTimelineView(const QList<SessionTaskStruct>& sessionTask,
+GroupedByDateTimelineView::GroupedByDateTimelineView(const SessionTaskSelection& sessionTask,
                                                      std::optional<QDateTime> firstDate,
                                                      std::optional<QDateTime> lastDate, bool renderHeader,
                                                      bool withScrollView, AppState& appState,

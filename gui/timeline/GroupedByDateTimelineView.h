@@ -28,7 +28,7 @@ public:
     static constexpr int horizontalPadding = 16;
     static constexpr int stackPadding = 16;
 
-    GroupedByDateTimelineView(const QList<SessionTaskStruct>& sessionTask, std::optional<QDateTime> firstDate,
+    GroupedByDateTimelineView(const SessionTaskSelection& sessionTask, std::optional<QDateTime> firstDate,
                               std::optional<QDateTime> lastDate, bool renderHeader, bool withScrollView,
                               AppState& appState, const TimelineRowServices& services, const QDateTime& now,
                               QWidget* parent = nullptr);

@@ -68,4 +68,17 @@ std::optional<QDateTime> decodeDate(QStringView text)
     return QDateTime(date, time, Qt::UTC);
 }
 
+std::optional<QDateTime> encodedDate(const QDateTime& date)
+{
+    if (!date.isValid())
+        return std::nullopt;
+    const QDateTime utc = date.toUTC();
+    const QDate d = utc.date();
+    // Other years are written in Qt's own form, which decodeDate refuses.
+    if (d.year() < 1 || d.year() > 9999)
+        return std::nullopt;
+    const QTime t = utc.time();
+    return QDateTime(d, QTime(t.hour(), t.minute(), t.second()), Qt::UTC);
+}
+
 } // namespace kairu::json

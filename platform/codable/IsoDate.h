@@ -10,5 +10,7 @@ namespace kairu::json {
 QString encodeDate(const QDateTime& date);
 // Only that exact form is accepted: no fractions, no offsets, no missing designator.
 std::optional<QDateTime> decodeDate(QStringView text);
+// What `decodeDate(encodeDate(date))` gives, without writing and reading the text.
+std::optional<QDateTime> encodedDate(const QDateTime& date);
 
 } // namespace kairu::json

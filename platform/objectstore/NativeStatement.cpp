@@ -2,6 +2,7 @@
 
 #include "platform/objectstore/StoredValue.h"
 
+#include <array>
 #include <sqlite3.h>
 
 namespace kairu {
@@ -11,6 +12,20 @@ void NativeStatement::bindText(int index, const QString& text)
     // The store keeps text as UTF-8: handed UTF-16, SQLite would convert it again, with an allocation, on
     // every insert and comparison. Null text has no data, which SQLite would bind as NULL, and stored text
     // is never NULL.
+    // Ids, kinds and most names are short ASCII: narrowed on the stack, they cost no allocation of their own
+    // (SQLite copies them anyway). Anything else goes through Qt's encoder, which alone decides how a stray
+    // surrogate is written.
+    std::array<char, 128> ascii;
+    if (text.size() <= qsizetype(ascii.size())) {
+        const auto* units = reinterpret_cast<const char16_t*>(text.constData());
+        qsizetype i = 0;
+        for (; i < text.size() && units[i] < 0x80; ++i)
+            ascii[size_t(i)] = char(units[i]);
+        if (i == text.size()) {
+            sqlite3_bind_text(m_statement, index + 1, ascii.data(), int(i), SQLITE_TRANSIENT);
+            return;
+        }
+    }
     const QByteArray utf8 = text.toUtf8();
     sqlite3_bind_text(m_statement, index + 1, utf8.isNull() ? "" : utf8.constData(), int(utf8.size()),
                       SQLITE_TRANSIENT);

@@ -28,6 +28,13 @@ public:
     QThread* thread() const { return m_thread.get(); }
 
     template <class F> auto run(F&& job) { return m_context->perform(std::forward<F>(job)); }
+    // Destroys `spent` on the worker thread. For what a job made and another thread has finished with:
+    // freed there, every block waits for the malloc lock of the thread that made it, and a worker busy
+    // allocating (or waiting for a core) held the GUI thread for milliseconds.
+    template <class T> void release(T spent)
+    {
+        run([spent = std::move(spent)] {});
+    }
 
 private:
     std::unique_ptr<QThread> m_thread;

@@ -8,8 +8,13 @@ namespace kairu {
 
 QString generateTaskName(const SessionTaskStruct& task, const ProjectServicable& projectService)
 {
-    const Project project = projectService.getProjectFromProjectIdFallbackToActiveIfNotExists(task.projectId);
-    return TaskNormalizer::normalizeTaskNameAndProjectName(task.name, std::nullopt, project.title);
+    return generateTaskName(
+        task.name, projectService.getProjectFromProjectIdFallbackToActiveIfNotExists(task.projectId));
+}
+
+QString generateTaskName(const QString& name, const Project& project)
+{
+    return TaskNormalizer::normalizeTaskNameAndProjectName(name, std::nullopt, project.title);
 }
 
 } // namespace kairu

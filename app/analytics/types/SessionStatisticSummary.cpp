@@ -62,6 +62,15 @@ template <typename T> bool sameLists(const QList<T>& a, const QList<T>& b)
                       [](const T& x, const T& y) { return same(x, y); });
 }
 
+bool sameSessions(const SessionTaskSelection& a, const SessionTaskSelection& b)
+{
+    // Picks of one shared list compare by their places in it, not session by session.
+    if (a.sharesSelection(b))
+        return true;
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const SessionTaskStruct& x, const SessionTaskStruct& y) { return same(x, y); });
+}
+
 } // namespace
 
 SessionStatisticChanges SessionStatisticChanges::between(const SessionStatisticSummary& a,
@@ -72,7 +81,7 @@ SessionStatisticChanges SessionStatisticChanges::between(const SessionStatisticS
     changes.byIntention = !sameLists(a.byIntention, b.byIntention);
     changes.progressChart = !sameLists(a.progressChart, b.progressChart);
     changes.analyticsSummary = !same(a.analyticsSummary, b.analyticsSummary);
-    changes.filteredSt = !sameLists(a.filteredSt, b.filteredSt);
+    changes.filteredSt = !sameSessions(a.filteredSt, b.filteredSt);
     return changes;
 }
 
@@ -80,7 +89,7 @@ bool operator==(const SessionStatisticSummary& a, const SessionStatisticSummary&
 {
     return a.stackedSeriesData == b.stackedSeriesData && sameLists(a.byIntention, b.byIntention) &&
            sameLists(a.progressChart, b.progressChart) && same(a.analyticsSummary, b.analyticsSummary) &&
-           sameLists(a.filteredSt, b.filteredSt);
+           sameSessions(a.filteredSt, b.filteredSt);
 }
 
 } // namespace kairu

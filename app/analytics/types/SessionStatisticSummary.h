@@ -4,7 +4,7 @@
 #include "app/analytics/types/IntentionData.h"
 #include "app/analytics/types/ProgressChart.h"
 #include "app/analytics/types/Series.h"
-#include "app/model/session/SessionTaskStruct.h"
+#include "app/model/session/SessionTaskSelection.h"
 
 #include <QList>
 
@@ -17,7 +17,8 @@ struct SessionStatisticSummary
     QList<IntentionData> byIntention;
     QList<ProgressChart> progressChart;
     AnalyticsSummary analyticsSummary;
-    QList<SessionTaskStruct> filteredSt; // the sessions behind the filtered pieces, each once
+    // The sessions behind the filtered pieces, each once, picked out of the period's list rather than copied.
+    SessionTaskSelection filteredSt;
 
     // Field by field, a not-a-number ratio equal to itself, so an unchanged summary compares equal.
     friend bool operator==(const SessionStatisticSummary& a, const SessionStatisticSummary& b);

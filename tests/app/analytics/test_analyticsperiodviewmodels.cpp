@@ -28,7 +28,7 @@ namespace {
 // The week of 6 May 2024 and the sessions that show what each period counts.
 const QDateTime kWeek = local(2024, 5, 6);
 
-QStringList ids(const QList<SessionTaskStruct>& sessions)
+QStringList ids(const SessionTaskSelection& sessions)
 {
     QStringList out;
     for (const SessionTaskStruct& session : sessions)

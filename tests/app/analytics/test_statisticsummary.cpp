@@ -30,7 +30,7 @@ SessionStatisticSummary weekSummary(const QList<SessionTaskStruct>& st,
     return generateStatisticSummary(categories(), st, prevSt, march(11), march(18), march(4), filter);
 }
 
-QStringList ids(const QList<SessionTaskStruct>& sessions)
+QStringList ids(const SessionTaskSelection& sessions)
 {
     QStringList out;
     for (const SessionTaskStruct& s : sessions)
@@ -373,6 +373,43 @@ private Q_SLOTS:
                                                        march(4), filter, true);
             QVERIFY(searched == told);
         }
+    }
+
+    // Summaries of one kept list under two filters share its sessions: the list counts as changed exactly
+    // when the sessions shown differ, so a pane remakes it then and only then.
+    void filteredListOverOneKeptList_data()
+    {
+        QTest::addColumn<AnalyticsFilter>("first");
+        QTest::addColumn<AnalyticsFilter>("second");
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("no filter twice") << AnalyticsFilter{} << AnalyticsFilter{} << false;
+        QTest::newRow("a category hidden twice") << hiding({"work"}) << hiding({"work"}) << false;
+        QTest::newRow("hiding a category without sessions") << AnalyticsFilter{} << hiding({"none"}) << false;
+        QTest::newRow("notes only switched on") << AnalyticsFilter{} << hiding({}, {}, true) << true;
+        QTest::newRow("a category hidden") << AnalyticsFilter{} << hiding({"read"}) << true;
+        // Two sessions each way, at other places of the list.
+        QTest::newRow("notes only for a type hidden")
+            << hiding({}, {}, true) << hiding({}, {SessionTaskType::partialFocus}) << true;
+        QTest::newRow("other filters, the same sessions")
+            << hiding({"read"}) << hiding({"read", "none"}) << false;
+        QTest::newRow("one category hidden for the other") << hiding({"work"}) << hiding({"read"}) << true;
+    }
+    void filteredListOverOneKeptList()
+    {
+        QFETCH(AnalyticsFilter, first);
+        QFETCH(AnalyticsFilter, second);
+        QFETCH(bool, changed);
+        const QList<SessionTaskStruct> sessions = week();
+        const auto sums =
+            sumDayPieces(toBreakdownDayWrapper(sessions, march(11), march(18), true), march(11).date());
+        const auto a = generateStatisticSummary(categories(), sums, {}, sessions, march(11), march(18),
+                                                march(4), first, true);
+        const auto b = generateStatisticSummary(categories(), sums, {}, sessions, march(11), march(18),
+                                                march(4), second, true);
+        QCOMPARE(ids(a.filteredSt) != ids(b.filteredSt), changed);
+        QCOMPARE(SessionStatisticChanges::between(a, b).filteredSt, changed);
+        QCOMPARE(SessionStatisticChanges::between(b, a).filteredSt, changed);
+        QCOMPARE(a.filteredSt == b.filteredSt, !changed);
     }
 
     // Thousands of sessions with ids repeated in random order: the list is the first of each id, in order.

@@ -104,12 +104,36 @@ private Q_SLOTS:
             << QList<SessionMeta>{pause(QDateTime(QDate(12024, 1, 1), QTime(0, 0), Qt::UTC),
                                         QDateTime(QDate(-5, 1, 1), QTime(0, 0), Qt::UTC))};
         QTest::newRow("invalid date") << QList<SessionMeta>{pause(nine, nine), pause(QDateTime(), nine)};
+        QTest::newRow("fractions inside a session")
+            << QList<SessionMeta>{pause(nine.addSecs(40).addMSecs(750), nine.addSecs(100).addMSecs(250)),
+                                  pause(nine.addSecs(200).addMSecs(-1), nine.addSecs(700))};
+        QTest::newRow("a year that does not read back, beside a good pause")
+            << QList<SessionMeta>{pause(nine.addSecs(60), nine.addSecs(120)),
+                                  pause(QDateTime(QDate(12024, 1, 1), QTime(0, 0), Qt::UTC), nine)};
     }
 
     void storedMetaIsWhatTheCoderWrites()
     {
         QFETCH(QList<SessionMeta>, meta);
         QCOMPARE(encodeSessionMeta(meta), encoder().encode(meta).value_or(QByteArray()));
+    }
+
+    // The store works out a new row's pause seconds without reading its pause list back; it must find what
+    // a read of the written list finds, also where dates lose their fractions or do not read back at all.
+    void pauseSecondsWithoutReadingBack_data() { storedMetaIsWhatTheCoderWrites_data(); }
+
+    void pauseSecondsWithoutReadingBack()
+    {
+        QFETCH(QList<SessionMeta>, meta);
+        const QDateTime start(QDate(2024, 5, 1), QTime(9, 0, 30), Qt::UTC);
+        const QDateTime end = start.addSecs(540).addMSecs(500);
+        SessionTask row;
+        row.startDate = start;
+        row.endDate = end;
+        if (const QByteArray written = encodeSessionMeta(meta); !written.isEmpty())
+            row.meta = written;
+        QCOMPARE(encodedPauseSecond(meta, start, end), row.storedPauseSecond());
+        QCOMPARE(encodedPauseSecond(meta, QDateTime(), end), 0.0);
     }
 
     void serializer_data()

@@ -135,6 +135,8 @@ private Q_SLOTS:
     void badEventsAreSkippedAndTheRestApplies_data();
     void badEventsAreSkippedAndTheRestApplies();
     void theClockTakesInReceivedIds();
+    void receivedSessionsAreMirroredToTheCalendar_data();
+    void receivedSessionsAreMirroredToTheCalendar();
     void ordersChunksAndRepeatsEndInEqualStores_data();
     void ordersChunksAndRepeatsEndInEqualStores();
     void concurrentEditsConvergeFieldByField_data();
@@ -147,6 +149,8 @@ private Q_SLOTS:
     void listsLeftUnwrittenApplyAtTheNextStart();
     void aStorageFailureAtAnyWriteLosesNothing_data();
     void aStorageFailureAtAnyWriteLosesNothing();
+    void aFailedChunkStopsTheChunksQueuedBehindIt_data();
+    void aFailedChunkStopsTheChunksQueuedBehindIt();
     void aKilledCommitLeavesEveryLoggedEventApplied();
 };
 
@@ -314,6 +318,51 @@ void TestEventRemote::theClockTakesInReceivedIds()
 
     QCOMPARE(f.storedSessions(), QStringList{remoteId(ahead) + u" Mine ()"_qs});
     QVERIFY(f.log().last().originEventId > remoteId(ahead));
+}
+
+void TestEventRemote::receivedSessionsAreMirroredToTheCalendar_data()
+{
+    QTest::addColumn<bool>("switchedOn");
+    QTest::addColumn<Received>("events");
+    QTest::addColumn<QStringList>("calls");
+
+    const Received addEditDelete{received(1, addSession(u"Write"_qs)),
+                                 received(2, editSession(remoteId(1), u"Edit"_qs)),
+                                 received(3, deleteSession(remoteId(1)))};
+    QTest::newRow("switched off: no call") << false << addEditDelete << QStringList{};
+    QTest::newRow("on: in the reply's order")
+        << true << addEditDelete << QStringList{u"calendar"_qs, u"add Write to Kairu"_qs, u"delete Write"_qs,
+                                                u"calendar"_qs, u"add Edit to Kairu"_qs,  u"delete Edit"_qs};
+    // A reply over three chunks, with list edits between its sessions.
+    Received spread;
+    QStringList spreadCalls;
+    const int sessions = int(EventControllerRepository::remoteChunkSize) + 2;
+    for (int i = 1; i <= sessions; ++i) {
+        spread << received(i, addSession(u"S%1"_qs.arg(i)));
+        spreadCalls << u"calendar"_qs << u"add S%1 to Kairu"_qs.arg(i);
+    }
+    for (int i = 1; i < int(EventControllerRepository::remoteChunkSize); ++i)
+        spread << received(sessions + i, addProfiles({CommitFixture::profile(u"P%1"_qs.arg(i), u"P"_qs)}));
+    spread << received(sessions + int(EventControllerRepository::remoteChunkSize), addSession(u"Last"_qs));
+    spreadCalls << u"calendar"_qs << u"add Last to Kairu"_qs;
+    QTest::newRow("on: across chunks") << true << spread << spreadCalls;
+}
+
+void TestEventRemote::receivedSessionsAreMirroredToTheCalendar()
+{
+    QFETCH(bool, switchedOn);
+    QFETCH(Received, events);
+    QFETCH(QStringList, calls);
+    CommitFixture f;
+    f.appState.setSyncSessionEventOnUserCalendar(switchedOn);
+    UserCalendar own;
+    own.calendarIdentifier = u"kairu"_qs;
+    own.title = u"Kairu"_qs;
+    f.calendar.calendar = own;
+
+    QVERIFY(commit(f, reply(events)));
+    CommitFixture::settle();
+    QCOMPARE(f.calendar.calls, calls);
 }
 
 void TestEventRemote::ordersChunksAndRepeatsEndInEqualStores_data()
@@ -691,6 +740,50 @@ void TestEventRemote::aStorageFailureAtAnyWriteLosesNothing()
         QVERIFY2(f.snapshot() == clean, qPrintable(at));
         QVERIFY2(f.logSize() == 6, qPrintable(at));
     }
+}
+
+void TestEventRemote::aFailedChunkStopsTheChunksQueuedBehindIt_data()
+{
+    QTest::addColumn<int>("failingEighth"); // of the clean run's store operations; the first chunk has half
+    QTest::newRow("early in the first chunk") << 1;
+    QTest::newRow("late in the first chunk") << 3;
+}
+
+// The worker has the next chunk queued while it stores one: when that one fails, the next must not be
+// stored either, or a later chunk's events would be applied while an earlier one's wait for the next
+// exchange.
+void TestEventRemote::aFailedChunkStopsTheChunksQueuedBehindIt()
+{
+    QFETCH(int, failingEighth);
+    const int count = 2 * int(EventControllerRepository::remoteChunkSize);
+    Received events;
+    for (int i = 1; i <= count; ++i)
+        events << received(i, addSession(u"S%1"_qs.arg(i), {}, i % 600));
+    const PostResponse sent = reply(events, u"T1"_qs);
+    int operations = 0;
+    {
+        CommitFixture f;
+        await(f.dataController->integrityChecked());
+        f.faults->disarm();
+        QVERIFY(commit(f, sent));
+        operations = f.faults->count();
+    }
+    CommitFixture f;
+    await(f.dataController->integrityChecked());
+    const StoreError full{StoreError::Kind::failed, u"injected: disk full"_qs, SQLITE_FULL};
+    f.faults->failAt(operations * failingEighth / 8, {full, false}, FaultInjector::Mode::once);
+    QVERIFY(!commit(f, sent));
+    f.faults->disarm();
+    // Whatever was queued on the worker has run.
+    await(f.dataController->worker().run([] {}));
+    CommitFixture::settle();
+    QCOMPARE(f.logSize(), 0);
+    QCOMPARE(f.sessions.getAll(std::nullopt).size(), 0);
+    QCOMPARE(f.eventController.syncMetadata(), unmoved);
+
+    QVERIFY(commit(f, sent));
+    QCOMPARE(f.logSize(), count);
+    QCOMPARE(f.sessions.getAll(std::nullopt).size(), count);
 }
 
 // A process killed in the middle of a 100,000-event reply: after the restart every logged event is

@@ -111,6 +111,10 @@ private Q_SLOTS:
         QTest::newRow("null text is empty, not NULL") << QString() << QDateTime();
         QTest::newRow("beyond ASCII")
             << QStringLiteral("Écrire 📝 ß") << QDateTime::fromMSecsSinceEpoch(-1, Qt::UTC);
+        // Short ASCII text takes a path of its own: its bounds, and text that leaves ASCII at the last unit.
+        QTest::newRow("ASCII, 128 units") << QString(128, u'a') << QDateTime();
+        QTest::newRow("ASCII, 129 units") << QString(129, u'b') << QDateTime();
+        QTest::newRow("127 ASCII units, then beyond") << QString(127, u'c') + u'é' << QDateTime();
     }
 
     void boundChangeStoresWhatChangeStores()
