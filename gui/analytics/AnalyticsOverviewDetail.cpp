@@ -105,10 +105,10 @@ protected:
         const QColor text = ui::color(DSBlack(), this);
         const QColor dot = ui::color(m_theme.activeColor(), this);
         QPainter painter(this);
+        const OverviewXLabelPainter labels;
         for (int i = 0; i < int(m_labels.size()); ++i)
-            paintOverviewXLabel(painter, m_labels.at(i),
-                                stackedBarChartSlot(row, i, int(m_labels.size()), m_chart->spacing()), text,
-                                dot);
+            labels.paint(painter, m_labels.at(i),
+                         stackedBarChartSlot(row, i, int(m_labels.size()), m_chart->spacing()), text, dot);
     }
 
 private:
@@ -218,7 +218,7 @@ void AnalyticsOverviewDetail::setSessionStatistic(SessionStatisticSummary sessio
     if (changes.byIntention)
         m_stack->rebuildSection(QStringLiteral("intentionChart"));
     if (changes.filteredSt)
-        placeList(m_doublePane);
+        placeList(m_doublePane, true);
 }
 
 double AnalyticsOverviewDetail::spacing() const
@@ -267,20 +267,34 @@ QWidget* AnalyticsOverviewDetail::dailyDistributionCard() const
     titleRow->addStretch(1);
     titleRow->addWidget(new SmallPill(LocalizedKey{QStringLiteral("$daily_distribution"), {}}, std::nullopt));
     column->addLayout(titleRow);
-    if (StackedBarChart* chart = dailyChart()) {
-        column->addWidget(chart, 1);
-        const bool weekly = m_type.kind() == AnalyticsDateRange::Kind::weekly;
-        new XLabelStrip(
-            chart,
-            [this, weekly](int idx, const QDateTime& date) {
-                return weekly ? weeklyLabelRenderer(idx, date) : monthlyLabelRenderer(idx, date);
-            },
-            m_context.clock(), m_context.services().appTheme, content);
-    } else
-        column->addStretch(1);
+    column->addStretch(1);
+    if (m_type.kind() != AnalyticsDateRange::Kind::daily) {
+        // A chart of more days than a month's lays out hundreds of labels: it comes a turn after the rest
+        // of the column, which would otherwise wait for it.
+        if (m_firstDate.daysTo(m_lastDate) > maxDaysBuiltAtOnce)
+            QMetaObject::invokeMethod(
+                content, [this, content, column] { addDailyChart(content, column); }, Qt::QueuedConnection);
+        else
+            addDailyChart(content, column);
+    }
     auto* card = new PillShell({content});
     card->setFixedHeight(cardHeight);
     return card;
+}
+
+void AnalyticsOverviewDetail::addDailyChart(QWidget* content, QVBoxLayout* column) const
+{
+    StackedBarChart* chart = dailyChart();
+    // In the place of the stretch under the title.
+    delete column->takeAt(column->count() - 1);
+    column->addWidget(chart, 1);
+    const bool weekly = m_type.kind() == AnalyticsDateRange::Kind::weekly;
+    new XLabelStrip(
+        chart,
+        [this, weekly](int idx, const QDateTime& date) {
+            return weekly ? weeklyLabelRenderer(idx, date) : monthlyLabelRenderer(idx, date);
+        },
+        m_context.clock(), m_context.services().appTheme, content);
 }
 
 StackedBarChart* AnalyticsOverviewDetail::dailyChart() const
@@ -319,16 +333,20 @@ StackedBarChart* AnalyticsOverviewDetail::chart() const
     return shell ? shell->findChild<StackedBarChart*>() : nullptr;
 }
 
-void AnalyticsOverviewDetail::placeList(bool doublePane)
+void AnalyticsOverviewDetail::placeList(bool doublePane, bool sessionsChanged)
 {
     m_doublePane = doublePane;
+    // A list only moving keeps its sessions' grouping: a year holds thousands.
+    QHash<QString, QList<SessionTaskStruct>> grouped =
+        m_list && !sessionsChanged ? m_list->data()
+                                   : groupedtimeline::groupSessions(m_sessionStatistic.filteredSt);
     delete m_list;
     delete m_divider;
     const ViewServices& services = m_context.services();
     const TimelineRowServices rowServices{services.projectService, services.toastQueue};
     auto* list =
-        new GroupedByDateTimelineView(m_sessionStatistic.filteredSt, m_firstDate, m_lastDate, true,
-                                      doublePane, services.appState, rowServices, m_context.clock().now());
+        new GroupedByDateTimelineView(std::move(grouped), m_firstDate, m_lastDate, true, doublePane,
+                                      services.appState, rowServices, m_context.clock().now());
     m_list = list;
     if (doublePane) {
         m_divider = new Divider(DSLineSeparator(), Qt::Vertical);

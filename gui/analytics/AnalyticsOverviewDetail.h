@@ -40,6 +40,8 @@ public:
     static constexpr int cardHorizontalPadding = 16;
     static constexpr int cardTopPadding = 12;
     static constexpr int cardBottomPadding = 32;
+    // Longer periods get their daily chart a turn after the card.
+    static constexpr int maxDaysBuiltAtOnce = 31;
 
     // The context, the observer and their services outlive the pane.
     AnalyticsOverviewDetail(const ViewContext& context, MainWindowObserver& mainWindowObserver,
@@ -84,7 +86,10 @@ private:
     QWidget* summary() const;
     QWidget* dailyDistributionCard() const;
     StackedBarChart* dailyChart() const;
-    void placeList(bool doublePane);
+    // The chart and its labels into the card's column, under its title.
+    void addDailyChart(QWidget* content, QVBoxLayout* column) const;
+    // Builds the list for the mode; its sessions are grouped anew only when they changed.
+    void placeList(bool doublePane, bool sessionsChanged = false);
 
     const ViewContext& m_context;
     QDateTime m_firstDate;

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QList>
 #include <QRectF>
 
@@ -27,5 +28,21 @@ OverviewXLabelGeometry overviewXLabelGeometry(const OverviewXLabel& label, const
 // The lines in `textColor` (nothing when the label is hidden) and today's dot in `dotColor`.
 void paintOverviewXLabel(QPainter& painter, const OverviewXLabel& label, const QRectF& cell,
                          const QColor& textColor, const QColor& dotColor);
+
+// Places and paints many labels as the functions above do, with the font and its metrics made once: a month
+// or a year paints hundreds of labels at a time.
+class OverviewXLabelPainter
+{
+public:
+    OverviewXLabelPainter();
+
+    OverviewXLabelGeometry geometry(const OverviewXLabel& label, const QRectF& cell) const;
+    void paint(QPainter& painter, const OverviewXLabel& label, const QRectF& cell, const QColor& textColor,
+               const QColor& dotColor) const;
+
+private:
+    QFont m_font;
+    QFontMetricsF m_metrics;
+};
 
 } // namespace kairu

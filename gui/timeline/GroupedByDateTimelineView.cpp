@@ -218,7 +218,19 @@ GroupedByDateTimelineView::GroupedByDateTimelineView(const SessionTaskSelection&
                                                      bool withScrollView, AppState& appState,
                                                      const TimelineRowServices& services,
                                                      const QDateTime& now, QWidget* parent)
-    : QWidget(parent), m_data(groupedtimeline::groupSessions(sessionTask)),
+    : GroupedByDateTimelineView(groupedtimeline::groupSessions(sessionTask), std::move(firstDate),
+                                std::move(lastDate), renderHeader, withScrollView, appState, services, now,
+                                parent)
+{
+}
+
+GroupedByDateTimelineView::GroupedByDateTimelineView(QHash<QString, QList<SessionTaskStruct>> grouped,
+                                                     std::optional<QDateTime> firstDate,
+                                                     std::optional<QDateTime> lastDate, bool renderHeader,
+                                                     bool withScrollView, AppState& appState,
+                                                     const TimelineRowServices& services,
+                                                     const QDateTime& now, QWidget* parent)
+    : QWidget(parent), m_data(std::move(grouped)),
       m_plan(groupedtimeline::plan(m_data, firstDate, lastDate, now)), m_renderHeader(renderHeader),
       m_appState(appState), m_services(services), m_stack(new LLazyVStack)
 {

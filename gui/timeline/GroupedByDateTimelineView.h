@@ -32,6 +32,13 @@ public:
                               std::optional<QDateTime> lastDate, bool renderHeader, bool withScrollView,
                               AppState& appState, const TimelineRowServices& services, const QDateTime& now,
                               QWidget* parent = nullptr);
+    // Sessions already grouped by day, as `data()` gives them: a list moved to another place keeps its
+    // grouping.
+    GroupedByDateTimelineView(QHash<QString, QList<SessionTaskStruct>> grouped,
+                              std::optional<QDateTime> firstDate, std::optional<QDateTime> lastDate,
+                              bool renderHeader, bool withScrollView, AppState& appState,
+                              const TimelineRowServices& services, const QDateTime& now,
+                              QWidget* parent = nullptr);
 
     const QHash<QString, QList<SessionTaskStruct>>& data() const { return m_data; }
     const GroupedTimelinePlan& plan() const { return m_plan; }

@@ -22,6 +22,7 @@
 #include "gui/analytics/ProgressChartDistribution.h"
 #include "gui/analytics/StackedBarChart.h"
 #include "gui/design/PillShell.h"
+#include "gui/timeline/SmallPill.h"
 #include "gui/shell/ViewContext.h"
 #include "gui/timeline/GroupedByDateTimelineView.h"
 #include "gui/timeline/LLazyVStack.h"
@@ -201,9 +202,11 @@ private Q_SLOTS:
             {u"ten custom days"_qs, CustomAnalyticsContainer(day(2024, 2, 20, 15, 30), 10).period()},
             {u"a day"_qs,
              AnalyticsOverviewPeriod{AnalyticsDateRange::daily(), day(2024, 2, 28), day(2024, 2, 29)}},
+            // Longer than a month: its chart comes a turn after the card.
+            {u"sixty custom days"_qs, CustomAnalyticsContainer(day(2024, 1, 10), 60).period()},
         };
-        const QList<int> bars{7, 29, 10, 0};
-        const QList<double> gaps{12, 2, 2, 2};
+        const QList<int> bars{7, 29, 10, 0, 60};
+        const QList<double> gaps{12, 2, 2, 2, 2};
         for (qsizetype i = 0; i < periods.size(); ++i)
             for (const bool doublePane : {false, true})
                 QTest::addRow("%s, %s", qPrintable(periods[i].first), doublePane ? "two panes" : "one pane")
@@ -245,13 +248,19 @@ private Q_SLOTS:
         QVERIFY(detail.card());
         QCOMPARE(detail.card()->height(), AnalyticsOverviewDetail::cardHeight);
         QCOMPARE(detail.spacing(), barGap);
+        QTRY_COMPARE(detail.chart() != nullptr, bars > 0);
         StackedBarChart* chart = detail.chart();
-        QCOMPARE(chart != nullptr, bars > 0);
         if (chart) {
             QCOMPARE(chart->spacing(), barGap);
             QCOMPARE(chart->xLabels().size(), bars);
             QCOMPARE(chart->xLabels().first().toDateTime(), period.firstDate);
             QCOMPARE(chart->data().normalizedData().size(), bars);
+            // The chart takes the card's height under its title, down to the bottom padding.
+            const SmallPill* title = chart->parentWidget()->findChild<SmallPill*>();
+            QVERIFY(title);
+            QTRY_COMPARE(chart->y(), title->geometry().bottom() + 1 + AnalyticsOverviewDetail::cardSpacing);
+            QCOMPARE(chart->geometry().bottom() + 1,
+                     chart->parentWidget()->height() - AnalyticsOverviewDetail::cardBottomPadding);
         }
 
         GroupedByDateTimelineView* list = detail.sessionList();
