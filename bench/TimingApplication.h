@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <algorithm>
+#include <ctime>
 
 namespace kairu::bench {
 
@@ -25,15 +26,27 @@ public:
         }
         QElapsedTimer timer;
         timer.start();
+        const qint64 cpu = threadCpuNs();
         const bool handled = QApplication::notify(receiver, event);
         longestNs = std::max(longestNs, timer.nsecsElapsed());
+        longestCpuNs = std::max(longestCpuNs, threadCpuNs() - cpu);
         --m_depth;
         return handled;
     }
 
     qint64 longestNs = 0;
+    // The GUI thread's own CPU time in its heaviest event: on a loaded machine the wall time also counts the
+    // time other processes held the core.
+    qint64 longestCpuNs = 0;
 
 private:
+    static qint64 threadCpuNs()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+    }
+
     int m_depth = 0;
 };
 

@@ -89,12 +89,14 @@ void BM_DayChangeByArrowKey(benchmark::State& state)
     double longestFirstPaint = 0;
     double longestStall = 0;
     double longestKey = 0;
+    double longestCpu = 0;
     int step = 0;
     for (auto _ : state) {
         // Right to the last busy day, then Left back, and again.
         const int phase = step++ % (4 * daysAround);
         const Qt::Key key = phase < daysAround || phase >= 3 * daysAround ? Qt::Key_Right : Qt::Key_Left;
         bench::timing()->longestNs = 0;
+        bench::timing()->longestCpuNs = 0;
         FirstPaint firstPaint;
         QElapsedTimer pressed;
         pressed.start();
@@ -118,10 +120,12 @@ void BM_DayChangeByArrowKey(benchmark::State& state)
         longestKey = std::max(longestKey, double(direct) / 1e6);
         longestFirstPaint = std::max(longestFirstPaint, double(firstPaint.paintedAtNs) / 1e6);
         longestStall = std::max(longestStall, double(std::max(direct, bench::timing()->longestNs)) / 1e6);
+        longestCpu = std::max(longestCpu, double(bench::timing()->longestCpuNs) / 1e6);
     }
     state.counters["first_paint_ms"] = longestFirstPaint;
     state.counters["key_event_ms"] = longestKey;
     state.counters["longest_ms"] = longestStall;
+    state.counters["longest_cpu_ms"] = longestCpu;
     state.counters["sessions"] =
         double(screen->calendar() ? screen->calendar()->calendarView()->viewModel().values().size() : 0);
 }

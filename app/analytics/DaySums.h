@@ -43,6 +43,13 @@ struct DayPieceSum
     void add(const DayPieceSum& other);
 };
 
+} // namespace kairu
+
+// Texts, a date and numbers: a year's list of sums grows by moving its memory, not each sum.
+Q_DECLARE_TYPEINFO(kairu::DayPieceSum, Q_RELOCATABLE_TYPE);
+
+namespace kairu {
+
 // Sums picked out of a list in its order without copying them, as the reductions read them; the list must
 // outlive them.
 using DayPieceSumRefs = std::vector<const DayPieceSum*>;

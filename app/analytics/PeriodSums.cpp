@@ -111,10 +111,11 @@ private:
     QSet<QString> m_texts;
 };
 
-// Sums keyed as `sumDayPieces` keys them, in order of first appearance. Rows whose stored texts differ yet
-// read alike (a name in other letter case, an unknown type text, a missing category) fold together; each
-// distinct triple of stored texts is read once.
-class SumTable
+// The labels sums are told apart by besides their day and part of day, each stored triple of texts read once:
+// rows whose stored texts differ yet read alike (a name in other letter case, an unknown type text, a missing
+// category) share one. A read's two periods share them, as their rows mostly name the same categories and
+// intentions.
+class SumLabels
 {
 public:
     // The label of a row's stored category id, type and name, and that name as a record reads it.
@@ -164,32 +165,18 @@ public:
         return entry.label;
     }
 
-    // The sum of the key, made from `make` when the key is new; the bool tells which.
-    template <class Make>
-    std::pair<DayPieceSum&, bool> sumAt(qint64 dayIndex, DayOfTime part, qsizetype label, Make&& make)
+    qsizetype labelOf(const Label& label)
     {
-        const qsizetype found = m_index.findOrAdd(SumKey{dayIndex, int(part), label});
-        if (found >= 0)
-            return {m_sums[found], false};
-        DayPieceSum& sum = m_sums.emplace_back(make());
-        const Label& l = m_labels[size_t(label)];
-        sum.dayIndex = dayIndex;
-        sum.dayOfTime = part;
-        sum.projectId = l.projectId;
-        sum.type = l.type;
-        sum.intentionKey = l.intentionKey;
-        return {sum, true};
+        auto it = m_labelIndex.constFind(label);
+        if (it == m_labelIndex.cend()) {
+            it = m_labelIndex.insert(label, qsizetype(m_labels.size()));
+            m_labels.push_back(
+                Label{m_texts.shared(label.projectId), label.type, m_texts.shared(label.intentionKey)});
+        }
+        return *it;
     }
 
-    void add(const DayPieceSum& sum)
-    {
-        auto [kept, made] =
-            sumAt(sum.dayIndex, sum.dayOfTime, labelOf(Label{sum.projectId, sum.type, sum.intentionKey}),
-                  [&sum] { return sum; });
-        if (!made)
-            kept.add(sum);
-    }
-    QList<DayPieceSum> take() { return std::move(m_sums); }
+    const Label& label(qsizetype index) const { return m_labels[size_t(index)]; }
 
 private:
     // A distinct triple of stored texts; NULL told apart from ''.
@@ -222,22 +209,50 @@ private:
         }
     }
 
-    qsizetype labelOf(const Label& label)
-    {
-        auto it = m_labelIndex.constFind(label);
-        if (it == m_labelIndex.cend()) {
-            it = m_labelIndex.insert(label, qsizetype(m_labels.size()));
-            m_labels.push_back(
-                Label{m_texts.shared(label.projectId), label.type, m_texts.shared(label.intentionKey)});
-        }
-        return *it;
-    }
-
     SharedTexts m_texts;
     std::deque<StoredEntry> m_stored;     // at stable addresses: a row's label is handed out by reference
     std::vector<qsizetype> m_storedSlots; // a power of two of indices into m_stored; -1 for a free one
     QHash<Label, qsizetype> m_labelIndex;
     std::vector<Label> m_labels;
+};
+
+// Sums keyed as `sumDayPieces` keys them, in order of first appearance.
+class SumTable
+{
+public:
+    explicit SumTable(SumLabels& labels) : m_labels(labels) {}
+
+    SumLabels& labels() { return m_labels; }
+
+    // The sum of the key, made from `make` when the key is new; the bool tells which.
+    template <class Make>
+    std::pair<DayPieceSum&, bool> sumAt(qint64 dayIndex, DayOfTime part, qsizetype label, Make&& make)
+    {
+        const qsizetype found = m_index.findOrAdd(SumKey{dayIndex, int(part), label});
+        if (found >= 0)
+            return {m_sums[found], false};
+        DayPieceSum& sum = m_sums.emplace_back(make());
+        const Label& l = m_labels.label(label);
+        sum.dayIndex = dayIndex;
+        sum.dayOfTime = part;
+        sum.projectId = l.projectId;
+        sum.type = l.type;
+        sum.intentionKey = l.intentionKey;
+        return {sum, true};
+    }
+
+    void add(const DayPieceSum& sum)
+    {
+        auto [kept, made] =
+            sumAt(sum.dayIndex, sum.dayOfTime,
+                  m_labels.labelOf(Label{sum.projectId, sum.type, sum.intentionKey}), [&sum] { return sum; });
+        if (!made)
+            kept.add(sum);
+    }
+    QList<DayPieceSum> take() { return std::move(m_sums); }
+
+private:
+    SumLabels& m_labels;
     SumIndex m_index; // in step with m_sums
     QList<DayPieceSum> m_sums;
 };
@@ -288,7 +303,7 @@ tl::expected<void, StoreError> readSummedRows(Context& context, const PeriodRowS
                 crossingRowIds.append(row.int64(9));
                 return;
             }
-            const SumTable::StoredLabel& label = table.storedLabel(row, 1, 2, 3);
+            const SumLabels::StoredLabel& label = table.labels().storedLabel(row, 1, 2, 3);
             const qint64 start = row.int64(7);
             auto [sum, made] = table.sumAt(row.int64(0), partFromColumn(row.int64(4)), label.label,
                                            [] { return DayPieceSum(); });
@@ -343,6 +358,58 @@ QList<KnownLocalDay> knownDays(const PeriodRowSplit& split)
     return days;
 }
 
+// The day pieces of the sessions read whole, as `toBreakdownDayWrapper` cuts them for the period, in UTC so
+// that they are read without a time zone look-up at every use. A session within the period's plain days is
+// cut at the split's own day starts; any other goes through the breakdown's split.
+QList<BreakdownDayWrapper<SessionTaskStruct>> wholeRowPieces(const PeriodRowSplit& split,
+                                                             const QList<SessionTaskStruct>& sessions,
+                                                             const QDateTime& startDate,
+                                                             const QDateTime& endDate)
+{
+    const QList<PeriodRowSplit::Day>& days = split.days();
+    const auto window = breakdown::detail::window(startDate, endDate, true);
+    const QDateTime lower = window.first.toUTC();
+    const QDateTime upper = window.second.toUTC();
+    const auto dayOf = [&days](qint64 ms) {
+        return std::upper_bound(days.cbegin(), days.cend(), ms,
+                                [](qint64 at, const PeriodRowSplit::Day& day) { return at < day.start; }) -
+               days.cbegin() - 1;
+    };
+    const auto utc = [](qint64 ms) { return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC); };
+    QList<BreakdownDayWrapper<SessionTaskStruct>> pieces;
+    for (const SessionTaskStruct& session : sessions) {
+        const bool valid = session.startDate.isValid() && session.endDate.isValid() && !days.isEmpty();
+        const qint64 startMs = session.startDate.toMSecsSinceEpoch();
+        const qint64 endMs = session.endDate.toMSecsSinceEpoch();
+        if (valid && endMs < startMs)
+            continue; // no pieces, as the breakdown cuts it
+        qsizetype first = -1;
+        qsizetype last = -1;
+        if (valid && startMs >= days.first().start && endMs < days.last().end) {
+            first = dayOf(startMs);
+            last = dayOf(endMs);
+            for (qsizetype i = first; i <= last && first >= 0; ++i) {
+                if (!days[i].plain)
+                    first = -1;
+            }
+        }
+        if (first < 0) {
+            for (const auto& [s, e] : breakdown::detail::splitIntoDays(session.startDate, session.endDate)) {
+                if (s >= lower && e < upper)
+                    pieces.append({s.toUTC(), e.toUTC(), session});
+            }
+            continue;
+        }
+        // Every piece lies within the period's days, so none is left out; each but the last ends a second
+        // before the next day starts.
+        for (qsizetype i = first; i <= last; ++i) {
+            pieces.append({i == first ? session.startDate.toUTC() : utc(days[i].start),
+                           i == last ? session.endDate.toUTC() : utc(days[i].end - 1000), session});
+        }
+    }
+    return pieces;
+}
+
 // The session list of one read: its rows decoded a chunk per job on the worker.
 struct SessionDecode : std::enable_shared_from_this<SessionDecode>
 {
@@ -391,14 +458,16 @@ void PeriodSums::logFailure(const StoreError& error)
     qWarning().noquote() << "Failed to fetch data: " + error.localizedDescription();
 }
 
-tl::expected<QList<DayPieceSum>, StoreError> PeriodSums::sumPeriod(Context& context, const Clock& clock,
-                                                                   const QDateTime& startDate,
-                                                                   const QDateTime& endDate)
+namespace {
+
+tl::expected<QList<DayPieceSum>, StoreError> sumPeriodWith(Context& context, const Clock& clock,
+                                                           const QDateTime& startDate,
+                                                           const QDateTime& endDate, SumLabels& labels)
 {
     const PeriodRowSplit split(startDate, endDate, partOfDayHours());
     if (!split.isValid() || split.days().isEmpty())
         return QList<DayPieceSum>();
-    SumTable table;
+    SumTable table(labels);
     QList<QList<qint64>> crossingRowIds;
     for (const QList<PeriodRowSplit::Day>& chunk : split.dayChunks()) {
         if (auto read = readSummedRows(context, split, chunk, table, crossingRowIds.emplace_back()); !read)
@@ -407,25 +476,31 @@ tl::expected<QList<DayPieceSum>, StoreError> PeriodSums::sumPeriod(Context& cont
     auto whole = split.readWholeRows(context, kAnyType, crossingRowIds);
     if (!whole)
         return tl::unexpected(whole.error());
-    auto pieces = toBreakdownDayWrapper(toSessionTaskStructs(*whole, clock), startDate, endDate, true);
-    // The same instants, read without a time zone look-up at every use.
-    for (BreakdownDayWrapper<SessionTaskStruct>& piece : pieces) {
-        piece.startDate = piece.startDate.toUTC();
-        piece.endDate = piece.endDate.toUTC();
-    }
+    const auto pieces = wholeRowPieces(split, toSessionTaskStructs(*whole, clock), startDate, endDate);
     for (const DayPieceSum& sum : sumDayPieces(pieces, split.firstDay(), knownDays(split)))
         table.add(sum);
     return table.take();
+}
+
+} // namespace
+
+tl::expected<QList<DayPieceSum>, StoreError> PeriodSums::sumPeriod(Context& context, const Clock& clock,
+                                                                   const QDateTime& startDate,
+                                                                   const QDateTime& endDate)
+{
+    SumLabels labels;
+    return sumPeriodWith(context, clock, startDate, endDate, labels);
 }
 
 PeriodSums::FiguresResult PeriodSums::readFigures(Context& context, const Clock& clock,
                                                   const QDateTime& startDate, const QDateTime& endDate,
                                                   const QDateTime& prevStartDate)
 {
-    auto sums = sumPeriod(context, clock, startDate, endDate);
+    SumLabels labels;
+    auto sums = sumPeriodWith(context, clock, startDate, endDate, labels);
     if (!sums)
         return tl::unexpected(sums.error());
-    auto prevSums = sumPeriod(context, clock, prevStartDate, startDate);
+    auto prevSums = sumPeriodWith(context, clock, prevStartDate, startDate, labels);
     if (!prevSums)
         return tl::unexpected(prevSums.error());
     return Figures{std::move(*sums), std::move(*prevSums)};

@@ -371,6 +371,7 @@ void StoreCalendarManager::runResync(const QList<SessionTaskViewStruct>& session
                     resyncDone(std::max(focusSessions, 1));
                     return;
                 }
+                m_store->expectWrites(sessions.size());
                 writeResync(std::make_shared<ResyncWrites>(ResyncWrites{sessions, *calendar, run, 0, {}}));
             });
     });

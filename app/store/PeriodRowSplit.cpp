@@ -2,13 +2,15 @@
 
 #include "platform/objectstore/Context.h"
 
-#include <QSqlQuery>
 #include <QStringList>
 #include <QTime>
 #include <algorithm>
 
 namespace kairu {
 namespace {
+
+constexpr qint64 kHourMs = 3'600'000;
+constexpr qint64 kDayMs = 24 * kHourMs;
 
 qsizetype paddedCount(qsizetype count)
 {
@@ -21,6 +23,19 @@ qsizetype paddedCount(qsizetype count)
 QString selectedColumns()
 {
     return SessionTask::fetchColumns().join(QLatin1StringView(", "));
+}
+
+// Whole rows through SQLite itself: Qt Sql's value per column costs more than the read.
+tl::expected<void, StoreError> selectRows(Context& context, const QString& sql, const QVariantList& arguments,
+                                          QList<SessionTask>& rows)
+{
+    return context.selectBound(
+        sql,
+        [&arguments](NativeStatement& statement) {
+            for (int i = 0; i < arguments.size(); ++i)
+                statement.bindVariant(i, arguments[i]);
+        },
+        [&rows](const NativeStatement& row) { rows.append(SessionTask::fromStatement(row)); });
 }
 
 } // namespace
@@ -36,18 +51,28 @@ PeriodRowSplit::PeriodRowSplit(const QDateTime& startDate, const QDateTime& endD
     m_days.reserve(m_first.daysTo(m_last));
     qint64 index = 0;
     // Each local time costs a time zone look-up: a day starts where the one before it ended.
-    qint64 start = m_first.startOfDay().toMSecsSinceEpoch();
+    const QDateTime firstStart = m_first.startOfDay();
+    qint64 start = firstStart.toMSecsSinceEpoch();
+    bool startsAtMidnight = firstStart.time() == QTime(0, 0);
     for (QDate date = m_first; date < m_last; date = date.addDays(1), ++index) {
         Day day;
         day.index = index;
         day.start = start;
-        day.end = date.addDays(1).startOfDay().toMSecsSinceEpoch();
+        const QDateTime next = date.addDays(1).startOfDay();
+        day.end = next.toMSecsSinceEpoch();
+        const bool endsAtMidnight = next.time() == QTime(0, 0);
+        // From midnight to midnight in exactly 24 hours, the day keeps one offset from UTC: its hours lie
+        // whole hours after its start, with no look-up. Days around a clock change ask the time zone.
+        day.plain = startsAtMidnight && endsAtMidnight && day.end - day.start == kDayMs;
         start = day.end;
+        startsAtMidnight = endsAtMidnight;
         day.marks.reserve(hourMarks.size());
         qint64 previous = day.start;
         day.summed = day.start < day.end;
         for (const int hour : hourMarks) {
-            const qint64 mark = QDateTime(date, QTime(hour, 0)).toMSecsSinceEpoch();
+            const qint64 mark = day.plain && hour >= 0 && hour < 24
+                                    ? day.start + hour * kHourMs
+                                    : QDateTime(date, QTime(hour, 0)).toMSecsSinceEpoch();
             day.summed = day.summed && previous <= mark && mark <= day.end;
             previous = mark;
             day.marks.append(mark);
@@ -122,25 +147,23 @@ PeriodRowSplit::readWholeRows(Context& context, const QString& typeCondition,
     QList<SessionTask> rows;
     if (m_days.isEmpty())
         return rows;
-    // A run's rows in row id order, as the read of a run by its days gives them.
-    constexpr qsizetype idsPerStatement = 512;
-    for (QList<qint64> ids : crossingRowIds) {
-        std::sort(ids.begin(), ids.end());
-        for (qsizetype from = 0; from < ids.size(); from += idsPerStatement) {
-            const qsizetype count = std::min(idsPerStatement, ids.size() - from);
-            QVariantList arguments;
-            arguments.reserve(count);
-            for (qsizetype i = from; i < from + count; ++i)
-                arguments << ids[i];
-            const QString sql = QLatin1StringView("SELECT ") + selectedColumns() +
-                                QLatin1StringView(" FROM SessionTask WHERE rowid IN (") +
-                                QStringList(count, QStringLiteral("?")).join(u',') +
-                                QLatin1StringView(") ORDER BY rowid");
-            auto read = context.select(sql, arguments,
-                                       [&](const QSqlQuery& row) { rows.append(SessionTask::fromRow(row)); });
-            if (!read)
-                return tl::unexpected(read.error());
+    // A run's rows in row id order, as the read of a run by its days gives them. The ids go in as one bound
+    // JSON array, so one prepared statement serves every count.
+    const QString sql = QLatin1StringView("SELECT ") + selectedColumns() +
+                        QLatin1StringView(" FROM SessionTask WHERE rowid IN (SELECT value FROM json_each(?)) "
+                                          "ORDER BY rowid");
+    for (const QList<qint64>& ids : crossingRowIds) {
+        if (ids.isEmpty())
+            continue;
+        QByteArray list = "[";
+        for (const qint64 id : ids) {
+            if (list.size() > 1)
+                list += ',';
+            list += QByteArray::number(id);
         }
+        list += ']';
+        if (auto read = selectRows(context, sql, {QString::fromLatin1(list)}, rows); !read)
+            return tl::unexpected(read.error());
     }
     if (auto read = readOtherRows(context, typeCondition, rows); !read)
         return tl::unexpected(read.error());
@@ -161,8 +184,7 @@ tl::expected<void, StoreError> PeriodRowSplit::readCrossingRows(Context& context
                           "t.pauseSecond IS NULL OR days.column3 = 0) AND +t.endDate >= ? AND "
                           "t.startDate <= ? AND ") +
         typeCondition + u')';
-    return context.select(sql, arguments,
-                          [&](const QSqlQuery& row) { rows.append(SessionTask::fromRow(row)); });
+    return selectRows(context, sql, arguments, rows);
 }
 
 tl::expected<void, StoreError> PeriodRowSplit::readOtherRows(Context& context, const QString& typeCondition,
@@ -179,9 +201,9 @@ tl::expected<void, StoreError> PeriodRowSplit::readOtherRows(Context& context, c
             "endDate >= ? AND endDate <= ?) OR (endDate IS NULL AND startDate >= ? AND startDate <= ?)) "
             "AND ") +
         typeCondition;
-    return context.select(
-        sql, {lower, from, m_boundsEnd, from, m_boundsStart, m_boundsEnd, m_boundsStart, m_boundsEnd},
-        [&](const QSqlQuery& row) { rows.append(SessionTask::fromRow(row)); });
+    return selectRows(
+        context, sql,
+        {lower, from, m_boundsEnd, from, m_boundsStart, m_boundsEnd, m_boundsStart, m_boundsEnd}, rows);
 }
 
 tl::expected<QList<SessionTask>, StoreError> PeriodRowSplit::readWholeRows(Context& context,

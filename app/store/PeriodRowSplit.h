@@ -36,6 +36,9 @@ public:
         qint64 end = 0;
         QList<qint64> marks;
         bool summed = true;
+        // From local midnight to local midnight in exactly 24 hours: every instant of it lies on this local
+        // day, its hours whole hours after its start.
+        bool plain = false;
     };
 
     // `hourMarks`: local hours whose instants each day carries, in increasing order.

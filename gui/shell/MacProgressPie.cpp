@@ -1,5 +1,7 @@
 #include "gui/shell/MacProgressPie.h"
 
+#include "gui/shell/KeptPixmapIconEngine.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -60,10 +62,11 @@ QImage MacProgressPie::image(double progress, bool dimmedBackground, qreal devic
 
 QIcon MacProgressPie::drawProgressMenuBarButton(double progress, bool dimmedBackground) const
 {
-    QIcon icon;
+    // Drawn anew every second: kept out of Qt's pixmap cache (see KeptPixmapIconEngine).
+    QList<QPixmap> pixmaps;
     for (const qreal ratio : {1.0, 2.0})
-        icon.addPixmap(QPixmap::fromImage(image(progress, dimmedBackground, ratio)));
-    return icon;
+        pixmaps.append(QPixmap::fromImage(image(progress, dimmedBackground, ratio)));
+    return KeptPixmapIconEngine::icon(std::move(pixmaps));
 }
 
 } // namespace kairu

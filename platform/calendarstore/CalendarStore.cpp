@@ -37,18 +37,30 @@ QString fileNameFor(const QString& uid)
            QStringLiteral(".ics");
 }
 
+// How long one turn of the GUI thread runs the worker's answers (and their callers' continuations), like the
+// re-sync's slices that hand the writes over.
+constexpr qint64 answerTurnNs = 2'000'000;
+// How long one turn takes local changes out once a snapshot has read them.
+constexpr qint64 releaseTurnNs = 1'000'000;
+
 } // namespace
 
 CalendarStore::CalendarStore(std::shared_ptr<UserDefaults> defaults, const Clock& clock, QObject* parent)
     : QObject(parent), m_defaults(std::move(defaults)), m_worker(new CalendarStoreWorker),
-      m_snapshot(std::make_shared<CalendarSnapshot>())
+      m_answers(answerTurnNs), m_snapshot(std::make_shared<CalendarSnapshot>())
 {
     const QDateTime now = clock.now();
     m_windowStart = now.addYears(-1);
     m_windowEnd = now.addYears(2);
     m_thread.setObjectName(QStringLiteral("calendar store"));
     m_worker->moveToThread(&m_thread);
-    connect(m_worker, &CalendarStoreWorker::scanned, this, &CalendarStore::onScanned);
+    // In line with the write answers around it, as the worker made them.
+    connect(
+        m_worker, &CalendarStoreWorker::scanned, this,
+        [this](std::shared_ptr<const CalendarSnapshot> snapshot, bool changed) {
+            m_answers.push([this, snapshot = std::move(snapshot), changed] { onScanned(snapshot, changed); });
+        },
+        Qt::DirectConnection);
     // Writers replace files by rename, which the folders' watches see.
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &CalendarStore::requestScan);
     m_thread.start();
@@ -63,6 +75,7 @@ CalendarStore::~CalendarStore()
     QCoreApplication::removePostedEvents(this);
     m_thread.quit();
     m_thread.wait();
+    m_answers.clear();
     delete m_worker;
 }
 
@@ -231,10 +244,13 @@ QFuture<tl::expected<RemovedItem, QString>> CalendarStore::runWrite(CalendarStor
     promise->start();
     ++m_writesHanded;
     m_worker->writeQueued();
-    dispatch([worker = m_worker, promise, write = std::move(write)] {
-        worker->write(write, [promise](tl::expected<RemovedItem, QString> done) {
-            promise->addResult(std::move(done));
-            promise->finish();
+    dispatch([worker = m_worker, answers = &m_answers, promise, write = std::move(write)] {
+        worker->write(write, [answers, promise](tl::expected<RemovedItem, QString> done) {
+            // Finished on the GUI thread, so the continuations run there in the answers' turns.
+            answers->push([promise, done = std::move(done)] {
+                promise->addResult(done);
+                promise->finish();
+            });
         });
     });
     return future;
@@ -384,9 +400,11 @@ CalendarStore::runOnWorker(std::function<tl::expected<void, QString>()> job)
     auto promise = std::make_shared<QPromise<tl::expected<void, QString>>>();
     QFuture<tl::expected<void, QString>> future = promise->future();
     promise->start();
-    dispatch([promise, job = std::move(job)] {
-        promise->addResult(job());
-        promise->finish();
+    dispatch([answers = &m_answers, promise, job = std::move(job)] {
+        answers->push([promise, done = job()] {
+            promise->addResult(done);
+            promise->finish();
+        });
     });
     return future;
 }
@@ -563,12 +581,8 @@ void CalendarStore::onScanned(std::shared_ptr<const CalendarSnapshot> snapshot, 
 {
     m_scanning = false;
     m_beforeLocal.reset(); // the disk's word replaces local changes
-    auto released = std::make_shared<LocalChanges::Released>(m_local.dropSeen(snapshot->writesSeen));
-    // The snapshot going and the local changes it replaces are let go of on the worker: freeing them is no
-    // work for the GUI thread.
-    QMetaObject::invokeMethod(
-        m_worker, [old = std::exchange(m_snapshot, std::move(snapshot)), released = std::move(released)] {},
-        Qt::QueuedConnection);
+    m_local.markSeen(snapshot->writesSeen);
+    releaseSeen(std::exchange(m_snapshot, std::move(snapshot)));
     watch(m_snapshot->folders);
     const CalendarAuthorizationStatus now = status();
     const bool statusChanged = now != m_lastStatus;
@@ -581,6 +595,23 @@ void CalendarStore::onScanned(std::shared_ptr<const CalendarSnapshot> snapshot, 
         return;
     }
     Q_EMIT idle();
+}
+
+void CalendarStore::releaseSeen(std::shared_ptr<const CalendarSnapshot> old)
+{
+    // The snapshot going and the local changes it replaces are let go of on the worker: freeing them is no
+    // work for the GUI thread. Taking thousands of changes out is: a turn's worth now, the rest later.
+    auto released = std::make_shared<LocalChanges::Released>(m_local.releaseSeen(releaseTurnNs));
+    QMetaObject::invokeMethod(
+        m_worker, [old = std::move(old), released = std::move(released)] {}, Qt::QueuedConnection);
+    if (m_local.holdsSeen() && !std::exchange(m_releaseQueued, true))
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_releaseQueued = false;
+                releaseSeen({});
+            },
+            Qt::QueuedConnection);
 }
 
 void CalendarStore::watch(const QStringList& folders)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/calendarstore/AnswerQueue.h"
 #include "platform/calendarstore/CalendarSnapshot.h"
 #include "platform/calendarstore/CalendarSpan.h"
 #include "platform/calendarstore/CalendarStoreError.h"
@@ -65,6 +66,9 @@ public:
     // Checked here (nothing is written when refused), written by the worker in order; the answer comes once
     // the new snapshot is in, with the event as read back.
     QFuture<tl::expected<StoreEvent, CalendarStoreError>> save(const StoreEvent& event, CalendarSpan span);
+    // About `count` new events are about to be saved one after another (a re-sync): the room to lay them over
+    // the snapshot is made now, not grown write by write.
+    void expectWrites(qsizetype count) { m_local.reserve(count); }
     // Removes a single event's file, or one occurrence of a series (EXDATE, its override dropped).
     QFuture<tl::expected<RemovedItem, CalendarStoreError>> remove(const StoreEvent& event, CalendarSpan span);
     // Makes a calendar in its source (a folder under a generated name), or changes a known one's title and
@@ -113,6 +117,8 @@ private:
     void undo(const LocalChange& change);
     QFuture<tl::expected<void, QString>> runOnWorker(std::function<tl::expected<void, QString>()> job);
     void onScanned(std::shared_ptr<const CalendarSnapshot> snapshot, bool changed);
+    // Lets go of `old` and of the local changes the snapshot in use has read, a turn's worth at a time.
+    void releaseSeen(std::shared_ptr<const CalendarSnapshot> old);
     void watch(const QStringList& folders);
     QString folder() const;
     // Where a source's calendars live under the calendar folder: the folder itself for the source named
@@ -123,6 +129,8 @@ private:
     std::shared_ptr<UserDefaults> m_defaults;
     QThread m_thread;
     CalendarStoreWorker* m_worker;
+    // What the worker answers, a few milliseconds of it per turn.
+    AnswerQueue m_answers;
     QFileSystemWatcher m_watcher;
     std::shared_ptr<const CalendarSnapshot> m_snapshot;
     // The snapshot before the last calendar change, while that change is the latest word: what its failure
@@ -137,6 +145,7 @@ private:
     QDateTime m_windowEnd;
     bool m_scanning = false;
     bool m_pending = false;
+    bool m_releaseQueued = false;
 };
 
 } // namespace kairu

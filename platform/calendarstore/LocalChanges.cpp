@@ -1,7 +1,10 @@
 #include "platform/calendarstore/LocalChanges.h"
 
+#include <QElapsedTimer>
+
 #include <algorithm>
 #include <iterator>
+#include <limits>
 #include <utility>
 
 namespace kairu {
@@ -13,6 +16,9 @@ void LocalChanges::set(const QString& file, quint64 write, std::shared_ptr<const
     for (const IndexedEvent& e : *events)
         m_events.insert(e.event.eventIdentifier, &e);
     m_files.insert(file, File{write, std::move(events)});
+    const auto at = std::upper_bound(m_byWrite.cbegin(), m_byWrite.cend(), write,
+                                     [](quint64 w, const Written& written) { return w < written.write; });
+    m_byWrite.insert(at, Written{write, file});
 }
 
 QHash<QString, LocalChanges::File>::iterator LocalChanges::erase(QHash<QString, File>::iterator it,
@@ -32,31 +38,56 @@ void LocalChanges::dropFailed(const QString& file, quint64 write)
         erase(it);
 }
 
-LocalChanges::Released LocalChanges::dropSeen(quint64 writesSeen)
+void LocalChanges::markSeen(quint64 writesSeen)
+{
+    m_seen = std::max(m_seen, writesSeen);
+}
+
+bool LocalChanges::holdsSeen() const
+{
+    return !m_byWrite.empty() && m_byWrite.front().write <= m_seen;
+}
+
+LocalChanges::Released LocalChanges::releaseSeen(qint64 budgetNs)
 {
     Released released;
-    const auto seen = [writesSeen](const File& f) { return f.write <= writesSeen; };
-    const qsizetype seenCount = std::count_if(m_files.cbegin(), m_files.cend(), seen);
-    if (seenCount == 0)
+    if (!holdsSeen())
         return released;
-    // The GUI thread does as little as the smaller part asks: when most changes are seen (a burst of
-    // thousands the worker is catching up on), the whole lot goes in one move and the few unseen come
-    // back, rather than thousands taken out one by one.
-    if (seenCount * 2 >= m_files.size()) {
+    // Every change seen (a burst the worker has caught up with): the whole lot goes in one move. The room
+    // made for the burst stays.
+    if (m_byWrite.back().write <= m_seen) {
+        const qsizetype files = m_files.capacity();
+        const qsizetype events = m_events.capacity();
         released.files = std::exchange(m_files, {});
         released.events = std::exchange(m_events, {});
-        for (auto it = released.files.cbegin(); it != released.files.cend(); ++it) {
-            if (seen(*it))
-                continue;
-            for (const IndexedEvent& e : *it->events)
-                m_events.insert(e.event.eventIdentifier, &e);
-            m_files.insert(it.key(), *it);
-        }
+        m_files.reserve(files);
+        m_events.reserve(events);
+        released.written = std::exchange(m_byWrite, {});
         return released;
     }
-    released.lists.reserve(size_t(seenCount));
-    for (auto it = m_files.begin(); it != m_files.end();)
-        it = seen(*it) ? erase(it, &released) : std::next(it);
+    QElapsedTimer spent;
+    spent.start();
+    do {
+        const Written& written = m_byWrite.front();
+        if (auto it = m_files.find(written.file); it != m_files.end() && it->write == written.write)
+            erase(it, &released);
+        m_byWrite.pop_front();
+    } while (holdsSeen() && spent.nsecsElapsed() < budgetNs);
+    return released;
+}
+
+LocalChanges::Released LocalChanges::dropSeen(quint64 writesSeen)
+{
+    markSeen(writesSeen);
+    Released released;
+    while (holdsSeen()) {
+        Released more = releaseSeen(std::numeric_limits<qint64>::max());
+        if (released.files.isEmpty())
+            released.files = std::move(more.files);
+        if (released.events.isEmpty())
+            released.events = std::move(more.events);
+        std::move(more.lists.begin(), more.lists.end(), std::back_inserter(released.lists));
+    }
     return released;
 }
 
@@ -67,21 +98,41 @@ void LocalChanges::dropCalendar(const QString& calendarIdentifier)
         it = it.key().startsWith(folder) ? erase(it) : std::next(it);
 }
 
+void LocalChanges::reserve(qsizetype files)
+{
+    m_files.reserve(m_files.size() + files);
+    m_events.reserve(m_events.size() + files);
+}
+
 void LocalChanges::clear()
 {
     m_files.clear();
     m_events.clear();
+    m_byWrite.clear();
+}
+
+bool LocalChanges::isEmpty() const
+{
+    // Written in order: when the last write is seen, so is every other.
+    return m_files.isEmpty() || m_byWrite.empty() || m_byWrite.back().write <= m_seen;
+}
+
+QHash<QString, LocalChanges::File>::const_iterator LocalChanges::counted(const QString& file) const
+{
+    const auto it = m_files.constFind(file);
+    return it != m_files.cend() && it->write > m_seen ? it : m_files.cend();
 }
 
 const QList<IndexedEvent>* LocalChanges::events(const QString& file) const
 {
-    const auto it = m_files.constFind(file);
-    return it == m_files.constEnd() ? nullptr : it->events.get();
+    const auto it = counted(file);
+    return it == m_files.cend() ? nullptr : it->events.get();
 }
 
 const IndexedEvent* LocalChanges::find(const QString& eventIdentifier) const
 {
-    return m_events.value(eventIdentifier, nullptr);
+    const IndexedEvent* found = m_events.value(eventIdentifier, nullptr);
+    return found && contains(found->file) ? found : nullptr;
 }
 
 std::vector<const IndexedEvent*> LocalChanges::matching(const EventPredicate& predicate) const
@@ -91,10 +142,13 @@ std::vector<const IndexedEvent*> LocalChanges::matching(const EventPredicate& pr
         return found;
     const qint64 start = predicate.start.toMSecsSinceEpoch();
     const qint64 end = predicate.end.toMSecsSinceEpoch();
-    for (const File& file : m_files)
+    for (const File& file : m_files) {
+        if (file.write <= m_seen)
+            continue;
         for (const IndexedEvent& e : *file.events)
             if (CalendarSnapshot::matches(e, start, end, predicate.calendarIdentifiers))
                 found.push_back(&e);
+    }
     std::sort(found.begin(), found.end(),
               [](const IndexedEvent* a, const IndexedEvent* b) { return CalendarSnapshot::earlier(*a, *b); });
     return found;

@@ -270,6 +270,10 @@ private Q_SLOTS:
                 << QByteArray("Europe/Berlin") << QDate(2024, 3, 31) << QDate(2024, 10, 27) << seed;
             QTest::addRow("Lord Howe, seed %u", seed)
                 << QByteArray("Australia/Lord_Howe") << QDate(2024, 10, 6) << QDate(2024, 4, 7) << seed;
+            // The clocks change at midnight: a day starting at 01:00, and one of 25 hours whose last hour
+            // reads as the day before.
+            QTest::addRow("Santiago, seed %u", seed)
+                << QByteArray("America/Santiago") << QDate(2024, 9, 8) << QDate(2024, 4, 6) << seed;
         }
     }
     void equalsTheSummaryOfTheOverlapLists()

@@ -33,6 +33,8 @@ class TestLocalChanges : public QObject
 private Q_SLOTS:
     void dropSeenKeepsExactlyTheUnseen_data();
     void dropSeenKeepsExactlyTheUnseen();
+    void seenChangesStopCountingBeforeTheyAreLetGoOf_data();
+    void seenChangesStopCountingBeforeTheyAreLetGoOf();
 };
 
 void TestLocalChanges::dropSeenKeepsExactlyTheUnseen_data()
@@ -89,6 +91,65 @@ void TestLocalChanges::dropSeenKeepsExactlyTheUnseen()
     QVERIFY(changes.isEmpty());
     QCOMPARE(changes.find(QStringLiteral("e1a")), nullptr);
     Q_UNUSED(rest)
+}
+
+void TestLocalChanges::seenChangesStopCountingBeforeTheyAreLetGoOf_data()
+{
+    QTest::addColumn<int>("writesSeen");
+    QTest::newRow("none seen") << 0;
+    QTest::newRow("a few seen") << 3;
+    QTest::newRow("most seen") << 9;
+    QTest::newRow("all but the rewrite seen") << 10;
+    QTest::newRow("all seen") << 11;
+}
+
+// Marked seen, a change stops counting at once for every query, while it is let go of one at a time over
+// later turns; a file written again since, or whose write failed, is never brought back by the letting go.
+void TestLocalChanges::seenChangesStopCountingBeforeTheyAreLetGoOf()
+{
+    QFETCH(int, writesSeen);
+    constexpr int files = 10;
+    LocalChanges changes;
+    changes.reserve(files);
+    for (int i = 1; i <= files; ++i)
+        changes.set(fileOf(i), quint64(i), eventsOf(i));
+    changes.set(fileOf(1), quint64(files + 1), eventsOf(1)); // written again
+    changes.dropFailed(fileOf(3), 3);                        // its write failed
+    const auto counts = [&](int i) {
+        const quint64 write = i == 1 ? quint64(files + 1) : quint64(i);
+        return i != 3 && write > quint64(writesSeen);
+    };
+    const EventPredicate always{
+        QDateTime::fromMSecsSinceEpoch(0, Qt::UTC), QDateTime::fromMSecsSinceEpoch(1000, Qt::UTC), {}};
+    const auto check = [&](const char* when) {
+        int counted = 0;
+        for (int i = 1; i <= files; ++i) {
+            const QString what = QStringLiteral("file %1 %2").arg(i).arg(QLatin1String(when));
+            QVERIFY2(changes.contains(fileOf(i)) == counts(i), qPrintable(what));
+            QVERIFY2((changes.events(fileOf(i)) != nullptr) == counts(i), qPrintable(what));
+            QVERIFY2((changes.find(QStringLiteral("e%1a").arg(i)) != nullptr) == counts(i), qPrintable(what));
+            counted += counts(i) ? 1 : 0;
+        }
+        QCOMPARE(qsizetype(changes.matching(always).size()), qsizetype(2 * counted));
+        QCOMPARE(changes.isEmpty(), counted == 0);
+    };
+
+    changes.markSeen(quint64(writesSeen));
+    check("when marked");
+    qsizetype letGo = 0;
+    int turns = 0;
+    while (changes.holdsSeen()) {
+        QVERIFY(++turns <= files + 1);
+        const LocalChanges::Released released = changes.releaseSeen(0);
+        letGo += qsizetype(released.lists.size()) + released.files.size();
+        check("while let go of");
+    }
+    check("once let go of");
+    // Only what was still held and seen went: everything at once when nothing unseen was left.
+    int seen = 0;
+    for (int i = 1; i <= files; ++i)
+        seen += i != 3 && !counts(i) ? 1 : 0;
+    QCOMPARE(letGo, qsizetype(seen));
 }
 
 QTEST_GUILESS_MAIN(TestLocalChanges)
