@@ -268,8 +268,9 @@ EventControllerRepository::CommitResult EventControllerRepository::commitLocalEv
     if (!split.mainThreadEvents.isEmpty()) {
         QList<Project> newProjects = m_projectService->projects();
         QList<Profile> newProfiles = m_settingModelContainer->profiles();
+        DecodedListRecords decoded;
         for (const EventSource& mainThreadEvent : split.mainThreadEvents)
-            commitThreadSafeEvent(mainThreadEvent, newProjects, newProfiles);
+            commitThreadSafeEvent(mainThreadEvent, newProjects, newProfiles, decoded);
         writeBack(newProjects, newProfiles);
     }
     if (listEvent)

@@ -189,9 +189,15 @@ public:
 
     // The effect of a category, profile or account-setting event on the working lists (and, for the
     // account setting, on its manager). A deleted category's sessions are the event's database work
-    // (`commitEvent`). GUI thread.
+    // (`commitEvent`). GUI thread. `decoded` carries over the events of one pass over the same lists.
+    struct DecodedListRecords
+    {
+        // The ids of categories and profiles that stand in the lists as the decoder made them.
+        QSet<QString> projects;
+        QSet<QString> profiles;
+    };
     void commitThreadSafeEvent(const EventSource& event, QList<Project>& newProjects,
-                               QList<Profile>& newProfiles);
+                               QList<Profile>& newProfiles, DecodedListRecords& decoded);
     // The event's work on the stored sessions (a session event, or a deleted category's sessions) through the
     // main-thread repository; a failure is logged. GUI thread.
     void commitEvent(const EventSource& event, bool skipCalendarCreation);

@@ -30,23 +30,41 @@ template <Diffable T> JsonResult<T> applyChanges(const T& record, const ChangeDi
 }
 
 // Replaces each element whose id is in `changes` by the element with its change applied; an element whose
-// change does not read stays as it was. Gives the ids that matched.
+// change does not read stays as it was. Gives the ids that matched. `decoded` holds the ids whose records
+// stand as the decoder made them: their changes apply field by field, which spares a JSON round trip per
+// edit when a reply edits one record many times; it holds an id again once every record of it is decoded.
 template <Diffable T>
 QSet<QString> applyByIds(QList<T>& records, const QHash<QString, ChangeDictionary>& changes,
-                         const EventSource& event)
+                         const EventSource& event, QSet<QString>& decoded)
 {
     QSet<QString> matched;
+    QSet<QString> notDecoded;
     for (T& record : records) {
         const auto change = changes.constFind(record.id);
         if (change == changes.constEnd())
             continue;
         matched.insert(record.id);
-        if (auto applied = applyChanges(record, *change))
+        const bool wasDecoded = decoded.contains(record.id);
+        if (wasDecoded)
+            if (std::optional<T> applied = appliedFieldwise(record, *change)) {
+                record = std::move(*applied);
+                continue;
+            }
+        auto applied = applyChanges(record, *change);
+        if (applied) {
             record = std::move(*applied);
-        else
-            logEventNotApplied(event, QStringLiteral("the change of %1 does not read: %2")
-                                          .arg(record.id, applied.error().localizedDescription()));
+            continue;
+        }
+        if (!wasDecoded)
+            notDecoded.insert(record.id);
+        logEventNotApplied(event, QStringLiteral("the change of %1 does not read: %2")
+                                      .arg(record.id, applied.error().localizedDescription()));
     }
+    for (const QString& id : std::as_const(matched))
+        if (notDecoded.contains(id))
+            decoded.remove(id);
+        else
+            decoded.insert(id);
     return matched;
 }
 
@@ -55,33 +73,41 @@ template <class T> bool containsId(const QList<T>& records, const QString& id)
     return std::any_of(records.cbegin(), records.cend(), [&id](const T& record) { return record.id == id; });
 }
 
-void applyProjectEvent(const ProjectType& change, const EventSource& event, QList<Project>& projects)
+void applyProjectEvent(const ProjectType& change, const EventSource& event, QList<Project>& projects,
+                       QSet<QString>& decoded)
 {
     if (const auto* added = change.get<ProjectType::AddProject>()) {
-        if (containsId(projects, added->project.id))
+        if (containsId(projects, added->project.id)) {
             logEventNotApplied(event, QStringLiteral("the category %1 exists").arg(added->project.id));
-        else
+        } else {
             projects.append(added->project);
+            decoded.remove(added->project.id);
+        }
     } else if (const auto* edited = change.get<ProjectType::EditProject>()) {
         const std::optional<QString> target = id(edited->changes);
-        if (!target || applyByIds(projects, {{*target, edited->changes}}, event).isEmpty())
+        if (!target || applyByIds(projects, {{*target, edited->changes}}, event, decoded).isEmpty())
             logEventNotApplied(event, QStringLiteral("no category %1").arg(target.value_or(QString())));
     } else if (const auto* deleted = change.get<ProjectType::DeleteProject>()) {
         projects.removeIf([&deleted](const Project& project) { return project.id == deleted->payload.id; });
+        decoded.remove(deleted->payload.id);
     } else if (const auto* list = change.get<ProjectType::EditProjects>()) {
         projects = merge(projects, list->projects);
+        decoded.clear();
     }
 }
 
-void applyProfileEvent(const ProfileType& change, const EventSource& event, QList<Profile>& profiles)
+void applyProfileEvent(const ProfileType& change, const EventSource& event, QList<Profile>& profiles,
+                       QSet<QString>& decoded)
 {
     if (const auto* added = change.get<ProfileType::AddProfile>()) {
         // A profile already present is left alone, so a replayed log keeps one of each.
         for (const Profile& profile : added->profiles) {
-            if (containsId(profiles, profile.id))
+            if (containsId(profiles, profile.id)) {
                 logEventNotApplied(event, QStringLiteral("the profile %1 exists").arg(profile.id));
-            else
+            } else {
                 profiles.append(profile);
+                decoded.remove(profile.id);
+            }
         }
     } else if (const auto* edited = change.get<ProfileType::EditProfile>()) {
         // Keyed by their "id" text (the empty text without one); a later change of one id replaces an
@@ -89,25 +115,28 @@ void applyProfileEvent(const ProfileType& change, const EventSource& event, QLis
         QHash<QString, ChangeDictionary> byId;
         for (const ChangeDictionary& changes : edited->changes)
             byId.insert(id(changes).value_or(QString()), changes);
-        const QSet<QString> matched = applyByIds(profiles, byId, event);
+        const QSet<QString> matched = applyByIds(profiles, byId, event, decoded);
         for (auto it = byId.cbegin(); it != byId.cend(); ++it)
             if (!matched.contains(it.key()))
                 logEventNotApplied(event, QStringLiteral("no profile %1").arg(it.key()));
     } else if (const auto* deleted = change.get<ProfileType::DeleteProfile>()) {
         const QStringList& ids = deleted->payload.ids;
         profiles.removeIf([&ids](const Profile& profile) { return ids.contains(profile.id); });
+        for (const QString& removed : ids)
+            decoded.remove(removed);
     }
 }
 
 } // namespace
 
 void EventControllerRepository::commitThreadSafeEvent(const EventSource& event, QList<Project>& newProjects,
-                                                      QList<Profile>& newProfiles)
+                                                      QList<Profile>& newProfiles,
+                                                      DecodedListRecords& decoded)
 {
     if (const ProjectType* project = event.payload.project()) {
-        applyProjectEvent(*project, event, newProjects);
+        applyProjectEvent(*project, event, newProjects, decoded.projects);
     } else if (const ProfileType* profile = event.payload.profile()) {
-        applyProfileEvent(*profile, event, newProfiles);
+        applyProfileEvent(*profile, event, newProfiles, decoded.profiles);
     } else if (const SettingType* setting = event.payload.accountSetting()) {
         const auto& changes = setting->get<SettingType::EditSetting>()->changes;
         if (auto applied = applyChanges(m_accountSettingManager->accountSetting(), changes))

@@ -411,11 +411,12 @@ void EventControllerRepository::applyListParts(const QList<EventSource>& events,
 {
     QList<Project> projects = m_projectService->projects();
     QList<Profile> profiles = m_settingModelContainer->profiles();
+    DecodedListRecords decoded;
     // Reading every edit's keys again took up to a frame per chunk here; nothing can have taken them unless
     // an edit was claimed on this thread meanwhile (the worker claims a reply's events, one chunk at a time).
     if (claimedSince && *claimedSince == m_claimsHere) {
         for (const EventSource& event : events)
-            commitThreadSafeEvent(event, projects, profiles);
+            commitThreadSafeEvent(event, projects, profiles, decoded);
         writeBack(projects, profiles);
         return;
     }
@@ -433,7 +434,7 @@ void EventControllerRepository::applyListParts(const QList<EventSource>& events,
                                         << "applied as first claimed, its keys could not be read again:"
                                         << current.error().localizedDescription();
         }
-        commitThreadSafeEvent(current ? *current : event, projects, profiles);
+        commitThreadSafeEvent(current ? *current : event, projects, profiles, decoded);
     }
     if (main.hasChanges())
         if (auto saved = main.save(); !saved) {

@@ -147,4 +147,46 @@ template <Diffable T> T apply(const T& record, const ChangeDictionary& changes)
     return decoder().decodeValue<T>(merge(encoded->toObject(), changes)).value_or(record);
 }
 
+// `record` with `changes` applied field by field, with no JSON round trip, where that gives exactly what
+// decoding its merged JSON form gives: `record` came out of the decoder as it stands (so its other fields
+// read back as they are), and each change sets one field under the key the encoder writes for it to a value
+// that is neither null nor an object (an object merges into a nested one, a null reads by the field's
+// rule). Nothing where that does not hold or a value does not read: then the round trip decides.
+template <Diffable T> std::optional<T> appliedFieldwise(const T& record, const ChangeDictionary& changes)
+{
+    const auto& names = json::detail::fieldNames<T>();
+    const QStringList& keys =
+        encoder().keyEncodingStrategy == KeyCoding::snakeCase ? names.snake : names.camel;
+    for (auto it = changes.cbegin(); it != changes.cend(); ++it) {
+        const std::optional<QJsonValue>& value = *it;
+        if (!value || value->isNull() || value->isUndefined() || value->isObject() ||
+            !keys.contains(it.key()))
+            return std::nullopt;
+    }
+    const CodingContext context{decoder().keyDecodingStrategy};
+    T out = record;
+    bool read = true;
+    qsizetype index = 0;
+    std::apply(
+        [&](const auto&... f) {
+            (
+                [&] {
+                    const auto change = changes.constFind(keys[index++]);
+                    if (!read || change == changes.cend())
+                        return;
+                    auto& member = out.*(f.member);
+                    auto decoded = decodeJson<std::remove_cvref_t<decltype(member)>>(**change, context);
+                    if (!decoded)
+                        read = false;
+                    else
+                        member = std::move(*decoded);
+                }(),
+                ...);
+        },
+        T::jsonFields());
+    if (!read)
+        return std::nullopt;
+    return out;
+}
+
 } // namespace kairu

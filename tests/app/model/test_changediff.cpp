@@ -6,6 +6,8 @@
 
 using namespace kairu;
 
+Q_DECLARE_METATYPE(kairu::ChangeDictionary)
+
 namespace {
 
 Project work()
@@ -100,6 +102,46 @@ private Q_SLOTS:
         ChangeDictionary dropTitle;
         dropTitle.insert("title", std::nullopt);
         QCOMPARE(kairu::apply(work(), dropTitle), work());
+    }
+
+    // Applied field by field to a decoded record, a change gives what the JSON round trip gives, or is
+    // left to it.
+    void fieldwiseEditsMatchTheRoundTrip_data()
+    {
+        QTest::addColumn<ChangeDictionary>("changes");
+        QTest::addColumn<bool>("fieldwise");
+
+        const auto row = [](const char* name,
+                            std::initializer_list<std::pair<QString, std::optional<QJsonValue>>> c,
+                            bool fieldwise) {
+            ChangeDictionary changes;
+            for (const auto& [key, value] : c)
+                changes.insert(key, value);
+            QTest::newRow(name) << changes << fieldwise;
+        };
+        row("title", {{"id", QJsonValue("W1")}, {"title", QJsonValue("Deep")}}, true);
+        row("order and status", {{"order", QJsonValue(7)}, {"status", QJsonValue("archived")}}, true);
+        row("colour under its written key", {{"hex_color", QJsonValue("five")}}, true);
+        row("nothing", {}, true);
+        row("null: read by the field's rule", {{"order", QJsonValue(QJsonValue::Null)}}, false);
+        row("removal", {{"order", std::nullopt}}, false);
+        row("key as the record names it, not as written", {{"hexColor", QJsonValue("five")}}, false);
+        row("unknown key", {{"colour_of_sky", QJsonValue("blue")}}, false);
+        row("object", {{"title", QJsonValue(QJsonObject{{"x", 1}})}}, false);
+        row("value that does not read", {{"title", QJsonValue(5)}}, false);
+        row("one of two does not read", {{"title", QJsonValue("Deep")}, {"status", QJsonValue("gone")}},
+            false);
+    }
+
+    void fieldwiseEditsMatchTheRoundTrip()
+    {
+        QFETCH(ChangeDictionary, changes);
+        QFETCH(bool, fieldwise);
+        const Project decoded = *decoder().decodeValue<Project>(*encoder().encodeValue(work()));
+        const std::optional<Project> applied = appliedFieldwise(decoded, changes);
+        QCOMPARE(applied.has_value(), fieldwise);
+        if (applied)
+            QCOMPARE(*applied, kairu::apply(decoded, changes));
     }
 
     void sessionOverlayPayload()

@@ -165,6 +165,26 @@ void TestEventApply::categoryEvents_data()
                          EventObject::Project(ProjectType::EditProjects{
                              {OptionalProject{work, u"Deep"_qs}, OptionalProject{u"nope"_qs, u"Lost"_qs}}}))}
         << start + QStringList{u"W Deep"_qs} << 1;
+    // A category no longer as the decoder made it (an order JSON cannot hold) takes no edits, however many
+    // edits of it came before.
+    const auto retitle = [](const QString& title) {
+        return editCategory(changes({{u"id"_qs, work}, {u"title"_qs, QJsonValue(title)}}));
+    };
+    const Project unwritable{work, u"Odd"_qs, std::numeric_limits<double>::infinity(), ProjectStatus::active,
+                             ColorHash::two};
+    QTest::newRow("edits, deleted, added with an order JSON cannot hold, an edit: the last not applied")
+        << Events{remote(1, addCategory(work)),
+                  remote(2, retitle(u"A"_qs)),
+                  remote(3, retitle(u"B"_qs)),
+                  remote(4, deleteCategory(work)),
+                  remote(5, EventObject::Project(ProjectType::AddProject{unwritable})),
+                  remote(6, retitle(u"C"_qs))}
+        << start + QStringList{u"W Odd"_qs} << 1;
+    QTest::newRow("edits around one that does not read: the others applied")
+        << Events{remote(1, addCategory(work)), remote(2, retitle(u"A"_qs)),
+                  remote(3, editCategory(changes({{u"id"_qs, work}, {u"title"_qs, QJsonValue(5)}}))),
+                  remote(4, retitle(u"B"_qs))}
+        << start + QStringList{u"W B"_qs} << 1;
     QTest::newRow("delete") << Events{remote(1, addCategory(work)), remote(2, deleteCategory(work))} << start
                             << 0;
     QTest::newRow("deleted, then added again")
