@@ -6,6 +6,7 @@
 #include "platform/ui/Paint.h"
 #include "platform/ui/Theme.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <cmath>
 
