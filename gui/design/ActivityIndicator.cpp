@@ -6,6 +6,7 @@
 #include "platform/ui/Paint.h"
 #include "platform/ui/Theme.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <cmath>
 
@@ -88,17 +89,67 @@ QSize ActivityIndicator::sizeHint() const
 void ActivityIndicator::setTurning(bool turning)
 {
     m_turns = turning;
-    if (!turning)
-        m_turning = {};
-    else if (isVisible() && !m_turning.isActive())
-        startTurning();
+    updateTurning();
 }
 
 void ActivityIndicator::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (m_turns)
+    watchAncestors(true);
+    updateTurning();
+}
+
+void ActivityIndicator::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    watchAncestors(false);
+    m_turning = {};
+}
+
+void ActivityIndicator::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    updateTurning();
+}
+
+void ActivityIndicator::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    updateTurning();
+}
+
+bool ActivityIndicator::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+        updateTurning();
+    return QWidget::eventFilter(watched, event);
+}
+
+// Turning asks for a frame every 16 ms: a spinner shown but wholly outside its parents would keep the app
+// awake for steps nobody sees.
+void ActivityIndicator::updateTurning()
+{
+    const bool seen = isVisible() && !visibleRegion().isEmpty();
+    if (!m_turns || !seen)
+        m_turning = {};
+    else if (!m_turning.isActive())
         startTurning();
+}
+
+void ActivityIndicator::watchAncestors(bool watch)
+{
+    for (const QPointer<QWidget>& ancestor : std::as_const(m_ancestors))
+        if (ancestor)
+            ancestor->removeEventFilter(this);
+    m_ancestors.clear();
+    if (!watch)
+        return;
+    for (QWidget* ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+        ancestor->installEventFilter(this);
+        m_ancestors.append(ancestor);
+        if (ancestor->isWindow())
+            break;
+    }
 }
 
 void ActivityIndicator::startTurning()
@@ -111,12 +162,6 @@ void ActivityIndicator::startTurning()
         m_step = step;
         update();
     });
-}
-
-void ActivityIndicator::hideEvent(QHideEvent* event)
-{
-    QWidget::hideEvent(event);
-    m_turning = {};
 }
 
 void ActivityIndicator::paintEvent(QPaintEvent*)

@@ -4,6 +4,7 @@
 
 #include <QLineF>
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 namespace kairu {
@@ -16,7 +17,8 @@ enum class ActivityIndicatorSize { small, medium, large };
 // `white` for the inside of filled buttons, `default_` grey elsewhere.
 enum class ActivityIndicatorColor { default_, white };
 
-// A spinner of twelve spokes, the brightest one stepping round once a second while the spinner is shown.
+// A spinner of twelve spokes, the brightest one stepping round once a second while the spinner is shown and
+// some of it lies inside its parents (a pager's neighbouring page, kept shown beside the view, is not seen).
 // It turns whatever the user's animation setting, as a platform spinner would.
 class ActivityIndicator : public QWidget
 {
@@ -52,15 +54,22 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void updateTurning();
     void startTurning();
+    void watchAncestors(bool watch);
 
     ui::Animator& m_animator;
     Props m_props;
     int m_step = 0;
     bool m_turns = true;
     Cancellable m_turning;
+    // The parents watched for moves and resizes while shown: one of them moving may bring it into view or out.
+    QList<QPointer<QWidget>> m_ancestors;
 };
 
 struct SpinnerSpoke

@@ -24,6 +24,8 @@ private Q_SLOTS:
     void turnsWhileShown_data();
     void turnsWhileShown();
     void stopsWhenToldNotToTurn();
+    void turnsOnlyInsideItsParents_data();
+    void turnsOnlyInsideItsParents();
     void colours();
     void screenshots();
 };
@@ -145,6 +147,50 @@ void TestActivityIndicator::stopsWhenToldNotToTurn()
     spinner->setTurning(true);
     QVERIFY(!spinner->isSpinning());
     spinner->show();
+    QVERIFY(spinner->isSpinning());
+}
+
+void TestActivityIndicator::turnsOnlyInsideItsParents_data()
+{
+    QTest::addColumn<QPoint>("pageAt");
+    QTest::addColumn<bool>("turns");
+    QTest::newRow("inside") << QPoint(0, 0) << true;
+    QTest::newRow("partly inside") << QPoint(-20, 0) << true;
+    QTest::newRow("beside on the right, as a pager's next page") << QPoint(40, 0) << false;
+    QTest::newRow("beside on the left") << QPoint(-40, 0) << false;
+    QTest::newRow("below") << QPoint(0, 40) << false;
+}
+
+// A page shown beside the view (as a pager keeps its neighbours) holds a spinner nobody sees: it asks for no
+// frames until its page moves into view, and stops again when the page leaves.
+void TestActivityIndicator::turnsOnlyInsideItsParents()
+{
+    QFETCH(QPoint, pageAt);
+    QFETCH(bool, turns);
+    VirtualAnimator time(false);
+    Host host(QSize(40, 40));
+    auto* page = new QWidget(&host);
+    page->setGeometry(QRect(pageAt, QSize(40, 40)));
+    auto* spinner = new ActivityIndicator(time.animator, page);
+    spinner->setGeometry(12, 12, 16, 16);
+    QVERIFY(host.showExposed());
+    QCOMPARE(spinner->isSpinning(), turns);
+    QCOMPARE(time.animator.isAnimating(), turns);
+
+    page->move(0, 0);
+    QVERIFY(spinner->isSpinning());
+    time.scheduler.advance(100ms);
+    QCOMPARE(spinner->step(), 1);
+
+    page->move(pageAt);
+    QCOMPARE(spinner->isSpinning(), turns);
+    QCOMPARE(time.animator.isAnimating(), turns);
+
+    // The spinner itself moving out of its page counts the same.
+    page->move(0, 0);
+    spinner->move(40, 12);
+    QVERIFY(!spinner->isSpinning());
+    spinner->move(12, 12);
     QVERIFY(spinner->isSpinning());
 }
 
