@@ -24,6 +24,7 @@
 #include "platform/time/Clock.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Layer.h"
+#include "platform/ui/Paint.h"
 #include "platform/ui/Theme.h"
 
 #include <QPainter>
@@ -45,7 +46,8 @@ protected:
     {
         QColor white = ui::color(DSWhite(), this);
         white.setAlphaF(float(white.alphaF() * NewCalendarView::editingLayerOpacity));
-        QPainter(this).fillRect(rect(), white);
+        QPainter painter(this);
+        ui::fillRectOnThisThread(painter, rect(), white);
     }
 };
 

@@ -284,7 +284,7 @@ void Layer::draw(QPainter* painter)
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
     painter->setTransform(layerTransform(widgetRect, m_state.scale, m_state.offset), true);
     paintUnderlay(*painter, widgetRect);
-    painter->drawImage(QPointF(padded.topLeft()), image);
+    drawImageOnThisThread(*painter, QPointF(padded.topLeft()), image);
     painter->restore();
 }
 

@@ -16,10 +16,55 @@ namespace {
 
 // A scrolling list repaints its faded edges at every step with the same mask: its alpha is kept, by what
 // decides every pixel of it, for the shapes whose description is short. Painting happens on the GUI thread.
-QCache<QString, QImage>& alphaCache()
+// A mask's alpha and the rows of it that keep every pixel whole, which multiplying in leaves as they are.
+struct MaskAlpha
 {
-    static QCache<QString, QImage> cache(32 * 1024); // KiB of pixels
+    QImage alpha;
+    int opaqueFrom = 0;
+    int opaqueTo = 0;
+};
+
+QCache<QString, MaskAlpha>& alphaCache()
+{
+    static QCache<QString, MaskAlpha> cache(32 * 1024); // KiB of pixels
     return cache;
+}
+
+bool rowOpaque(const QImage& alpha, int y)
+{
+    const auto* line = reinterpret_cast<const QRgb*>(alpha.constScanLine(y));
+    return std::all_of(line, line + alpha.width(), [](QRgb pixel) { return qAlpha(pixel) == 255; });
+}
+
+// The longest run of opaque rows, found from the middle out: a fade or rounded corners at the ends.
+MaskAlpha withOpaqueRows(QImage alpha)
+{
+    MaskAlpha mask{std::move(alpha)};
+    const int middle = mask.alpha.height() / 2;
+    if (mask.alpha.isNull() || !rowOpaque(mask.alpha, middle))
+        return mask;
+    mask.opaqueFrom = middle;
+    mask.opaqueTo = middle + 1;
+    while (mask.opaqueFrom > 0 && rowOpaque(mask.alpha, mask.opaqueFrom - 1))
+        --mask.opaqueFrom;
+    while (mask.opaqueTo < mask.alpha.height() && rowOpaque(mask.alpha, mask.opaqueTo))
+        ++mask.opaqueTo;
+    return mask;
+}
+
+// Rows [from, to) of `image` multiplied by the alpha of the same rows of `alpha`, the same size. Done on
+// views of the rows at one pixel per point, in bands Qt blends on this thread instead of waiting for its
+// pool.
+void multiplyRows(QImage& image, const QImage& alpha, int from, int to)
+{
+    for (int y = from; y < to; y += rowsBlendedOnThisThread) {
+        const int rows = std::min(rowsBlendedOnThisThread, to - y);
+        QImage band(image.scanLine(y), image.width(), rows, image.bytesPerLine(), image.format());
+        const QImage mask(alpha.constScanLine(y), alpha.width(), rows, alpha.bytesPerLine(), alpha.format());
+        QPainter painter(&band);
+        painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        painter.drawImage(QPoint(0, 0), mask);
+    }
 }
 
 std::optional<QString> alphaKey(LayerMask::Kind kind, double radius, const QGradientStops& stops,
@@ -126,12 +171,10 @@ void LayerMask::apply(QImage& image, const QPointF& imageOrigin, const QRectF& w
     }
     // The mask's alpha, drawn apart and then multiplied in, so antialiased edges stay soft.
     const std::optional<QString> key = alphaKey(m_kind, m_radius, m_stops, image, imageOrigin, widgetRect);
-    const QImage* cached = key ? alphaCache().object(*key) : nullptr;
-    QImage alpha;
-    if (cached) {
-        alpha = *cached;
-    } else {
-        alpha = QImage(image.size(), QImage::Format_ARGB32_Premultiplied);
+    const MaskAlpha* cached = key ? alphaCache().object(*key) : nullptr;
+    MaskAlpha made;
+    if (!cached) {
+        QImage alpha(image.size(), QImage::Format_ARGB32_Premultiplied);
         alpha.setDevicePixelRatio(image.devicePixelRatio());
         alpha.fill(Qt::transparent);
         {
@@ -140,12 +183,15 @@ void LayerMask::apply(QImage& image, const QPointF& imageOrigin, const QRectF& w
             painter.translate(-imageOrigin);
             painter.fillPath(keep, brush);
         }
+        made = withOpaqueRows(std::move(alpha));
         if (key)
-            alphaCache().insert(*key, new QImage(alpha), std::max<qsizetype>(1, alpha.sizeInBytes() / 1024));
+            alphaCache().insert(*key, new MaskAlpha(made),
+                                std::max<qsizetype>(1, made.alpha.sizeInBytes() / 1024));
     }
-    QPainter painter(&image);
-    painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    painter.drawImage(QPointF(0, 0), alpha);
+    const MaskAlpha& mask = cached ? *cached : made;
+    // Opaque rows keep the picture as it is: only the rest is multiplied.
+    multiplyRows(image, mask.alpha, 0, mask.opaqueFrom);
+    multiplyRows(image, mask.alpha, std::max(mask.opaqueFrom, mask.opaqueTo), image.height());
 }
 
 } // namespace kairu::ui

@@ -15,6 +15,16 @@ namespace kairu::ui {
 
 namespace {
 
+bool movesByWholePixels(const QTransform& transform)
+{
+    return transform.type() <= QTransform::TxTranslate && transform.dx() == std::round(transform.dx()) &&
+           transform.dy() == std::round(transform.dy());
+}
+
+} // namespace
+
+namespace {
+
 // Qt measures angles counter-clockwise from three o'clock.
 double qtAngle(double degreesClockwiseFromTwelve)
 {
@@ -232,6 +242,33 @@ void multiplySaturation(QImage& image, double factor)
 void limitPaintWorkers()
 {
     QThreadPool::globalInstance()->setMaxThreadCount(1);
+}
+
+void drawImageOnThisThread(QPainter& painter, const QPointF& at, const QImage& image)
+{
+    const QPointF origin = painter.deviceTransform().map(at);
+    const bool oneToOne = movesByWholePixels(painter.deviceTransform()) && image.devicePixelRatio() == 1 &&
+                          origin.x() == std::round(origin.x()) && origin.y() == std::round(origin.y());
+    if (!oneToOne || image.height() <= rowsBlendedOnThisThread) {
+        painter.drawImage(at, image);
+        return;
+    }
+    for (int y = 0; y < image.height(); y += rowsBlendedOnThisThread) {
+        const int rows = std::min(rowsBlendedOnThisThread, image.height() - y);
+        painter.drawImage(at + QPointF(0, y), image, QRectF(0, y, image.width(), rows));
+    }
+}
+
+void fillRectOnThisThread(QPainter& painter, const QRect& rect, const QColor& color)
+{
+    if (!movesByWholePixels(painter.deviceTransform()) || rect.height() <= rowsBlendedOnThisThread) {
+        painter.fillRect(rect, color);
+        return;
+    }
+    for (int y = rect.top(); y <= rect.bottom(); y += rowsBlendedOnThisThread)
+        painter.fillRect(
+            QRect(rect.left(), y, rect.width(), std::min(rowsBlendedOnThisThread, rect.bottom() + 1 - y)),
+            color);
 }
 
 } // namespace kairu::ui

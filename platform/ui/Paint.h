@@ -69,4 +69,15 @@ void multiplySaturation(QImage& image, double factor);
 // app's own background work runs on BackgroundPool, never behind the painting.
 void limitPaintWorkers();
 
+// `image` drawn with its top left at `at`, as QPainter::drawImage draws it. Where it lands one image pixel on
+// one device pixel at a whole-pixel place, it is drawn in bands short enough that Qt blends them here
+// instead of handing them to that pool and waiting: the same pixels, without the GUI thread sleeping while
+// a worker wakes up. Anywhere else it is drawn as a whole.
+void drawImageOnThisThread(QPainter& painter, const QPointF& at, const QImage& image);
+// `rect` filled with `color` as QPainter::fillRect fills it; in bands as above where the painter only moves
+// by whole pixels.
+void fillRectOnThisThread(QPainter& painter, const QRect& rect, const QColor& color);
+// The rows of an image Qt blends on the calling thread in one go.
+inline constexpr int rowsBlendedOnThisThread = 64;
+
 } // namespace kairu::ui

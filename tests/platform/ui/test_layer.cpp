@@ -99,6 +99,8 @@ private Q_SLOTS:
     void keptMasksFollowTheirShape();
     void roundedMaskOverAnyPart_data();
     void roundedMaskOverAnyPart();
+    void fadeLikeAWholeAlpha_data();
+    void fadeLikeAWholeAlpha();
 };
 
 void TestLayer::pixels_data()
@@ -321,6 +323,65 @@ void TestLayer::roundedMaskOverAnyPart()
     };
     QCOMPARE(masked(LayerMask::roundedRect(20)),
              masked(LayerMask::path(continuousRoundedRect(widgetRect, 20))));
+}
+
+void TestLayer::fadeLikeAWholeAlpha_data()
+{
+    QTest::addColumn<QPointF>("origin");
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<QRectF>("widgetRect");
+    QTest::addColumn<QGradientStops>("stops");
+    const QGradientStops fade{{0, Qt::transparent}, {0.1, Qt::black}, {0.9, Qt::black}, {1, Qt::transparent}};
+    const QRectF shown(0, 0, 300, 400);
+    QTest::newRow("both fades") << QPointF(0, 0) << 1.0 << shown << fade;
+    QTest::newRow("both fades at 2") << QPointF(0, 0) << 2.0 << shown << fade;
+    QTest::newRow("both fades at 1.5") << QPointF(0, 0) << 1.5 << shown << fade;
+    QTest::newRow("the top fade only") << QPointF(0, 0) << 1.0 << QRectF(0, 0, 300, 3000) << fade;
+    QTest::newRow("between the fades") << QPointF(0, 1200) << 1.0 << QRectF(0, 0, 300, 3000) << fade;
+    QTest::newRow("no opaque row") << QPointF(0, 0) << 1.0 << shown
+                                   << QGradientStops{{0, Qt::transparent}, {1, Qt::black}};
+    QTest::newRow("opaque but the middle")
+        << QPointF(0, 0) << 1.0 << shown
+        << QGradientStops{
+               {0, Qt::black}, {0.45, Qt::black}, {0.5, Qt::transparent}, {0.55, Qt::black}, {1, Qt::black}};
+}
+
+// Rows the fade keeps whole are left alone: every pixel is what multiplying the whole mask's alpha in makes.
+void TestLayer::fadeLikeAWholeAlpha()
+{
+    QFETCH(QPointF, origin);
+    QFETCH(double, ratio);
+    QFETCH(QRectF, widgetRect);
+    QFETCH(QGradientStops, stops);
+    QImage picture(QSize(int(300 * ratio), int(400 * ratio)), QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(ratio);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qPremultiply(qRgba(x % 256, y % 256, 120, 100 + (x + y) % 156)));
+    QImage alpha(picture.size(), QImage::Format_ARGB32_Premultiplied);
+    alpha.setDevicePixelRatio(ratio);
+    alpha.fill(Qt::transparent);
+    {
+        QPainter painter(&alpha);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(-origin);
+        QLinearGradient gradient(widgetRect.topLeft(), widgetRect.bottomLeft());
+        gradient.setStops(stops);
+        QPainterPath keep;
+        keep.addRect(widgetRect);
+        painter.fillPath(keep, gradient);
+    }
+    QImage expected = picture;
+    {
+        QPainter painter(&expected);
+        painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        painter.drawImage(QPointF(0, 0), alpha);
+    }
+    for (int round = 0; round < 2; ++round) { // made, then kept
+        QImage image = picture;
+        LayerMask::verticalGradient(stops).apply(image, origin, widgetRect);
+        QCOMPARE(image, expected);
+    }
 }
 
 QTEST_MAIN(TestLayer)

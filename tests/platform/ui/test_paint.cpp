@@ -51,6 +51,8 @@ private Q_SLOTS:
     void shadowsAreCachedByLook();
     void shadowSpreadsBeyondItsShape();
     void caretAndDots();
+    void bandsGiveQtsPixels_data();
+    void bandsGiveQtsPixels();
 };
 
 void TestPaint::colourMaths_data()
@@ -224,6 +226,57 @@ void TestPaint::caretAndDots()
         QVERIFY2(qRed(image.pixel(x, 10)) < 100, qPrintable(QString::number(x)));
     for (int x = 15; x <= 85; x += 10)
         QVERIFY2(isWhite(image.pixel(x, 10)), qPrintable(QString::number(x)));
+}
+
+void TestPaint::bandsGiveQtsPixels_data()
+{
+    QTest::addColumn<QTransform>("transform");
+    QTest::addColumn<double>("opacity");
+    QTest::addColumn<QRect>("clip");
+
+    QTest::newRow("in place") << QTransform() << 1.0 << QRect();
+    QTest::newRow("moved by whole pixels") << QTransform::fromTranslate(7, -13) << 1.0 << QRect();
+    QTest::newRow("translucent") << QTransform::fromTranslate(3, 5) << 0.6 << QRect();
+    QTest::newRow("clipped") << QTransform() << 1.0 << QRect(10, 90, 150, 170);
+    // Drawn whole, as Qt would.
+    QTest::newRow("between pixels") << QTransform::fromTranslate(0.5, 0.25) << 1.0 << QRect();
+    QTest::newRow("scaled") << QTransform::fromScale(2, 2) << 1.0 << QRect();
+}
+
+// A picture and a fill far taller than one band, over a background that shows every blend: each pixel as
+// QPainter itself makes it.
+void TestPaint::bandsGiveQtsPixels()
+{
+    QFETCH(QTransform, transform);
+    QFETCH(double, opacity);
+    QFETCH(QRect, clip);
+    QImage background(240, 400, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < background.height(); ++y)
+        for (int x = 0; x < background.width(); ++x)
+            background.setPixel(x, y, qPremultiply(qRgba(x, y % 256, (x * y) % 256, 128 + (x + y) % 128)));
+    QImage picture(200, 300, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qPremultiply(qRgba(255 - x, y % 256, 90, (x * 3 + y) % 256)));
+    const QColor dim(255, 255, 255, 153);
+    const auto paint = [&](bool banded) {
+        QImage image = background;
+        QPainter painter(&image);
+        painter.setTransform(transform);
+        painter.setOpacity(opacity);
+        if (!clip.isNull())
+            painter.setClipRect(clip);
+        if (banded) {
+            drawImageOnThisThread(painter, QPointF(4, 6), picture);
+            fillRectOnThisThread(painter, QRect(20, 30, 150, 330), dim);
+        } else {
+            painter.drawImage(QPointF(4, 6), picture);
+            painter.fillRect(QRect(20, 30, 150, 330), dim);
+        }
+        painter.end();
+        return image;
+    };
+    QCOMPARE(paint(true), paint(false));
 }
 
 QTEST_MAIN(TestPaint)
