@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
@@ -42,6 +43,9 @@ QString fileNameFor(const QString& uid)
 constexpr qint64 answerTurnNs = 2'000'000;
 // How long one turn takes local changes out once a snapshot has read them.
 constexpr qint64 releaseTurnNs = 1'000'000;
+// How long one turn frees local changes let go of: the allocator sorts out what one turn freed at its next
+// large allocation, so a turn frees little.
+constexpr qint64 freeTurnNs = 500'000;
 
 } // namespace
 
@@ -599,11 +603,17 @@ void CalendarStore::onScanned(std::shared_ptr<const CalendarSnapshot> snapshot, 
 
 void CalendarStore::releaseSeen(std::shared_ptr<const CalendarSnapshot> old)
 {
-    // The snapshot going and the local changes it replaces are let go of on the worker: freeing them is no
-    // work for the GUI thread. Taking thousands of changes out is: a turn's worth now, the rest later.
-    auto released = std::make_shared<LocalChanges::Released>(m_local.releaseSeen(releaseTurnNs));
-    QMetaObject::invokeMethod(
-        m_worker, [old = std::move(old), released = std::move(released)] {}, Qt::QueuedConnection);
+    // Each block goes back on the thread that made it. The worker built the snapshot going: freed there. The
+    // GUI thread made the local changes: freed here, a turn's worth at a time. Freed on the worker, thousands
+    // of them came back to this thread's heap at once, and its next large allocation sorted them all out in
+    // one 10-20 ms go. Taking the changes out is a turn's worth too: the rest later.
+    if (old)
+        QMetaObject::invokeMethod(m_worker, [old = std::move(old)] {}, Qt::QueuedConnection);
+    if (LocalChanges::Released released = m_local.releaseSeen(releaseTurnNs); !released.isEmpty()) {
+        m_released.push_back(std::move(released));
+        if (!std::exchange(m_freeQueued, true))
+            QMetaObject::invokeMethod(this, &CalendarStore::freeReleased, Qt::QueuedConnection);
+    }
     if (m_local.holdsSeen() && !std::exchange(m_releaseQueued, true))
         QMetaObject::invokeMethod(
             this,
@@ -612,6 +622,20 @@ void CalendarStore::releaseSeen(std::shared_ptr<const CalendarSnapshot> old)
                 releaseSeen({});
             },
             Qt::QueuedConnection);
+}
+
+void CalendarStore::freeReleased()
+{
+    m_freeQueued = false;
+    QElapsedTimer turn;
+    turn.start();
+    while (!m_released.empty() && turn.nsecsElapsed() < freeTurnNs) {
+        if (!m_released.front().letGo(freeTurnNs - turn.nsecsElapsed()))
+            break;
+        m_released.pop_front();
+    }
+    if (!m_released.empty() && !std::exchange(m_freeQueued, true))
+        QMetaObject::invokeMethod(this, &CalendarStore::freeReleased, Qt::QueuedConnection);
 }
 
 void CalendarStore::watch(const QStringList& folders)

@@ -119,6 +119,8 @@ private:
     void onScanned(std::shared_ptr<const CalendarSnapshot> snapshot, bool changed);
     // Lets go of `old` and of the local changes the snapshot in use has read, a turn's worth at a time.
     void releaseSeen(std::shared_ptr<const CalendarSnapshot> old);
+    // Frees a turn's worth of the local changes let go of, and queues the rest.
+    void freeReleased();
     void watch(const QStringList& folders);
     QString folder() const;
     // Where a source's calendars live under the calendar folder: the folder itself for the source named
@@ -146,6 +148,9 @@ private:
     bool m_scanning = false;
     bool m_pending = false;
     bool m_releaseQueued = false;
+    // Local changes let go of and not freed yet, oldest first.
+    std::deque<LocalChanges::Released> m_released;
+    bool m_freeQueued = false;
 };
 
 } // namespace kairu

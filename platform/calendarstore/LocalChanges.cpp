@@ -76,6 +76,33 @@ LocalChanges::Released LocalChanges::releaseSeen(qint64 budgetNs)
     return released;
 }
 
+bool LocalChanges::Released::isEmpty() const
+{
+    return files.isEmpty() && events.isEmpty() && lists.empty() && written.empty();
+}
+
+bool LocalChanges::Released::letGo(qint64 budgetNs)
+{
+    if (!files.isEmpty() || !events.isEmpty()) {
+        // The tables go first and whole: their events only move to the lists, which go a few at a time.
+        for (File& file : files)
+            lists.push_back(std::move(file.events));
+        files = {};
+        events = {};
+    }
+    QElapsedTimer spent;
+    spent.start();
+    do {
+        if (!written.empty())
+            written.pop_front();
+        else if (!lists.empty())
+            lists.pop_front();
+        else
+            return true;
+    } while (spent.nsecsElapsed() < budgetNs);
+    return isEmpty();
+}
+
 LocalChanges::Released LocalChanges::dropSeen(quint64 writesSeen)
 {
     markSeen(writesSeen);

@@ -28,10 +28,15 @@ class LocalChanges
     };
 
 public:
-    // What a drop let go of. After a re-sync's burst that is thousands of events: the store frees them on
-    // its worker rather than on the GUI thread.
+    // What a drop let go of. After a re-sync's burst that is thousands of events, made on the GUI thread: the
+    // store frees them there, a slice per turn. Freed on the worker, their small blocks went back to the GUI
+    // thread's heap all at once, and its next large allocation sorted out every one of them, 10-20 ms in one go.
     struct Released
     {
+        // Frees for about `budgetNs` (at least one item); true once nothing is left.
+        bool letGo(qint64 budgetNs);
+        bool isEmpty() const;
+
         QHash<QString, File> files;
         QHash<QString, const IndexedEvent*> events;
         // In blocks, never one large buffer: an allocation that large makes the allocator first sort out

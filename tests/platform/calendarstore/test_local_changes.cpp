@@ -35,6 +35,8 @@ private Q_SLOTS:
     void dropSeenKeepsExactlyTheUnseen();
     void seenChangesStopCountingBeforeTheyAreLetGoOf_data();
     void seenChangesStopCountingBeforeTheyAreLetGoOf();
+    void releasedIsFreedASliceAtATime_data();
+    void releasedIsFreedASliceAtATime();
 };
 
 void TestLocalChanges::dropSeenKeepsExactlyTheUnseen_data()
@@ -150,6 +152,55 @@ void TestLocalChanges::seenChangesStopCountingBeforeTheyAreLetGoOf()
     for (int i = 1; i <= files; ++i)
         seen += i != 3 && !counts(i) ? 1 : 0;
     QCOMPARE(letGo, qsizetype(seen));
+}
+
+void TestLocalChanges::releasedIsFreedASliceAtATime_data()
+{
+    QTest::addColumn<int>("writesSeen");
+    QTest::addColumn<int>("files");
+    // Every change seen: the tables go in one move. Some unseen: the seen go file by file.
+    QTest::newRow("all seen") << 40 << 40;
+    QTest::newRow("some seen") << 25 << 40;
+    QTest::newRow("one file") << 1 << 1;
+}
+
+void TestLocalChanges::releasedIsFreedASliceAtATime()
+{
+    QFETCH(int, writesSeen);
+    QFETCH(int, files);
+    LocalChanges changes;
+    std::vector<std::weak_ptr<const QList<IndexedEvent>>> lists;
+    for (int i = 1; i <= files; ++i) {
+        auto events = eventsOf(i);
+        lists.push_back(events);
+        changes.set(fileOf(i), quint64(i), std::move(events));
+    }
+    changes.markSeen(quint64(writesSeen));
+    std::deque<LocalChanges::Released> released;
+    while (changes.holdsSeen())
+        released.push_back(changes.releaseSeen(0));
+    const auto alive = [&] {
+        return std::count_if(lists.begin(), lists.end(), [](const auto& list) { return !list.expired(); });
+    };
+    // Taken out, nothing is freed yet: that is the slices' work.
+    QCOMPARE(alive(), qsizetype(files));
+    qsizetype before = alive();
+    int slices = 0;
+    while (!released.empty()) {
+        QVERIFY(!released.front().isEmpty());
+        const bool done = released.front().letGo(0);
+        QCOMPARE(done, released.front().isEmpty());
+        if (done)
+            released.pop_front();
+        // A slice with no time left still frees something, so the freeing always ends.
+        QVERIFY(++slices <= 3 * files + 2);
+        QVERIFY(alive() <= before);
+        before = alive();
+    }
+    QCOMPARE(alive(), qsizetype(files - writesSeen));
+    // Exactly the unseen still count.
+    for (int i = 1; i <= files; ++i)
+        QCOMPARE(changes.events(fileOf(i)) != nullptr, i > writesSeen);
 }
 
 QTEST_GUILESS_MAIN(TestLocalChanges)
