@@ -80,14 +80,14 @@ void BM_ReadEveryDerivedValue(benchmark::State& state)
     const QDateTime day = QDateTime::fromSecsSinceEpoch(1'714'514'400, Qt::UTC);
     while (blocks.size() < count) {
         const QDateTime start = day.addSecs(blocks.size() * 60);
-        const EventCalendarDomain event{QStringLiteral("EVENT-%1").arg(blocks.size()),
-                                        QStringLiteral("Meeting"),
-                                        QString(),
-                                        start,
-                                        start.addSecs(1800),
-                                        false,
-                                        CalendarDomain{QStringLiteral("C1"), QStringLiteral("category 3"),
-                                                       ui::NamedColor::fixed(Qt::blue), true}};
+        const EventCalendarDomain event{
+            QStringLiteral("EVENT-%1").arg(blocks.size()),
+            QStringLiteral("Meeting"),
+            QString(),
+            start,
+            start.addSecs(1800),
+            false,
+            CalendarDomain{QStringLiteral("C1"), QStringLiteral("category 3"), QColor(Qt::blue), true}};
         blocks.append(NewCalendarItemModel(event.id, event.startDate, event.endDate, event.notes, {},
                                            NewCalendarItemModel::Calendar{event}, false, 60,
                                            *categories.service));

@@ -1,5 +1,6 @@
 #include "gui/design/Stripes.h"
 
+#include "platform/ui/Paint.h"
 #include "platform/ui/Theme.h"
 
 #include <QPainter>
@@ -53,19 +54,29 @@ StripesGeometry stripesGeometry(const QSizeF& size, const StripesConfig& config)
 
 void paintStripes(QPainter& painter, const QRectF& rect, const StripesConfig& config, const QWidget* widget)
 {
-    painter.save();
-    painter.fillRect(rect, ui::color(config.background, widget));
+    const QColor background = ui::color(config.background, widget);
+    const QColor bar = ui::color(config.foreground, widget);
     const StripesGeometry g = stripesGeometry(rect.size(), config);
-    if (g.barCount > 0) {
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setClipRect(rect, Qt::IntersectClip);
-        painter.translate(rect.topLeft());
-        painter.setTransform(g.transform, true);
-        const QColor bar = ui::color(config.foreground, widget);
-        for (const QRectF& r : g.bars)
-            painter.fillRect(r, bar);
-    }
-    painter.restore();
+    // Where each bar lands in the view, to skip the bars a band of rows does not reach.
+    QList<QRectF> shown;
+    shown.reserve(g.barCount);
+    for (const QRectF& r : g.bars)
+        shown.append(g.transform.mapRect(r).translated(rect.topLeft()));
+    // A tall block's turned bars, filled whole, would each be handed to Qt's paint pool and waited for.
+    ui::paintInRowBands(painter, rect, [&](const QRectF& band) {
+        painter.save();
+        painter.fillRect(rect, background);
+        if (g.barCount > 0) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setClipRect(rect, Qt::IntersectClip);
+            painter.translate(rect.topLeft());
+            painter.setTransform(g.transform, true);
+            for (qsizetype i = 0; i < g.bars.size(); ++i)
+                if (shown.at(i).intersects(band))
+                    painter.fillRect(g.bars.at(i), bar);
+        }
+        painter.restore();
+    });
 }
 
 Stripes::Stripes(const StripesConfig& config, QWidget* parent) : QWidget(parent), m_config(config) {}

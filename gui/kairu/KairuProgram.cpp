@@ -11,6 +11,7 @@
 #include "gui/kairu/UnixSignalPipe.h"
 #include "gui/shell/MainWindow.h"
 #include "platform/time/Scheduler.h"
+#include "platform/ui/CaretRest.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Paint.h"
 
@@ -97,6 +98,7 @@ int runKairu(QApplication& application, const std::function<void(AppDelegate&)>&
     case SingleInstance::Claim::first:
         break;
     }
+    ui::CaretRest caretRest(application, scheduler);
     const int code = runLaunched(application, message, instance, launched);
     DataController::closeShared();
     return code;

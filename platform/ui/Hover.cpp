@@ -6,7 +6,7 @@
 namespace kairu::ui {
 
 Hover::Hover(QWidget* widget, std::function<void(bool)> changed, bool hovered)
-    : QObject(widget), m_changed(std::move(changed)), m_hovered(hovered)
+    : QObject(widget), m_changed(std::move(changed)), m_type(widget->metaObject()), m_hovered(hovered)
 {
     widget->setAttribute(Qt::WA_Hover);
     widget->installEventFilter(this);
@@ -26,8 +26,12 @@ void Hover::setHovered(bool hovered)
         m_changed(hovered);
 }
 
-bool Hover::eventFilter(QObject*, QEvent* event)
+bool Hover::eventFilter(QObject* watched, QEvent* event)
 {
+    // Within QWidget's destructor the widget is a plain QWidget again: the leave and hide it is sent then
+    // come after its own class's destructor.
+    if (!watched->metaObject()->inherits(m_type))
+        return false;
     switch (event->type()) {
     case QEvent::HoverEnter:
     case QEvent::HoverMove:

@@ -11,7 +11,8 @@ namespace kairu::ui {
 // Tells when the pointer enters and leaves a widget (the toolkit's hover events), and that it left when the
 // widget is hidden under it. Lives as long as the widget. A widget made under the pointer starts hovered, so
 // the pointer leaving it is told. A hit test narrows the widget to a shape inside it: moving across the
-// shape's edge enters or leaves.
+// shape's edge enters or leaves. A widget being destroyed tells nothing: the toolkit tells it it was left
+// once its own class's part is gone, which whoever listens may belong to.
 class Hover final : public QObject
 {
     Q_OBJECT
@@ -31,6 +32,7 @@ private:
 
     std::function<void(bool)> m_changed;
     std::function<bool(const QPointF&)> m_contains;
+    const QMetaObject* m_type; // the widget's class when it was made
     bool m_hovered = false;
 };
 

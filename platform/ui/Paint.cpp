@@ -271,4 +271,29 @@ void fillRectOnThisThread(QPainter& painter, const QRect& rect, const QColor& co
             color);
 }
 
+void paintInRowBands(QPainter& painter, const QRectF& area,
+                     const std::function<void(const QRectF& band)>& paint)
+{
+    const QTransform device = painter.deviceTransform();
+    const QRectF onDevice = device.mapRect(area);
+    const int top = int(std::floor(onDevice.top()));
+    const int bottom = int(std::ceil(onDevice.bottom()));
+    if (device.type() > QTransform::TxScale || !device.isInvertible() ||
+        bottom - top <= rowsOfShapesOnThisThread) {
+        paint(area);
+        return;
+    }
+    const QTransform back = device.inverted();
+    const qreal left = std::floor(onDevice.left()) - 1;
+    const qreal width = std::ceil(onDevice.right()) + 1 - left;
+    for (int y = top; y < bottom; y += rowsOfShapesOnThisThread) {
+        const QRectF band =
+            back.mapRect(QRectF(left, y, width, std::min(rowsOfShapesOnThisThread, bottom - y)));
+        painter.save();
+        painter.setClipRect(band, Qt::IntersectClip);
+        paint(band);
+        painter.restore();
+    }
+}
+
 } // namespace kairu::ui

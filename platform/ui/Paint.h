@@ -5,6 +5,7 @@
 #include <QGradientStops>
 #include <QPainterPath>
 #include <QPixmap>
+#include <functional>
 
 class QImage;
 class QPainter;
@@ -79,5 +80,14 @@ void drawImageOnThisThread(QPainter& painter, const QPointF& at, const QImage& i
 void fillRectOnThisThread(QPainter& painter, const QRect& rect, const QColor& color);
 // The rows of an image Qt blends on the calling thread in one go.
 inline constexpr int rowsBlendedOnThisThread = 64;
+
+// `paint` run once for each band of a few device rows across `area`, clipped to it and given it: a turned or
+// anti-aliased shape gives Qt several spans a row, and a band's worth stays few enough that Qt blends them
+// here. The same pixels, as a row's coverage comes from the whole shape whatever the clip; `paint` keeps
+// inside `area`. Where the painter turns or shears, or `area` is no taller than a band, `paint` runs once,
+// unclipped, given `area`.
+void paintInRowBands(QPainter& painter, const QRectF& area,
+                     const std::function<void(const QRectF& band)>& paint);
+inline constexpr int rowsOfShapesOnThisThread = 16;
 
 } // namespace kairu::ui

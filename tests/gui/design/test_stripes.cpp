@@ -7,12 +7,16 @@
 #include "viewtest/ViewTest.h"
 
 #include "ViewFixtures.h"
+#include "support/BusySharedPool.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QSemaphore>
 #include <QTest>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <thread>
 
 using namespace kairu;
 using ui::Appearance;
@@ -63,6 +67,8 @@ private Q_SLOTS:
     void barsTurnWithTheAngle_data();
     void barsTurnWithTheAngle();
     void uprightBarsPaintedAcross();
+    void tallBlocksLeaveTheSharedPoolAlone_data();
+    void tallBlocksLeaveTheSharedPoolAlone();
     void gradientsFollowTheAppearance_data();
     void gradientsFollowTheAppearance();
     void screenshots_data() { test::addAppearanceRows(); }
@@ -163,6 +169,53 @@ void TestStripes::uprightBarsPaintedAcross()
                                  {"second bar, bottom", {13, 18}, Qt::blue},
                                  {"last bar", {37, 10}, Qt::blue}}),
              QString());
+}
+
+void TestStripes::tallBlocksLeaveTheSharedPoolAlone_data()
+{
+    QTest::addColumn<qreal>("pixelRatio");
+    QTest::newRow("one pixel a point") << 1.0;
+    QTest::newRow("two pixels a point") << 2.0;
+}
+
+// The projected block of a long session, painted while Qt's pool is held busy: a fill handed to the pool
+// would wait for it.
+void TestStripes::tallBlocksLeaveTheSharedPoolAlone()
+{
+    QFETCH(qreal, pixelRatio);
+    QImage image(QSize(220, 700) * pixelRatio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(pixelRatio);
+    image.fill(Qt::white);
+    const auto paint = [&] {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        const QRectF block(4, 10.5, 200, 660);
+        shape.addRoundedRect(block, 6, 6);
+        painter.setClipPath(shape);
+        paintStripes(
+            painter, block,
+            {ui::NamedColor::fixed(Qt::red), ui::NamedColor::fixed(QColor(255, 255, 255, 26)), 45, 4, 4},
+            nullptr);
+    };
+    std::optional<test::BusySharedPool> busy(std::in_place);
+    QSemaphore painted;
+    bool waitedForThePool = false;
+    std::thread guard([&] {
+        if (!painted.tryAcquire(1, 10000)) {
+            waitedForThePool = true;
+            busy.reset();
+        }
+    });
+    paint();
+    painted.release();
+    guard.join();
+    busy.reset();
+    QVERIFY(!waitedForThePool);
+    // Bars and background both show inside, and the corner is cut away.
+    QCOMPARE(image.pixelColor(QPoint(5, 11) * pixelRatio), QColor(Qt::white));
+    QVERIFY(
+        findColor(image, QRect(QPoint(40, 300) * pixelRatio, QSize(40, 40) * pixelRatio), QColor(Qt::red)));
 }
 
 void TestStripes::gradientsFollowTheAppearance_data()

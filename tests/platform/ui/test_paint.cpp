@@ -53,6 +53,8 @@ private Q_SLOTS:
     void caretAndDots();
     void bandsGiveQtsPixels_data();
     void bandsGiveQtsPixels();
+    void shapesInBandsGiveQtsPixels_data();
+    void shapesInBandsGiveQtsPixels();
 };
 
 void TestPaint::colourMaths_data()
@@ -273,6 +275,69 @@ void TestPaint::bandsGiveQtsPixels()
             painter.drawImage(QPointF(4, 6), picture);
             painter.fillRect(QRect(20, 30, 150, 330), dim);
         }
+        painter.end();
+        return image;
+    };
+    QCOMPARE(paint(true), paint(false));
+}
+
+void TestPaint::shapesInBandsGiveQtsPixels_data()
+{
+    QTest::addColumn<QTransform>("transform");
+    QTest::addColumn<double>("opacity");
+    QTest::addColumn<bool>("roundedClip");
+
+    QTest::newRow("in place") << QTransform() << 1.0 << false;
+    QTest::newRow("between pixels") << QTransform::fromTranslate(0.5, 0.25) << 1.0 << false;
+    QTest::newRow("twice the pixels") << QTransform::fromScale(2, 2) << 1.0 << false;
+    QTest::newRow("a pixel and a half") << QTransform::fromScale(1.5, 1.5) << 1.0 << false;
+    QTest::newRow("translucent, in a rounded clip") << QTransform::fromTranslate(3, 5) << 0.6 << true;
+    // Painted once, unclipped.
+    QTest::newRow("turned") << QTransform().rotate(10) << 1.0 << false;
+}
+
+// Anti-aliased shapes across many bands, over a background that shows every blend: each band clipped to
+// its rows gives the pixels of painting them whole.
+void TestPaint::shapesInBandsGiveQtsPixels()
+{
+    QFETCH(QTransform, transform);
+    QFETCH(double, opacity);
+    QFETCH(bool, roundedClip);
+    QImage background(480, 600, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < background.height(); ++y)
+        for (int x = 0; x < background.width(); ++x)
+            background.setPixel(x, y,
+                                qPremultiply(qRgba(x % 256, y % 256, (x * y) % 256, 128 + (x + y) % 128)));
+    const QRectF area(7.5, 9.25, 200, 250);
+    // Kept inside the area, as bands cut what falls outside it.
+    const auto shapes = [&](QPainter& painter) {
+        painter.setClipRect(area, Qt::IntersectClip);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillRect(area, QColor(200, 40, 60, 220));
+        painter.setBrush(QColor(255, 255, 255, 26));
+        painter.setPen(QPen(QColor(10, 90, 200), 1.5));
+        painter.drawEllipse(area.adjusted(10, 20, -30, -5));
+        painter.save();
+        painter.translate(area.center());
+        painter.rotate(45);
+        for (int i = -20; i <= 20; ++i)
+            painter.fillRect(QRectF(i * 8.0, -200, 4, 400), QColor(255, 255, 255, 90));
+        painter.restore();
+    };
+    const auto paint = [&](bool banded) {
+        QImage image = background;
+        QPainter painter(&image);
+        painter.setTransform(transform);
+        painter.setOpacity(opacity);
+        if (roundedClip) {
+            QPainterPath rounded;
+            rounded.addRoundedRect(area.adjusted(2, 3, -4, -1), 6, 6);
+            painter.setClipPath(rounded);
+        }
+        if (banded)
+            paintInRowBands(painter, area, [&](const QRectF&) { shapes(painter); });
+        else
+            shapes(painter);
         painter.end();
         return image;
     };

@@ -25,6 +25,21 @@ protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Qt::white); }
 };
 
+// Tells its own list of what its hover says, as widgets keep their hover state in themselves.
+class HoverTeller final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    HoverTeller(QWidget* parent, QList<bool>& told) : QWidget(parent), m_told(told)
+    {
+        new Hover(this, [this](bool hovered) { m_told << hovered; });
+    }
+
+private:
+    QList<bool>& m_told;
+};
+
 // A red 200×200 square filling a white backdrop, clickable.
 struct Fixture
 {
@@ -64,6 +79,7 @@ private Q_SLOTS:
     void click();
     void keyEquivalentRunsTheAction();
     void hoverEnterAndLeave();
+    void destroyedUnderThePointerTellsNothing();
     void hitTestNarrowsPressAndHover();
     void withoutFeedbackNothingShrinks();
 };
@@ -159,6 +175,25 @@ void TestPressable::hoverEnterAndLeave()
     target->hide(); // hidden under the pointer: it is left
     QCOMPARE(changes, (QList<bool>{true, false, true, false}));
     QCOMPARE(maybeHoverEffect(target), target);
+}
+
+// The pointer rests on a widget as it is deleted (a popover's row clicked): the toolkit's leave and hide
+// reach it after its own destructor, when what the hover tells is gone.
+void TestPressable::destroyedUnderThePointerTellsNothing()
+{
+    QList<bool> told;
+    QWidget window;
+    window.resize(200, 100);
+    auto* target = new HoverTeller(&window, told);
+    target->setGeometry(0, 0, 100, 100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::mouseMove(window.windowHandle(), QPoint(150, 50));
+    told.clear(); // the window may have appeared under the pointer
+    QTest::mouseMove(window.windowHandle(), QPoint(50, 50));
+    QTRY_COMPARE(told, QList<bool>{true});
+    delete target;
+    QCOMPARE(told, QList<bool>{true});
 }
 
 // Only the left half of the square counts; a press on the right half reaches the backdrop.

@@ -1,0 +1,54 @@
+#include "platform/ui/CaretRest.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QStyleHints>
+
+namespace kairu::ui {
+
+CaretRest::CaretRest(QCoreApplication& application, Scheduler& scheduler)
+    : m_scheduler(scheduler), m_flashTime(QGuiApplication::styleHints()->cursorFlashTime())
+{
+    application.installEventFilter(this);
+    wake();
+}
+
+CaretRest::~CaretRest()
+{
+    if (m_resting)
+        QGuiApplication::styleHints()->setCursorFlashTime(m_flashTime);
+}
+
+bool CaretRest::eventFilter(QObject*, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonPress:
+    case QEvent::FocusIn:
+        wake();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void CaretRest::rest()
+{
+    m_resting = true;
+    // Text fields follow the hint at once: no flash time means a caret shown without blinking.
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
+}
+
+void CaretRest::wake()
+{
+    if (m_resting) {
+        m_resting = false;
+        QGuiApplication::styleHints()->setCursorFlashTime(m_flashTime);
+    }
+    m_rest = m_scheduler.after(restAfter, [this] { rest(); });
+}
+
+} // namespace kairu::ui
