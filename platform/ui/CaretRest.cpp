@@ -10,8 +10,8 @@ namespace kairu::ui {
 CaretRest::CaretRest(QCoreApplication& application, Scheduler& scheduler)
     : m_scheduler(scheduler), m_flashTime(QGuiApplication::styleHints()->cursorFlashTime())
 {
+    // Nothing blinks before a field has the focus, and taking it arms the rest.
     application.installEventFilter(this);
-    wake();
 }
 
 CaretRest::~CaretRest()

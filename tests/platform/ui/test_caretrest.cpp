@@ -92,6 +92,10 @@ void TestCaretRest::restsAfterASpellWithoutInput()
     };
     {
         ui::CaretRest rest(*qApp, scheduler);
+        // Nothing is timed until there is input: a window nobody touched wakes for nothing.
+        QCOMPARE(scheduler.pendingCount(), 0);
+        QFocusEvent focus(QEvent::FocusIn);
+        QCoreApplication::sendEvent(&target, &focus);
         scheduler.advance(ui::CaretRest::restAfter - 1ms);
         QVERIFY(!rest.isResting());
         QCOMPARE(flashTime(), desktop);
