@@ -29,6 +29,11 @@ bool CaretRest::eventFilter(QObject*, QEvent* event)
     case QEvent::FocusIn:
         wake();
         break;
+    case QEvent::ApplicationStateChange:
+        // No window of ours is active, so no caret blinks: nothing to time until focus comes back.
+        if (static_cast<QApplicationStateChangeEvent*>(event)->applicationState() != Qt::ApplicationActive)
+            m_rest.cancel();
+        break;
     default:
         break;
     }

@@ -44,6 +44,7 @@ private Q_SLOTS:
     void initTestCase() { initViewTests(); }
     void restsAfterASpellWithoutInput_data();
     void restsAfterASpellWithoutInput();
+    void nothingIsTimedWhileInactive();
     void aRestingCaretStopsRepainting();
 };
 
@@ -118,6 +119,23 @@ void TestCaretRest::restsAfterASpellWithoutInput()
     }
     // Gone while resting, it gives the desktop's rate back.
     QCOMPARE(flashTime(), desktop);
+}
+
+// A window put away to the tray after its field took the focus: no caret shows, so no rest is due.
+void TestCaretRest::nothingIsTimedWhileInactive()
+{
+    ManualClock clock;
+    ManualScheduler scheduler(clock);
+    ui::CaretRest rest(*qApp, scheduler);
+    QWidget target;
+    QFocusEvent focus(QEvent::FocusIn);
+    QCoreApplication::sendEvent(&target, &focus);
+    QCOMPARE(scheduler.pendingCount(), 1);
+    QApplicationStateChangeEvent inactive(Qt::ApplicationInactive);
+    QCoreApplication::sendEvent(qApp, &inactive);
+    QCOMPARE(scheduler.pendingCount(), 0);
+    scheduler.advance(ui::CaretRest::restAfter);
+    QVERIFY(!rest.isResting());
 }
 
 // Qt's text fields take the new rate at once: a focused field resting repaints nothing.
