@@ -1,5 +1,6 @@
 #include "platform/ui/CaretRest.h"
 
+#include <QApplicationStateChangeEvent>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>

@@ -3,6 +3,7 @@
 #include "platform/ui/CaretRest.h"
 #include "viewtest/ViewTest.h"
 
+#include <QApplicationStateChangeEvent>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QStyleHints>
