@@ -2,6 +2,10 @@
 
 #include <QSemaphore>
 #include <QThreadPool>
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <thread>
 
 namespace kairu::test {
 
@@ -34,5 +38,26 @@ private:
     QSemaphore m_started;
     QSemaphore m_release;
 };
+
+// Whether `work` ran without waiting for the shared pool: it runs while the pool is held busy, and what it
+// hands there waits until `patience` has passed and the pool is let go.
+inline bool runsWithoutThePool(const std::function<void()>& work,
+                               std::chrono::milliseconds patience = std::chrono::seconds(10))
+{
+    std::optional<BusySharedPool> busy(std::in_place);
+    QSemaphore done;
+    bool waited = false;
+    std::thread guard([&] {
+        if (!done.tryAcquire(1, int(patience.count()))) {
+            waited = true;
+            busy.reset();
+        }
+    });
+    work();
+    done.release();
+    guard.join();
+    busy.reset();
+    return !waited;
+}
 
 } // namespace kairu::test

@@ -9,9 +9,7 @@
 
 #include <QPainter>
 #include <QPixmapCache>
-#include <QSemaphore>
 #include <QVBoxLayout>
-#include <thread>
 
 using namespace kairu;
 using namespace kairu::test;
@@ -318,20 +316,7 @@ void TestProjectTagItem::chipsLeaveTheSharedPoolAlone()
             paintedChip(picture, 220 + row, row % 2 == 1, QPointF(5, 10), 1, Qt::white, false);
     };
     paint();
-    std::optional<BusySharedPool> busy(std::in_place);
-    QSemaphore painted;
-    bool waitedForThePool = false;
-    std::thread guard([&] {
-        if (!painted.tryAcquire(1, 10000)) {
-            waitedForThePool = true;
-            busy.reset();
-        }
-    });
-    paint();
-    painted.release();
-    guard.join();
-    busy.reset();
-    QVERIFY(!waitedForThePool);
+    QVERIFY(runsWithoutThePool(paint));
 }
 
 void TestProjectTagItem::screenshots()

@@ -11,12 +11,9 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QSemaphore>
 #include <QTest>
 #include <cmath>
 #include <limits>
-#include <optional>
-#include <thread>
 
 using namespace kairu;
 using ui::Appearance;
@@ -198,20 +195,7 @@ void TestStripes::tallBlocksLeaveTheSharedPoolAlone()
             {ui::NamedColor::fixed(Qt::red), ui::NamedColor::fixed(QColor(255, 255, 255, 26)), 45, 4, 4},
             nullptr);
     };
-    std::optional<test::BusySharedPool> busy(std::in_place);
-    QSemaphore painted;
-    bool waitedForThePool = false;
-    std::thread guard([&] {
-        if (!painted.tryAcquire(1, 10000)) {
-            waitedForThePool = true;
-            busy.reset();
-        }
-    });
-    paint();
-    painted.release();
-    guard.join();
-    busy.reset();
-    QVERIFY(!waitedForThePool);
+    QVERIFY(test::runsWithoutThePool(paint));
     // Bars and background both show inside, and the corner is cut away.
     QCOMPARE(image.pixelColor(QPoint(5, 11) * pixelRatio), QColor(Qt::white));
     QVERIFY(

@@ -13,13 +13,11 @@
 #include "support/BusySharedPool.h"
 
 #include <QPainter>
-#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 #include <cmath>
 #include <numbers>
 #include <optional>
-#include <thread>
 
 using namespace kairu;
 using namespace kairu::test;
@@ -282,20 +280,7 @@ void TestTimerView::aRunningFrameLeavesQtsPoolAlone()
     paint();
     view.setFace(secondLater);
 
-    std::optional<BusySharedPool> busy(std::in_place);
-    QSemaphore painted;
-    bool waitedForThePool = false;
-    std::thread guard([&] {
-        if (!painted.tryAcquire(1, 20000)) {
-            waitedForThePool = true;
-            busy.reset();
-        }
-    });
-    paint();
-    painted.release();
-    guard.join();
-    busy.reset();
-    QVERIFY(!waitedForThePool);
+    QVERIFY(runsWithoutThePool(paint, std::chrono::seconds(20)));
     // And the frame is drawn: the hand stands where the face points.
     const double degrees = secondLater.progress * 360;
     QVERIFY(colorDistance(frame.pixelColor(fromCentre(degrees, 80) * ratio),

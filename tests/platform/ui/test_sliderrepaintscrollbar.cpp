@@ -4,14 +4,11 @@
 
 #include <QCoreApplication>
 #include <QScreen>
-#include <QSemaphore>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTest>
 #include <QWindow>
 #include <memory>
-#include <optional>
-#include <thread>
 
 using namespace kairu;
 using namespace kairu::ui;
@@ -169,23 +166,12 @@ void TestSliderRepaintScrollBar::pageStepsLeaveTheSharedPoolAlone()
     pair.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&pair.window));
     pair.ours->repaint();
-    std::optional<test::BusySharedPool> busy(std::in_place);
-    QSemaphore painted;
-    bool waitedForThePool = false;
-    std::thread guard([&] {
-        if (!painted.tryAcquire(1, 10000)) {
-            waitedForThePool = true;
-            busy.reset();
+    QVERIFY(test::runsWithoutThePool([&] {
+        for (int step = 1; step <= 5; ++step) {
+            pair.ours->setValue(step * 700);
+            QCoreApplication::processEvents();
         }
-    });
-    for (int step = 1; step <= 5; ++step) {
-        pair.ours->setValue(step * 700);
-        QCoreApplication::processEvents();
-    }
-    painted.release();
-    guard.join();
-    busy.reset();
-    QVERIFY(!waitedForThePool);
+    }));
     // And it did paint its steps.
     const int plainPaints = pair.plainCount.paints;
     pair.plain->setValue(pair.ours->value());
