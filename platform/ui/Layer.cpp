@@ -144,15 +144,23 @@ protected:
 
 } // namespace
 
-// The toolkit takes a widget that fills its background for opaque and leaves its place out of the repaints
-// of the widgets around it, counting on its pixels staying in the window's buffer. Inside a layer those
-// pixels are the layer's, so such a widget (a scroll area's page, say) would stay blank: it fills its
-// background in its own paint event instead, the same brush, and no longer counts as opaque.
+// The toolkit takes a widget that fills its background, or that promises to paint every pixel of its place,
+// for opaque and leaves its place out of the repaints of the widgets around it, the layer's own included,
+// counting on its pixels staying in the window's buffer. Inside a layer those pixels are the layer's, so such
+// a widget (a scroll area's page, a calendar's card) would stay blank or faint through and after a fade. A
+// widget that fills its background does so in its own paint event instead, the same brush; one that paints
+// every pixel goes on painting them without the promise. Neither counts as opaque any more.
 bool Layer::takeOverOpaqueFills(QWidget& owner)
 {
     bool changed = false;
     for (QWidget* inside : owner.findChildren<QWidget*>()) {
-        if (!inside->autoFillBackground() || inside->window() != owner.window())
+        if (inside->window() != owner.window())
+            continue;
+        if (inside->testAttribute(Qt::WA_OpaquePaintEvent)) {
+            inside->setAttribute(Qt::WA_OpaquePaintEvent, false);
+            changed = true;
+        }
+        if (!inside->autoFillBackground())
             continue;
         inside->setAutoFillBackground(false);
         if (!inside->findChild<QObject*>(QLatin1String(ownFillName), Qt::FindDirectChildrenOnly))

@@ -59,8 +59,9 @@ public:
 
     QRectF boundingRectFor(const QRectF& sourceRect) const override;
 
-    // Widgets inside `owner` that fill their background do so in their own paint events from now on, so
-    // that the toolkit repaints their places through the layer; whether there were any.
+    // Widgets inside `owner` that the toolkit would take for opaque (they fill their background or paint
+    // every pixel) no longer count as such, so that it repaints their places through the layer; whether there
+    // were any.
     static bool takeOverOpaqueFills(QWidget& owner);
 
 protected:

@@ -1,6 +1,9 @@
 #include "platform/ui/SlotFixture.h"
+#include "viewtest/ViewTest.h"
 
+#include <QPainter>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 
 using namespace kairu;
@@ -35,7 +38,42 @@ struct Fixture : test::SlotFixture
     int transitionsAsked = 0;
 };
 
+// How a widget tells the toolkit it covers its place, so nothing beneath it needs painting.
+enum class Cover { paintsEveryPixel, fillsItsBackground };
+
+// A blue widget that the toolkit takes for opaque.
+class Opaque final : public QWidget
+{
+public:
+    Opaque(QWidget* parent, Cover cover) : QWidget(parent)
+    {
+        if (cover == Cover::paintsEveryPixel) {
+            setAttribute(Qt::WA_OpaquePaintEvent);
+            return;
+        }
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::Window, Qt::blue);
+        setPalette(palette);
+        setAutoFillBackground(true);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override { QPainter(this).fillRect(event->rect(), Qt::blue); }
+};
+
+// A red patch with a layer of its own.
+class Layered final : public QWidget
+{
+public:
+    explicit Layered(QWidget* parent) : QWidget(parent) { ui::layer(this); }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Qt::red); }
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(Cover)
 
 class TestTransitionSlot : public QObject
 {
@@ -49,6 +87,8 @@ private Q_SLOTS:
     void hooksIgnoreWindowShowAndHide();
     void hiddenSlotSwapsAtOnce();
     void defaultTransitionMovesOnlyInAnimatedChanges();
+    void fadedInChildShowsWhole_data();
+    void fadedInChildShowsWhole();
 };
 
 void TestTransitionSlot::keyChangingTwiceWithinOneTransition()
@@ -154,6 +194,53 @@ void TestTransitionSlot::defaultTransitionMovesOnlyInAnimatedChanges()
     f.scheduler.advance(400ms);
     QCOMPARE(f.layerOpacity(f.slot->currentWidget()), 1.0);
     QCOMPARE(f.children(), QStringList{"b"});
+}
+
+void TestTransitionSlot::fadedInChildShowsWhole_data()
+{
+    QTest::addColumn<Cover>("cover");
+    QTest::addColumn<bool>("layerInside");
+    QTest::newRow("paints every pixel") << Cover::paintsEveryPixel << false;
+    QTest::newRow("paints every pixel beside a layer") << Cover::paintsEveryPixel << true;
+    QTest::newRow("fills its background") << Cover::fillsItsBackground << false;
+}
+
+// A child holding a widget the toolkit takes for opaque fades in on screen, painted at each step as a window
+// is: half way and once the fade is over, the screen shows what a fresh picture of the window shows.
+void TestTransitionSlot::fadedInChildShowsWhole()
+{
+    QFETCH(Cover, cover);
+    QFETCH(bool, layerInside);
+    Fixture f;
+    QVERIFY(f.show());
+    f.slot->setContent({QStringLiteral("a"),
+                        [&] {
+                            auto child = std::make_unique<QWidget>();
+                            (new Opaque(child.get(), cover))->setGeometry(20, 20, 60, 60);
+                            if (layerInside)
+                                (new Layered(child.get()))->setGeometry(100, 20, 20, 20);
+                            return child;
+                        },
+                        {},
+                        {}});
+    const auto onScreen = [&f] {
+        QCoreApplication::processEvents();
+        return f.window.screen()
+            ->grabWindow(f.window.winId())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const auto fresh = [&f] { return f.window.grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    for (int step = 0; step < 2; ++step) {
+        onScreen();
+        f.scheduler.advance(100ms);
+    }
+    QCOMPARE(onScreen(), fresh()); // half way
+
+    f.scheduler.advance(200ms);
+    const QImage faded = onScreen();
+    QCOMPARE(checkPixels(faded, {{"the opaque widget", {50, 50}, Qt::blue}}), QString());
+    QCOMPARE(faded, fresh());
 }
 
 QTEST_MAIN(TestTransitionSlot)
