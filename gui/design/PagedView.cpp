@@ -27,7 +27,8 @@ const QEvent::Type syncEvent = QEvent::Type(QEvent::registerEventType());
 } // namespace
 
 // Over the pages while a slide shows their pictures, each painted where its page stands: the pages beneath
-// are not painted at all, as the pictures fill the whole view between them.
+// are not painted at all, as the pictures fill the whole view between them. Being opaque says so only outside
+// a layer, which takes the promise away: the pages beneath stop their updates meanwhile.
 class PagedView::Cover final : public QWidget
 {
 public:
@@ -50,6 +51,7 @@ public:
         // Laid out first, as it would be before it painted on screen.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         m_pictures.push_back({page, page->grab()});
+        page->setUpdatesEnabled(false);
     }
 
     // Lets go of the pictures of pages that are gone.
@@ -61,7 +63,13 @@ public:
         });
     }
 
-    void clear() { m_pictures.clear(); }
+    void clear()
+    {
+        for (const Picture& picture : m_pictures)
+            if (picture.page)
+                picture.page->setUpdatesEnabled(true);
+        m_pictures.clear();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override

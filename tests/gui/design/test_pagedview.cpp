@@ -1,6 +1,7 @@
 #include "app/analytics/types/PagePosition.h"
 #include "gui/design/Actionable.h"
 #include "gui/design/PagedView.h"
+#include "platform/ui/Layer.h"
 #include "platform/ui/SlotFixture.h"
 #include "viewtest/ViewTest.h"
 
@@ -124,6 +125,18 @@ struct PagerFixture : test::VirtualAnimator
     int clicks = 0;
 };
 
+// Counts the paint events of the widgets it watches.
+class PaintCount final : public QObject
+{
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+    int count = 0;
+};
+
 // A scroll over `target` as the window system reports it: to the widget under the pointer, passed up from
 // there.
 void wheel(QWidget* target, QPoint pixel, QPoint angle, Qt::ScrollPhase phase)
@@ -158,6 +171,8 @@ private Q_SLOTS:
     void scrollTurnsOnePage();
     void takesNoFocus();
     void slidesFromPicturesLookAsThePages();
+    void slideFromPicturesPaintsNoPage_data();
+    void slideFromPicturesPaintsNoPage();
 };
 
 void TestPagedView::drags_data()
@@ -492,6 +507,45 @@ void TestPagedView::slidesFromPicturesLookAsThePages()
     pictures.drag(QPoint(40, 50), -150, 300);
     pictures.advance(50ms);
     QVERIFY(!pictures.view->isShowingPictures());
+}
+
+void TestPagedView::slideFromPicturesPaintsNoPage_data()
+{
+    QTest::addColumn<bool>("inLayer");
+    QTest::newRow("bare") << false;
+    QTest::newRow("inside a layer") << true;
+}
+
+// Once the pictures are taken, a slide paints none of the pages beneath them, also inside a layer, which does
+// not let the cover count as opaque.
+void TestPagedView::slideFromPicturesPaintsNoPage()
+{
+    QFETCH(bool, inLayer);
+    PagerFixture f;
+    f.view->setSlidesFromPictures(true);
+    if (inLayer)
+        ui::layer(f.view);
+    QVERIFY(f.host.showExposed());
+    const auto frame = [&f](std::chrono::milliseconds by) {
+        f.advance(by);
+        QCoreApplication::processEvents();
+    };
+    f.position.next();
+    f.settle();
+    frame(40ms);
+    frame(40ms);
+    QVERIFY(f.view->isShowingPictures());
+    PaintCount paints;
+    for (QWidget* page : f.view->pageWidgets())
+        page->installEventFilter(&paints);
+
+    for (int step = 0; step < 5; ++step)
+        frame(40ms);
+    QVERIFY(f.view->isShowingPictures());
+    QCOMPARE(paints.count, 0);
+    frame(1s);
+    QVERIFY(!f.view->isShowingPictures());
+    QVERIFY(paints.count > 0);
 }
 
 QTEST_MAIN(TestPagedView)
