@@ -165,9 +165,8 @@ using ColourChannels = std::array<float, 4>;
 
 ColourChannels channelsOf(const QColor& colour)
 {
-    if (colour.spec() != QColor::Rgb)
-        return {colour.redF(), colour.greenF(), colour.blueF(), colour.alphaF()};
-    // Such a colour keeps 16 bits a channel, which those getters divide by 65535: all four from one call.
+    // In RGB a colour keeps 16 bits a channel, which those getters divide by 65535 (a colour held otherwise
+    // is turned into RGB by both): all four from one call.
     const QRgba64 wide = colour.rgba64();
     constexpr float full = 65535;
     return {wide.red() / full, wide.green() / full, wide.blue() / full, wide.alpha() / full};
