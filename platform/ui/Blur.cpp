@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 namespace kairu::ui {
@@ -25,54 +27,111 @@ std::vector<float> gaussianKernel(double sigma)
     return kernel;
 }
 
-// One pass along rows of pixels of `Channels` floats each, tap by tap over the whole row: the same sums in
+// into[k] += weight * source[k] for every k below `count`, four lanes at a time: the same sum for each pixel
+// as one by one, where the optimiser would otherwise leave the loop scalar.
+void accumulate(float* __restrict into, const float* __restrict source, float weight, size_t count)
+{
+    using Lanes = float __attribute__((vector_size(16)));
+    constexpr size_t lanes = sizeof(Lanes) / sizeof(float);
+    const Lanes weights = {weight, weight, weight, weight};
+    size_t k = 0;
+    for (; k + lanes <= count; k += lanes) {
+        Lanes from;
+        Lanes sum;
+        std::memcpy(&from, source + k, sizeof from);
+        std::memcpy(&sum, into + k, sizeof sum);
+        sum += weights * from;
+        std::memcpy(into + k, &sum, sizeof sum);
+    }
+    for (; k < count; ++k)
+        into[k] += weight * source[k];
+}
+
+// One pass along rows of pixels of `channels` floats each, tap by tap over the whole row: the same sums in
 // the same order as pixel by pixel, in long runs the processor streams through.
-template <int Channels>
-void blurRows(const std::vector<float>& in, std::vector<float>& out, int width, int height,
-              const std::vector<float>& kernel)
+void blurRows(const float* in, float* out, int channels, int width, int height, const std::vector<float>& kernel)
 {
     const int reach = int(kernel.size() / 2);
-    const size_t length = size_t(Channels) * size_t(width);
+    const size_t length = size_t(channels) * size_t(width);
     for (int line = 0; line < height; ++line) {
-        const float* row = &in[size_t(line) * length];
-        float* __restrict target = &out[size_t(line) * length];
+        const float* row = in + size_t(line) * length;
+        float* target = out + size_t(line) * length;
         std::fill(target, target + length, 0.0f);
         for (int tap = -reach; tap <= reach; ++tap) {
-            const float weight = kernel[size_t(tap + reach)];
-            const size_t from = size_t(Channels) * size_t(std::max(0, -tap));
-            const size_t to = size_t(Channels) * size_t(std::min(width, width - tap));
-            // The tap's source pixels, lined up with the targets: a plain stride the compiler vectorises.
-            const float* __restrict source = row + from + ptrdiff_t(Channels) * tap;
-            float* __restrict into = target + from;
-            for (size_t k = 0; k < to - from; ++k)
-                into[k] += weight * source[k];
+            const size_t from = size_t(channels) * size_t(std::max(0, -tap));
+            const size_t to = size_t(channels) * size_t(std::max(0, std::min(width, width - tap)));
+            // The tap's source pixels, lined up with the targets.
+            if (to > from)
+                accumulate(target + from, row + from + ptrdiff_t(channels) * tap, kernel[size_t(tap + reach)],
+                           to - from);
         }
     }
 }
 
 // The pass along columns, row by row: the same sums in the same order as a pass striding down the image a
 // pixel at a time, but it reads whole rows in turn.
-void blurColumns(const std::vector<float>& in, std::vector<float>& out, size_t row, int height,
-                 const std::vector<float>& kernel)
+void blurColumns(const float* in, float* out, size_t row, int height, const std::vector<float>& kernel)
 {
     const int reach = int(kernel.size() / 2);
     for (int i = 0; i < height; ++i) {
-        float* __restrict target = &out[size_t(i) * row];
+        float* target = out + size_t(i) * row;
         std::fill(target, target + row, 0.0f);
         const int from = std::max(0, i - reach);
         const int to = std::min(height - 1, i + reach);
-        for (int j = from; j <= to; ++j) {
-            const float weight = kernel[size_t(j - i + reach)];
-            const float* __restrict source = &in[size_t(j) * row];
-            for (size_t k = 0; k < row; ++k)
-                target[k] += weight * source[k];
-        }
+        for (int j = from; j <= to; ++j)
+            accumulate(target, in + size_t(j) * row, kernel[size_t(j - i + reach)], row);
     }
+}
+
+// Blurs `plane`, rows of `width` pixels of `channels` floats each, in place.
+void blurPlane(std::unique_ptr<float[]>& plane, int channels, int width, int height, double sigmaPixels)
+{
+    const auto kernel = gaussianKernel(sigmaPixels);
+    // Both buffers are written whole before they are read.
+    auto across = std::make_unique_for_overwrite<float[]>(size_t(channels) * size_t(width) * size_t(height));
+    blurRows(plane.get(), across.get(), channels, width, height, kernel);
+    blurColumns(across.get(), plane.get(), size_t(channels) * size_t(width), height, kernel);
 }
 
 int rounded(float value)
 {
     return std::clamp(int(value + 0.5f), 0, 255);
+}
+
+// Whether every pixel is black at some alpha, as shadows and glows are drawn: their colour channels stay
+// zero through the blur, so blurring the alpha alone gives the same pixels.
+bool onlyBlack(const QImage& image)
+{
+    const int width = image.width();
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        QRgb colours = 0;
+        for (int x = 0; x < width; ++x)
+            colours |= line[x];
+        if (colours & 0x00ffffffu)
+            return false;
+    }
+    return true;
+}
+
+void blurBlack(QImage& image, double sigmaPixels)
+{
+    const int width = image.width();
+    const int height = image.height();
+    auto alpha = std::make_unique_for_overwrite<float[]>(size_t(width) * size_t(height));
+    for (int y = 0; y < height; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        float* into = &alpha[size_t(y) * size_t(width)];
+        for (int x = 0; x < width; ++x)
+            into[x] = float(qAlpha(line[x]));
+    }
+    blurPlane(alpha, 1, width, height, sigmaPixels);
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const float* from = &alpha[size_t(y) * size_t(width)];
+        for (int x = 0; x < width; ++x)
+            line[x] = qRgba(0, 0, 0, rounded(from[x]));
+    }
 }
 
 } // namespace
@@ -87,27 +146,28 @@ void gaussianBlur(QImage& image, double sigmaPixels)
     if (sigmaPixels <= 0 || image.isNull())
         return;
     image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    if (onlyBlack(image)) {
+        blurBlack(image, sigmaPixels);
+        return;
+    }
     const int width = image.width();
     const int height = image.height();
-    std::vector<float> a(size_t(4 * width * height));
+    auto a = std::make_unique_for_overwrite<float[]>(size_t(4) * size_t(width) * size_t(height));
     for (int y = 0; y < height; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = 0; x < width; ++x) {
-            float* pixel = &a[size_t(4 * (y * width + x))];
+            float* pixel = &a[size_t(4) * (size_t(y) * size_t(width) + size_t(x))];
             pixel[0] = float(qAlpha(line[x]));
             pixel[1] = float(qRed(line[x]));
             pixel[2] = float(qGreen(line[x]));
             pixel[3] = float(qBlue(line[x]));
         }
     }
-    const auto kernel = gaussianKernel(sigmaPixels);
-    std::vector<float> b(a.size());
-    blurRows<4>(a, b, width, height, kernel);
-    blurColumns(b, a, size_t(4) * size_t(width), height, kernel);
+    blurPlane(a, 4, width, height, sigmaPixels);
     for (int y = 0; y < height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < width; ++x) {
-            const float* pixel = &a[size_t(4 * (y * width + x))];
+            const float* pixel = &a[size_t(4) * (size_t(y) * size_t(width) + size_t(x))];
             const int alpha = rounded(pixel[0]);
             // Rounding may leave a colour channel a step above its alpha; premultiplied pixels forbid that.
             line[x] = qRgba(std::min(rounded(pixel[1]), alpha), std::min(rounded(pixel[2]), alpha),
@@ -123,13 +183,10 @@ void gaussianBlurAlpha(QImage& mask, double sigmaPixels)
     mask.convertTo(QImage::Format_Alpha8);
     const int width = mask.width();
     const int height = mask.height();
-    std::vector<float> a(size_t(width) * size_t(height));
+    auto a = std::make_unique_for_overwrite<float[]>(size_t(width) * size_t(height));
     for (int y = 0; y < height; ++y)
         std::copy(mask.constScanLine(y), mask.constScanLine(y) + width, &a[size_t(y) * size_t(width)]);
-    const auto kernel = gaussianKernel(sigmaPixels);
-    std::vector<float> b(a.size());
-    blurRows<1>(a, b, width, height, kernel);
-    blurColumns(b, a, size_t(width), height, kernel);
+    blurPlane(a, 1, width, height, sigmaPixels);
     for (int y = 0; y < height; ++y) {
         uchar* line = mask.scanLine(y);
         for (int x = 0; x < width; ++x)

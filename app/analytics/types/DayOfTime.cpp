@@ -3,6 +3,8 @@
 #include "app/model/date/DateFormatter.h"
 #include "app/model/session/SessionTaskStruct.h"
 
+#include <QLocale>
+
 namespace kairu {
 
 namespace DayOfTimes {
@@ -73,8 +75,16 @@ QString toClockDuration(DayOfTime part)
 
 bool usesTwelveHourClock()
 {
-    // The locale's preferred hour pattern has the day-period letter only on a 12-hour clock.
-    return DateFormatter::patternFromTemplate(QStringLiteral("j")).contains(u'a');
+    // Asking builds the locale's whole pattern generator: the answer is kept while the locale stays.
+    thread_local QString askedFor;
+    thread_local bool twelveHour = false;
+    const QString locale = QLocale().name();
+    if (askedFor.isEmpty() || locale != askedFor) {
+        // The locale's preferred hour pattern has the day-period letter only on a 12-hour clock.
+        twelveHour = DateFormatter::patternFromTemplate(QStringLiteral("j")).contains(u'a');
+        askedFor = locale;
+    }
+    return twelveHour;
 }
 
 QString idxToHourFormat(int idx)
