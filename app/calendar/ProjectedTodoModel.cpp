@@ -31,17 +31,26 @@ ProjectedTodoModel::ProjectedTodoModel(TodoSortableList& todoList,
     connect(&sessionMachineService.countdownTimer(), &CountdownTimer::changed, this,
             &ProjectedTodoModel::countdownChanged);
     invalidateTodoCalendars();
-    m_nextRefresh = m_clock.now().addMSecs(REFRESH_INTERVAL.count());
+    m_nextRefresh = nextRefreshAfter(m_clock.now());
     armRefresh();
+}
+
+QDateTime ProjectedTodoModel::nextRefreshAfter(const QDateTime& now)
+{
+    const qint64 at = now.toMSecsSinceEpoch();
+    return now.addMSecs(nextMultipleAfter(at, REFRESH_INTERVAL) - at);
 }
 
 void ProjectedTodoModel::refreshIfDue()
 {
     const QDateTime now = m_clock.now();
+    // The shared tick may read the wall clock a hair before the quarter minute it runs for.
+    static constexpr qint64 earlyTick = 50;
+    const qint64 interval = REFRESH_INTERVAL.count();
     const qint64 late = m_nextRefresh.msecsTo(now);
-    if (late >= 0) {
+    if (late >= -earlyTick) {
         // After a long sleep the missed refreshes collapse into this one.
-        m_nextRefresh = m_nextRefresh.addMSecs((late / REFRESH_INTERVAL.count() + 1) * REFRESH_INTERVAL.count());
+        m_nextRefresh = m_nextRefresh.addMSecs((std::max<qint64>(0, late) / interval + 1) * interval);
         invalidateTodoCalendars();
     }
     armRefresh();
@@ -52,9 +61,17 @@ void ProjectedTodoModel::armRefresh()
     // While the countdown ticks, its tick comes within a second of the due time; the timer stays as a
     // fallback a little after that, should the ticks stop unnoticed.
     static constexpr qint64 tickAllowance = 1'250;
-    m_armedForTicks = m_sessionMachineService.countdownTimer().isTicking();
+    const bool ticking = m_sessionMachineService.countdownTimer().isTicking();
+    if (!ticking) {
+        // Idle, the refresh runs on the quarter-minute tick the calendar views share.
+        if (m_armedForTicks || !m_timer.isActive())
+            m_timer = m_scheduler.everyAligned(REFRESH_INTERVAL, [this] { refreshIfDue(); });
+        m_armedForTicks = false;
+        return;
+    }
+    m_armedForTicks = true;
     const qint64 wait = std::max<qint64>(0, m_clock.now().msecsTo(m_nextRefresh));
-    m_timer = m_scheduler.after(Scheduler::Duration(wait + (m_armedForTicks ? tickAllowance : 0)),
+    m_timer = m_scheduler.after(Scheduler::Duration(wait + tickAllowance),
                                 [this] { refreshIfDue(); }, TimerPrecision::Precise);
 }
 

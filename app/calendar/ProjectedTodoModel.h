@@ -50,6 +50,7 @@ Q_SIGNALS:
     void changed();
 
 private:
+    static QDateTime nextRefreshAfter(const QDateTime& now);
     void refreshIfDue();
     void armRefresh();
     void countdownChanged();
@@ -60,10 +61,11 @@ private:
     const Clock& m_clock;
     Scheduler& m_scheduler;
     QList<NewCalendarItemModel> m_calculatedTodoCalendars;
-    // The refreshes keep the cadence of the model's start: due at its start plus whole intervals.
+    // Due on the quarter minutes the calendar views refresh on, so that idle they wake the app together.
     QDateTime m_nextRefresh;
     Cancellable m_timer;
-    // Whether the timer was armed to leave the refresh to the countdown's tick.
+    // Whether the timer was armed to leave the refresh to the countdown's tick; else it is the shared
+    // quarter-minute tick, once armed.
     bool m_armedForTicks = false;
 };
 

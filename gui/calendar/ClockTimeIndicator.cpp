@@ -49,7 +49,8 @@ void ClockTimeIndicator::updateHeight()
 void ClockTimeIndicator::showEvent(QShowEvent* event)
 {
     updateHeight();
-    m_timer = m_scheduler.every(interval, [this] { updateHeight(); });
+    // On the quarter minutes the other calendar views refresh on: one wake-up between them.
+    m_timer = m_scheduler.everyAligned(interval, [this] { updateHeight(); });
     QWidget::showEvent(event);
 }
 

@@ -61,7 +61,7 @@ void ProjectedTimerCalendar::showEvent(QShowEvent* event)
         return;
     // Back on screen after a while away, the block starts from the present, not from when it left.
     m_now = m_context.clock().now();
-    m_timer = m_context.scheduler().every(REFRESH_INTERVAL, [this] { tick(); });
+    m_timer = m_context.scheduler().everyAligned(REFRESH_INTERVAL, [this] { tick(); });
 }
 
 void ProjectedTimerCalendar::hideEvent(QHideEvent* event)

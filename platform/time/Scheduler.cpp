@@ -2,8 +2,11 @@
 
 #include "platform/time/Clock.h"
 
+#include <QDateTime>
 #include <QTimer>
 #include <algorithm>
+#include <limits>
+#include <map>
 #include <vector>
 
 namespace kairu {
@@ -21,6 +24,87 @@ void Cancellable::cancel()
 {
     if (auto cancel = std::exchange(m_cancel, {}))
         cancel();
+}
+
+qint64 nextMultipleAfter(qint64 msecsSinceEpoch, Scheduler::Duration interval)
+{
+    const qint64 step = std::max<qint64>(1, interval.count());
+    // Rounded down also before the epoch.
+    const qint64 below = msecsSinceEpoch / step - (msecsSinceEpoch % step < 0 ? 1 : 0);
+    return (below + 1) * step;
+}
+
+// One shared timer per interval, armed for the next multiple of it on the wall clock.
+struct QtScheduler::Ticks
+{
+    struct Ticker
+    {
+        std::unique_ptr<QTimer> timer;
+        std::map<quint64, std::shared_ptr<std::function<void()>>> callbacks;
+    };
+    std::map<qint64, Ticker> byInterval;
+    quint64 nextId = 1;
+
+    static void arm(Ticker& ticker, qint64 interval, bool justTicked)
+    {
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        // After a tick the wall clock may read a hair before the multiple it ticked for: the next one is
+        // then the one after that, not the same one again.
+        const qint64 next = nextMultipleAfter(justTicked ? now + interval / 2 : now, Duration(interval));
+        ticker.timer->start(int(std::clamp<qint64>(next - now, 0, std::numeric_limits<int>::max())));
+    }
+};
+
+QtScheduler::QtScheduler() : m_ticks(std::make_shared<Ticks>()) {}
+
+QtScheduler::~QtScheduler() = default;
+
+Cancellable QtScheduler::everyAligned(Duration interval, std::function<void()> callback)
+{
+    const qint64 step = std::max<qint64>(1, interval.count());
+    Ticks::Ticker& ticker = m_ticks->byInterval[step];
+    const quint64 id = m_ticks->nextId++;
+    ticker.callbacks.emplace(id, std::make_shared<std::function<void()>>(std::move(callback)));
+    if (!ticker.timer) {
+        ticker.timer = std::make_unique<QTimer>();
+        ticker.timer->setSingleShot(true);
+        ticker.timer->setTimerType(Qt::PreciseTimer);
+        std::weak_ptr<Ticks> weak = m_ticks;
+        QObject::connect(ticker.timer.get(), &QTimer::timeout, [weak, step] {
+            auto ticks = weak.lock();
+            if (!ticks)
+                return;
+            auto found = ticks->byInterval.find(step);
+            if (found == ticks->byInterval.end())
+                return;
+            // A callback may cancel itself or another one: each runs only while it is still subscribed.
+            const auto due = found->second.callbacks;
+            for (const auto& [id, callback] : due) {
+                const auto current = ticks->byInterval.find(step);
+                if (current != ticks->byInterval.end() && current->second.callbacks.contains(id))
+                    (*callback)();
+            }
+            found = ticks->byInterval.find(step);
+            if (found != ticks->byInterval.end() && !found->second.callbacks.empty())
+                Ticks::arm(found->second, step, true);
+        });
+        Ticks::arm(ticker, step, false);
+    }
+    std::weak_ptr<Ticks> weak = m_ticks;
+    return Cancellable([weak, step, id] {
+        auto ticks = weak.lock();
+        if (!ticks)
+            return;
+        auto found = ticks->byInterval.find(step);
+        if (found == ticks->byInterval.end())
+            return;
+        found->second.callbacks.erase(id);
+        // The timer may be the one running this: it goes later.
+        if (found->second.callbacks.empty()) {
+            found->second.timer.release()->deleteLater();
+            ticks->byInterval.erase(found);
+        }
+    });
 }
 
 Cancellable QtScheduler::after(Duration delay, std::function<void()> callback, TimerPrecision precision)
@@ -84,6 +168,13 @@ Cancellable ManualScheduler::after(Duration delay, std::function<void()> callbac
 Cancellable ManualScheduler::every(Duration interval, std::function<void()> callback, TimerPrecision)
 {
     return add(interval, std::max(interval, Duration(1)), std::move(callback));
+}
+
+Cancellable ManualScheduler::everyAligned(Duration interval, std::function<void()> callback)
+{
+    const qint64 step = std::max<qint64>(1, interval.count());
+    const qint64 now = m_clock.now().toMSecsSinceEpoch();
+    return add(Duration(nextMultipleAfter(now, interval) - now), Duration(step), std::move(callback));
 }
 
 Cancellable ManualScheduler::add(Duration delay, Duration repeat, std::function<void()> callback)

@@ -42,18 +42,32 @@ public:
     // Runs `callback` every `interval`, the first time one interval from now.
     [[nodiscard]] virtual Cancellable every(Duration interval, std::function<void()> callback,
                                             TimerPrecision precision = TimerPrecision::Coarse) = 0;
+    // Runs `callback` each time the clock passes a whole multiple of `interval` since the epoch, the first
+    // time at the next one. Callbacks of one interval share their ticks: views that refresh alike wake the
+    // process once between them, not each on a phase of its own.
+    [[nodiscard]] virtual Cancellable everyAligned(Duration interval, std::function<void()> callback) = 0;
 };
+
+// The next whole multiple of `interval` after `msecsSinceEpoch`.
+qint64 nextMultipleAfter(qint64 msecsSinceEpoch, Scheduler::Duration interval);
 
 class QtScheduler final : public Scheduler
 {
 public:
+    QtScheduler();
+    ~QtScheduler() override;
+
     Cancellable after(Duration delay, std::function<void()> callback,
                       TimerPrecision precision = TimerPrecision::Coarse) override;
     Cancellable every(Duration interval, std::function<void()> callback,
                       TimerPrecision precision = TimerPrecision::Coarse) override;
+    Cancellable everyAligned(Duration interval, std::function<void()> callback) override;
 
 private:
+    struct Ticks;
     Cancellable start(Duration interval, bool repeat, std::function<void()> callback, TimerPrecision precision);
+
+    std::shared_ptr<Ticks> m_ticks;
 };
 
 class ManualClock;
@@ -68,6 +82,7 @@ public:
 
     Cancellable after(Duration delay, std::function<void()> callback, TimerPrecision precision = {}) override;
     Cancellable every(Duration interval, std::function<void()> callback, TimerPrecision precision = {}) override;
+    Cancellable everyAligned(Duration interval, std::function<void()> callback) override;
 
     void advance(Duration by);
     // Runs what is due now without moving the clock (for zero delays).

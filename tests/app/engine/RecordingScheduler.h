@@ -31,6 +31,12 @@ public:
         return m_inner.every(interval, std::move(callback), precision);
     }
 
+    Cancellable everyAligned(Duration interval, std::function<void()> callback) override
+    {
+        requests.append({interval, true, TimerPrecision::Precise});
+        return m_inner.everyAligned(interval, std::move(callback));
+    }
+
     QList<Request> requests;
 
 private:

@@ -83,7 +83,8 @@ void TestClockTimeIndicator::seededUntilShown()
     QCOMPARE(indicator.topOffset(), 14 * 60.0 + 35);
 }
 
-// Placed when shown, then every 15 s while shown; hidden or gone, nothing more runs.
+// Placed when shown, then on every quarter minute of the clock while shown (the other calendar views
+// refresh then too); hidden or gone, nothing more runs.
 void TestClockTimeIndicator::everyFifteenSecondsWhileShown()
 {
     ManualClock clock(today(9, 0, 50));
@@ -94,9 +95,10 @@ void TestClockTimeIndicator::everyFifteenSecondsWhileShown()
     scheduler.advance(60s);
     QCOMPARE(updates.count(), 0);
 
+    // Shown at 09:01:50: the next quarter minute is ten seconds away.
     indicator->show();
     QCOMPARE(updates.count(), 1);
-    scheduler.advance(14s);
+    scheduler.advance(9s);
     QCOMPARE(updates.count(), 1);
     QCOMPARE(indicator->topOffset(), 9 * 60.0 + 1);
     scheduler.advance(1s);

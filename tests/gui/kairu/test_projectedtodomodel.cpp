@@ -58,6 +58,7 @@ private Q_SLOTS:
     void pausedSessionGrowsOnEachRefresh();
     void refreshesOnChangesAndEveryFifteenSeconds();
     void refreshesRideOnTheTicks();
+    void idleRefreshesFallOnTheQuarterMinutes();
     void oddTodosGiveBlocks();
 
 private:
@@ -305,6 +306,22 @@ void TestProjectedTodoModel::refreshesRideOnTheTicks()
     m_fixture->scheduler->advance(30s);
     QCOMPARE(refreshes.size(), 2);
     QCOMPARE(refreshes.at(0).msecsTo(refreshes.at(1)), 15'000);
+}
+
+// Idle, the refreshes come on the clock's quarter minutes, when the calendar views refresh too.
+void TestProjectedTodoModel::idleRefreshesFallOnTheQuarterMinutes()
+{
+    // Made between two quarter minutes.
+    m_fixture->scheduler->advance(7300ms);
+    ProjectedTodoModel model(app().todoSortableList(), app().sessionMachine(), app().projectService(),
+                             *m_fixture->clock, *m_fixture->scheduler);
+    QList<qint64> refreshes;
+    connect(&model, &ProjectedTodoModel::changed, &model,
+            [&] { refreshes << m_fixture->clock->now().toMSecsSinceEpoch(); });
+    m_fixture->scheduler->advance(45s);
+    QCOMPARE(refreshes.size(), 3);
+    for (const qint64 at : refreshes)
+        QCOMPARE(at % 15'000, 0);
 }
 
 int main(int argc, char** argv)

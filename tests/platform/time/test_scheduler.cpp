@@ -18,6 +18,9 @@ private Q_SLOTS:
     void destroyingHandleCancels();
     void callbackMaySchedule();
     void qtSchedulerFiresOnEventLoop();
+    void alignedTicksFallOnMultiples_data();
+    void alignedTicksFallOnMultiples();
+    void qtAlignedTicksAreShared();
     void debouncerDeliversLastOfBurst();
 };
 
@@ -98,6 +101,55 @@ void TestScheduler::qtSchedulerFiresOnEventLoop()
     QTRY_COMPARE(count, 1);
     QTest::qWait(20);
     QCOMPARE(count, 1);
+}
+
+void TestScheduler::alignedTicksFallOnMultiples_data()
+{
+    QTest::addColumn<qint64>("startMs");
+    QTest::addColumn<qint64>("firstMs");
+    const qint64 base = QDateTime(QDate(2026, 3, 29), QTime(9, 0), Qt::UTC).toMSecsSinceEpoch();
+    QTest::newRow("between two") << base + 7'500 << base + 15'000;
+    QTest::newRow("on one: the next") << base << base + 15'000;
+    QTest::newRow("a moment before one") << base + 14'999 << base + 15'000;
+    QTest::newRow("before the epoch") << qint64(-7'500) << qint64(0);
+}
+
+// On the quarter minutes whenever subscribed, so subscribers made at different times tick together.
+void TestScheduler::alignedTicksFallOnMultiples()
+{
+    QFETCH(qint64, startMs);
+    QFETCH(qint64, firstMs);
+    ManualClock clock(QDateTime::fromMSecsSinceEpoch(startMs, Qt::UTC));
+    ManualScheduler scheduler(clock);
+    QList<qint64> ticks;
+    auto handle = scheduler.everyAligned(15s, [&] { ticks << clock.now().toMSecsSinceEpoch(); });
+    scheduler.advance(std::chrono::milliseconds(firstMs - startMs + 30'000));
+    QCOMPARE(ticks, (QList<qint64>{firstMs, firstMs + 15'000, firstMs + 30'000}));
+    handle.cancel();
+    scheduler.advance(1min);
+    QCOMPARE(ticks.size(), 3);
+}
+
+// Subscribers of one interval run back to back on one timer, each only while subscribed.
+void TestScheduler::qtAlignedTicksAreShared()
+{
+    QtScheduler scheduler;
+    QStringList runs;
+    Cancellable second;
+    auto first = scheduler.everyAligned(40ms, [&] {
+        runs << u"first"_qs;
+        if (runs.size() >= 5)
+            second.cancel();
+    });
+    second = scheduler.everyAligned(40ms, [&] { runs << u"second"_qs; });
+    QTRY_VERIFY(runs.size() >= 7);
+    // Two shared ticks, then the first alone once the second was cancelled inside the third.
+    QCOMPARE(runs.mid(0, 6), (QStringList{u"first"_qs, u"second"_qs, u"first"_qs, u"second"_qs, u"first"_qs,
+                                          u"first"_qs}));
+    first.cancel();
+    const qsizetype stopped = runs.size();
+    QTest::qWait(120);
+    QCOMPARE(runs.size(), stopped);
 }
 
 void TestScheduler::debouncerDeliversLastOfBurst()
