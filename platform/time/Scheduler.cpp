@@ -45,6 +45,12 @@ struct QtScheduler::Ticks
     std::map<qint64, Ticker> byInterval;
     quint64 nextId = 1;
 
+    Ticker* find(qint64 interval)
+    {
+        const auto found = byInterval.find(interval);
+        return found == byInterval.end() ? nullptr : &found->second;
+    }
+
     static void arm(Ticker& ticker, qint64 interval, bool justTicked)
     {
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
@@ -74,19 +80,18 @@ Cancellable QtScheduler::everyAligned(Duration interval, std::function<void()> c
             auto ticks = weak.lock();
             if (!ticks)
                 return;
-            auto found = ticks->byInterval.find(step);
-            if (found == ticks->byInterval.end())
+            const Ticks::Ticker* ticking = ticks->find(step);
+            if (!ticking)
                 return;
             // A callback may cancel itself or another one: each runs only while it is still subscribed.
-            const auto due = found->second.callbacks;
+            const auto due = ticking->callbacks;
             for (const auto& [id, callback] : due) {
-                const auto current = ticks->byInterval.find(step);
-                if (current != ticks->byInterval.end() && current->second.callbacks.contains(id))
+                const Ticks::Ticker* current = ticks->find(step);
+                if (current && current->callbacks.contains(id))
                     (*callback)();
             }
-            found = ticks->byInterval.find(step);
-            if (found != ticks->byInterval.end() && !found->second.callbacks.empty())
-                Ticks::arm(found->second, step, true);
+            if (Ticks::Ticker* after = ticks->find(step); after && !after->callbacks.empty())
+                Ticks::arm(*after, step, true);
         });
         Ticks::arm(ticker, step, false);
     }
@@ -95,14 +100,14 @@ Cancellable QtScheduler::everyAligned(Duration interval, std::function<void()> c
         auto ticks = weak.lock();
         if (!ticks)
             return;
-        auto found = ticks->byInterval.find(step);
-        if (found == ticks->byInterval.end())
+        Ticks::Ticker* ticker = ticks->find(step);
+        if (!ticker)
             return;
-        found->second.callbacks.erase(id);
+        ticker->callbacks.erase(id);
         // The timer may be the one running this: it goes later.
-        if (found->second.callbacks.empty()) {
-            found->second.timer.release()->deleteLater();
-            ticks->byInterval.erase(found);
+        if (ticker->callbacks.empty()) {
+            ticker->timer.release()->deleteLater();
+            ticks->byInterval.erase(step);
         }
     });
 }
