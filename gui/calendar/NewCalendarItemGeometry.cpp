@@ -86,9 +86,10 @@ NewCalendarItemGeometry newCalendarItemGeometry(const NewCalendarItemModel& mode
     qreal y = g.content.top();
     // A text placed at `y` with room down to `reserve` above the bottom (a line at least).
     const auto place = [&](const QString& text, const ui::TextStyle& style, double opacity, qreal reserve) {
-        const ui::TextLayout layout(text, style, g.content.width(), std::max<qreal>(0, bottom - reserve - y));
-        G::Line line{text, style, QRectF(g.content.left(), y, g.content.width(), layout.size().height()),
-                     opacity};
+        auto layout = std::make_shared<ui::TextLayout>(text, style, g.content.width(),
+                                                       std::max<qreal>(0, bottom - reserve - y));
+        G::Line line{text, style, QRectF(g.content.left(), y, g.content.width(), layout->size().height()),
+                     opacity, layout};
         y = line.rect.bottom();
         return line;
     };
@@ -114,7 +115,7 @@ NewCalendarItemGeometry newCalendarItemGeometry(const NewCalendarItemModel& mode
     const qreal durationTop = std::max(y + 3 * G::spacing, bottom - durationHeight);
     g.duration = {durationText, G::durationStyle(),
                   QRectF(g.content.left(), durationTop, g.content.width(), durationHeight),
-                  model.isResizing ? 0.0 : 1.0};
+                  model.isResizing ? 0.0 : 1.0, {}};
 
     if (model.isResizing) {
         const qreal textWidth = ui::TextLayout(durationText, G::durationStyle()).size().width();
@@ -124,7 +125,7 @@ NewCalendarItemGeometry newCalendarItemGeometry(const NewCalendarItemModel& mode
         g.resizingDuration = G::Line{durationText, G::durationStyle(),
                                      box.marginsRemoved(QMarginsF(G::resizingPadding, G::resizingPadding,
                                                                   G::resizingPadding, G::resizingPadding)),
-                                     1};
+                                     1, {}};
     }
     g.topStrip = QRectF(0, 0, g.block.width(), std::min(G::stripHeight, height));
     g.bottomStrip = QRectF(0, std::max<qreal>(0, height - G::stripHeight), g.block.width(),

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/ui/TextLayout.h"
 #include "platform/ui/TextStyle.h"
 
 #include <QRectF>
 #include <QString>
+#include <memory>
 #include <optional>
 
 namespace kairu {
@@ -40,6 +42,9 @@ struct NewCalendarItemGeometry
         ui::TextStyle style;
         QRectF rect;
         double opacity = 1;
+        // The layout the box was measured with, for the first paint to take rather than shape the text again;
+        // none once taken, and for texts not measured at the box's width.
+        std::shared_ptr<ui::TextLayout> measured;
         // How many lines of the text fit its box.
         int lineCount() const;
     };

@@ -144,7 +144,8 @@ void NewCalendarItemView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const NewCalendarItemGeometry& g = geometry();
+    geometry();
+    NewCalendarItemGeometry& g = *m_geometry;
     const ui::Appearance appearance = ui::Theme::appearanceOf(this);
     const bool dark = appearance == ui::Appearance::dark;
     painter.setClipPath(shape());
@@ -157,12 +158,12 @@ void NewCalendarItemView::paintEvent(QPaintEvent*)
 
     // Every text is the user's own: laid out as plain text, never as markup, and cut at the block's edges.
     const CalendarItemModelTextModifier modifier(m_model);
-    const std::initializer_list<const NewCalendarItemGeometry::Line*> lines = {
+    const std::initializer_list<NewCalendarItemGeometry::Line*> lines = {
         g.time ? &*g.time : nullptr,   &g.title,    g.projectOrCalendar ? &*g.projectOrCalendar : nullptr,
         g.notes ? &*g.notes : nullptr, &g.duration, g.resizingDuration ? &*g.resizingDuration : nullptr};
     m_lines.resize(lines.size());
     std::size_t slot = 0;
-    for (const auto* line : lines) {
+    for (auto* line : lines) {
         std::optional<LaidOutLine>& laidOut = m_lines[slot++];
         if (!line || line->opacity <= 0)
             continue;
@@ -172,10 +173,17 @@ void NewCalendarItemView::paintEvent(QPaintEvent*)
         // The glow is of the lines as laid out.
         if (laidOut && !laidOut->layout.setHeight(line->rect.height()))
             laidOut->glow = QImage();
-        if (!laidOut)
-            laidOut.emplace(LaidOutLine{
-                line->text, line->style, line->rect.width(),
-                ui::TextLayout(line->text, line->style, line->rect.width(), line->rect.height()), QImage()});
+        if (!laidOut) {
+            // The layout the box was measured with, at its own height, is the one a fresh layout would be.
+            std::shared_ptr<ui::TextLayout> measured = std::exchange(line->measured, {});
+            if (measured)
+                measured->setHeight(line->rect.height());
+            laidOut.emplace(LaidOutLine{line->text, line->style, line->rect.width(),
+                                        measured ? std::move(*measured)
+                                                 : ui::TextLayout(line->text, line->style, line->rect.width(),
+                                                                  line->rect.height()),
+                                        QImage()});
+        }
         modifier.draw(painter, laidOut->layout, line->rect.topLeft(), appearance, line->opacity,
                       &laidOut->glow);
     }
