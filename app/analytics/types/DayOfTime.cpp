@@ -79,7 +79,7 @@ bool usesTwelveHourClock()
     thread_local QString askedFor;
     thread_local bool twelveHour = false;
     const QString locale = QLocale().name();
-    if (askedFor.isEmpty() || locale != askedFor) {
+    if (locale != askedFor) {
         // The locale's preferred hour pattern has the day-period letter only on a 12-hour clock.
         twelveHour = DateFormatter::patternFromTemplate(QStringLiteral("j")).contains(u'a');
         askedFor = locale;
