@@ -42,8 +42,9 @@ struct SessionTask
     QString wrappedName() const { return name.value_or(QString()); }
     QString wrappedNotes() const { return notes.value_or(QString()); }
     SessionTaskType wrappedType() const;
-    QDateTime unwrappedStartDate(const Clock& clock) const { return startDate.value_or(clock.now()); }
-    QDateTime unwrappedEndDate(const Clock& clock) const { return endDate.value_or(clock.now()); }
+    // The clock is read only when the date is missing: reading it looks the time zone up.
+    QDateTime unwrappedStartDate(const Clock& clock) const { return startDate ? *startDate : clock.now(); }
+    QDateTime unwrappedEndDate(const Clock& clock) const { return endDate ? *endDate : clock.now(); }
     // The pause entries of `meta`; none when it is absent or does not decode.
     QList<SessionMeta> metaPauses() const;
     double totalPausesSecond() const;

@@ -100,13 +100,20 @@ DayItem* DayWeekSelector::dayItem(const QDateTime& day) const
 
 void DayWeekSelector::refreshItems()
 {
+    // Read once: each reading of the local date looks the time zone up.
+    const QDate today = m_clock.now().toLocalTime().date();
     for (DayItem* item : dayItems())
-        refresh(item);
+        refresh(item, today);
 }
 
 void DayWeekSelector::refresh(DayItem* item) const
 {
-    const bool isToday = item->day().toLocalTime().date() == m_clock.now().toLocalTime().date();
+    refresh(item, m_clock.now().toLocalTime().date());
+}
+
+void DayWeekSelector::refresh(DayItem* item, const QDate& today) const
+{
+    const bool isToday = item->day().toLocalTime().date() == today;
     item->setState(m_daySlideShow.selectedDate() == item->day(), isToday,
                    m_projectService.mutedPrimaryColor());
 }

@@ -52,6 +52,7 @@ private:
     void pagesChanged();
     void refreshItems();
     void refresh(DayItem* item) const;
+    void refresh(DayItem* item, const QDate& today) const;
 
     ui::Animator& m_animator;
     const Clock& m_clock;

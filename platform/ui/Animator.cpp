@@ -3,7 +3,6 @@
 #include "platform/time/Clock.h"
 #include "platform/ui/AnimationSettings.h"
 
-#include <QDateTime>
 #include <map>
 #include <vector>
 
@@ -12,7 +11,7 @@ namespace kairu::ui {
 struct Animator::Track
 {
     Anim animation;
-    QDateTime start;
+    qint64 startMs = 0; // on the clock's epoch: a local time would look the zone up at every frame
     std::function<void(double)> apply;
     std::function<void()> finished;
 };
@@ -53,8 +52,8 @@ Cancellable Animator::start(const Anim& animation, std::function<void(double)> a
         return {};
     }
     const quint64 id = m_state->nextId++;
-    auto track =
-        std::make_shared<Track>(Track{animation, m_clock.now(), std::move(apply), std::move(finished)});
+    auto track = std::make_shared<Track>(
+        Track{animation, m_clock.nowMSecsSinceEpoch(), std::move(apply), std::move(finished)});
     m_state->tracks.emplace(id, track);
     if (!m_state->frameTimer.isActive())
         m_state->frameTimer = m_scheduler.every(
@@ -69,14 +68,14 @@ Cancellable Animator::start(const Anim& animation, std::function<void(double)> a
 
 void Animator::frame()
 {
-    const QDateTime now = m_clock.now();
+    const qint64 now = m_clock.nowMSecsSinceEpoch();
     // A callback may start, retarget or stop animations: walk a copy and skip what went away meanwhile.
     std::vector<std::pair<quint64, std::shared_ptr<Track>>> due(m_state->tracks.begin(),
                                                                 m_state->tracks.end());
     for (const auto& [id, track] : due) {
         if (!m_state->tracks.contains(id))
             continue;
-        const double elapsed = double(track->start.msecsTo(now)) / 1000;
+        const double elapsed = double(now - track->startMs) / 1000;
         track->apply(track->animation.progress(elapsed));
         if (track->animation.isFinished(elapsed) && m_state->tracks.contains(id)) {
             m_state->remove(id);

@@ -1,5 +1,7 @@
 #include "app/model/breakdown/BreakdownDayWrapper.h"
 
+#include <algorithm>
+
 namespace kairu::breakdown::detail {
 
 QList<std::pair<QDateTime, QDateTime>> splitIntoDays(const QDateTime& start, const QDateTime& end)
@@ -33,6 +35,46 @@ std::pair<QDateTime, QDateTime> window(const QDateTime& startDate, const QDateTi
     if (!byStartOfDay)
         return {startDate, endDate};
     return {startDate.toLocalTime().date().startOfDay(), endDate.toLocalTime().date().startOfDay()};
+}
+
+LocalDays::LocalDays(const QDateTime& lower, const QDateTime& upper, qsizetype enough)
+{
+    const QDate first = lower.date();
+    const qint64 count = first.daysTo(upper.date());
+    if (!lower.isValid() || !upper.isValid() || count < 1 || count > enough)
+        return;
+    m_midnights.reserve(count + 1);
+    m_instants.reserve(count + 1);
+    for (qint64 day = 0; day <= count; ++day) {
+        // As the split makes them, so that the pieces are the same values.
+        m_midnights.append(first.addDays(day).startOfDay());
+        m_instants.push_back(m_midnights.back().toMSecsSinceEpoch());
+    }
+}
+
+std::optional<QList<std::pair<QDateTime, QDateTime>>> LocalDays::split(const QDateTime& start,
+                                                                       const QDateTime& end) const
+{
+    if (m_instants.empty() || !start.isValid() || !end.isValid())
+        return std::nullopt;
+    const qint64 from = start.toMSecsSinceEpoch();
+    const qint64 to = end.toMSecsSinceEpoch();
+    if (to < from || from < m_instants.front() || to >= m_instants.back())
+        return std::nullopt;
+    const auto dayOf = [this](qint64 at) {
+        return std::upper_bound(m_instants.cbegin(), m_instants.cend(), at) - m_instants.cbegin() - 1;
+    };
+    const qsizetype firstDay = dayOf(from);
+    const qsizetype lastDay = dayOf(to);
+    if (firstDay == lastDay)
+        return QList<std::pair<QDateTime, QDateTime>>{{start, end}};
+    QList<std::pair<QDateTime, QDateTime>> pieces;
+    pieces.reserve(lastDay - firstDay + 1);
+    pieces.append({start, m_midnights[firstDay + 1].addSecs(-1)});
+    for (qsizetype day = firstDay + 1; day < lastDay; ++day)
+        pieces.append({m_midnights[day], m_midnights[day + 1].addSecs(-1)});
+    pieces.append({m_midnights[lastDay], end});
+    return pieces;
 }
 
 double overlapSeconds(const QDateTime& start, const QDateTime& end, const QDateTime& pieceStart,

@@ -5,7 +5,9 @@
 
 #include <QDateTime>
 #include <QList>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace kairu {
 
@@ -34,6 +36,26 @@ std::pair<QDateTime, QDateTime> window(const QDateTime& startDate, const QDateTi
 double overlapSeconds(const QDateTime& start, const QDateTime& end, const QDateTime& pieceStart,
                       const QDateTime& pieceEnd);
 
+// The local midnights of a window of whole days with their instants, so that an item lying inside the
+// window is cut into days without a time zone look-up of its own: each look-up reads the zone file's status
+// from disk.
+class LocalDays
+{
+public:
+    LocalDays() = default;
+    // From the window's first midnight to its last; holds none when they are not in order or the window has
+    // more than `enough` days, where working the midnights out would cost more than it saves.
+    LocalDays(const QDateTime& lower, const QDateTime& upper, qsizetype enough);
+
+    // The pieces `splitIntoDays` gives for [start, end] when it lies inside the window; nothing otherwise.
+    std::optional<QList<std::pair<QDateTime, QDateTime>>> split(const QDateTime& start,
+                                                                const QDateTime& end) const;
+
+private:
+    QList<QDateTime> m_midnights;
+    std::vector<qint64> m_instants;
+};
+
 } // namespace breakdown::detail
 
 // Splits every item into day pieces (item after item, day after day) and keeps the pieces that start at or
@@ -47,8 +69,16 @@ QList<BreakdownDayWrapper<T>> toBreakdownDayWrapper(const QList<T>& items, const
     // Compared as instants: a local time is looked up in the time zone at every comparison.
     const QDateTime lower = localLower.toUTC();
     const QDateTime upper = localUpper.toUTC();
+    const breakdown::detail::LocalDays days =
+        byStartOfDay ? breakdown::detail::LocalDays(localLower, localUpper, items.size())
+                     : breakdown::detail::LocalDays();
     QList<BreakdownDayWrapper<T>> out;
     for (const T& item : items) {
+        if (const auto inside = days.split(item.startDate, item.endDate)) {
+            for (const auto& [s, e] : *inside)
+                out.append(BreakdownDayWrapper<T>{s, e, item});
+            continue;
+        }
         for (const auto& [s, e] : breakdown::detail::splitIntoDays(item.startDate, item.endDate))
             if (s >= lower && e < upper)
                 out.append(BreakdownDayWrapper<T>{s, e, item});

@@ -111,6 +111,68 @@ private Q_SLOTS:
                  0);
     }
 
+    // A window of whole days cuts the items lying inside it from its own midnights: the pieces must be the
+    // values the general split gives, down to their time spec, which later reads of the local time rely on.
+    void insideWholeDays_data()
+    {
+        QTest::addColumn<QDateTime>("lower");
+        QTest::addColumn<QDateTime>("upper");
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<QDateTime>("end");
+        QTest::addColumn<int>("count");
+        const QDateTime may2 = local(2024, 5, 2, 12);
+        const QDateTime may3 = local(2024, 5, 3, 12);
+        const QDateTime may5 = local(2024, 5, 5, 12);
+        QTest::newRow("inside one day") << may2 << may3 << local(2024, 5, 2, 9) << local(2024, 5, 2, 10) << 1;
+        QTest::newRow("from the first midnight")
+            << may2 << may3 << local(2024, 5, 2) << local(2024, 5, 2, 1) << 1;
+        QTest::newRow("up to the last second")
+            << may2 << may3 << local(2024, 5, 2, 23) << local(2024, 5, 2, 23, 59, 59) << 1;
+        QTest::newRow("ends at the next midnight")
+            << may2 << may3 << local(2024, 5, 2, 23) << local(2024, 5, 3) << 1;
+        QTest::newRow("utc inside") << may2 << may3 << testing::utc(2024, 5, 2, 7)
+                                    << testing::utc(2024, 5, 2, 8) << 1;
+        QTest::newRow("three days inside")
+            << may2 << may5 << local(2024, 5, 2, 22) << local(2024, 5, 4, 2) << 3;
+        QTest::newRow("ends at a midnight inside")
+            << may2 << may5 << local(2024, 5, 2, 23) << local(2024, 5, 3) << 2;
+        QTest::newRow("utc across midnight")
+            << may2 << may5 << testing::utc(2024, 5, 2, 21, 30) << testing::utc(2024, 5, 2, 22, 30) << 2;
+        QTest::newRow("starts before the window")
+            << may2 << may5 << local(2024, 5, 1, 23) << local(2024, 5, 2, 1) << 1;
+        QTest::newRow("inverted") << may2 << may5 << local(2024, 5, 3, 10) << local(2024, 5, 3, 9) << 0;
+        QTest::newRow("across spring forward")
+            << local(2024, 3, 30) << local(2024, 4, 2) << local(2024, 3, 30, 22) << local(2024, 4, 1, 1) << 3;
+        QTest::newRow("across fall back") << local(2024, 10, 26) << local(2024, 10, 29)
+                                          << local(2024, 10, 26, 23) << local(2024, 10, 28, 1) << 3;
+    }
+    void insideWholeDays()
+    {
+        QFETCH(QDateTime, lower);
+        QFETCH(QDateTime, upper);
+        QFETCH(QDateTime, start);
+        QFETCH(QDateTime, end);
+        QFETCH(int, count);
+        // Many items, so that the window's midnights are worked out.
+        const QList<Item> items(8, Item{start, end});
+        const auto pieces = toBreakdownDayWrapper(items, lower, upper, true);
+        const auto [localLower, localUpper] = breakdown::detail::window(lower, upper, true);
+        QList<std::pair<QDateTime, QDateTime>> expected;
+        for (const auto& [s, e] : breakdown::detail::splitIntoDays(start, end))
+            if (s >= localLower && e < localUpper)
+                expected.append({s, e});
+        QCOMPARE(expected.size(), count);
+        QCOMPARE(pieces.size(), items.size() * count);
+        for (qsizetype i = 0; i < pieces.size(); ++i) {
+            const auto& [s, e] = expected[i % count];
+            QCOMPARE(pieces[i].startDate, s);
+            QCOMPARE(pieces[i].endDate, e);
+            QCOMPARE(pieces[i].startDate.timeSpec(), s.timeSpec());
+            QCOMPARE(pieces[i].endDate.timeSpec(), e.timeSpec());
+            QCOMPARE(pieces[i].startDate.toLocalTime().date(), s.toLocalTime().date());
+        }
+    }
+
     void focusMinusPause_data()
     {
         QTest::addColumn<SessionTaskStruct>("task");
