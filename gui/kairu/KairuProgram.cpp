@@ -13,6 +13,7 @@
 #include "platform/time/Scheduler.h"
 #include "platform/ui/CaretRest.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/FreedMemory.h"
 #include "platform/ui/Paint.h"
 
 #include <QApplication>
@@ -75,6 +76,7 @@ std::unique_ptr<QApplication> makeApplication(int& argc, char** argv)
 
 void prepareApplication(QApplication& application)
 {
+    ui::keepFreedMemoryForReuse();
     // Also what a window without a title shows; a display name would be added to every title.
     QApplication::setApplicationName(QStringLiteral("Kairu"));
     QApplication::setDesktopFileName(AppConstant::bundleIdentifier());

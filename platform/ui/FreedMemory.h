@@ -2,6 +2,11 @@
 
 namespace kairu::ui {
 
+// Keeps the memory a window frees for its next pictures instead of handing it back after each one: a day's
+// picture or a slide's cover, megabytes each, would otherwise be mapped afresh every time and fault in page
+// by page, which on some machines costs more than painting it. Before anything large is allocated.
+void keepFreedMemoryForReuse();
+
 // Hands the pages the heap has freed back to the system. The allocator keeps them for reuse otherwise, so
 // memory taken while a window was shown stays counted against an app that sits in the tray for hours.
 void returnFreedMemory();
