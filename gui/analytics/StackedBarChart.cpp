@@ -135,7 +135,9 @@ void drawDottedLine(QPainter& painter, double left, double top, double width, co
         QPixmapCache::insert(key, line);
     }
     painter.resetTransform();
-    painter.drawPixmap(QPointF(whole) / ratio, line);
+    // What is left of the device transform is the device's own: its pixel ratio, and the offset of a widget
+    // drawn through another's painter.
+    painter.drawPixmap(painter.deviceTransform().inverted().map(QPointF(whole)), line);
     painter.restore();
 }
 

@@ -3,6 +3,7 @@
 #include "app/model/Localization.h"
 #include "gui/analytics/StackedBarChart.h"
 #include "platform/ui/Anim.h"
+#include "platform/ui/Layer.h"
 #include "platform/ui/Theme.h"
 #include "viewtest/ViewTest.h"
 
@@ -101,6 +102,7 @@ private Q_SLOTS:
         QVERIFY(installTranslations(*QCoreApplication::instance()));
     }
     void bandsStackFirstSeriesOnTop();
+    void averageLineStandsAtTheAverage_data();
     void averageLineStandsAtTheAverage();
     void sheen_data();
     void sheen();
@@ -153,18 +155,34 @@ void TestStackedBarChart::bandsStackFirstSeriesOnTop()
     QVERIFY(!colorsMatch(image.pixelColor(x, int(plot.top()) - 3), accent, 6));
 }
 
+void TestStackedBarChart::averageLineStandsAtTheAverage_data()
+{
+    QTest::addColumn<bool>("inMaskedCard");
+    QTest::newRow("alone") << false;
+    // Drawn through the card's painter, which puts the chart's origin elsewhere on the device.
+    QTest::newRow("in a masked card") << true;
+}
+
 void TestStackedBarChart::averageLineStandsAtTheAverage()
 {
+    QFETCH(bool, inMaskedCard);
     test::VirtualAnimator time;
     // Average 2,700 s of a two-hour top: the line at 0.375 of the plot, over the empty day's background.
-    StackedBarChart chart(time.animator, StackedBarChartData({series({3600, 1800, 0}, red)}, 0, std::nullopt,
-                                                             {}, false, false));
-    chart.resize(200, 240);
-    const QImage image = grabView(chart, Appearance::light);
-    const QRectF plot = stackedBarChartPlot(QRectF(chart.rect()), false, false);
+    QWidget card;
+    card.resize(260, 400);
+    auto* chart = new StackedBarChart(time.animator, StackedBarChartData({series({3600, 1800, 0}, red)}, 0,
+                                                                         std::nullopt, {}, false, false));
+    chart->setParent(inMaskedCard ? &card : nullptr);
+    std::unique_ptr<StackedBarChart> alone(inMaskedCard ? nullptr : chart);
+    chart->setGeometry(30, 80, 200, 240);
+    if (inMaskedCard)
+        ui::layer(&card)->setMask(ui::LayerMask::roundedRect(12));
+    const QImage image = inMaskedCard ? grabView(card, Appearance::light).copy(chart->geometry())
+                                      : grabView(*chart, Appearance::light);
+    const QRectF plot = stackedBarChartPlot(QRectF(chart->rect()), false, false);
     const QRectF emptyDay = stackedBarChartSlot(plot, 2, 3, 4);
     const double expected = plot.bottom() - 2 - 0.375 * plot.height(); // the line frame's top
-    const QColor line = ui::color(DSMutedForeground(), &chart);
+    const QColor line = ui::color(DSMutedForeground(), chart);
     // The dashes are 4 on, 4 off: look along a stretch of the empty day's column.
     const QRect band(int(emptyDay.left()) + 4, int(plot.top()), int(emptyDay.width()) - 8,
                      int(plot.height()));
