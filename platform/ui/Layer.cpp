@@ -263,6 +263,8 @@ void Layer::draw(QPainter* painter)
     const double extent = blurExtent(m_state.blurRadius);
     QRect padded = widgetRect.adjusted(-extent, -extent, extent, extent).toAlignedRect();
     QRegion part;
+    const QPaintDevice* device = painter->device();
+    const qreal ratio = device ? device->devicePixelRatio() : owner->devicePixelRatio();
     // A picture laid 1:1 on whole pixels needs only what the toolkit repaints: a row ticked in a long masked
     // card makes a picture of that row, not of the whole card.
     if (extent == 0 && m_state.scale == 1 && m_state.offset.isNull()) {
@@ -270,10 +272,49 @@ void Layer::draw(QPainter* painter)
             part = repaintedPart(*painter, *at) & padded;
             if (!part.isEmpty())
                 padded = part.boundingRect();
+            if (drawMaskedAroundKeptRows(*painter, *owner, *at, part.isEmpty() ? QRegion(padded) : part,
+                                         ratio))
+                return;
         }
     }
-    const QPaintDevice* device = painter->device();
-    const qreal ratio = device ? device->devicePixelRatio() : owner->devicePixelRatio();
+    drawPicture(*painter, *owner, padded, part, ratio, true);
+}
+
+bool Layer::drawMaskedAroundKeptRows(QPainter& painter, QWidget& owner, const QPoint& at, const QRegion& part,
+                                     qreal ratio)
+{
+    // Only a mask between the widget and the painter, on whole pixels: the rows it keeps whole show exactly
+    // what the widget draws there, straight on the device, and only the rows it cuts need a picture. A
+    // scroll view's faded edges would otherwise make a picture of the whole view at each repaint.
+    const int wholeRatio = int(ratio);
+    if (m_state.mask.isNone() || m_state.saturation != 1 || m_state.opacity < 1 || painter.opacity() < 1 ||
+        wholeRatio != ratio || wholeRatio < 1)
+        return false;
+    const QRect widgetRect = owner.rect();
+    const auto [top, bottom] = m_state.mask.keptRows(widgetRect, wholeRatio);
+    if (bottom <= top)
+        return false;
+    const QRect kept(widgetRect.left(), top, widgetRect.width(), bottom - top);
+    paintUnderlay(painter, QRectF(widgetRect));
+    if (const QRegion straight = part & kept; !straight.isEmpty()) {
+        painter.save();
+        painter.resetTransform();
+        renderThrough(owner, painter, at, straight);
+        painter.restore();
+    }
+    // The cut rows above and below, each a picture of its own.
+    const QRect above(widgetRect.left(), widgetRect.top(), widgetRect.width(), top - widgetRect.top());
+    const QRect below(widgetRect.left(), bottom, widgetRect.width(), widgetRect.bottom() + 1 - bottom);
+    for (const QRect& band : {above, below})
+        if (const QRegion piece = part & band; !piece.isEmpty())
+            drawPicture(painter, owner, piece.boundingRect(), piece, ratio, false);
+    return true;
+}
+
+void Layer::drawPicture(QPainter& painter, QWidget& owner, const QRect& padded, const QRegion& part,
+                        qreal ratio, bool withUnderlay)
+{
+    const QRectF widgetRect(owner.rect());
     QImage image(padded.size() * ratio, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return;
@@ -281,19 +322,20 @@ void Layer::draw(QPainter* painter)
     image.fill(Qt::transparent);
     {
         QPainter picture(&image);
-        renderThrough(*owner, picture, -padded.topLeft(), part);
+        renderThrough(owner, picture, -padded.topLeft(), part);
     }
     multiplySaturation(image, m_state.saturation);
     m_state.mask.apply(image, padded.topLeft(), widgetRect);
     gaussianBlur(image, blurSigma(m_state.blurRadius) * ratio);
 
-    painter->save();
-    painter->setOpacity(painter->opacity() * std::min(1.0, m_state.opacity));
-    painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    painter->setTransform(layerTransform(widgetRect, m_state.scale, m_state.offset), true);
-    paintUnderlay(*painter, widgetRect);
-    drawImageOnThisThread(*painter, QPointF(padded.topLeft()), image);
-    painter->restore();
+    painter.save();
+    painter.setOpacity(painter.opacity() * std::min(1.0, m_state.opacity));
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setTransform(layerTransform(widgetRect, m_state.scale, m_state.offset), true);
+    if (withUnderlay)
+        paintUnderlay(painter, widgetRect);
+    drawImageOnThisThread(painter, QPointF(padded.topLeft()), image);
+    painter.restore();
 }
 
 Layer* layer(QWidget* widget)

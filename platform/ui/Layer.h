@@ -7,6 +7,7 @@
 #include <QPointF>
 #include <functional>
 
+class QRegion;
 class QWidget;
 
 namespace kairu::ui {
@@ -71,6 +72,13 @@ private:
     // The widget the layer is installed on; none for a layer made on its own.
     QWidget* widget() const;
     void paintUnderlay(QPainter& painter, const QRectF& widgetRect) const;
+    // Draws the masked widget as its rows kept whole and pictures of the rows around them; false when the
+    // layer does more than mask it, or on a device of a part pixel ratio.
+    bool drawMaskedAroundKeptRows(QPainter& painter, QWidget& owner, const QPoint& at, const QRegion& part,
+                                  qreal ratio);
+    // A picture of `part` of the widget (all of `padded` when empty) through everything the layer does.
+    void drawPicture(QPainter& painter, QWidget& owner, const QRect& padded, const QRegion& part, qreal ratio,
+                     bool withUnderlay);
 
     LayerState m_state;
     LayerUnderlay m_underlay;

@@ -16,14 +16,6 @@ namespace {
 
 // A scrolling list repaints its faded edges at every step with the same mask: its alpha is kept, by what
 // decides every pixel of it, for the shapes whose description is short. Painting happens on the GUI thread.
-// A mask's alpha and the rows of it that keep every pixel whole, which multiplying in leaves as they are.
-struct MaskAlpha
-{
-    QImage alpha;
-    int opaqueFrom = 0;
-    int opaqueTo = 0;
-};
-
 QCache<QString, MaskAlpha>& alphaCache()
 {
     static QCache<QString, MaskAlpha> cache(32 * 1024); // KiB of pixels
@@ -68,16 +60,17 @@ void multiplyRows(QImage& image, const QImage& alpha, int from, int to)
 }
 
 std::optional<QString> alphaKey(LayerMask::Kind kind, double radius, const QGradientStops& stops,
-                                const QImage& image, const QPointF& imageOrigin, const QRectF& widgetRect)
+                                const QSize& size, double ratio, const QPointF& imageOrigin,
+                                const QRectF& widgetRect)
 {
     if (kind != LayerMask::Kind::VerticalGradient && kind != LayerMask::Kind::RoundedRect)
         return std::nullopt;
     QString key = QStringLiteral("%1|%2|%3x%4@%5|%6,%7|%8,%9,%10,%11")
                       .arg(int(kind))
                       .arg(radius)
-                      .arg(image.width())
-                      .arg(image.height())
-                      .arg(image.devicePixelRatio())
+                      .arg(size.width())
+                      .arg(size.height())
+                      .arg(ratio)
                       .arg(imageOrigin.x())
                       .arg(imageOrigin.y())
                       .arg(widgetRect.x())
@@ -140,22 +133,18 @@ LayerMask LayerMask::verticalGradient(QGradientStops stops)
     return mask;
 }
 
-void LayerMask::apply(QImage& image, const QPointF& imageOrigin, const QRectF& widgetRect) const
+// The mask's alpha over an image of `size` pixels at `ratio` showing the widget's `widgetRect` with
+// `imageOrigin` at its top left, drawn apart so that antialiased edges stay soft; kept when its description
+// is short.
+MaskAlpha LayerMask::alphaOver(const QSize& size, double ratio, const QPointF& imageOrigin,
+                               const QRectF& widgetRect) const
 {
-    if (m_kind == Kind::None)
-        return;
     QPainterPath keep;
     QBrush brush(Qt::black);
     switch (m_kind) {
     case Kind::None:
-        return;
+        return {};
     case Kind::RoundedRect:
-        // A part of a long card away from its corners, which is what scrolling it repaints, keeps every
-        // pixel.
-        if (keepsWhole(widgetRect, m_radius,
-                       QRectF(imageOrigin, QSizeF(image.size()) / image.devicePixelRatio()),
-                       image.devicePixelRatio()))
-            return;
         keep = continuousRoundedRect(widgetRect, m_radius);
         break;
     case Kind::Path:
@@ -169,29 +158,61 @@ void LayerMask::apply(QImage& image, const QPointF& imageOrigin, const QRectF& w
         break;
     }
     }
-    // The mask's alpha, drawn apart and then multiplied in, so antialiased edges stay soft.
-    const std::optional<QString> key = alphaKey(m_kind, m_radius, m_stops, image, imageOrigin, widgetRect);
-    const MaskAlpha* cached = key ? alphaCache().object(*key) : nullptr;
-    MaskAlpha made;
-    if (!cached) {
-        QImage alpha(image.size(), QImage::Format_ARGB32_Premultiplied);
-        alpha.setDevicePixelRatio(image.devicePixelRatio());
-        alpha.fill(Qt::transparent);
-        {
-            QPainter painter(&alpha);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.translate(-imageOrigin);
-            painter.fillPath(keep, brush);
-        }
-        made = withOpaqueRows(std::move(alpha));
-        if (key)
-            alphaCache().insert(*key, new MaskAlpha(made),
-                                std::max<qsizetype>(1, made.alpha.sizeInBytes() / 1024));
+    const std::optional<QString> key =
+        alphaKey(m_kind, m_radius, m_stops, size, ratio, imageOrigin, widgetRect);
+    if (const MaskAlpha* cached = key ? alphaCache().object(*key) : nullptr)
+        return *cached;
+    QImage alpha(size, QImage::Format_ARGB32_Premultiplied);
+    alpha.setDevicePixelRatio(ratio);
+    alpha.fill(Qt::transparent);
+    {
+        QPainter painter(&alpha);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(-imageOrigin);
+        painter.fillPath(keep, brush);
     }
-    const MaskAlpha& mask = cached ? *cached : made;
+    MaskAlpha made = withOpaqueRows(std::move(alpha));
+    if (key)
+        alphaCache().insert(*key, new MaskAlpha(made),
+                            std::max<qsizetype>(1, made.alpha.sizeInBytes() / 1024));
+    return made;
+}
+
+void LayerMask::apply(QImage& image, const QPointF& imageOrigin, const QRectF& widgetRect) const
+{
+    if (m_kind == Kind::None)
+        return;
+    // A part of a long card away from its corners, which is what scrolling it repaints, keeps every pixel.
+    if (m_kind == Kind::RoundedRect &&
+        keepsWhole(widgetRect, m_radius, QRectF(imageOrigin, QSizeF(image.size()) / image.devicePixelRatio()),
+                   image.devicePixelRatio()))
+        return;
+    const MaskAlpha mask = alphaOver(image.size(), image.devicePixelRatio(), imageOrigin, widgetRect);
     // Opaque rows keep the picture as it is: only the rest is multiplied.
     multiplyRows(image, mask.alpha, 0, mask.opaqueFrom);
     multiplyRows(image, mask.alpha, std::max(mask.opaqueFrom, mask.opaqueTo), image.height());
+}
+
+std::pair<int, int> LayerMask::keptRows(const QRect& widgetRect, int ratio) const
+{
+    if (m_kind == Kind::RoundedRect) {
+        // The rows clear of the corners, as for a part of a long card: its straight edges lie between pixels.
+        const double shown =
+            std::clamp(m_radius, 0.0, std::min(widgetRect.width(), widgetRect.height()) / 2.0);
+        const int corner = int(std::ceil(shown)) + 1;
+        if (widgetRect.height() <= 2 * corner)
+            return {};
+        return {widgetRect.top() + corner, widgetRect.top() + widgetRect.height() - corner};
+    }
+    if (m_kind != Kind::VerticalGradient)
+        return {};
+    const MaskAlpha mask = alphaOver(widgetRect.size() * ratio, ratio, widgetRect.topLeft(), widgetRect);
+    // Whole points only, so that the rows on either side are pictures of their own on whole pixels.
+    const int top = (mask.opaqueFrom + ratio - 1) / ratio;
+    const int bottom = mask.opaqueTo / ratio;
+    if (bottom <= top)
+        return {};
+    return {widgetRect.top() + top, widgetRect.top() + bottom};
 }
 
 } // namespace kairu::ui

@@ -14,6 +14,7 @@ using namespace kairu;
 using namespace kairu::ui;
 
 Q_DECLARE_METATYPE(kairu::ui::LayerState)
+Q_DECLARE_METATYPE(kairu::ui::LayerMask)
 
 namespace {
 
@@ -75,6 +76,41 @@ QImage render(const LayerState& state, bool leftHalfOnly = false)
     return image;
 }
 
+// Opaque and translucent fills, an antialiased ellipse and text: what a scroll view's content draws.
+class Scene final : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        for (int y = 0; y < height(); y += 20)
+            painter.fillRect(QRect(4, y + 2, width() - 8, 14), QColor(40, 90 + y % 120, 200));
+        painter.fillRect(QRectF(10.5, 5.25, 60, height() - 10), QColor(200, 30, 30, 120));
+        painter.setBrush(QColor(250, 200, 30, 160));
+        painter.drawEllipse(QRectF(20.3, 30.7, 55, height() - 60));
+        painter.setPen(Qt::black);
+        painter.drawText(QRectF(0, 0, width(), height()), Qt::AlignCenter, QStringLiteral("Kept rows"));
+    }
+};
+
+// The largest difference of any channel of any pixel; the images the same size.
+int largestDifference(const QImage& a, const QImage& b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            largest = std::max({largest, qAbs(qRed(p) - qRed(q)), qAbs(qGreen(p) - qGreen(q)),
+                                qAbs(qBlue(p) - qBlue(q)), qAbs(qAlpha(p) - qAlpha(q))});
+        }
+    return largest;
+}
+
 LayerState with(auto change)
 {
     LayerState state;
@@ -101,6 +137,8 @@ private Q_SLOTS:
     void roundedMaskOverAnyPart();
     void fadeLikeAWholeAlpha_data();
     void fadeLikeAWholeAlpha();
+    void maskedLikeAWholePicture_data();
+    void maskedLikeAWholePicture();
 };
 
 void TestLayer::pixels_data()
@@ -382,6 +420,71 @@ void TestLayer::fadeLikeAWholeAlpha()
         LayerMask::verticalGradient(stops).apply(image, origin, widgetRect);
         QCOMPARE(image, expected);
     }
+}
+
+void TestLayer::maskedLikeAWholePicture_data()
+{
+    QTest::addColumn<LayerMask>("mask");
+    QTest::addColumn<QRect>("patch"); // in the scene; a child that changes after the first paint
+    const LayerMask fades = LayerMask::verticalGradient(
+        {{0, Qt::transparent}, {0.15, Qt::black}, {0.85, Qt::black}, {1, Qt::transparent}});
+    QTest::newRow("faded edges") << fades << QRect();
+    QTest::newRow("faded edges, a repaint in the kept rows") << fades << QRect(20, 60, 40, 30);
+    QTest::newRow("faded edges, a repaint in a fade") << fades << QRect(20, 2, 40, 12);
+    QTest::newRow("faded edges, a repaint across both") << fades << QRect(0, 10, 90, 170);
+    QTest::newRow("rounded corners") << LayerMask::roundedRect(14) << QRect();
+    QTest::newRow("rounded corners, a repaint of the corner rows")
+        << LayerMask::roundedRect(14) << QRect(0, 0, 90, 20);
+    QTest::newRow("fade without kept rows")
+        << LayerMask::verticalGradient({{0, Qt::transparent}, {1, Qt::black}}) << QRect();
+}
+
+// A masked widget looks as the picture of it with the mask's alpha multiplied in, laid over what is beneath,
+// also where only a part of it repaints: the rows the mask keeps whole may be drawn straight. Translucent
+// paint blended straight onto the backdrop rounds once where the picture rounds twice: a level or two.
+void TestLayer::maskedLikeAWholePicture()
+{
+    QFETCH(LayerMask, mask);
+    QFETCH(QRect, patch);
+    QWidget window;
+    makeWhite(window);
+    window.resize(120, 240);
+    auto* scene = new Scene(&window);
+    scene->setGeometry(10, 20, 90, 200);
+    Patch* child = patch.isEmpty() ? nullptr : new Patch(scene, QColor(30, 160, 60, 140));
+    if (child)
+        child->setGeometry(patch);
+    layer(scene)->setMask(mask);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto onScreen = [&window] {
+        return window.screen()
+            ->grabWindow(window.winId())
+            .toImage()
+            .convertToFormat(QImage::Format_ARGB32_Premultiplied)
+            .copy(QRect(QPoint(), window.size()));
+    };
+    const QColor changed(90, 20, 160, 170);
+    const auto expected = [&](QColor patchColour) {
+        Scene copy;
+        copy.resize(scene->size());
+        if (child)
+            (new Patch(&copy, patchColour))->setGeometry(patch);
+        QImage picture(copy.size(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        copy.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+        mask.apply(picture, QPointF(0, 0), QRectF(copy.rect()));
+        QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter(&image).drawImage(scene->pos(), picture);
+        return image;
+    };
+    QVERIFY2(largestDifference(onScreen(), expected(QColor(30, 160, 60, 140))) <= 2,
+             qPrintable(QString::number(largestDifference(onScreen(), expected(QColor(30, 160, 60, 140))))));
+    if (!child)
+        return;
+    child->setColour(changed);
+    QTRY_VERIFY(largestDifference(onScreen(), expected(changed)) <= 2);
 }
 
 QTEST_MAIN(TestLayer)
