@@ -50,26 +50,56 @@ public:
     {
         // Laid out first, as it would be before it painted on screen.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        m_pictures.push_back({page, page->grab()});
+        const qreal ratio = page->devicePixelRatio();
+        QPixmap pixmap = spareOf(pixelSize(page->size(), ratio), ratio);
+        // As QWidget::grab() paints it: pages that paint all of their area leave nothing of the fill.
+        pixmap.fill(Qt::transparent);
+        page->render(&pixmap, QPoint(), QRegion(page->rect()),
+                     QWidget::DrawWindowBackground | QWidget::DrawChildren | QWidget::IgnoreMask);
+        m_pictures.push_back({page, std::move(pixmap)});
         page->setUpdatesEnabled(false);
     }
 
     // Lets go of the pictures of pages that are gone.
     void keepOnly(const QList<Page>& pages)
     {
-        std::erase_if(m_pictures, [&pages](const Picture& picture) {
-            return std::none_of(pages.cbegin(), pages.cend(),
-                                [&picture](const Page& page) { return page.widget == picture.page; });
-        });
+        const auto gone =
+            std::stable_partition(m_pictures.begin(), m_pictures.end(), [&pages](const Picture& p) {
+                return std::any_of(pages.cbegin(), pages.cend(),
+                                   [&p](const Page& page) { return page.widget == p.page; });
+            });
+        for (auto picture = gone; picture != m_pictures.end(); ++picture)
+            keepSpare(std::move(picture->pixmap));
+        m_pictures.erase(gone, m_pictures.end());
     }
 
     void clear()
     {
-        for (const Picture& picture : m_pictures)
+        for (Picture& picture : m_pictures) {
             if (picture.page)
                 picture.page->setUpdatesEnabled(true);
+            keepSpare(std::move(picture.pixmap));
+        }
         m_pictures.clear();
     }
+
+    // Readies one more picture for the next slide at `size` and `ratio`, its memory touched now: a slide that
+    // made it new would wait for the system to hand over every page of it, which on some machines takes
+    // longer than painting it. Whether another is missing.
+    bool prepare(const QSize& size, qreal ratio)
+    {
+        const QSize pixels = pixelSize(size, ratio);
+        std::erase_if(m_spare, [&](const QPixmap& spare) { return !fits(spare, pixels, ratio); });
+        if (m_spare.size() < keptSpares) {
+            QPixmap spare(pixels);
+            spare.setDevicePixelRatio(ratio);
+            spare.fill(Qt::transparent);
+            m_spare.push_back(std::move(spare));
+        }
+        return m_spare.size() < keptSpares;
+    }
+
+    void dropSpares() { m_spare.clear(); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -86,7 +116,38 @@ private:
         QPointer<QWidget> page;
         QPixmap pixmap;
     };
+
+    // A slide shows two pages at most.
+    static constexpr std::size_t keptSpares = 2;
+
+    static QSize pixelSize(const QSize& size, qreal ratio) { return (QSizeF(size) * ratio).toSize(); }
+    static bool fits(const QPixmap& pixmap, const QSize& pixels, qreal ratio)
+    {
+        return pixmap.size() == pixels && pixmap.devicePixelRatio() == ratio;
+    }
+
+    QPixmap spareOf(const QSize& pixels, qreal ratio)
+    {
+        const auto spare = std::find_if(m_spare.begin(), m_spare.end(),
+                                        [&](const QPixmap& kept) { return fits(kept, pixels, ratio); });
+        if (spare == m_spare.end()) {
+            QPixmap made(pixels);
+            made.setDevicePixelRatio(ratio);
+            return made;
+        }
+        QPixmap taken = std::move(*spare);
+        m_spare.erase(spare);
+        return taken;
+    }
+
+    void keepSpare(QPixmap pixmap)
+    {
+        if (!pixmap.isNull() && m_spare.size() < keptSpares)
+            m_spare.push_back(std::move(pixmap));
+    }
+
     std::vector<Picture> m_pictures;
+    std::vector<QPixmap> m_spare;
 };
 
 int pageAfterDrag(int startIndex, int pageCount, qreal travel, qreal width, qreal speed)
@@ -250,7 +311,7 @@ void PagedView::coverPages()
     if (!isVisible())
         return;
     if (!m_cover)
-        m_cover = new Cover(this);
+        makeCover();
     m_cover->keepOnly(m_pages);
     for (const Page& page : std::as_const(m_pages))
         if (page.widget->geometry().intersects(rect()) && !m_cover->has(page.widget))
@@ -326,6 +387,45 @@ void PagedView::resizeEvent(QResizeEvent*)
     if (m_cover)
         m_cover->clear();
     layoutPages();
+    requestPictureMemory();
+}
+
+void PagedView::showEvent(QShowEvent*)
+{
+    requestPictureMemory();
+}
+
+void PagedView::hideEvent(QHideEvent*)
+{
+    if (m_cover)
+        m_cover->dropSpares();
+}
+
+void PagedView::requestPictureMemory()
+{
+    if (!m_slidesFromPictures || !isVisible() || m_picturesRequested)
+        return;
+    m_picturesRequested = true;
+    // A turn later: the window shows first.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_picturesRequested = false;
+            if (!isVisible())
+                return;
+            if (!m_cover)
+                makeCover();
+            // One picture a turn, each a few milliseconds of filling.
+            if (m_cover->prepare(size(), devicePixelRatio()))
+                requestPictureMemory();
+        },
+        Qt::QueuedConnection);
+}
+
+void PagedView::makeCover()
+{
+    m_cover = new Cover(this);
+    m_cover->hide();
 }
 
 bool PagedView::eventFilter(QObject* watched, QEvent* event)

@@ -85,6 +85,8 @@ protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -125,6 +127,9 @@ private:
     // The pictures of the pages on show, taken where missing; the cover over the pages follows them.
     void coverPages();
     void uncover();
+    void makeCover();
+    // Readies the memory of the next slide's pictures a turn later, while the view shows.
+    void requestPictureMemory();
 
     bool press(QWidget* target, QMouseEvent* event);
     bool move(QMouseEvent* event);
@@ -148,6 +153,7 @@ private:
     Cancellable m_slide;
     bool m_slidesFromPictures = false;
     bool m_covering = false;
+    bool m_picturesRequested = false; // a preparation is on its way
     // Over the pages while a slide shows their pictures; made on first use.
     Cover* m_cover = nullptr;
     bool m_positionMovedAnimated = false;

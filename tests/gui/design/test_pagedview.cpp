@@ -171,6 +171,7 @@ private Q_SLOTS:
     void scrollTurnsOnePage();
     void takesNoFocus();
     void slidesFromPicturesLookAsThePages();
+    void picturesFollowTheViewsSize();
     void slideFromPicturesPaintsNoPage_data();
     void slideFromPicturesPaintsNoPage();
 };
@@ -507,6 +508,33 @@ void TestPagedView::slidesFromPicturesLookAsThePages()
     pictures.drag(QPoint(40, 50), -150, 300);
     pictures.advance(50ms);
     QVERIFY(!pictures.view->isShowingPictures());
+}
+
+// The memory of a slide's pictures is kept for the next slides: a slide after the view grew still shows
+// the pages as they are, at their new size, and nothing of the pictures before.
+void TestPagedView::picturesFollowTheViewsSize()
+{
+    PagerFixture pictures;
+    PagerFixture live;
+    pictures.view->setSlidesFromPictures(true);
+    for (PagerFixture* f : {&pictures, &live}) {
+        f->view->resize(230, 44);
+        QVERIFY(f->host.showExposed());
+    }
+    for (const QSize size : {QSize(230, 44), QSize(280, 60)}) {
+        for (PagerFixture* f : {&pictures, &live}) {
+            f->view->resize(size);
+            // The pictures' memory is readied a turn after the view takes its size.
+            QCoreApplication::processEvents();
+            f->position.next();
+            f->settle();
+            f->advance(100ms);
+        }
+        QVERIFY(pictures.view->isShowingPictures());
+        QCOMPARE(grabView(pictures.host, Appearance::light), grabView(live.host, Appearance::light));
+        for (PagerFixture* f : {&pictures, &live})
+            f->advance(1s);
+    }
 }
 
 void TestPagedView::slideFromPicturesPaintsNoPage_data()
