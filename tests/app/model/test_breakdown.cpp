@@ -112,7 +112,8 @@ private Q_SLOTS:
     }
 
     // A window of whole days cuts the items lying inside it from its own midnights: the pieces must be the
-    // values the general split gives, down to their time spec, which later reads of the local time rely on.
+    // values the general split gives, down to whether each is a local or a UTC time, which later reads of
+    // the local time rely on.
     void insideWholeDays_data()
     {
         QTest::addColumn<QDateTime>("lower");
@@ -167,8 +168,9 @@ private Q_SLOTS:
             const auto& [s, e] = expected[i % count];
             QCOMPARE(pieces[i].startDate, s);
             QCOMPARE(pieces[i].endDate, e);
-            QCOMPARE(pieces[i].startDate.timeSpec(), s.timeSpec());
-            QCOMPARE(pieces[i].endDate.timeSpec(), e.timeSpec());
+            // Written out, a UTC time ends in "Z" and a local one in nothing.
+            QCOMPARE(pieces[i].startDate.toString(Qt::ISODateWithMs), s.toString(Qt::ISODateWithMs));
+            QCOMPARE(pieces[i].endDate.toString(Qt::ISODateWithMs), e.toString(Qt::ISODateWithMs));
             QCOMPARE(pieces[i].startDate.toLocalTime().date(), s.toLocalTime().date());
         }
     }
