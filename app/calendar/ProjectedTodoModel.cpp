@@ -10,6 +10,7 @@
 #include "platform/time/Clock.h"
 
 #include <QLocale>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -63,6 +64,13 @@ void ProjectedTodoModel::armRefresh()
     static constexpr qint64 tickAllowance = 1'250;
     const bool ticking = m_sessionMachineService.countdownTimer().isTicking();
     if (!ticking) {
+        if (m_watchers == 0) {
+            // Nothing shows the blocks: a change of state or of the todos still recomputes them, and the
+            // next watcher catches up on the refreshes missed.
+            m_timer.cancel();
+            m_armedForTicks = false;
+            return;
+        }
         // Idle, the refresh runs on the quarter-minute tick the calendar views share.
         if (m_armedForTicks || !m_timer.isActive())
             m_timer = m_scheduler.everyAligned(REFRESH_INTERVAL, [this] { refreshIfDue(); });
@@ -82,6 +90,16 @@ void ProjectedTodoModel::countdownChanged()
         refreshIfDue();
     else if (ticking != m_armedForTicks)
         armRefresh();
+}
+
+Cancellable ProjectedTodoModel::watch()
+{
+    if (++m_watchers == 1)
+        refreshIfDue();
+    return Cancellable([model = QPointer<ProjectedTodoModel>(this)] {
+        if (model && --model->m_watchers == 0)
+            model->armRefresh();
+    });
 }
 
 QDateTime ProjectedTodoModel::projectedEndDate() const

@@ -20,7 +20,9 @@ class TodoSortableList;
 // state, of the todo list and of the active categories, and every 15 seconds. The todo page shows the end
 // of the last block and the day calendar draws the blocks, both from the one list, so they never disagree.
 // While the countdown ticks, the 15-second refresh rides on its first tick at or after the refresh is due,
-// so a running session wakes the app once a second rather than once more every 15 seconds.
+// so a running session wakes the app once a second rather than once more every 15 seconds. With no
+// countdown ticking it runs only while some view that shows the blocks watches them: a closed window
+// leaves the app asleep, and the first watcher finds the blocks brought up to date.
 // GUI thread only.
 class ProjectedTodoModel : public QObject
 {
@@ -45,6 +47,9 @@ public:
     QString projectedDisplayedEndDate() const;
     void invalidateTodoCalendars();
 
+    // Held by a view while it shows the blocks; the watch ends when the handle goes, even after the model.
+    [[nodiscard]] Cancellable watch();
+
 Q_SIGNALS:
     // The blocks were computed again.
     void changed();
@@ -67,6 +72,7 @@ private:
     // Whether the timer was armed to leave the refresh to the countdown's tick; else it is the shared
     // quarter-minute tick, once armed.
     bool m_armedForTicks = false;
+    int m_watchers = 0;
 };
 
 } // namespace kairu

@@ -43,6 +43,18 @@ ProjectedTodoCalendar::ProjectedTodoCalendar(ProjectedTodoModel& model,
             qOverload<>(&QWidget::update));
 }
 
+void ProjectedTodoCalendar::showEvent(QShowEvent* event)
+{
+    m_watching = m_model.watch();
+    QWidget::showEvent(event);
+}
+
+void ProjectedTodoCalendar::hideEvent(QHideEvent* event)
+{
+    m_watching.cancel();
+    QWidget::hideEvent(event);
+}
+
 QList<NewCalendarItemModel> ProjectedTodoCalendar::calculatedTodoCalendars() const
 {
     QList<NewCalendarItemModel> blocks = m_model.calculatedTodoCalendars();

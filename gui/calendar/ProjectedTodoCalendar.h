@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/calendar/types/NewCalendarItemModel.h"
+#include "platform/time/Scheduler.h"
 
 #include <QList>
 #include <QWidget>
@@ -30,10 +31,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     ProjectedTodoModel& m_model;
     CalendarStateManager& m_calendarStateManager;
+    // Keeps the model's blocks moving with the clock while they show.
+    Cancellable m_watching;
 };
 
 } // namespace kairu

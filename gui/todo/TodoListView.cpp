@@ -196,9 +196,16 @@ void TodoListView::paintEvent(QPaintEvent*)
 
 void TodoListView::showEvent(QShowEvent* event)
 {
+    m_watchingProjection = m_context.services().projectedTodoModel.watch();
     QWidget::showEvent(event);
     // Each showing of the page reads the todos again, after the show.
     QMetaObject::invokeMethod(m_vm, &TodoViewModel::loadTodos, Qt::QueuedConnection);
+}
+
+void TodoListView::hideEvent(QHideEvent* event)
+{
+    m_watchingProjection.cancel();
+    QWidget::hideEvent(event);
 }
 
 void TodoListView::refresh()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/model/todo/TodoStruct.h"
+#include "platform/time/Scheduler.h"
 
 #include <QList>
 #include <QWidget>
@@ -65,6 +66,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void buildHeader(QVBoxLayout* column);
@@ -83,6 +85,8 @@ private:
     QVBoxLayout* m_rowsLayout = nullptr;
     QList<TodoListRow*> m_rows;
     QList<QPushButton*> m_keys;
+    // Keeps the projected end time moving with the clock while the page shows.
+    Cancellable m_watchingProjection;
 };
 
 } // namespace kairu

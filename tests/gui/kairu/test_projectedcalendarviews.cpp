@@ -90,6 +90,7 @@ private Q_SLOTS:
     void repaintsOnlyOnTicks_data();
     void repaintsOnlyOnTicks();
     void timerTicksOnlyWhileShown();
+    void todoBlocksMoveOnlyWhileShown();
     void screenshots_data();
     void screenshots();
 
@@ -329,6 +330,27 @@ void TestProjectedCalendarViews::repaintsOnlyOnTicks()
 }
 
 // The timer block's clock moves every 15 seconds while shown; hidden, it stops and moves no more.
+// The todo blocks follow the clock while they show; hidden, they leave the app asleep and catch up on
+// showing.
+void TestProjectedCalendarViews::todoBlocksMoveOnlyWhileShown()
+{
+    setTodosEnabled(true);
+    app().todoSortableList().setItems({todo(u"a"_qs, u"Plan"_qs, 1500)});
+    build();
+    QVERIFY(qobject_cast<ProjectedTodoCalendar*>(m_container->content()));
+    QSignalSpy refreshed(&app().projectedTodoModel(), &ProjectedTodoModel::changed);
+    m_fixture->scheduler->advance(31s);
+    QCOMPARE(refreshed.count(), 0);
+    m_window->show();
+    QCOMPARE(refreshed.count(), 1);
+    QCOMPARE(app().projectedTodoModel().calculatedTodoCalendars().constFirst().startDate, now());
+    m_fixture->scheduler->advance(30s);
+    QCOMPARE(refreshed.count(), 3);
+    m_window->hide();
+    m_fixture->scheduler->advance(60s);
+    QCOMPARE(refreshed.count(), 3);
+}
+
 void TestProjectedCalendarViews::timerTicksOnlyWhileShown()
 {
     setTodosEnabled(false);

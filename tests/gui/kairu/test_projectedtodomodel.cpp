@@ -59,11 +59,14 @@ private Q_SLOTS:
     void refreshesOnChangesAndEveryFifteenSeconds();
     void refreshesRideOnTheTicks();
     void idleRefreshesFallOnTheQuarterMinutes();
+    void refreshSleepsWhileNobodyWatches();
     void oddTodosGiveBlocks();
 
 private:
     App& app() { return *m_fixture->app; }
     std::unique_ptr<AppFixture> m_fixture;
+    // As a view showing the blocks holds it.
+    Cancellable m_watching;
 };
 
 void TestProjectedTodoModel::init()
@@ -71,10 +74,12 @@ void TestProjectedTodoModel::init()
     m_fixture = std::make_unique<AppFixture>();
     m_fixture->start();
     m_fixture->settle();
+    m_watching = app().projectedTodoModel().watch();
 }
 
 void TestProjectedTodoModel::cleanup()
 {
+    m_watching.cancel();
     m_fixture.reset();
 }
 
@@ -315,6 +320,7 @@ void TestProjectedTodoModel::idleRefreshesFallOnTheQuarterMinutes()
     m_fixture->scheduler->advance(7300ms);
     ProjectedTodoModel model(app().todoSortableList(), app().sessionMachine(), app().projectService(),
                              *m_fixture->clock, *m_fixture->scheduler);
+    const Cancellable watching = model.watch();
     QList<qint64> refreshes;
     connect(&model, &ProjectedTodoModel::changed, &model,
             [&] { refreshes << m_fixture->clock->now().toMSecsSinceEpoch(); });
@@ -322,6 +328,45 @@ void TestProjectedTodoModel::idleRefreshesFallOnTheQuarterMinutes()
     QCOMPARE(refreshes.size(), 3);
     for (const qint64 at : refreshes)
         QCOMPARE(at % 15'000, 0);
+}
+
+// With no countdown ticking and nothing watching, the 15-second refresh sleeps (a closed window leaves the
+// app asleep); the first watcher finds the blocks up to date at once, the last to go puts it back to sleep.
+void TestProjectedTodoModel::refreshSleepsWhileNobodyWatches()
+{
+    app().todoSortableList().setItems(todos({{1500, 0}}));
+    ProjectedTodoModel model(app().todoSortableList(), app().sessionMachine(), app().projectService(),
+                             *m_fixture->clock, *m_fixture->scheduler);
+    QList<QDateTime> refreshes;
+    connect(&model, &ProjectedTodoModel::changed, &model, [&] { refreshes << m_fixture->clock->now(); });
+    m_fixture->scheduler->advance(40s);
+    QVERIFY(refreshes.isEmpty());
+
+    Cancellable first = model.watch();
+    QCOMPARE(refreshes, QList<QDateTime>{m_fixture->clock->now()});
+    QCOMPARE(model.calculatedTodoCalendars().constFirst().startDate, m_fixture->clock->now());
+    Cancellable second = model.watch();
+    QCOMPARE(refreshes.size(), 1);
+    first.cancel();
+    refreshes.clear();
+    m_fixture->scheduler->advance(30s);
+    QCOMPARE(refreshes.size(), 2);
+
+    second.cancel();
+    refreshes.clear();
+    m_fixture->scheduler->advance(60s);
+    QVERIFY(refreshes.isEmpty());
+    // Changes still reach it unwatched.
+    app().todoSortableList().setItems(todos({{600, 0}}));
+    QCOMPARE(refreshes.size(), 1);
+
+    // A watch may end after its model.
+    auto shortLived = std::make_unique<ProjectedTodoModel>(app().todoSortableList(), app().sessionMachine(),
+                                                           app().projectService(), *m_fixture->clock,
+                                                           *m_fixture->scheduler);
+    Cancellable outliving = shortLived->watch();
+    shortLived.reset();
+    outliving.cancel();
 }
 
 int main(int argc, char** argv)

@@ -269,6 +269,15 @@ void TestTodoListView::headerTotalsAndEndTime()
     QCOMPARE(app().projectedTodoModel().projectedEndDate(),
              m_fixture->clock->now().addSecs(900 + 300 + 3600));
     QCOMPARE(m_view->endTime()->text(), u"END TIME: ~"_qs + end);
+    // The end moves with the clock while the page shows; hidden, it rests and catches up on showing.
+    const QDateTime shownEnd = app().projectedTodoModel().projectedEndDate();
+    m_fixture->scheduler->advance(60s);
+    QCOMPARE(app().projectedTodoModel().projectedEndDate(), shownEnd.addSecs(60));
+    m_window->hide();
+    m_fixture->scheduler->advance(60s);
+    QCOMPARE(app().projectedTodoModel().projectedEndDate(), shownEnd.addSecs(60));
+    QVERIFY(showActive(*m_window));
+    QCOMPARE(app().projectedTodoModel().projectedEndDate(), shownEnd.addSecs(120));
     // An empty list: zero totals, an empty pie, the end now.
     vm().deleteTodo(u"a"_qs);
     vm().deleteTodo(u"b"_qs);
