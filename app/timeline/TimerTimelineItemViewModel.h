@@ -27,13 +27,18 @@ public:
 
     // Stops the tick; the owner calls it when its view leaves the screen. Later calls do nothing.
     void onDisappear();
+    // Its view shows again: reads the time at once and starts the tick again. Does nothing while it runs.
+    void onAppear();
     bool isRunning() const { return m_timer.isActive(); }
 
 Q_SIGNALS:
     void nowChanged(const QDateTime& now);
 
 private:
+    void startTick();
+
     const Clock& m_clock;
+    Scheduler& m_scheduler;
     QDateTime m_now;
     // Cancelled with the model, so a tick never reaches a model that is gone.
     Cancellable m_timer;

@@ -24,6 +24,11 @@ RecentNotesViewModel::RecentNotesViewModel(AppState& appState, ProjectService& p
         initObservableFetchRequest(m_context, m_clock, filterRecentNotesFromBreak(),
                                    filterRecentNotesByActiveCategory(), m_projectService.activeProject().id);
     subscribeToSessionTaskChange();
+    followFilters();
+}
+
+void RecentNotesViewModel::followFilters()
+{
     // Each later change of a filter or of the active category builds a new fetch over the new values.
     m_cancellables << connect(&m_appState, &AppState::filterRecentNotesFromBreakChanged, this,
                               &RecentNotesViewModel::rebuildFetch)
@@ -127,6 +132,16 @@ void RecentNotesViewModel::onDisappear()
     for (const QMetaObject::Connection& connection : std::as_const(m_cancellables))
         disconnect(connection);
     m_cancellables.clear();
+}
+
+void RecentNotesViewModel::onAppear()
+{
+    m_timerVM->onAppear();
+    if (!m_cancellables.isEmpty())
+        return;
+    followFilters();
+    // The filters may have changed while nothing followed them.
+    rebuildFetch();
 }
 
 void RecentNotesViewModel::onTimelineItemClick(const SessionTaskStruct& sesisonTask)

@@ -49,6 +49,9 @@ public:
 
     // Stops the row clock and the following of the filters; the current fetch still updates `tasks`.
     void onDisappear();
+    // Its view shows again: the row clock runs and the filters are followed again, over a fetch of the
+    // filters as they stand now. Does nothing while they are followed.
+    void onAppear();
     // Opens the session's context menu.
     void onTimelineItemClick(const SessionTaskStruct& sesisonTask);
 
@@ -67,6 +70,7 @@ Q_SIGNALS:
     void timerVMChanged();
 
 private:
+    void followFilters();
     void rebuildFetch();
     void subscribeToSessionTaskChange();
     void setTasks(QList<SessionTaskStruct> tasks);

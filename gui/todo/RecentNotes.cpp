@@ -30,6 +30,8 @@ RecentNotes::RecentNotes(const ViewContext& context, std::unique_ptr<RecentNotes
                          QWidget* parent)
     : QWidget(parent), m_context(context), m_viewModel(std::move(viewModel))
 {
+    // Built before it shows, perhaps in a closed window: the row clock waits for the panel to show.
+    m_viewModel->timerVM().onDisappear();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -121,6 +123,13 @@ void RecentNotes::resizeEvent(QResizeEvent* event)
     // The rows are laid out for the panel's width.
     if (m_rows && width() != m_renderedWidth)
         renderRows();
+}
+
+void RecentNotes::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        m_viewModel->onAppear();
 }
 
 void RecentNotes::hideEvent(QHideEvent* event)

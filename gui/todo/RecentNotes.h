@@ -45,6 +45,7 @@ public:
     QWidget* rows() const { return m_rows; }
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

@@ -58,6 +58,24 @@ private Q_SLOTS:
         QCOMPARE(scheduler.pendingCount(), 0);
     }
 
+    // Showing again reads the time at once and ticks a minute after; a second call adds no tick.
+    void onAppearStartsAgain()
+    {
+        ManualClock clock(kStart);
+        ManualScheduler scheduler(clock);
+        TimerTimelineItemViewModel model(clock, scheduler);
+        model.onDisappear();
+        scheduler.advance(std::chrono::seconds(90));
+        QSignalSpy spy(&model, &TimerTimelineItemViewModel::nowChanged);
+        model.onAppear();
+        model.onAppear();
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(model.now(), kStart.addSecs(90));
+        QCOMPARE(scheduler.pendingCount(), 1);
+        scheduler.advance(std::chrono::seconds(60));
+        QCOMPARE(model.now(), kStart.addSecs(150));
+    }
+
     // A model that goes leaves no tick behind.
     void destructionCancelsTheTick()
     {

@@ -233,6 +233,15 @@ private Q_SLOTS:
         later.endDate = kNow.addSecs(-300);
         f.save({later});
         QCOMPARE(ids(model->tasks()), (QStringList{u"c"_qs, u"a"_qs, u"b"_qs}));
+
+        // Back on screen: the filter set meanwhile applies at once, the clock and the filters move it again.
+        model->onAppear();
+        QCOMPARE(ticks.count(), 2);
+        QCOMPARE(ids(model->tasks()), QStringList{u"a"_qs});
+        f.appState.setFilterRecentNotesByActiveCategory(false);
+        QCOMPARE(ids(model->tasks()), (QStringList{u"c"_qs, u"a"_qs, u"b"_qs}));
+        f.app.scheduler.advance(std::chrono::seconds(60));
+        QCOMPARE(ticks.count(), 3);
     }
 
     // A fetch the store refuses leaves the list empty and says so; the next one works again.

@@ -124,12 +124,39 @@ private Q_SLOTS:
         save({noted(now(), u"a"_qs, 1, SessionTaskType::fullFocus)});
         RecentNotesContainer container(context(), 500);
         container.resize(560, 500);
+        container.show();
         const auto clockText = [&] {
             return rowsOf(*container.notes()).first()->rows().first()->model().clockDisplay();
         };
         const QString before = clockText();
         m_fixture->scheduler->advance(std::chrono::minutes(59));
         QTRY_VERIFY(clockText() != before);
+    }
+
+    // Built hidden, the panel times nothing; hidden and shown again (the window put away and brought back),
+    // its clock reads the time at once and runs, and the filters, changed meanwhile, apply and are followed.
+    void showingAgainFollowsTheClockAndFilters()
+    {
+        save({noted(now(), u"focus"_qs, 10, SessionTaskType::fullFocus),
+              noted(now(), u"break"_qs, 40, SessionTaskType::rest)});
+        RecentNotesContainer container(context(), 500);
+        container.resize(560, 500);
+        const RecentNotesViewModel& model = container.notes()->viewModel();
+        QVERIFY(!model.timerVM().isRunning());
+        container.show();
+        QVERIFY(model.timerVM().isRunning());
+        container.hide();
+        QVERIFY(!model.timerVM().isRunning());
+        appState().setFilterRecentNotesFromBreak(true);
+        m_fixture->scheduler->advance(std::chrono::minutes(5));
+        QCOMPARE(model.tasks().size(), 2);
+
+        container.show();
+        QVERIFY(model.timerVM().isRunning());
+        QCOMPARE(model.timerVM().now(), now());
+        QCOMPARE(model.tasks().size(), 1);
+        appState().setFilterRecentNotesFromBreak(false);
+        QCOMPARE(model.tasks().size(), 2);
     }
 
     void screenshots_data()
