@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QStyleHints>
+#include <QWindow>
 
 namespace kairu::ui {
 
@@ -21,7 +22,7 @@ CaretRest::~CaretRest()
         QGuiApplication::styleHints()->setCursorFlashTime(m_flashTime);
 }
 
-bool CaretRest::eventFilter(QObject*, QEvent* event)
+bool CaretRest::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::KeyPress:
@@ -29,6 +30,17 @@ bool CaretRest::eventFilter(QObject*, QEvent* event)
     case QEvent::MouseButtonPress:
     case QEvent::FocusIn:
         wake();
+        break;
+    case QEvent::Hide:
+        // The window with the focus put away: its caret shows nowhere. The desktop would make the program
+        // inactive, but without a window manager the focus stays with the hidden window, and it gets no
+        // focus event when it shows again.
+        if (watched->isWindowType() && watched == QGuiApplication::focusWindow())
+            m_rest.cancel();
+        break;
+    case QEvent::Show:
+        if (watched->isWindowType() && watched == QGuiApplication::focusWindow())
+            wake();
         break;
     case QEvent::ApplicationStateChange:
         // No window of ours is active, so no caret blinks: nothing to time until focus comes back.

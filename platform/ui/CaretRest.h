@@ -11,8 +11,8 @@ namespace kairu::ui {
 // The text caret blinks while the user works and, after a spell without keys or clicks, rests shown
 // steadily until the next one, as the desktop's own text fields do: a caret blinking in a field nobody types
 // into would wake the program twice a second for as long as the window shows. Any key, click or focus change
-// sets it blinking again and starts the spell; without any, or while no window of the program is active,
-// nothing is timed. The desktop's blink rate is
+// sets it blinking again and starts the spell; without any, while no window of the program is active, or
+// once the focused window is put away, nothing is timed. The desktop's blink rate is
 // kept and given back.
 class CaretRest final : public QObject
 {

@@ -46,6 +46,7 @@ private Q_SLOTS:
     void restsAfterASpellWithoutInput_data();
     void restsAfterASpellWithoutInput();
     void nothingIsTimedWhileInactive();
+    void nothingIsTimedOnceItsWindowIsPutAway();
     void aRestingCaretStopsRepainting();
 };
 
@@ -137,6 +138,36 @@ void TestCaretRest::nothingIsTimedWhileInactive()
     QCOMPARE(scheduler.pendingCount(), 0);
     scheduler.advance(ui::CaretRest::restAfter);
     QVERIFY(!rest.isResting());
+}
+
+// The focused window put away while the desktop still counts the program active (no window manager to
+// move the focus): its caret shows nowhere, so no rest is due; shown again, it is timed again, though no
+// focus event comes (the field kept the focus).
+void TestCaretRest::nothingIsTimedOnceItsWindowIsPutAway()
+{
+    ManualClock clock;
+    ManualScheduler scheduler(clock);
+    ui::CaretRest rest(*qApp, scheduler);
+    QPlainTextEdit field;
+    QWidget other;
+    for (QWidget* window : std::initializer_list<QWidget*>{&field, &other}) {
+        window->resize(200, 80);
+        window->show();
+    }
+    field.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&field));
+    field.setFocus();
+    QTRY_VERIFY(field.hasFocus());
+    QCOMPARE(scheduler.pendingCount(), 1);
+    // Another window going leaves the focused one timed.
+    other.hide();
+    QCOMPARE(scheduler.pendingCount(), 1);
+    field.hide();
+    QCOMPARE(scheduler.pendingCount(), 0);
+    scheduler.advance(ui::CaretRest::restAfter);
+    QVERIFY(!rest.isResting());
+    field.show();
+    QCOMPARE(scheduler.pendingCount(), 1);
 }
 
 // Qt's text fields take the new rate at once: a focused field resting repaints nothing.
