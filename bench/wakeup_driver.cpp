@@ -35,7 +35,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr auto settle = 3s;
+// Before the script's first count, 3 seconds after "ready": the timer that starts the paint count wakes the
+// program itself, and must not fall inside the counted span.
+constexpr auto settle = 2s;
 
 class PaintCounter final : public QObject
 {
