@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace kairu::bench {
@@ -27,6 +28,15 @@ inline qint64 contextSwitches(bool withCallingThread, bool voluntaryOnly)
         }
     }
     return total;
+}
+
+// Voluntary context switches of this whole process so far, threads that have ended included: a sum over the
+// threads alive in /proc would drop when a pooled thread ends between two readings.
+inline qint64 processVoluntaryContextSwitches()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_nvcsw;
 }
 
 } // namespace kairu::bench

@@ -84,9 +84,9 @@ qint64 pssKilobytes()
 // Every thread's voluntary context switches per second over `span`.
 double wakeupsPerSecond(bench::LaunchedApp& launched, std::chrono::seconds span)
 {
-    const qint64 before = bench::contextSwitches(true, true);
+    const qint64 before = bench::processVoluntaryContextSwitches();
     launched.wait(span);
-    return double(bench::contextSwitches(true, true) - before) / double(span.count());
+    return double(bench::processVoluntaryContextSwitches() - before) / double(span.count());
 }
 
 void BM_MemoryWithWindowClosed(benchmark::State& state)
