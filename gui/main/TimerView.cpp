@@ -178,13 +178,8 @@ void TimerView::paintFace(QPainter& painter, const QSizeF& size) const
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const QString key = colors.key(size, ratio, m_props.isWhite);
 
-    painter.drawPixmap(QPointF(0, 0), cachedLayer(key + u".track", size, ratio, [&](QPainter& layer) {
-                           layer.setPen(Qt::NoPen);
-                           layer.setBrush(faded(colors.pieBackground, 0.2));
-                           layer.drawEllipse(pieSquare(face));
-                       }));
     const QRectF bounds(QPointF(0, 0), size);
-    paintPieFill(painter, face, colors, bounds, ratio);
+    paintTrackAndPie(painter, face, colors, bounds, ratio);
     painter.drawPixmap(QPointF(0, 0), cachedLayer(key + u".marks", size, ratio, [&](QPainter& layer) {
                            const QRectF minutes(face.center().x() - MINUTE_MARKS_SIDE / 2,
                                                 face.center().y() - MINUTE_MARKS_SIDE / 2, MINUTE_MARKS_SIDE,
@@ -198,26 +193,25 @@ void TimerView::paintFace(QPainter& painter, const QSizeF& size) const
     paintDisc(painter, face.center(), KNOB_SIDE, colors.hub, {faded(Qt::black, 0.15), 2, {0, 2}});
 }
 
-void TimerView::paintPieFill(QPainter& painter, const QRectF& face, const Colors& colors,
+void TimerView::paintTrackAndPie(QPainter& painter, const QRectF& face, const Colors& colors,
                              const QRectF& bounds, qreal ratio) const
 {
     const double progress = m_props.face.pieProgress();
     const BaseType type = m_props.face.type;
     const double sweep = pieSweep(progress, type);
-    if (sweep == 0)
-        return;
     const QRectF square = pieSquare(face);
     QGradientStops stops;
     for (qsizetype index = 0; index < colors.pie.size(); ++index)
         stops.append(
             {double(index) / double(std::max<qsizetype>(colors.pie.size() - 1, 1)), colors.pie[index]});
-    // Drawn by our own loop: Qt would split the gradient's spans across its thread pool at every tick.
+    // Drawn by our own loop with the track under it: Qt would split the gradient's spans across its thread
+    // pool at every tick.
     paintThroughImage(painter, square, bounds, ratio, [&](QImage& image, const QPoint& origin) {
         const QPointF centre = square.center() * ratio - QPointF(origin);
         const double radius = square.width() / 2 * ratio;
         if (!m_piePixels || !m_piePixels->isFor(image.size(), centre, radius))
             m_piePixels.emplace(image.size(), centre, radius);
-        m_piePixels->fillConicalSector(image, sweep, faded(Qt::white, 0.5), stops,
+        m_piePixels->fillConicalSector(image, faded(colors.pieBackground, 0.2), sweep, faded(Qt::white, 0.5), stops,
                                        pieGradientTurn(progress, type));
     });
 }

@@ -21,8 +21,8 @@ enum class Appearance;
 
 // The 60-minute dial face: the pie, minute and hour ticks, the hub, the hand and its knob, drawn from a
 // progress and the appearance. It holds no state of its own; its one behaviour is the drag on the hand,
-// which it hands to its owner. The ticks, the pie's track and the hub are drawn once per size, colour and
-// appearance and kept, so a tick of the countdown repaints the pie and the hand only.
+// which it hands to its owner. The ticks and the hub are drawn once per size, colour and appearance and
+// kept, so a tick of the countdown repaints the pie over its track and the hand only.
 class TimerView : public QWidget
 {
     Q_OBJECT
@@ -80,7 +80,7 @@ protected:
 private:
     struct Colors;
     Colors colors(ui::Appearance appearance) const;
-    void paintPieFill(QPainter& painter, const QRectF& face, const Colors& colors, const QRectF& bounds,
+    void paintTrackAndPie(QPainter& painter, const QRectF& face, const Colors& colors, const QRectF& bounds,
                       qreal ratio) const;
     void paintHand(QPainter& painter, const QRectF& face, const Colors& colors, const QRectF& bounds,
                    qreal ratio) const;

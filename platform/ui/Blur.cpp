@@ -47,39 +47,79 @@ void accumulate(float* __restrict into, const float* __restrict source, float we
         into[k] += weight * source[k];
 }
 
-// One pass along rows of pixels of `channels` floats each, tap by tap over the whole row: the same sums in
-// the same order as pixel by pixel, in long runs the processor streams through.
+// into[k] += weight * (a[k] + b[k]): two taps of the kernel at once, which is symmetric.
+void accumulatePair(float* __restrict into, const float* __restrict a, const float* __restrict b, float weight,
+                    size_t count)
+{
+    using Lanes = float __attribute__((vector_size(16)));
+    constexpr size_t lanes = sizeof(Lanes) / sizeof(float);
+    const Lanes weights = {weight, weight, weight, weight};
+    size_t k = 0;
+    for (; k + lanes <= count; k += lanes) {
+        Lanes first;
+        Lanes second;
+        Lanes sum;
+        std::memcpy(&first, a + k, sizeof first);
+        std::memcpy(&second, b + k, sizeof second);
+        std::memcpy(&sum, into + k, sizeof sum);
+        sum += weights * (first + second);
+        std::memcpy(into + k, &sum, sizeof sum);
+    }
+    for (; k < count; ++k)
+        into[k] += weight * (a[k] + b[k]);
+}
+
+// One pass along rows of pixels of `channels` floats each, tap by tap over the whole row, in long runs the
+// processor streams through. Taps the same distance either side share one multiply; beyond the row's ends
+// a tap reads nothing.
 void blurRows(const float* in, float* out, int channels, int width, int height, const std::vector<float>& kernel)
 {
     const int reach = int(kernel.size() / 2);
     const size_t length = size_t(channels) * size_t(width);
+    const auto at = [channels](int pixel) { return size_t(channels) * size_t(pixel); };
     for (int line = 0; line < height; ++line) {
         const float* row = in + size_t(line) * length;
         float* target = out + size_t(line) * length;
-        std::fill(target, target + length, 0.0f);
-        for (int tap = -reach; tap <= reach; ++tap) {
-            const size_t from = size_t(channels) * size_t(std::max(0, -tap));
-            const size_t to = size_t(channels) * size_t(std::max(0, std::min(width, width - tap)));
-            // The tap's source pixels, lined up with the targets.
-            if (to > from)
-                accumulate(target + from, row + from + ptrdiff_t(channels) * tap, kernel[size_t(tap + reach)],
-                           to - from);
+        for (size_t k = 0; k < length; ++k)
+            target[k] = kernel[size_t(reach)] * row[k];
+        for (int tap = 1; tap <= std::min(reach, width - 1); ++tap) {
+            const float weight = kernel[size_t(reach + tap)];
+            // Pixels with both neighbours `tap` away inside the row, then those with only the one after or
+            // only the one before.
+            const int both = std::max(0, width - 2 * tap);
+            if (both > 0)
+                accumulatePair(target + at(tap), row, row + at(2 * tap), weight, at(both));
+            const int afterOnly = std::min(tap, width - tap);
+            accumulate(target, row + at(tap), weight, at(afterOnly));
+            const int beforeFrom = std::max(tap, width - tap);
+            accumulate(target + at(beforeFrom), row + at(beforeFrom - tap), weight, at(width - beforeFrom));
         }
     }
 }
 
-// The pass along columns, row by row: the same sums in the same order as a pass striding down the image a
-// pixel at a time, but it reads whole rows in turn.
+// The pass along columns, row by row: it reads whole rows in turn where striding down the image a pixel at
+// a time would not. Rows the same distance above and below share one multiply.
 void blurColumns(const float* in, float* out, size_t row, int height, const std::vector<float>& kernel)
 {
     const int reach = int(kernel.size() / 2);
     for (int i = 0; i < height; ++i) {
         float* target = out + size_t(i) * row;
-        std::fill(target, target + row, 0.0f);
-        const int from = std::max(0, i - reach);
-        const int to = std::min(height - 1, i + reach);
-        for (int j = from; j <= to; ++j)
-            accumulate(target, in + size_t(j) * row, kernel[size_t(j - i + reach)], row);
+        const float* middle = in + size_t(i) * row;
+        for (size_t k = 0; k < row; ++k)
+            target[k] = kernel[size_t(reach)] * middle[k];
+        for (int tap = 1; tap <= reach; ++tap) {
+            const float weight = kernel[size_t(reach + tap)];
+            const bool above = i - tap >= 0;
+            const bool below = i + tap < height;
+            if (above && below)
+                accumulatePair(target, in + size_t(i - tap) * row, in + size_t(i + tap) * row, weight, row);
+            else if (above)
+                accumulate(target, in + size_t(i - tap) * row, weight, row);
+            else if (below)
+                accumulate(target, in + size_t(i + tap) * row, weight, row);
+            else
+                break;
+        }
     }
 }
 

@@ -103,10 +103,12 @@ bool DiscPixels::isFor(const QSize& imageSize, const QPointF& centre, double rad
     return imageSize == m_size && centre == m_centre && radius == m_radius;
 }
 
-void DiscPixels::fillConicalSector(QImage& image, double sweepDegrees, const QColor& under,
+void DiscPixels::fillConicalSector(QImage& image, const QColor& disc, double sweepDegrees, const QColor& under,
                                    const QGradientStops& stops, double gradientStartDegrees) const
 {
-    if (sweepDegrees == 0 || m_rows.empty() || image.size() != m_size)
+    const Premultiplied track = Premultiplied::of(disc);
+    const bool hasTrack = track.a > 0;
+    if ((sweepDegrees == 0 && !hasTrack) || m_rows.empty() || image.size() != m_size)
         return;
     image.convertTo(QImage::Format_ARGB32_Premultiplied);
     const bool whole = std::abs(sweepDegrees) >= 360;
@@ -122,7 +124,23 @@ void DiscPixels::fillConicalSector(QImage& image, double sweepDegrees, const QCo
     // Wholly covered pixels, the common case, take their colour ready made.
     std::array<QRgb, 1024> solid{};
     for (size_t i = 0; i < table.size(); ++i)
-        solid[i] = packed(over(table[i], below));
+        solid[i] = packed(over(over(table[i], below), track));
+    const QRgb solidTrack = packed(track);
+    if (hasTrack) {
+        for (const Row& row : m_rows) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(row.y));
+            const std::uint8_t* covers = &m_cover[row.first];
+            for (int x = row.left; x <= row.right; ++x) {
+                const std::uint8_t inDisc = covers[x - row.left];
+                if (inDisc == 255 && line[x] == 0)
+                    line[x] = solidTrack;
+                else if (inDisc > 0)
+                    blendOver(line[x], track.scaled(float(inDisc) / 255));
+            }
+        }
+    }
+    if (sweepDegrees == 0)
+        return;
     double startTurn = gradientStartDegrees / 360;
     startTurn -= std::floor(startTurn);
     const auto start = std::uint16_t(std::lround(startTurn * 65536) & 0xFFFF);
@@ -151,7 +169,7 @@ void DiscPixels::fillConicalSector(QImage& image, double sweepDegrees, const QCo
                     continue;
             }
             const size_t index = step(bearings[x - row.left]);
-            if (cover >= 1 && line[x] == 0) {
+            if (cover >= 1 && line[x] == solidTrack) {
                 line[x] = solid[index];
                 continue;
             }

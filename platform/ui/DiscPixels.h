@@ -21,10 +21,11 @@ public:
 
     bool isFor(const QSize& imageSize, const QPointF& centre, double radius) const;
 
-    // ui::fillConicalSector on an image of this size: the disc cut to the sector from 12 o'clock over
-    // `sweepDegrees` (clockwise; negative counter-clockwise; 360 or more the whole disc), filled with
-    // `under` and then with the conical gradient of `stops` running clockwise from `gradientStartDegrees`.
-    void fillConicalSector(QImage& image, double sweepDegrees, const QColor& under,
+    // ui::fillConicalSector on an image of this size: the whole disc filled with `disc` (transparent for
+    // none), then the disc cut to the sector from 12 o'clock over `sweepDegrees` (clockwise; negative
+    // counter-clockwise; 360 or more the whole disc) filled with `under` and then with the conical gradient
+    // of `stops` running clockwise from `gradientStartDegrees`.
+    void fillConicalSector(QImage& image, const QColor& disc, double sweepDegrees, const QColor& under,
                            const QGradientStops& stops, double gradientStartDegrees) const;
 
 private:

@@ -57,6 +57,35 @@ QColor mapChannels(const QColor& color, const auto& map)
     return QColor::fromRgbF(float(out.r), float(out.g), float(out.b), rgb.alphaF());
 }
 
+// How much of each pixel of an 8-bit mask a rounded rectangle covers (in the mask's own pixels), from each
+// pixel centre's distance to the outline: exact along straight edges and within a hair of a painter's
+// anti-aliasing on the corners. Qt's rasteriser would hand a tall shape's rows to its paint workers and wait
+// for them; a shadow's shape is blurred right after, so this is all the precision it needs.
+void fillRoundedRectCoverage(QImage& mask, const QRectF& rect, double radius)
+{
+    const double r = std::clamp(radius, 0.0, std::min(rect.width(), rect.height()) / 2);
+    const QPointF centre = rect.center();
+    // The straight part of each side, measured from the centre.
+    const double straightX = rect.width() / 2 - r;
+    const double straightY = rect.height() / 2 - r;
+    const int top = std::max(0, int(std::floor(rect.top())));
+    const int bottom = std::min(mask.height() - 1, int(std::ceil(rect.bottom())));
+    const int left = std::max(0, int(std::floor(rect.left())));
+    const int right = std::min(mask.width() - 1, int(std::ceil(rect.right())));
+    for (int y = top; y <= bottom; ++y) {
+        uchar* line = mask.scanLine(y);
+        const double dy = std::abs(y + 0.5 - centre.y()) - straightY;
+        for (int x = left; x <= right; ++x) {
+            const double dx = std::abs(x + 0.5 - centre.x()) - straightX;
+            const double ox = std::max(dx, 0.0);
+            const double oy = std::max(dy, 0.0);
+            const double outside = ox > 0 && oy > 0 ? std::sqrt(ox * ox + oy * oy) : ox + oy;
+            const double distance = outside + std::min(std::max(dx, dy), 0.0) - r;
+            line[x] = uchar(std::lround(std::clamp(0.5 - distance, 0.0, 1.0) * 255));
+        }
+    }
+}
+
 } // namespace
 
 QPainterPath continuousRoundedRect(const QRectF& rect, double radius)
@@ -104,11 +133,8 @@ QPixmap shadowPixmap(const QSizeF& size, double cornerRadius, const QColor& colo
     QImage mask((logical * devicePixelRatio).toSize(), QImage::Format_Alpha8);
     mask.setDevicePixelRatio(devicePixelRatio);
     mask.fill(0);
-    {
-        QPainter painter(&mask);
-        painter.setRenderHint(QPainter::Antialiasing);
-        fillRoundedRect(painter, QRectF(QPointF(extent, extent), size), cornerRadius, Qt::black);
-    }
+    fillRoundedRectCoverage(mask, QRectF(QPointF(extent, extent) * devicePixelRatio, size * devicePixelRatio),
+                            cornerRadius * devicePixelRatio);
     gaussianBlurAlpha(mask, blurSigma(blurRadius) * devicePixelRatio);
     QImage image(mask.size(), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(devicePixelRatio);

@@ -52,11 +52,12 @@ void narrowTo(double start, double step, double low, double high, int& from, int
 
 } // namespace
 
-void fillConicalSector(QImage& image, const QPointF& centre, double radius, double sweepDegrees,
-                       const QColor& under, const QGradientStops& stops, double gradientStartDegrees)
+void fillConicalSector(QImage& image, const QPointF& centre, double radius, const QColor& disc,
+                       double sweepDegrees, const QColor& under, const QGradientStops& stops,
+                       double gradientStartDegrees)
 {
     DiscPixels(image.size(), centre, radius)
-        .fillConicalSector(image, sweepDegrees, under, stops, gradientStartDegrees);
+        .fillConicalSector(image, disc, sweepDegrees, under, stops, gradientStartDegrees);
 }
 
 void drawTransformedImage(QImage& image, const QImage& source, const QTransform& transform)

@@ -14,12 +14,14 @@ class QTransform;
 // is premultiplied ARGB32 and the drawing goes over what it holds (source-over).
 namespace kairu::ui {
 
-// A disc about `centre` with `radius`, cut to the sector from 12 o'clock over `sweepDegrees` (clockwise;
-// negative runs counter-clockwise; 360 or more is the whole disc, 0 nothing), filled first with `under`
-// and then with a conical gradient of `stops` that runs clockwise from `gradientStartDegrees`: the same
-// as filling the sector's path with each brush (ui::conicalGradient), edges antialiased.
-void fillConicalSector(QImage& image, const QPointF& centre, double radius, double sweepDegrees,
-                       const QColor& under, const QGradientStops& stops, double gradientStartDegrees);
+// A disc about `centre` with `radius` filled with `disc` (transparent for none); over it the disc cut to
+// the sector from 12 o'clock over `sweepDegrees` (clockwise; negative runs counter-clockwise; 360 or more
+// is the whole disc, 0 nothing), filled first with `under` and then with a conical gradient of `stops` that
+// runs clockwise from `gradientStartDegrees`: the same as filling the disc's path and then the sector's
+// path with each brush (ui::conicalGradient), edges antialiased.
+void fillConicalSector(QImage& image, const QPointF& centre, double radius, const QColor& disc,
+                       double sweepDegrees, const QColor& under, const QGradientStops& stops,
+                       double gradientStartDegrees);
 
 // `source` (premultiplied ARGB32) drawn with `transform` from its pixels onto the image's, sampled
 // bilinearly; meant for turns and moves, not for scaling.

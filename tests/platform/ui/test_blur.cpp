@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QtTest>
+#include <cmath>
+#include <vector>
 
 using namespace kairu::ui;
 
@@ -18,6 +20,8 @@ private Q_SLOTS:
     void colouredImagesKeepTheirColour();
     void narrowerThanItsReach_data();
     void narrowerThanItsReach();
+    void theSumOfEveryTap_data();
+    void theSumOfEveryTap();
 };
 
 namespace {
@@ -111,6 +115,52 @@ void TestBlur::narrowerThanItsReach()
     const QColor centre = image.pixelColor(size.width() / 2, size.height() / 2);
     QVERIFY(centre.alpha() > 0 && centre.alpha() < 255);
     QCOMPARE(QColor::fromRgb(centre.rgb()), colour);
+}
+
+void TestBlur::theSumOfEveryTap_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<double>("sigma");
+    QTest::newRow("wider and taller than the reach") << QSize(57, 43) << 3.0;
+    QTest::newRow("narrower than the reach") << QSize(7, 30) << 4.0;
+    QTest::newRow("shorter than the reach") << QSize(30, 5) << 4.0;
+    QTest::newRow("a single pixel") << QSize(1, 1) << 2.0;
+    QTest::newRow("twice the reach less one") << QSize(17, 17) << 3.0;
+}
+
+// The blur of an uneven mask against the plain sum over every tap of the kernel, pixels outside the mask
+// counting as nothing: whatever order the blur adds in, each pixel lands within one step of it.
+void TestBlur::theSumOfEveryTap()
+{
+    QFETCH(QSize, size);
+    QFETCH(double, sigma);
+    QImage mask(size, QImage::Format_Alpha8);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            mask.scanLine(y)[x] = uchar((x * 37 + y * 91 + x * y * 13) % 256);
+
+    const int reach = int(std::ceil(3 * sigma));
+    std::vector<double> kernel;
+    double total = 0;
+    for (int i = -reach; i <= reach; ++i)
+        total += kernel.emplace_back(std::exp(-double(i * i) / (2 * sigma * sigma)));
+    const auto value = [&](int x, int y) {
+        return x < 0 || y < 0 || x >= size.width() || y >= size.height() ? 0.0 : double(mask.constScanLine(y)[x]);
+    };
+    QImage blurred = mask;
+    gaussianBlurAlpha(blurred, sigma);
+
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            double sum = 0;
+            for (int j = -reach; j <= reach; ++j)
+                for (int i = -reach; i <= reach; ++i)
+                    sum += kernel[size_t(j + reach)] * kernel[size_t(i + reach)] * value(x + i, y + j);
+            const int expected = int(std::lround(sum / (total * total)));
+            const int actual = blurred.constScanLine(y)[x];
+            QVERIFY2(std::abs(actual - expected) <= 1,
+                     qPrintable(QStringLiteral("(%1, %2): %3, not %4").arg(x).arg(y).arg(actual).arg(expected)));
+        }
 }
 
 QTEST_MAIN(TestBlur)

@@ -1,3 +1,4 @@
+#include "platform/ui/Blur.h"
 #include "platform/ui/Paint.h"
 #include "viewtest/ViewTest.h"
 
@@ -50,6 +51,8 @@ private Q_SLOTS:
     void roundedRectCapsItsRadius();
     void shadowsAreCachedByLook();
     void shadowSpreadsBeyondItsShape();
+    void shadowIsThePaintedShapeBlurred_data();
+    void shadowIsThePaintedShapeBlurred();
     void caretAndDots();
     void bandsGiveQtsPixels_data();
     void bandsGiveQtsPixels();
@@ -209,6 +212,47 @@ void TestPaint::shadowSpreadsBeyondItsShape()
     QVERIFY(qRed(image.pixel(50, 85)) < 250); // below the shape, where the offset pushes it
     QVERIFY(qRed(image.pixel(50, 32)) > qRed(image.pixel(50, 60))); // thin near the moved top edge
     QVERIFY(qRed(image.pixel(50, 60)) < 20);                        // full under the middle
+}
+
+void TestPaint::shadowIsThePaintedShapeBlurred_data()
+{
+    QTest::addColumn<QSizeF>("size");
+    QTest::addColumn<double>("corner");
+    QTest::addColumn<double>("ratio");
+    QTest::newRow("a square card") << QSizeF(40, 30) << 0.0 << 1.0;
+    QTest::newRow("a rounded card, at twice the pixels") << QSizeF(40, 30) << 6.0 << 2.0;
+    QTest::newRow("a disc") << QSizeF(22, 22) << 11.0 << 2.0;
+    QTest::newRow("a bar, its corners clamped, off the pixel grid") << QSizeF(6.5, 100) << 12.0 << 1.5;
+}
+
+// The shadow's shape is worked out without a painter; blurred, it is the painter's anti-aliased fill
+// blurred, within a step or two where the two anti-aliasings of a curve differ.
+void TestPaint::shadowIsThePaintedShapeBlurred()
+{
+    QFETCH(QSizeF, size);
+    QFETCH(double, corner);
+    QFETCH(double, ratio);
+    const double blurRadius = 4;
+    const QColor colour(40, 90, 200, 160);
+    const QImage shadow = shadowPixmap(size, corner, colour, blurRadius, ratio).toImage();
+
+    const int extent = blurExtent(blurRadius);
+    QImage mask(shadow.size(), QImage::Format_Alpha8);
+    mask.setDevicePixelRatio(ratio);
+    mask.fill(0);
+    {
+        QPainter painter(&mask);
+        painter.setRenderHint(QPainter::Antialiasing);
+        fillRoundedRect(painter, QRectF(QPointF(extent, extent), size), corner, Qt::black);
+    }
+    gaussianBlurAlpha(mask, blurSigma(blurRadius) * ratio);
+    int largest = 0;
+    for (int y = 0; y < shadow.height(); ++y)
+        for (int x = 0; x < shadow.width(); ++x) {
+            const int expected = (qAlpha(colour.rgba()) * mask.constScanLine(y)[x] + 127) / 255;
+            largest = std::max(largest, std::abs(qAlpha(shadow.pixel(x, y)) - expected));
+        }
+    QVERIFY2(largest <= 2, qPrintable(QStringLiteral("apart by %1").arg(largest)));
 }
 
 void TestPaint::caretAndDots()

@@ -76,19 +76,27 @@ void TestPixelPaint::sectorAsThePainterFillsIt_data()
     QTest::addColumn<double>("sweep");
     QTest::addColumn<double>("gradientStart");
     QTest::addColumn<QGradientStops>("stops");
+    QTest::addColumn<QColor>("disc");
 
     const QColor accent(220, 60, 60);
     QColor fadedAccent = accent;
     fadedAccent.setAlphaF(0.6f);
+    QColor track = accent;
+    track.setAlphaF(0.2f);
     const QGradientStops focus{{0, accent}, {1, fadedAccent}};
     const QGradientStops rest{{0, QColor(240, 190, 180)}, {1, QColor(200, 60, 40)}};
-    QTest::newRow("focus, a quarter") << 90.0 << 90.0 << focus;
-    QTest::newRow("focus, past half a turn") << 250.0 << 250.0 << focus;
-    QTest::newRow("focus, a sliver") << 1.5 << 200.0 << focus;
-    QTest::newRow("break, a quarter, counter-clockwise") << -90.0 << 270.0 << rest;
-    QTest::newRow("break, most of a turn") << -300.0 << 60.0 << rest;
-    QTest::newRow("whole disc") << 360.0 << 0.0 << focus;
-    QTest::newRow("nothing") << 0.0 << 0.0 << focus;
+    const QColor none = Qt::transparent;
+    QTest::newRow("focus, a quarter") << 90.0 << 90.0 << focus << none;
+    QTest::newRow("focus, past half a turn") << 250.0 << 250.0 << focus << none;
+    QTest::newRow("focus, a sliver") << 1.5 << 200.0 << focus << none;
+    QTest::newRow("break, a quarter, counter-clockwise") << -90.0 << 270.0 << rest << none;
+    QTest::newRow("break, most of a turn") << -300.0 << 60.0 << rest << none;
+    QTest::newRow("whole disc") << 360.0 << 0.0 << focus << none;
+    QTest::newRow("nothing") << 0.0 << 0.0 << focus << none;
+    QTest::newRow("on its track, a quarter") << 90.0 << 90.0 << focus << track;
+    QTest::newRow("on its track, most of a turn, counter-clockwise") << -300.0 << 60.0 << rest << track;
+    QTest::newRow("on its track, whole disc") << 360.0 << 0.0 << focus << track;
+    QTest::newRow("the track alone") << 0.0 << 0.0 << focus << track;
 }
 
 void TestPixelPaint::sectorAsThePainterFillsIt()
@@ -96,16 +104,24 @@ void TestPixelPaint::sectorAsThePainterFillsIt()
     QFETCH(double, sweep);
     QFETCH(double, gradientStart);
     QFETCH(QGradientStops, stops);
+    QFETCH(QColor, disc);
     const QPointF centre(60.3, 59.6);
     const double radius = 54;
     QColor under = Qt::white;
     under.setAlphaF(0.5f);
 
     QImage expected = transparent(121);
+    const QRectF square(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
+    if (disc.alpha() != 0) {
+        QPainter painter(&expected);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(disc);
+        painter.drawEllipse(square);
+    }
     if (sweep != 0) {
         QPainter painter(&expected);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF square(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
         QPainterPath sector;
         if (std::abs(sweep) >= 360)
             sector.addEllipse(square);
@@ -115,9 +131,9 @@ void TestPixelPaint::sectorAsThePainterFillsIt()
         painter.fillPath(sector, conicalGradient(centre, gradientStart, stops));
     }
     QImage actual = transparent(121);
-    fillConicalSector(actual, centre, radius, sweep, under, stops, gradientStart);
+    fillConicalSector(actual, centre, radius, disc, sweep, under, stops, gradientStart);
 
-    if (sweep == 0)
+    if (sweep == 0 && disc.alpha() == 0)
         QVERIFY(isBlank(actual));
     // Where the gradient's last colour meets its first, the two may put the jump a pixel apart.
     const auto onTheSeam = [&](QPointF pixel) {
