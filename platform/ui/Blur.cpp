@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -27,46 +28,45 @@ std::vector<float> gaussianKernel(double sigma)
     return kernel;
 }
 
-// into[k] += weight * source[k] for every k below `count`, four lanes at a time: the same sum for each pixel
-// as one by one, where the optimiser would otherwise leave the loop scalar.
-void accumulate(float* __restrict into, const float* __restrict source, float weight, size_t count)
+// into[k] += weight * (the sum of every source's k-th value) for every k below `count`, four lanes at a time,
+// where the optimiser would otherwise leave the loop scalar. Two sources are two taps of the kernel, which is
+// symmetric, for one multiply.
+template <size_t Sources>
+void accumulate(float* __restrict into, const std::array<const float*, Sources>& sources, float weight,
+                size_t count)
 {
     using Lanes = float __attribute__((vector_size(16)));
     constexpr size_t lanes = sizeof(Lanes) / sizeof(float);
     const Lanes weights = {weight, weight, weight, weight};
     size_t k = 0;
     for (; k + lanes <= count; k += lanes) {
-        Lanes from;
+        Lanes total{};
+        for (const float* source : sources) {
+            Lanes from;
+            std::memcpy(&from, source + k, sizeof from);
+            total += from;
+        }
         Lanes sum;
-        std::memcpy(&from, source + k, sizeof from);
         std::memcpy(&sum, into + k, sizeof sum);
-        sum += weights * from;
+        sum += weights * total;
         std::memcpy(into + k, &sum, sizeof sum);
     }
-    for (; k < count; ++k)
-        into[k] += weight * source[k];
+    for (; k < count; ++k) {
+        float total = 0;
+        for (const float* source : sources)
+            total += source[k];
+        into[k] += weight * total;
+    }
 }
 
-// into[k] += weight * (a[k] + b[k]): two taps of the kernel at once, which is symmetric.
-void accumulatePair(float* __restrict into, const float* __restrict a, const float* __restrict b, float weight,
-                    size_t count)
+void accumulate(float* into, const float* source, float weight, size_t count)
 {
-    using Lanes = float __attribute__((vector_size(16)));
-    constexpr size_t lanes = sizeof(Lanes) / sizeof(float);
-    const Lanes weights = {weight, weight, weight, weight};
-    size_t k = 0;
-    for (; k + lanes <= count; k += lanes) {
-        Lanes first;
-        Lanes second;
-        Lanes sum;
-        std::memcpy(&first, a + k, sizeof first);
-        std::memcpy(&second, b + k, sizeof second);
-        std::memcpy(&sum, into + k, sizeof sum);
-        sum += weights * (first + second);
-        std::memcpy(into + k, &sum, sizeof sum);
-    }
-    for (; k < count; ++k)
-        into[k] += weight * (a[k] + b[k]);
+    accumulate<1>(into, {source}, weight, count);
+}
+
+void accumulatePair(float* into, const float* a, const float* b, float weight, size_t count)
+{
+    accumulate<2>(into, {a, b}, weight, count);
 }
 
 // One pass along rows of pixels of `channels` floats each, tap by tap over the whole row, in long runs the
