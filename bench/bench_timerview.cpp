@@ -1,5 +1,6 @@
 // One frame of the running dial painted into a 416 by 416 image at pixel ratio 2 (target: at most 2 ms), with
-// its kept static layer (ticks, hub) and shadows warm and cold, with Qt's paint workers as the program sets them.
+// its kept static layer (ticks, hub) and shadows warm and cold, with Qt's paint workers as the program sets
+// them.
 #include "app/main/TimerDial.h"
 #include "gui/design/ControlFixture.h"
 #include "gui/main/TimerView.h"

@@ -194,7 +194,7 @@ void TimerView::paintFace(QPainter& painter, const QSizeF& size) const
 }
 
 void TimerView::paintTrackAndPie(QPainter& painter, const QRectF& face, const Colors& colors,
-                             const QRectF& bounds, qreal ratio) const
+                                 const QRectF& bounds, qreal ratio) const
 {
     const double progress = m_props.face.pieProgress();
     const BaseType type = m_props.face.type;
@@ -211,8 +211,8 @@ void TimerView::paintTrackAndPie(QPainter& painter, const QRectF& face, const Co
         const double radius = square.width() / 2 * ratio;
         if (!m_piePixels || !m_piePixels->isFor(image.size(), centre, radius))
             m_piePixels.emplace(image.size(), centre, radius);
-        m_piePixels->fillConicalSector(image, faded(colors.pieBackground, 0.2), sweep, faded(Qt::white, 0.5), stops,
-                                       pieGradientTurn(progress, type));
+        m_piePixels->fillConicalSector(image, faded(colors.pieBackground, 0.2), sweep, faded(Qt::white, 0.5),
+                                       stops, pieGradientTurn(progress, type));
     });
 }
 

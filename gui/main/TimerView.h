@@ -81,7 +81,7 @@ private:
     struct Colors;
     Colors colors(ui::Appearance appearance) const;
     void paintTrackAndPie(QPainter& painter, const QRectF& face, const Colors& colors, const QRectF& bounds,
-                      qreal ratio) const;
+                          qreal ratio) const;
     void paintHand(QPainter& painter, const QRectF& face, const Colors& colors, const QRectF& bounds,
                    qreal ratio) const;
 

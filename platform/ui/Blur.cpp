@@ -72,7 +72,8 @@ void accumulatePair(float* into, const float* a, const float* b, float weight, s
 // One pass along rows of pixels of `channels` floats each, tap by tap over the whole row, in long runs the
 // processor streams through. Taps the same distance either side share one multiply; beyond the row's ends
 // a tap reads nothing.
-void blurRows(const float* in, float* out, int channels, int width, int height, const std::vector<float>& kernel)
+void blurRows(const float* in, float* out, int channels, int width, int height,
+              const std::vector<float>& kernel)
 {
     const int reach = int(kernel.size() / 2);
     const size_t length = size_t(channels) * size_t(width);

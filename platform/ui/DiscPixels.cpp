@@ -103,8 +103,9 @@ bool DiscPixels::isFor(const QSize& imageSize, const QPointF& centre, double rad
     return imageSize == m_size && centre == m_centre && radius == m_radius;
 }
 
-void DiscPixels::fillConicalSector(QImage& image, const QColor& disc, double sweepDegrees, const QColor& under,
-                                   const QGradientStops& stops, double gradientStartDegrees) const
+void DiscPixels::fillConicalSector(QImage& image, const QColor& disc, double sweepDegrees,
+                                   const QColor& under, const QGradientStops& stops,
+                                   double gradientStartDegrees) const
 {
     const Premultiplied track = Premultiplied::of(disc);
     const bool hasTrack = track.a > 0;

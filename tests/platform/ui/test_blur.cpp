@@ -145,7 +145,8 @@ void TestBlur::theSumOfEveryTap()
     for (int i = -reach; i <= reach; ++i)
         total += kernel.emplace_back(std::exp(-double(i * i) / (2 * sigma * sigma)));
     const auto value = [&](int x, int y) {
-        return x < 0 || y < 0 || x >= size.width() || y >= size.height() ? 0.0 : double(mask.constScanLine(y)[x]);
+        return x < 0 || y < 0 || x >= size.width() || y >= size.height() ? 0.0
+                                                                         : double(mask.constScanLine(y)[x]);
     };
     QImage blurred = mask;
     gaussianBlurAlpha(blurred, sigma);
@@ -158,8 +159,9 @@ void TestBlur::theSumOfEveryTap()
                     sum += kernel[size_t(j + reach)] * kernel[size_t(i + reach)] * value(x + i, y + j);
             const int expected = int(std::lround(sum / (total * total)));
             const int actual = blurred.constScanLine(y)[x];
-            QVERIFY2(std::abs(actual - expected) <= 1,
-                     qPrintable(QStringLiteral("(%1, %2): %3, not %4").arg(x).arg(y).arg(actual).arg(expected)));
+            QVERIFY2(
+                std::abs(actual - expected) <= 1,
+                qPrintable(QStringLiteral("(%1, %2): %3, not %4").arg(x).arg(y).arg(actual).arg(expected)));
         }
 }
 
