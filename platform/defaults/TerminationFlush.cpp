@@ -1,9 +1,11 @@
 #include "platform/defaults/TerminationFlush.h"
 
+#include "platform/defaults/DefaultsFileFormat.h"
 #include "platform/defaults/DiskValueFile.h"
 #include "platform/defaults/UserDefaults.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -72,6 +74,8 @@ void flushWhenTheApplicationQuits()
 {
     if (auto* app = QCoreApplication::instance())
         QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { flushEveryPendingWrite(); });
+    // An application that ends without quitting (main returns past it) still writes while Qt is whole.
+    qAddPostRoutine([] { flushEveryPendingWrite(); });
 }
 
 } // namespace
@@ -87,6 +91,10 @@ void flushOnQuitAndTermination()
 {
     static std::once_flag once;
     std::call_once(once, [] {
+        // Exit handlers and the destructors of statics run in the reverse order of their making: what the
+        // writers need to encode a value (Qt's calendars for a date, say) is made first, so that it is still
+        // there when the handler writes.
+        defaultsfile::serialize({{QStringLiteral("date"), QDateTime::currentDateTime()}});
         std::atexit([] { flushEveryPendingWrite(); });
         // Called now when the application object exists, and by every one made later.
         qAddPreRoutine(flushWhenTheApplicationQuits);

@@ -53,6 +53,10 @@ int assignAndFlush(const QString& path)
     }
 }
 
+const QString kDateKey = QStringLiteral("date");
+const QDateTime kFirstDate = QDateTime(QDate(2026, 3, 1), QTime(9, 30), Qt::UTC);
+const QDateTime kPendingDate = QDateTime(QDate(2026, 3, 2), QTime(10, 45), Qt::UTC);
+
 // Child mode: assigns kPendingKeys keys that the writer would not write for an hour, then ends as `how` says.
 // Exit code 0 only when the file holds them all by then (checked where destructors and exit handlers no
 // longer run).
@@ -66,8 +70,19 @@ int assignThen(const QString& how, const QString& path)
     if (how != u"application made later quits")
         app.emplace(noArguments, nullptr);
     auto fileHoldsAll = [&] { return readValues(path).size() == kPendingKeys ? 0 : 3; };
+    // "… with a date": a date is written once, so that what formatting it needs is first made after the
+    // writer started, and is assigned again to be pending as the process ends.
+    const bool withDate = how.endsWith(u" with a date");
     auto assign = [&](UserDefaults& defaults) {
+        if (withDate) {
+            defaults.setInteger(key(1), 1); // the writer starts
+            defaults.flush();
+            defaults.setDate(kDateKey, kFirstDate);
+            defaults.flush();
+        }
         defaults.setWriteDelay(std::chrono::hours(1));
+        if (withDate)
+            defaults.setDate(kDateKey, kPendingDate);
         for (int i = 1; i <= kPendingKeys; ++i)
             defaults.setInteger(key(i), i);
         report("assigned", kPendingKeys);
@@ -81,8 +96,12 @@ int assignThen(const QString& how, const QString& path)
     }
     g_neverDestroyed = new UserDefaults(path); // only the process's end may write
     assign(*g_neverDestroyed);
-    if (how == u"exit")
+    if (how.startsWith(u"exit"))
         std::exit(0);
+    if (how == u"application ends unquit with a date") {
+        app.reset();
+        return 0;
+    }
     if (!app)
         app.emplace(noArguments, nullptr);
     if (how.endsWith(u"quits")) {
@@ -266,6 +285,9 @@ private Q_SLOTS:
         QTest::newRow("SIGTERM") << QStringLiteral("SIGTERM");
         QTest::newRow("SIGINT") << QStringLiteral("SIGINT");
         QTest::newRow("SIGHUP") << QStringLiteral("SIGHUP");
+        QTest::newRow("exit, with a date") << QStringLiteral("exit with a date");
+        QTest::newRow("application ends unquit, with a date")
+            << QStringLiteral("application ends unquit with a date");
     }
 
     void pendingAssignmentsAreWrittenWhenTheProcessEnds()
@@ -292,8 +314,11 @@ private Q_SLOTS:
             QCOMPARE(child.exitCode(), 0);
         }
         const QVariantMap onDisk = readValues(file);
-        QCOMPARE(onDisk.size(), kPendingKeys);
+        const bool withDate = how.endsWith(u" with a date");
+        QCOMPARE(onDisk.size(), kPendingKeys + (withDate ? 1 : 0));
         QCOMPARE(onDisk.value(key(kPendingKeys)), QVariant(qint64(kPendingKeys)));
+        if (withDate)
+            QCOMPARE(onDisk.value(kDateKey).toDateTime(), kPendingDate);
     }
 
     // What a write cut short by a killed process left beside the file goes with the next write; the lock
