@@ -19,8 +19,9 @@ ProgressChartDistribution::ProgressChartDistribution(AnalyticsMenu& analyticsMen
     m_table->setRows(rows());
     connect(m_table, &ChartTable::rowTapped, this,
             [this](int index) { m_menu.handleSetFilter(m_data[index].id); });
-    // The ticks follow the filter at once; the figures follow when the statistics are made again.
-    connect(&analyticsMenu, &AnalyticsMenu::projectIdsToHideChanged, this,
+    // The ticks follow the filter at once; the figures follow when the statistics are made again. Tied to
+    // the table: a stack that drops this card deletes its children first.
+    connect(&analyticsMenu, &AnalyticsMenu::projectIdsToHideChanged, m_table,
             [this] { m_table->setRows(rows()); });
 }
 

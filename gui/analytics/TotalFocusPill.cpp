@@ -28,6 +28,10 @@ QWidget* countersContent(AnalyticsMenu& menu, const QList<int>& counts)
         counter->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         counter->setFocusPolicy(Qt::NoFocus);
         tappable(counter, [&menu, type] { toggleTaskTypeToHide(menu, type); });
+        // Each counter follows the filter itself: a stack that drops the pill deletes its children first.
+        QObject::connect(
+            &menu, &AnalyticsMenu::sessionTaskTypeToHideChanged, counter,
+            [&menu, counter, type] { counter->setActive(!menu.sessionTaskTypeToHide().contains(type)); });
         row->addWidget(counter, 1);
     }
     return content;
@@ -38,9 +42,8 @@ QWidget* countersContent(AnalyticsMenu& menu, const QList<int>& counts)
 TotalFocusPill::TotalFocusPill(AnalyticsMenu& analyticsMenu, int totalFocus, int totalNeutral,
                                int totalDistracted, QWidget* parent)
     : PillShell({countersContent(analyticsMenu, {totalFocus, totalNeutral, totalDistracted})}, parent),
-      m_menu(analyticsMenu), m_counters(findChildren<DailyReportEmoji*>())
+      m_counters(findChildren<DailyReportEmoji*>())
 {
-    connect(&analyticsMenu, &AnalyticsMenu::sessionTaskTypeToHideChanged, this, [this] { showActive(); });
 }
 
 const QList<SessionTaskType>& TotalFocusPill::types()
@@ -48,12 +51,6 @@ const QList<SessionTaskType>& TotalFocusPill::types()
     static const QList<SessionTaskType> types{SessionTaskType::fullFocus, SessionTaskType::partialFocus,
                                               SessionTaskType::endEarly};
     return types;
-}
-
-void TotalFocusPill::showActive()
-{
-    for (qsizetype i = 0; i < m_counters.size(); ++i)
-        m_counters[i]->setActive(!m_menu.sessionTaskTypeToHide().contains(types()[i]));
 }
 
 } // namespace kairu

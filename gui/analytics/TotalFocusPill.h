@@ -30,9 +30,6 @@ public:
     const QList<DailyReportEmoji*>& counters() const { return m_counters; }
 
 private:
-    void showActive();
-
-    AnalyticsMenu& m_menu;
     QList<DailyReportEmoji*> m_counters;
 };
 

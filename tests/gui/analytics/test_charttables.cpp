@@ -112,6 +112,7 @@ private Q_SLOTS:
     void shares_data();
     void shares();
     void tapTogglesTheFilter();
+    void filterChangeAfterTheTableWentFirst();
     void pressOnOneRowReleaseOnAnotherTapsNothing();
 
     // Rows of the intention chart.
@@ -434,6 +435,18 @@ void TestChartTables::shares()
     QCOMPARE(IntentionChart::row(intention(u"Write"_qs, 60, 1, ratio)).figures[0], share);
     QCOMPARE(ProgressChartDistribution::row(category(u"p1"_qs, u"Work"_qs, 60, ratio, 60), {}).figures[0],
              share);
+}
+
+// A stack that drops a card spreads its deletion over several turns, children first: the filter may change
+// while the card is left without its table.
+void TestChartTables::filterChangeAfterTheTableWentFirst()
+{
+    MenuFixture f;
+    ProgressChartDistribution card(
+        f.menu, {category(u"p1"_qs, u"Work"_qs, 3600, 0.6, 0), category(u"p2"_qs, u"Read"_qs, 1800, 0.4, 0)});
+    delete card.table();
+    f.menu.handleSetFilter(u"p2"_qs);
+    QCOMPARE(f.menu.projectIdsToHide(), (QSet<QString>{u"p2"_qs}));
 }
 
 void TestChartTables::tapTogglesTheFilter()

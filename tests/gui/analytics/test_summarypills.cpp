@@ -105,6 +105,7 @@ private Q_SLOTS:
     void overviewPillCells_data();
     void overviewPillCells();
     void counterTapTogglesOnlyItsKind();
+    void filterChangeAfterACounterWentFirst();
     void counts_data();
     void counts();
     void inactiveCounterDimmedAsAWhole();
@@ -287,6 +288,18 @@ void TestSummaryPills::overviewPillCells()
     }
     QCOMPARE(rectIn(cells[0], &pill).bottom(), rectIn(cells[2], &pill).bottom());
     QCOMPARE(rectIn(cells[3], &pill).top() - rectIn(cells[0], &pill).bottom() - 1, OverviewPill::rowSpacing);
+}
+
+// A stack that drops a pill spreads its deletion over several turns, children first: the filter may change
+// while the pill is left with some of its counters.
+void TestSummaryPills::filterChangeAfterACounterWentFirst()
+{
+    MenuFixture f;
+    TotalFocusPill pill(f.menu, 3, 2, 1);
+    DailyReportEmoji* kept = pill.counters()[1];
+    delete pill.counters()[0];
+    f.menu.setSessionTaskTypeToHide({SessionTaskType::fullFocus, SessionTaskType::partialFocus});
+    QVERIFY(!kept->isActive());
 }
 
 void TestSummaryPills::counterTapTogglesOnlyItsKind()
