@@ -253,7 +253,10 @@ function(kairu_add_test_folder prefix)
             foreach(line IN LISTS includes)
                 string(REGEX REPLACE "^#include \"([A-Za-z0-9_]+\\.h)\".*" "\\1" name "${line}")
                 if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${name}")
-                    list(APPEND used "${CMAKE_CURRENT_SOURCE_DIR}/${name}")
+                    # Named from the source folder, so the precompiled header's text and its group's name are the
+                    # same in every clone and its users are served from a cache filled elsewhere.
+                    file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/${name}")
+                    list(APPEND used "\"${relative}\"")
                 endif()
             endforeach()
         endif()
