@@ -7,13 +7,16 @@ deps:
 	@bash scripts/install-deps.sh
 
 test: deps
-	cmake --preset ci
-	cmake --build --preset ci -j $(JOBS)
+	@bash scripts/timed.sh configure cmake --preset ci
+	@bash scripts/timed.sh build cmake --build --preset ci -j $(JOBS)
 	ctest --preset ci -j $(JOBS)
 
 # make test with each step's wall and CPU time and the slowest build steps and tests; FRESH=1 for a cold build.
+# CORES=2 instead runs .ci/run on two fresh clones of HEAD pinned to that many cores, the first with an empty
+# ccache and the second with the first one's, and prints each stage's time for both.
+CORES ?=
 test-time: deps
-	bash scripts/time-test.sh $(JOBS)
+	@if [ -n "$(CORES)" ]; then bash scripts/ci-time.sh $(CORES); else bash scripts/time-test.sh $(JOBS); fi
 
 bench: deps
 	cmake --preset release
@@ -23,9 +26,9 @@ bench: deps
 # libFuzzer targets built with clang, each run on its seeds for FUZZ_SECONDS.
 FUZZ_SECONDS ?= 30
 fuzz: deps
-	cmake --preset fuzz
-	cmake --build --preset fuzz --target fuzz_targets -j $(JOBS)
-	bash scripts/run-fuzzers.sh build/fuzz/fuzz $(FUZZ_SECONDS)
+	@bash scripts/timed.sh fuzz-configure cmake --preset fuzz
+	@bash scripts/timed.sh fuzz-build cmake --build --preset fuzz --target fuzz_targets -j $(JOBS)
+	@bash scripts/timed.sh fuzz-run bash scripts/run-fuzzers.sh build/fuzz/fuzz $(FUZZ_SECONDS)
 
 # The stand-in account and sync server on 127.0.0.1; point the app at it with
 # KAIRU_BASE_API_URL=http://127.0.0.1:$(SERVER_HTTP_PORT) and KAIRU_WS_URL=ws://127.0.0.1:$(SERVER_WS_PORT).

@@ -13,6 +13,7 @@ shift
 export CCACHE_BASEDIR="$source_dir" CCACHE_NOHASHDIR=true CCACHE_PCH_EXTSUM=true
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 
+# ccache leaves what follows -Xclang as it is: the precompiled header's paths are made relative here.
 emits_pch=0 output="" depfile=""
 args=("$@")
 for ((i = 0; i < ${#args[@]}; i++)); do
@@ -20,8 +21,10 @@ for ((i = 0; i < ${#args[@]}; i++)); do
     -emit-pch) emits_pch=1 ;;
     -o) output=${args[i + 1]} ;;
     -MF) depfile=${args[i + 1]} ;;
+    "$source_dir"/*) [[ ${args[i - 1]:-} == -Xclang ]] && args[i]=$(realpath -s --relative-to=. "${args[i]}") ;;
     esac
 done
+set -- "${args[@]}"
 if ((emits_pch == 0)); then
     exec ccache "$@"
 fi

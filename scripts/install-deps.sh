@@ -4,6 +4,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build ccache pkg-config
+    time python3 # scripts/timed.sh times each CI step; scripts/pch-checksum.py keys the precompiled headers
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-svg-dev
     qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev
     libexpected-dev libicu-dev libbenchmark-dev
