@@ -11,6 +11,8 @@ set -euo pipefail
 source_dir=$1
 shift
 export CCACHE_BASEDIR="$source_dir" CCACHE_NOHASHDIR=true CCACHE_PCH_EXTSUM=true
+# A miss compiles once and takes the included files from the dependency file, instead of preprocessing first.
+export CCACHE_DEPEND=true
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 
 # ccache leaves what follows -Xclang as it is: the precompiled header's paths are made relative here.
