@@ -30,11 +30,12 @@ tl::expected<NotificationRequest, QString> requestFromJson(const QJsonValue& val
             return tl::unexpected(QStringLiteral("\"%1\" is not a number").arg(QLatin1StringView(key)));
     if (!o.value(u"userInfo").isObject())
         return tl::unexpected(QStringLiteral("\"userInfo\" is not an object"));
-    // Optional: files written before the bound existed have none.
+    // Optional: files written before the bound existed have none. Written in UTC, read in any offset, and
+    // kept to years that text writes back as it reads.
     QDateTime notBefore;
     if (const QJsonValue bound = o.value(u"notBefore"); !bound.isUndefined()) {
-        notBefore = QDateTime::fromString(bound.toString(), Qt::ISODateWithMs);
-        if (!notBefore.isValid())
+        notBefore = QDateTime::fromString(bound.toString(), Qt::ISODateWithMs).toUTC();
+        if (!notBefore.isValid() || notBefore.date().year() < 1970 || notBefore.date().year() > 9999)
             return tl::unexpected(QStringLiteral("\"notBefore\" is not a date"));
     }
     const WeeklyTrigger trigger{o.value(u"weekday").toInt(-1), o.value(u"hour").toInt(-1),

@@ -337,6 +337,9 @@ private Q_SLOTS:
             << QByteArray(R"({"version":1,"requests":[{"identifier":"a","title":"","body":"","sound":"",)"
                           R"("category":"","userInfo":{},"weekday":2,"hour":25,"minute":0}]})");
         QTest::newRow("missing field") << QByteArray(R"({"version":1,"requests":[{"identifier":"a"}]})");
+        QTest::newRow("bound not a date")
+            << QByteArray(R"({"version":1,"requests":[{"identifier":"a","title":"","body":"","sound":"",)"
+                          R"("category":"","userInfo":{},"weekday":2,"hour":10,"minute":0,"notBefore":7}]})");
         QTest::newRow("other version") << QByteArray(R"({"version":7,"requests":[]})");
     }
     void damagedScheduleFile()
