@@ -155,7 +155,7 @@ void AppNotificationService::sendReminderToStart(const QString& intention, const
     m_center->add(NotificationRequest{type.id(), content, {}});
 }
 
-void AppNotificationService::registerDailyReminder(const DailyReminder& reminder)
+void AppNotificationService::registerDailyReminder(const DailyReminder& reminder, const QDateTime& notBefore)
 {
     clearDailyReminders();
     const NotificationContent content{localizedString(QStringLiteral("$lets_get_focused")),
@@ -169,7 +169,7 @@ void AppNotificationService::registerDailyReminder(const DailyReminder& reminder
         if (!reminder.weekdays[i])
             continue;
         m_center->add(NotificationRequest{iterationIdentifierName(REMINDER_IDENTIFIER, i + 1), content,
-                                          WeeklyTrigger{i + 1, time.hour(), time.minute()}});
+                                          WeeklyTrigger{i + 1, time.hour(), time.minute(), notBefore}});
     }
 }
 

@@ -29,7 +29,7 @@ public:
     void clearAll() override;
     void sendReminderToStart(const QString& intention, const QString& projectId,
                              const QString& keyword) override;
-    void registerDailyReminder(const DailyReminder& reminder) override;
+    void registerDailyReminder(const DailyReminder& reminder, const QDateTime& notBefore) override;
     void clearDailyReminders() override;
 
 private:

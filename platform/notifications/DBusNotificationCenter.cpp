@@ -24,6 +24,21 @@ constexpr int kCallTimeoutMs = 10'000;
 
 constexpr qint64 kLongestTimerMs = 24LL * 3600 * 1000;
 
+// A repeating request comes back no sooner than this after it was shown. Its next week is further away
+// whatever the clocks do; a change of time zone, a restart or a new registration of the same request
+// may come sooner and must not show that day's notification twice.
+constexpr qint64 kRepeatQuietSeconds = 2 * 24 * 3600;
+
+// The later of two bounds; an invalid one is no bound.
+QDateTime laterBound(const QDateTime& a, const QDateTime& b)
+{
+    if (!a.isValid())
+        return b;
+    if (!b.isValid())
+        return a;
+    return std::max(a, b);
+}
+
 // Milliseconds of a delay in seconds; a negative or unusable one is none, a huge one ten years.
 qint64 delayMs(double seconds)
 {
@@ -75,7 +90,8 @@ void DBusNotificationCenter::add(const NotificationRequest& request)
     std::optional<QDateTime> fireDate;
     if (const auto* interval = std::get_if<IntervalTrigger>(&request.trigger))
         fireDate = m_clock.now().addMSecs(delayMs(interval->seconds));
-    else if (const auto* weekly = std::get_if<WeeklyTrigger>(&request.trigger)) {
+    NotificationRequest armed = request;
+    if (auto* weekly = std::get_if<WeeklyTrigger>(&armed.trigger)) {
         if (!weekly->isValid()) {
             qCWarning(lcCenter) << "A weekly notification at an impossible time was refused:"
                                 << request.identifier;
@@ -83,11 +99,12 @@ void DBusNotificationCenter::add(const NotificationRequest& request)
                 saveSchedule();
             return;
         }
+        weekly->notBefore = laterBound(weekly->notBefore, m_repeatQuietUntil.value(request.identifier));
         fireDate = nextFireDate(*weekly, m_clock.now());
     }
 
     if (fireDate) {
-        auto [it, _] = m_pending.insert_or_assign(request.identifier, Pending{request, *fireDate, {}});
+        auto [it, _] = m_pending.insert_or_assign(request.identifier, Pending{armed, *fireDate, {}});
         arm(it->second);
     } else {
         show(request);
@@ -184,9 +201,13 @@ void DBusNotificationCenter::fire(const QString& identifier)
         return;
     }
     const NotificationRequest request = it->second.request;
-    if (const auto* weekly = std::get_if<WeeklyTrigger>(&request.trigger)) {
+    if (auto* weekly = std::get_if<WeeklyTrigger>(&it->second.request.trigger)) {
+        const QDateTime quietUntil = m_clock.now().addSecs(kRepeatQuietSeconds);
+        m_repeatQuietUntil.insert(identifier, quietUntil);
+        weekly->notBefore = laterBound(weekly->notBefore, quietUntil);
         it->second.fireDate = nextFireDate(*weekly, m_clock.now());
         arm(it->second);
+        saveSchedule(); // so a restart keeps the quiet time
     } else {
         m_pending.erase(it);
     }
@@ -393,9 +414,11 @@ void DBusNotificationCenter::loadSchedule()
         return;
     }
     for (const NotificationRequest& request : *stored) {
-        auto [it, _] = m_pending.insert_or_assign(
-            request.identifier,
-            Pending{request, nextFireDate(std::get<WeeklyTrigger>(request.trigger), m_clock.now()), {}});
+        const auto& weekly = std::get<WeeklyTrigger>(request.trigger);
+        if (weekly.notBefore.isValid())
+            m_repeatQuietUntil.insert(request.identifier, weekly.notBefore);
+        auto [it, _] = m_pending.insert_or_assign(request.identifier,
+                                                  Pending{request, nextFireDate(weekly, m_clock.now()), {}});
         arm(it->second);
     }
 }

@@ -113,6 +113,8 @@ private:
     QDBusServiceWatcher m_ownerWatcher;
     QHash<QString, NotificationCategory> m_categories;
     std::map<QString, Pending> m_pending;
+    // The bound of each repeating request, kept when it is removed: added again, it is not shown sooner.
+    QHash<QString, QDateTime> m_repeatQuietUntil;
     // Capabilities of the current owner; none until read.
     std::optional<Capabilities> m_capabilities;
     bool m_readingCapabilities = false;

@@ -21,14 +21,17 @@ QDateTime localTimeOn(QDate date, QTime time)
 
 QDateTime nextFireDate(const WeeklyTrigger& trigger, const QDateTime& after)
 {
-    const QDate today = after.toLocalTime().date();
+    // A time equal to the bound still counts; one equal to `after` does not.
+    const QDateTime from =
+        trigger.notBefore.isValid() && trigger.notBefore > after ? trigger.notBefore.addMSecs(-1) : after;
+    const QDate today = from.toLocalTime().date();
     const QTime time(trigger.hour, trigger.minute);
     for (int day = 0; day <= 7; ++day) {
         const QDate date = today.addDays(day);
         if (date.dayOfWeek() % 7 + 1 != trigger.weekday)
             continue;
         const QDateTime candidate = localTimeOn(date, time);
-        if (candidate > after)
+        if (candidate > from)
             return candidate;
     }
     return {}; // an invalid trigger never fires

@@ -53,6 +53,8 @@ struct WeeklyTrigger
     int weekday = 1;
     int hour = 0;
     int minute = 0;
+    // Never shown before this moment; none: no bound. Lets a caller skip the current week's time.
+    QDateTime notBefore = {};
     bool isValid() const
     {
         return weekday >= 1 && weekday <= 7 && hour >= 0 && hour < 24 && minute >= 0 && minute < 60;
@@ -81,8 +83,9 @@ struct NotificationCenterResponse
     friend bool operator==(const NotificationCenterResponse&, const NotificationCenterResponse&) = default;
 };
 
-// The first local time after `after` that matches the trigger. A time the clock skips (the spring change)
-// fires when the clock reaches the next minute that exists; a time it passes twice fires the first time.
+// The first local time after `after`, and not before the trigger's bound, that matches the trigger. A time
+// the clock skips (the spring change) fires when the clock reaches the next minute that exists; a time it
+// passes twice fires the first time.
 QDateTime nextFireDate(const WeeklyTrigger& trigger, const QDateTime& after);
 
 } // namespace kairu

@@ -30,8 +30,16 @@ tl::expected<NotificationRequest, QString> requestFromJson(const QJsonValue& val
             return tl::unexpected(QStringLiteral("\"%1\" is not a number").arg(QLatin1StringView(key)));
     if (!o.value(u"userInfo").isObject())
         return tl::unexpected(QStringLiteral("\"userInfo\" is not an object"));
+    // Optional: files written before the bound existed have none. Written in UTC, read in any offset, and
+    // kept to years that text writes back as it reads.
+    QDateTime notBefore;
+    if (const QJsonValue bound = o.value(u"notBefore"); !bound.isUndefined()) {
+        notBefore = QDateTime::fromString(bound.toString(), Qt::ISODateWithMs).toUTC();
+        if (!notBefore.isValid() || notBefore.date().year() < 1970 || notBefore.date().year() > 9999)
+            return tl::unexpected(QStringLiteral("\"notBefore\" is not a date"));
+    }
     const WeeklyTrigger trigger{o.value(u"weekday").toInt(-1), o.value(u"hour").toInt(-1),
-                                o.value(u"minute").toInt(-1)};
+                                o.value(u"minute").toInt(-1), notBefore};
     const QString identifier = o.value(u"identifier").toString();
     if (!trigger.isValid() || identifier.isEmpty())
         return tl::unexpected(QStringLiteral("a request has no identifier or an impossible time"));
@@ -61,15 +69,18 @@ QByteArray NotificationScheduleFile::encode(const QList<NotificationRequest>& re
         const auto* weekly = std::get_if<WeeklyTrigger>(&request.trigger);
         if (!weekly)
             continue;
-        list.append(QJsonObject{{u"identifier"_qs, request.identifier},
-                                {u"title"_qs, request.content.title},
-                                {u"body"_qs, request.content.body},
-                                {u"sound"_qs, request.content.sound},
-                                {u"category"_qs, request.content.categoryIdentifier},
-                                {u"userInfo"_qs, QJsonObject::fromVariantMap(request.content.userInfo)},
-                                {u"weekday"_qs, weekly->weekday},
-                                {u"hour"_qs, weekly->hour},
-                                {u"minute"_qs, weekly->minute}});
+        QJsonObject entry{{u"identifier"_qs, request.identifier},
+                          {u"title"_qs, request.content.title},
+                          {u"body"_qs, request.content.body},
+                          {u"sound"_qs, request.content.sound},
+                          {u"category"_qs, request.content.categoryIdentifier},
+                          {u"userInfo"_qs, QJsonObject::fromVariantMap(request.content.userInfo)},
+                          {u"weekday"_qs, weekly->weekday},
+                          {u"hour"_qs, weekly->hour},
+                          {u"minute"_qs, weekly->minute}};
+        if (weekly->notBefore.isValid())
+            entry.insert(u"notBefore"_qs, weekly->notBefore.toUTC().toString(Qt::ISODateWithMs));
+        list.append(entry);
     }
     return QJsonDocument(QJsonObject{{u"version"_qs, kVersion}, {u"requests"_qs, list}})
         .toJson(QJsonDocument::Compact);

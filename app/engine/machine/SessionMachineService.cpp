@@ -550,6 +550,13 @@ void SessionMachineService::transition(SessionState newState, const std::optiona
     case S::session:
         m_presenceTimer.clearPresenceTimer();
         m_appNotification.clear(localNotificationType::sessionEndingSoon());
+        // Paused, finished or abandoned before its end: neither the end nor its overrun is ahead any more. A
+        // pause does not leave this to its own reminders, which a profile may turn off; a resume schedules
+        // both again.
+        if (!oneOf(newState, {S::session, S::session_end})) {
+            m_appNotification.clear(localNotificationType::session());
+            m_overflowTimer.clearOverflowTimer();
+        }
         break;
     case S::session_paused:
         m_appNotification.clear(localNotificationType::sessionPaused());

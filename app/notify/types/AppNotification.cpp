@@ -62,10 +62,12 @@ void RecordingAppNotification::clearDailyReminders()
     calls.append(callOf(Call::Op::clearDailyReminders));
 }
 
-void RecordingAppNotification::registerDailyReminder(const DailyReminder& reminder)
+void RecordingAppNotification::registerDailyReminder(const DailyReminder& reminder,
+                                                     const QDateTime& notBefore)
 {
     Call call = callOf(Call::Op::registerDailyReminder);
     call.reminder = reminder;
+    call.notBefore = notBefore;
     calls.append(call);
 }
 

@@ -40,8 +40,8 @@ public:
     virtual void sendReminderToStart(const QString& intention, const QString& projectId,
                                      const QString& keyword) = 0;
     // Replaces every daily-reminder notification by one weekly notification per weekday that is on, at the
-    // reminder's hour and minute.
-    virtual void registerDailyReminder(const DailyReminder& reminder) = 0;
+    // reminder's hour and minute; none is shown before `notBefore` (none: no bound).
+    virtual void registerDailyReminder(const DailyReminder& reminder, const QDateTime& notBefore) = 0;
     // Removes every pending and delivered daily reminder.
     virtual void clearDailyReminders() = 0;
 };
@@ -57,7 +57,7 @@ public:
     QFuture<void> clearTimerNotifications() override { return QtFuture::makeReadyFuture(); }
     void clearAll() override {}
     void sendReminderToStart(const QString&, const QString&, const QString&) override {}
-    void registerDailyReminder(const DailyReminder&) override {}
+    void registerDailyReminder(const DailyReminder&, const QDateTime&) override {}
     void clearDailyReminders() override {}
 };
 
@@ -85,6 +85,7 @@ public:
         double overflowSecondInterval = 0;
         double endingSoonDurationSecond = 0;
         std::optional<DailyReminder> reminder;
+        QDateTime notBefore = {};
         friend bool operator==(const Call&, const Call&) = default;
     };
 
@@ -97,7 +98,7 @@ public:
     // Recorded with the intention as `taskName`, the category id as `projectName`.
     void sendReminderToStart(const QString& intention, const QString& projectId,
                              const QString& keyword) override;
-    void registerDailyReminder(const DailyReminder& reminder) override;
+    void registerDailyReminder(const DailyReminder& reminder, const QDateTime& notBefore) override;
     void clearDailyReminders() override;
 
     QList<Call> calls;

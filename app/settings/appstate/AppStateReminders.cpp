@@ -18,6 +18,12 @@ void padToFullWeek(DailyReminder& reminder)
         reminder.weekdays.append(false);
 }
 
+// The first moment of the next local day, which is not midnight where a clock change skips it.
+QDateTime startOfNextLocalDay(const QDateTime& now)
+{
+    return now.toLocalTime().date().addDays(1).startOfDay();
+}
+
 } // namespace
 
 void AppState::loadDailyReminders()
@@ -72,12 +78,9 @@ void AppState::scheduleDailyReminders()
 {
     if (m_dailyReminders.isEmpty())
         return;
-    // Today is left out: a reminder to start focusing is no use on a day the app is already in use.
-    DailyReminder reminder = m_dailyReminders.first();
-    const int today = m_clock.now().toLocalTime().date().dayOfWeek() % 7; // 0 Sunday .. 6 Saturday
-    if (today < reminder.weekdays.size())
-        reminder.weekdays[today] = false;
-    m_appNotification->registerDailyReminder(reminder);
+    // A reminder to start focusing is no use on a day the app is already in use, so none rings before
+    // tomorrow; today's weekday stays registered and rings from next week on, while the app keeps running.
+    m_appNotification->registerDailyReminder(m_dailyReminders.first(), startOfNextLocalDay(m_clock.now()));
 }
 
 void AppState::checkIfDayChanged()
@@ -92,10 +95,8 @@ void AppState::checkIfDayChanged()
 
 void AppState::armDayChangeTimer()
 {
-    // The first moment of the next local day, which is not midnight where a clock change skips it.
     const QDateTime now = m_clock.now();
-    const QDateTime nextDay = now.toLocalTime().date().addDays(1).startOfDay();
-    const qint64 delay = std::max<qint64>(now.msecsTo(nextDay), 1);
+    const qint64 delay = std::max<qint64>(now.msecsTo(startOfNextLocalDay(now)), 1);
     m_dayChangeTimer = m_scheduler.after(
         std::chrono::milliseconds(delay), [this] { checkIfDayChanged(); }, TimerPrecision::Precise);
 }

@@ -150,7 +150,7 @@ public:
     }
     void clearAll() override {}
     void sendReminderToStart(const QString&, const QString&, const QString&) override {}
-    void registerDailyReminder(const DailyReminder&) override {}
+    void registerDailyReminder(const DailyReminder&, const QDateTime&) override {}
     void clearDailyReminders() override {}
 
 private:

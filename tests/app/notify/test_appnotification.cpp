@@ -226,7 +226,8 @@ private Q_SLOTS:
     {
         Fixture f;
         f.service.registerDailyReminder(DailyReminder{{false, true, false, false, false, false, true},
-                                                      QDateTime(QDate(2026, 3, 27), QTime(10, 0))});
+                                                      QDateTime(QDate(2026, 3, 27), QTime(10, 0))},
+                                        QDateTime());
         f.service.register_(localNotificationType::session(), u"Write"_qs, u"Work"_qs, 1500, 0, 0, 0);
         f.service.register_(localNotificationType::sessionEnded(), u"Write"_qs, u"Work"_qs, 1500, 0, 300, 0);
         f.center->removals.clear();
@@ -240,8 +241,8 @@ private Q_SLOTS:
         QVERIFY(f.center->pendingRequestIdentifiers().isEmpty());
     }
 
-    // One weekly request per chosen weekday at the reminder's local hour and minute; a new reminder replaces
-    // all of the old one's.
+    // One weekly request per chosen weekday at the reminder's local hour and minute, none before the given
+    // moment; a new reminder replaces all of the old one's.
     void dailyReminders_data()
     {
         QTest::addColumn<QList<bool>>("weekdays");
@@ -267,11 +268,13 @@ private Q_SLOTS:
         QFETCH(QList<bool>, weekdays);
         QFETCH(QDateTime, date);
         Fixture f;
+        const QDateTime tomorrow = berlin(2026, 3, 28, 0, 0);
         f.service.registerDailyReminder(
-            DailyReminder{QList<bool>(7, true), QDateTime(QDate(2026, 3, 27), QTime(7, 0))});
-        f.service.registerDailyReminder(DailyReminder{weekdays, date});
+            DailyReminder{QList<bool>(7, true), QDateTime(QDate(2026, 3, 27), QTime(7, 0))}, QDateTime());
+        f.service.registerDailyReminder(DailyReminder{weekdays, date}, tomorrow);
         QTEST(describe(f.center->pending), "expected");
         for (const NotificationRequest& r : f.center->pending) {
+            QCOMPARE(std::get<WeeklyTrigger>(r.trigger).notBefore, tomorrow);
             QCOMPARE(r.content.title, u"Let's get focused"_qs);
             QCOMPARE(r.content.sound, u"confident.wav"_qs);
             QVERIFY(r.content.categoryIdentifier.isEmpty());
@@ -351,7 +354,8 @@ private Q_SLOTS:
         {
             DesktopFixture d(m_bus, m_folder.path());
             d.service->registerDailyReminder(
-                DailyReminder{{false, true, false, false, false, false, false}, berlin(2026, 3, 27, 10, 0)});
+                DailyReminder{{false, true, false, false, false, false, false}, berlin(2026, 3, 27, 10, 0)},
+                QDateTime());
             d.service->register_(localNotificationType::session(), u"Write"_qs, u"Work"_qs, 600, 0, 0, 0);
         }
         DesktopFixture d(m_bus, m_folder.path());

@@ -36,12 +36,18 @@ QList<DailyReminder> storedReminders()
     return DailyReminderRepository::dailyReminderRepository()->get();
 }
 
-std::optional<DailyReminder> lastRegistered(const RecordingAppNotification& notification)
+std::optional<RecordingAppNotification::Call> lastRegistration(const RecordingAppNotification& notification)
 {
     for (auto it = notification.calls.crbegin(); it != notification.calls.crend(); ++it)
         if (it->op == RecordingAppNotification::Call::Op::registerDailyReminder)
-            return it->reminder;
+            return *it;
     return std::nullopt;
+}
+
+std::optional<DailyReminder> lastRegistered(const RecordingAppNotification& notification)
+{
+    const auto call = lastRegistration(notification);
+    return call ? call->reminder : std::nullopt;
 }
 
 } // namespace
@@ -191,12 +197,26 @@ private Q_SLOTS:
         QCOMPARE(storedReminders(), state.dailyReminders());
     }
 
-    void registrationLeavesTodayOut()
+    // The whole reminder is registered, none to ring before the next local day: today's weekday is skipped
+    // this week only.
+    void registrationWaitsForTheNextDay_data()
     {
-        AppStateFixture f(utc("2018-11-07T15:00:00Z")); // a Wednesday
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QDateTime>("notBefore");
+        QTest::newRow("a Wednesday") << utc("2018-11-07T15:00:00Z") << utc("2018-11-08T02:00:00Z");
+        QTest::newRow("midnight skipped") << utc("2018-11-03T15:00:00Z") << utc("2018-11-04T03:00:00Z");
+        QTest::newRow("just before midnight") << utc("2018-11-08T01:59:59Z") << utc("2018-11-08T02:00:00Z");
+    }
+    void registrationWaitsForTheNextDay()
+    {
+        QFETCH(QDateTime, now);
+        AppStateFixture f(now);
         AppState& state = f.make();
         state.scheduleDailyReminders();
-        QCOMPARE(lastRegistered(*f.notification)->weekdays, weekdays("0110110"));
+        const auto registration = lastRegistration(*f.notification);
+        QVERIFY(registration);
+        QCOMPARE(registration->reminder->weekdays, weekdays("0111110"));
+        QTEST(registration->notBefore.toUTC(), "notBefore");
         QCOMPARE(state.dailyReminders().first().weekdays, weekdays("0111110"));
     }
 

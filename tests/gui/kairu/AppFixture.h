@@ -126,7 +126,10 @@ public:
     }
     void clearAll() override {}
     void sendReminderToStart(const QString&, const QString&, const QString&) override {}
-    void registerDailyReminder(const DailyReminder&) override { m_trace.calls << u"notification:daily"_qs; }
+    void registerDailyReminder(const DailyReminder&, const QDateTime&) override
+    {
+        m_trace.calls << u"notification:daily"_qs;
+    }
     void clearDailyReminders() override {}
 
     void finishClearing()

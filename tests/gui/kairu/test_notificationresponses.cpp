@@ -1,15 +1,10 @@
-#include "AppFixture.h"
+#include "DesktopNotificationsFixture.h"
 #include "FakeSleepSource.h"
-#include "support/FakeNotificationServer.h"
-#include "support/PrivateBus.h"
 
-#include "app/engine/machine/SessionMachineService.h"
-#include "app/notify/DesktopUserNotificationCenter.h"
 #include "app/notify/NotificationManager.h"
 #include "app/notify/types/NotificationCategories.h"
 #include "gui/kairu/AppDelegate.h"
 #include "gui/shell/StatusItemView.h"
-#include "platform/notifications/DBusNotificationCenter.h"
 #include "viewtest/ViewTest.h"
 
 #include <QJsonDocument>
@@ -47,47 +42,19 @@ QVariantMap fromAction(QVariantMap properties = {})
     return properties;
 }
 
-// The launched app and its delegate over the desktop's notification path: our D-Bus centre, a fake server on
-// a private bus, the real engine, timer service and store on virtual time.
-struct ResponseFixture
+// The launched app and its delegate over the desktop's notification path.
+struct ResponseFixture : DesktopNotificationsFixture
 {
     ResponseFixture()
     {
-        if (!bus.start())
+        if (!ready)
             return;
-        // Connection names are the process's: each fixture's bus gets new ones.
-        static int fixtures = 0;
-        const QString n = QString::number(++fixtures);
-        server = std::make_unique<FakeNotificationServer>(bus.connect(u"server"_qs + n));
-        if (!server->start())
-            return;
-        desktop = std::make_shared<DBusNotificationCenter>(
-            bus.connect(u"app"_qs + n), *f.clock, *f.scheduler,
-            DBusNotificationCenter::Options{u"Kairu"_qs, {}, {}, {}, {}});
-        f.desktopNotifications = desktop;
-        f.userNotificationCenter = std::make_shared<DesktopUserNotificationCenter>(desktop);
-        app = &f.start();
-        f.settle();
         delegate = std::make_unique<AppDelegate>(
             *app, AppDelegate::Platform{std::make_shared<FakeSleepSource>(), nullptr,
                                         [this](int code) { exits << code; },
                                         [] { return std::make_unique<RecordingStatusItemView>(); }});
         delegate->applicationDidFinishLaunching();
-        ready = true;
     }
-
-    SessionMachineService& machine() const { return app->sessionMachine(); }
-
-    void startFocus(const QString& intention = u"Write the report"_qs)
-    {
-        InitFocusParams params;
-        params.variant = InitFocusParams::Free{intention, std::nullopt, std::nullopt};
-        params.skipBreathe = true;
-        machine().event(SessionEvent::initFocus(params));
-        QCOMPARE(toString(machine().state()), toString(S::session));
-    }
-
-    void advance(int seconds) { f.scheduler->advance(std::chrono::seconds(seconds)); }
 
     // Brings the timer into `state` the way a user gets there.
     void reach(SessionState state)
@@ -142,14 +109,8 @@ struct ResponseFixture
         return events;
     }
 
-    PrivateBus bus;
-    std::unique_ptr<FakeNotificationServer> server;
-    AppFixture f;
-    std::shared_ptr<DBusNotificationCenter> desktop;
-    App* app = nullptr;
     std::unique_ptr<AppDelegate> delegate;
     QList<int> exits;
-    bool ready = false;
 };
 
 #define REQUIRE_BUS(fixture)                                                                                 \

@@ -11,6 +11,7 @@
 #include "app/main/types/MainMenuSelector.h"
 #include "app/model/Localization.h"
 #include "app/notify/NotificationManager.h"
+#include "app/notify/types/LocalNotificationType.h"
 #include "app/settings/appstate/AppState.h"
 #include "app/store/MainActorSessionTaskCoreDataRepository.h"
 #include "gui/design/FocusAwareTextField.h"
@@ -31,6 +32,9 @@
 #include "gui/shell/MainWindow.h"
 #include "gui/shell/StatusItemView.h"
 #include "gui/todo/ReflectionView.h"
+#include "platform/notifications/DBusNotificationCenter.h"
+#include "support/FakeNotificationServer.h"
+#include "support/PrivateBus.h"
 #include "viewtest/ViewTest.h"
 #include "xdisplay/XDisplay.h"
 
@@ -131,6 +135,8 @@ private Q_SLOTS:
         initViewTests();
         QVERIFY(installTranslations(*QCoreApplication::instance()));
         m_input = std::make_unique<XTestClient>(m_display);
+        if (PrivateBus::available())
+            QVERIFY2(m_bus.start(), "dbus-daemon did not start");
     }
     void init();
     void cleanup();
@@ -159,10 +165,20 @@ private:
     void keep(const QString& name);
     void throughOnboarding();
     void togglePauseAndBack();
+    // Whether the session's end is scheduled with the desktop; always, when the test has no bus.
+    bool sessionEndPending() const
+    {
+        return !m_notifications ||
+               m_notifications->pendingRequestIdentifiers().contains(localNotificationType::session().id());
+    }
 
     QByteArray m_display;
     std::unique_ptr<XTestClient> m_input;
     std::unique_ptr<AppFixture> m_fixture;
+    // The notifications go to a stand-in of the desktop's server on a bus of the test's own.
+    PrivateBus m_bus;
+    std::unique_ptr<FakeNotificationServer> m_server;
+    std::shared_ptr<DBusNotificationCenter> m_notifications;
     std::shared_ptr<FakeSleepSource> m_sleep;
     std::unique_ptr<AppDelegate> m_delegate;
     std::unique_ptr<PainterWarnings> m_warnings;
@@ -172,6 +188,16 @@ void TestRealWindow::init()
 {
     m_warnings = std::make_unique<PainterWarnings>();
     m_fixture = std::make_unique<AppFixture>();
+    if (PrivateBus::available()) {
+        static int launches = 0;
+        const QString n = QString::number(++launches);
+        m_server = std::make_unique<FakeNotificationServer>(m_bus.connect(u"server"_qs + n));
+        QVERIFY(m_server->start());
+        m_notifications = std::make_shared<DBusNotificationCenter>(
+            m_bus.connect(u"app"_qs + n), *m_fixture->clock, *m_fixture->scheduler,
+            DBusNotificationCenter::Options{u"Kairu"_qs, {}, {}, {}, {}});
+        m_fixture->desktopNotifications = m_notifications;
+    }
     // A first launch: the welcome page comes first.
     DefaultsRepositories::onboardingRepository()->save(false);
 }
@@ -180,6 +206,8 @@ void TestRealWindow::cleanup()
 {
     m_delegate.reset();
     m_fixture.reset();
+    m_notifications.reset();
+    m_server.reset();
     QCoreApplication::processEvents();
     const QStringList warnings = m_warnings->take();
     m_warnings.reset();
@@ -331,6 +359,7 @@ void TestRealWindow::aFocusSessionFromTheWelcomePage()
     keep(u"working"_qs);
     auto* working = shown<WorkingView>(root().mainPage());
     QVERIFY(working);
+    QVERIFY(sessionEndPending());
     const QImage runningDial = picture(working->dial());
     QVERIFY(hasColor(runningDial));
 
@@ -339,6 +368,7 @@ void TestRealWindow::aFocusSessionFromTheWelcomePage()
     QVERIFY(playUntil([this] { return state() == SessionState::session_paused; }));
     play(1500ms);
     keep(u"paused"_qs);
+    QVERIFY(!sessionEndPending());
     const QImage pausedDial = picture(working->dial());
     QVERIFY2(pixelsOffBackground(pausedDial) > pausedDial.width() * pausedDial.height() / 20,
              qPrintable(QString::number(pixelsOffBackground(pausedDial))));
@@ -346,6 +376,7 @@ void TestRealWindow::aFocusSessionFromTheWelcomePage()
 
     chord(ctrlShift, 'p');
     QVERIFY(playUntil([this] { return state() == SessionState::session; }));
+    QVERIFY(sessionEndPending());
     const double total = app().sessionMachine().countdownTimer().totalSecond();
     chord(ctrlShift, '.');
     QVERIFY(playUntil([&] { return app().sessionMachine().countdownTimer().totalSecond() == total + 300; }));
@@ -379,6 +410,8 @@ void TestRealWindow::aFocusSessionFromTheWelcomePage()
     QVERIFY(playUntil([this] { return state() == SessionState::session_reflect; }));
     play(1s);
     keep(u"reflection"_qs);
+    // Finished early: its end is not announced while the form is open.
+    QVERIFY(!sessionEndPending());
     auto* reflection = shown<ReflectionView>(root().layer(RootLayer::reflection));
     QVERIFY(reflection);
     TextArea* notes = reflection->notes();

@@ -94,7 +94,8 @@ private Q_SLOTS:
     }
 
     // Without a service of the test's own the app builds the real one over the desktop's centre: the buttons
-    // are registered, the first reminder is scheduled (today left out) and the start-up clearing keeps it.
+    // are registered, the first reminder is scheduled (none before tomorrow, so today's waits a week) and the
+    // start-up clearing keeps it.
     void realNotificationService()
     {
         AppFixture f;
@@ -103,9 +104,13 @@ private Q_SLOTS:
         f.start(); // a Monday
         QCOMPARE(desktop->categories, AppNotificationCategory::all());
         const QStringList reminders{
-            u"com.kairuhq.notification_remind_to_work_3"_qs, u"com.kairuhq.notification_remind_to_work_4"_qs,
-            u"com.kairuhq.notification_remind_to_work_5"_qs, u"com.kairuhq.notification_remind_to_work_6"_qs};
+            u"com.kairuhq.notification_remind_to_work_2"_qs, u"com.kairuhq.notification_remind_to_work_3"_qs,
+            u"com.kairuhq.notification_remind_to_work_4"_qs, u"com.kairuhq.notification_remind_to_work_5"_qs,
+            u"com.kairuhq.notification_remind_to_work_6"_qs};
         QCOMPARE(desktop->pendingRequestIdentifiers(), reminders);
+        const QDateTime tomorrow = f.clock->now().toLocalTime().date().addDays(1).startOfDay();
+        for (const NotificationRequest& request : desktop->pending)
+            QCOMPARE(std::get<WeeklyTrigger>(request.trigger).notBefore, tomorrow);
         desktop->removals.clear();
         f.settle();
         QVERIFY(desktop->removals.contains(u"delivered:*"_qs));

@@ -33,6 +33,11 @@ QDateTime berlin(int year, int month, int day, int hour, int minute)
     return QDateTime(QDate(year, month, day), QTime(hour, minute), QTimeZone("Europe/Berlin"));
 }
 
+QDateTime newYork(int year, int month, int day, int hour, int minute)
+{
+    return QDateTime(QDate(year, month, day), QTime(hour, minute), QTimeZone("America/New_York"));
+}
+
 const QString kSessionCategory = u"category.session"_qs;
 
 NotificationRequest request(const QString& identifier, NotificationTrigger trigger = {},
@@ -200,6 +205,18 @@ private Q_SLOTS:
             << QDateTime(QDate(2026, 10, 25), QTime(0, 30), Qt::UTC);
         QTest::newRow("Saturday evening")
             << berlin(2026, 3, 27, 9, 0) << WeeklyTrigger{7, 21, 45} << berlin(2026, 3, 28, 21, 45);
+        QTest::newRow("bounded to tomorrow, today's time waits a week")
+            << berlin(2026, 3, 27, 9, 0) << WeeklyTrigger{6, 10, 0, berlin(2026, 3, 28, 0, 0)}
+            << berlin(2026, 4, 3, 10, 0);
+        QTest::newRow("bounded to tomorrow, another day keeps its time")
+            << berlin(2026, 3, 27, 9, 0) << WeeklyTrigger{7, 21, 45, berlin(2026, 3, 28, 0, 0)}
+            << berlin(2026, 3, 28, 21, 45);
+        QTest::newRow("a bound equal to the time lets it fire")
+            << berlin(2026, 3, 27, 9, 0) << WeeklyTrigger{6, 10, 0, berlin(2026, 3, 27, 10, 0)}
+            << berlin(2026, 3, 27, 10, 0);
+        QTest::newRow("a bound in the past is none")
+            << berlin(2026, 3, 27, 9, 0) << WeeklyTrigger{6, 10, 0, berlin(2026, 3, 20, 0, 0)}
+            << berlin(2026, 3, 27, 10, 0);
     }
     void nextFireDate()
     {
@@ -210,12 +227,13 @@ private Q_SLOTS:
     }
 
     // A weekly request fires at its local time, then again a week later at the same local time although the
-    // clocks changed in between; a change of zone moves it to the new zone's time (New York's Monday 10:00 is
-    // still ahead), a timed request keeps its instant.
+    // clocks changed in between; a change of zone moves it to the new zone's time, a timed request keeps its
+    // instant.
     void weeklyAcrossChanges()
     {
         Fixture f(m_bus, m_folder.path());
         f.center->add(request(u"monday"_qs, WeeklyTrigger{2, 10, 0}));
+        f.center->add(request(u"tuesday"_qs, WeeklyTrigger{3, 10, 0}));
         f.center->add(request(u"timed"_qs, IntervalTrigger{3600}));
         f.scheduler.advance(std::chrono::milliseconds(f.clock.now().msecsTo(berlin(2026, 3, 30, 10, 0))));
         QTRY_COMPARE(f.server.notifications.size(), 2);
@@ -225,9 +243,46 @@ private Q_SLOTS:
         f.center->add(request(u"timed"_qs, IntervalTrigger{600}));
         setTimeZone("America/New_York");
         f.center->rearm();
-        QCOMPARE(f.center->fireDate(u"monday"_qs)->toUTC(),
-                 QDateTime(QDate(2026, 3, 30), QTime(10, 0), QTimeZone("America/New_York")).toUTC());
+        QCOMPARE(f.center->fireDate(u"tuesday"_qs)->toUTC(), newYork(2026, 3, 31, 10, 0).toUTC());
+        QCOMPARE(f.center->fireDate(u"monday"_qs)->toUTC(), newYork(2026, 4, 6, 10, 0).toUTC());
         QCOMPARE(*f.center->fireDate(u"timed"_qs), timed);
+    }
+
+    // Once shown, a weekly request is not shown again that day, whatever comes between: New York's Monday
+    // 10:00 is still ahead when Berlin's has passed. The next week's is shown.
+    void weeklyShownOncePerWeek_data()
+    {
+        QTest::addColumn<bool>("addedAgain");
+        QTest::addColumn<bool>("restarted");
+        QTest::newRow("zone change") << false << false;
+        QTest::newRow("zone change, then added again") << true << false;
+        QTest::newRow("restart in the new zone") << false << true;
+        QTest::newRow("restart in the new zone, then added again") << true << true;
+    }
+    void weeklyShownOncePerWeek()
+    {
+        QFETCH(bool, addedAgain);
+        QFETCH(bool, restarted);
+        Fixture f(m_bus, m_folder.path());
+        f.center->add(request(u"monday"_qs, WeeklyTrigger{2, 10, 0}));
+        f.scheduler.advance(std::chrono::milliseconds(f.clock.now().msecsTo(berlin(2026, 3, 30, 10, 0))));
+        QTRY_COMPARE(f.server.notifications.size(), 1);
+
+        setTimeZone("America/New_York"); // Monday 04:00 there
+        if (restarted)
+            f.makeCenter();
+        else
+            f.center->rearm();
+        if (addedAgain) {
+            f.center->removePendingRequests({u"monday"_qs});
+            f.center->add(request(u"monday"_qs, WeeklyTrigger{2, 10, 0}));
+        }
+        QCOMPARE(f.center->fireDate(u"monday"_qs)->toUTC(), newYork(2026, 4, 6, 10, 0).toUTC());
+        f.scheduler.advance(std::chrono::milliseconds(f.clock.now().msecsTo(newYork(2026, 4, 6, 10, 0))));
+        // The server has seen everything sent before its answer to this.
+        const QFuture<bool> answered = f.center->serverAnswers();
+        QTRY_VERIFY(answered.isFinished());
+        QCOMPARE(f.server.notifications.size(), 2);
     }
 
     // A weekly time that passed while the computer slept is shown on waking, then set for next week.
@@ -282,6 +337,9 @@ private Q_SLOTS:
             << QByteArray(R"({"version":1,"requests":[{"identifier":"a","title":"","body":"","sound":"",)"
                           R"("category":"","userInfo":{},"weekday":2,"hour":25,"minute":0}]})");
         QTest::newRow("missing field") << QByteArray(R"({"version":1,"requests":[{"identifier":"a"}]})");
+        QTest::newRow("bound not a date")
+            << QByteArray(R"({"version":1,"requests":[{"identifier":"a","title":"","body":"","sound":"",)"
+                          R"("category":"","userInfo":{},"weekday":2,"hour":10,"minute":0,"notBefore":7}]})");
         QTest::newRow("other version") << QByteArray(R"({"version":7,"requests":[]})");
     }
     void damagedScheduleFile()
