@@ -47,6 +47,17 @@ double yAt(const CalendarStateManager& m, const QString& time)
     return m.dateToCalendarLocation(local(time));
 }
 
+// The session "E" from `start` to `end`, marked as the one being edited.
+SessionTaskStruct editing(CalendarStateManager& m, const QDateTime& start, const QDateTime& end)
+{
+    SessionTaskStruct edited;
+    edited.id = u"E"_qs;
+    edited.startDate = start;
+    edited.endDate = end;
+    m.setCurrentEditedSessionStruct(edited);
+    return edited;
+}
+
 } // namespace
 
 class TestCalendarSnapping : public QObject
@@ -153,11 +164,7 @@ private Q_SLOTS:
         CalendarStateFixture f;
         store(f, sessions);
         CalendarStateManager& m = f.make();
-        SessionTaskStruct edited;
-        edited.id = u"E"_qs;
-        edited.startDate = local(u"10:30"_qs);
-        edited.endDate = local(u"11:30"_qs);
-        m.setCurrentEditedSessionStruct(edited);
+        const SessionTaskStruct edited = editing(m, local(u"10:30"_qs), local(u"11:30"_qs));
         if (gesture == u"drag") {
             m.sessionTaskEditChanged(edited, local(u"12:00"_qs), {10, yAt(m, u"10:30"_qs)}, {});
             QCOMPARE(m.macDragIntent(), CalendarStateManager::MacDragIntent::ResizeStartDate);
@@ -261,11 +268,7 @@ private Q_SLOTS:
         CalendarStateManager& m = f.make();
         const QDateTime day = local(u"12:00"_qs);
         if (gesture == u"move") {
-            SessionTaskStruct edited;
-            edited.id = u"E"_qs;
-            edited.startDate = local(anchor);
-            edited.endDate = edited.startDate.addSecs(3600);
-            m.setCurrentEditedSessionStruct(edited);
+            const SessionTaskStruct edited = editing(m, local(anchor), local(anchor).addSecs(3600));
             // Grabbed 30 points below its top.
             m.sessionTaskEditChanged(edited, day, {10, yAt(m, anchor) + 30}, {});
             QCOMPARE(m.macDragIntent(), CalendarStateManager::MacDragIntent::Move);
@@ -286,11 +289,7 @@ private Q_SLOTS:
     {
         CalendarStateFixture f;
         CalendarStateManager& m = f.make();
-        SessionTaskStruct edited;
-        edited.id = u"E"_qs;
-        edited.startDate = local(u"-23:30"_qs);
-        edited.endDate = local(u"00:30"_qs);
-        m.setCurrentEditedSessionStruct(edited);
+        const SessionTaskStruct edited = editing(m, local(u"-23:30"_qs), local(u"00:30"_qs));
         const QDateTime day = local(u"12:00"_qs);
         m.sessionTaskEditChanged(edited, day, {10, 15}, {});
         QCOMPARE(m.macDragIntent(), CalendarStateManager::MacDragIntent::Move);
@@ -399,11 +398,7 @@ private Q_SLOTS:
         CalendarStateFixture f;
         store(f, sessions);
         CalendarStateManager& m = f.make();
-        SessionTaskStruct edited;
-        edited.id = u"E"_qs;
-        edited.startDate = local(u"14:00"_qs);
-        edited.endDate = local(u"15:00"_qs);
-        m.setCurrentEditedSessionStruct(edited);
+        const SessionTaskStruct edited = editing(m, local(u"14:00"_qs), local(u"15:00"_qs));
         // Grabbed 30 points below its top, then moved.
         m.sessionTaskEditChanged(edited, local(u"12:00"_qs), {10, yAt(m, u"14:30"_qs)}, {});
         QCOMPARE(m.macDragIntent(), CalendarStateManager::MacDragIntent::Move);
@@ -427,11 +422,7 @@ private Q_SLOTS:
         CalendarStateFixture single;
         store(single, sessions);
         CalendarStateManager& fresh = single.make();
-        SessionTaskStruct edited;
-        edited.id = u"E"_qs;
-        edited.startDate = local(u"14:00"_qs);
-        edited.endDate = local(u"15:00"_qs);
-        m.setCurrentEditedSessionStruct(edited);
+        const SessionTaskStruct edited = editing(m, local(u"14:00"_qs), local(u"15:00"_qs));
         fresh.setCurrentEditedSessionStruct(edited);
         const QDateTime day = local(u"12:00"_qs);
         const double grab = yAt(m, u"14:30"_qs);
@@ -461,11 +452,7 @@ private Q_SLOTS:
         CalendarStateFixture f;
         store(f, {u"a 06:00 07:00"_qs});
         CalendarStateManager& m = f.make();
-        SessionTaskStruct edited;
-        edited.id = u"E"_qs;
-        edited.startDate = local(u"14:00"_qs);
-        edited.endDate = local(u"15:00"_qs);
-        m.setCurrentEditedSessionStruct(edited);
+        const SessionTaskStruct edited = editing(m, local(u"14:00"_qs), local(u"15:00"_qs));
         const QDateTime day = local(u"12:00"_qs);
         m.sessionTaskEditChanged(edited, day, {10, yAt(m, u"14:30"_qs)}, {});
         m.sessionTaskEditChanged(edited, day, {10, yAt(m, u"10:03"_qs) + 30}, {});
