@@ -260,7 +260,7 @@ void NewCalendarView::refresh()
 void NewCalendarView::coverHourLabel()
 {
     if (m_indicator)
-        m_content->setCurrentTimeLabel(m_indicator->textRect().translated(m_indicator->pos()));
+        m_content->setCurrentTimeLabel(m_indicator->labelArea().translated(m_indicator->pos()));
 }
 
 void NewCalendarView::zoomed()

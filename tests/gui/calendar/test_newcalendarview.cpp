@@ -264,10 +264,12 @@ void TestNewCalendarView::timeLabelInSightAndAlone_data()
 {
     QTest::addColumn<QTime>("now");
     QTest::addColumn<QList<int>>("hidden");
+    // The line through a label hides it too.
+    QTest::newRow("on the hour") << QTime(14, 0) << QList<int>{14};
     QTest::newRow("five past") << QTime(14, 5) << QList<int>{14};
     QTest::newRow("twenty past") << QTime(14, 20) << QList<int>{14};
     QTest::newRow("half past") << QTime(14, 35) << QList<int>{};
-    QTest::newRow("just before the next hour") << QTime(14, 59) << QList<int>{};
+    QTest::newRow("just before the next hour") << QTime(14, 59) << QList<int>{15};
     QTest::newRow("morning") << QTime(7, 10) << QList<int>{7};
 }
 
@@ -279,7 +281,7 @@ void TestNewCalendarView::timeLabelInSightAndAlone()
     NewCalendarView& view = show(on(day, 8));
     ClockTimeIndicator* line = view.clockTimeIndicator();
     QVERIFY(line);
-    const QRectF label = line->textRect().translated(line->pos());
+    const QRectF label = line->labelArea().translated(line->pos());
     QCOMPARE(view.content()->currentTimeLabel(), label);
     const QPoint top = view.content()->mapTo(view.scrollView()->viewport(), label.topLeft().toPoint());
     QVERIFY2(top.y() >= 0, qPrintable(QString::number(top.y())));
