@@ -27,6 +27,12 @@ AnalyticsDateRange storedDateRange(const UserDefaults& defaults)
         defaults.stringForKey(PrefKey::analyticsSummaryView).value_or(QString()));
 }
 
+// The custom pager pages by the stored count of days, which its title spans; 28 days when none is stored.
+AnalyticsDateRange customRangeOf(const AnalyticsDateRange& stored)
+{
+    return stored.kind() == AnalyticsDateRange::Kind::custom ? stored : AnalyticsDateRange::custom(28);
+}
+
 // Months between two month starts: the month pager holds nothing else.
 qint64 monthsBetween(QDate from, QDate to)
 {
@@ -41,7 +47,7 @@ AnalyticsMenu::AnalyticsMenu(std::shared_ptr<UserDefaults> defaults, const Clock
       m_daySlideShow(AnalyticsDateRange::daily(), clock),
       m_weekSlideShow(AnalyticsDateRange::weekly(), clock),
       m_monthSlideShow(AnalyticsDateRange::monthly(), clock),
-      m_customSlideShow(AnalyticsDateRange::custom(28), clock),
+      m_customSlideShow(customRangeOf(storedDateRange(*m_defaults)), clock),
       m_selectedAnalyticsView(PreferenceReader(m_defaults, clock).analyticsSelectedIndex()),
       m_selectedAnalyticsDateRange(storedDateRange(*m_defaults))
 {

@@ -25,7 +25,8 @@ void FocusBreakTally::add(const DayPieceSum& sum)
 {
     switch (sum.type) {
     case SessionTaskType::rest:
-        m_breakMilliseconds += sum.spanMilliseconds;
+        // Less the pauses inside, as the break's category row counts it.
+        m_breakMilliseconds += sum.millisecondsMinusPause;
         break;
     case SessionTaskType::pause:
         break;

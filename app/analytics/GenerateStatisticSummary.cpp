@@ -4,7 +4,6 @@
 #include "app/analytics/DaySums.h"
 #include "app/analytics/FocusBreakTally.h"
 #include "app/analytics/GenerateByIntention.h"
-#include "app/analytics/GenerateByProject.h"
 #include "app/analytics/GenerateStackedSeries.h"
 #include "app/analytics/GetTotalFocusBreakAndMostActiveDay.h"
 #include "app/analytics/IntentionTotals.h"
@@ -87,23 +86,31 @@ double averagePerDay(const QList<Series>& series)
     return counted == 0 ? 0.0 : double(total) / double(counted);
 }
 
+// A category row of a period beside the previous period's row of the same stored category id, if any.
+struct KeyedPair
+{
+    QString key;
+    ProjectSummaryWithPrev entry;
+};
+
 // The current rows of the distribution chart, from its base and, under a category filter, the filtered rows.
-QList<ProgressChart> progressChart(const QList<ProjectSummaryWithPrev>& base,
-                                   const QList<ProjectSummaryWithPrev>& filtered,
+// Rows are matched by the stored category id they were summed under: a deleted category's row and its
+// stand-in's row show one category, and each keeps its own figures.
+QList<ProgressChart> progressChart(const QList<KeyedPair>& base, const QList<KeyedPair>& filtered,
                                    const AnalyticsFilter& filter)
 {
     QList<ProgressChart> rows;
     rows.reserve(base.size());
-    for (const ProjectSummaryWithPrev& entry : base) {
-        const Project& project = entry.projectSummary.project;
+    for (const KeyedPair& keyed : base) {
+        const Project& project = keyed.entry.projectSummary.project;
         ProgressChart row{project.id, project.title, 0, project.color().light, 0, 0};
-        const ProjectSummaryWithPrev* source = &entry;
+        const ProjectSummaryWithPrev* source = &keyed.entry;
         if (filter.hasProjectToFilter()) {
             source = nullptr;
             if (!filter.projectIdsToHide.contains(project.id)) {
-                for (const ProjectSummaryWithPrev& shown : filtered) {
-                    if (shown.projectSummary.project.id == project.id) {
-                        source = &shown;
+                for (const KeyedPair& shown : filtered) {
+                    if (shown.key == keyed.key) {
+                        source = &shown.entry;
                         break;
                     }
                 }
@@ -225,22 +232,31 @@ void splitSums(SplitSums& split, DayPieceSumSpan sums, const SessionTaskFilterRu
     }
 }
 
-// Each current row with the previous period's row of the same category id, if any.
-QList<ProjectSummaryWithPrev> pairedWithPrev(const QList<ProjectSummary>& rows,
-                                             const QList<ProjectSummary>& prevRows)
+// Each current row with the previous period's row of the same stored category id, if any.
+QList<KeyedPair> pairedWithPrev(const QList<KeyedProjectSummary>& rows,
+                                const QList<KeyedProjectSummary>& prevRows)
 {
-    QList<ProjectSummaryWithPrev> out;
+    QList<KeyedPair> out;
     out.reserve(rows.size());
-    for (const ProjectSummary& row : rows) {
-        ProjectSummaryWithPrev entry{row, std::nullopt};
-        for (const ProjectSummary& prev : prevRows) {
-            if (prev.project.id == row.project.id) {
-                entry.prevProjectSummary = prev;
+    for (const KeyedProjectSummary& row : rows) {
+        KeyedPair pair{row.key, {row.summary, std::nullopt}};
+        for (const KeyedProjectSummary& prev : prevRows) {
+            if (prev.key == row.key) {
+                pair.entry.prevProjectSummary = prev.summary;
                 break;
             }
         }
-        out.append(std::move(entry));
+        out.append(std::move(pair));
     }
+    return out;
+}
+
+QList<ProjectSummaryWithPrev> withoutKeys(const QList<KeyedPair>& pairs)
+{
+    QList<ProjectSummaryWithPrev> out;
+    out.reserve(pairs.size());
+    for (const KeyedPair& pair : pairs)
+        out.append(pair.entry);
     return out;
 }
 
@@ -366,8 +382,12 @@ QList<ProjectSummaryWithPrev> generateProjectSummaryWithPrev(DayPieceSumSpan cur
                                                              DayPieceSumSpan previous,
                                                              const ProjectServicable& projectService)
 {
-    return pairedWithPrev(generateByProject(current, projectService),
-                          generateByProject(previous, projectService));
+    ProjectTotals totals;
+    totals.add(current);
+    ProjectTotals prevTotals;
+    prevTotals.add(previous);
+    return withoutKeys(
+        pairedWithPrev(totals.keyedRows(projectService), prevTotals.keyedRows(projectService)));
 }
 
 SessionStatisticSummary generateStatisticSummary(const ProjectSnapshot& projectService,
@@ -432,7 +452,7 @@ generateStatisticSummary(const ProjectSnapshot& projectService, const QList<DayP
 {
     SessionStatisticSummary summary;
     // The sums are picked by reference, never copied: a year holds tens of thousands.
-    const SessionTaskFilterRule rule(filter);
+    const SessionTaskFilterRule rule(filter, &projectService);
     CategoryVerdicts verdicts(rule);
     const DayPieceSumRefs all = refsOf(sums);
     const DayPieceSumRefs prevAll = refsOf(prevSums);
@@ -454,15 +474,16 @@ generateStatisticSummary(const ProjectSnapshot& projectService, const QList<DayP
 
     ProjectTotals& categoryTotals = split.categoryTotals;
     ProjectTotals& prevCategoryTotals = prevSplit.categoryTotals;
-    const QList<ProjectSummaryWithPrev> filteredPairs =
-        pairedWithPrev(categoryTotals.rows(projectService), prevCategoryTotals.rows(projectService));
-    QList<ProjectSummaryWithPrev> base = filteredPairs;
+    const QList<KeyedPair> filteredPairs = pairedWithPrev(categoryTotals.keyedRows(projectService),
+                                                          prevCategoryTotals.keyedRows(projectService));
+    QList<KeyedPair> base = filteredPairs;
     if (!sameRows) {
         // The whole period's rows: the shown sums' totals with the few hidden ones added, rather than a
         // second pass over every sum.
         categoryTotals.add(split.hidden);
         prevCategoryTotals.add(prevSplit.hidden);
-        base = pairedWithPrev(categoryTotals.rows(projectService), prevCategoryTotals.rows(projectService));
+        base = pairedWithPrev(categoryTotals.keyedRows(projectService),
+                              prevCategoryTotals.keyedRows(projectService));
     }
     summary.progressChart = progressChart(base, filteredPairs, filter);
 

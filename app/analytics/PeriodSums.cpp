@@ -336,10 +336,11 @@ bool hasPieceIn(const QDateTime& start, const QDateTime& end, const std::pair<QD
     const qint64 startMs = start.toMSecsSinceEpoch();
     const qint64 endMs = end.toMSecsSinceEpoch();
     if (start.isValid() && end.isValid() && window.first.isValid() && window.second.isValid() &&
-        startMs <= endMs && startMs >= windowMs.first && endMs < windowMs.second)
+        startMs <= endMs && startMs >= windowMs.first && startMs < windowMs.second &&
+        endMs <= windowMs.second)
         return true;
     for (const auto& [s, e] : breakdown::detail::splitIntoDays(start, end)) {
-        if (s >= window.first && e < window.second)
+        if (breakdown::detail::insideWindow(s, e, window.first, window.second))
             return true;
     }
     return false;
@@ -395,16 +396,18 @@ QList<BreakdownDayWrapper<SessionTaskStruct>> wholeRowPieces(const PeriodRowSpli
         }
         if (first < 0) {
             for (const auto& [s, e] : breakdown::detail::splitIntoDays(session.startDate, session.endDate)) {
-                if (s >= lower && e < upper)
+                if (breakdown::detail::insideWindow(s, e, lower, upper))
                     pieces.append({s.toUTC(), e.toUTC(), session});
             }
             continue;
         }
-        // Every piece lies within the period's days, so none is left out; each but the last ends a second
-        // before the next day starts.
+        // Every piece lies within the period's days, so none is left out; each but the last ends as the next
+        // day starts, and a session ending at a midnight has nothing of the day it starts.
         for (qsizetype i = first; i <= last; ++i) {
+            if (i == last && i != first && endMs == days[i].start)
+                break;
             pieces.append({i == first ? session.startDate.toUTC() : utc(days[i].start),
-                           i == last ? session.endDate.toUTC() : utc(days[i].end - 1000), session});
+                           i == last ? session.endDate.toUTC() : utc(days[i].end), session});
         }
     }
     return pieces;

@@ -37,19 +37,29 @@ void ProjectTotals::add(const DayPieceSum& sum)
 
 QList<ProjectSummary> ProjectTotals::rows(const ProjectServicable& projectService) const
 {
+    QList<ProjectSummary> rows;
+    for (KeyedProjectSummary& row : keyedRows(projectService))
+        rows.append(std::move(row.summary));
+    return rows;
+}
+
+QList<KeyedProjectSummary> ProjectTotals::keyedRows(const ProjectServicable& projectService) const
+{
     // By key first, so rows showing the same fallback category keep one order however the sums came.
     std::vector<qsizetype> order(m_milliseconds.size());
     std::iota(order.begin(), order.end(), qsizetype(0));
     SummaryOrder::sortKeys(order, [this](qsizetype slot) -> const QString& { return m_keys.text(slot); });
     const double totalSecond = millisecondsToSeconds(m_total);
-    QList<ProjectSummary> rows;
+    QList<KeyedProjectSummary> rows;
     rows.reserve(qsizetype(order.size()));
     for (const qsizetype slot : order) {
         const QString& key = m_keys.text(slot);
         const double seconds = millisecondsToSeconds(m_milliseconds[size_t(slot)]);
-        rows.append({key == REST_KEY ? BREAK_PROJECT()
-                                     : projectService.getProjectFromProjectIdFallbackToActiveIfNotExists(key),
-                     seconds / totalSecond, seconds});
+        rows.append(
+            {key,
+             {key == REST_KEY ? BREAK_PROJECT()
+                              : projectService.getProjectFromProjectIdFallbackToActiveIfNotExists(key),
+              seconds / totalSecond, seconds}});
     }
     SummaryOrder::sortProjectSummaries(rows);
     return rows;

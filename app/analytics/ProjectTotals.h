@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/analytics/KeyedProjectSummary.h"
 #include "app/analytics/TextSlots.h"
 #include "app/analytics/types/ProjectSummary.h"
 
@@ -24,6 +25,8 @@ public:
     void add(const DayPieceSum& sum);
     // The rows as `generateByProject` gives them for every sum added so far.
     QList<ProjectSummary> rows(const ProjectServicable& projectService) const;
+    // The same rows, each with the key its sums were added under.
+    QList<KeyedProjectSummary> keyedRows(const ProjectServicable& projectService) const;
 
 private:
     void add(const QString& key, qint64 milliseconds);

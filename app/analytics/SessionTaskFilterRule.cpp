@@ -1,10 +1,13 @@
 #include "app/analytics/SessionTaskFilterRule.h"
 
+#include "app/model/project/ProjectServicable.h"
+
 namespace kairu {
 
-SessionTaskFilterRule::SessionTaskFilterRule(const AnalyticsFilter& filter)
-    : m_filter(filter), m_anyTypeHidden(filter.hasTaskTypeToFilter()), m_breaksShown(filter.hasBreak()),
-      m_anyCategoryHidden(filter.hasProjectToFilter())
+SessionTaskFilterRule::SessionTaskFilterRule(const AnalyticsFilter& filter,
+                                             const ProjectServicable* categories)
+    : m_filter(filter), m_categories(categories), m_anyTypeHidden(filter.hasTaskTypeToFilter()),
+      m_breaksShown(filter.hasBreak()), m_anyCategoryHidden(filter.hasProjectToFilter())
 {
     for (const SessionTaskType type : filter.sessionTaskTypeToHide) {
         if (size_t(type) < m_typeHidden.size())
@@ -36,7 +39,12 @@ bool SessionTaskFilterRule::passes(SessionTaskType type, bool categoryHidden) co
 
 bool SessionTaskFilterRule::hidesCategory(const QString& projectId) const
 {
-    return m_anyCategoryHidden && m_filter.projectIdsToHide.contains(projectId);
+    if (!m_anyCategoryHidden)
+        return false;
+    if (!m_categories)
+        return m_filter.projectIdsToHide.contains(projectId);
+    return m_filter.projectIdsToHide.contains(
+        m_categories->getProjectFromProjectIdFallbackToActiveIfNotExists(projectId).id);
 }
 
 } // namespace kairu

@@ -8,13 +8,18 @@
 
 namespace kairu {
 
+class ProjectServicable;
+
 // The analytics filters' rule for sessions with the filter's flags read once, for lists of many records: a
 // hidden type drops a record, any hidden type also drops every break, and a break is judged by the break
 // pseudo-category alone, never by the category it carries.
 class SessionTaskFilterRule
 {
 public:
-    explicit SessionTaskFilterRule(const AnalyticsFilter& filter);
+    // With `categories`, a stored category id is judged as the category it is shown under, so the sessions
+    // of a deleted category go with the category standing in for it; without, as stored.
+    explicit SessionTaskFilterRule(const AnalyticsFilter& filter,
+                                   const ProjectServicable* categories = nullptr);
 
     bool passes(SessionTaskType type, const QString& projectId) const;
     // The same when the caller already knows whether the record's category is hidden.
@@ -26,6 +31,7 @@ public:
 
 private:
     const AnalyticsFilter& m_filter;
+    const ProjectServicable* m_categories;
     std::array<bool, 5> m_typeHidden{};
     bool m_anyTypeHidden = false;
     bool m_breaksShown = true;

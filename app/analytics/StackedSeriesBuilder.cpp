@@ -35,11 +35,9 @@ void StackedSeriesBuilder::add(const DayPieceSum& sum)
     }
     if (sum.dayIndex < 0 || sum.dayIndex >= m_dayCount)
         return;
-    const size_t day = size_t(sum.dayIndex);
-    if (sum.type == SessionTaskType::rest)
-        m_series[m_breaks].milliseconds[day] += sum.spanMilliseconds;
-    else
-        m_series[m_seriesOfStoredId[size_t(slot)]].milliseconds[day] += sum.millisecondsMinusPause;
+    // A break's pauses are left out like a session's, as its category row counts them.
+    const size_t series = sum.type == SessionTaskType::rest ? m_breaks : m_seriesOfStoredId[size_t(slot)];
+    m_series[series].milliseconds[size_t(sum.dayIndex)] += sum.millisecondsMinusPause;
 }
 
 QList<Series> StackedSeriesBuilder::series() const

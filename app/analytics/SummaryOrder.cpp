@@ -37,7 +37,8 @@ QString normalizedId(const QString& id)
 }
 
 // Sorts `rows` stably by (break last, larger total, greater id), each id normalised once.
-template <typename Row, typename Id, typename IsLast> void sortRows(QList<Row>& rows, Id idOf, IsLast isLast)
+template <typename Row, typename Id, typename IsLast, typename Total>
+void sortRows(QList<Row>& rows, Id idOf, IsLast isLast, Total totalOf)
 {
     std::vector<QString> ids;
     ids.reserve(size_t(rows.size()));
@@ -54,8 +55,8 @@ template <typename Row, typename Id, typename IsLast> void sortRows(QList<Row>& 
             return lastY;
         if (lastX)
             return false;
-        if (x.totalSecond != y.totalSecond)
-            return x.totalSecond > y.totalSecond;
+        if (totalOf(x) != totalOf(y))
+            return totalOf(x) > totalOf(y);
         return compareCodePoints(ids[size_t(a)], ids[size_t(b)]) > 0;
     });
     QList<Row> sorted;
@@ -90,14 +91,23 @@ void sortIntentionData(QList<IntentionData>& rows)
 {
     sortRows(
         rows, [](const IntentionData& row) -> const QString& { return row.id; },
-        [](const IntentionData&) { return false; });
+        [](const IntentionData&) { return false; }, [](const IntentionData& row) { return row.totalSecond; });
 }
 
 void sortProjectSummaries(QList<ProjectSummary>& rows)
 {
     sortRows(
         rows, [](const ProjectSummary& row) -> const QString& { return row.project.id; },
-        [](const ProjectSummary& row) { return row.project.id == REST_KEY; });
+        [](const ProjectSummary& row) { return row.project.id == REST_KEY; },
+        [](const ProjectSummary& row) { return row.totalSecond; });
+}
+
+void sortProjectSummaries(QList<KeyedProjectSummary>& rows)
+{
+    sortRows(
+        rows, [](const KeyedProjectSummary& row) -> const QString& { return row.summary.project.id; },
+        [](const KeyedProjectSummary& row) { return row.summary.project.id == REST_KEY; },
+        [](const KeyedProjectSummary& row) { return row.summary.totalSecond; });
 }
 
 } // namespace kairu::SummaryOrder

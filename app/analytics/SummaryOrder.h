@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/analytics/KeyedProjectSummary.h"
 #include "app/analytics/types/IntentionData.h"
 #include "app/analytics/types/ProjectSummary.h"
 
@@ -27,6 +28,7 @@ void sortIntentionData(QList<IntentionData>& rows);
 // The break category's row last; the others by larger total first, equal totals by the greater category
 // id first.
 void sortProjectSummaries(QList<ProjectSummary>& rows);
+void sortProjectSummaries(QList<KeyedProjectSummary>& rows);
 
 } // namespace SummaryOrder
 

@@ -1,6 +1,7 @@
 #include "app/calendar/CalendarStateManager.h"
 
 #include "app/calendar/CursorStack.h"
+#include "app/calendar/types/CalendarDayHours.h"
 #include "app/model/date/DateHelpers.h"
 #include "app/settings/appstate/AppState.h"
 #include "app/settings/profile/SettingModelContainable.h"
@@ -256,18 +257,23 @@ void CalendarStateManager::endHandleEnded()
 
 double CalendarStateManager::dateToCalendarLocation(const QDateTime& date) const
 {
-    if (!date.isValid())
-        return 0;
-    const QDateTime startOfDay = date.toLocalTime().date().startOfDay();
-    return double(startOfDay.msecsTo(date)) / 1000 / 3600 * CALENDAR_HEIGHT();
+    // The clock's reading, as the blocks are placed: on the days the clocks change the time since midnight
+    // would put the pointer an hour away from the block it grabbed.
+    return calendarDayHours(date, date) * CALENDAR_HEIGHT();
+}
+
+double CalendarStateManager::locationOnShownDay(const QDateTime& date) const
+{
+    return calendarDayHours(date, m_refStartDate.value_or(date)) * CALENDAR_HEIGHT();
 }
 
 void CalendarStateManager::initializeStartAndEndDateEdit(double currentYLocation, const QDateTime& startDate,
                                                          const QDateTime& endDate)
 {
     const QDateTime now = m_clock.now();
-    const double sy = dateToCalendarLocation(startDate.isValid() ? startDate : now);
-    const double ey = dateToCalendarLocation(endDate.isValid() ? endDate : now);
+    // Both ends from the day shown: a session from the evening before starts above its top.
+    const double sy = locationOnShownDay(startDate.isValid() ? startDate : now);
+    const double ey = locationOnShownDay(endDate.isValid() ? endDate : now);
     setMacDragIntent(currentYLocation, sy, ey);
     setStartAndEndLocationForMoveGesture(sy, ey);
 }
@@ -343,14 +349,7 @@ void CalendarStateManager::iOSCalendarMoveOnEndHandler()
 
 QDateTime CalendarStateManager::dateAtLocation(double yLocation, const QDateTime& day) const
 {
-    const double hour = CALENDAR_HEIGHT();
-    if (!std::isfinite(yLocation))
-        yLocation = 0;
-    // Points past midnight, or before it, fall on the neighbouring days. The days are taken off in points, so
-    // the hours keep every bit they had.
-    const double days = std::floor(yLocation / (hour * 24));
-    const QDate date = day.toLocalTime().date().addDays(qint64(days));
-    return fractionToDate((yLocation - days * hour * 24) / hour, localDateTime(date, QTime(12, 0)));
+    return dateAtCalendarDayHours(yLocation / CALENDAR_HEIGHT(), day);
 }
 
 std::pair<QDateTime, QDateTime>
@@ -430,44 +429,57 @@ std::optional<QDateTime> CalendarStateManager::bottomEdgeTarget(double yLocation
     return allowed(*b, exclusion != Exclusion::none) ? std::optional(b->startDate) : std::nullopt;
 }
 
+// A snapped edge is placed on the day shown, where its moment is drawn (the evening before above the top,
+// the next morning below the bottom), and never past the other edge: the start stays before the end.
+void CalendarStateManager::snapStartTo(const std::optional<QDateTime>& target, double offset)
+{
+    if (!target)
+        return;
+    const double y = locationOnShownDay(*target) + offset;
+    if (y <= m_endYLocation)
+        setStartYLocation(y);
+}
+
+void CalendarStateManager::snapEndTo(const std::optional<QDateTime>& target, double offset)
+{
+    if (!target)
+        return;
+    const double y = locationOnShownDay(*target) + offset;
+    if (y >= m_startYLocation)
+        setEndYLocation(y);
+}
+
 void CalendarStateManager::getNearestEndSessionFromCalendarDrag()
 {
-    if (const auto target = topEdgeTarget(m_startYLocation - m_offsetYLocation, Exclusion::whenBothFound))
-        setStartYLocation(dateToCalendarLocation(*target));
+    snapStartTo(topEdgeTarget(m_startYLocation - m_offsetYLocation, Exclusion::whenBothFound), 0);
 }
 
 void CalendarStateManager::getNearestStartSessionFromCalendarDrag()
 {
-    if (const auto target = bottomEdgeTarget(m_endYLocation - m_offsetYLocation, Exclusion::whenBothFound))
-        setEndYLocation(dateToCalendarLocation(*target));
+    snapEndTo(bottomEdgeTarget(m_endYLocation - m_offsetYLocation, Exclusion::whenBothFound), 0);
 }
 
 void CalendarStateManager::getNearestEndSessionFromCalendarResizeiOS()
 {
-    if (const auto target = topEdgeTarget(m_startYLocation - m_offsetYLocation, Exclusion::none))
-        setStartYLocation(dateToCalendarLocation(*target) + m_offsetYLocation);
+    snapStartTo(topEdgeTarget(m_startYLocation - m_offsetYLocation, Exclusion::none), m_offsetYLocation);
 }
 
 void CalendarStateManager::getNearestStartSessionFromCalendarResizeiOS()
 {
-    if (const auto target = bottomEdgeTarget(m_endYLocation, Exclusion::none))
-        setEndYLocation(dateToCalendarLocation(*target) + m_offsetYLocation);
+    snapEndTo(bottomEdgeTarget(m_endYLocation, Exclusion::none), m_offsetYLocation);
 }
 
 void CalendarStateManager::getNearestStartAndEndSessionFromCalendarDragiOS()
 {
     if (!m_refStartDate)
         return;
-    const double height = CALENDAR_HEIGHT();
     const double top = m_startYLocation - m_offsetYLocation;
     const double bottom = m_endYLocation - m_offsetYLocation;
-    // Shifts measured in time from the edge's own moment, so a session across midnight pulls the block by
-    // the same distance as on its day.
+    // Shifts to where the target is drawn on the day shown, a session's edge across midnight included.
     const auto shift = [&](double edge, const std::optional<QDateTime>& target) -> std::optional<double> {
         if (!target)
             return std::nullopt;
-        const QDateTime at = dateAtLocation(edge, *m_refStartDate);
-        return double(at.msecsTo(*target)) / 1000 / 3600 * height;
+        return locationOnShownDay(*target) - edge;
     };
     const auto byTop = shift(top, topEdgeTarget(top, Exclusion::always));
     const auto byBottom = shift(bottom, bottomEdgeTarget(bottom, Exclusion::always));

@@ -181,7 +181,7 @@ public:
     void endHandleEnded();
 
     // Geometry.
-    // Points from the start of the date's own day.
+    // Points below the top of the date's own day, by the local clock's reading, as blocks are placed.
     double dateToCalendarLocation(const QDateTime& date) const;
     // A date that is not valid counts as now.
     void initializeStartAndEndDateEdit(double currentYLocation, const QDateTime& startDate,
@@ -200,7 +200,7 @@ public:
     bool optKeyPressed() const { return m_modifiers.testFlag(Qt::AltModifier); }
     // The edited block's dates on the day of `refStartDate`, whole seconds; with Alt held the moving edge of
     // an existing item, and both edges of a new one, go to the day's 15-minute grid. Past midnight is the
-    // next day.
+    // next day, above the day's top the day before.
     std::pair<QDateTime, QDateTime> startAndEndDateFromEditState(const QDateTime& refStartDate) const;
 
     // The end of a drag: what was drawn or moved becomes real.
@@ -220,7 +220,8 @@ public:
                               const QDateTime& newEndDate, std::optional<bool> isAllDay);
     // The edited session or event deleted as its menu would (asking first where that asks); idle at once.
     void handleDelete();
-    // The block of the edit in progress; for a session it also marks that session as the edited one.
+    // The block of the edit in progress, its dates read on the day of `refStartDate` (the day shown, which
+    // the positions are measured from); for a session it also marks that session as the edited one.
     NewCalendarItemModel calendarStateToCalendarItemModel(const QDateTime& refStartDate);
 
     // Snapping of a dragged edge onto the sessions around it, within about 20 points.
@@ -249,6 +250,10 @@ private:
                           QPointF location);
     double snapWindowMinutes() const;
     QDateTime dateAtLocation(double yLocation, const QDateTime& day) const;
+    // A moment's y on the day shown (the reference day), or on its own day when none was set yet.
+    double locationOnShownDay(const QDateTime& date) const;
+    void snapStartTo(const std::optional<QDateTime>& target, double offset);
+    void snapEndTo(const std::optional<QDateTime>& target, double offset);
     std::optional<QDateTime> topEdgeTarget(double yLocation, Exclusion exclusion) const;
     std::optional<QDateTime> bottomEdgeTarget(double yLocation, Exclusion exclusion) const;
     bool isEditedSession(const SessionTaskViewStruct& session) const;

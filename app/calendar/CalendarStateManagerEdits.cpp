@@ -89,7 +89,8 @@ void CalendarStateManager::handleSubmitEdit()
     if (const auto* edit = m_state.editVariant()) {
         if (const auto* session = std::get_if<CalendarState::SessionTask>(edit)) {
             const SessionTaskStruct& s = session->task;
-            const auto [start, end] = startAndEndDateFromEditState(s.startDate);
+            // Read on the day the positions were measured from, the day shown.
+            const auto [start, end] = startAndEndDateFromEditState(m_refStartDate.value_or(s.startDate));
             const EventObject moved = sessionTimesEdit(s.id, start, end);
             const EventObject before = sessionTimesEdit(s.id, s.startDate, s.endDate);
             // Recorded even when nothing moved, as the drag ended on the block.
@@ -106,7 +107,7 @@ void CalendarStateManager::handleSubmitEdit()
                 });
         } else if (const auto* calendar = std::get_if<CalendarState::Calendar>(edit)) {
             const EventCalendarDomain& e = calendar->event;
-            const auto [start, end] = startAndEndDateFromEditState(e.startDate);
+            const auto [start, end] = startAndEndDateFromEditState(m_refStartDate.value_or(e.startDate));
             const std::optional<CalendarEvent> live = m_calendarManager.hasFullCalendarAccess()
                                                           ? m_calendarManager.getEKEventById(e.id)
                                                           : std::nullopt;
@@ -195,16 +196,15 @@ void CalendarStateManager::handleDelete()
 
 NewCalendarItemModel CalendarStateManager::calendarStateToCalendarItemModel(const QDateTime& refStartDate)
 {
-    QDateTime reference = refStartDate;
+    // Positions are measured from the day shown, whatever day the edited item starts on.
+    const QDateTime& reference = refStartDate;
     NewCalendarItemModel::Variant variant =
         NewCalendarItemModel::UnknownSession{QString(), m_appTheme.activeColor()};
     if (const auto* edit = m_state.editVariant()) {
         if (const auto* session = std::get_if<CalendarState::SessionTask>(edit)) {
-            reference = session->task.startDate;
             variant = NewCalendarItemModel::Session{session->task};
             setCurrentEditedSessionStruct(session->task);
         } else if (const auto* calendar = std::get_if<CalendarState::Calendar>(edit)) {
-            reference = calendar->event.startDate;
             variant = NewCalendarItemModel::Calendar{calendar->event};
         } else if (const auto* creating = std::get_if<CalendarState::CreatingCalendar>(edit)) {
             const std::optional<UserCalendar> calendar = m_calendarManager.getDefaultCalendar();

@@ -1,6 +1,7 @@
 #include "app/calendar/ConvertToGrouped.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <utility>
 
 namespace kairu {
@@ -20,6 +21,7 @@ QList<GroupedCalendarItemModel> groupOverlapping(const QList<Slice>& slices, Mak
 {
     QList<GroupedCalendarItemModel> groups;
     GroupedCalendarItemModel current;
+    qint64 latestEnd = 0; // of any block in the current group, in whole seconds
     const auto close = [&] {
         for (const NewCalendarItemModel& block : std::as_const(current.items))
             current.id += block.id;
@@ -28,10 +30,12 @@ QList<GroupedCalendarItemModel> groupOverlapping(const QList<Slice>& slices, Mak
     };
     for (const Slice& slice : slices) {
         NewCalendarItemModel block = makeBlock(slice);
-        // Only the last member counts: a block that overlaps an earlier one alone starts a new group.
-        if (!current.items.isEmpty() &&
-            floorSeconds(current.items.constLast().endDate) <= floorSeconds(block.startDate))
+        // Every member counts, not only the last: a block overlapping a long earlier one would otherwise
+        // open a group of its own and be drawn over it.
+        if (!current.items.isEmpty() && latestEnd <= floorSeconds(block.startDate))
             close();
+        const qint64 end = floorSeconds(block.endDate);
+        latestEnd = current.items.isEmpty() ? end : std::max(latestEnd, end);
         current.items.append(std::move(block));
     }
     if (!current.items.isEmpty())

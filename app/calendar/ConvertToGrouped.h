@@ -12,7 +12,7 @@ namespace kairu {
 class ProjectServicable;
 
 // A day's slices as calendar blocks, cut into runs that overlap in time, in the order given: a block joins
-// the run when the run's last block ends, in whole seconds, after it starts. Nothing is sorted or dropped.
+// the run when any block of the run ends, in whole seconds, after it starts. Nothing is sorted or dropped.
 // `calendarHeight` and `projectService` are only handed to the blocks.
 QList<GroupedCalendarItemModel>
 convertSessionTaskToGrouped(const QList<BreakdownDayWrapper<SessionTaskStruct>>& events,

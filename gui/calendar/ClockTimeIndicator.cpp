@@ -77,6 +77,13 @@ QRectF ClockTimeIndicator::textRect() const
                   size.height());
 }
 
+QRectF ClockTimeIndicator::labelArea() const
+{
+    const QRectF text = textRect();
+    const QRectF line = lineRect(text.right()).united(dotRect());
+    return text.united(line);
+}
+
 QRect ClockTimeIndicator::band() const
 {
     return textRect().united(dotRect()).united(lineRect(width())).toAlignedRect().adjusted(-1, -1, 1, 1);

@@ -34,6 +34,9 @@ public:
     QRectF lineRect(qreal width) const;
     QRectF dotRect() const;
     QRectF textRect() const;
+    // The text with the dot and the line beneath it, as far right as the text reaches: what an hour label
+    // there would be drawn under.
+    QRectF labelArea() const;
 
     // Reads the clock: the line at the hour and minute of now, the text its short time.
     void updateHeight();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QRectF>
 
 namespace kairu {
@@ -8,7 +9,8 @@ struct NewCalendarItemModel;
 
 // The block being created or edited, `width` wide, with its two handles: strips 20 high across the whole
 // width, centred on the block's top and bottom edges, each with a round knob (the start's near the right end,
-// the end's near the left). y = 0 is the start of the day.
+// the end's near the left). y = 0 is the start of `day`, the day shown: a block from the evening before
+// starts above it.
 struct EditingShellGeometry
 {
     static constexpr qreal handleHeight = 20;
@@ -26,6 +28,7 @@ struct EditingShellGeometry
     QRectF endKnob;
 };
 
-EditingShellGeometry editingShellGeometry(const NewCalendarItemModel& model, qreal width);
+EditingShellGeometry editingShellGeometry(const NewCalendarItemModel& model, qreal width,
+                                          const QDateTime& day);
 
 } // namespace kairu

@@ -136,7 +136,9 @@ void NewCalendarBlocksArea::layOutNow()
             m_projected = new ProjectedItemContainer(*m_context, this);
         m_projected->setGeometry(m_geometry.projected->toAlignedRect());
         m_projected->show();
-        m_projected->raise();
+        // Beneath the stored blocks: a session just finished, drawn at least compact high, reaches past now,
+        // where the projected block begins, and must stay in sight.
+        m_projected->lower();
     } else {
         delete m_projected.data();
     }

@@ -19,9 +19,9 @@ class Animator;
 }
 
 // The day calendar's blocks area: a clear backdrop that takes the presses no block takes, the events' and
-// the sessions' columns with their blocks and pause markers, and the projected blocks over the session
-// column. Block views are kept by key from one layout to the next, so a block keeps its hover while it stays
-// on the day; they are stacked back to front as the geometry lists them.
+// the sessions' columns with their blocks and pause markers, and the projected blocks across the session
+// column, beneath its blocks. Block views are kept by key from one layout to the next, so a block keeps its
+// hover while it stays on the day; they are stacked back to front as the geometry lists them.
 class NewCalendarBlocksArea : public QWidget
 {
     Q_OBJECT

@@ -57,7 +57,7 @@ struct NewCalendarBlocksGeometry
     QRectF sessionColumn;
     QList<Block> blocks;
     QList<PauseMarker> pauses;
-    // Over the whole session column, when projected blocks are shown.
+    // The whole session column, when projected blocks are shown; they lie beneath the stored blocks.
     std::optional<QRectF> projected;
 
     // 10 points, bold.

@@ -51,6 +51,19 @@ int NewCalendarContentView::heightForWidth(int width) const
         std::ceil(newCalendarGridGeometry(width, m_calendarStateManager.CALENDAR_HEIGHT()).content.height()));
 }
 
+void NewCalendarContentView::setCurrentTimeLabel(const QRectF& area)
+{
+    if (area == m_currentTimeLabel)
+        return;
+    // The hour labels it met and those it meets now, beside the label's line.
+    const QRectF before = m_currentTimeLabel;
+    m_currentTimeLabel = area;
+    for (const QRectF& at : {before, area}) {
+        if (!at.isEmpty())
+            update(QRectF(0, at.top() - at.height(), width(), 3 * at.height()).toAlignedRect());
+    }
+}
+
 void NewCalendarContentView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -91,7 +104,7 @@ void NewCalendarContentView::paintEvent(QPaintEvent* event)
     for (int i = 0; i < g.labels.size(); ++i) {
         const ui::TextLayout& label = m_labels.at(size_t(i));
         const QRectF box(g.labels.at(i), label.size());
-        if (box.intersects(event->rect()))
+        if (box.intersects(event->rect()) && !box.intersects(m_currentTimeLabel))
             label.draw(painter, box.topLeft(), gray);
     }
 }

@@ -28,6 +28,11 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
 
+    // Where the current time's label lies, in this view; empty for none. The hour labels it meets are left
+    // out, so the two texts never lie over each other.
+    void setCurrentTimeLabel(const QRectF& area);
+    QRectF currentTimeLabel() const { return m_currentTimeLabel; }
+
 Q_SIGNALS:
     void resized();
 
@@ -52,6 +57,7 @@ private:
     std::optional<KeptMarks> m_marks;
     // The 25 hour labels, laid out once: their texts depend on the locale alone, not on the hour height.
     std::vector<ui::TextLayout> m_labels;
+    QRectF m_currentTimeLabel;
 };
 
 } // namespace kairu

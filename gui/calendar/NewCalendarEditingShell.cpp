@@ -57,9 +57,10 @@ NewCalendarEditingShell::NewCalendarEditingShell(ui::Animator& animator, CursorS
     setAttribute(Qt::WA_NoSystemBackground);
 }
 
-void NewCalendarEditingShell::setModel(NewCalendarItemModel model)
+void NewCalendarEditingShell::setModel(NewCalendarItemModel model, const QDateTime& day)
 {
     m_model = std::move(model);
+    m_day = day;
     if (!m_block) {
         m_block = new NewCalendarItemView(false, *m_model, m_animator, m_cursors, this);
         m_block->setObjectName(QStringLiteral("shellBlock"));
@@ -80,7 +81,7 @@ void NewCalendarEditingShell::place()
 {
     if (!m_model)
         return;
-    const EditingShellGeometry g = editingShellGeometry(*m_model, width());
+    const EditingShellGeometry g = editingShellGeometry(*m_model, width(), m_day);
     m_block->setGeometry(g.block.toAlignedRect());
     const QRect start = g.startHandle.toAlignedRect();
     const QRect end = g.endHandle.toAlignedRect();

@@ -25,8 +25,8 @@ public:
     // The animator and cursors outlive the shell.
     NewCalendarEditingShell(ui::Animator& animator, CursorStack& cursors, QWidget* parent = nullptr);
 
-    // The block as the edit has it now; y = 0 is the start of the day.
-    void setModel(NewCalendarItemModel model);
+    // The block as the edit has it now; y = 0 is the start of `day`, the day shown.
+    void setModel(NewCalendarItemModel model, const QDateTime& day);
     const std::optional<NewCalendarItemModel>& model() const { return m_model; }
 
     NewCalendarItemView* block() const { return m_block; }
@@ -42,6 +42,7 @@ private:
     ui::Animator& m_animator;
     CursorStack& m_cursors;
     std::optional<NewCalendarItemModel> m_model;
+    QDateTime m_day;
     NewCalendarItemView* m_block = nullptr;
     QWidget* m_startHandle;
     QWidget* m_endHandle;

@@ -242,16 +242,25 @@ void NewCalendarView::refresh()
 
     // The line belongs to today alone, and to one hour height: a zoom makes a new one.
     const bool wanted = isToday();
-    if (m_indicator && (!wanted || m_indicator->calendarHeight() != CALENDAR_HEIGHT()))
+    if (m_indicator && (!wanted || m_indicator->calendarHeight() != CALENDAR_HEIGHT())) {
         delete m_indicator.data();
+        m_content->setCurrentTimeLabel({});
+    }
     if (wanted && !m_indicator) {
         m_indicator = new ClockTimeIndicator(m_services.clock, m_services.scheduler, CALENDAR_HEIGHT(), 0, {},
                                              m_content);
+        connect(m_indicator, &ClockTimeIndicator::updated, this, &NewCalendarView::coverHourLabel);
         placeChildren();
         m_indicator->show();
         m_indicator->raise();
         m_editingLayer->raise();
     }
+}
+
+void NewCalendarView::coverHourLabel()
+{
+    if (m_indicator)
+        m_content->setCurrentTimeLabel(m_indicator->labelArea().translated(m_indicator->pos()));
 }
 
 void NewCalendarView::zoomed()
@@ -301,15 +310,18 @@ void NewCalendarView::updateEditingShell()
     if (!m_services.calendarStateManager.state().isEditing())
         return;
     m_editingShell->setModel(
-        m_services.calendarStateManager.calendarStateToCalendarItemModel(m_viewModel->today()));
+        m_services.calendarStateManager.calendarStateToCalendarItemModel(m_viewModel->today()),
+        m_viewModel->today());
 }
 
 void NewCalendarView::placeChildren()
 {
     const NewCalendarGridGeometry g = newCalendarGridGeometry(m_content->width(), CALENDAR_HEIGHT());
     m_blocksArea->setGeometry(g.blocksArea.toAlignedRect());
-    if (m_indicator)
+    if (m_indicator) {
         m_indicator->setGeometry(g.grid.toAlignedRect());
+        coverHourLabel();
+    }
     m_editingLayer->setGeometry(g.grid.toAlignedRect());
     // The shell lies over its kind's column: the right half for sessions, the left half for events.
     const CalendarState state = m_services.calendarStateManager.state();
@@ -324,8 +336,9 @@ void NewCalendarView::placeChildren()
 void NewCalendarView::scrollToStart()
 {
     const NewCalendarGridGeometry g = newCalendarGridGeometry(m_content->width(), CALENDAR_HEIGHT());
-    // The content sits a little above its place in the scroll view; the bar stops at the end by itself.
-    const qreal top = g.rowTop(autoScrollHour()) + ScrollViewOffset::contentShift;
+    // The content sits a little above its place in the scroll view; the bar stops at the end by itself. Room
+    // is left above the hour, so the current time's label, which rises above its line, is never cut.
+    const qreal top = g.rowTop(autoScrollHour()) - autoScrollRoomAbove + ScrollViewOffset::contentShift;
     m_scroll->verticalScrollBar()->setValue(int(std::round(top)));
 }
 

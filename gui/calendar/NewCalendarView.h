@@ -65,6 +65,8 @@ public:
     static constexpr qreal headerTop = 8;
     static constexpr std::chrono::milliseconds autoScrollDelay{200};
     static constexpr double dimmedBlocksOpacity = 0.6;
+    // Points shown above the starting hour's line when the view scrolls to it.
+    static constexpr qreal autoScrollRoomAbove = 24;
     static constexpr double editingLayerOpacity = 0.4;
     static constexpr qreal editingSpacing = 4;
 
@@ -121,6 +123,8 @@ private:
     void zoomed();
     void applyState();
     void placeChildren();
+    // Leaves out the hour labels the current time's label meets.
+    void coverHourLabel();
     void scrollToStart();
     void updateEditingShell();
     ui::Animator& animator() const;

@@ -9,6 +9,7 @@
 #include "platform/ui/PaletteColor.h"
 #include "platform/ui/Sync.h"
 
+#include <QFocusEvent>
 #include <QVBoxLayout>
 
 namespace kairu {
@@ -31,8 +32,8 @@ NativeTextField::NativeTextField(Scheduler& scheduler, Params params, QWidget* p
     m_field->setAlignment(
         Qt::AlignVCenter |
         (m_params.textAlignment == ui::TextAlignment::leading ? Qt::AlignLeft : Qt::AlignRight));
-    if (m_params.text.get)
-        m_field->setText(m_params.text.get());
+    showBoundText(m_field, m_params.text);
+    showFromStart();
     m_shown = m_field->text();
 
     m_field->onCommand = [handler = m_params.keydownHandler, field = m_field](KeyCommand command,
@@ -70,11 +71,28 @@ void NativeTextField::edited(const QString& current)
 
 void NativeTextField::sync()
 {
+    const QString before = m_field->text();
     showBoundText(m_field, m_params.text);
+    if (m_field->text() != before && !m_field->hasFocus())
+        showFromStart();
+}
+
+void NativeTextField::showFromStart()
+{
+    // A text a little longer than the field would otherwise be scrolled past its first letters, the caret
+    // setText leaves at its end in sight.
+    m_field->setCursorPosition(0);
+    m_caretToEndOnFocus = true;
 }
 
 bool NativeTextField::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_field && event->type() == QEvent::FocusIn && std::exchange(m_caretToEndOnFocus, false)) {
+        // Typing goes on at the end, as before the text was shown from its start; a click puts the caret
+        // where it lands.
+        if (static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason)
+            m_field->end(false);
+    }
     if (watched == m_field && m_focus.see(*event) == false) {
         m_edited = false;
         nextTurn([this] {

@@ -60,6 +60,7 @@ protected:
 
 private:
     void edited(const QString& current);
+    void showFromStart();
     // Runs `action` on the next event-loop turn unless the field is gone by then.
     void nextTurn(std::function<void()> action);
 
@@ -68,6 +69,9 @@ private:
     QString m_shown; // the field's text before the edit in progress
     EditingFocus m_focus;
     bool m_edited = false; // the user has changed the text since editing began
+    // The text was shown from its start while the user was elsewhere; the caret goes back to its end when
+    // the field is entered other than by a click.
+    bool m_caretToEndOnFocus = false;
     Cancellable m_focusRequest;
 };
 

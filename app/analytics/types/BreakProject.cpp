@@ -6,12 +6,15 @@
 
 namespace kairu {
 
-const Project& BREAK_PROJECT()
+Project BREAK_PROJECT()
 {
-    // A function-local static is made once under the compiler's thread-safe guard.
-    static const Project breakProject{REST_KEY, qtTrId("$break"), std::nullopt, ProjectStatus::active,
+    // A function-local static is made once under the compiler's thread-safe guard. The title is looked up
+    // at every ask: the first may come before the translations are loaded.
+    static const Project breakProject{REST_KEY, QString(), std::nullopt, ProjectStatus::active,
                                       ColorHash::fromRawValue(u"#9B9B9B")};
-    return breakProject;
+    Project project = breakProject;
+    project.title = qtTrId("$break");
+    return project;
 }
 
 } // namespace kairu

@@ -19,14 +19,22 @@ QList<std::pair<QDateTime, QDateTime>> splitIntoDays(const QDateTime& start, con
     QDateTime dayStart = start;
     for (qint64 i = 0; i <= n; ++i) {
         if (i == n) {
-            pieces.append({dayStart, end});
+            // An item ending exactly at a midnight has nothing of the day that midnight starts.
+            if (dayStart < end)
+                pieces.append({dayStart, end});
             break;
         }
         const QDateTime nextStart = firstDay.addDays(i + 1).startOfDay();
-        pieces.append({dayStart, nextStart.addSecs(-1)});
+        pieces.append({dayStart, nextStart});
         dayStart = nextStart;
     }
     return pieces;
+}
+
+bool insideWindow(const QDateTime& start, const QDateTime& end, const QDateTime& lower,
+                  const QDateTime& upper)
+{
+    return start >= lower && start < upper && end <= upper;
 }
 
 std::pair<QDateTime, QDateTime> window(const QDateTime& startDate, const QDateTime& endDate,
@@ -70,10 +78,11 @@ std::optional<QList<std::pair<QDateTime, QDateTime>>> LocalDays::split(const QDa
         return QList<std::pair<QDateTime, QDateTime>>{{start, end}};
     QList<std::pair<QDateTime, QDateTime>> pieces;
     pieces.reserve(lastDay - firstDay + 1);
-    pieces.append({start, m_midnights[firstDay + 1].addSecs(-1)});
+    pieces.append({start, m_midnights[firstDay + 1]});
     for (qsizetype day = firstDay + 1; day < lastDay; ++day)
-        pieces.append({m_midnights[day], m_midnights[day + 1].addSecs(-1)});
-    pieces.append({m_midnights[lastDay], end});
+        pieces.append({m_midnights[day], m_midnights[day + 1]});
+    if (to > m_instants[size_t(lastDay)])
+        pieces.append({m_midnights[lastDay], end});
     return pieces;
 }
 

@@ -25,8 +25,15 @@ template <typename T> struct BreakdownDayWrapper
 namespace breakdown::detail {
 
 // The day pieces of [start, end] on the local calendar: the first from the start, later ones from their
-// midnight, every piece but the last ending at 23:59:59 of its day. None when the end precedes the start.
+// midnight, every piece but the last ending at the next midnight, so that the pieces add up to the item. An
+// item ending exactly at a midnight has no piece on the day that midnight starts, unless it also starts
+// there. None when the end precedes the start.
 QList<std::pair<QDateTime, QDateTime>> splitIntoDays(const QDateTime& start, const QDateTime& end);
+
+// Whether a piece belongs to the window [lower, upper): it starts inside it and ends by its upper bound, so a
+// piece ending at the midnight that closes the window is in and one starting there is not.
+bool insideWindow(const QDateTime& start, const QDateTime& end, const QDateTime& lower,
+                  const QDateTime& upper);
 
 // Lower and upper bound of a window, as whole local days when `byStartOfDay` is set.
 std::pair<QDateTime, QDateTime> window(const QDateTime& startDate, const QDateTime& endDate,
@@ -58,9 +65,8 @@ private:
 
 } // namespace breakdown::detail
 
-// Splits every item into day pieces (item after item, day after day) and keeps the pieces that start at or
-// after the window's lower bound and end strictly before its upper bound; a piece crossing a bound is
-// dropped.
+// Splits every item into day pieces (item after item, day after day) and keeps the pieces inside the window
+// (`insideWindow`); a piece crossing a bound is dropped.
 template <HasStartDateAndEndDate T>
 QList<BreakdownDayWrapper<T>> toBreakdownDayWrapper(const QList<T>& items, const QDateTime& startDate,
                                                     const QDateTime& endDate, bool byStartOfDay)
@@ -80,7 +86,7 @@ QList<BreakdownDayWrapper<T>> toBreakdownDayWrapper(const QList<T>& items, const
             continue;
         }
         for (const auto& [s, e] : breakdown::detail::splitIntoDays(item.startDate, item.endDate))
-            if (s >= lower && e < upper)
+            if (breakdown::detail::insideWindow(s, e, lower, upper))
                 out.append(BreakdownDayWrapper<T>{s, e, item});
     }
     return out;

@@ -1,5 +1,6 @@
 #include "AnalyticsTestEnvironment.h"
 #include "app/analytics/AnalyticsMenu.h"
+#include "app/analytics/types/WeeklyDisplayedString.h"
 #include "app/settings/PrefKey.h"
 #include "app/settings/SessionNotification.h"
 #include "platform/defaults/UserDefaults.h"
@@ -106,8 +107,36 @@ private Q_SLOTS:
         QCOMPARE(menu->WeekSlideShow().selectedDate(), local(2025, 3, 10));
         QCOMPARE(menu->MonthSlideShow().selectedDate(), local(2025, 3, 1));
         QCOMPARE(menu->CustomSlideShow().selectedDate(), local(2025, 3, 12));
-        QCOMPARE(menu->CustomSlideShow().variant().rawValue(), QStringLiteral("Custom:28"));
+        QCOMPARE(menu->CustomSlideShow().variant().rawValue(),
+                 range.startsWith(u"Custom:") ? range : QStringLiteral("Custom:28"));
         QVERIFY(menu->hasNoFilter());
+    }
+
+    // A custom period of n days stored at the last run pages by n days, as its title spans n days.
+    void storedCustomPeriodPagesByItsDays_data()
+    {
+        QTest::addColumn<int>("days");
+        QTest::newRow("7") << 7;
+        QTest::newRow("14") << 14;
+        QTest::newRow("28") << 28;
+        QTest::newRow("40") << 40;
+    }
+    void storedCustomPeriodPagesByItsDays()
+    {
+        QFETCH(int, days);
+        m_clock.set(local(2025, 3, 12, 15));
+        const auto menu = makeMenu({}, QStringLiteral("Custom:%1").arg(days));
+        TimeSlideShowGenerator& pager = menu->CustomSlideShow();
+        const QDate first(2025, 3, 12);
+        QCOMPARE(pager.selectedDate(), first.startOfDay());
+        QCOMPARE(pager.selectedEndDate(), first.addDays(days).startOfDay());
+        QCOMPARE(menu->displayedDateString(),
+                 toWeeklyDisplayedString(first.startOfDay(), first.addDays(days - 1).startOfDay()));
+        pager.onNextClick();
+        QCOMPARE(pager.selectedDate(), first.addDays(days).startOfDay());
+        pager.onPrevClick();
+        pager.onPrevClick();
+        QCOMPARE(pager.selectedDate(), first.addDays(-days).startOfDay());
     }
 
     // Whatever another process leaves under the two keys gives a pane text and a kind, and the menu goes on.

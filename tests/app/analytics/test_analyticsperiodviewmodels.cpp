@@ -187,10 +187,9 @@ private Q_SLOTS:
         QTRY_VERIFY(loaded(model, 2));
         QCOMPARE(ids(model.summary().filteredSt), (QStringList{u"across"_qs, u"inside"_qs}));
         QVERIFY(model.summary() == f.expected(model));
-        // An hour of "across" on each side of the boundary (its piece before midnight ends at 23:59:59), and
-        // "before" in the previous week alone.
+        // An hour of "across" on each side of the boundary, and "before" in the previous week alone.
         QCOMPARE(model.summary().analyticsSummary.totalFocus.current, u"2h"_qs);
-        QCOMPARE(model.summary().analyticsSummary.totalFocus.prev, u"1h44min"_qs);
+        QCOMPARE(model.summary().analyticsSummary.totalFocus.prev, u"1h45min"_qs);
         QCOMPARE(model.readCount(), 1);
         QVERIFY(model.loadError().isEmpty());
     }

@@ -7,6 +7,7 @@
 #include "app/analytics/types/GenerateTaskName.h"
 
 #include <QTest>
+#include <QTranslator>
 #include <thread>
 #include <vector>
 
@@ -14,6 +15,17 @@ using namespace kairu;
 using namespace kairu::testing;
 
 namespace {
+
+// A language loaded late that knows one text.
+class BreakInGerman final : public QTranslator
+{
+public:
+    QString translate(const char*, const char* source, const char*, int) const override
+    {
+        return QByteArrayView(source) == "$break" ? u"Pause"_qs : QString();
+    }
+    bool isEmpty() const override { return false; }
+};
 
 // "id total ratio" per row, so a table states a whole list.
 QStringList projectRows(const QList<ProjectSummary>& rows)
@@ -92,7 +104,7 @@ private Q_SLOTS:
             << QStringList{"work 3000 0.714286", "REST_KEY_SESSION 1200 0.285714"};
         QTest::newRow("across midnight: both pieces")
             << QList<SessionTaskStruct>{sessionAt("a", june(3, 23), 120)}
-            << QStringList{"work 7199 1", "REST_KEY_SESSION 0 0"};
+            << QStringList{"work 7200 1", "REST_KEY_SESSION 0 0"};
         QTest::newRow("zero length and an end before the start")
             << QList<SessionTaskStruct>{sessionAt("a", june(3, 9), 0),
                                         sessionAt("b", june(3, 10), -10, "read")}
@@ -153,7 +165,7 @@ private Q_SLOTS:
             << QStringList{"write_work|Work: write|600|1|work|0.5", "read_work|Work: read|600|1|work|0.5"};
         QTest::newRow("across midnight: one session")
             << QList<SessionTaskStruct>{sessionAt("a", june(3, 23), 120)} << always
-            << QStringList{"write_work|Work: Write|7199|1|work|1"};
+            << QStringList{"write_work|Work: Write|7200|1|work|1"};
         QTest::newRow("across midnight, the first day outside")
             << QList<SessionTaskStruct>{sessionAt("a", june(3, 23), 120)} << june(4, 0)
             << QStringList{"write_work|Work: Write|3600|1|work|1"};
@@ -235,23 +247,36 @@ private Q_SLOTS:
         QCOMPARE(generateTaskName(sessionAt("a", june(3, 9), 10, projectId, name), categories()), expected);
     }
 
-    void breakProjectIsMadeOnce()
+    // Asked from many threads at once, the break category is the same everywhere.
+    void breakProjectFromAnyThread()
     {
-        std::vector<const Project*> seen(8, nullptr);
+        std::vector<Project> seen(8);
         std::vector<std::thread> threads;
         for (size_t i = 0; i < seen.size(); ++i)
-            threads.emplace_back([&seen, i] { seen[i] = &BREAK_PROJECT(); });
+            threads.emplace_back([&seen, i] { seen[i] = BREAK_PROJECT(); });
         for (std::thread& t : threads)
             t.join();
-        for (const Project* p : seen)
-            QCOMPARE(p, &BREAK_PROJECT());
-        const Project& p = BREAK_PROJECT();
+        for (const Project& p : seen)
+            QCOMPARE(p, BREAK_PROJECT());
+        const Project p = BREAK_PROJECT();
         QCOMPARE(p.id, QStringLiteral("REST_KEY_SESSION"));
         QCOMPARE(p.title, qtTrId("$break"));
         QVERIFY(p.title != QStringLiteral("$break"));
         QVERIFY(!p.order);
         QVERIFY(p.status == ProjectStatus::active);
         QCOMPARE(p.hexColor.kind(), ColorHash::unknown);
+    }
+
+    // First asked before a language is loaded, the title still follows the language loaded later.
+    void breakTitleFollowsTheTranslationsLoadedLater()
+    {
+        const QString before = BREAK_PROJECT().title;
+        BreakInGerman german;
+        QCoreApplication::installTranslator(&german);
+        const QString after = BREAK_PROJECT().title;
+        QCoreApplication::removeTranslator(&german);
+        QCOMPARE(after, u"Pause"_qs);
+        QCOMPARE(BREAK_PROJECT().title, before);
     }
 };
 

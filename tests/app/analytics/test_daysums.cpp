@@ -96,7 +96,7 @@ private Q_SLOTS:
         QTest::newRow("across midnight: two sums, the session counted in the first")
             << QList<SessionTaskStruct>{sessionAt("a", october(21, 23), 120, "read", "x",
                                                   SessionTaskType::rest)}
-            << QStringList{"0 read rest x_read $evening: 3599000 3599000 1 1 a",
+            << QStringList{"0 read rest x_read $evening: 3600000 3600000 1 1 a",
                            "1 read rest x_read $evening: 3600000 3600000 1 0 a"};
         QTest::newRow("the 25-hour day: one day, parts by the clock")
             << QList<SessionTaskStruct>{sessionAt("a", october(27, 2, 30), 10),

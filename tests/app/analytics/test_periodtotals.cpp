@@ -89,7 +89,7 @@ private Q_SLOTS:
         QCOMPARE(toString(payload.mostDistractedDayOfTime), toString(distracted));
     }
 
-    // Breaks count their whole span, pauses inside included; focus kinds their time less pauses; a session
+    // Breaks and focus kinds count their time less the pauses inside, as the category rows do; a session
     // crossing midnight counts once, in its own start's part of day.
     void figures()
     {
@@ -103,9 +103,9 @@ private Q_SLOTS:
         const Pieces pieces = allPieces(sessions);
         QCOMPARE(pieces.size(), 7);
         const auto payload = getTotalFocusBreakAndMostActiveDay(pieces, march(1, 0), local(2024, 4, 1));
-        QCOMPARE(payload.totalBreakSecond, 600.0);
-        // A day's piece ends a second before midnight, so the session crossing it loses that second.
-        QCOMPARE(payload.totalFocusSecond, double((45 + 20 + 120 + 60) * 60 - 1));
+        QCOMPARE(payload.totalBreakSecond, 420.0);
+        // A day's piece ends at midnight itself, so the session crossing it keeps every second.
+        QCOMPARE(payload.totalFocusSecond, double((45 + 20 + 120 + 60) * 60));
         QVERIFY((payload.totalFocusedNeutralAndDistracted == std::array<int, 3>{2, 1, 1}));
         // Two fullFocus sessions, at 09:00 and 23:00, the latter in two pieces: a tie, morning first.
         QVERIFY(payload.mostFocusedDayOfTime == DayOfTime::morning);

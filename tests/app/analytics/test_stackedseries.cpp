@@ -62,15 +62,16 @@ private Q_SLOTS:
             << QStringList{"Work: 0 0 0 0 0 0 600", "REST_KEY_SESSION: 0 0 0 0 0 0 0"};
         QTest::newRow("across midnight: two days")
             << QList<SessionTaskStruct>{sessionAt("a", june(4, 23), 120)} << weekStart << weekEnd
-            << QStringList{"Work: 0 3599 3600 0 0 0 0", "REST_KEY_SESSION: 0 0 0 0 0 0 0"};
-        QTest::newRow("a break keeps its pauses, focus loses them")
+            << QStringList{"Work: 0 3600 3600 0 0 0 0", "REST_KEY_SESSION: 0 0 0 0 0 0 0"};
+        // As the break's category row counts it.
+        QTest::newRow("pauses come off breaks and focus alike")
             << QList<SessionTaskStruct>{sessionAt("a", june(5, 9), 20, "read", "", SessionTaskType::rest,
                                                   {{5, 5}}),
                                         sessionAt("b", june(5, 10), 60, "work", "",
                                                   SessionTaskType::fullFocus, {{20, 10}})}
             << weekStart << weekEnd
             << QStringList{"Read: 0 0 0 0 0 0 0", "Work: 0 0 3000 0 0 0 0",
-                           "REST_KEY_SESSION: 0 0 1200 0 0 0 0"};
+                           "REST_KEY_SESSION: 0 0 900 0 0 0 0"};
         QTest::newRow("a pause record counts for its category")
             << QList<SessionTaskStruct>{sessionAt("a", june(3, 9), 10, "work", "", SessionTaskType::pause)}
             << weekStart << weekEnd
@@ -109,7 +110,7 @@ private Q_SLOTS:
                                         sessionAt("b", local(2024, 10, 27, 0, 0), 240),
                                         sessionAt("c", local(2024, 10, 31, 23, 50), 20)}
             << local(2024, 10, 1) << local(2024, 11, 1)
-            << QStringList{"Work: 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 16199 1800 0 0 599",
+            << QStringList{"Work: 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 16200 1800 0 0 600",
                            "REST_KEY_SESSION: 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0"};
     }
     void series()

@@ -5,6 +5,7 @@
 #include "app/analytics/GenerateStackedSeries.h"
 #include "app/analytics/GenerateStatisticSummary.h"
 #include "app/analytics/types/BreakProject.h"
+#include "app/model/date/ConvertSecondToHHMM.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -230,9 +231,148 @@ private Q_SLOTS:
         const auto summary = weekSummary(sessions, sessions);
         QCOMPARE(ids(summary.filteredSt), (QStringList{"late", "early"}));
         QVERIFY((summary.analyticsSummary.totalFocusedNeutralDistracted == std::array<int, 3>{1, 0, 1}));
-        // An hour after midnight on the 11th and 59:59 before it on the 17th.
-        QCOMPARE(summary.analyticsSummary.totalFocus.current, QStringLiteral("1h59min"));
+        // An hour after midnight on the 11th and an hour before it on the 17th.
+        QCOMPARE(summary.analyticsSummary.totalFocus.current, QStringLiteral("2h"));
         QCOMPARE(summary.analyticsSummary.mostDistractedDOT.current, QStringLiteral("$evening"));
+    }
+
+    // Every figure of the week against a plain recount of each session's time inside the week, less its
+    // pauses: no second lost or day gained at a midnight, a break's pauses left out alike everywhere.
+    void figuresAgainstARecount_data()
+    {
+        QTest::addColumn<QList<SessionTaskStruct>>("sessions");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<QString>("breaks");
+        QTest::addColumn<QStringList>("listed");
+        const auto brk = [](const char* id, const QDateTime& start, int minutes,
+                            QList<std::pair<int, int>> p) {
+            return sessionAt(id, start, minutes, "work", "Walk", SessionTaskType::rest, p);
+        };
+        QTest::newRow("across midnight inside the week")
+            << QList<SessionTaskStruct>{sessionAt("a", march(13, 23, 30), 60)} << "1h"
+            << "0min" << QStringList{"a"};
+        QTest::newRow("across midnight, with a pause over it")
+            << QList<SessionTaskStruct>{sessionAt("a", march(13, 23), 120, "work", "Write",
+                                                  SessionTaskType::fullFocus, {{50, 20}})}
+            << "1h40min"
+            << "0min" << QStringList{"a"};
+        // Ending as the week starts, it belongs to the week before alone.
+        QTest::newRow("ending at the week's first midnight")
+            << QList<SessionTaskStruct>{sessionAt("a", march(10, 23), 60)} << "0min"
+            << "0min" << QStringList{};
+        QTest::newRow("ending at the week's last midnight")
+            << QList<SessionTaskStruct>{sessionAt("a", march(17, 23), 60)} << "1h"
+            << "0min" << QStringList{"a"};
+        QTest::newRow("into the next week")
+            << QList<SessionTaskStruct>{sessionAt("a", march(17, 23, 30), 60)} << "30min"
+            << "0min" << QStringList{"a"};
+        QTest::newRow("a break with a pause")
+            << QList<SessionTaskStruct>{sessionAt("f", march(12, 9), 60),
+                                        brk("b", march(12, 11), 20, {{5, 5}})}
+            << "1h"
+            << "15min" << QStringList{"f", "b"};
+        QTest::newRow("a break across midnight with a pause over it")
+            << QList<SessionTaskStruct>{brk("b", march(14, 23, 50), 30, {{5, 10}})} << "0min"
+            << "20min" << QStringList{"b"};
+    }
+    void figuresAgainstARecount()
+    {
+        QFETCH(QList<SessionTaskStruct>, sessions);
+        const QDateTime start = march(11);
+        const QDateTime end = march(18);
+        const auto inside = [&](const QDateTime& from, const QDateTime& to) {
+            const QDateTime a = std::max(from, start);
+            const QDateTime b = std::min(to, end);
+            return b > a ? double(a.secsTo(b)) : 0.0;
+        };
+        double focus = 0;
+        double breaks = 0;
+        for (const SessionTaskStruct& session : sessions) {
+            double seconds = inside(session.startDate, session.endDate);
+            for (const SessionMeta& pause : session.meta)
+                seconds -= inside(std::max(pause.startDate, session.startDate),
+                                  std::min(pause.endDate, session.endDate));
+            (session.type == SessionTaskType::rest ? breaks : focus) += seconds;
+        }
+
+        const SessionStatisticSummary summary = weekSummary(sessions, {});
+        double seriesFocus = 0;
+        double seriesBreaks = 0;
+        for (const Series& series : summary.stackedSeriesData) {
+            QCOMPARE(series.data.size(), 7);
+            for (const double value : series.data)
+                (series.title == REST_KEY ? seriesBreaks : seriesFocus) += value;
+        }
+        double rowFocus = 0;
+        double rowBreaks = 0;
+        for (const ProgressChart& row : summary.progressChart)
+            (row.id == REST_KEY ? rowBreaks : rowFocus) += row.totalSecond;
+        QCOMPARE(seriesFocus, focus);
+        QCOMPARE(seriesBreaks, breaks);
+        QCOMPARE(rowFocus, focus);
+        QCOMPARE(rowBreaks, breaks);
+        QTEST(summary.analyticsSummary.totalFocus.current, "focus");
+        QTEST(summary.analyticsSummary.totalBreak.current, "breaks");
+        QCOMPARE(summary.analyticsSummary.totalFocus.current, convertSecondToHHMM(focus, true, false, false));
+        QCOMPARE(summary.analyticsSummary.totalBreak.current,
+                 convertSecondToHHMM(breaks, true, false, false));
+        QTEST(ids(summary.filteredSt), "listed");
+    }
+
+    // A deleted category's sessions show under the category standing in for it (Work) and follow it in the
+    // filter; its row keeps its own figures, matched by the stored id, so the shown rows add up to the
+    // period's total.
+    void deletedCategoryRows_data()
+    {
+        QTest::addColumn<AnalyticsFilter>("filter");
+        QTest::addColumn<QStringList>("chart");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("nothing hidden")
+            << AnalyticsFilter{}
+            << QStringList{"work 4500 0.454545 1800", "read 2400 0.242424 1800", "work 1200 0.121212 600",
+                           "REST_KEY_SESSION 1800 0.181818 600"}
+            << "2h15min" << QStringList{"w1", "w2", "r1", "b1", "b2", "d1"};
+        QTest::newRow("another category hidden")
+            << hiding({"read"})
+            << QStringList{"work 4500 0.6 1800", "read 0 0 0", "work 1200 0.16 600",
+                           "REST_KEY_SESSION 1800 0.24 600"}
+            << "1h35min" << QStringList{"w1", "w2", "b1", "b2", "d1"};
+        QTest::newRow("its stand-in hidden")
+            << hiding({"work"})
+            << QStringList{"work 0 0 0", "read 2400 0.571429 1800", "work 0 0 0",
+                           "REST_KEY_SESSION 1800 0.428571 600"}
+            << "40min" << QStringList{"r1", "b1", "b2"};
+        // An id no category has any more cannot be picked in the filter; hiding it hides nothing.
+        QTest::newRow("its own id hidden")
+            << hiding({"deleted"})
+            << QStringList{"work 4500 0.454545 1800", "read 2400 0.242424 1800", "work 1200 0.121212 600",
+                           "REST_KEY_SESSION 1800 0.181818 600"}
+            << "2h15min" << QStringList{"w1", "w2", "r1", "b1", "b2", "d1"};
+    }
+    void deletedCategoryRows()
+    {
+        QFETCH(AnalyticsFilter, filter);
+        QList<SessionTaskStruct> st = week();
+        st.append(sessionAt("d1", march(14, 9), 20, "deleted", "Old notes"));
+        QList<SessionTaskStruct> prevSt = weekBefore();
+        prevSt.append(sessionAt("pd", march(7, 9), 10, "deleted", "Old notes"));
+        const SessionStatisticSummary summary = weekSummary(st, prevSt, filter);
+        QTEST(chartRows(summary.progressChart), "chart");
+        QTEST(summary.analyticsSummary.totalFocus.current, "focus");
+        QTEST(ids(summary.filteredSt), "listed");
+        double rows = 0;
+        double ratios = 0;
+        for (const ProgressChart& row : summary.progressChart) {
+            rows += row.totalSecond;
+            ratios += row.ratio;
+        }
+        double bars = 0;
+        for (const Series& series : summary.stackedSeriesData)
+            for (const double value : series.data)
+                bars += value;
+        QCOMPARE(rows, bars);
+        QVERIFY(qAbs(ratios - 1) < 1e-9);
     }
 
     // Bad periods and sessions give a summary, not a failure.

@@ -299,8 +299,8 @@ private Q_SLOTS:
         }
     }
 
-    // The editing block per state: its dates from the edges on the item's own day, its look, and only a
-    // session's marks that session as the edited one.
+    // The editing block per state: its dates from the edges on the day shown, whatever day the item starts
+    // on, its look, and only a session's marks that session as the edited one.
     void editingModel_data()
     {
         QTest::addColumn<QString>("state");
@@ -335,11 +335,11 @@ private Q_SLOTS:
         m.setState(stateNamed(state));
         m.setStartYLocation(600);
         m.setEndYLocation(660);
-        // A day other than the item's: an existing item stays on its own day.
+        // A day other than the item's: the edges were measured from the day shown, and are read there.
         const NewCalendarItemModel model = m.calendarStateToCalendarItemModel(local(12, 0).addDays(3));
         QCOMPARE(model.id, QStringLiteral("EDITING"));
         QCOMPARE(int(model.variant.index()), variant);
-        const QDate day = variant < 2 ? shownDay : shownDay.addDays(3);
+        const QDate day = shownDay.addDays(3);
         QCOMPARE(model.startDate, QDateTime(day, QTime(10, 0)));
         QCOMPARE(model.endDate, QDateTime(day, QTime(11, 0)));
         QVERIFY(model.isResizing);

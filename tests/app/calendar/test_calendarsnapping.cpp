@@ -10,12 +10,19 @@ namespace {
 
 const QDate shownDay(2024, 5, 1);
 
-// "HH:mm" on the shown day, or on the day after with a leading "+".
+// "HH:mm" on the shown day, on the day after with a leading "+", on the day before with a leading "-".
 QDateTime local(const QString& text)
 {
-    const bool nextDay = text.startsWith(u'+');
-    const QTime time = QTime::fromString(nextDay ? text.mid(1) : text, u"HH:mm"_qs);
-    return QDateTime(nextDay ? shownDay.addDays(1) : shownDay, time);
+    const int day = text.startsWith(u'+') ? 1 : text.startsWith(u'-') ? -1 : 0;
+    const QTime time = QTime::fromString(day != 0 ? text.mid(1) : text, u"HH:mm"_qs);
+    return QDateTime(shownDay.addDays(day), time);
+}
+
+// A date as `local` writes it, relative to the shown day.
+QString written(const QDateTime& date)
+{
+    const qint64 day = shownDay.daysTo(date.date());
+    return (day > 0 ? u"+"_qs : day < 0 ? u"-"_qs : QString()) + date.time().toString(u"HH:mm"_qs);
 }
 
 // Sessions as "id HH:mm HH:mm", one a line.
@@ -38,6 +45,17 @@ QString timeAt(const CalendarStateManager& m, double y)
 double yAt(const CalendarStateManager& m, const QString& time)
 {
     return m.dateToCalendarLocation(local(time));
+}
+
+// The session "E" from `start` to `end`, marked as the one being edited.
+SessionTaskStruct editing(CalendarStateManager& m, const QDateTime& start, const QDateTime& end)
+{
+    SessionTaskStruct edited;
+    edited.id = u"E"_qs;
+    edited.startDate = start;
+    edited.endDate = end;
+    m.setCurrentEditedSessionStruct(edited);
+    return edited;
 }
 
 } // namespace
@@ -146,17 +164,15 @@ private Q_SLOTS:
         CalendarStateFixture f;
         store(f, sessions);
         CalendarStateManager& m = f.make();
-        SessionTaskStruct edited;
-        edited.id = u"E"_qs;
-        edited.startDate = local(u"10:30"_qs);
-        edited.endDate = local(u"11:30"_qs);
-        m.setCurrentEditedSessionStruct(edited);
+        const SessionTaskStruct edited = editing(m, local(u"10:30"_qs), local(u"11:30"_qs));
         if (gesture == u"drag") {
             m.sessionTaskEditChanged(edited, local(u"12:00"_qs), {10, yAt(m, u"10:30"_qs)}, {});
             QCOMPARE(m.macDragIntent(), CalendarStateManager::MacDragIntent::ResizeStartDate);
             m.sessionTaskEditChanged(edited, local(u"12:00"_qs), {10, yAt(m, u"10:00"_qs)}, {});
         } else {
             m.setState(CalendarState::editing(CalendarState::SessionTask{edited}));
+            m.setStartYLocation(yAt(m, u"10:30"_qs));
+            m.setEndYLocation(yAt(m, u"11:30"_qs));
             m.startHandleChanged({10, yAt(m, u"10:00"_qs)}, local(u"12:00"_qs), {});
             m.startHandleEnded();
         }
@@ -210,6 +226,141 @@ private Q_SLOTS:
         QCOMPARE(m.startAndEndDateFromEditState(tomorrow).first, local(u"+10:05"_qs));
     }
 
+    // Near midnight a snapped edge is placed where its moment is drawn on the day shown: an end the evening
+    // before above the day's top, a start the next morning below its bottom. A snap never turns a block
+    // upside down.
+    void aroundMidnight_data()
+    {
+        QTest::addColumn<QStringList>("sessions");
+        QTest::addColumn<QString>("gesture"); // "top" or "bottom" edge drawn from the anchor, or "move"
+        QTest::addColumn<QString>("anchor");  // the fixed edge; for a move, the top of the grabbed hour block
+        QTest::addColumn<double>("pointer");  // points below the day's top the pointer is let go
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::newRow("top onto an end the evening before") << QStringList{u"a -23:00 -23:55"_qs} << "top"
+                                                            << "01:00" << 5.0 << "-23:55"
+                                                            << "01:00";
+        QTest::newRow("bottom onto a start the next morning")
+            << QStringList{u"a +00:05 +01:00"_qs} << "bottom"
+            << "23:00" << 23 * 60 + 55.0 << "23:00"
+            << "+00:05";
+        QTest::newRow("a move onto an end the evening before") << QStringList{u"a -23:00 -23:55"_qs} << "move"
+                                                               << "14:00" << 3.0 << "-23:55"
+                                                               << "00:55";
+        QTest::newRow("a move onto a start the next morning") << QStringList{u"a +00:10 +01:00"_qs} << "move"
+                                                              << "14:00" << 23 * 60 + 5.0 << "23:10"
+                                                              << "+00:10";
+        QTest::newRow("the top does not snap past the bottom") << QStringList{u"a 09:00 10:15"_qs} << "top"
+                                                               << "10:05" << 10 * 60.0 << "10:00"
+                                                               << "10:05";
+        QTest::newRow("the bottom does not snap past the top") << QStringList{u"a 09:45 11:00"_qs} << "bottom"
+                                                               << "09:55" << 10 * 60.0 << "09:55"
+                                                               << "10:00";
+    }
+    void aroundMidnight()
+    {
+        QFETCH(QStringList, sessions);
+        QFETCH(QString, gesture);
+        QFETCH(QString, anchor);
+        QFETCH(double, pointer);
+        CalendarStateFixture f;
+        store(f, sessions);
+        CalendarStateManager& m = f.make();
+        const QDateTime day = local(u"12:00"_qs);
+        if (gesture == u"move") {
+            const SessionTaskStruct edited = editing(m, local(anchor), local(anchor).addSecs(3600));
+            // Grabbed 30 points below its top.
+            m.sessionTaskEditChanged(edited, day, {10, yAt(m, anchor) + 30}, {});
+            QCOMPARE(m.macDragIntent(), CalendarStateManager::MacDragIntent::Move);
+            m.sessionTaskEditChanged(edited, day, {10, pointer + 30}, {});
+        } else {
+            m.clearAreaChanged({10, yAt(m, anchor)}, 100, day, {});
+            m.clearAreaChanged({10, pointer}, 100, day, {});
+        }
+        QVERIFY(m.startYLocation() <= m.endYLocation());
+        const auto [start, end] = m.startAndEndDateFromEditState(day);
+        QTEST(written(start), "start");
+        QTEST(written(end), "end");
+    }
+
+    // A session from 23:30 the evening before to 00:30 shows its morning piece at the top of the day; grabbed
+    // there, it is moved as drawn, its start above the day's top, and lands where the pointer lets go.
+    void sessionFromTheEveningBeforeMoved()
+    {
+        CalendarStateFixture f;
+        CalendarStateManager& m = f.make();
+        const SessionTaskStruct edited = editing(m, local(u"-23:30"_qs), local(u"00:30"_qs));
+        const QDateTime day = local(u"12:00"_qs);
+        m.sessionTaskEditChanged(edited, day, {10, 15}, {});
+        QCOMPARE(m.macDragIntent(), CalendarStateManager::MacDragIntent::Move);
+        m.sessionTaskEditChanged(edited, day, {10, 45}, {});
+        QVERIFY(m.startYLocation() < m.endYLocation());
+        const auto [start, end] = m.startAndEndDateFromEditState(day);
+        QCOMPARE(written(start), u"00:00"_qs);
+        QCOMPARE(written(end), u"01:00"_qs);
+        // Submitted as drawn.
+        m.calendarStateToCalendarItemModel(day);
+        m.handleSubmitEdit();
+        QCOMPARE(f.events.events.size(), 1);
+        const SessionType* change = f.events.events.first().session();
+        const auto* edit = change ? change->get<SessionType::EditSession>() : nullptr;
+        QVERIFY(edit);
+        QCOMPARE(edit->overlay.startDate, std::optional(local(u"00:00"_qs)));
+        QCOMPARE(edit->overlay.endDate, std::optional(local(u"01:00"_qs)));
+    }
+
+    // On the days the clocks change, a moment's place is the same for the pointer and for the block drawn for
+    // it (the clock's reading, as the hour rows are labelled), so a block is grabbed where it is drawn and
+    // lands where the pointer lets go.
+    void clockChangeDays_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<int>("hours");
+        QTest::newRow("23 hours") << QDate(2024, 3, 31) << 23;
+        QTest::newRow("25 hours") << QDate(2024, 10, 27) << 25;
+    }
+    void clockChangeDays()
+    {
+        QFETCH(QDate, date);
+        QFETCH(int, hours);
+        QCOMPARE(date.startOfDay().secsTo(date.addDays(1).startOfDay()), hours * 3600);
+        CalendarStateFixture f;
+        CalendarStateManager& m = f.make();
+        const QDateTime day(date, QTime(12, 0));
+        // Every quarter of an hour of the day: the pointer finds it where its block is drawn, and a block
+        // drawn from there starts at a moment drawn at the same place (the repeated hour reads as its earlier
+        // moment).
+        for (QDateTime at = date.startOfDay(); at < date.addDays(1).startOfDay(); at = at.addSecs(900)) {
+            const NewCalendarItemModel block(u"b"_qs, at, at.addSecs(900), {}, {},
+                                             NewCalendarItemModel::UnknownSession{}, false,
+                                             m.CALENDAR_HEIGHT(), *f.projects);
+            const double drawn = block.yOffset();
+            QCOMPARE(m.dateToCalendarLocation(at), drawn);
+            m.clearAreaChanged({10, drawn}, 100, day, {});
+            m.clearAreaChanged({10, drawn + 15}, 100, day, {});
+            const auto [start, end] = m.startAndEndDateFromEditState(day);
+            QCOMPARE(m.dateToCalendarLocation(start), drawn);
+            // Unless the end falls in the hour the clocks skip, where no moment is drawn.
+            if (end.date() == date && m.dateToCalendarLocation(at.addSecs(900)) == drawn + 15)
+                QCOMPARE(m.dateToCalendarLocation(end), drawn + 15);
+            m.setState(CalendarState::idle());
+        }
+        // A block from 04:00 to 05:00, after the change, grabbed in its middle as drawn and moved down an
+        // hour.
+        SessionTaskStruct edited;
+        edited.id = u"E"_qs;
+        edited.startDate = QDateTime(date, QTime(4, 0));
+        edited.endDate = QDateTime(date, QTime(5, 0));
+        const double top = m.dateToCalendarLocation(edited.startDate);
+        QCOMPARE(top, 4 * m.CALENDAR_HEIGHT());
+        m.sessionTaskEditChanged(edited, day, {10, top + 30}, {});
+        QCOMPARE(m.macDragIntent(), CalendarStateManager::MacDragIntent::Move);
+        m.sessionTaskEditChanged(edited, day, {10, top + 30 + m.CALENDAR_HEIGHT()}, {});
+        const auto [start, end] = m.startAndEndDateFromEditState(day);
+        QCOMPARE(start, QDateTime(date, QTime(5, 0)));
+        QCOMPARE(end, QDateTime(date, QTime(6, 0)));
+    }
+
     // A moved block keeps its height: the top onto an end or the bottom onto a start, the smaller shift
     // winning, never onto the edited session.
     void move_data()
@@ -247,11 +398,7 @@ private Q_SLOTS:
         CalendarStateFixture f;
         store(f, sessions);
         CalendarStateManager& m = f.make();
-        SessionTaskStruct edited;
-        edited.id = u"E"_qs;
-        edited.startDate = local(u"14:00"_qs);
-        edited.endDate = local(u"15:00"_qs);
-        m.setCurrentEditedSessionStruct(edited);
+        const SessionTaskStruct edited = editing(m, local(u"14:00"_qs), local(u"15:00"_qs));
         // Grabbed 30 points below its top, then moved.
         m.sessionTaskEditChanged(edited, local(u"12:00"_qs), {10, yAt(m, u"14:30"_qs)}, {});
         QCOMPARE(m.macDragIntent(), CalendarStateManager::MacDragIntent::Move);
@@ -275,11 +422,7 @@ private Q_SLOTS:
         CalendarStateFixture single;
         store(single, sessions);
         CalendarStateManager& fresh = single.make();
-        SessionTaskStruct edited;
-        edited.id = u"E"_qs;
-        edited.startDate = local(u"14:00"_qs);
-        edited.endDate = local(u"15:00"_qs);
-        m.setCurrentEditedSessionStruct(edited);
+        const SessionTaskStruct edited = editing(m, local(u"14:00"_qs), local(u"15:00"_qs));
         fresh.setCurrentEditedSessionStruct(edited);
         const QDateTime day = local(u"12:00"_qs);
         const double grab = yAt(m, u"14:30"_qs);
@@ -309,11 +452,7 @@ private Q_SLOTS:
         CalendarStateFixture f;
         store(f, {u"a 06:00 07:00"_qs});
         CalendarStateManager& m = f.make();
-        SessionTaskStruct edited;
-        edited.id = u"E"_qs;
-        edited.startDate = local(u"14:00"_qs);
-        edited.endDate = local(u"15:00"_qs);
-        m.setCurrentEditedSessionStruct(edited);
+        const SessionTaskStruct edited = editing(m, local(u"14:00"_qs), local(u"15:00"_qs));
         const QDateTime day = local(u"12:00"_qs);
         m.sessionTaskEditChanged(edited, day, {10, yAt(m, u"14:30"_qs)}, {});
         m.sessionTaskEditChanged(edited, day, {10, yAt(m, u"10:03"_qs) + 30}, {});

@@ -3,6 +3,8 @@
 
 #include <QRandomGenerator>
 #include <QTest>
+#include <algorithm>
+#include <optional>
 
 using namespace kairu;
 using namespace kairu::test;
@@ -91,7 +93,7 @@ class TestConvertToGrouped : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    // Sessions and events are grouped alike: a block joins the group when the group's last block ends, in
+    // Sessions and events are grouped alike: a block joins the group when any block of the group ends, in
     // whole seconds rounded toward the past, after the block starts.
     void groups_data()
     {
@@ -114,9 +116,19 @@ private Q_SLOTS:
         QTest::newRow("ends in the next whole second")
             << QList<Interval>{slice("a", "09:00", "10:00:01.100"), slice("b", "10:00:00.900", "10:30")}
             << QStringList{"a,b"};
-        QTest::newRow("only the last member counts")
-            << QList<Interval>{slice("P", "09:00", "12:00"), slice("Q", "09:30", "10:00"),
+        // A long first block holds the group open past the end of the shorter ones after it, so that none of
+        // them is drawn over it.
+        QTest::newRow("a later block overlaps the first only")
+            << QList<Interval>{slice("P", "09:00", "12:00"), slice("Q", "10:00", "10:30"),
                                slice("R", "11:00", "11:30")}
+            << QStringList{"P,Q,R"};
+        QTest::newRow("a later block overlaps the first and runs past it")
+            << QList<Interval>{slice("P", "09:00", "12:00"), slice("Q", "09:15", "09:45"),
+                               slice("R", "11:30", "13:00"), slice("S", "12:30", "13:30")}
+            << QStringList{"P,Q,R,S"};
+        QTest::newRow("the group closes at its latest end")
+            << QList<Interval>{slice("P", "09:00", "12:00"), slice("Q", "09:15", "09:45"),
+                               slice("R", "12:00", "13:00")}
             << QStringList{"P,Q", "R"};
         QTest::newRow("a chain: each overlaps the one before")
             << QList<Interval>{slice("a", "09:00", "10:00"), slice("b", "09:30", "10:30"),
@@ -243,8 +255,8 @@ private Q_SLOTS:
     }
 
     // Over random days, some before 1970, with inverted and zero-length slices: the groups hold every slice
-    // once, in the order given; inside a group each block overlaps the one before by the rule, and each group
-    // starts where the rule fails.
+    // once, in the order given; inside a group each block starts before an earlier member ends, and each
+    // group starts where no earlier member reaches.
     void randomDaysArePartitionedByTheRule()
     {
         CalendarCategories categories;
@@ -266,13 +278,15 @@ private Q_SLOTS:
                 const GroupedCalendarItemModel& group = grouped[g];
                 QVERIFY(!group.items.isEmpty());
                 QString id;
+                std::optional<qint64> latestEnd; // of the slices before, back to the group's first
                 for (int m = 0; m < group.items.size(); ++m, ++next) {
                     const NewCalendarItemModel& block = group.items[m];
                     QCOMPARE(block.id, intervals[next].id);
                     id += block.id;
-                    const bool overlapsPrevious = next > 0 && floorSeconds(intervals[next - 1].end) >
-                                                                  floorSeconds(intervals[next].start);
-                    QCOMPARE(overlapsPrevious, m > 0);
+                    const bool overlapsEarlier = next > 0 && *latestEnd > floorSeconds(intervals[next].start);
+                    QCOMPARE(overlapsEarlier, m > 0);
+                    const qint64 end = floorSeconds(intervals[next].end);
+                    latestEnd = m == 0 ? end : std::max(*latestEnd, end);
                 }
                 QCOMPARE(group.id, id);
             }

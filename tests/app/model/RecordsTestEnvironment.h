@@ -31,6 +31,27 @@ inline QDateTime utc(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC);
 }
 
+// Sets the process's time zone for one scope and puts the old one back.
+class TimeZoneScope
+{
+public:
+    explicit TimeZoneScope(const QByteArray& zone) : m_saved(qgetenv("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~TimeZoneScope()
+    {
+        qputenv("TZ", m_saved);
+        tzset();
+    }
+    TimeZoneScope(const TimeZoneScope&) = delete;
+    TimeZoneScope& operator=(const TimeZoneScope&) = delete;
+
+private:
+    QByteArray m_saved;
+};
+
 // Switches the default locale for one scope.
 class LocaleScope
 {

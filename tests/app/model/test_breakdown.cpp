@@ -44,55 +44,89 @@ class TestBreakdown : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // Pieces end at the next midnight, so they add up to the item; an item ending at a midnight has nothing
+    // of the day that midnight starts. Dates are read in the row's zone.
     void daySplit_data()
     {
+        QTest::addColumn<QByteArray>("zone");
         QTest::addColumn<QDateTime>("start");
         QTest::addColumn<QDateTime>("end");
         QTest::addColumn<Bounds>("expected");
-        QTest::newRow("across midnight") << local(2024, 5, 1, 23, 30) << local(2024, 5, 2, 0, 30)
-                                         << Bounds{{local(2024, 5, 1, 23, 30), local(2024, 5, 1, 23, 59, 59)},
+        const QByteArray berlin = "Europe/Berlin";
+        QTest::newRow("across midnight") << berlin << local(2024, 5, 1, 23, 30) << local(2024, 5, 2, 0, 30)
+                                         << Bounds{{local(2024, 5, 1, 23, 30), local(2024, 5, 2)},
                                                    {local(2024, 5, 2), local(2024, 5, 2, 0, 30)}};
-        QTest::newRow("three days") << local(2024, 5, 1, 22) << local(2024, 5, 3, 2)
-                                    << Bounds{{local(2024, 5, 1, 22), local(2024, 5, 1, 23, 59, 59)},
-                                              {local(2024, 5, 2), local(2024, 5, 2, 23, 59, 59)},
+        QTest::newRow("three days") << berlin << local(2024, 5, 1, 22) << local(2024, 5, 3, 2)
+                                    << Bounds{{local(2024, 5, 1, 22), local(2024, 5, 2)},
+                                              {local(2024, 5, 2), local(2024, 5, 3)},
                                               {local(2024, 5, 3), local(2024, 5, 3, 2)}};
-        QTest::newRow("ends at midnight") << local(2024, 5, 1, 23) << local(2024, 5, 2)
-                                          << Bounds{{local(2024, 5, 1, 23), local(2024, 5, 1, 23, 59, 59)},
-                                                    {local(2024, 5, 2), local(2024, 5, 2)}};
-        QTest::newRow("one day") << local(2024, 5, 1, 9) << local(2024, 5, 1, 10)
+        QTest::newRow("ends at midnight") << berlin << local(2024, 5, 1, 23) << local(2024, 5, 2)
+                                          << Bounds{{local(2024, 5, 1, 23), local(2024, 5, 2)}};
+        QTest::newRow("a whole day, midnight to midnight") << berlin << local(2024, 5, 1) << local(2024, 5, 2)
+                                                           << Bounds{{local(2024, 5, 1), local(2024, 5, 2)}};
+        QTest::newRow("no length, at midnight") << berlin << local(2024, 5, 2) << local(2024, 5, 2)
+                                                << Bounds{{local(2024, 5, 2), local(2024, 5, 2)}};
+        QTest::newRow("one day") << berlin << local(2024, 5, 1, 9) << local(2024, 5, 1, 10)
                                  << Bounds{{local(2024, 5, 1, 9), local(2024, 5, 1, 10)}};
-        QTest::newRow("zero length") << local(2024, 5, 1, 9) << local(2024, 5, 1, 9)
+        QTest::newRow("zero length") << berlin << local(2024, 5, 1, 9) << local(2024, 5, 1, 9)
                                      << Bounds{{local(2024, 5, 1, 9), local(2024, 5, 1, 9)}};
-        QTest::newRow("inverted") << local(2024, 5, 1, 10) << local(2024, 5, 1, 9) << Bounds{};
-        // 31 March 2024 has 23 hours in Berlin; its piece still runs from midnight to 23:59:59.
-        QTest::newRow("spring forward") << local(2024, 3, 30, 22) << local(2024, 4, 1, 1)
-                                        << Bounds{{local(2024, 3, 30, 22), local(2024, 3, 30, 23, 59, 59)},
-                                                  {local(2024, 3, 31), local(2024, 3, 31, 23, 59, 59)},
+        QTest::newRow("inverted") << berlin << local(2024, 5, 1, 10) << local(2024, 5, 1, 9) << Bounds{};
+        // 31 March 2024 has 23 hours in Berlin.
+        QTest::newRow("spring forward") << berlin << local(2024, 3, 30, 22) << local(2024, 4, 1, 1)
+                                        << Bounds{{local(2024, 3, 30, 22), local(2024, 3, 31)},
+                                                  {local(2024, 3, 31), local(2024, 4, 1)},
                                                   {local(2024, 4, 1), local(2024, 4, 1, 1)}};
         // UTC instants are cut at local midnight.
-        QTest::newRow("utc input") << testing::utc(2024, 5, 1, 21, 30) << testing::utc(2024, 5, 1, 22, 30)
-                                   << Bounds{{local(2024, 5, 1, 23, 30), local(2024, 5, 1, 23, 59, 59)},
+        QTest::newRow("utc input") << berlin << testing::utc(2024, 5, 1, 21, 30)
+                                   << testing::utc(2024, 5, 1, 22, 30)
+                                   << Bounds{{local(2024, 5, 1, 23, 30), local(2024, 5, 2)},
                                              {local(2024, 5, 2), local(2024, 5, 2, 0, 30)}};
+        // On 8 September 2024 Santiago's clocks go from 00:00 to 01:00: that day starts at 01:00, an hour
+        // after 23:00 the evening before.
+        const QByteArray santiago = "America/Santiago";
+        const QDateTime sep8 = testing::utc(2024, 9, 8, 4); // 01:00 local, the day's start
+        QTest::newRow("Santiago, into a day starting at 01:00")
+            << santiago << sep8.addSecs(-1800) << sep8.addSecs(1800)
+            << Bounds{{sep8.addSecs(-1800), sep8}, {sep8, sep8.addSecs(1800)}};
+        QTest::newRow("Santiago, ending as that day starts")
+            << santiago << sep8.addSecs(-1800) << sep8 << Bounds{{sep8.addSecs(-1800), sep8}};
     }
     void daySplit()
     {
+        QFETCH(QByteArray, zone);
         QFETCH(QDateTime, start);
         QFETCH(QDateTime, end);
         QFETCH(Bounds, expected);
-        const auto pieces = toBreakdownDayWrapper(QList<Item>{{start, end}}, farPast, farFuture, false);
-        QCOMPARE(bounds(pieces), expected);
-        for (const auto& piece : pieces)
-            QCOMPARE(piece.data, (Item{start, end}));
+        const testing::TimeZoneScope where(zone);
+        // As instants: a row's local dates were made in Berlin.
+        const auto instants = [](const Bounds& in) {
+            Bounds out;
+            for (const auto& [s, e] : in)
+                out.append({s.toUTC(), e.toUTC()});
+            return out;
+        };
+        const Item item{start.toUTC(), end.toUTC()};
+        const auto pieces = toBreakdownDayWrapper(QList<Item>{item}, farPast, farFuture, false);
+        QCOMPARE(instants(bounds(pieces)), instants(expected));
+        double total = 0;
+        for (const auto& piece : pieces) {
+            QCOMPARE(piece.data, item);
+            total += piece.totalSecond();
+        }
+        // Nothing lost or gained at a midnight.
+        if (!pieces.isEmpty())
+            QCOMPARE(total, double(item.startDate.secsTo(item.endDate)));
     }
 
     void pieceLengths()
     {
         const auto pieces = toBreakdownDayWrapper(
             QList<Item>{{local(2024, 5, 1, 23, 30), local(2024, 5, 2, 0, 30)}}, farPast, farFuture, false);
-        QCOMPARE(pieces[0].totalSecond() + pieces[1].totalSecond(), 3599.0);
+        QCOMPARE(pieces[0].totalSecond(), 1800.0);
+        QCOMPARE(pieces[1].totalSecond(), 1800.0);
         const auto dst = toBreakdownDayWrapper(QList<Item>{{local(2024, 3, 30, 22), local(2024, 4, 1, 1)}},
                                                farPast, farFuture, false);
-        QCOMPARE(dst[1].totalSecond(), 23.0 * 3600 - 1);
+        QCOMPARE(dst[1].totalSecond(), 23.0 * 3600);
         QVERIFY(toBreakdownDayWrapper(QList<Item>{}, farPast, farFuture, true).isEmpty());
     }
 
@@ -101,11 +135,17 @@ private Q_SLOTS:
         const QList<Item> items{
             {local(2024, 5, 1, 23), local(2024, 5, 2, 1)}, // starts before the first day
             {local(2024, 5, 2, 9), local(2024, 5, 2, 10)},
-            {local(2024, 5, 3, 23), local(2024, 5, 4, 1)}}; // second piece on the end's day
+            {local(2024, 5, 3, 23), local(2024, 5, 4, 1)}, // second piece on the end's day
+            {local(2024, 5, 1, 23), local(2024, 5, 2)},    // ends as the first day starts: none of it
+            {local(2024, 5, 2), local(2024, 5, 2)},        // no length, on the first day
+            {local(2024, 5, 3, 22), local(2024, 5, 4)},    // ends as the window ends
+            {local(2024, 5, 4), local(2024, 5, 4)}};       // no length, on the end's day
         const auto pieces = toBreakdownDayWrapper(items, local(2024, 5, 2, 15), local(2024, 5, 4, 8), true);
         QCOMPARE(bounds(pieces), (Bounds{{local(2024, 5, 2), local(2024, 5, 2, 1)},
                                          {local(2024, 5, 2, 9), local(2024, 5, 2, 10)},
-                                         {local(2024, 5, 3, 23), local(2024, 5, 3, 23, 59, 59)}}));
+                                         {local(2024, 5, 3, 23), local(2024, 5, 4)},
+                                         {local(2024, 5, 2), local(2024, 5, 2)},
+                                         {local(2024, 5, 3, 22), local(2024, 5, 4)}}));
         // Without whole days, a piece that crosses a bound is dropped, never clipped.
         QCOMPARE(toBreakdownDayWrapper(items, local(2024, 5, 2, 9, 30), local(2024, 5, 2, 12), false).size(),
                  0);
@@ -136,7 +176,8 @@ private Q_SLOTS:
         QTest::newRow("three days inside")
             << may2 << may5 << local(2024, 5, 2, 22) << local(2024, 5, 4, 2) << 3;
         QTest::newRow("ends at a midnight inside")
-            << may2 << may5 << local(2024, 5, 2, 23) << local(2024, 5, 3) << 2;
+            << may2 << may5 << local(2024, 5, 2, 23) << local(2024, 5, 3) << 1;
+        QTest::newRow("a whole day inside") << may2 << may5 << local(2024, 5, 3) << local(2024, 5, 4) << 1;
         QTest::newRow("utc across midnight")
             << may2 << may5 << testing::utc(2024, 5, 2, 21, 30) << testing::utc(2024, 5, 2, 22, 30) << 2;
         QTest::newRow("starts before the window")
@@ -160,7 +201,7 @@ private Q_SLOTS:
         const auto [localLower, localUpper] = breakdown::detail::window(lower, upper, true);
         QList<std::pair<QDateTime, QDateTime>> expected;
         for (const auto& [s, e] : breakdown::detail::splitIntoDays(start, end))
-            if (s >= localLower && e < localUpper)
+            if (breakdown::detail::insideWindow(s, e, localLower, localUpper))
                 expected.append({s, e});
         QCOMPARE(expected.size(), count);
         QCOMPARE(pieces.size(), items.size() * count);

@@ -321,7 +321,10 @@ private Q_SLOTS:
         const QDateTime wednesday = at("2024-01-03T00:00:00Z");
         QTest::newRow("across midnight of two counted days")
             << QList{sessionTask(u"a"_qs, "2024-01-01T23:30:00Z", "2024-01-02T00:30:00Z")} << monday
-            << wednesday << 1799.0 + 1800.0;
+            << wednesday << 1800.0 + 1800.0;
+        QTest::newRow("ending as the first day starts")
+            << QList{sessionTask(u"a"_qs, "2023-12-31T23:00:00Z", "2024-01-01T00:00:00Z")} << monday
+            << wednesday << 0.0;
         QTest::newRow("day of the end never counts")
             << QList{sessionTask(u"a"_qs, "2024-01-03T09:00:00Z", "2024-01-03T10:00:00Z")} << monday
             << wednesday << 0.0;
@@ -330,7 +333,7 @@ private Q_SLOTS:
             << QList{sessionTask(u"a"_qs, "2024-01-01T23:30:00Z", "2024-01-02T00:30:00Z",
                                  SessionTaskType::fullFocus,
                                  {pause("2024-01-01T23:50:00Z", "2024-01-02T00:10:00Z")})}
-            << monday << wednesday << (1799.0 - 599.0) + (1800.0 - 600.0);
+            << monday << wednesday << (1800.0 - 600.0) + (1800.0 - 600.0);
         QTest::newRow("pause ending with the session")
             << QList{sessionTask(u"a"_qs, "2024-01-01T09:00:00Z", "2024-01-01T09:25:00Z",
                                  SessionTaskType::fullFocus,

@@ -1,4 +1,5 @@
 #include "app/analytics/types/GroupTaskByStartDate.h"
+#include "app/model/RecordsTestEnvironment.h"
 #include "app/timeline/GroupedTimelinePlan.h"
 
 #include <QTest>
@@ -7,6 +8,7 @@
 
 using namespace kairu;
 using namespace kairu::groupedtimeline;
+using kairu::testing::TimeZoneScope;
 
 namespace {
 
@@ -44,25 +46,6 @@ QStringList describe(const GroupedTimelinePlan& plan)
 }
 
 using Dates = std::optional<QDateTime>;
-
-// Sets the process's time zone for one test and puts the old one back.
-class TimeZoneScope
-{
-public:
-    explicit TimeZoneScope(const QByteArray& zone) : m_saved(qgetenv("TZ"))
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~TimeZoneScope()
-    {
-        qputenv("TZ", m_saved);
-        tzset();
-    }
-
-private:
-    QByteArray m_saved;
-};
 
 } // namespace
 

@@ -138,10 +138,17 @@ void TestNewCalendarBlocksGeometry::sessionsInTheirColumn_data()
     QTest::addColumn<QList<QRectF>>("expected");
     const QDate next = day.addDays(1);
     const qreal third = (200 - 4) / 3.0;
+    // The evening's piece runs to midnight itself: not a second short.
     QTest::newRow("over midnight, the evening")
-        << QList<Span>{{on(day, 23, 30), on(next, 1)}} << day << QList<QRectF>{{sessionLeft, 1410, 200, 32}};
+        << QList<Span>{{on(day, 22, 30), on(next, 1)}} << day << QList<QRectF>{{sessionLeft, 1350, 200, 90}};
     QTest::newRow("over midnight, the morning after")
-        << QList<Span>{{on(day, 23, 30), on(next, 1)}} << next << QList<QRectF>{{sessionLeft, 0, 200, 60}};
+        << QList<Span>{{on(day, 22, 30), on(next, 1)}} << next << QList<QRectF>{{sessionLeft, 0, 200, 60}};
+    QTest::newRow("ending at midnight, the evening")
+        << QList<Span>{{on(day, 22, 30), on(next, 0)}} << day << QList<QRectF>{{sessionLeft, 1350, 200, 90}};
+    QTest::newRow("ending at midnight: nothing the morning after")
+        << QList<Span>{{on(day, 22, 30), on(next, 0)}} << next << QList<QRectF>{};
+    QTest::newRow("no length, at midnight: on its own day")
+        << QList<Span>{{on(next, 0), on(next, 0)}} << next << QList<QRectF>{{sessionLeft, 0, 200, 32}};
     QTest::newRow("inverted: nothing") << QList<Span>{{on(day, 11), on(day, 10)}} << day << QList<QRectF>{};
     QTest::newRow("three overlapping in thirds")
         << QList<Span>{{on(day, 10), on(day, 11)},
@@ -154,14 +161,22 @@ void TestNewCalendarBlocksGeometry::sessionsInTheirColumn_data()
     QTest::newRow("touching: two at full width")
         << QList<Span>{{on(day, 10), on(day, 11)}, {on(day, 11), on(day, 12)}} << day
         << QList<QRectF>{{sessionLeft, 600, 200, 60}, {sessionLeft, 660, 200, 60}};
-    // The third is compared with the second's end only: a new group, full width, over the first.
+    // The third overlaps the first, not the second: all three side by side, none drawn over another.
     QTest::newRow("nested") << QList<Span>{{on(day, 9), on(day, 12)},
                                            {on(day, 10), on(day, 10, 30)},
                                            {on(day, 11), on(day, 11, 30)}}
                             << day
-                            << QList<QRectF>{{sessionLeft, 540, 99, 180},
-                                             {sessionLeft + 101, 600, 99, 32},
-                                             {sessionLeft, 660, 200, 32}};
+                            << QList<QRectF>{{sessionLeft, 540, third, 180},
+                                             {sessionLeft + third + 2, 600, third, 32},
+                                             {sessionLeft + 2 * (third + 2), 660, third, 32}};
+    QTest::newRow("the third runs past the first")
+        << QList<Span>{{on(day, 9), on(day, 12)},
+                       {on(day, 9, 15), on(day, 9, 45)},
+                       {on(day, 11, 30), on(day, 13)}}
+        << day
+        << QList<QRectF>{{sessionLeft, 540, third, 180},
+                         {sessionLeft + third + 2, 555, third, 32},
+                         {sessionLeft + 2 * (third + 2), 690, third, 90}};
     QTest::newRow("five minutes of focus: the compact height")
         << QList<Span>{{on(day, 9), on(day, 9, 5)}} << day << QList<QRectF>{{sessionLeft, 540, 200, 32}};
     QTest::newRow("five minutes of break: its own height")
@@ -181,8 +196,10 @@ void TestNewCalendarBlocksGeometry::sessionsInTheirColumn()
         QVERIFY2(near(rects.at(i), expected.at(i)), qPrintable(describe(rects)));
     // Nothing in the events' column, and the list is back to front: later groups over earlier ones.
     QVERIFY(rectsOf(g, G::Column::user).isEmpty());
-    if (QTest::currentDataTag() == QByteArray("nested"))
-        QCOMPARE(g.blocks.last().model.id, QStringLiteral("s2"));
+    // No block of a column is drawn over another.
+    for (int i = 0; i < rects.size(); ++i)
+        for (int j = i + 1; j < rects.size(); ++j)
+            QVERIFY2(!rects.at(i).intersects(rects.at(j)), qPrintable(describe(rects)));
 }
 
 // Events on the left, sessions on the right, 4 apart; without events the left half stays empty.
@@ -292,7 +309,7 @@ void TestNewCalendarBlocksGeometry::editingShell()
     const NewCalendarItemModel model(
         QStringLiteral("new"), on(day, 10), on(day, 10).addSecs(qint64(minutes * 60)), {}, {},
         NewCalendarItemModel::Unknown{}, true, hourHeight, *m_categories.service);
-    const EditingShellGeometry g = editingShellGeometry(model, 150);
+    const EditingShellGeometry g = editingShellGeometry(model, 150, day.startOfDay());
     QCOMPARE(g.block, block);
     QCOMPARE(g.startHandle, QRectF(0, block.top() - 10, 150, 20));
     QCOMPARE(g.endHandle, QRectF(0, block.bottom() - 10, 150, 20));

@@ -52,6 +52,8 @@ private Q_SLOTS:
     void scrollsToTheHourThatMatters_data();
     void scrollsToTheHourThatMatters();
     void timeLineOnTodayOnly();
+    void timeLabelInSightAndAlone_data();
+    void timeLabelInSightAndAlone();
     void states_data();
     void states();
     void fadesAtBothEdges();
@@ -222,7 +224,8 @@ void TestNewCalendarView::scrollsToTheHourThatMatters()
     m_f->appStateFixture.scheduler.advance(199ms);
     QCOMPARE(bar().value(), 0);
     m_f->appStateFixture.scheduler.advance(1ms);
-    const int expected = 22 + hour * 60 + ScrollViewOffset::contentShift;
+    const int expected =
+        22 + hour * 60 - int(NewCalendarView::autoScrollRoomAbove) + ScrollViewOffset::contentShift;
     QCOMPARE(bar().value(), std::max(0, expected));
     // The scroll model hears of it on a later turn.
     if (bar().value() != 0)
@@ -253,6 +256,54 @@ void TestNewCalendarView::timeLineOnTodayOnly()
     NewCalendarView& other = show(on(day.addDays(1), 8));
     QVERIFY(!other.clockTimeIndicator());
     QVERIFY(!other.isToday());
+}
+
+// Opened on today, the current time's label is whole in sight, and the hour labels it meets are left out
+// rather than drawn under it; the others stay.
+void TestNewCalendarView::timeLabelInSightAndAlone_data()
+{
+    QTest::addColumn<QTime>("now");
+    QTest::addColumn<QList<int>>("hidden");
+    // The line through a label hides it too.
+    QTest::newRow("on the hour") << QTime(14, 0) << QList<int>{14};
+    QTest::newRow("five past") << QTime(14, 5) << QList<int>{14};
+    QTest::newRow("twenty past") << QTime(14, 20) << QList<int>{14};
+    QTest::newRow("half past") << QTime(14, 35) << QList<int>{};
+    QTest::newRow("just before the next hour") << QTime(14, 59) << QList<int>{15};
+    QTest::newRow("morning") << QTime(7, 10) << QList<int>{7};
+}
+
+void TestNewCalendarView::timeLabelInSightAndAlone()
+{
+    QFETCH(QTime, now);
+    QFETCH(QList<int>, hidden);
+    m_f->appStateFixture.clock.set(on(day, now.hour(), now.minute()));
+    NewCalendarView& view = show(on(day, 8));
+    ClockTimeIndicator* line = view.clockTimeIndicator();
+    QVERIFY(line);
+    const QRectF label = line->labelArea().translated(line->pos());
+    QCOMPARE(view.content()->currentTimeLabel(), label);
+    const QPoint top = view.content()->mapTo(view.scrollView()->viewport(), label.topLeft().toPoint());
+    QVERIFY2(top.y() >= 0, qPrintable(QString::number(top.y())));
+    saveScreenshot(view, u"time-label-"_qs + now.toString(u"HHmm"_qs));
+    // The content's own paint, hour lines and labels, beside the same without the time's label: they differ
+    // only at the hour labels left out.
+    NewCalendarContentView& content = *view.content();
+    const auto paintOf = [&content] {
+        QImage image(content.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        content.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+        return image;
+    };
+    const QImage withLabel = paintOf();
+    content.setCurrentTimeLabel({});
+    const QImage without = paintOf();
+    const NewCalendarGridGeometry g = newCalendarGridGeometry(content.width(), view.CALENDAR_HEIGHT());
+    for (int hour = 0; hour <= 24; ++hour) {
+        const QRect beside(0, int(g.rowTop(hour)) - 8, int(g.blocksArea.left()), 16);
+        const bool differs = withLabel.copy(beside) != without.copy(beside);
+        QVERIFY2(differs == hidden.contains(hour), qPrintable(QString::number(hour)));
+    }
 }
 
 // Idle: blocks at full strength, no layer. Pinching: dimmed. Editing: dimmed, the pale layer, and the shell's

@@ -42,8 +42,10 @@ protected:
 // Down and Escape that note the keys that reach them.
 struct FieldWindow
 {
-    explicit FieldWindow(NativeTextField::Params params = {})
+    // `initial` is the owner's text when the field is made.
+    explicit FieldWindow(NativeTextField::Params params = {}, const QString& initial = {})
     {
+        text = initial;
         params.text = ui::Binding<QString>::to(text);
         params.tfInstance = ui::Binding<QPointer<QLineEdit>>::to(tfInstance);
         if (!params.keydownHandler)
@@ -104,6 +106,8 @@ private Q_SLOTS:
     void defaultHandlerConsumesNothing();
     void quickEditsReportExactPairs();
     void ownerTextComesIn();
+    void longTextOpensAtItsStart_data();
+    void longTextOpensAtItsStart();
     void focusAndBlur();
     void focusRequestFindsTheFieldFocused();
     void tfInstanceFollowsTheField();
@@ -264,6 +268,45 @@ void TestNativeTextField::ownerTextComesIn()
     ui::scheduleSync(w.field);
     ui::flush();
     QCOMPARE(w.lineEdit()->text(), QStringLiteral("new"));
+}
+
+// A text a little or much longer than the field, given while the user is elsewhere, shows from its first
+// letter; entering the field puts the caret back at its end for typing.
+void TestNativeTextField::longTextOpensAtItsStart_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("atCreation");
+    const QString longer = QStringLiteral("Write the quarterly report for the board and the team");
+    QTest::newRow("when made") << longer << true;
+    QTest::newRow("given later") << longer << false;
+    QTest::newRow("much longer, given later") << longer.repeated(4) << false;
+}
+
+void TestNativeTextField::longTextOpensAtItsStart()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, atCreation);
+    const auto w = std::make_unique<FieldWindow>(NativeTextField::Params{}, atCreation ? text : QString());
+    w->text = text;
+    QVERIFY(w->showActive());
+    ui::scheduleSync(w->field);
+    ui::flush();
+    QCOMPARE(w->lineEdit()->text(), text);
+    QVERIFY(w->lineEdit()->fontMetrics().horizontalAdvance(text) > w->lineEdit()->width());
+    QCOMPARE(w->lineEdit()->cursorPosition(), 0);
+    // The caret, at the first letter, lies at the field's left, so the letter is in sight.
+    QVERIFY(w->lineEdit()->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() < 10);
+    saveScreenshot(w->window, u"long-text"_qs);
+
+    // Entered other than by a click, typing goes on at the end; a text given meanwhile leaves the caret at
+    // its end too.
+    w->lineEdit()->setFocus();
+    QVERIFY(w->lineEdit()->hasFocus());
+    QCOMPARE(w->lineEdit()->cursorPosition(), text.size());
+    w->text = text + u" now"_qs;
+    ui::scheduleSync(w->field);
+    ui::flush();
+    QCOMPARE(w->lineEdit()->cursorPosition(), w->lineEdit()->text().size());
 }
 
 void TestNativeTextField::focusAndBlur()

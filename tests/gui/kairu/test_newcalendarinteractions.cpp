@@ -624,7 +624,8 @@ void TestNewCalendarInteractions::noZoomWhileEditing()
 }
 
 // A block keeps its view, and so its hover, while the day changes around it; later groups lie over earlier
-// ones; pause markers sit right above their block; projected blocks lie over the session column.
+// ones; pause markers sit right above their block; projected blocks lie across the session column, beneath
+// its blocks, so a session just finished is never hidden under the next one projected.
 void TestNewCalendarInteractions::blocksKeptAndStacked()
 {
     const QString long_ =
@@ -649,6 +650,9 @@ void TestNewCalendarInteractions::blocksKeptAndStacked()
     QCOMPARE(order.indexOf(markers), order.indexOf(kept.data()) + 1);
     QVERIFY(blocks().projected());
     QCOMPARE(blocks().projected()->geometry(), blocks().blocksGeometry().sessionColumn.toAlignedRect());
+    const QList<QObject*> stacked = blocks().children();
+    for (NewCalendarItemView* block : blocks().blockViews())
+        QVERIFY(stacked.indexOf(blocks().projected()) < stacked.indexOf(block));
     // Dimmed while editing.
     manager().setState(CalendarState::editing(CalendarState::CreatingSessionTask{}));
     QCOMPARE(view().blocksOpacity(), 0.6);

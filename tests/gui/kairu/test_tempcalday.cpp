@@ -594,7 +594,10 @@ void TestTempCalDay::dayTotals_data()
     QTest::newRow("across the midnight before")
         << QList<Stored>{{-60, 90, T::fullFocus}} << u"1 ↑ · 0 → · 0 ↓"_qs << u"0H 30MIN FOCUS"_qs;
     QTest::newRow("across the midnight after")
-        << QList<Stored>{{23 * 60, 120, T::fullFocus}} << u"1 ↑ · 0 → · 0 ↓"_qs << u"0H 59MIN FOCUS"_qs;
+        << QList<Stored>{{23 * 60, 120, T::fullFocus}} << u"1 ↑ · 0 → · 0 ↓"_qs << u"1H 0MIN FOCUS"_qs;
+    // Ending as the day starts, it belongs to the day before alone.
+    QTest::newRow("ending at the midnight before")
+        << QList<Stored>{{-60, 60, T::fullFocus}} << u"0 ↑ · 0 → · 0 ↓"_qs << u"0H 0MIN FOCUS"_qs;
     QTest::newRow("starting at the next midnight")
         << QList<Stored>{{24 * 60, 30, T::fullFocus}} << u"0 ↑ · 0 → · 0 ↓"_qs << u"0H 0MIN FOCUS"_qs;
 }
