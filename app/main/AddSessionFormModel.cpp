@@ -87,8 +87,9 @@ void AddSessionFormModel::loadEdit()
         return;
     name = record->name;
     sessionTaskType = record->type;
-    m_model.setStartDate(record->startDate);
-    m_model.setEndDate(record->endDate);
+    // The stored interval as it is, with its own duration: the model's reactions from its creation would
+    // otherwise end it 25 minutes after its start, and later ones could move a day-long one.
+    m_model.setInterval(record->startDate, record->endDate);
     selectedProject = record->project;
     notes = record->notes;
     addVariant = record->type == SessionTaskType::rest ? AddVariant::Rest : AddVariant::Session;
@@ -112,8 +113,7 @@ void AddSessionFormModel::loadAdd()
 
     name = intention;
     sessionTaskType = kind;
-    m_model.setStartDate(start);
-    m_model.setEndDate(end);
+    m_model.setInterval(start, end);
     selectedProject = m_services.projects.getProjectFromProjectIdFallbackToActiveIfNotExists(projectId);
     // Against the category shown, not the one asked for: a deleted one falls back to the active one, and an
     // untouched form must still close without asking.
@@ -123,6 +123,9 @@ void AddSessionFormModel::loadAdd()
 
 SessionFormOutcome AddSessionFormModel::handleSubmit()
 {
+    // A change of the last 10 ms has its consequences first (an end before the start moves to the next
+    // day): what is saved is what the form then shows.
+    m_model.settle();
     if (hasPauseOutsideBound())
         return SessionFormOutcome::stayOpen;
     return m_type == AddSessionFormType::edit ? submitEdit() : submitAdd();
@@ -235,8 +238,7 @@ void AddSessionFormModel::setStartDateToClosestSession()
         NearestSessionRules::intervalAfter(nearestSessionStruct, m_model.startDate(), m_model.endDate());
     if (!moved)
         return;
-    m_model.setStartDate(moved->startDate);
-    m_model.setEndDate(moved->endDate);
+    m_model.setInterval(moved->startDate, moved->endDate);
 }
 
 std::optional<SessionTaskViewStruct> AddSessionFormModel::getClosestSession() const

@@ -77,14 +77,16 @@ public:
     AddSessionFormModel(const AddSessionFormModel&) = delete;
     AddSessionFormModel& operator=(const AddSessionFormModel&) = delete;
 
-    // Loads the form and installs the guard that asks before unsaved changes are left.
+    // Loads the form and installs the guard that asks before unsaved changes are left. The form then shows
+    // the stored or prefilled interval exactly, and has no unsaved changes.
     void handleOnAppear();
     // Puts back the guard that leaves at once.
     void handleOnDisappear();
 
-    // Saves the form: adds a record, or updates the edited one with the changed fields only, and records the
-    // usage event. Nothing happens while a pause lies outside the session or the edited record is gone. A
-    // change the store refuses leaves everything as typed and says why on the toast queue, with no event.
+    // Saves the form: runs the date model's waiting reactions, then adds a record, or updates the edited one
+    // with the changed fields only (its pauses among them), and records the usage event. Nothing happens
+    // while a pause lies outside the session or the edited record is gone. A change the event log refuses
+    // or cannot apply leaves everything as typed and says why on the toast queue, with no event.
     SessionFormOutcome handleSubmit();
     // The delete alert's confirmation: deletes the edited record and records the event, or, when the store
     // refuses, keeps the form and says why.

@@ -5,6 +5,7 @@
 #include <QTime>
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace kairu {
 
@@ -77,9 +78,15 @@ DatePickerModel::DatePickerModel(const Clock& clock, Scheduler& scheduler, std::
       m_durationChanges(scheduler, debounceDelay, [this](const Changed&) { durationReaction(); })
 {
     // Each reaction sees the values the model starts with, as it sees every later change.
-    m_startChanges.send({});
-    m_endChanges.send({});
-    m_durationChanges.send({});
+    queue(m_startChanges, m_startQueuedAt);
+    queue(m_endChanges, m_endQueuedAt);
+    queue(m_durationChanges, m_durationQueuedAt);
+}
+
+void DatePickerModel::queue(Debouncer<Changed>& reaction, quint64& queuedAt)
+{
+    queuedAt = ++m_queued;
+    reaction.send({});
 }
 
 DatePickerModel& DatePickerModel::shared()
@@ -95,21 +102,21 @@ void DatePickerModel::setStartDate(const QDateTime& date)
 {
     m_startDate = date;
     Q_EMIT startDateChanged(m_startDate);
-    m_startChanges.send({});
+    queue(m_startChanges, m_startQueuedAt);
 }
 
 void DatePickerModel::setEndDate(const QDateTime& date)
 {
     m_endDate = date;
     Q_EMIT endDateChanged(m_endDate);
-    m_endChanges.send({});
+    queue(m_endChanges, m_endQueuedAt);
 }
 
 void DatePickerModel::setHourMinDuration(const HourMinuteSecond& duration)
 {
     m_hourMinDuration = duration;
     Q_EMIT hourMinDurationChanged(m_hourMinDuration);
-    m_durationChanges.send({});
+    queue(m_durationChanges, m_durationQueuedAt);
 }
 
 void DatePickerModel::setEndDateAndStartDate(std::optional<QDateTime> startDate,
@@ -117,6 +124,48 @@ void DatePickerModel::setEndDateAndStartDate(std::optional<QDateTime> startDate,
 {
     setEndDate(endDate ? *endDate : m_endDate);
     setStartDate(startDate ? *startDate : m_startDate);
+}
+
+void DatePickerModel::setInterval(const QDateTime& startDate, const QDateTime& endDate)
+{
+    m_startDate = startDate;
+    m_endDate = endDate;
+    m_hourMinDuration = calculateHourMinDuration(startDate, endDate);
+    // Dropped before anything is announced: a listener that reads the model sees the interval settled. The
+    // three agree already, and a reaction could only move a date the caller gave (a stale duration of the
+    // fresh model's, or an interval of a day or more taken for a shorter one).
+    m_startChanges.cancel();
+    m_endChanges.cancel();
+    m_durationChanges.cancel();
+    Q_EMIT startDateChanged(m_startDate);
+    Q_EMIT endDateChanged(m_endDate);
+    Q_EMIT hourMinDurationChanged(m_hourMinDuration);
+}
+
+void DatePickerModel::settle()
+{
+    // The reactions settle within a few passes, each setting a property only when its value changes; the
+    // bound only keeps a loop the rules do not foresee from hanging the caller.
+    constexpr int maxPasses = 64;
+    for (int pass = 0; pass < maxPasses; ++pass) {
+        Debouncer<Changed>* next = nullptr;
+        quint64 nextQueuedAt = std::numeric_limits<quint64>::max();
+        for (const auto& [reaction, queuedAt] :
+             {std::pair{&m_startChanges, m_startQueuedAt}, std::pair{&m_endChanges, m_endQueuedAt},
+              std::pair{&m_durationChanges, m_durationQueuedAt}})
+            if (reaction->isPending() && queuedAt < nextQueuedAt) {
+                next = reaction;
+                nextQueuedAt = queuedAt;
+            }
+        if (!next)
+            return;
+        next->flush();
+    }
+}
+
+bool DatePickerModel::hasPendingReactions() const
+{
+    return m_startChanges.isPending() || m_endChanges.isPending() || m_durationChanges.isPending();
 }
 
 HourMinuteSecond DatePickerModel::calculateHourMinDuration(const QDateTime& from, const QDateTime& to)

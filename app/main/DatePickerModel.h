@@ -52,6 +52,16 @@ public:
     void setEndDateAndStartDate(std::optional<QDateTime> startDate = std::nullopt,
                                 std::optional<QDateTime> endDate = std::nullopt);
 
+    // Shows `startDate` to `endDate` exactly as given: assigns the start, the end and the duration between
+    // them, announcing each, and drops every reaction still waiting (the fresh model's own among them), so
+    // that none moves either date afterwards. A form loads a stored or prefilled interval this way.
+    void setInterval(const QDateTime& startDate, const QDateTime& endDate);
+    // Runs the reactions still waiting now, in the order they were due, until none waits: the properties
+    // then hold what they would hold once the reactions had run on their own. A form saves after this, so
+    // what it stores is what it shows.
+    void settle();
+    bool hasPendingReactions() const;
+
     // The whole seconds from `from` to `to`, split.
     static HourMinuteSecond calculateHourMinDuration(const QDateTime& from, const QDateTime& to);
     static double getDurationSecond(const HourMinuteSecond& hourMinDuration);
@@ -72,6 +82,8 @@ private:
     {
     };
 
+    // Queues `reaction` and notes when: the reactions run in the order they were queued.
+    void queue(Debouncer<Changed>& reaction, quint64& queuedAt);
     void startReaction();
     void endReaction();
     void durationReaction();
@@ -84,6 +96,10 @@ private:
     Debouncer<Changed> m_startChanges;
     Debouncer<Changed> m_endChanges;
     Debouncer<Changed> m_durationChanges;
+    quint64 m_queued = 0;
+    quint64 m_startQueuedAt = 0;
+    quint64 m_endQueuedAt = 0;
+    quint64 m_durationQueuedAt = 0;
 };
 
 } // namespace kairu

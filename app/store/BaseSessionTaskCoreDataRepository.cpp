@@ -23,6 +23,12 @@ SortDescriptor byEndDescending()
     return {QStringLiteral("endDate"), false};
 }
 
+// The pauses column: the encoded list, or NULL.
+QVariant storedMeta(const std::optional<QByteArray>& meta)
+{
+    return meta ? QVariant(*meta) : QVariant(QMetaType::fromType<QByteArray>());
+}
+
 // "projectId IN (?, ?, …)" with one placeholder per id; no ids match nothing.
 QString inList(const QString& column, qsizetype count)
 {
@@ -336,14 +342,24 @@ BaseSessionTaskCoreDataRepository::write(const TemporarySessionTaskStructOptiona
         changed.endDate = *task.endDate;
     if (task.notes)
         changed.notes = *task.notes;
+    // Only an update of chosen fields takes pauses: the versioned update keeps the stored ones.
+    if (task.meta && rule == VersionRule::fieldsChosen) {
+        // As an add stores them: in whole seconds, none when they cannot be encoded.
+        const QByteArray meta = encodeSessionMeta(*task.meta);
+        if (meta.isEmpty())
+            qWarning() << "Pauses of session" << task.id << "cannot be encoded; stored without them";
+        changed.meta = meta.isEmpty() ? std::nullopt : std::optional(meta);
+    }
     changed.version = std::max(storedVersion, version);
     auto updated = m_context.change(
         SessionTask::entityName(),
-        QStringLiteral("UPDATE SessionTask SET name = ?, projectId = ?, type = ?, "
-                       "startDate = ?, endDate = ?, notes = ?, version = ?, pauseSecond = ? WHERE id = ?"),
+        QStringLiteral(
+            "UPDATE SessionTask SET name = ?, projectId = ?, type = ?, startDate = ?, endDate = ?, "
+            "notes = ?, version = ?, meta = ?, pauseSecond = ? WHERE id = ?"),
         {toStoredText(changed.name), toStoredText(changed.projectId), toStoredText(changed.type),
          toStoredDate(changed.startDate), toStoredDate(changed.endDate), toStoredText(changed.notes),
-         toStoredText(changed.version), changed.storedPauseSecond(), toStoredText(task.id)},
+         toStoredText(changed.version), storedMeta(changed.meta), changed.storedPauseSecond(),
+         toStoredText(task.id)},
         ObjectChange{ObjectChangeKind::changed, task.id});
     if (!updated)
         return tl::unexpected(SessionTaskError::fromStore(updated.error()));

@@ -56,7 +56,8 @@ public:
     tl::expected<SessionTaskStruct, SessionTaskError> update(const TemporarySessionTaskStructOptional& task,
                                                              const QString& version);
     // The fields `task` sets change whatever the stored version (the caller chose them, field by field); the
-    // stored version becomes the later of its own and `version`. The pause list is never changed here.
+    // stored version becomes the later of its own and `version`. A pause list it sets replaces the stored
+    // one, as an edit of the session's pauses does.
     tl::expected<SessionTaskStruct, SessionTaskError>
     updateFields(const TemporarySessionTaskStructOptional& task, const QString& version);
     tl::expected<SessionTaskStruct, SessionTaskError> delete_(const QString& id);

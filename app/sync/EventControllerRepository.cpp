@@ -23,6 +23,22 @@ EventControllerRepository::CommitResult storageFailure(const StoreError& error)
     return tl::unexpected(EventCommitError{EventCommitError::Kind::storage, error.localizedDescription()});
 }
 
+// Why an edit of a session made here does not apply, in words for the person who made it.
+QString notAppliedReason(const SessionTaskError& error)
+{
+    switch (error.kind()) {
+    case SessionTaskError::staleVersion:
+        return QStringLiteral(
+            "The session was changed more recently on another device; this change was not saved.");
+    case SessionTaskError::notFound:
+        return QStringLiteral("The session is no longer stored; this change was not saved.");
+    case SessionTaskError::duplicateId:
+    case SessionTaskError::storeFailed:
+        break;
+    }
+    return error.localizedDescription();
+}
+
 bool isMainThreadEvent(const EventSource& event)
 {
     return event.payload.project() || event.payload.profile() || event.payload.accountSetting();
@@ -242,6 +258,14 @@ EventControllerRepository::CommitResult EventControllerRepository::commitLocalEv
         main.rollback();
         return tl::unexpected(
             EventCommitError{EventCommitError::Kind::storage, applied.error().localizedDescription()});
+    }
+    if (!applied && editedSessionId(event)) {
+        // An edit made here that the stored session cannot take (each field it sets was changed later on
+        // another device, or the session is gone) is not kept, so it neither reaches other devices nor
+        // passes for saved: the caller hears why.
+        main.rollback();
+        return tl::unexpected(
+            EventCommitError{EventCommitError::Kind::notApplied, notAppliedReason(applied.error())});
     }
     if (!applied)
         logEventNotApplied(event, applied.error().localizedDescription());

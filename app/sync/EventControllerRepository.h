@@ -143,7 +143,8 @@ public:
     CommitResult storeLocalEvent(const EventSource& event, Context* context = nullptr);
     // The event's row and its effect on the stored sessions, saved in one transaction of the main context;
     // then (only when that saved) its effect on the categories, profiles and account setting, the calendar,
-    // and the announcement of its object kind. On failure everything is rolled back. GUI thread.
+    // and the announcement of its object kind. On failure everything is rolled back; so is a session edit
+    // that does not apply to the stored session, reported as `notApplied`. GUI thread.
     CommitResult commitLocalEvent(const EventSource& event);
     // The same from any thread: it runs on the GUI thread.
     QFuture<CommitResult> commitLocalEventAsync(const EventSource& event) override;

@@ -54,6 +54,7 @@ QStringList editedKeys(const TemporarySessionTaskStructOptional& overlay)
     note(overlay.endDate.has_value(), "end_date");
     note(overlay.type.has_value(), "type");
     note(overlay.projectId.has_value(), "project_id");
+    note(overlay.meta.has_value(), "meta");
     return keys;
 }
 
@@ -72,18 +73,19 @@ TemporarySessionTaskStructOptional keepFields(const TemporarySessionTaskStructOp
     keep(kept.endDate, overlay.endDate, "end_date");
     keep(kept.type, overlay.type, "type");
     keep(kept.projectId, overlay.projectId, "project_id");
+    keep(kept.meta, overlay.meta, "meta");
     return kept;
 }
 
 // Field by field: each field the edit sets changes unless a later edit of it was applied (a field never
-// edited carries the session's own id, that of the add that made it).
+// edited carries the session's own id, that of the add that made it). The pauses are one field: an edit
+// that sets them replaces the whole list, as the session form leaves it.
 template <class Repository>
 SessionEventResult edit(Repository& repository, Context& context, const SessionTaskStructOptional& change,
                         const QString& originEventId, const std::optional<SessionTaskStruct>& before)
 {
-    TemporarySessionTaskStructOptional overlay = TemporarySessionTaskStructOptional::from(change);
-    overlay.meta = std::nullopt; // an edit never changes the pauses a session recorded
-    overlay = overlay.normalize();
+    const TemporarySessionTaskStructOptional overlay =
+        TemporarySessionTaskStructOptional::from(change).normalize();
     FieldVersions versions(context);
     auto claimed =
         versions.claim(FieldVersions::session(), overlay.id, editedKeys(overlay), originEventId, overlay.id);
@@ -135,8 +137,7 @@ tl::expected<SessionTaskStruct, SessionTaskError> withEarlyEdits(Repository& rep
         const auto edit = edits.constFind(originEventId);
         if (edit == edits.constEnd())
             continue; // its row did not read: the add's own value stays
-        TemporarySessionTaskStructOptional overlay = TemporarySessionTaskStructOptional::from(*edit);
-        overlay.meta = std::nullopt;
+        const TemporarySessionTaskStructOptional overlay = TemporarySessionTaskStructOptional::from(*edit);
         auto updated = repository.updateFields(keepFields(overlay.normalize(), won), originEventId);
         if (!updated)
             return tl::unexpected(updated.error());

@@ -31,10 +31,11 @@ using SessionEventResult = tl::expected<SessionEventEffect, SessionTaskError>;
 // when one is stored under that id already, the add is an edit of it with its own id; edits of it that came
 // before it are applied to it then), edited field by field (a field changes only when no later edit of it was
 // applied, see FieldVersions; an edit that changes no field is refused as stale; an edit of a session not
-// there yet keeps the fields it won for its add; pauses never change), deleted, or the sessions of a deleted
-// category removed (all of them while it stays deleted; when it was added again later, those filed there
-// before the deletion). Other events do nothing. `before` is the edited session as read beforehand, only
-// handed on for the calendar. Writes go to `context`, the repository's own, and are not saved.
+// there yet keeps the fields it won for its add; the pause list is one field, replaced whole), deleted, or
+// the sessions of a deleted category removed (all of them while it stays deleted; when it was added again
+// later, those filed there before the deletion). Other events do nothing. `before` is the edited session as
+// read beforehand, only handed on for the calendar. Writes go to `context`, the repository's own, and are not
+// saved.
 SessionEventResult applySessionEvent(MainActorSessionTaskRepositable& repository, Context& context,
                                      const EventSource& event,
                                      const std::optional<SessionTaskStruct>& before = std::nullopt);

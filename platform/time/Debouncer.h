@@ -37,6 +37,13 @@ public:
             m_deliver(*value);
     }
 
+    // Drops a waiting value: it is never delivered.
+    void cancel()
+    {
+        m_pending.cancel();
+        m_latest.reset();
+    }
+
 private:
     Scheduler& m_scheduler;
     Scheduler::Duration m_delay;

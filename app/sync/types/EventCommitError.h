@@ -11,6 +11,9 @@ struct EventCommitError
     enum class Kind {
         encoding, // the record could not be written as JSON
         storage,  // the store refused the row or the change, or the save
+        // The change does not apply to the stored record: a session edit whose every field a later edit
+        // changed, or of a session that is gone.
+        notApplied,
     };
     Kind kind = Kind::storage;
     QString message;

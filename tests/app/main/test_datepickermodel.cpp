@@ -7,6 +7,7 @@
 #include <QtTest>
 #include <ctime>
 #include <limits>
+#include <tuple>
 
 using namespace kairu;
 using namespace std::chrono_literals;
@@ -71,12 +72,20 @@ class TestDatePickerModel : public QObject
 {
     Q_OBJECT
 
+private:
+    void runReactionRow(bool atOnce);
+
 private Q_SLOTS:
     void cleanup() { useZone("UTC"); }
 
     void freshInstanceEndsNow();
     void reactions_data();
     void reactions();
+    // The same changes settled at once, as a form does before it saves: the same dates, with no time passing.
+    void settlingAtOnceGivesWhatWaitingGives_data() { reactions_data(); }
+    void settlingAtOnceGivesWhatWaitingGives();
+    void anIntervalShownStaysAsGiven_data();
+    void anIntervalShownStaysAsGiven();
     void burstReachesTheReactionOnce();
     void everyAssignmentIsAnnounced();
     void reassigningBothRunsBothReactions();
@@ -261,6 +270,16 @@ void TestDatePickerModel::reactions_data()
 
 void TestDatePickerModel::reactions()
 {
+    runReactionRow(false);
+}
+
+void TestDatePickerModel::settlingAtOnceGivesWhatWaitingGives()
+{
+    runReactionRow(true);
+}
+
+void TestDatePickerModel::runReactionRow(bool atOnce)
+{
     QFETCH(QByteArray, zone);
     QFETCH(QString, start);
     QFETCH(QString, end);
@@ -273,19 +292,105 @@ void TestDatePickerModel::reactions()
 
     Fixture f;
     DatePickerModel model(f.clock, f.scheduler, local(start), local(end));
-    QVERIFY(f.settle() <= fewPasses);
+    const QDateTime began = f.clock.now();
+    const auto settle = [&] {
+        if (atOnce) {
+            model.settle();
+            QVERIFY(!model.hasPendingReactions());
+            QCOMPARE(f.clock.now(), began);
+            return;
+        }
+        const int passes = f.settle();
+        QVERIFY2(passes <= fewPasses, qPrintable(u"settled after %1 passes"_qs.arg(passes)));
+    };
+    settle();
     if (changed == u"start")
         model.setStartDate(local(value));
     else if (changed == u"end")
         model.setEndDate(local(value));
     else if (changed == u"duration")
         model.setHourMinDuration(triple(value));
-    const int passes = f.settle();
-    QVERIFY2(passes <= fewPasses, qPrintable(u"settled after %1 passes"_qs.arg(passes)));
+    QCOMPARE(model.hasPendingReactions(), !changed.isEmpty());
+    settle();
 
     QCOMPARE(model.startDate(), local(expectedStart));
     QCOMPARE(model.endDate(), local(expectedEnd));
     QCOMPARE(text(model.hourMinDuration()), text(triple(expectedDuration)));
+}
+
+void TestDatePickerModel::anIntervalShownStaysAsGiven_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<QString>("duration");
+
+    // A fresh model waits to react to its own 25 minutes; a form shows a stored or prefilled interval over
+    // it at once. The clock changes: Berlin 31 March and 27 October 2024, New York 10 March and 3 November.
+    for (const auto& [zoneName, spring, autumn] :
+         {std::tuple{QByteArray("Europe/Berlin"), u"2024-03-31"_qs, u"2024-10-27"_qs},
+          std::tuple{QByteArray("America/New_York"), u"2024-03-10"_qs, u"2024-11-03"_qs}}) {
+        const QByteArray zone = zoneName;
+        const auto row = [&zone](const char* name) {
+            return &QTest::newRow(
+                u"%1: %2"_qs.arg(QString::fromLatin1(zone), QString::fromUtf8(name)).toUtf8().constData());
+        };
+        *row("an hour") << zone << u"2024-05-14 22:30"_qs << u"2024-05-14 23:30"_qs << u"1,0,0"_qs;
+        *row("three hours across midnight")
+            << zone << u"2024-05-14 22:30"_qs << u"2024-05-15 01:30"_qs << u"3,0,0"_qs;
+        *row("a day and an hour") << zone << u"2024-05-14 10:00"_qs << u"2024-05-15 11:00"_qs << u"25,0,0"_qs;
+        *row("an hour and a half with seconds")
+            << zone << u"2024-05-14 10:00:20"_qs << u"2024-05-14 11:30:45"_qs << u"1,30,25"_qs;
+        *row("across the spring change")
+            << zone << spring + u" 01:30"_qs << spring + u" 03:30"_qs << u"1,0,0"_qs;
+        *row("across the autumn change")
+            << zone << autumn + u" 00:30"_qs << autumn + u" 03:30"_qs << u"4,0,0"_qs;
+    }
+}
+
+void TestDatePickerModel::anIntervalShownStaysAsGiven()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    QFETCH(QString, duration);
+    useZone(zone);
+
+    Fixture f;
+    DatePickerModel model(f.clock, f.scheduler);
+    QSignalSpy starts(&model, &DatePickerModel::startDateChanged);
+    QSignalSpy ends(&model, &DatePickerModel::endDateChanged);
+    QSignalSpy durations(&model, &DatePickerModel::hourMinDurationChanged);
+    // Each listener already reads the whole interval when it hears of it.
+    QStringList heard;
+    connect(&model, &DatePickerModel::startDateChanged, this, [&] {
+        heard << model.startDate().toString(Qt::ISODate) + u' ' + model.endDate().toString(Qt::ISODate) +
+                     u' ' + text(model.hourMinDuration());
+    });
+
+    model.setInterval(local(start), local(end));
+
+    const auto shown = [&] {
+        QCOMPARE(model.startDate(), local(start));
+        QCOMPARE(model.endDate(), local(end));
+        QCOMPARE(text(model.hourMinDuration()), text(triple(duration)));
+    };
+    shown();
+    QCOMPARE(heard, QStringList{local(start).toString(Qt::ISODate) + u' ' + local(end).toString(Qt::ISODate) +
+                                u' ' + text(triple(duration))});
+    QVERIFY(!model.hasPendingReactions());
+    f.scheduler.advance(1s);
+    shown();
+    model.settle();
+    shown();
+    QCOMPARE(starts.count(), 1);
+    QCOMPARE(ends.count(), 1);
+    QCOMPARE(durations.count(), 1);
+
+    // A change made afterwards reacts as ever: an end before the start is taken as the next day.
+    model.setEndDate(local(start).addSecs(-3600));
+    f.settle();
+    QCOMPARE(model.endDate(), local(start).addSecs(-3600).addDays(1));
 }
 
 void TestDatePickerModel::burstReachesTheReactionOnce()

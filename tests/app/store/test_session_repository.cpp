@@ -152,7 +152,7 @@ private Q_SLOTS:
     }
 
     // The caller chose the fields by their own versions: they change whatever the row's version, which only
-    // ever moves forward; pauses stay.
+    // ever moves forward; a pause list given replaces the stored one whole.
     void fieldUpdateChangesWhatItIsGiven()
     {
         QFETCH(QString, givenVersion);
@@ -164,13 +164,15 @@ private Q_SLOTS:
         TemporarySessionTaskStructOptional overlay;
         overlay.id = u"a"_qs;
         overlay.notes = u"New notes"_qs;
-        overlay.meta = QList<SessionMeta>{};
+        overlay.meta = QList<SessionMeta>{pause("2024-01-01T09:10:00Z", "2024-01-01T09:12:00Z"),
+                                          pause("2024-01-01T09:20:00Z", "2024-01-01T09:21:00Z")};
 
         auto updated = m_repo->updateFields(overlay, givenVersion);
 
         QVERIFY(updated);
         SessionTaskStruct expected = original;
         expected.notes = u"New notes"_qs;
+        expected.meta = *overlay.meta;
         QCOMPARE(*updated, expected);
         QCOMPARE(m_repo->get(u"a"_qs), std::optional(expected));
         QCOMPARE(m_repo->getCoreDataObject(u"a"_qs)->version, std::optional(keptVersion));

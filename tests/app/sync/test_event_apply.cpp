@@ -40,7 +40,8 @@ class TestEventApply : public QObject
 private Q_SLOTS:
     void sessionEvents_data();
     void sessionEvents();
-    void anEditNeverChangesPauses();
+    void anEditOfThePausesReplacesThemWhole_data();
+    void anEditOfThePausesReplacesThemWhole();
     void appliedEventsKeepTheStoredPauseSeconds();
     void categoryEvents_data();
     void categoryEvents();
@@ -98,19 +99,62 @@ void TestEventApply::sessionEvents()
     QCOMPARE(f.storedSessions(), sessions);
 }
 
-void TestEventApply::anEditNeverChangesPauses()
+void TestEventApply::anEditOfThePausesReplacesThemWhole_data()
 {
+    QTest::addColumn<Events>("events");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QList<SessionMeta>>("pauses");
+    QTest::addColumn<double>("pauseSecond"); // as the period totals read it
+
+    const SessionTaskStruct added = withPause();
+    const auto edit = [](int n, std::optional<QString> name, std::optional<QList<SessionMeta>> pauses) {
+        SessionTaskStructOptional change;
+        change.id = remoteId(1);
+        change.name = std::move(name);
+        change.meta = std::move(pauses);
+        return remote(n, EventObject::Session(SessionType::EditSession{change}));
+    };
+    const auto pause = [&added](qint64 from, qint64 to) {
+        return SessionMeta{SessionMetaType::PAUSE, added.startDate.addSecs(from),
+                           added.startDate.addSecs(to)};
+    };
+    const EventSource add = remote(1, EventObject::Session(SessionType::AddSession{added}));
+    const QList<SessionMeta> two{pause(300, 360), pause(600, 720)};
+
+    QTest::newRow("the name only: the pauses stay")
+        << Events{add, edit(2, u"Edit"_qs, std::nullopt)} << u"Edit"_qs << added.meta << 60.0;
+    QTest::newRow("all removed") << Events{add, edit(2, std::nullopt, QList<SessionMeta>{})} << u"Write"_qs
+                                 << QList<SessionMeta>{} << 0.0;
+    QTest::newRow("an end changed, a pause added")
+        << Events{add, edit(2, std::nullopt, two)} << u"Write"_qs << two << 180.0;
+    QTest::newRow("the name and the pauses") << Events{add, edit(2, u"Edit"_qs, QList<SessionMeta>{})}
+                                             << u"Edit"_qs << QList<SessionMeta>{} << 0.0;
+    QTest::newRow("two edits in reverse order: the later id's pauses")
+        << Events{add, edit(3, std::nullopt, two), edit(2, std::nullopt, QList<SessionMeta>{})} << u"Write"_qs
+        << two << 180.0;
+    QTest::newRow("a later name keeps an earlier edit's pauses")
+        << Events{add, edit(2, std::nullopt, two), edit(3, u"Edit"_qs, std::nullopt)} << u"Edit"_qs << two
+        << 180.0;
+}
+
+void TestEventApply::anEditOfThePausesReplacesThemWhole()
+{
+    QFETCH(Events, events);
+    QFETCH(QString, name);
+    QFETCH(QList<SessionMeta>, pauses);
+    QFETCH(double, pauseSecond);
     CommitFixture f;
-    SessionTaskStructOptional edit;
-    edit.id = remoteId(1);
-    edit.name = u"Edit"_qs;
-    edit.meta = QList<SessionMeta>{};
-    f.commit({remote(1, EventObject::Session(SessionType::AddSession{withPause()})),
-              remote(2, EventObject::Session(SessionType::EditSession{edit}))});
+    for (const EventSource& event : events)
+        f.commit({event}); // one batch each, so that the arrival order is the row's
     const std::optional<SessionTaskStruct> stored = f.sessions.get(remoteId(1));
     QVERIFY(stored);
-    QCOMPARE(stored->name, u"Edit"_qs);
-    QCOMPARE(stored->meta, withPause().meta);
+    QCOMPARE(stored->name, name);
+    QCOMPARE(stored->meta, pauses);
+    QVariant storedPauseSecond;
+    QVERIFY(f.dataController->context().select(
+        u"SELECT pauseSecond FROM SessionTask WHERE id = ?"_qs, {remoteId(1)},
+        [&](const QSqlQuery& row) { storedPauseSecond = row.value(0); }));
+    QCOMPARE(storedPauseSecond.toDouble(), pauseSecond);
 }
 
 // Another device's add and a later edit of its start, applied through the repositories, leave the seconds

@@ -530,6 +530,17 @@ void TestEventRemote::anEditArrivingBeforeItsAddConverges_data()
                     sessionEdit(2, &SessionTaskStructOptional::name, u"First"_qs),
                     sessionEdit(3, &SessionTaskStructOptional::name, u"Second"_qs)}
         << 0 << QStringList{u"\"name\":\"Second\""_qs};
+    QTest::newRow("its pauses")
+        << Received{received(1, addSession(u"Write"_qs)),
+                    [] {
+                        SessionTaskStructOptional edit;
+                        edit.id = remoteId(1);
+                        const QDateTime start = CommitFixture::session(QString()).startDate;
+                        edit.meta = QList<SessionMeta>{
+                            SessionMeta{SessionMetaType::PAUSE, start.addSecs(300), start.addSecs(360)}};
+                        return received(2, EventObject::Session(SessionType::EditSession{edit}));
+                    }()}
+        << 0 << QStringList{u"\"meta\":[{"_qs};
     QTest::newRow("moved into a category deleted before")
         << Received{received(0, addCategory(u"W"_qs)), received(1, addSession(u"Write"_qs)),
                     received(2, deleteCategory(u"W"_qs)),

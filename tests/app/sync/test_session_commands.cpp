@@ -34,6 +34,7 @@ private Q_SLOTS:
 void TestSessionCommands::reportsWhetherTheLogRecordedTheChange_data()
 {
     QTest::addColumn<Command>("command");
+    QTest::addColumn<bool>("storeFails");
     QTest::addColumn<bool>("refused");
     QTest::addColumn<QStringList>("names"); // the stored names afterwards, sorted
 
@@ -49,17 +50,27 @@ void TestSessionCommands::reportsWhetherTheLogRecordedTheChange_data()
     const Command remove = [](SessionTaskCommandServiceable& s, const QString& id) {
         return s.deleteSession(id);
     };
-    QTest::newRow("add") << add << false << QStringList{u"Read"_qs, u"Write"_qs};
-    QTest::newRow("add refused") << add << true << QStringList{u"Write"_qs};
-    QTest::newRow("update") << rename << false << QStringList{u"Renamed"_qs};
-    QTest::newRow("update refused") << rename << true << QStringList{u"Write"_qs};
-    QTest::newRow("delete") << remove << false << QStringList{};
-    QTest::newRow("delete refused") << remove << true << QStringList{u"Write"_qs};
+    // An edit that cannot apply here is no change of this device: it is refused, not logged as done.
+    const Command renameGone = [](SessionTaskCommandServiceable& s, const QString&) {
+        SessionTaskStructOptional edit;
+        edit.id = remoteId(-60); // a session another device made and deleted before it came here
+        edit.name = u"Renamed"_qs;
+        return s.updateSession(edit);
+    };
+    QTest::newRow("add") << add << false << false << QStringList{u"Read"_qs, u"Write"_qs};
+    QTest::newRow("add refused") << add << true << true << QStringList{u"Write"_qs};
+    QTest::newRow("update") << rename << false << false << QStringList{u"Renamed"_qs};
+    QTest::newRow("update refused") << rename << true << true << QStringList{u"Write"_qs};
+    QTest::newRow("update of a session that is gone")
+        << renameGone << false << true << QStringList{u"Write"_qs};
+    QTest::newRow("delete") << remove << false << false << QStringList{};
+    QTest::newRow("delete refused") << remove << true << true << QStringList{u"Write"_qs};
 }
 
 void TestSessionCommands::reportsWhetherTheLogRecordedTheChange()
 {
     QFETCH(Command, command);
+    QFETCH(bool, storeFails);
     QFETCH(bool, refused);
     QFETCH(QStringList, names);
 
@@ -71,7 +82,7 @@ void TestSessionCommands::reportsWhetherTheLogRecordedTheChange()
     QCOMPARE(before.size(), 1);
     const int logBefore = f.logSize();
 
-    if (refused)
+    if (storeFails)
         f.faults->failAt(1, {{StoreError::Kind::failed, u"disk full"_qs, 13}, false},
                          FaultInjector::Mode::fromThenOn);
     const SessionTaskCommandServiceable::CommitResult result = command(service, before.first().id);

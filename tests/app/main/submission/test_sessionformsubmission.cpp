@@ -6,6 +6,7 @@
 
 #include "app/growth/types/Instrumentable.h"
 #include "app/main/AddSessionFormModel.h"
+#include "app/main/RenderPauses.h"
 #include "app/store/SessionTaskCommandService.h"
 #include "app/store/SessionTaskQueryService.h"
 
@@ -61,6 +62,13 @@ struct SubmissionFixture
         return *form;
     }
 
+    // A record "Own" from an hour to half an hour ago, and a form that edits it, or an add form beside it.
+    AddSessionFormModel& openBesideOwn(bool edit)
+    {
+        ownId = store(-3600, -1800, u"Own"_qs);
+        return edit ? open(AddSessionFormType::edit, ownId) : open(AddSessionFormType::add);
+    }
+
     // From the next store operation on every one fails, as on a disk that stopped taking writes; the
     // form's own reads of `reads` operations still go through first.
     void refuseFromNowOn(int reads = 0)
@@ -91,6 +99,7 @@ struct SubmissionFixture
     RecordingInstrumentation instr;
     RecordingToastManager toasts;
     std::unique_ptr<AddSessionFormModel> form;
+    QString ownId;
 };
 
 // What the form holds that the user typed or picked.
@@ -122,6 +131,8 @@ private Q_SLOTS:
     void createMoreKeepsTheSheetForTheNextEntry();
     void anEditUpdatesTheChangedFieldsOnly_data();
     void anEditUpdatesTheChangedFieldsOnly();
+    void aSaveRightAfterAChangeStoresWhatTheFormThenShows_data();
+    void aSaveRightAfterAChangeStoresWhatTheFormThenShows();
     void aPauseOutsideTheSessionSavesNothing();
     void deletingRecordsTheEventOfTheVariant_data();
     void deletingRecordsTheEventOfTheVariant();
@@ -300,6 +311,69 @@ void TestSessionFormSubmission::anEditUpdatesTheChangedFieldsOnly()
     const SessionTaskStruct stored = f.commit.sessions.getAll(std::nullopt).first();
     QCOMPARE(stored.notes, form.notes);
     QCOMPARE(stored.endDate, form.model().endDate());
+    QCOMPARE(stored.meta, RenderPauses::convertTupleToMetaPauses(form.pauses));
+}
+
+void TestSessionFormSubmission::aSaveRightAfterAChangeStoresWhatTheFormThenShows_data()
+{
+    QTest::addColumn<bool>("edit");
+    QTest::addColumn<QString>("changed");
+    QTest::addColumn<qint64>("value");         // a date's seconds from the loaded start, or a length
+    QTest::addColumn<qint64>("expectedStart"); // seconds from the loaded start
+    QTest::addColumn<qint64>("expectedEnd");   // the same; none: the loaded end
+    const qint64 none = std::numeric_limits<qint64>::min();
+    for (const bool edit : {true, false}) {
+        const auto row = [edit](const char* name) {
+            return &QTest::newRow(QByteArray(QByteArray(edit ? "edit: " : "add: ") + name).constData());
+        };
+        // Stored until now a record that the store would have turned into a 5-minute one.
+        *row("an end before the start is the next day")
+            << edit << u"end"_qs << qint64(-900) << qint64(0) << qint64(24 * 3600 - 900);
+        *row("a start after the end is the day before")
+            << edit << u"start"_qs << qint64(2700) << qint64(2700 - 24 * 3600) << none;
+        *row("a length moves the end") << edit << u"duration"_qs << qint64(3600) << qint64(0) << qint64(3600);
+    }
+}
+
+// The date model reacts 10 ms after a change; a save within them still stores the interval it settles on,
+// which the form then shows.
+void TestSessionFormSubmission::aSaveRightAfterAChangeStoresWhatTheFormThenShows()
+{
+    QFETCH(bool, edit);
+    QFETCH(QString, changed);
+    QFETCH(qint64, value);
+    QFETCH(qint64, expectedStart);
+    QFETCH(qint64, expectedEnd);
+
+    SubmissionFixture f;
+    AddSessionFormModel& form = f.openBesideOwn(edit);
+    const QString id = f.ownId;
+    const QDateTime start = form.model().startDate();
+    const QDateTime end = form.model().endDate();
+    if (changed == u"end")
+        form.model().setEndDate(start.addSecs(value));
+    else if (changed == u"start")
+        form.model().setStartDate(start.addSecs(value));
+    else
+        form.model().setHourMinDuration(DatePickerModel::totalSecondToTimeTuple(value));
+
+    QCOMPARE(form.handleSubmit(), Outcome::close);
+
+    const QDateTime shownStart = start.addSecs(expectedStart);
+    const QDateTime shownEnd =
+        expectedEnd == std::numeric_limits<qint64>::min() ? end : start.addSecs(expectedEnd);
+    QCOMPARE(form.model().startDate(), shownStart);
+    QCOMPARE(form.model().endDate(), shownEnd);
+    std::optional<SessionTaskStruct> saved;
+    for (const SessionTaskStruct& task : f.commit.sessions.getAll(std::nullopt))
+        if (edit ? task.id == id : task.name.isEmpty())
+            saved = task;
+    QVERIFY(saved);
+    QCOMPARE(saved->startDate, shownStart);
+    QCOMPARE(saved->endDate, shownEnd);
+    // Nothing was left waiting to move the dates after the save.
+    f.commit.appStateFixture.scheduler.advance(std::chrono::seconds(1));
+    QCOMPARE(form.model().endDate(), shownEnd);
 }
 
 void TestSessionFormSubmission::aPauseOutsideTheSessionSavesNothing()
@@ -360,8 +434,8 @@ void TestSessionFormSubmission::aRefusedChangeKeepsTheSheetAndEverythingTyped()
     QFETCH(QString, title);
 
     SubmissionFixture f;
-    const QString id = f.store(-3600, -1800, u"Own"_qs);
-    AddSessionFormModel& form = edit ? f.open(AddSessionFormType::edit, id) : f.open(AddSessionFormType::add);
+    AddSessionFormModel& form = f.openBesideOwn(edit);
+    const QString id = f.ownId;
     form.name = u"Typed <i>name</i>"_qs;
     form.notes = u"Typed notes"_qs;
     form.sessionTaskType = SessionTaskType::endEarly;

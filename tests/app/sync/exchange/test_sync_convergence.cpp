@@ -15,8 +15,13 @@
 #include "app/engine/RunningSessionModelRepository.h"
 #include "app/engine/SettingModelContainerOverflowSettings.h"
 #include "app/engine/services/SessionRunningStateManager.h"
+#include "app/growth/types/Instrumentable.h"
+#include "app/main/AddSessionFormModel.h"
+#include "app/main/RenderPauses.h"
 #include "app/notify/types/AppNotification.h"
 #include "app/notify/types/SoundPlayable.h"
+#include "app/store/SessionTaskCommandService.h"
+#include "app/store/SessionTaskQueryService.h"
 #include "app/sync/EventControllerAndSessionMediator.h"
 #include "app/sync/EventLogQueries.h"
 #include "app/sync/KairuSync.h"
@@ -409,6 +414,70 @@ class TestSyncConvergence : public QObject
 
 private Q_SLOTS:
     void initTestCase() { setAccountSecretStore(SecretStore::inMemory()); }
+
+    // The pauses left in the session form of one device reach the other through the server as they were
+    // stored, like any other edit of the session.
+    void aPauseEditReachesTheOtherDevice_data()
+    {
+        QTest::addColumn<int>("removed");     // pauses removed from the front
+        QTest::addColumn<qint64>("laterEnd"); // seconds added to the end of the first pause left
+        QTest::newRow("one removed") << 1 << qint64(0);
+        QTest::newRow("all removed") << 2 << qint64(0);
+        QTest::newRow("an end changed") << 0 << qint64(300);
+    }
+    void aPauseEditReachesTheOtherDevice()
+    {
+        QFETCH(int, removed);
+        QFETCH(qint64, laterEnd);
+        const Faults none;
+        srv::Fixture server({u"ann@example.com"_qs, u"ann@example.com"_qs});
+        QVERIFY(server.ready());
+        QTemporaryDir folder;
+        std::array<std::unique_ptr<Device>, 2> devices;
+        for (int i = 0; i < 2; ++i)
+            devices[i] =
+                std::make_unique<Device>(folder.filePath(QString::number(i)), u"DEVICE-"_qs + QChar(u'A' + i),
+                                         server.harness.httpPort(), server.harness.websocketPort(),
+                                         server.devices[i].accessToken, none);
+        Device& a = *devices[0];
+        Device& b = *devices[1];
+        SessionTaskStruct task = CommitFixture::session(u"Write"_qs);
+        task.meta = {
+            SessionMeta{SessionMetaType::PAUSE, task.startDate.addSecs(300), task.startDate.addSecs(360)},
+            SessionMeta{SessionMetaType::PAUSE, task.startDate.addSecs(600), task.startDate.addSecs(720)}};
+        QVERIFY(a.commit.repository.addSession(task));
+        QVERIFY(a.syncOnce());
+        QVERIFY(b.syncOnce());
+        const QList<SessionTaskStruct> arrived = b.commit.sessions.getAll(std::nullopt);
+        QCOMPARE(arrived.size(), 1);
+        QCOMPARE(arrived.first().meta, task.meta);
+        const QString id = arrived.first().id;
+
+        // The form of device A, over its own log and store.
+        SessionTaskQueryService query{a.commit.sessions, *a.commit.projectService,
+                                      a.commit.dataController->context()};
+        SessionTaskCommandService commands{a.commit.repository, a.commit.eventController};
+        RecordingInstrumentation instr;
+        AddSessionFormModel form({query, commands, a.commit.eventController, *a.commit.projectService,
+                                  a.commit.appState, a.machine, a.commit.appStateFixture.clock, a.scheduler,
+                                  instr, a.commit.toasts},
+                                 id, AddSessionFormType::edit, std::nullopt, std::nullopt,
+                                 a.commit.projectService->activeProject());
+        form.handleOnAppear();
+        form.pauses.remove(0, removed);
+        if (!form.pauses.isEmpty())
+            form.pauses.first().second = form.pauses.first().second.addSecs(laterEnd);
+        const QList<SessionMeta> left = RenderPauses::convertTupleToMetaPauses(form.pauses);
+        QCOMPARE(form.handleSubmit(), SessionFormOutcome::close);
+        QCOMPARE(a.commit.sessions.get(id)->meta, left);
+
+        QVERIFY(a.syncOnce());
+        QVERIFY(b.syncOnce());
+        QCOMPARE(b.commit.sessions.get(id)->meta, left);
+        QCOMPARE(b.commit.snapshot(true, true), a.commit.snapshot(true, true));
+        for (auto& device : devices)
+            QCOMPARE(device->unsent(), 0);
+    }
 
     void twoDevicesConverge()
     {
