@@ -36,6 +36,27 @@ RemoteResult commit(CommitFixture& f, const PostResponse& response)
     return awaitLong(f.repository.commitRemoteEvents(response));
 }
 
+// `events` received one per reply: by `inOrder` as they were made, by `addLast` with the one at `add` coming
+// last (held up on its way).
+void receiveWithOneLate(const Received& events, int add, CommitFixture& inOrder, CommitFixture& addLast)
+{
+    for (const EventSourceDBDTO& event : events)
+        QVERIFY(commit(inOrder, reply({event})));
+    Received late = events;
+    late.append(late.takeAt(add));
+    for (const EventSourceDBDTO& event : late)
+        QVERIFY(commit(addLast, reply({event})));
+}
+
+// The stores emptied and filled again from the log as it stands.
+void rebuildFromItsLog(CommitFixture& f)
+{
+    const auto log = awaitLong(f.repository.getEventSources(QString()));
+    QVERIFY(log);
+    QVERIFY(await(f.dataController->resetBaseEntity()));
+    f.commit(*log, true);
+}
+
 const SyncMetadata unmoved{};
 
 // Every logged session add has its session, every logged category add its category and every logged profile
@@ -547,13 +568,8 @@ void TestEventRemote::anEditArrivingBeforeItsAddConverges()
     QFETCH(int, add);
     QFETCH(QStringList, expected);
     CommitFixture inOrder;
-    for (const EventSourceDBDTO& event : events)
-        QVERIFY(commit(inOrder, reply({event})));
     CommitFixture addLast;
-    Received late = events;
-    late.append(late.takeAt(add));
-    for (const EventSourceDBDTO& event : late)
-        QVERIFY(commit(addLast, reply({event})));
+    receiveWithOneLate(events, add, inOrder, addLast);
 
     QCOMPARE(addLast.snapshot(true), inOrder.snapshot(true));
     const QString stores = inOrder.snapshot().join(u'\n');
@@ -561,10 +577,7 @@ void TestEventRemote::anEditArrivingBeforeItsAddConverges()
         QVERIFY2(stores.contains(text), qPrintable(text + u" not in "_qs + stores));
     QCOMPARE(inOrder.storedSessions().size(), expected.isEmpty() ? 0 : 1);
 
-    const auto log = awaitLong(addLast.repository.getEventSources(QString()));
-    QVERIFY(log);
-    QVERIFY(await(addLast.dataController->resetBaseEntity()));
-    addLast.commit(*log, true);
+    rebuildFromItsLog(addLast);
     QCOMPARE(addLast.snapshot(true), inOrder.snapshot(true));
 }
 
@@ -614,13 +627,8 @@ void TestEventRemote::aDeletionArrivingBeforeItsAddConverges()
     QFETCH(int, add);
     QFETCH(QString, kept);
     CommitFixture inOrder;
-    for (const EventSourceDBDTO& event : events)
-        QVERIFY(commit(inOrder, reply({event})));
     CommitFixture addLast;
-    Received late = events;
-    late.append(late.takeAt(add));
-    for (const EventSourceDBDTO& event : late)
-        QVERIFY(commit(addLast, reply({event})));
+    receiveWithOneLate(events, add, inOrder, addLast);
 
     QCOMPARE(addLast.snapshot(true, true), inOrder.snapshot(true, true));
     const auto ids = [](CommitFixture& f) {
@@ -635,10 +643,7 @@ void TestEventRemote::aDeletionArrivingBeforeItsAddConverges()
         held.removeOne(id); // the default category and profile
     QCOMPARE(held, kept.isEmpty() ? QStringList{} : QStringList{kept});
 
-    const auto log = awaitLong(addLast.repository.getEventSources(QString()));
-    QVERIFY(log);
-    QVERIFY(await(addLast.dataController->resetBaseEntity()));
-    addLast.commit(*log, true);
+    rebuildFromItsLog(addLast);
     QCOMPARE(addLast.snapshot(true, true), inOrder.snapshot(true, true));
 }
 
