@@ -30,10 +30,11 @@ LoggedInState storedLoggedInState(const AccountRepositories& repositories)
 template <typename T, typename Handler>
 QFuture<void> AuthMachineService::whenAnswered(QFuture<T> call, Handler handle)
 {
-    return call.then(this, [this, generation = m_generation, handle = std::move(handle)](const T& reply) {
-        if (generation == m_generation)
-            handle(reply);
-    });
+    return m_replies.watch(call,
+                           [this, generation = m_generation, handle = std::move(handle)](const T& reply) {
+                               if (generation == m_generation)
+                                   handle(reply);
+                           });
 }
 
 AuthMachineService::AuthMachineService(KairuAuthenticationRepositable& authService,
@@ -154,7 +155,7 @@ QFuture<void> AuthMachineService::effectHandler(const AuthMachineEffect& effect)
         // The refresher reads the stored refresh token itself and reports through the account's actions;
         // its failure needs nothing more here. Without a refresh token there is nothing to ask the server.
         if (m_refreshTokenActor && !m_repositories.refreshTokenRepository->get().isEmpty())
-            return m_refreshTokenActor->refreshToken().then(this, [](const RefreshToken::Outcome&) {});
+            return m_replies.watch(m_refreshTokenActor->refreshToken(), [](const RefreshToken::Outcome&) {});
         break;
     case Kind::TrackUserAnalytics:
         trackUserAnalytics(effect.user);

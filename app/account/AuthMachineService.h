@@ -4,6 +4,7 @@
 #include "app/account/types/AuthMachine.h"
 #include "app/model/statemachine/StateMachineService.h"
 #include "platform/defaults/Repository.h"
+#include "platform/time/ReplyWatchers.h"
 
 #include <QFuture>
 #include <functional>
@@ -128,6 +129,8 @@ private:
     // Counts sign-ins: a move into a live sign-in, or to another user while signed in.
     quint64 m_signInGeneration = 0;
     std::optional<QString> m_signedInUserId;
+    // A reply that comes as the service goes reaches nothing.
+    ReplyWatchers m_replies{*this};
 };
 
 } // namespace kairu

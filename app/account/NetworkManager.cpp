@@ -126,8 +126,8 @@ QFuture<RawResult> NetworkManager::send(std::shared_ptr<const Endpoint> endpoint
                 const auto status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
                 if (!*timedOut && status.isValid() && status.toInt() == 403 && mayRefresh &&
                     !endpoint->isTokenRefresh()) {
-                    refreshAndRetry(endpoint).then(this, [promise](RawResult result) {
-                        promise->addResult(std::move(result));
+                    m_replies.watch(refreshAndRetry(endpoint), [promise](const RawResult& result) {
+                        promise->addResult(result);
                         promise->finish();
                     });
                     return;
@@ -148,18 +148,24 @@ QFuture<RawResult> NetworkManager::refreshAndRetry(std::shared_ptr<const Endpoin
     };
     if (!m_refreshTokenActor)
         return readyResult(failed(RequestError::unknown));
-    return m_refreshTokenActor->refreshToken()
-        .then(this,
-              [this, endpoint, failed](tl::expected<void, RequestError> refreshed) -> QFuture<RawResult> {
-                  if (!refreshed)
-                      return readyResult(failed(refreshed.error()));
-                  // Retried once: a second 403 means the new token is refused too. Any other failure of the
-                  // retry is the caller's, not a sign that the session expired.
-                  return send(endpoint, false).then(this, [failed](RawResult retried) {
-                      return isForbidden(retried) ? failed(retried.error()) : retried;
-                  });
-              })
-        .unwrap();
+    auto retried = std::make_shared<QPromise<RawResult>>();
+    retried->start();
+    QFuture<RawResult> result = retried->future();
+    m_replies.watch(m_refreshTokenActor->refreshToken(),
+                    [this, endpoint, failed, retried](const tl::expected<void, RequestError>& refreshed) {
+                        if (!refreshed) {
+                            retried->addResult(failed(refreshed.error()));
+                            retried->finish();
+                            return;
+                        }
+                        // Retried once: a second 403 means the new token is refused too. Any other failure of
+                        // the retry is the caller's, not a sign that the session expired.
+                        m_replies.watch(send(endpoint, false), [failed, retried](const RawResult& again) {
+                            retried->addResult(isForbidden(again) ? failed(again.error()) : again);
+                            retried->finish();
+                        });
+                    });
+    return result;
 }
 
 RawResult NetworkManager::answer(QNetworkReply& reply, bool timedOut) const

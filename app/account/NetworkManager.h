@@ -3,6 +3,7 @@
 #include "app/account/Endpoint.h"
 #include "app/account/types/RequestError.h"
 #include "platform/codable/Json.h"
+#include "platform/time/ReplyWatchers.h"
 
 #include <QByteArray>
 #include <QFuture>
@@ -72,6 +73,8 @@ private:
     Scheduler& m_scheduler;
     QNetworkAccessManager m_manager;
     std::shared_ptr<RefreshToken> m_refreshTokenActor;
+    // A reply that comes as the manager goes reaches nothing.
+    ReplyWatchers m_replies{*this};
 };
 
 } // namespace kairu

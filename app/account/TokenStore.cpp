@@ -68,7 +68,7 @@ void TokenStore::processNext()
         }
         // The token being replaced is forgotten first, the empty first token too; a failure does not stop
         // the new token.
-        m_deleteHandler(current).then(this, [this, next](const Reply& reply) {
+        m_replies.watch(m_deleteHandler(current), [this, next](const Reply& reply) {
             if (!reply)
                 qCInfo(lcTokenStore).noquote()
                     << "Processed Token queue failure" << reply.error().logDescription();
@@ -81,7 +81,7 @@ void TokenStore::processNext()
 
 void TokenStore::upload(const QString& next)
 {
-    m_handler(next).then(this, [this, next](const Reply& reply) {
+    m_replies.watch(m_handler(next), [this, next](const Reply& reply) {
         if (reply) {
             m_apiSent = true;
             accept(next);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/account/types/RequestError.h"
+#include "platform/time/ReplyWatchers.h"
 
 #include <QByteArray>
 #include <QFuture>
@@ -71,6 +72,8 @@ private:
     bool m_processing = false;
     QString m_prefKey;
     std::shared_ptr<UserDefaults> m_defaults;
+    // A reply that comes as the store goes reaches nothing.
+    ReplyWatchers m_replies{*this};
 };
 
 // This computer's name as the server lists its devices: the host name, "unknown" when there is none.

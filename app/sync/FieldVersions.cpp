@@ -70,6 +70,15 @@ QString text(const std::optional<QJsonValue>& value)
     return value && value->isString() ? value->toString() : QString();
 }
 
+// Records the add; whether a later deletion already undid it.
+tl::expected<bool, StoreError> recordAddAndCheck(FieldVersions& versions, const QString& kind,
+                                                 const QString& recordId, const QString& originEventId)
+{
+    return versions.recordAdded(kind, recordId, originEventId).and_then([&] {
+        return versions.isDeleted(kind, recordId);
+    });
+}
+
 } // namespace
 
 tl::expected<FieldVersions::Claim, StoreError>
@@ -160,19 +169,19 @@ tl::expected<void, StoreError> FieldVersions::forget(const QString& kind, const 
     return {};
 }
 
-tl::expected<void, StoreError> FieldVersions::recordCategoryDeleted(const QString& categoryId,
-                                                                    const QString& originEventId)
+tl::expected<void, StoreError> FieldVersions::recordDeleted(const QString& kind, const QString& recordId,
+                                                            const QString& originEventId)
 {
-    return claim(category(), categoryId, {deletedKey}, originEventId).map([](const Claim&) {});
+    return claim(kind, recordId, {deletedKey}, originEventId).map([](const Claim&) {});
 }
 
-tl::expected<void, StoreError> FieldVersions::recordCategoryAdded(const QString& categoryId,
-                                                                  const QString& originEventId)
+tl::expected<void, StoreError> FieldVersions::recordAdded(const QString& kind, const QString& recordId,
+                                                          const QString& originEventId)
 {
-    return claim(category(), categoryId, {addedKey}, originEventId).map([](const Claim&) {});
+    return claim(kind, recordId, {addedKey}, originEventId).map([](const Claim&) {});
 }
 
-tl::expected<bool, StoreError> FieldVersions::isCategoryDeleted(const QString& categoryId)
+tl::expected<bool, StoreError> FieldVersions::isDeleted(const QString& kind, const QString& recordId)
 {
     QString deletedBy;
     QString addedBy;
@@ -182,8 +191,8 @@ tl::expected<bool, StoreError> FieldVersions::isCategoryDeleted(const QString& c
         QStringLiteral(
             "SELECT key, originEventId FROM EventFieldVersion WHERE objectId = ? AND recordId = ?"),
         [&](NativeStatement& query) {
-            query.bindText(0, category());
-            query.bindText(1, categoryId);
+            query.bindText(0, kind);
+            query.bindText(1, recordId);
         },
         [&](const NativeStatement& row) {
             const QString key = row.text(0);
@@ -222,8 +231,11 @@ tl::expected<EventSource, StoreError> claimListEvent(Context& context, const Eve
     EventSource claimed = event;
     if (const ProjectType* project = event.payload.project()) {
         if (const auto* added = project->get<ProjectType::AddProject>()) {
-            if (auto recorded = versions.recordCategoryAdded(added->project.id, id); !recorded)
-                return tl::unexpected(recorded.error());
+            auto undone = recordAddAndCheck(versions, FieldVersions::category(), added->project.id, id);
+            if (!undone)
+                return tl::unexpected(undone.error());
+            if (*undone)
+                claimed.payload = EventObject::Project(ProjectType::EditProjects{{}});
         } else if (const auto* edited = project->get<ProjectType::EditProject>()) {
             auto kept = versions.claimChanges(FieldVersions::category(), text(edited->changes.value(idKey)),
                                               edited->changes, id);
@@ -258,11 +270,23 @@ tl::expected<EventSource, StoreError> claimListEvent(Context& context, const Eve
             }
             claimed.payload = EventObject::Project(ProjectType::EditProjects{kept});
         } else if (const auto* deleted = project->get<ProjectType::DeleteProject>()) {
+            // Its deletion itself is recorded with the sessions it takes along.
             if (auto forgotten = versions.forget(FieldVersions::category(), deleted->payload.id); !forgotten)
                 return tl::unexpected(forgotten.error());
         }
     } else if (const ProfileType* profile = event.payload.profile()) {
-        if (const auto* edited = profile->get<ProfileType::EditProfile>()) {
+        if (const auto* added = profile->get<ProfileType::AddProfile>()) {
+            QList<Profile> kept;
+            for (const Profile& one : added->profiles) {
+                auto undone = recordAddAndCheck(versions, FieldVersions::profile(), one.id, id);
+                if (!undone)
+                    return tl::unexpected(undone.error());
+                if (!*undone)
+                    kept << one;
+            }
+            if (kept.size() != added->profiles.size())
+                claimed.payload = EventObject::Profile(ProfileType::AddProfile{kept});
+        } else if (const auto* edited = profile->get<ProfileType::EditProfile>()) {
             QList<ChangeDictionary> kept;
             for (const ChangeDictionary& changes : edited->changes) {
                 auto won =
@@ -273,9 +297,13 @@ tl::expected<EventSource, StoreError> claimListEvent(Context& context, const Eve
             }
             claimed.payload = EventObject::Profile(ProfileType::EditProfile{kept});
         } else if (const auto* deleted = profile->get<ProfileType::DeleteProfile>()) {
-            for (const QString& profileId : deleted->payload.ids)
+            for (const QString& profileId : deleted->payload.ids) {
                 if (auto forgotten = versions.forget(FieldVersions::profile(), profileId); !forgotten)
                     return tl::unexpected(forgotten.error());
+                if (auto recorded = versions.recordDeleted(FieldVersions::profile(), profileId, id);
+                    !recorded)
+                    return tl::unexpected(recorded.error());
+            }
         }
     } else if (const SettingType* setting = event.payload.accountSetting()) {
         if (const auto* edited = setting->get<SettingType::EditSetting>()) {

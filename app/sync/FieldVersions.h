@@ -52,13 +52,15 @@ public:
     // Forgets the field versions of a deleted record.
     tl::expected<void, StoreError> forget(const QString& kind, const QString& recordId);
 
-    // A category's deletion and its adds, by their origin ids: a session added to, or moved into, a deleted
-    // category goes as that deletion's own sessions went, unless the category was added again later.
-    tl::expected<void, StoreError> recordCategoryDeleted(const QString& categoryId,
-                                                         const QString& originEventId);
-    tl::expected<void, StoreError> recordCategoryAdded(const QString& categoryId,
-                                                       const QString& originEventId);
-    tl::expected<bool, StoreError> isCategoryDeleted(const QString& categoryId);
+    // A record's deletion and its adds, by their origin ids. An add older than a recorded deletion (one that
+    // reached this device after it) does not bring the record back. A session added to, or moved into, a
+    // deleted category goes as that deletion's own sessions went, unless the category was added again later.
+    tl::expected<void, StoreError> recordDeleted(const QString& kind, const QString& recordId,
+                                                 const QString& originEventId);
+    tl::expected<void, StoreError> recordAdded(const QString& kind, const QString& recordId,
+                                               const QString& originEventId);
+    // Deleted by an event later than its last recorded add.
+    tl::expected<bool, StoreError> isDeleted(const QString& kind, const QString& recordId);
     // The stored sessions of the category that were filed there before `originEventId`: by the add that made
     // them, or by the last edit that moved them there. Sessions from before the event log count as earlier.
     tl::expected<QStringList, StoreError> sessionsFiledBefore(const QString& categoryId,
@@ -69,7 +71,9 @@ private:
 };
 
 // The category, profile or account-setting event with the changes it loses to later edits left out, its
-// winning keys recorded; a delete forgets its records. Other events come back as they are.
+// winning keys recorded; a delete forgets its records' keys and records the deletion; an add keeps only the
+// records no later deletion undid (a category add undone so becomes an edit of no category). Other events
+// come back as they are.
 tl::expected<EventSource, StoreError> claimListEvent(Context& context, const EventSource& event);
 // A category, profile or account-setting edit claimed earlier, as it stands now: the keys a later edit has
 // taken since are left out. Writes nothing unless the versions were emptied meanwhile. Other events come

@@ -89,9 +89,22 @@ Reachable::~Reachable() = default;
 
 void Reachable::setState(const State& state)
 {
+    m_assigned = state;
+    publish(shown(state));
+}
+
+void Reachable::publish(const State& state)
+{
     m_state = state;
     qCDebug(lcSync).noquote() << "____" << state.debugText();
     Q_EMIT stateChanged(state);
+}
+
+Reachable::State Reachable::shown(const State& assigned) const
+{
+    if (assigned.kind() == State::Kind::UpToDate && m_itemsToSync > 0)
+        return State::Syncing();
+    return assigned;
 }
 
 void Reachable::setOnlineStatus(const QString& status)
@@ -105,6 +118,8 @@ void Reachable::setItemsToSync(qint64 count)
     m_itemsToSync = count;
     m_collaborators.defaults->setInteger(itemsToSyncKey, count);
     Q_EMIT itemsToSyncChanged(count);
+    if (const State now = shown(m_assigned); !(now == m_state))
+        publish(now);
 }
 
 void Reachable::setLastSyncDate(const std::optional<QDateTime>& date)
@@ -124,6 +139,7 @@ void Reachable::onEvent(EventController::Events event)
     if (event != EventController::Events::DidEvent)
         return;
     ++m_eventsCounted;
+    m_askedForWaiting = false;
     setItemsToSync(m_itemsToSync + 1);
 }
 
@@ -152,8 +168,24 @@ void Reachable::recountItemsToSync()
                                                        : QStringLiteral("cancelled"));
                          return;
                      }
-                     setItemsToSync(*counted.result());
+                     countedAfterSync(*counted.result());
                  });
+}
+
+void Reachable::countedAfterSync(qint64 waiting)
+{
+    setItemsToSync(waiting);
+    if (waiting == 0) {
+        m_askedForWaiting = false;
+        return;
+    }
+    // The reply did not carry them: without another request they would wait for an unrelated exchange.
+    if (m_askedForWaiting) {
+        qCInfo(lcSync) << waiting << "local events still wait after a sync asked for them";
+        return;
+    }
+    m_askedForWaiting = true;
+    sync();
 }
 
 QString Reachable::description() const

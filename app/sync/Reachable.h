@@ -23,7 +23,9 @@ class WebsocketManager;
 
 // Whether the user's data is in step with the server: the channel's status folded into four states with a
 // display text, the number of local changes not yet confirmed, and the network. Asks for a sync when the
-// network comes back and 200 ms after a burst of local changes. GUI thread.
+// network comes back, 200 ms after a burst of local changes, and once more when a sync ends with local
+// changes still waiting (made while its request was under way). A connected channel reads as up to date only
+// while nothing waits. GUI thread.
 class Reachable : public QObject, public MainActorResettable
 {
     Q_OBJECT
@@ -77,7 +79,7 @@ public:
     ~Reachable() override;
 
     State state() const { return m_state; }
-    // Announces every assignment.
+    // Announces every assignment. Up to date reads as syncing while local changes wait.
     void setState(const State& state);
     // "online" or "offline".
     QString onlineStatus() const { return m_onlineStatus; }
@@ -106,16 +108,24 @@ private:
     void onEvent(EventController::Events event);
     void onDebouncedEvent(EventController::Events event);
     void recountItemsToSync();
+    void countedAfterSync(qint64 waiting);
+    // The state to show for what was last assigned, given what waits.
+    State shown(const State& assigned) const;
+    void publish(const State& state);
 
     Collaborators m_collaborators;
     EventLogQueries m_queries;
     Debouncer<EventController::Events> m_debouncedEvents;
     State m_state = State::Offline();
+    State m_assigned = State::Offline();
     QString m_onlineStatus = QStringLiteral("offline");
     qint64 m_itemsToSync = 0;
     std::optional<QDateTime> m_lastSyncDate;
     // Local events since the count under way started; such a count may have missed them.
     quint64 m_eventsCounted = 0;
+    // A sync was asked for the changes that waited after the last one; asked again only after a new local
+    // change, so a server that never takes them cannot keep the channel busy.
+    bool m_askedForWaiting = false;
 };
 
 } // namespace kairu

@@ -154,6 +154,12 @@ SessionEventResult add(Repository& repository, Context& context, const SessionTa
     SessionTaskStruct record = task;
     record.id = originEventId;
     record = record.normalize();
+    // Its deletion came first (another device's, whose reply reached this one before the add's).
+    auto deleted = FieldVersions(context).isDeleted(FieldVersions::session(), record.id);
+    if (!deleted)
+        return tl::unexpected(SessionTaskError::fromStore(deleted.error()));
+    if (*deleted)
+        return tl::unexpected(SessionTaskError(SessionTaskError::staleVersion));
     auto added = repository.add(record, originEventId);
     if (added) {
         auto complete = withEarlyEdits(repository, context, *added);
@@ -173,7 +179,7 @@ SessionEventResult unlessCategoryDeleted(Repository& repository, Context& contex
 {
     if (!applied || !applied->after || applied->after->projectId.isEmpty())
         return applied;
-    auto deleted = FieldVersions(context).isCategoryDeleted(applied->after->projectId);
+    auto deleted = FieldVersions(context).isDeleted(FieldVersions::category(), applied->after->projectId);
     if (!deleted)
         return tl::unexpected(SessionTaskError::fromStore(deleted.error()));
     if (!*deleted)
@@ -196,6 +202,11 @@ SessionEventResult apply(Repository& repository, Context& context, const EventSo
             return unlessCategoryDeleted(
                 repository, context, edit(repository, context, edited->overlay, event.originEventId, before));
         if (const auto* deleted = session->get<SessionType::DeleteSession>()) {
+            // Kept, so that the add, should it come later, does not bring the session back.
+            auto recorded = FieldVersions(context).recordDeleted(FieldVersions::session(),
+                                                                 deleted->payload.id, event.originEventId);
+            if (!recorded)
+                return tl::unexpected(SessionTaskError::fromStore(recorded.error()));
             auto removed = repository.delete_(deleted->payload.id);
             if (!removed)
                 return tl::unexpected(removed.error());
@@ -207,10 +218,11 @@ SessionEventResult apply(Repository& repository, Context& context, const EventSo
         if (const auto* deleted = project->get<ProjectType::DeleteProject>()) {
             FieldVersions versions(context);
             const QString& categoryId = deleted->payload.id;
-            auto recorded = versions.recordCategoryDeleted(categoryId, event.originEventId);
+            auto recorded =
+                versions.recordDeleted(FieldVersions::category(), categoryId, event.originEventId);
             if (!recorded)
                 return tl::unexpected(SessionTaskError::fromStore(recorded.error()));
-            auto stillDeleted = versions.isCategoryDeleted(categoryId);
+            auto stillDeleted = versions.isDeleted(FieldVersions::category(), categoryId);
             if (!stillDeleted)
                 return tl::unexpected(SessionTaskError::fromStore(stillDeleted.error()));
             if (*stillDeleted) {

@@ -34,6 +34,15 @@ tl::expected<QHash<QString, QString>, QString> FileSecretBackend::readAll(const 
     return wanted;
 }
 
+std::optional<QString> FileSecretBackend::remove()
+{
+    QFile file(m_path);
+    if (file.exists() && !file.remove())
+        return QStringLiteral("cannot delete the secrets file");
+    m_values.clear();
+    return std::nullopt;
+}
+
 void FileSecretBackend::write(const QString& key, const QString& value, WriteDone done)
 {
     m_values.insert(key, value);

@@ -14,6 +14,8 @@ public:
     tl::expected<QHash<QString, QString>, QString> readAll(const QStringList& keys) override;
     void write(const QString& key, const QString& value, WriteDone done) override;
     QString name() const override { return m_path; }
+    // Deletes the file; an error text when it could not (a missing file is no error).
+    std::optional<QString> remove();
 
 private:
     QString m_path;

@@ -9,13 +9,14 @@ Q_LOGGING_CATEGORY(lcSecrets, "kairu.secrets")
 
 namespace kairu {
 
-SecretStore::SecretStore(std::unique_ptr<SecretBackend> primary, std::unique_ptr<SecretBackend> fallback,
+SecretStore::SecretStore(std::unique_ptr<SecretBackend> primary, std::unique_ptr<FileSecretBackend> fallback,
                          const QStringList& keys)
     : m_primary(std::move(primary)), m_fallback(std::move(fallback))
 {
     auto loaded = m_primary->readAll(keys);
     if (loaded) {
         m_values = std::move(*loaded);
+        moveFallbackIn(keys);
         return;
     }
     m_usingFallback = true;
@@ -71,6 +72,49 @@ void SecretStore::setValue(const QString& key, const QString& value)
         else
             qCWarning(lcSecrets).noquote() << "A token could not be stored:" << *error;
     });
+}
+
+void SecretStore::moveFallbackIn(const QStringList& keys)
+{
+    if (!m_fallback)
+        return;
+    auto fromFile = m_fallback->readAll(keys);
+    if (!fromFile) {
+        qCWarning(lcSecrets).noquote() << "Tokens kept in" << m_fallback->name()
+                                       << "could not be read, and stay there:" << fromFile.error();
+        return;
+    }
+    if (fromFile->isEmpty())
+        return;
+    // Written while the service was away, so newer than what it holds.
+    for (auto it = fromFile->cbegin(); it != fromFile->cend(); ++it)
+        m_values.insert(it.key(), it.value());
+    // The file goes once the service has stored every value; a refusal keeps it whole for the next start.
+    struct Moving
+    {
+        qsizetype waiting = 0;
+        bool refused = false;
+    };
+    auto moving = std::make_shared<Moving>(Moving{fromFile->size()});
+    for (auto it = fromFile->cbegin(); it != fromFile->cend(); ++it)
+        m_primary->write(it.key(), it.value(), [self = m_self, moving](std::optional<QString> error) {
+            if (error && !moving->refused) {
+                moving->refused = true;
+                qCWarning(lcSecrets).noquote()
+                    << "The secret service did not take the tokens of the private file, which stays:"
+                    << *error;
+            }
+            if (--moving->waiting == 0 && !moving->refused && *self)
+                (*self)->dropFallback();
+        });
+}
+
+void SecretStore::dropFallback()
+{
+    if (m_usingFallback)
+        return; // the service failed meanwhile: the file is where the tokens live now
+    if (const auto error = m_fallback->remove())
+        qCWarning(lcSecrets).noquote() << "The private token file stays:" << *error;
 }
 
 QString SecretStore::backendName() const

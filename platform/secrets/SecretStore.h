@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/secrets/FileSecretBackend.h"
 #include "platform/secrets/SecretBackend.h"
 
 #include <QHash>
@@ -13,12 +14,13 @@ namespace kairu {
 // A few secrets (the account's tokens) kept in memory for synchronous reads from any thread, and in a secret
 // backend between runs. The memory copy is filled once, when the store is opened. When the secret service
 // does not answer, at opening or on a later write, the secrets move to a private file and one warning says
-// so; nothing secret is ever logged.
+// so. Once the service answers again at an opening, what the file holds moves into it, and the file is
+// deleted when the service has taken every value; nothing secret is ever logged.
 class SecretStore
 {
 public:
     // Opens `keys` from `primary`; when it does not answer, from `fallback`.
-    SecretStore(std::unique_ptr<SecretBackend> primary, std::unique_ptr<SecretBackend> fallback,
+    SecretStore(std::unique_ptr<SecretBackend> primary, std::unique_ptr<FileSecretBackend> fallback,
                 const QStringList& keys);
     // A store that keeps nothing between runs (tests, and programs that must not touch the user's secrets).
     static std::shared_ptr<SecretStore> inMemory();
@@ -41,11 +43,13 @@ public:
 private:
     SecretStore() = default;
     void moveToFallback(const QString& reason);
+    void moveFallbackIn(const QStringList& keys);
+    void dropFallback();
 
     mutable QReadWriteLock m_lock;
     QHash<QString, QString> m_values;
     std::unique_ptr<SecretBackend> m_primary;
-    std::unique_ptr<SecretBackend> m_fallback;
+    std::unique_ptr<FileSecretBackend> m_fallback;
     bool m_usingFallback = false;
     // Guards the asynchronous write callbacks of a store that is gone.
     std::shared_ptr<SecretStore*> m_self = std::make_shared<SecretStore*>(this);

@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QNetworkProxy>
 #include <QNetworkReply>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -256,6 +257,43 @@ bool SocketClient::waitClosed(int timeoutMs)
          waited += 20)
         QTest::qWait(20);
     return m_socket.state() == QAbstractSocket::UnconnectedState;
+}
+
+ServerProcess::ServerProcess(QString program, QStringList arguments)
+    : m_program(std::move(program)), m_arguments(std::move(arguments))
+{
+}
+
+bool ServerProcess::start()
+{
+    m_process.setProgram(m_program);
+    m_process.setArguments(m_arguments);
+    m_process.start();
+    if (!m_process.waitForStarted(10000))
+        return false;
+    static const QRegularExpression ready(QStringLiteral("^kairu-server http=(\\d+) ws=(\\d+) "));
+    for (int waited = 0; waited < 20000; waited += 50) {
+        m_process.waitForReadyRead(50);
+        m_output += m_process.readAllStandardOutput();
+        const auto match = ready.match(QString::fromUtf8(m_output));
+        if (match.hasMatch()) {
+            httpPort = quint16(match.captured(1).toUInt());
+            websocketPort = quint16(match.captured(2).toUInt());
+            return true;
+        }
+        if (m_process.state() == QProcess::NotRunning)
+            return false;
+    }
+    return false;
+}
+
+void ServerProcess::kill()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(10000);
+    }
+    m_output.clear();
 }
 
 } // namespace kairu::server::test

@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QNetworkAccessManager>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QWebSocket>
@@ -119,6 +120,28 @@ public:
 
 private:
     qsizetype m_expected;
+};
+
+// kairu-server as a child process; `program` is the build's.
+class ServerProcess
+{
+public:
+    ServerProcess(QString program, QStringList arguments);
+    ~ServerProcess() { kill(); }
+
+    // Waits for the line that names the ports.
+    bool start();
+    // SIGKILL: no clean shutdown of any kind.
+    void kill();
+
+    quint16 httpPort = 0;
+    quint16 websocketPort = 0;
+
+private:
+    QString m_program;
+    QStringList m_arguments;
+    QProcess m_process;
+    QByteArray m_output;
 };
 
 // A websocket client of one device, driven synchronously.

@@ -1,7 +1,6 @@
 #include "ServerTestSupport.h"
 
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -10,54 +9,6 @@ using namespace kairu::server;
 using namespace kairu::server::test;
 
 namespace {
-
-// kairu-server as a child process, found through the build.
-class ServerProcess
-{
-public:
-    explicit ServerProcess(QStringList arguments) : m_arguments(std::move(arguments)) {}
-    ~ServerProcess() { kill(); }
-
-    bool start()
-    {
-        m_process.setProgram(QStringLiteral(KAIRU_SERVER_PROGRAM));
-        m_process.setArguments(m_arguments);
-        m_process.start();
-        if (!m_process.waitForStarted(10000))
-            return false;
-        static const QRegularExpression ready(QStringLiteral("^kairu-server http=(\\d+) ws=(\\d+) "));
-        for (int waited = 0; waited < 20000; waited += 50) {
-            m_process.waitForReadyRead(50);
-            m_output += m_process.readAllStandardOutput();
-            const auto match = ready.match(QString::fromUtf8(m_output));
-            if (match.hasMatch()) {
-                httpPort = quint16(match.captured(1).toUInt());
-                websocketPort = quint16(match.captured(2).toUInt());
-                return true;
-            }
-            if (m_process.state() == QProcess::NotRunning)
-                return false;
-        }
-        return false;
-    }
-    // SIGKILL: no clean shutdown of any kind.
-    void kill()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(10000);
-        }
-        m_output.clear();
-    }
-
-    quint16 httpPort = 0;
-    quint16 websocketPort = 0;
-
-private:
-    QStringList m_arguments;
-    QProcess m_process;
-    QByteArray m_output;
-};
 
 struct Finished
 {
@@ -92,7 +43,8 @@ private Q_SLOTS:
     {
         QTemporaryDir folder;
         const QString data = folder.path() + QStringLiteral("/data");
-        ServerProcess server({"--data", data, "--http-port", "0", "--ws-port", "0"});
+        ServerProcess server(QStringLiteral(KAIRU_SERVER_PROGRAM),
+                             {"--data", data, "--http-port", "0", "--ws-port", "0"});
         QVERIFY(server.start());
         const quint16 httpPort = server.httpPort;
         const quint16 websocketPort = server.websocketPort;
@@ -199,7 +151,7 @@ private Q_SLOTS:
         QCOMPARE(badPort.exitCode, 2);
         QVERIFY2(badPort.errors.contains("--http-port takes a whole number"), badPort.errors.constData());
 
-        ServerProcess first({"--data", folder.path() + "/one"});
+        ServerProcess first(QStringLiteral(KAIRU_SERVER_PROGRAM), {"--data", folder.path() + "/one"});
         QVERIFY(first.start());
         const Finished taken =
             runToEnd({"--data", folder.path() + "/two", "--http-port", QString::number(first.httpPort)});

@@ -26,13 +26,17 @@ bool isFocusSide(SessionState state)
 
 void SessionMachineService::setAbandonSessionUndoModel(std::optional<AbandonSessionStatusUndoModel> model)
 {
-    m_abandonSessionUndoModel = std::move(model);
     // An absent record is stored as JSON null, a record that cannot be encoded as empty data: both read as
     // none.
-    const QByteArray data = m_abandonSessionUndoModel
-                                ? encoder().encode(*m_abandonSessionUndoModel).value_or(QByteArray())
-                                : QByteArrayLiteral("null");
-    Defaults::standard()->setData(abandonSessionKey, data);
+    auto encoded = model ? encoder().encode(*model) : JsonResult<QByteArray>(QByteArrayLiteral("null"));
+    if (!encoded)
+        qCWarning(lcEngine).noquote() << "The abandoned session's undo record could not be encoded:"
+                                      << encoded.error().localizedDescription();
+    const bool stored = Defaults::standard()->setData(abandonSessionKey, encoded.value_or(QByteArray()));
+    if (!stored)
+        qCWarning(lcEngine) << "The abandoned session's undo record could not be stored";
+    // Undo is offered only for a record that a restart would find too.
+    m_abandonSessionUndoModel = encoded && stored ? std::move(model) : std::nullopt;
 }
 
 void SessionMachineService::persistUndoAbandonModel()

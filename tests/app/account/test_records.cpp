@@ -48,7 +48,33 @@ private:
     bool m_readsWork;
 };
 
+// A secret service that answers from memory; it refuses the writes of `refusing`.
+class KeychainDouble final : public SecretBackend
+{
+public:
+    KeychainDouble(QHash<QString, QString>& held, QStringList refusing)
+        : m_held(held), m_refusing(std::move(refusing))
+    {
+    }
+    tl::expected<QHash<QString, QString>, QString> readAll(const QStringList&) override { return m_held; }
+    void write(const QString& key, const QString& value, WriteDone done) override
+    {
+        if (m_refusing.contains(key)) {
+            done(QStringLiteral("the secret service refused"));
+            return;
+        }
+        m_held.insert(key, value);
+        done(std::nullopt);
+    }
+    QString name() const override { return QStringLiteral("the secret service"); }
+
+private:
+    QHash<QString, QString>& m_held;
+    QStringList m_refusing;
+};
+
 const QStringList tokenKeys{accessTokenKey, refreshTokenKey};
+using Secrets = QHash<QString, QString>;
 
 User ada()
 {
@@ -72,6 +98,8 @@ private Q_SLOTS:
     void tokensSurviveRestartInFallbackFile();
     void secretServiceFailingLaterMovesToFile();
     void secretServiceRoundTrip();
+    void fileTokensMoveIntoTheSecretServiceOnceItRuns_data();
+    void fileTokensMoveIntoTheSecretServiceOnceItRuns();
 };
 
 void TestRecords::decodesReplies_data()
@@ -291,6 +319,53 @@ void TestRecords::secretServiceRoundTrip()
         store.setValue(accessTokenKey, QString());
     }
     QVERIFY(!QFile::exists(folder.filePath(u"t.json"_qs)));
+}
+
+void TestRecords::fileTokensMoveIntoTheSecretServiceOnceItRuns_data()
+{
+    QTest::addColumn<Secrets>("inService");   // before this start
+    QTest::addColumn<QStringList>("refused"); // keys whose write the service refuses
+    QTest::newRow("the service takes them") << Secrets{} << QStringList{};
+    QTest::newRow("the file's are newer than the service's")
+        << Secrets{{accessTokenKey, u"a-0"_qs}} << QStringList{};
+    QTest::newRow("the service refuses one") << Secrets{} << QStringList{refreshTokenKey};
+}
+
+// Tokens that went to the private file while no secret service ran move into the service at the next start;
+// the file goes only once the service holds them all, and a refusal leaves it as it was.
+void TestRecords::fileTokensMoveIntoTheSecretServiceOnceItRuns()
+{
+    QFETCH(Secrets, inService);
+    QFETCH(QStringList, refused);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"tokens.json"_qs);
+    {
+        SecretStore away(std::make_unique<UnavailableBackend>(), std::make_unique<FileSecretBackend>(path),
+                         tokenKeys);
+        away.setValue(accessTokenKey, u"a-1"_qs);
+        away.setValue(refreshTokenKey, u"r-1"_qs);
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    file.close();
+
+    Secrets service = inService;
+    WarningCounter warnings("kairu.secrets");
+    SecretStore store(std::make_unique<KeychainDouble>(service, refused),
+                      std::make_unique<FileSecretBackend>(path), tokenKeys);
+    QVERIFY(!store.usesFallback());
+    QCOMPARE(store.value(accessTokenKey), u"a-1"_qs);
+    QCOMPARE(store.value(refreshTokenKey), u"r-1"_qs);
+    if (refused.isEmpty()) {
+        QCOMPARE(service, (Secrets{{accessTokenKey, u"a-1"_qs}, {refreshTokenKey, u"r-1"_qs}}));
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(warnings.count(), 0);
+    } else {
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), written);
+        QCOMPARE(warnings.count(), 1);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestRecords)

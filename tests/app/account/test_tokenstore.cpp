@@ -10,6 +10,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPromise>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -92,6 +93,7 @@ private Q_SLOTS:
     void deviceListOfWrongShapeIsDecodingError_data();
     void deviceListOfWrongShapeIsDecodingError();
     void tokenServiceSendsNothingSignedOut();
+    void replyAfterTheStoreIsGoneReachesNothing();
 };
 
 void TestTokenStore::queue_data()
@@ -298,6 +300,31 @@ void TestTokenStore::tokenServiceSendsNothingSignedOut()
     QVERIFY(!awaited(service.updateDeviceToken({u"p"_qs, true})));
     QVERIFY(!awaited(service.registerStartLiveActivitiesToken(u"s"_qs)));
     QVERIFY(f.responder.requests().isEmpty());
+}
+
+// The app quits while a token is on its way up: the server's answer, coming after the store is gone, reaches
+// nothing.
+void TestTokenStore::replyAfterTheStoreIsGoneReachesNothing()
+{
+    QTemporaryDir folder;
+    const auto defaults = std::make_shared<UserDefaults>(folder.filePath(u"standard.json"_qs));
+    auto answer = std::make_shared<QPromise<TokenStore::Reply>>();
+    answer->start();
+    int asked = 0;
+    auto store = std::make_unique<TokenStore>(
+        u"deviceToken"_qs, nullptr,
+        [answer, &asked](const QString&) {
+            ++asked;
+            return answer->future();
+        },
+        defaults);
+    store->uploadPushToken(u"t-1"_qs, true);
+    QTRY_COMPARE(asked, 1);
+    store.reset();
+    answer->addResult(TokenStore::Reply(QByteArray("{}")));
+    answer->finish();
+    QCoreApplication::processEvents();
+    QVERIFY(!defaults->object(u"deviceToken"_qs).isValid());
 }
 
 QTEST_GUILESS_MAIN(TestTokenStore)

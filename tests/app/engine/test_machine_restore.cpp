@@ -1,8 +1,12 @@
 #include "MachineFixture.h"
 
+#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace kairu;
@@ -262,6 +266,29 @@ private Q_SLOTS:
         f.m().event(SessionEvent(K::abandonSession));
         QVERIFY(f.state() == S::idle);
         QVERIFY(!f.m().abandonSessionUndoModel());
+        QVERIFY(f.toasts.messages().isEmpty());
+    }
+
+    // A record the defaults refused is not offered: a restart would not find it, and the undo would rest on
+    // nothing stored. The refusal is reported.
+    void undoRecordThatWasNotStoredIsNotOffered()
+    {
+        MachineFixture f;
+        f.startFocus();
+        f.advance(600);
+        // A domain whose lock file cannot be opened (a folder is in its place) takes no assignment.
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(u"blocked.json.lock"_qs));
+        const auto kept = UserDefaults::standard();
+        UserDefaults::setStandard(std::make_shared<UserDefaults>(dir.filePath(u"blocked.json"_qs)));
+        const auto restore = qScopeGuard([&kept] { UserDefaults::setStandard(kept); });
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"lock file cannot be opened"_qs));
+        QTest::ignoreMessage(QtWarningMsg, "The abandoned session's undo record could not be stored");
+        f.m().event(SessionEvent(K::abandonSession));
+        QVERIFY(f.state() == S::idle);
+        QVERIFY(!f.m().abandonSessionUndoModel());
+        QVERIFY(f.toasts.messages().isEmpty());
+        f.m().maybeShowAbandonedSessionNotification();
         QVERIFY(f.toasts.messages().isEmpty());
     }
 

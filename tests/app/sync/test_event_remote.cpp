@@ -36,6 +36,27 @@ RemoteResult commit(CommitFixture& f, const PostResponse& response)
     return awaitLong(f.repository.commitRemoteEvents(response));
 }
 
+// `events` received one per reply: by `inOrder` as they were made, by `addLast` with the one at `add` coming
+// last (held up on its way).
+void receiveWithOneLate(const Received& events, int add, CommitFixture& inOrder, CommitFixture& addLast)
+{
+    for (const EventSourceDBDTO& event : events)
+        QVERIFY(commit(inOrder, reply({event})));
+    Received late = events;
+    late.append(late.takeAt(add));
+    for (const EventSourceDBDTO& event : late)
+        QVERIFY(commit(addLast, reply({event})));
+}
+
+// The stores emptied and filled again from the log as it stands.
+void rebuildFromItsLog(CommitFixture& f)
+{
+    const auto log = awaitLong(f.repository.getEventSources(QString()));
+    QVERIFY(log);
+    QVERIFY(await(f.dataController->resetBaseEntity()));
+    f.commit(*log, true);
+}
+
 const SyncMetadata unmoved{};
 
 // Every logged session add has its session, every logged category add its category and every logged profile
@@ -143,6 +164,8 @@ private Q_SLOTS:
     void concurrentEditsConvergeFieldByField();
     void anEditArrivingBeforeItsAddConverges_data();
     void anEditArrivingBeforeItsAddConverges();
+    void aDeletionArrivingBeforeItsAddConverges_data();
+    void aDeletionArrivingBeforeItsAddConverges();
     void anEditMadeHereWhileAReplyIsStoredKeepsItsKeys();
     void anIdFarAheadIsKeptWithoutTakingTheClockAlong();
     void repliesCommitOneAtATime();
@@ -556,13 +579,8 @@ void TestEventRemote::anEditArrivingBeforeItsAddConverges()
     QFETCH(int, add);
     QFETCH(QStringList, expected);
     CommitFixture inOrder;
-    for (const EventSourceDBDTO& event : events)
-        QVERIFY(commit(inOrder, reply({event})));
     CommitFixture addLast;
-    Received late = events;
-    late.append(late.takeAt(add));
-    for (const EventSourceDBDTO& event : late)
-        QVERIFY(commit(addLast, reply({event})));
+    receiveWithOneLate(events, add, inOrder, addLast);
 
     QCOMPARE(addLast.snapshot(true), inOrder.snapshot(true));
     const QString stores = inOrder.snapshot().join(u'\n');
@@ -570,11 +588,74 @@ void TestEventRemote::anEditArrivingBeforeItsAddConverges()
         QVERIFY2(stores.contains(text), qPrintable(text + u" not in "_qs + stores));
     QCOMPARE(inOrder.storedSessions().size(), expected.isEmpty() ? 0 : 1);
 
-    const auto log = awaitLong(addLast.repository.getEventSources(QString()));
-    QVERIFY(log);
-    QVERIFY(await(addLast.dataController->resetBaseEntity()));
-    addLast.commit(*log, true);
+    rebuildFromItsLog(addLast);
     QCOMPARE(addLast.snapshot(true), inOrder.snapshot(true));
+}
+
+void TestEventRemote::aDeletionArrivingBeforeItsAddConverges_data()
+{
+    QTest::addColumn<Received>("events"); // in the order they were made
+    QTest::addColumn<int>("add");         // the add, which reaches one device after the deletion
+    QTest::addColumn<QString>("kept");    // what the stores still hold of the records, by id
+
+    const Profile evening = CommitFixture::profile(u"P1"_qs, u"Evening"_qs);
+    const Profile morning = CommitFixture::profile(u"P2"_qs, u"Morning"_qs);
+    QTest::newRow("a session") << Received{received(1, addSession(u"Write"_qs)),
+                                           received(2, deleteSession(remoteId(1)))}
+                               << 0 << QString();
+    QTest::newRow("a session edited, then deleted")
+        << Received{received(1, addSession(u"Write"_qs)), received(2, editSession(remoteId(1), u"Named"_qs)),
+                    received(3, deleteSession(remoteId(1)))}
+        << 0 << QString();
+    QTest::newRow("a category") << Received{received(1, addCategory(u"W"_qs)),
+                                            received(2, deleteCategory(u"W"_qs))}
+                                << 0 << QString();
+    QTest::newRow("a category with a session filed in it")
+        << Received{received(1, addCategory(u"W"_qs)), received(2, addSession(u"Write"_qs, u"W"_qs)),
+                    received(3, deleteCategory(u"W"_qs))}
+        << 0 << QString();
+    QTest::newRow("a category added again after its deletion")
+        << Received{received(1, addCategory(u"W"_qs)), received(2, deleteCategory(u"W"_qs)),
+                    received(3, addCategory(u"W"_qs, u"Again"_qs))}
+        << 0 << u"W"_qs;
+    QTest::newRow("a profile") << Received{received(1, addProfiles({evening})),
+                                           received(2, EventObject::Profile(ProfileType::DeleteProfile{
+                                                           BulkDeletePayload{{u"P1"_qs}}}))}
+                               << 0 << QString();
+    QTest::newRow("one of two profiles added together")
+        << Received{received(1, addProfiles({evening, morning})),
+                    received(2,
+                             EventObject::Profile(ProfileType::DeleteProfile{BulkDeletePayload{{u"P1"_qs}}}))}
+        << 0 << u"P2"_qs;
+}
+
+// One device receives a record's deletion before the add it undoes (the add was held up on its way): the
+// late add does not bring the record back, so both devices, and a rebuild of the second one's log, end the
+// same.
+void TestEventRemote::aDeletionArrivingBeforeItsAddConverges()
+{
+    QFETCH(Received, events);
+    QFETCH(int, add);
+    QFETCH(QString, kept);
+    CommitFixture inOrder;
+    CommitFixture addLast;
+    receiveWithOneLate(events, add, inOrder, addLast);
+
+    QCOMPARE(addLast.snapshot(true, true), inOrder.snapshot(true, true));
+    const auto ids = [](CommitFixture& f) {
+        QStringList held = f.storedSessions() + f.categoryIds();
+        for (const Profile& profile : f.settingModelContainer->profiles())
+            held << profile.id;
+        return held;
+    };
+    QStringList held = ids(inOrder);
+    CommitFixture fresh;
+    for (const QString& id : ids(fresh))
+        held.removeOne(id); // the default category and profile
+    QCOMPARE(held, kept.isEmpty() ? QStringList{} : QStringList{kept});
+
+    rebuildFromItsLog(addLast);
+    QCOMPARE(addLast.snapshot(true, true), inOrder.snapshot(true, true));
 }
 
 // A received id stamped years ahead is stored and applied, but ids made here afterwards stay within a day of

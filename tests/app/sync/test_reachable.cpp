@@ -166,13 +166,28 @@ void TestReachable::finishedSyncingCountsWhatStillWaits()
     f.logOwnEvents(unsent);
     f.eventController.send(Events::DidEvent);
     QCOMPARE(reachable->itemsToSync(), 1);
+    QCOMPARE(reachable->state(), Reachable::State::Syncing()); // connected, but something waits
     f.advance(100);
     f.eventController.send(Events::FinishedSyncing);
     QCOMPARE(reachable->itemsToSync(), 1);
     f.advance(200);
     QTRY_COMPARE(reachable->itemsToSync(), unsent);
-    f.advance(1000);
-    QCOMPARE(f.sentRequests(), before); // no sync asked from that window
+    // What still waits is asked for once; the channel debounces that request too.
+    const int asked = unsent > 0 ? 1 : 0;
+    f.advance(199);
+    QCOMPARE(f.sentRequests(), before);
+    f.advance(1);
+    QCOMPARE(f.sentRequests(), before + asked);
+    QCOMPARE(reachable->state().kind(), unsent > 0 ? StateKind::Syncing : StateKind::UpToDate);
+
+    // A reply that again leaves them waiting does not start a loop.
+    QSignalSpy counted(reachable.get(), &Reachable::itemsToSyncChanged);
+    f.eventController.send(Events::FinishedSyncing);
+    f.advance(200);
+    QTRY_COMPARE(counted.count(), 1);
+    f.advance(5000);
+    QCOMPARE(f.sentRequests(), before + asked);
+    QCOMPARE(reachable->itemsToSync(), unsent);
 }
 
 void TestReachable::eventAfterFinishedSyncingIsNotCleared()

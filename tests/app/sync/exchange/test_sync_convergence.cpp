@@ -1,15 +1,13 @@
-// Two devices of one account and the stand-in server, in rounds of random changes (sessions, categories,
-// profiles, account setting, timer status) under seeded faults (lost HTTP replies, repeated and late
-// replies, dropped sockets, server and client restarts): after each round both sync until nothing is unsent
-// and must hold the same data as each other, as a third device that syncs from nothing, and as a model that
-// applies every change once.
+// Two devices of one account and the stand-in server, in rounds of random changes (sessions added, edited
+// and deleted; categories added, edited and deleted with their sessions; profiles added, edited and deleted;
+// the account setting; timer status) under seeded faults (lost HTTP replies, repeated and late replies,
+// dropped sockets, server and client restarts): after each round both sync until nothing is unsent, stay
+// connected with nothing waiting, and must hold the same data as each other, as a third device that syncs
+// from nothing, and as a model that applies every change once.
 //
 // KAIRU_SYNC_SEED replays a failed run (its seed is printed); KAIRU_SYNC_ROUNDS sets the number of rounds.
 
-#include "CommitFixture.h"
-#include "app/account/AuthManager.h"
-#include "app/account/KairuNetworkManager.h"
-#include "app/account/TokenStore.h"
+#include "ConnectedDevice.h"
 #include "app/account/types/StoredAccount.h"
 #include "app/engine/OverflowTimer.h"
 #include "app/engine/RunningSessionModelRepository.h"
@@ -30,11 +28,8 @@
 #include "engine/FakeSessionMachine.h"
 #include "platform/network/QtWebsocketTransport.h"
 #include "platform/secrets/SecretStore.h"
-#include "platform/time/WhenFinished.h"
 #include "server/ServerTestSupport.h"
 
-#include <QNetworkReply>
-#include <QPromise>
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QSqlQuery>
@@ -52,154 +47,8 @@ namespace {
 // cores.
 constexpr int defaultRounds = 30;
 
-// What goes wrong while a round runs; all off while the devices catch up.
-struct Faults
-{
-    QRandomGenerator* random = nullptr;
-    bool on = false;
-    bool chance(int percent) const { return on && int(random->bounded(100)) < percent; }
-};
-
-// One device's HTTP sync. The process holds one token store, so each call first puts this device's token
-// there. Under faults a reply is lost after the server stored the request, and earlier replies arrive
-// again, late and out of order, as repeated and reordered "V1/SERVER_SYNC" frames do.
-class DeviceSyncService final : public KairuSyncServicable
-{
-public:
-    DeviceSyncService(KairuSyncServicable& inner, QString accessToken, const Faults& faults)
-        : m_inner(inner), m_accessToken(std::move(accessToken)), m_faults(faults)
-    {
-    }
-    QFuture<tl::expected<PostResponse, RequestError>> sync(const PostSyncMetadata& request) override
-    {
-        using Result = tl::expected<PostResponse, RequestError>;
-        accessTokenRepository()->save(m_accessToken);
-        const bool lose = m_faults.chance(20);
-        // The reply is decoded on a worker; it is noted here, on the test's thread, which reads `delivered`.
-        auto promise = std::make_shared<QPromise<Result>>();
-        promise->start();
-        whenFinished(m_inner.sync(request), &m_context, [this, lose, promise](const QFuture<Result>& done) {
-            Result reply =
-                done.resultCount() > 0
-                    ? done.result()
-                    : Result(tl::unexpected(RequestError::transport(QNetworkReply::UnknownNetworkError)));
-            if (reply) {
-                delivered.append(*reply);
-                if (lose)
-                    reply = tl::unexpected(RequestError::transport(QNetworkReply::RemoteHostClosedError));
-            }
-            promise->addResult(std::move(reply));
-            promise->finish();
-        });
-        return promise->future();
-    }
-    QFuture<tl::expected<QByteArray, RequestError>> legacySync(const QList<EventStoreEntry>& events) override
-    {
-        accessTokenRepository()->save(m_accessToken);
-        return m_inner.legacySync(events);
-    }
-
-    // Every reply the server sent this device, lost ones included.
-    QList<PostResponse> delivered;
-
-private:
-    KairuSyncServicable& m_inner;
-    QString m_accessToken;
-    const Faults& m_faults;
-    QObject m_context;
-};
-
-class SignedIn final : public AuthManager
-{
-public:
-    bool isLoggedIn() const override { return true; }
-    quint64 signInGeneration() const override { return 0; }
-    void requestLogin(const QString&) override {}
-};
-
-// A complete client as the app wires its sync: its own store, defaults, category file, HTTP client,
-// session machine, mediator, sync on demand and sync channel, all kept in `folder`, so it can be started
-// again from its files. Virtual time moves only when the test says.
-struct Device
-{
-    Device(const QString& folder, const QString& actorId, quint16 httpPort, quint16 websocketPort,
-           const QString& accessToken, const Faults& faults)
-        : commit(folder, true, actorId),
-          client(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(httpPort)), scheduler), service(client),
-          faulty(service, accessToken, faults),
-          mediator(machine, machine, commit.repository, *commit.settingModelContainer, faulty,
-                   {overflowTimer, pushTokens, updateTokens, startTokens, commit.defaults}),
-          running(runningSessionModelRepository(commit.appStateFixture.clock, commit.defaults),
-                  commit.appState, machine, *commit.projectService, commit.widgets, scheduler),
-          sync(mediator, running, auth, faulty),
-          channelToken(std::make_shared<InMemoryRepository<QString>>(accessToken, QString())),
-          channel(mediator, WebsocketManager::Collaborators{
-                                channelToken, [] { return std::make_unique<QtWebsocketTransport>(); },
-                                QStringLiteral("ws://127.0.0.1:%1/").arg(websocketPort),
-                                commit.appStateFixture.clock, scheduler, [] { return 0; }})
-    {
-        commit.defaults->setInteger(u"apiVersion"_qs, 1); // no old log to upload
-        client.setIsLoggedIn(true);
-        // What an interrupted run left unapplied goes first, as at the app's start.
-        await(commit.repository.applyPendingEvents());
-        channel.initDebouncedSyncPublisher();
-        channel.send(WebsocketManager::Event::ready());
-        channel.setIsAuthorized(true);
-        channel.send(WebsocketManager::Event::tryToConnect(true, std::nullopt));
-    }
-
-    // Virtual time moves on by `ms` (the channel's debounce, attempts and pings run), and what the
-    // sockets brought meanwhile is handled.
-    void advance(int ms)
-    {
-        scheduler.advance(std::chrono::milliseconds(ms));
-        QCoreApplication::processEvents();
-    }
-    // The socket goes away under the channel, as a network drop does.
-    void dropSocket()
-    {
-        if (WebsocketTransport* socket = channel.socketTask())
-            socket->cancel();
-    }
-
-    // One exchange (and those that follow a full reply); false when it failed.
-    bool syncOnce()
-    {
-        const auto done = sync.syncWithServerAndInvalidateWidget();
-        if (!QTest::qWaitFor([&done] { return done.isFinished(); }, 30'000))
-            return false;
-        return done.resultCount() > 0 && bool(done.result());
-    }
-    qint64 unsent()
-    {
-        const auto count =
-            await(EventLogQueries(*commit.dataController, commit.eventController).countUnsentEvents());
-        return count ? *count : -1;
-    }
-
-    CommitFixture commit;
-    ManualScheduler& scheduler = commit.appStateFixture.scheduler;
-    FakeSessionMachine machine{commit.appStateFixture.clock, scheduler};
-    KairuNetworkManager client;
-    KairuSyncService service;
-    DeviceSyncService faulty;
-    SettingModelContainerOverflowSettings overflowSettings{*commit.settingModelContainer};
-    NullAppNotification notification;
-    NullSoundPlayer sound;
-    OverflowTimer overflowTimer{overflowSettings, notification, sound, scheduler};
-    PushTokenStore pushTokens{client, commit.defaults};
-    LiveActivityUpdateTokenStore updateTokens{client, commit.defaults};
-    LiveActivityStartTokenStore startTokens{client, commit.defaults};
-    EventControllerAndSessionMediator mediator;
-    SessionRunningStateManager running;
-    SignedIn auth;
-    KairuSync sync;
-    std::shared_ptr<InMemoryRepository<QString>> channelToken;
-    WebsocketManager channel;
-};
-
 // Every change applied once, by the rules of the event log: a field holds the value of the change with
-// the highest event id, a deleted session stays deleted.
+// the highest event id, a deleted record stays deleted, and a deleted category takes its sessions along.
 struct Model
 {
     struct Field
@@ -214,10 +63,20 @@ struct Model
             }
         }
     };
+    bool sessionLives(const QString& id) const
+    {
+        const auto filed = sessionCategory.find(id);
+        return !deletedSessions.contains(id) &&
+               (filed == sessionCategory.end() || !deletedCategories.contains(filed->second));
+    }
+
     std::map<QString, Field> sessions; // id -> name
+    std::map<QString, QString> sessionCategory;
     QSet<QString> deletedSessions;
     std::map<QString, Field> categories; // id -> title
-    QSet<QString> profiles;
+    QSet<QString> deletedCategories;
+    std::map<QString, Field> profiles; // id -> name
+    QSet<QString> deletedProfiles;
     Field profession;
     QStringList events; // every change's event id
 };
@@ -239,6 +98,14 @@ QString lastEventId(Device& device)
     return selected ? found : QString();
 }
 
+// The categories and profiles the rounds made, of those `device` holds: only those are edited and deleted
+// (the default ones are the app's).
+template <class T> QList<T> madeByRounds(QList<T> held, QStringView prefix)
+{
+    held.removeIf([prefix](const T& record) { return !record.id.startsWith(prefix); });
+    return held;
+}
+
 // One random change on `device`, noted in the model.
 bool change(Device& device, Model& model, QRandomGenerator& random, int serial)
 {
@@ -246,8 +113,9 @@ bool change(Device& device, Model& model, QRandomGenerator& random, int serial)
     const QString tag = QStringLiteral("%1-%2").arg(c.actorId).arg(serial);
     const QString text = QStringLiteral("v%1").arg(random.bounded(1000));
     QList<SessionTaskStruct> visible = c.sessions.getAll(std::nullopt);
-    const QList<Project> categories = c.projectService->projects();
-    switch (random.bounded(8)) {
+    const QList<Project> categories = madeByRounds(c.projectService->projects(), u"c-");
+    const QList<Profile> profiles = madeByRounds(c.settingModelContainer->profiles(), u"p-");
+    switch (random.bounded(11)) {
     case 0:
     case 1: {
         SessionTaskStruct task = CommitFixture::session(text, int(random.bounded(600)));
@@ -256,7 +124,9 @@ bool change(Device& device, Model& model, QRandomGenerator& random, int serial)
         if (!c.repository.addSession(task))
             return false;
         // A new session takes its event's id.
-        model.sessions[lastEventId(device)].set(text, lastEventId(device));
+        const QString id = lastEventId(device);
+        model.sessions[id].set(text, id);
+        model.sessionCategory[id] = task.projectId;
         break;
     }
     case 2: {
@@ -307,12 +177,42 @@ bool change(Device& device, Model& model, QRandomGenerator& random, int serial)
                                                                : SessionStatusType::PauseSession(status);
         return bool(c.repository.handleEvent(EventObject::SessionStatus(timer)));
     }
+    case 7: {
+        if (categories.isEmpty())
+            return true;
+        const QString id = categories.at(pick(random, categories.size())).id;
+        if (!c.repository.deleteProject(id))
+            return false;
+        model.deletedCategories.insert(id);
+        break;
+    }
+    case 8: {
+        if (profiles.isEmpty())
+            return true;
+        const Profile original = profiles.at(pick(random, profiles.size()));
+        if (original.name == text)
+            return true;
+        Profile edited = original;
+        edited.name = text;
+        c.repository.updateProfile(edited, original);
+        model.profiles[original.id].set(text, lastEventId(device));
+        break;
+    }
+    case 9: {
+        if (profiles.isEmpty() || random.bounded(2) == 0)
+            return true;
+        const QString id = profiles.at(pick(random, profiles.size())).id;
+        if (!c.repository.deleteProfile(id))
+            return false;
+        model.deletedProfiles.insert(id);
+        break;
+    }
     default: {
         if (random.bounded(2) == 0) {
             const Profile added = CommitFixture::profile(u"p-"_qs + tag, text);
             if (!c.repository.addProfile(added))
                 return false;
-            model.profiles.insert(added.id);
+            model.profiles[added.id].set(text, lastEventId(device));
         } else {
             if (!c.repository.updateAccountSettingByProperty(&AccountSettingOptional::profession,
                                                              std::optional<QString>(text)))
@@ -354,31 +254,46 @@ QStringList differences(Device& device, const Model& model)
     QMap<QString, QString> names;
     for (const SessionTaskStruct& task : device.commit.sessions.getAll(std::nullopt))
         names.insert(task.id, task.name);
+    qsizetype live = 0;
     for (const auto& [id, name] : model.sessions) {
-        const bool live = !model.deletedSessions.contains(id);
-        if (live != names.contains(id))
+        const bool lives = model.sessionLives(id);
+        live += lives ? 1 : 0;
+        if (lives != names.contains(id))
             out << QStringLiteral("session %1 %2 (logged: %3)")
-                       .arg(id, live ? u"missing"_qs : u"not deleted"_qs, eventsNaming(device, id));
-        else if (live && names.value(id) != name.value)
+                       .arg(id, lives ? u"missing"_qs : u"not deleted"_qs, eventsNaming(device, id));
+        else if (lives && names.value(id) != name.value)
             out << QStringLiteral("session %1 named %2, not %3").arg(id, names.value(id), name.value);
     }
-    if (names.size() != qsizetype(model.sessions.size()) - model.deletedSessions.size())
-        out << QStringLiteral("%1 sessions stored").arg(names.size());
+    if (names.size() != live)
+        out << QStringLiteral("%1 sessions stored, not %2").arg(names.size()).arg(live);
     QMap<QString, QString> titles;
     for (const Project& project : device.commit.projectService->projects()) {
         if (titles.contains(project.id))
             out << QStringLiteral("category %1 twice").arg(project.id);
         titles.insert(project.id, project.title);
     }
-    for (const auto& [id, title] : model.categories)
-        if (titles.value(id) != title.value)
+    for (const auto& [id, title] : model.categories) {
+        if (model.deletedCategories.contains(id)) {
+            if (titles.contains(id))
+                out << QStringLiteral("category %1 not deleted (logged: %2)")
+                           .arg(id, eventsNaming(device, id));
+        } else if (titles.value(id) != title.value) {
             out << QStringLiteral("category %1 titled %2, not %3").arg(id, titles.value(id), title.value);
-    QStringList profiles;
+        }
+    }
+    QMap<QString, QStringList> profiles;
     for (const Profile& profile : device.commit.settingModelContainer->profiles())
-        profiles << profile.id;
-    for (const QString& id : model.profiles)
-        if (profiles.count(id) != 1)
-            out << QStringLiteral("profile %1 held %2 times").arg(id).arg(profiles.count(id));
+        profiles[profile.id] << profile.name;
+    for (const auto& [id, name] : model.profiles) {
+        const QStringList held = profiles.value(id);
+        if (model.deletedProfiles.contains(id)) {
+            if (!held.isEmpty())
+                out << QStringLiteral("profile %1 not deleted (logged: %2)")
+                           .arg(id, eventsNaming(device, id));
+        } else if (held != QStringList{name.value}) {
+            out << QStringLiteral("profile %1 held as [%2], not %3").arg(id, held.join(u", "), name.value);
+        }
+    }
     const QString profession = device.commit.accountSettingManager.accountSetting().profession;
     if (profession != model.profession.value)
         out << QStringLiteral("profession %1, not %2").arg(profession, model.profession.value);
@@ -390,6 +305,12 @@ QStringList differences(Device& device, const Model& model)
         if (logged.value(id) != 1)
             out << QStringLiteral("event %1 logged %2 times").arg(id).arg(logged.value(id));
     return out;
+}
+
+// Connected, and nothing of its own waits to be sent.
+bool upToDate(const Device& device)
+{
+    return device.connected() && device.reachable.state().kind() == Reachable::State::Kind::UpToDate;
 }
 
 quint32 seedToUse()
@@ -512,8 +433,7 @@ private Q_SLOTS:
                 const int which = int(random.bounded(2));
                 QVERIFY2(change(*devices[which], model, random, ++serial),
                          qPrintable(QStringLiteral("a change on %1 failed").arg(actors[which])));
-                // The app asks the channel after every change of its own; some also sync by HTTP.
-                devices[which]->channel.sync();
+                // The sync status asks the channel after every change of its own; some also sync by HTTP.
                 if (faults.chance(50))
                     devices[which]->syncOnce(); // may fail: faults are on
                 if (faults.chance(10))
@@ -531,13 +451,21 @@ private Q_SLOTS:
             if (faults.chance(25))
                 startDevice(int(random.bounded(2)));
 
-            // The faults stop: both sync until nothing is unsent and each has the other's changes.
+            // The faults stop: a channel that lost its socket is brought back as a returning network does,
+            // and both sync until nothing is unsent; then both stay connected and show nothing waiting.
             faults.on = false;
+            for (auto& device : devices)
+                if (!device->connected())
+                    device->network->reachable();
             for (int pass = 0; pass < 2; ++pass)
                 for (auto& device : devices)
                     QVERIFY2(device->syncOnce(), qPrintable(QStringLiteral("round %1").arg(round)));
-            for (auto& device : devices)
+            QVERIFY(settle([&devices] { return upToDate(*devices[0]) && upToDate(*devices[1]); },
+                           {devices[0].get(), devices[1].get()}, 20'000));
+            for (auto& device : devices) {
                 QCOMPARE(device->unsent(), 0);
+                QCOMPARE(device->reachable.itemsToSync(), 0);
+            }
             for (int i = 0; i < 2; ++i) {
                 const QStringList wrong = differences(*devices[i], model);
                 QVERIFY2(
