@@ -1,7 +1,7 @@
 # Thin front over the CMake presets; every target installs missing packages first.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps test test-time bench fuzz server run clean format
+.PHONY: deps test test-time test-stress bench fuzz server run clean format
 
 deps:
 	@bash scripts/install-deps.sh
@@ -17,6 +17,16 @@ test: deps
 CORES ?=
 test-time: deps
 	@if [ -n "$(CORES)" ]; then bash scripts/ci-time.sh $(CORES); else bash scripts/time-test.sh $(JOBS); fi
+
+# make test's suite on two cores that stress-ng keeps busy, each test run until it fails, STRESS_REPEAT times at
+# most, so a test racing a thread or a timer fails here first. STRESS_CPUS picks the cores (taskset's form).
+STRESS_CPUS ?= 0,1
+STRESS_REPEAT ?= 3
+STRESS_LOAD ?= 60
+test-stress: deps
+	cmake --preset ci
+	cmake --build --preset ci -j $(JOBS)
+	STRESS_CPUS=$(STRESS_CPUS) STRESS_REPEAT=$(STRESS_REPEAT) STRESS_LOAD=$(STRESS_LOAD) bash scripts/stress-test.sh build/ci
 
 bench: deps
 	cmake --preset release

@@ -28,6 +28,7 @@ packages=(
     # Qt itself uses); these are its headers.
     libxkbcommon-dev libxkbcommon-x11-dev
     libical-dev # the calendars: vdir folders of iCalendar files
+    stress-ng # make test-stress loads the cores the tests run on
 )
 # The icon SVGs come from the npm registry; Debian's npm fetches them unless a node toolchain is already there.
 command -v npm >/dev/null 2>&1 || packages+=(npm)

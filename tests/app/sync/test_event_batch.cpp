@@ -3,6 +3,7 @@
 #include "CommitFixture.h"
 #include "platform/objectstore/FaultLoop.h"
 #include "support/WarningCounter.h"
+#include "support/WorkerGate.h"
 
 #include <QRegularExpression>
 
@@ -259,6 +260,7 @@ void TestEventBatch::aStoreFailureCostsOnlyItsEvent()
 void TestEventBatch::batchesRunOneAfterAnother()
 {
     CommitFixture f;
+    WorkerGate gate(f.dataController->worker());
     const QFuture<void> first =
         f.repository.commitEvents({remote(1, addCategory(u"A"_qs)), remote(2, addSession(u"Write"_qs)),
                                    remote(3, addCategory(u"C"_qs))},
@@ -266,6 +268,7 @@ void TestEventBatch::batchesRunOneAfterAnother()
     const QFuture<void> second = f.repository.commitEvents({remote(4, addCategory(u"B"_qs))}, false);
     QVERIFY(!second.isFinished());
 
+    gate.open();
     await(second);
 
     QVERIFY(first.isFinished());
@@ -294,11 +297,12 @@ void TestEventBatch::aLocalEditWhileTheBatchWaitsSurvives()
     QFETCH(double, order);
     CommitFixture f;
     f.commit({remote(-120, addCategory(work))});
+    WorkerGate gate(f.dataController->worker());
     const QFuture<void> batch = f.repository.commitEvents(
         {remote(batchSecond, editCategory(changes({{u"id"_qs, work}, {u"title"_qs, u"Remote"_qs}}))),
          remote(batchSecond + 1, addSession(u"Write"_qs, work))},
         false);
-    QVERIFY(!batch.isFinished()); // the session waits for the store's worker
+    QVERIFY(!batch.isFinished()); // the session waits behind the gate on the store's worker
 
     OptionalProject local{work};
     if (localTitle)
@@ -306,6 +310,7 @@ void TestEventBatch::aLocalEditWhileTheBatchWaitsSurvives()
     else
         local.order = 5.0;
     QVERIFY(f.repository.updateProject(local, *f.categoryById(work)));
+    gate.open();
     await(batch);
 
     const Project after = *f.categoryById(work);
@@ -320,6 +325,7 @@ void TestEventBatch::aLocalProfileEditWhileTheBatchWaitsSurvives()
     CommitFixture f;
     const Profile evening = CommitFixture::profile(u"P1"_qs, u"Evening"_qs);
     f.commit({remote(-120, addProfiles({evening}))});
+    WorkerGate gate(f.dataController->worker());
     const QFuture<void> batch = f.repository.commitEvents(
         {remote(60, editProfiles({changes({{u"id"_qs, u"P1"_qs}, {u"name"_qs, u"Late evening"_qs}})})),
          remote(61, addSession(u"Write"_qs))},
@@ -329,6 +335,7 @@ void TestEventBatch::aLocalProfileEditWhileTheBatchWaitsSurvives()
     Profile longer = evening;
     longer.setting.sessionDuration = 50;
     f.repository.updateProfile(longer, evening);
+    gate.open();
     await(batch);
 
     const QList<Profile> profiles = f.settingModelContainer->profiles();
