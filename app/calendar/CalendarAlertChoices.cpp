@@ -47,7 +47,8 @@ const QList<CalendarAlertChoices>& CalendarAlertChoices::allCases()
 
 std::optional<CalendarAlertChoices> CalendarAlertChoices::fromAlarm(const StoreAlarm& alarm)
 {
-    if (!alarm.relativeOffset)
+    // The choices count from the start; an alarm counted from the end stays on the event as it is.
+    if (!alarm.relativeOffset || alarm.relatedToEnd)
         return std::nullopt;
     for (const AlertRow& row : alertRows)
         if (row.interval && *row.interval == *alarm.relativeOffset)

@@ -327,8 +327,9 @@ QFuture<tl::expected<RemovedItem, CalendarStoreError>> CalendarStore::remove(con
     write.file = (*stored)->file;
     const QString uid = (*stored)->event.uid;
     const QString occurrence = (*stored)->event.occurrenceIdentifier;
+    // Only the event goes: the other entries of its file stay as they are, and the file goes with the last.
     if (occurrence.isEmpty())
-        write.change = [](const QByteArray&) -> tl::expected<QByteArray, QString> { return QByteArray(); };
+        write.change = [uid](const QByteArray& before) { return icsWithoutEvent(before, uid); };
     else
         write.change = [uid, occurrence](const QByteArray& before) {
             return icsWithoutOccurrence(before, uid, occurrence);
@@ -608,7 +609,8 @@ void CalendarStore::releaseSeen(std::shared_ptr<const CalendarSnapshot> old)
     // of them came back to this thread's heap at once, and its next large allocation sorted them all out in
     // one 10-20 ms go. Taking the changes out is a turn's worth too: the rest later.
     if (old)
-        QMetaObject::invokeMethod(m_worker, [old = std::move(old)] {}, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            m_worker, [old = std::move(old)] {}, Qt::QueuedConnection);
     if (LocalChanges::Released released = m_local.releaseSeen(releaseTurnNs); !released.isEmpty()) {
         m_released.push_back(std::move(released));
         if (!std::exchange(m_freeQueued, true))

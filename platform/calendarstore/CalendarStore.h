@@ -69,7 +69,8 @@ public:
     // About `count` new events are about to be saved one after another (a re-sync): the room to lay them over
     // the snapshot is made now, not grown write by write.
     void expectWrites(qsizetype count) { m_local.reserve(count); }
-    // Removes a single event's file, or one occurrence of a series (EXDATE, its override dropped).
+    // Removes a single event from its file (the file with it when nothing else is left), or one occurrence of
+    // a series (EXDATE, its override dropped).
     QFuture<tl::expected<RemovedItem, CalendarStoreError>> remove(const StoreEvent& event, CalendarSpan span);
     // Makes a calendar in its source (a folder under a generated name), or changes a known one's title and
     // colour. The title is stored verbatim and never becomes a file name.

@@ -1,5 +1,9 @@
 #include "platform/calendarstore/IcsReader.h"
 
+#include "platform/calendarstore/IcsAlarms.h"
+#include "platform/calendarstore/IcsParseErrors.h"
+#include "platform/calendarstore/IcsTimes.h"
+
 #include <QCryptographicHash>
 #include <QDate>
 #include <QHash>
@@ -26,20 +30,14 @@ struct IteratorDeleter
     void operator()(icalrecur_iterator* i) const { icalrecur_iterator_free(i); }
 };
 
-// How a time of the file becomes an instant.
-struct Zone
-{
-    enum class Kind { utc, floating, named, defined } kind = Kind::floating;
-    QTimeZone named;
-    icaltimezone* defined = nullptr; // the file's VTIMEZONE, owned by the parsed calendar
-};
+using Zone = IcsTimes::Zone;
 
 class FileReader
 {
 public:
     FileReader(icalcomponent* calendar, const QString& calendarId, const QString& fileName,
                QDateTime windowStart, QDateTime windowEnd)
-        : m_calendar(calendar), m_calendarId(calendarId), m_fileName(fileName),
+        : m_calendar(calendar), m_times(calendar), m_calendarId(calendarId), m_fileName(fileName),
           m_windowStart(std::move(windowStart)), m_windowEnd(std::move(windowEnd))
     {
     }
@@ -58,11 +56,17 @@ private:
     };
 
     Zone zoneOf(icalproperty* property, icaltimetype time);
-    QDateTime toDateTime(icaltimetype time, const Zone& zone) const;
+    static QDateTime toDateTime(icaltimetype time, const Zone& zone)
+    {
+        return IcsTimes::toDateTime(time, zone);
+    }
     std::optional<Times> timesOf(icalcomponent* event);
     QDateTime endOf(const QDateTime& start, const Times& times) const;
     StoreEvent baseEvent(icalcomponent* event, const QString& uid, bool recurring) const;
-    static QString occurrenceId(const QDateTime& start, bool allDay);
+    static QString occurrenceId(const QDateTime& start, bool allDay)
+    {
+        return IcsTimes::occurrenceId(start, allDay);
+    }
     void addEvent(StoreEvent event, const QString& occurrence);
     void expand(icalcomponent* master, const Times& times, const QSet<QString>& overridden,
                 const QString& uid);
@@ -70,11 +74,11 @@ private:
     void problem(const QString& reason);
 
     icalcomponent* m_calendar;
+    IcsTimes m_times;
     QString m_calendarId;
     QString m_fileName;
     QDateTime m_windowStart;
     QDateTime m_windowEnd;
-    QHash<QString, Zone> m_zones;
     IcsFileContent m_content;
 };
 
@@ -86,51 +90,11 @@ void FileReader::problem(const QString& reason)
 
 Zone FileReader::zoneOf(icalproperty* property, icaltimetype time)
 {
-    if (icaltime_is_utc(time))
-        return {Zone::Kind::utc, {}, nullptr};
-    icalparameter* tzidParameter = icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER);
-    if (!tzidParameter)
-        return {};
-    const char* raw = icalparameter_get_tzid(tzidParameter);
-    const QString tzid = QString::fromUtf8(raw ? raw : "");
-    if (auto found = m_zones.constFind(tzid); found != m_zones.constEnd())
-        return *found;
-    Zone zone;
-    // The file's own definition wins: it is what the writer meant, whatever the name.
-    if (icaltimezone* defined = icalcomponent_get_timezone(m_calendar, raw ? raw : ""))
-        zone = {Zone::Kind::defined, {}, defined};
-    else if (QTimeZone::isTimeZoneIdAvailable(tzid.toUtf8()))
-        zone = {Zone::Kind::named, QTimeZone(tzid.toUtf8()), nullptr};
-    else
-        problem(QStringLiteral("unknown time zone \"%1\", read as floating time").arg(tzid));
-    m_zones.insert(tzid, zone);
+    const Zone zone = m_times.zoneOf(property, time);
+    if (zone.unknown)
+        problem(QStringLiteral("unknown time zone \"%1\", read as floating time")
+                    .arg(QString::fromUtf8(zone.tzid)));
     return zone;
-}
-
-QDateTime FileReader::toDateTime(icaltimetype time, const Zone& zone) const
-{
-    const QDate date(time.year, time.month, time.day);
-    if (!date.isValid())
-        return {};
-    if (time.is_date)
-        return QDateTime(date, QTime(0, 0), Qt::LocalTime);
-    const QTime clock(time.hour, time.minute, qBound(0, time.second, 59));
-    switch (zone.kind) {
-    case Zone::Kind::utc:
-        return QDateTime(date, clock, Qt::UTC);
-    case Zone::Kind::named:
-        return QDateTime(date, clock, zone.named);
-    case Zone::Kind::defined: {
-        icaltimetype copy = time;
-        copy.zone = nullptr;
-        icaltimezone_convert_time(&copy, zone.defined, icaltimezone_get_utc_timezone());
-        const QDate utcDate(copy.year, copy.month, copy.day);
-        return QDateTime(utcDate, QTime(copy.hour, copy.minute, qBound(0, copy.second, 59)), Qt::UTC);
-    }
-    case Zone::Kind::floating:
-        break;
-    }
-    return QDateTime(date, clock, Qt::LocalTime);
 }
 
 std::optional<FileReader::Times> FileReader::timesOf(icalcomponent* event)
@@ -180,13 +144,6 @@ QDateTime FileReader::endOf(const QDateTime& start, const Times& times) const
     return start.addDays(times.days).addSecs(times.seconds);
 }
 
-QString FileReader::occurrenceId(const QDateTime& start, bool allDay)
-{
-    if (allDay)
-        return start.date().toString(QStringLiteral("yyyyMMdd"));
-    return start.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
-}
-
 bool FileReader::overlapsWindow(const QDateTime& start, const QDateTime& end) const
 {
     return start < m_windowEnd && (end > m_windowStart || (start == end && start >= m_windowStart));
@@ -229,48 +186,9 @@ StoreEvent FileReader::baseEvent(icalcomponent* event, const QString& uid, bool 
     e.hasRecurrenceRules = recurring;
     e.hasAttendees = icalcomponent_get_first_property(event, ICAL_ATTENDEE_PROPERTY) != nullptr;
     for (icalcomponent* alarm = icalcomponent_get_first_component(event, ICAL_VALARM_COMPONENT); alarm;
-         alarm = icalcomponent_get_next_component(event, ICAL_VALARM_COMPONENT)) {
-        icalproperty* trigger = icalcomponent_get_first_property(alarm, ICAL_TRIGGER_PROPERTY);
-        if (!trigger)
-            continue;
-        const icaltriggertype t = icalproperty_get_trigger(trigger);
-        StoreAlarm a;
-        if (!icaltime_is_null_time(t.time)) {
-            a.absoluteDate = toDateTime(t.time, {Zone::Kind::utc, {}, nullptr});
-        } else {
-            const int seconds = icaldurationtype_as_int(t.duration);
-            a.relativeOffset = double(seconds);
-            // iCalendar counts whole seconds; our own property keeps the fraction while the trigger agrees.
-            const QString exact = xProperty(alarm, "X-KAIRU-RELATIVE-OFFSET");
-            bool ok = false;
-            const double precise = exact.toDouble(&ok);
-            if (ok && std::isfinite(precise) && qint64(precise) == seconds)
-                a.relativeOffset = precise;
-        }
-        switch (icalproperty* action = icalcomponent_get_first_property(alarm, ICAL_ACTION_PROPERTY);
-                action ? icalproperty_get_action(action) : ICAL_ACTION_DISPLAY) {
-        case ICAL_ACTION_AUDIO:
-            a.type = StoreAlarmType::audio;
-            if (icalproperty* attach = icalcomponent_get_first_property(alarm, ICAL_ATTACH_PROPERTY)) {
-                icalattach* value = icalproperty_get_attach(attach);
-                if (value && icalattach_get_is_url(value))
-                    a.soundName = QString::fromUtf8(icalattach_get_url(value));
-            }
-            break;
-        case ICAL_ACTION_EMAIL:
-            a.type = StoreAlarmType::email;
-            if (icalproperty* attendee = icalcomponent_get_first_property(alarm, ICAL_ATTENDEE_PROPERTY)) {
-                const char* raw = icalproperty_get_attendee(attendee);
-                a.emailAddress = QString::fromUtf8(raw ? raw : "");
-                if (a.emailAddress.startsWith(QStringLiteral("mailto:"), Qt::CaseInsensitive))
-                    a.emailAddress.remove(0, 7);
-            }
-            break;
-        default:
-            break;
-        }
-        e.alarms.append(a);
-    }
+         alarm = icalcomponent_get_next_component(event, ICAL_VALARM_COMPONENT))
+        if (std::optional<StoreAlarm> a = icsAlarm(alarm))
+            e.alarms.append(std::move(*a));
     return e;
 }
 
@@ -325,8 +243,7 @@ void FileReader::expand(icalcomponent* master, const Times& times, const QSet<QS
     // A rule can step through hundreds of thousands of occurrences before the window; those are told apart on
     // the wall clock, two days being more than any zone's offset.
     icaltimetype beforeWindow = icaltime_null_time();
-    if (const QDateTime earliest =
-            m_windowStart.toUTC().addDays(-times.days - 2).addSecs(-times.seconds);
+    if (const QDateTime earliest = m_windowStart.toUTC().addDays(-times.days - 2).addSecs(-times.seconds);
         earliest.isValid() && earliest.date().year() > 0) {
         beforeWindow.year = earliest.date().year();
         beforeWindow.month = earliest.date().month();
@@ -347,7 +264,7 @@ void FileReader::expand(icalcomponent* master, const Times& times, const QSet<QS
             until = u.is_date
                         ? QDateTime(QDate(u.year, u.month, u.day).addDays(1), QTime(0, 0), Qt::LocalTime)
                               .addMSecs(-1)
-                        : toDateTime(u, icaltime_is_utc(u) ? Zone{Zone::Kind::utc, {}, nullptr} : times.zone);
+                        : toDateTime(u, icaltime_is_utc(u) ? IcsTimes::utc() : times.zone);
             rule.until = icaltime_null_time();
         }
         std::unique_ptr<icalrecur_iterator, IteratorDeleter> it(icalrecur_iterator_new(rule, wallStart));
@@ -385,6 +302,9 @@ void FileReader::expand(icalcomponent* master, const Times& times, const QSet<QS
 
 IcsFileContent FileReader::read()
 {
+    // Its events are shown as far as libical read them; the problem keeps the file from being rewritten.
+    if (const std::optional<QString> error = icsParseError(m_calendar))
+        problem(QStringLiteral("a part of it cannot be read: %1").arg(*error));
     // Overrides first: they take their occurrence out of the series, a cancelled one for good.
     QHash<QString, QSet<QString>> overridden;
     QList<icalcomponent*> masters;

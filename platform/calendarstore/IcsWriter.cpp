@@ -1,10 +1,15 @@
 #include "platform/calendarstore/IcsWriter.h"
 
+#include "platform/calendarstore/IcsAlarms.h"
+#include "platform/calendarstore/IcsLayout.h"
+#include "platform/calendarstore/IcsParseErrors.h"
+#include "platform/calendarstore/IcsTimes.h"
+
 #include <QDate>
+#include <QHash>
+#include <QSet>
 #include <QTime>
 #include <QTimeZone>
-#include <cmath>
-#include <libical/ical.h>
 #include <memory>
 
 namespace kairu {
@@ -17,75 +22,183 @@ struct CalendarDeleter
 };
 using Component = std::unique_ptr<icalcomponent, CalendarDeleter>;
 
-tl::expected<Component, QString> parse(const QByteArray& existing)
-{
-    if (existing.isEmpty()) {
-        Component calendar(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
-        icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
-        icalcomponent_add_property(calendar.get(), icalproperty_new_prodid("-//Kairu//Calendar//EN"));
-        return calendar;
-    }
-    Component calendar(icalparser_parse_string(existing.constData()));
-    if (!calendar || icalcomponent_isa(calendar.get()) != ICAL_VCALENDAR_COMPONENT)
-        return tl::unexpected(QStringLiteral("The calendar file cannot be read."));
-    return calendar;
-}
+const QString unreadableFile = QStringLiteral("The calendar file cannot be read.");
 
-QByteArray serialise(icalcomponent* calendar)
+QByteArray serialise(icalcomponent* component)
 {
-    char* text = icalcomponent_as_ical_string_r(calendar);
+    char* text = icalcomponent_as_ical_string_r(component);
     QByteArray data(text ? text : "");
     free(text);
     return data;
 }
 
-icaltimetype dateOf(const QDate& date)
+// The file being changed: parsed, to find components and to read its times, and laid out, so that only the
+// components a change touches are written anew and every other byte stays as it was.
+class IcsEdit
 {
-    icaltimetype t = icaltime_null_date();
-    t.year = date.year();
-    t.month = date.month();
-    t.day = date.day();
-    return t;
-}
+public:
+    explicit IcsEdit(const QByteArray& existing);
 
-icaltimetype utcOf(const QDateTime& instant)
-{
-    const QDateTime utc = instant.toUTC();
-    icaltimetype t = icaltime_null_time();
-    t.year = utc.date().year();
-    t.month = utc.date().month();
-    t.day = utc.date().day();
-    t.hour = utc.time().hour();
-    t.minute = utc.time().minute();
-    t.second = utc.time().second();
-    t.zone = icaltimezone_get_utc_timezone();
-    return t;
-}
+    std::optional<QString> error() const { return m_error; }
+    icalcomponent* calendar() const { return m_calendar.get(); }
+    IcsTimes& times() { return m_times; }
 
-// A time as the event holds it: a date, a wall clock in a named zone, a floating wall clock, or UTC.
-icalproperty* timeProperty(icalproperty_kind kind, const QDateTime& time, bool allDay)
+    // `c` was changed: it is written anew where it stands.
+    void changed(icalcomponent* c) { m_changed.insert(c); }
+    // `c` goes from the file (and is freed).
+    void cut(icalcomponent* c);
+    // A new component of the calendar, written just after `after` when given (an override beside its
+    // series), else before the calendar's end.
+    void append(icalcomponent* c, icalcomponent* after = nullptr);
+    // A new VTIMEZONE, written before the first component that needs it.
+    void appendZone(icalcomponent* zone);
+    // Whether anything but time zones is left.
+    bool holdsEntries() const;
+    QByteArray result() const;
+
+private:
+    QByteArray textOf(icalcomponent* c) const;
+
+    QByteArray m_text;
+    Component m_calendar;
+    IcsTimes m_times{nullptr};
+    std::optional<IcsLayout> m_layout;
+    QList<icalcomponent*> m_components;         // but time zones, in file order
+    QHash<icalcomponent*, qsizetype> m_blockOf; // where each of them stands in m_layout
+    QSet<icalcomponent*> m_changed;
+    QSet<qsizetype> m_cut; // blocks
+    QList<icalcomponent*> m_added;
+    QHash<qsizetype, QList<icalcomponent*>> m_addedAfter; // by the block they follow
+    QList<icalcomponent*> m_addedZones;
+    std::optional<QString> m_error;
+};
+
+IcsEdit::IcsEdit(const QByteArray& existing) : m_text(existing)
 {
-    icaltimetype t;
-    QByteArray zone;
-    if (allDay) {
-        t = dateOf(time.date());
-    } else if (time.timeSpec() == Qt::TimeZone || time.timeSpec() == Qt::LocalTime) {
-        t = icaltime_null_time();
-        t.year = time.date().year();
-        t.month = time.date().month();
-        t.day = time.date().day();
-        t.hour = time.time().hour();
-        t.minute = time.time().minute();
-        t.second = time.time().second();
-        if (time.timeSpec() == Qt::TimeZone)
-            zone = time.timeZone().id();
-    } else {
-        t = utcOf(time);
+    if (existing.isEmpty()) {
+        m_calendar.reset(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
+        icalcomponent_add_property(m_calendar.get(), icalproperty_new_version("2.0"));
+        icalcomponent_add_property(m_calendar.get(), icalproperty_new_prodid("-//Kairu//Calendar//EN"));
+        m_times = IcsTimes(m_calendar.get());
+        return;
     }
-    icalproperty* p = kind == ICAL_DTSTART_PROPERTY ? icalproperty_new_dtstart(t) : icalproperty_new_dtend(t);
-    if (!zone.isEmpty())
-        icalproperty_add_parameter(p, icalparameter_new_tzid(zone.constData()));
-    return p;
+    m_calendar.reset(icalparser_parse_string(existing.constData()));
+    m_layout = IcsLayout::of(existing);
+    if (!m_calendar || icalcomponent_isa(m_calendar.get()) != ICAL_VCALENDAR_COMPONENT || !m_layout) {
+        m_error = unreadableFile;
+        return;
+    }
+    // Written back, what libical dropped would be lost for good.
+    if (icsParseError(m_calendar.get())) {
+        m_error = QStringLiteral("The calendar file was not read whole, so it is kept as it is.");
+        return;
+    }
+    m_times = IcsTimes(m_calendar.get());
+    // libical lists time zones first; they are never changed here, so only the other components are paired
+    // with their blocks.
+    for (icalcomponent* c = icalcomponent_get_first_component(m_calendar.get(), ICAL_ANY_COMPONENT); c;
+         c = icalcomponent_get_next_component(m_calendar.get(), ICAL_ANY_COMPONENT))
+        if (icalcomponent_isa(c) != ICAL_VTIMEZONE_COMPONENT)
+            m_components.append(c);
+    QList<qsizetype> blocks;
+    for (qsizetype i = 0; i < m_layout->components.size(); ++i)
+        if (m_layout->components[i].name != "VTIMEZONE")
+            blocks.append(i);
+    // Each component must be the block at its place, or a change would land on another one's bytes.
+    bool paired = m_components.size() == blocks.size();
+    for (qsizetype i = 0; paired && i < m_components.size(); ++i) {
+        const icalcomponent_kind kind = icalcomponent_isa(m_components[i]);
+        const QByteArray& name = m_layout->components[blocks[i]].name;
+        paired = kind == ICAL_X_COMPONENT ? name.startsWith("X-")
+                                          : QByteArray(icalcomponent_kind_to_string(kind)) == name;
+        m_blockOf.insert(m_components[i], blocks[i]);
+    }
+    if (!paired)
+        m_error = unreadableFile;
+}
+
+void IcsEdit::cut(icalcomponent* c)
+{
+    if (const auto at = m_blockOf.constFind(c); at != m_blockOf.cend()) {
+        m_cut.insert(*at);
+        m_blockOf.erase(at);
+    } else {
+        m_added.removeAll(c);
+        for (QList<icalcomponent*>& added : m_addedAfter)
+            added.removeAll(c);
+    }
+    m_changed.remove(c);
+    icalcomponent_remove_component(m_calendar.get(), c);
+    icalcomponent_free(c);
+}
+
+void IcsEdit::append(icalcomponent* c, icalcomponent* after)
+{
+    icalcomponent_add_component(m_calendar.get(), c);
+    if (const auto at = m_blockOf.constFind(after); after && at != m_blockOf.cend())
+        m_addedAfter[*at].append(c);
+    else
+        m_added.append(c);
+}
+
+void IcsEdit::appendZone(icalcomponent* zone)
+{
+    icalcomponent_add_component(m_calendar.get(), zone);
+    m_addedZones.append(zone);
+}
+
+bool IcsEdit::holdsEntries() const
+{
+    for (icalcomponent* c = icalcomponent_get_first_component(m_calendar.get(), ICAL_ANY_COMPONENT); c;
+         c = icalcomponent_get_next_component(m_calendar.get(), ICAL_ANY_COMPONENT))
+        if (icalcomponent_isa(c) != ICAL_VTIMEZONE_COMPONENT)
+            return true;
+    return false;
+}
+
+QByteArray IcsEdit::textOf(icalcomponent* c) const
+{
+    QByteArray text = serialise(c);
+    if (m_layout && m_layout->lineBreak != "\r\n")
+        text.replace("\r\n", m_layout->lineBreak);
+    return text;
+}
+
+QByteArray IcsEdit::result() const
+{
+    if (!m_layout)
+        return serialise(m_calendar.get());
+    QHash<qsizetype, icalcomponent*> changedAt;
+    for (icalcomponent* c : m_changed)
+        if (const auto at = m_blockOf.constFind(c); at != m_blockOf.cend())
+            changedAt.insert(*at, c);
+    QByteArray zones;
+    for (icalcomponent* zone : m_addedZones)
+        zones += textOf(zone);
+    QByteArray out;
+    out.reserve(m_text.size() + 1024);
+    qsizetype at = 0;
+    for (qsizetype i = 0; i < m_layout->components.size(); ++i) {
+        const IcsLayout::Block& block = m_layout->components[i];
+        out += QByteArrayView(m_text).sliced(at, block.begin - at);
+        at = block.end;
+        if (!zones.isEmpty() && block.name != "VTIMEZONE")
+            out += std::exchange(zones, {});
+        if (m_cut.contains(i))
+            continue;
+        if (icalcomponent* c = changedAt.value(i))
+            out += textOf(c);
+        else
+            out += QByteArrayView(m_text).sliced(block.begin, block.end - block.begin);
+        for (icalcomponent* c : m_addedAfter.value(i))
+            out += textOf(c);
+    }
+    out += QByteArrayView(m_text).sliced(at, m_layout->calendarEnd - at);
+    out += zones;
+    for (icalcomponent* c : m_added)
+        out += textOf(c);
+    out += QByteArrayView(m_text).sliced(m_layout->calendarEnd);
+    return out;
 }
 
 void removeAll(icalcomponent* c, icalproperty_kind kind)
@@ -96,8 +209,20 @@ void removeAll(icalcomponent* c, icalproperty_kind kind)
     }
 }
 
+QString textOfProperty(icalcomponent* c, icalproperty_kind kind)
+{
+    icalproperty* p = icalcomponent_get_first_property(c, kind);
+    icalvalue* value = p ? icalproperty_get_value(p) : nullptr;
+    if (!value)
+        return {};
+    const char* raw = kind == ICAL_URL_PROPERTY ? icalvalue_get_uri(value) : icalvalue_get_text(value);
+    return QString::fromUtf8(raw ? raw : "");
+}
+
 void setText(icalcomponent* c, icalproperty_kind kind, const QString& value)
 {
+    if (textOfProperty(c, kind) == value)
+        return; // as it stands, with its parameters (LANGUAGE, ALTREP)
     removeAll(c, kind);
     if (value.isEmpty())
         return;
@@ -111,13 +236,16 @@ void setText(icalcomponent* c, icalproperty_kind kind, const QString& value)
 // Our own property `name` set to `value` alone, or gone when the value is empty.
 void setX(icalcomponent* c, const char* name, const QString& value)
 {
-    for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_X_PROPERTY); p;) {
-        icalproperty* next = icalcomponent_get_next_property(c, ICAL_X_PROPERTY);
-        if (const char* x = icalproperty_get_x_name(p); x && qstrcmp(x, name) == 0) {
-            icalcomponent_remove_property(c, p);
-            icalproperty_free(p);
-        }
-        p = next;
+    QList<icalproperty*> found;
+    for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_X_PROPERTY); p;
+         p = icalcomponent_get_next_property(c, ICAL_X_PROPERTY))
+        if (const char* x = icalproperty_get_x_name(p); x && qstrcmp(x, name) == 0)
+            found.append(p);
+    if (found.size() == 1 && QString::fromUtf8(icalproperty_get_x(found.first())) == value)
+        return;
+    for (icalproperty* p : std::as_const(found)) {
+        icalcomponent_remove_property(c, p);
+        icalproperty_free(p);
     }
     if (value.isEmpty())
         return;
@@ -126,116 +254,184 @@ void setX(icalcomponent* c, const char* name, const QString& value)
     icalcomponent_add_property(c, p);
 }
 
-// The occurrence id of an override's RECURRENCE-ID, as the reader forms it.
-QString occurrenceIdOf(icalproperty* recurrenceId)
-{
-    const icaltimetype t = icalproperty_get_recurrenceid(recurrenceId);
-    if (t.is_date)
-        return QDate(t.year, t.month, t.day).toString(QStringLiteral("yyyyMMdd"));
-    QDateTime instant(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute, qBound(0, t.second, 59)),
-                      Qt::UTC);
-    if (!icaltime_is_utc(t)) {
-        icalparameter* tzid = icalproperty_get_first_parameter(recurrenceId, ICAL_TZID_PARAMETER);
-        const QByteArray id = tzid ? QByteArray(icalparameter_get_tzid(tzid)) : QByteArray();
-        instant =
-            QDateTime(instant.date(), instant.time(),
-                      QTimeZone::isTimeZoneIdAvailable(id) ? QTimeZone(id) : QTimeZone::systemTimeZone());
-    }
-    return instant.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
-}
-
-icalproperty* recurrenceIdFor(const QString& occurrenceId)
-{
-    if (occurrenceId.size() == 8)
-        return icalproperty_new_recurrenceid(
-            dateOf(QDate::fromString(occurrenceId, QStringLiteral("yyyyMMdd"))));
-    const QDateTime instant = QDateTime::fromString(occurrenceId, QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
-    return icalproperty_new_recurrenceid(utcOf(QDateTime(instant.date(), instant.time(), Qt::UTC)));
-}
-
 bool sameUid(icalcomponent* c, const QString& uid)
 {
     const char* raw = icalcomponent_get_uid(c);
     return QString::fromUtf8(raw ? raw : "") == uid;
 }
 
+// The occurrence id of an override's RECURRENCE-ID, resolved as the reader resolves it.
+QString occurrenceIdOf(IcsTimes& times, icalproperty* recurrenceId)
+{
+    const icaltimetype t = icalproperty_get_recurrenceid(recurrenceId);
+    return IcsTimes::occurrenceId(times.instantOf(recurrenceId, t), t.is_date);
+}
+
 // The series' own VEVENT and the override of `occurrenceId`, when there are.
-std::pair<icalcomponent*, icalcomponent*> find(icalcomponent* calendar, const QString& uid,
-                                               const QString& occurrenceId)
+std::pair<icalcomponent*, icalcomponent*> find(IcsEdit& edit, const QString& uid, const QString& occurrenceId)
 {
     icalcomponent* master = nullptr;
     icalcomponent* override_ = nullptr;
-    for (icalcomponent* c = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); c;
-         c = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
+    for (icalcomponent* c = icalcomponent_get_first_component(edit.calendar(), ICAL_VEVENT_COMPONENT); c;
+         c = icalcomponent_get_next_component(edit.calendar(), ICAL_VEVENT_COMPONENT)) {
         if (!sameUid(c, uid))
             continue;
         icalproperty* rid = icalcomponent_get_first_property(c, ICAL_RECURRENCEID_PROPERTY);
         if (!rid)
             master = c;
-        else if (!occurrenceId.isEmpty() && occurrenceIdOf(rid) == occurrenceId)
+        else if (!occurrenceId.isEmpty() && occurrenceIdOf(edit.times(), rid) == occurrenceId)
             override_ = c;
     }
     return {master, override_};
 }
 
-void writeFields(icalcomponent* c, const StoreEvent& event, const QDateTime& stamp)
+// The series' start zone and form: an occurrence is named in them (RECURRENCE-ID, EXDATE), as RFC 5545 asks.
+icalproperty* occurrenceProperty(IcsEdit& edit, icalcomponent* master, icalproperty_kind kind,
+                                 const QString& occurrenceId)
+{
+    IcsTimes::Zone zone;
+    bool allDay = occurrenceId.size() == 8;
+    if (icalproperty* start = icalcomponent_get_first_property(master, ICAL_DTSTART_PROPERTY)) {
+        const icaltimetype t = icalproperty_get_dtstart(start);
+        zone = edit.times().zoneOf(start, t);
+        allDay = t.is_date;
+    }
+    const QDate date = QDate::fromString(occurrenceId.left(8), QStringLiteral("yyyyMMdd"));
+    const QDateTime instant =
+        occurrenceId.size() == 8
+            ? QDateTime(date, QTime(0, 0), Qt::LocalTime)
+            : QDateTime(date, QTime::fromString(occurrenceId.mid(9, 6), QStringLiteral("HHmmss")), Qt::UTC);
+    return icsTimeProperty(kind, IcsTimes::valueIn(instant, zone, allDay), zone);
+}
+
+// The times a component holds now, as the reader reads them.
+struct HeldTimes
+{
+    QDateTime start;
+    QDateTime end;
+    bool allDay = false;
+    IcsTimes::Zone zone;
+};
+
+std::optional<HeldTimes> heldTimes(IcsEdit& edit, icalcomponent* c)
+{
+    icalproperty* startProperty = icalcomponent_get_first_property(c, ICAL_DTSTART_PROPERTY);
+    if (!startProperty)
+        return std::nullopt;
+    const icaltimetype start = icalproperty_get_dtstart(startProperty);
+    HeldTimes held;
+    held.allDay = start.is_date;
+    held.zone = edit.times().zoneOf(startProperty, start);
+    held.start = IcsTimes::toDateTime(start, held.zone);
+    if (!held.start.isValid())
+        return std::nullopt;
+    held.end = held.allDay ? held.start.addDays(1) : held.start;
+    if (icalproperty* endProperty = icalcomponent_get_first_property(c, ICAL_DTEND_PROPERTY)) {
+        const icaltimetype end = icalproperty_get_dtend(endProperty);
+        held.end = edit.times().instantOf(endProperty, end);
+    } else if (icalproperty* duration = icalcomponent_get_first_property(c, ICAL_DURATION_PROPERTY)) {
+        const icaldurationtype d = icalproperty_get_duration(duration);
+        held.end = d.is_neg ? held.start
+                            : held.start.addDays(qint64(d.days) + 7 * qint64(d.weeks))
+                                  .addSecs(qint64(d.hours) * 3600 + qint64(d.minutes) * 60 + d.seconds);
+    }
+    return held;
+}
+
+bool sameTime(const QDateTime& a, const QDateTime& b, bool allDay)
+{
+    return allDay ? a.date() == b.date() : a.toMSecsSinceEpoch() == b.toMSecsSinceEpoch();
+}
+
+// The zone new times of `event` are written in: the one its start is held in already, else the named zone
+// it carries, else UTC. Never floating: another program would read it at its own local time. A named zone
+// the file does not define gets its VTIMEZONE.
+IcsTimes::Zone zoneToWrite(IcsEdit& edit, const std::optional<HeldTimes>& held, const StoreEvent& event)
+{
+    const IcsTimes::Zone utc = IcsTimes::utc();
+    IcsTimes::Zone zone = utc;
+    if (held && held->zone.kind != IcsTimes::Zone::Kind::floating) {
+        zone = held->zone;
+    } else if (event.startDate.timeSpec() == Qt::TimeZone && event.startDate.timeZone().isValid()) {
+        zone.kind = IcsTimes::Zone::Kind::named;
+        zone.named = event.startDate.timeZone();
+        zone.tzid = zone.named.id();
+    }
+    if (zone.kind != IcsTimes::Zone::Kind::named ||
+        icalcomponent_get_timezone(edit.calendar(), zone.tzid.constData()))
+        return zone;
+    icaltimezone* known = icaltimezone_get_builtin_timezone(zone.tzid.constData());
+    icalcomponent* definition = known ? icaltimezone_get_component(known) : nullptr;
+    if (!definition)
+        return utc;
+    icalcomponent* copy = icalcomponent_new_clone(definition);
+    // Under the name the events use, not libical's own prefix.
+    removeAll(copy, ICAL_TZID_PROPERTY);
+    icalcomponent_add_property(copy, icalproperty_new_tzid(zone.tzid.constData()));
+    edit.appendZone(copy);
+    return zone;
+}
+
+void setTimes(IcsEdit& edit, icalcomponent* c, const StoreEvent& event)
+{
+    const std::optional<HeldTimes> held = heldTimes(edit, c);
+    const bool keepStart =
+        held && held->allDay == event.isAllDay && sameTime(held->start, event.startDate, event.isAllDay);
+    const bool keepEnd = keepStart && sameTime(held->end, event.endDate, event.isAllDay);
+    if (keepStart && keepEnd)
+        return; // as written, in its own zone and form
+    const IcsTimes::Zone zone = zoneToWrite(edit, held, event);
+    if (!keepStart) {
+        removeAll(c, ICAL_DTSTART_PROPERTY);
+        icalcomponent_add_property(
+            c, icsTimeProperty(ICAL_DTSTART_PROPERTY,
+                               IcsTimes::valueIn(event.startDate, zone, event.isAllDay), zone));
+    }
+    removeAll(c, ICAL_DTEND_PROPERTY);
+    removeAll(c, ICAL_DURATION_PROPERTY);
+    QDateTime end = event.endDate;
+    if (event.isAllDay && end.date() <= event.startDate.date())
+        end = event.startDate.addDays(1);
+    icalcomponent_add_property(
+        c, icsTimeProperty(ICAL_DTEND_PROPERTY, IcsTimes::valueIn(end, zone, event.isAllDay), zone));
+}
+
+// The event's alarms: one that reads as an alarm it already has keeps that VALARM as it is (its relation to
+// the end, repeats, texts); the others are new. VALARMs the store cannot read stay.
+void setAlarms(icalcomponent* c, const StoreEvent& event)
+{
+    QList<icalcomponent*> held;
+    for (icalcomponent* a = icalcomponent_get_first_component(c, ICAL_VALARM_COMPONENT); a;
+         a = icalcomponent_get_next_component(c, ICAL_VALARM_COMPONENT))
+        if (icsAlarm(a))
+            held.append(a);
+    for (icalcomponent* a : std::as_const(held))
+        icalcomponent_remove_component(c, a);
+    for (const StoreAlarm& alarm : event.alarms) {
+        const auto same = std::find_if(held.begin(), held.end(),
+                                       [&](icalcomponent* a) { return a && icsAlarm(a) == alarm; });
+        if (same != held.end()) {
+            icalcomponent_add_component(c, std::exchange(*same, nullptr));
+            continue;
+        }
+        icalcomponent_add_component(c, newIcsAlarm(alarm, event.title));
+    }
+    for (icalcomponent* a : std::as_const(held))
+        if (a)
+            icalcomponent_free(a);
+}
+
+void writeFields(IcsEdit& edit, icalcomponent* c, const StoreEvent& event, const QDateTime& stamp)
 {
     setText(c, ICAL_SUMMARY_PROPERTY, event.title);
     setText(c, ICAL_DESCRIPTION_PROPERTY, event.notes);
     setText(c, ICAL_URL_PROPERTY, event.url);
     setX(c, "X-KAIRU-SESSION-ID", event.sessionId);
-    removeAll(c, ICAL_DTSTART_PROPERTY);
-    removeAll(c, ICAL_DTEND_PROPERTY);
-    removeAll(c, ICAL_DURATION_PROPERTY);
     removeAll(c, ICAL_DTSTAMP_PROPERTY);
-    icalcomponent_add_property(c, icalproperty_new_dtstamp(utcOf(stamp)));
-    icalcomponent_add_property(c, timeProperty(ICAL_DTSTART_PROPERTY, event.startDate, event.isAllDay));
-    icalcomponent_add_property(c, timeProperty(ICAL_DTEND_PROPERTY, event.endDate, event.isAllDay));
-    while (icalcomponent* alarm = icalcomponent_get_first_component(c, ICAL_VALARM_COMPONENT)) {
-        icalcomponent_remove_component(c, alarm);
-        icalcomponent_free(alarm);
-    }
-    for (const StoreAlarm& a : event.alarms) {
-        icalcomponent* alarm = icalcomponent_new(ICAL_VALARM_COMPONENT);
-        const QByteArray title = event.title.toUtf8();
-        switch (a.type) {
-        case StoreAlarmType::display:
-            icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
-            icalcomponent_add_property(alarm, icalproperty_new_description(title.constData()));
-            break;
-        case StoreAlarmType::audio:
-            icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_AUDIO));
-            if (!a.soundName.isEmpty()) {
-                icalattach* sound = icalattach_new_from_url(a.soundName.toUtf8().constData());
-                icalcomponent_add_property(alarm, icalproperty_new_attach(sound));
-                icalattach_unref(sound);
-            }
-            break;
-        case StoreAlarmType::email:
-            icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_EMAIL));
-            icalcomponent_add_property(alarm, icalproperty_new_summary(title.constData()));
-            icalcomponent_add_property(alarm, icalproperty_new_description(title.constData()));
-            icalcomponent_add_property(
-                alarm, icalproperty_new_attendee(("mailto:" + a.emailAddress).toUtf8().constData()));
-            break;
-        }
-        icaltriggertype trigger{};
-        trigger.time = icaltime_null_time();
-        trigger.duration = icaldurationtype_null_duration();
-        if (a.absoluteDate) {
-            trigger.time = utcOf(*a.absoluteDate);
-        } else {
-            const double offset = a.relativeOffset.value_or(0);
-            trigger.duration = icaldurationtype_from_int(int(offset)); // whole seconds, toward zero
-            if (offset != std::trunc(offset)) {
-                icalproperty* exact = icalproperty_new_x(QByteArray::number(offset, 'g', 17).constData());
-                icalproperty_set_x_name(exact, "X-KAIRU-RELATIVE-OFFSET");
-                icalcomponent_add_property(alarm, exact);
-            }
-        }
-        icalcomponent_add_property(alarm, icalproperty_new_trigger(trigger));
-        icalcomponent_add_component(c, alarm);
-    }
+    icalcomponent_add_property(c, icalproperty_new_dtstamp(IcsTimes::valueIn(stamp, IcsTimes::utc(), false)));
+    setTimes(edit, c, event);
+    setAlarms(c, event);
+    edit.changed(c);
 }
 
 } // namespace
@@ -243,10 +439,10 @@ void writeFields(icalcomponent* c, const StoreEvent& event, const QDateTime& sta
 tl::expected<QByteArray, QString> icsWithEvent(const QByteArray& existing, const StoreEvent& event,
                                                const QDateTime& stamp)
 {
-    auto calendar = parse(existing);
-    if (!calendar)
-        return tl::unexpected(calendar.error());
-    auto [master, override_] = find(calendar->get(), event.uid, event.occurrenceIdentifier);
+    IcsEdit edit(existing);
+    if (auto error = edit.error())
+        return tl::unexpected(*error);
+    auto [master, override_] = find(edit, event.uid, event.occurrenceIdentifier);
     icalcomponent* target = event.occurrenceIdentifier.isEmpty() ? master : override_;
     if (!target && !event.occurrenceIdentifier.isEmpty()) {
         if (!master)
@@ -256,35 +452,50 @@ tl::expected<QByteArray, QString> icsWithEvent(const QByteArray& existing, const
         removeAll(target, ICAL_RRULE_PROPERTY);
         removeAll(target, ICAL_RDATE_PROPERTY);
         removeAll(target, ICAL_EXDATE_PROPERTY);
-        icalcomponent_add_property(target, recurrenceIdFor(event.occurrenceIdentifier));
-        icalcomponent_add_component(calendar->get(), target);
+        icalcomponent_add_property(
+            target, occurrenceProperty(edit, master, ICAL_RECURRENCEID_PROPERTY, event.occurrenceIdentifier));
+        edit.append(target, master);
     }
     if (!target) {
         target = icalcomponent_new(ICAL_VEVENT_COMPONENT);
         icalcomponent_add_property(target, icalproperty_new_uid(event.uid.toUtf8().constData()));
-        icalcomponent_add_component(calendar->get(), target);
+        edit.append(target);
     }
-    writeFields(target, event, stamp);
-    return serialise(calendar->get());
+    writeFields(edit, target, event, stamp);
+    return edit.result();
 }
 
 tl::expected<QByteArray, QString> icsWithoutOccurrence(const QByteArray& existing, const QString& uid,
                                                        const QString& occurrenceId)
 {
-    auto calendar = parse(existing);
-    if (!calendar)
-        return tl::unexpected(calendar.error());
-    auto [master, override_] = find(calendar->get(), uid, occurrenceId);
-    if (override_) {
-        icalcomponent_remove_component(calendar->get(), override_);
-        icalcomponent_free(override_);
-    }
+    IcsEdit edit(existing);
+    if (auto error = edit.error())
+        return tl::unexpected(*error);
+    auto [master, override_] = find(edit, uid, occurrenceId);
     if (!master)
         return tl::unexpected(QStringLiteral("The repeating event is no longer in its file."));
-    icalproperty* rid = recurrenceIdFor(occurrenceId);
-    icalcomponent_add_property(master, icalproperty_new_exdate(icalproperty_get_recurrenceid(rid)));
-    icalproperty_free(rid);
-    return serialise(calendar->get());
+    if (override_)
+        edit.cut(override_);
+    icalcomponent_add_property(master, occurrenceProperty(edit, master, ICAL_EXDATE_PROPERTY, occurrenceId));
+    edit.changed(master);
+    return edit.result();
+}
+
+tl::expected<QByteArray, QString> icsWithoutEvent(const QByteArray& existing, const QString& uid)
+{
+    IcsEdit edit(existing);
+    if (auto error = edit.error())
+        return tl::unexpected(*error);
+    QList<icalcomponent*> doomed;
+    for (icalcomponent* c = icalcomponent_get_first_component(edit.calendar(), ICAL_VEVENT_COMPONENT); c;
+         c = icalcomponent_get_next_component(edit.calendar(), ICAL_VEVENT_COMPONENT))
+        if (sameUid(c, uid))
+            doomed.append(c);
+    if (doomed.isEmpty())
+        return tl::unexpected(QStringLiteral("The event is no longer in its file."));
+    for (icalcomponent* c : std::as_const(doomed))
+        edit.cut(c);
+    return edit.holdsEntries() ? edit.result() : QByteArray();
 }
 
 } // namespace kairu

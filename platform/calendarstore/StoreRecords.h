@@ -35,10 +35,13 @@ struct StoreCalendar
 // How an alarm alerts.
 enum class StoreAlarmType { display, audio, email };
 
-// An alarm: either relative to the event's start (negative is before) or at an absolute instant.
+// An alarm: either relative to the event's start (negative is before), or to its end, or at an absolute
+// instant.
 struct StoreAlarm
 {
     std::optional<double> relativeOffset; // seconds
+    // The offset counts from the event's end (TRIGGER;RELATED=END): the alarm moves with the end.
+    bool relatedToEnd = false;
     std::optional<QDateTime> absoluteDate;
     StoreAlarmType type = StoreAlarmType::display;
     QString soundName;    // audio: the sound's name or URI

@@ -216,6 +216,19 @@ void TestIcsReader::badInput_data()
     QTest::newRow("unknown zone reads floating")
         << icsFile(vevent("z", "DTSTART;TZID=Nowhere/Land:20250310T090000"))
         << "unknown time zone \"Nowhere/Land\", read as floating time" << 1;
+    // libical drops what it cannot parse and leaves an X-LIC-ERROR in its place: read as far as it goes.
+    QTest::newRow("malformed rule, beside a good one")
+        << icsFile(vevent("r", "SUMMARY:r\nDTSTART:20250311T090000Z\nRRULE:FREQ=DAILY;COUNT=banana") + u'\n' +
+                   good)
+        << "a part of it cannot be read: Can't parse as RECUR value in RRULE property. Removing entire "
+           "property: FREQ=DAILY;COUNT=banana"
+        << 2;
+    QTest::newRow("an alarm's trigger")
+        << icsFile(vevent("a", "DTSTART:20250311T090000Z\nBEGIN:VALARM\nACTION:DISPLAY\nTRIGGER:soon\n"
+                               "END:VALARM"))
+        << "a part of it cannot be read: Can't parse as DURATION value in TRIGGER property. Removing entire "
+           "property: soon"
+        << 1;
 }
 
 void TestIcsReader::badInput()

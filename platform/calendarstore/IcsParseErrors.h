@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+#include <libical/ical.h>
+#include <optional>
+
+namespace kairu {
+
+// What libical dropped while parsing `component` or anything inside it: it replaces each part it cannot read
+// (a malformed RRULE, a bad date) with an X-LIC-ERROR property. The text of the first such mark, if any.
+std::optional<QString> icsParseError(icalcomponent* component);
+
+} // namespace kairu
