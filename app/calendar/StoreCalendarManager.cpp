@@ -43,6 +43,14 @@ bool isFocusSession(const SessionTaskViewStruct& task)
     return task.type != SessionTaskType::pause && task.type != SessionTaskType::rest;
 }
 
+int focusSessionCount(const QList<SessionTaskViewStruct>& sessions)
+{
+    return int(std::count_if(sessions.begin(), sessions.end(), isFocusSession));
+}
+
+// Own calendars a re-sync removes before it writes: more than one is left over from a fault.
+constexpr int maxOwnCalendarRemovals = 4;
+
 } // namespace
 
 StoreCalendarManager::StoreCalendarManager(AppState& appState, std::shared_ptr<UserDefaults> defaults,
@@ -289,19 +297,44 @@ StoreCalendarManager::writeSessionEvent(const SessionTaskViewStruct& task, const
 {
     if (!isFocusSession(task))
         return std::nullopt;
+    CalendarEvent event;
+    event.calendarIdentifier = cal.calendarIdentifier;
+    event.uid = sessionEventUid(task.id);
+    return m_store->save(sessionEventContent(task, event), CalendarSpan::thisEvent);
+}
+
+CalendarEvent StoreCalendarManager::sessionEventContent(const SessionTaskViewStruct& task,
+                                                        CalendarEvent event)
+{
+    // What the session says; everything else another program put on the event (alarms, a link, its
+    // calendar) stays.
     const SessionTaskCalendarSchema schema{
         task.displayedName(), task.startDate, task.endDate, sessionEventNotes(task), false,
         std::nullopt,         std::nullopt};
-    CalendarEvent event = schema.toOptional().appliedTo(CalendarEvent{});
-    event.calendarIdentifier = cal.calendarIdentifier;
-    event.uid = sessionEventUid(task.id);
+    event = schema.toOptional().appliedTo(event);
     event.sessionId = task.id;
-    return m_store->save(event, CalendarSpan::thisEvent);
+    return event;
+}
+
+void StoreCalendarManager::writeSessionEventInPlace(const SessionTaskViewStruct& task,
+                                                    const CalendarEvent& event)
+{
+    m_store->save(sessionEventContent(task, event), CalendarSpan::thisEvent)
+        .then(this, [this](const tl::expected<CalendarEvent, CalendarStoreError>& done) {
+            if (!done)
+                report(done.error());
+        });
 }
 
 void StoreCalendarManager::addCalendarEventWithSessionTask(const SessionTaskViewStruct& task,
                                                            const UserCalendar& cal)
 {
+    // A session has one event: written again (the event log applying an add twice), it changes that one.
+    if (isFocusSession(task))
+        if (const std::optional<CalendarEvent> mine = ownSessionEvent(task)) {
+            writeSessionEventInPlace(task, *mine);
+            return;
+        }
     if (auto write = writeSessionEvent(task, cal))
         write->then(this, [this](const tl::expected<CalendarEvent, CalendarStoreError>& done) {
             if (!done)
@@ -320,7 +353,7 @@ void StoreCalendarManager::executeSyncingSessionEventsToCalendar(const QList<Ses
     // A newer re-sync takes over: an older one still writing stops at its next slice.
     const quint64 run = ++m_resyncRun;
     m_resync =
-        m_scheduler.after(std::chrono::seconds(1), [this, sessions, run] { runResync(sessions, run); });
+        m_scheduler.after(std::chrono::seconds(1), [this, sessions, run] { runResync(sessions, run, 0); });
 }
 
 QFuture<tl::expected<void, CalendarStoreError>> StoreCalendarManager::deleteKairuIcloudCalendar()
@@ -337,8 +370,9 @@ QFuture<tl::expected<UserCalendar, CalendarStoreError>>
 StoreCalendarManager::getOrCreateiCloudCalendarIfNotExists()
 {
     using Result = tl::expected<UserCalendar, CalendarStoreError>;
-    if (m_iCloudCalendar)
-        return QtFuture::makeReadyFuture(Result(*m_iCloudCalendar));
+    // Looked up, not only the cache: a second own calendar would show every session twice.
+    if (const std::optional<UserCalendar> own = getIcloudCalendar())
+        return QtFuture::makeReadyFuture(Result(*own));
     const std::optional<StoreSource> source = getUserIcloudCalendarInstance(*m_store, getDefaultCalendar());
     if (!source)
         return QtFuture::makeReadyFuture(Result(
@@ -353,28 +387,55 @@ StoreCalendarManager::getOrCreateiCloudCalendarIfNotExists()
     });
 }
 
-void StoreCalendarManager::runResync(const QList<SessionTaskViewStruct>& sessions, quint64 run)
+void StoreCalendarManager::runResync(const QList<SessionTaskViewStruct>& sessions, quint64 run, int removals)
 {
-    deleteKairuIcloudCalendar().then(this, [this, sessions,
-                                            run](const tl::expected<void, CalendarStoreError>&) {
-        if (run != m_resyncRun)
-            return;
-        getOrCreateiCloudCalendarIfNotExists().then(
-            this, [this, sessions, run](const tl::expected<UserCalendar, CalendarStoreError>& calendar) {
-                if (run != m_resyncRun)
-                    return;
-                if (!calendar) {
-                    qCWarning(lcCalendar).noquote() << calendar.error().localizedDescription();
-                    int focusSessions = 0;
-                    for (const SessionTaskViewStruct& task : sessions)
-                        focusSessions += isFocusSession(task) ? 1 : 0;
-                    resyncDone(std::max(focusSessions, 1));
-                    return;
-                }
-                m_store->expectWrites(sessions.size());
-                writeResync(std::make_shared<ResyncWrites>(ResyncWrites{sessions, *calendar, run, 0, {}}));
-            });
-    });
+    deleteKairuIcloudCalendar().then(
+        this, [this, sessions, run, removals](const tl::expected<void, CalendarStoreError>& removed) {
+            if (run != m_resyncRun)
+                return;
+            const std::optional<UserCalendar> left = getIcloudCalendar();
+            if (!left) {
+                writeResyncInto(sessions, run);
+                return;
+            }
+            // Another own calendar from an earlier run goes too, so that one is left.
+            if (removed && removals < maxOwnCalendarRemovals) {
+                runResync(sessions, run, removals + 1);
+                return;
+            }
+            // It stays (another program's file in its folder, a disk that refuses): emptied, it is the
+            // calendar the sessions go to; a calendar beside it would show every session twice.
+            if (!removed)
+                qCWarning(lcCalendar).noquote() << removed.error().localizedDescription();
+            m_store->emptyCalendar(*left).then(
+                this, [this, sessions, run, left](const tl::expected<void, CalendarStoreError>& emptied) {
+                    if (run != m_resyncRun)
+                        return;
+                    if (!emptied) {
+                        qCWarning(lcCalendar).noquote() << emptied.error().localizedDescription();
+                        resyncDone(std::max(focusSessionCount(sessions), 1));
+                        return;
+                    }
+                    m_iCloudCalendar = left;
+                    writeResyncInto(sessions, run);
+                });
+        });
+}
+
+void StoreCalendarManager::writeResyncInto(const QList<SessionTaskViewStruct>& sessions, quint64 run)
+{
+    getOrCreateiCloudCalendarIfNotExists().then(
+        this, [this, sessions, run](const tl::expected<UserCalendar, CalendarStoreError>& calendar) {
+            if (run != m_resyncRun)
+                return;
+            if (!calendar) {
+                qCWarning(lcCalendar).noquote() << calendar.error().localizedDescription();
+                resyncDone(std::max(focusSessionCount(sessions), 1));
+                return;
+            }
+            m_store->expectWrites(sessions.size());
+            writeResync(std::make_shared<ResyncWrites>(ResyncWrites{sessions, *calendar, run, 0, {}}));
+        });
 }
 
 void StoreCalendarManager::writeResync(const std::shared_ptr<ResyncWrites>& resync)
@@ -434,14 +495,37 @@ QList<CalendarEvent> StoreCalendarManager::getSessionEvents(const QDateTime& fro
     return m_store->events(EventPredicate{from, to, {own->calendarIdentifier}});
 }
 
+std::optional<CalendarEvent> StoreCalendarManager::ownSessionEvent(const SessionTaskViewStruct& task)
+{
+    const std::optional<UserCalendar> own = getIcloudCalendar();
+    if (task.id.isEmpty() || !own)
+        return std::nullopt;
+    return m_store->eventWithUid(own->calendarIdentifier, sessionEventUid(task.id));
+}
+
+std::optional<CalendarEvent> StoreCalendarManager::markedSessionEvent(const SessionTaskViewStruct& task)
+{
+    if (std::optional<CalendarEvent> mine = ownSessionEvent(task))
+        return mine;
+    if (task.id.isEmpty())
+        return std::nullopt;
+    const std::optional<UserCalendar> own = getIcloudCalendar();
+    const QList<CalendarEvent> marked = m_store->eventsMarked(sessionEventUid(task.id), task.id);
+    // Where another program moved it: in the own calendar first, else in whichever calendar it went to.
+    for (const bool inOwn : {true, false})
+        for (const CalendarEvent& event : marked)
+            if (event.occurrenceIdentifier.isEmpty() &&
+                (own && event.calendarIdentifier == own->calendarIdentifier) == inOwn)
+                return event;
+    return std::nullopt;
+}
+
 std::optional<CalendarEvent> StoreCalendarManager::sessionEvent(const SessionTaskViewStruct& task)
 {
+    if (std::optional<CalendarEvent> mine = markedSessionEvent(task))
+        return mine;
     const QList<CalendarEvent> events = getSessionEvents(task.startDate.addSecs(-sessionWindowSlack),
                                                          task.endDate.addSecs(sessionWindowSlack));
-    const QString uid = sessionEventUid(task.id);
-    for (const CalendarEvent& event : events)
-        if ((!task.id.isEmpty() && event.sessionId == task.id) || event.uid == uid)
-            return event;
     // Events written before sessions were marked are matched by title; another session's never is.
     const QString title = task.displayedName();
     for (const CalendarEvent& event : events)
@@ -464,8 +548,18 @@ void StoreCalendarManager::deleteCalendarEventWithSessionTask(const SessionTaskV
 void StoreCalendarManager::updateCalendarEventWithSessionTask(const SessionTaskViewStruct& oldTask,
                                                               const SessionTaskViewStruct& newTask)
 {
-    deleteCalendarEventWithSessionTask(oldTask);
-    if (const std::optional<UserCalendar> own = getIcloudCalendar())
+    // The session's one event changes in place, wherever it is; removed and written anew it would come back
+    // as a second event when the removal fails, and lose what other programs added to it.
+    std::optional<CalendarEvent> event = sessionEvent(oldTask);
+    if (!event && newTask.id != oldTask.id)
+        event = markedSessionEvent(newTask);
+    if (event && isFocusSession(newTask)) {
+        writeSessionEventInPlace(newTask, *event);
+        return;
+    }
+    if (event)
+        deleteCalendarEventWithSessionTask(oldTask);
+    else if (const std::optional<UserCalendar> own = getIcloudCalendar())
         addCalendarEventWithSessionTask(newTask, *own);
 }
 

@@ -101,9 +101,17 @@ private:
     void storeChanged();
     // Posts a failed write that no caller takes the answer of.
     void report(const CalendarStoreError& error);
-    // The session's event in the own calendar: the one under its UID, else one of the same title near its
-    // time that no session claims.
+    // The session's event: the one under its UID or with its mark, wherever it was moved; else, in the own
+    // calendar, one of the same title near its time that no session claims.
     std::optional<CalendarEvent> sessionEvent(const SessionTaskViewStruct& task);
+    // The session's event where the app writes it (its own file of the own calendar): found without reading
+    // every event, so adding sessions one by one stays quick.
+    std::optional<CalendarEvent> ownSessionEvent(const SessionTaskViewStruct& task);
+    // The session's event by its UID or mark alone, wherever it is.
+    std::optional<CalendarEvent> markedSessionEvent(const SessionTaskViewStruct& task);
+    // `event` with the session's title, times and notes.
+    static CalendarEvent sessionEventContent(const SessionTaskViewStruct& task, CalendarEvent event);
+    void writeSessionEventInPlace(const SessionTaskViewStruct& task, const CalendarEvent& event);
     // The write of a focus session's event into `cal`; none for breaks and pauses.
     std::optional<QFuture<tl::expected<CalendarEvent, CalendarStoreError>>>
     writeSessionEvent(const SessionTaskViewStruct& task, const UserCalendar& cal);
@@ -120,7 +128,10 @@ private:
         int failed = 0;
         bool allHandedOver = false;
     };
-    void runResync(const QList<SessionTaskViewStruct>& sessions, quint64 run);
+    // Removes the own calendar (every one there is, `removals` so far), or empties the one that stays.
+    void runResync(const QList<SessionTaskViewStruct>& sessions, quint64 run, int removals);
+    // Writes the sessions into the own calendar, made when there is none.
+    void writeResyncInto(const QList<SessionTaskViewStruct>& sessions, quint64 run);
     // Hands the next slice of sessions to the store, then the rest on a later turn.
     void writeResync(const std::shared_ptr<ResyncWrites>& resync);
     // Reports the re-sync once every write is handed over and answered.

@@ -66,7 +66,8 @@ CalendarStore::CalendarStore(std::shared_ptr<UserDefaults> defaults, const Clock
         },
         Qt::DirectConnection);
     // Writers replace files by rename, which the folders' watches see.
-    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &CalendarStore::requestScan);
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &CalendarStore::folderChanged);
+    m_defaultsFolder = QFileInfo(m_defaults->filePath()).absolutePath();
     m_thread.start();
     m_lastStatus = status();
     reload();
@@ -155,6 +156,21 @@ std::optional<StoreEvent> CalendarStore::event(const QString& eventIdentifier) c
     if (const IndexedEvent* found = findEvent(eventIdentifier).event)
         return found->event;
     return std::nullopt;
+}
+
+std::optional<StoreEvent> CalendarStore::eventWithUid(const QString& calendarIdentifier,
+                                                      const QString& uid) const
+{
+    return event(storeEventIdentifier(calendarIdentifier, fileNameFor(uid), uid, {}));
+}
+
+QList<StoreEvent> CalendarStore::eventsMarked(const QString& uid, const QString& sessionId)
+{
+    QList<StoreEvent> found = events(EventPredicate{m_windowStart, m_windowEnd, {}});
+    found.removeIf([&](const StoreEvent& e) {
+        return e.uid != uid && (sessionId.isEmpty() || e.sessionId != sessionId);
+    });
+    return found;
 }
 
 CalendarStore::Found CalendarStore::findEvent(const QString& eventIdentifier) const
@@ -490,6 +506,17 @@ CalendarStore::saveCalendar(const StoreCalendar& calendar)
 
 QFuture<tl::expected<void, CalendarStoreError>> CalendarStore::removeCalendar(const StoreCalendar& calendar)
 {
+    return clearCalendar(calendar, true);
+}
+
+QFuture<tl::expected<void, CalendarStoreError>> CalendarStore::emptyCalendar(const StoreCalendar& calendar)
+{
+    return clearCalendar(calendar, false);
+}
+
+QFuture<tl::expected<void, CalendarStoreError>> CalendarStore::clearCalendar(const StoreCalendar& calendar,
+                                                                             bool removeIt)
+{
     using Result = tl::expected<void, CalendarStoreError>;
     const std::optional<StoreCalendar> known = this->calendar(calendar.calendarIdentifier);
     if (!known || calendar.calendarIdentifier.isEmpty())
@@ -498,13 +525,17 @@ QFuture<tl::expected<void, CalendarStoreError>> CalendarStore::removeCalendar(co
         return QtFuture::makeReadyFuture(Result(refused(QStringLiteral("The calendar is read-only."))));
     const QString folder = known->calendarIdentifier;
     m_local.dropCalendar(folder);
-    const auto applied = applyToSnapshot([&folder](CalendarSnapshot& next) {
-        next.calendars.removeIf([&](const StoreCalendar& c) { return c.calendarIdentifier == folder; });
+    const auto applied = applyToSnapshot([&folder, removeIt](CalendarSnapshot& next) {
+        if (removeIt)
+            next.calendars.removeIf([&](const StoreCalendar& c) { return c.calendarIdentifier == folder; });
         next.files.removeIf([&](const std::shared_ptr<const QList<IndexedEvent>>& file) {
             return !file->isEmpty() && file->first().event.calendarIdentifier == folder;
         });
+        next.problems.removeIf([&](const StoreProblem& p) { return p.file.section(u'/', 0, -2) == folder; });
     });
-    return runOnWorker([worker = m_worker, folder] { return worker->removeCalendar(folder); })
+    return runOnWorker([worker = m_worker, folder, removeIt] {
+               return removeIt ? worker->removeCalendar(folder) : worker->emptyCalendar(folder);
+           })
         .then(this, [this, applied](tl::expected<void, QString> done) -> Result {
             if (!done) {
                 undo(applied);
@@ -544,8 +575,36 @@ QFuture<tl::expected<void, CalendarStoreError>> CalendarStore::restore(const Rem
     });
 }
 
+void CalendarStore::folderChanged(const QString& path)
+{
+    // A folder chosen anew, or the chosen one appearing or going, is a reload; the defaults' folder changes
+    // with every setting written, which asks for nothing more.
+    if (folder() != m_root || status() != m_lastStatus || !readable()) {
+        reload();
+        return;
+    }
+    if (path != m_defaultsFolder)
+        requestScan();
+}
+
+QStringList CalendarStore::outsideWatches() const
+{
+    // The setting lives in the defaults' file, replaced on each write; a missing calendar folder appears in
+    // the nearest folder above it that exists.
+    QStringList watched{m_defaultsFolder};
+    if (!m_root.isEmpty() && !readable()) {
+        QString above = QFileInfo(m_root).absolutePath();
+        while (!QFileInfo(above).isDir() && above != QFileInfo(above).absolutePath())
+            above = QFileInfo(above).absolutePath();
+        if (QFileInfo(above).isDir() && !watched.contains(above))
+            watched.append(above);
+    }
+    return watched;
+}
+
 void CalendarStore::reload()
 {
+    m_root = folder();
     const CalendarAuthorizationStatus now = status();
     const bool statusChanged = now != m_lastStatus;
     m_lastStatus = now;
@@ -574,9 +633,10 @@ void CalendarStore::requestScan()
         return;
     }
     m_scanning = true;
+    m_root = folder();
     QMetaObject::invokeMethod(
         m_worker,
-        [worker = m_worker, root = folder(), start = m_windowStart, end = m_windowEnd] {
+        [worker = m_worker, root = m_root, start = m_windowStart, end = m_windowEnd] {
             worker->scan(root, start, end);
         },
         Qt::QueuedConnection);
@@ -640,8 +700,11 @@ void CalendarStore::freeReleased()
         QMetaObject::invokeMethod(this, &CalendarStore::freeReleased, Qt::QueuedConnection);
 }
 
-void CalendarStore::watch(const QStringList& folders)
+void CalendarStore::watch(QStringList folders)
 {
+    for (const QString& outside : outsideWatches())
+        if (!folders.contains(outside))
+            folders.append(outside);
     const QStringList watched = m_watcher.directories();
     QStringList gone;
     for (const QString& path : watched)

@@ -28,8 +28,9 @@ class Clock;
 class UserDefaults;
 
 // The user's calendars, GUI thread: the folder chosen in "calendarFolder" read as vdir folders of .ics files.
-// Every query is answered from the last whole snapshot the worker made; the folder is watched, and each new
-// snapshot or change of status emits changed() once.
+// Every query is answered from the last whole snapshot the worker made; the folder is watched (a missing one
+// where it would appear, and the setting for another one), and each new snapshot or change of status emits
+// changed() once.
 class CalendarStore : public QObject
 {
     Q_OBJECT
@@ -51,6 +52,11 @@ public:
     bool allowsNewCalendars(const QString& sourceIdentifier) const;
     using QObject::event;
     std::optional<StoreEvent> event(const QString& eventIdentifier) const;
+    // The single event `uid` where the store writes it: in its own file of the calendar.
+    std::optional<StoreEvent> eventWithUid(const QString& calendarIdentifier, const QString& uid) const;
+    // Every event (or occurrence) in the window under `uid` or marked with the session `sessionId`, in any
+    // calendar and file: where another program may have moved an event the app wrote. Reads them all.
+    QList<StoreEvent> eventsMarked(const QString& uid, const QString& sessionId);
     // Occurrences overlapping the range, by start then identifier. A range past the expanded window gives
     // what is known now; the window is widened and changed() follows.
     QList<StoreEvent> events(const EventPredicate& predicate);
@@ -77,6 +83,9 @@ public:
     QFuture<tl::expected<StoreCalendar, CalendarStoreError>> saveCalendar(const StoreCalendar& calendar);
     // Removes a calendar the store knows, with its events; never the calendar folder itself or a source.
     QFuture<tl::expected<void, CalendarStoreError>> removeCalendar(const StoreCalendar& calendar);
+    // Removes every event file of a calendar the store knows and keeps the calendar (and any other file in
+    // its folder), for a calendar that cannot go but must start empty.
+    QFuture<tl::expected<void, CalendarStoreError>> emptyCalendar(const StoreCalendar& calendar);
     // Puts back what a removal took, when the file is still as the removal left it.
     QFuture<tl::expected<void, CalendarStoreError>> restore(const RemovedItem& item);
     // Asked before each step of a file write (tests fail chosen steps). Set before the first write.
@@ -116,13 +125,20 @@ private:
     LocalChange swapIn(std::shared_ptr<const CalendarSnapshot> next);
     // After a failed calendar write: back to the snapshot from before it, and a rescan.
     void undo(const LocalChange& change);
+    // Removes a calendar's event files, and the calendar itself when `removeIt`.
+    QFuture<tl::expected<void, CalendarStoreError>> clearCalendar(const StoreCalendar& calendar,
+                                                                  bool removeIt);
     QFuture<tl::expected<void, QString>> runOnWorker(std::function<tl::expected<void, QString>()> job);
     void onScanned(std::shared_ptr<const CalendarSnapshot> snapshot, bool changed);
     // Lets go of `old` and of the local changes the snapshot in use has read, a turn's worth at a time.
     void releaseSeen(std::shared_ptr<const CalendarSnapshot> old);
     // Frees a turn's worth of the local changes let go of, and queues the rest.
     void freeReleased();
-    void watch(const QStringList& folders);
+    // Watches `folders` (what the snapshot read) and the folders outside them that tell of a new calendar
+    // folder.
+    void watch(QStringList folders);
+    QStringList outsideWatches() const;
+    void folderChanged(const QString& path);
     QString folder() const;
     // Where a source's calendars live under the calendar folder: the folder itself for the source named
     // like it, else the source's folder.
@@ -130,6 +146,8 @@ private:
     bool readable() const;
 
     std::shared_ptr<UserDefaults> m_defaults;
+    QString m_defaultsFolder;
+    QString m_root; // the calendar folder last read, or asked to be
     QThread m_thread;
     CalendarStoreWorker* m_worker;
     // What the worker answers, a few milliseconds of it per turn.

@@ -287,9 +287,38 @@ tl::expected<void, QString> CalendarStoreWorker::removeCalendar(const QString& f
         if (::lstat(QFile::encodeName(entry).constData(), &st) != 0 || !S_ISREG(st.st_mode) ||
             !(metadata.contains(name) || m_files.contains(folder + u'/' + name)))
             return tl::unexpected(QStringLiteral("The calendar's folder holds other files, so it is kept."));
-        doomed.append(entry);
+        // Its name goes last: a removal cut short leaves a calendar still known as what it was, not an
+        // untitled folder of its events.
+        if (metadata.contains(name))
+            doomed.append(entry);
+        else
+            doomed.prepend(entry);
     }
-    for (const QString& entry : std::as_const(doomed)) {
+    if (auto removed = removeFiles(doomed); !removed)
+        return removed;
+    if (!QDir().rmdir(path))
+        return tl::unexpected(QStringLiteral("The calendar's folder cannot be removed."));
+    scan(m_root, m_windowStart, m_windowEnd);
+    return {};
+}
+
+tl::expected<void, QString> CalendarStoreWorker::emptyCalendar(const QString& folder)
+{
+    commitBurst();
+    QStringList doomed;
+    for (auto it = m_files.cbegin(); it != m_files.cend(); ++it)
+        if (it.key().section(u'/', 0, -2) == folder)
+            doomed.append(m_root + u'/' + it.key());
+    doomed.sort();
+    if (auto removed = removeFiles(doomed); !removed)
+        return removed;
+    scan(m_root, m_windowStart, m_windowEnd);
+    return {};
+}
+
+tl::expected<void, QString> CalendarStoreWorker::removeFiles(const QStringList& doomed)
+{
+    for (const QString& entry : doomed) {
         if (auto failed = m_fault ? m_fault(FileOperation::unlink) : std::nullopt) {
             scan(m_root, m_windowStart, m_windowEnd); // what went is gone: the snapshot shows the rest
             return tl::unexpected(*failed);
@@ -299,9 +328,6 @@ tl::expected<void, QString> CalendarStoreWorker::removeCalendar(const QString& f
             return tl::unexpected(QStringLiteral("The calendar's files cannot be removed."));
         }
     }
-    if (!QDir().rmdir(path))
-        return tl::unexpected(QStringLiteral("The calendar's folder cannot be removed."));
-    scan(m_root, m_windowStart, m_windowEnd);
     return {};
 }
 

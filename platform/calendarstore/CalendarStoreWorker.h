@@ -51,6 +51,9 @@ public:
     // Removes a calendar's folder with the .ics files the last scan read and its metadata, following no link;
     // refuses, removing nothing, when anything else is inside. Then a rescan.
     tl::expected<void, QString> removeCalendar(const QString& folder);
+    // Removes the .ics files the last scan read in a calendar's folder and keeps the calendar with whatever
+    // else is in it. Then a rescan.
+    tl::expected<void, QString> emptyCalendar(const QString& folder);
     void setFaultHook(FileFaultHook hook)
     {
         m_steps = replacementSteps(hook);
@@ -90,6 +93,8 @@ private:
                       QHash<QString, CachedFile>& files, bool& changed);
     StoreCalendar calendarAt(const QString& folder, const QString& id, const QString& sourceId) const;
     bool insideRoot(const QString& path) const;
+    // Removes `files` in order; at the first failure, a rescan shows what went, and the reason.
+    tl::expected<void, QString> removeFiles(const QStringList& files);
 
     QString m_root;
     QString m_canonicalRoot;

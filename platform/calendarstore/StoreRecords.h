@@ -40,12 +40,12 @@ enum class StoreAlarmType { display, audio, email };
 struct StoreAlarm
 {
     std::optional<double> relativeOffset; // seconds
-    // The offset counts from the event's end (TRIGGER;RELATED=END): the alarm moves with the end.
-    bool relatedToEnd = false;
     std::optional<QDateTime> absoluteDate;
     StoreAlarmType type = StoreAlarmType::display;
     QString soundName;    // audio: the sound's name or URI
     QString emailAddress; // email: where it goes
+    // The offset counts from the event's end (TRIGGER;RELATED=END): the alarm moves with the end.
+    bool relatedToEnd = false;
 
     friend bool operator==(const StoreAlarm&, const StoreAlarm&) = default;
 };

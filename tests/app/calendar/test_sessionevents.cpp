@@ -165,8 +165,8 @@ private Q_SLOTS:
         QVERIFY(onDisk.readAll().contains("\r\nX-KAIRU-SESSION-ID:S1\r\n"));
     }
 
-    // Which event a session's delete removes: its own by UID or by its session mark wherever it moved
-    // nearby; an event of an older version by title within two minutes of the session; never another
+    // Which event a session's delete removes: its own by UID or by its session mark wherever another program
+    // moved it; an event of an older version by title within two minutes of the session; never another
     // session's.
     void deleted_data()
     {
@@ -181,7 +181,7 @@ private Q_SLOTS:
         QTest::newRow("its own, retitled") << "own"
                                            << "Renamed" << 0 << true;
         QTest::newRow("its own, another day") << "own"
-                                              << "Work: Essay" << 86400 << false;
+                                              << "Work: Essay" << 86400 << true;
         QTest::newRow("legacy, a minute off") << "legacy"
                                               << "Work: Essay" << 60 << true;
         QTest::newRow("legacy, retitled") << "legacy"
@@ -193,7 +193,7 @@ private Q_SLOTS:
         QTest::newRow("marked, retitled") << "marked"
                                           << "Renamed" << 60 << true;
         QTest::newRow("marked, another day") << "marked"
-                                             << "Work: Essay" << 86400 << false;
+                                             << "Work: Essay" << 86400 << true;
         QTest::newRow("marked for another session, same name") << "marked other"
                                                                << "Work: Essay" << 0 << false;
     }
@@ -301,6 +301,76 @@ private Q_SLOTS:
                  QStringLiteral("Work: Report"));
     }
 
+    // A session has one event, changed in place wherever another program moved it, with what that program
+    // added to it; written again it is still one event, and no write fails.
+    void changedInPlace_data()
+    {
+        QTest::addColumn<QString>("file"); // where the event is when the session changes
+        QTest::addColumn<QString>("uid");
+        QTest::addColumn<QString>("mark");
+        QTest::addColumn<QString>("operation");
+        const QString own = StoreCalendarManager::sessionEventUid(QStringLiteral("S1"));
+        const QString ownFile = QStringLiteral("iCloud/kairu/kairu-session-S1.ics");
+        QTest::newRow("moved to another day") << ownFile << own << QString() << "update";
+        QTest::newRow("in a file of another name")
+            << "iCloud/kairu/moved.ics" << own << QString() << "update";
+        QTest::newRow("marked, under another UID") << "iCloud/kairu/x.ics"
+                                                   << "x"
+                                                   << "S1"
+                                                   << "update";
+        QTest::newRow("moved to the user's calendar")
+            << "iCloud/personal/e.ics" << own << QString() << "update";
+        QTest::newRow("added again") << ownFile << own << QString() << "add";
+    }
+
+    void changedInPlace()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, uid);
+        QFETCH(QString, mark);
+        QFETCH(QString, operation);
+        // Written by the app, then moved a day on by another program, which added an alarm.
+        writeReplacing(m_root + QStringLiteral("/iCloud/personal/displayname.tmp"), "Personal");
+        QFile::rename(m_root + QStringLiteral("/iCloud/personal/displayname.tmp"),
+                      m_root + QStringLiteral("/iCloud/personal/displayname"));
+        writeReplacing(
+            m_root + u'/' + file,
+            icsFile(vevent(uid, QStringLiteral("SUMMARY:Work: Essay\nDTSTART:20250311T090000Z\n"
+                                               "DTEND:20250311T092500Z%1\nBEGIN:VALARM\n"
+                                               "ACTION:DISPLAY\nTRIGGER;RELATED=END:-PT5M\nEND:VALARM")
+                                    .arg(mark.isEmpty() ? QString() : "\nX-KAIRU-SESSION-ID:" + mark))));
+        StoreCalendarManager& manager = open();
+        const qsizetype toasts = m_toasts.messages().size();
+        const SessionTaskViewStruct before =
+            focusSession(QStringLiteral("S1"), QStringLiteral("Essay"), nine, 25);
+        SessionTaskViewStruct after = before;
+        after.name = QStringLiteral("Report");
+        after.startDate = nine.addSecs(3600);
+        after.endDate = after.startDate.addSecs(1800);
+        if (operation == "add")
+            manager.addCalendarEventWithSessionTask(after, *manager.getIcloudCalendar());
+        else
+            manager.updateCalendarEventWithSessionTask(before, after);
+        QSignalSpy idle(&manager.calendarStore(), &CalendarStore::idle);
+        QVERIFY(idle.wait(20'000));
+        manager.calendarStore().reload();
+        QVERIFY(idle.wait(20'000));
+        QList<StoreEvent> events =
+            manager.calendarStore().events(EventPredicate{nine.addDays(-2), nine.addDays(3), {}});
+        QCOMPARE(events.size(), 1);
+        QCOMPARE(events.first().title, QStringLiteral("Work: Report"));
+        QCOMPARE(events.first().startDate, after.startDate);
+        QCOMPARE(events.first().endDate, after.endDate);
+        QCOMPARE(events.first().alarms.size(), 1);
+        QVERIFY(events.first().alarms.first().relatedToEnd);
+        QVERIFY(QFile::exists(m_root + u'/' + file));
+        int files = 0;
+        for (const QString& calendar : {QStringLiteral("/iCloud/kairu"), QStringLiteral("/iCloud/personal")})
+            files += QDir(m_root + calendar).entryList({QStringLiteral("*.ics")}).size();
+        QCOMPARE(files, 1);
+        QCOMPARE(m_toasts.messages().size(), toasts);
+    }
+
     // Names and notes of any content go through the file and come back as they were.
     void contentRoundTrips_data()
     {
@@ -369,12 +439,19 @@ private Q_SLOTS:
         QTest::addColumn<int>("rounds");
         QTest::addColumn<int>("failingFile");    // the n-th new file written fails; 0: none
         QTest::addColumn<QString>("notWritten"); // the count the error alert gives; empty: success
-        QTest::newRow("re-created") << true << 1 << 0 << QString();
+        QTest::addColumn<bool>("otherFile");     // another program's file in the old calendar's folder
+        QTest::addColumn<int>("failedRemovals"); // removals of files that fail; -1: every one
+        QTest::addColumn<bool>("reused");        // the old calendar, emptied, takes the sessions
+        QTest::newRow("re-created") << true << 1 << 0 << QString() << false << 0 << false;
         // The second finds the first's calendar by lookup, as nothing is cached yet, and leaves no duplicate.
-        QTest::newRow("twice in a row") << true << 2 << 0 << QString();
-        QTest::newRow("no account for it") << false << 1 << 0 << "2";
+        QTest::newRow("twice in a row") << true << 2 << 0 << QString() << false << 0 << false;
+        QTest::newRow("no account for it") << false << 1 << 0 << "2" << false << 0 << false;
         // The calendar's name file, then one file per focus session: the second session's fails.
-        QTest::newRow("a session's write fails") << true << 1 << 3 << "1";
+        QTest::newRow("a session's write fails") << true << 1 << 3 << "1" << false << 0 << false;
+        QTest::newRow("another program's file keeps the old calendar")
+            << true << 1 << 0 << QString() << true << 0 << true;
+        QTest::newRow("a removal fails once") << true << 1 << 0 << QString() << false << 1 << true;
+        QTest::newRow("the disk refuses every removal") << true << 1 << 0 << "2" << false << -1 << true;
     }
 
     void resync()
@@ -385,16 +462,22 @@ private Q_SLOTS:
                                       QStringLiteral("SUMMARY:Old\nDTSTART:20250310T070000Z"))));
         if (!withAccount)
             QVERIFY(QDir(m_root + QStringLiteral("/iCloud")).removeRecursively());
+        QFETCH(bool, otherFile);
+        if (otherFile)
+            writeReplacing(m_root + QStringLiteral("/iCloud/kairu/.sync-state"), "kept");
         StoreCalendarManager& manager = open(withAccount);
         QFETCH(int, failingFile);
+        QFETCH(int, failedRemovals);
         auto files = std::make_shared<std::atomic<int>>(0);
-        if (failingFile)
-            manager.calendarStore().setFaultHook(
-                [files, failingFile](FileOperation operation) -> std::optional<QString> {
-                    if (operation == FileOperation::createTemporary && ++*files == failingFile)
-                        return QStringLiteral("disk full");
-                    return std::nullopt;
-                });
+        auto removals = std::make_shared<std::atomic<int>>(0);
+        manager.calendarStore().setFaultHook([files, failingFile, removals, failedRemovals](
+                                                 FileOperation operation) -> std::optional<QString> {
+            if (operation == FileOperation::createTemporary && ++*files == failingFile)
+                return QStringLiteral("disk full");
+            if (operation == FileOperation::unlink && (failedRemovals < 0 || ++*removals <= failedRemovals))
+                return QStringLiteral("read-only file system");
+            return std::nullopt;
+        });
         const QList<SessionTaskViewStruct> sessions{
             focusSession(QStringLiteral("S1"), QStringLiteral("Essay"), nine, 25),
             focusSession(QStringLiteral("S2"), QStringLiteral("Walk"), nine.addSecs(1800), 5,
@@ -412,6 +495,15 @@ private Q_SLOTS:
                 m_app->appState->alert()->kind() != AlertType::Kind::appleCalendarSyncing, 20'000);
         }
         QFETCH(QString, notWritten);
+        QFETCH(bool, reused);
+        // Never two own calendars, whatever failed.
+        int ownCalendars = 0;
+        for (const StoreCalendar& calendar : manager.calendarStore().calendars())
+            ownCalendars += calendar.title == QStringLiteral("Kairu: focus") ? 1 : 0;
+        QCOMPARE(ownCalendars, withAccount ? 1 : 0);
+        QCOMPARE(QDir(m_root + QStringLiteral("/iCloud/kairu")).exists(), reused);
+        if (otherFile)
+            QVERIFY(QFile::exists(m_root + QStringLiteral("/iCloud/kairu/.sync-state")));
         if (!notWritten.isEmpty()) {
             QCOMPARE(m_app->appState->alert()->kind(), AlertType::Kind::genericError);
             QCOMPARE(m_app->appState->alert()->title().source(),
@@ -420,14 +512,9 @@ private Q_SLOTS:
             return;
         }
         QCOMPARE(m_app->appState->alert()->kind(), AlertType::Kind::appleCalendarSyncSuccess);
-        QVERIFY(!QDir(m_root + QStringLiteral("/iCloud/kairu")).exists());
         const std::optional<UserCalendar> own = manager.getIcloudCalendar();
         QVERIFY(own);
         QCOMPARE(own->sourceIdentifier, QStringLiteral("iCloud"));
-        int ownCalendars = 0;
-        for (const StoreCalendar& calendar : manager.calendarStore().calendars())
-            ownCalendars += calendar.title == QStringLiteral("Kairu: focus") ? 1 : 0;
-        QCOMPARE(ownCalendars, 1);
         QStringList titles;
         for (const CalendarEvent& event : manager.getSessionEvents(nine.addDays(-1), nine.addDays(1)))
             titles.append(event.title);

@@ -68,6 +68,8 @@ private Q_SLOTS:
     void eachChangeGivesOneChanged_data();
     void eachChangeGivesOneChanged();
     void badFilesAreListedOnceAndHideNothing();
+    void folderIsReadWhenItAppears_data();
+    void folderIsReadWhenItAppears();
 
 private:
     std::unique_ptr<CalendarStore> open();
@@ -294,6 +296,53 @@ void TestCalendarStore::eachChangeGivesOneChanged()
     QStringList found = titles(store->events(range("2025-03-10T00:00:00Z", "2025-03-11T00:00:00Z")));
     std::sort(found.begin(), found.end());
     QCOMPARE(found, expected);
+}
+
+void TestCalendarStore::folderIsReadWhenItAppears_data()
+{
+    QTest::addColumn<QString>("chosen"); // under the temporary folder, when the store opens
+    QTest::addColumn<QString>("change");
+    QTest::newRow("missing at start, made later") << "later/calendars"
+                                                  << "make";
+    QTest::newRow("removed, then made again") << "calendars"
+                                              << "remove and make";
+    QTest::newRow("another folder chosen") << "calendars"
+                                           << "choose";
+}
+
+void TestCalendarStore::folderIsReadWhenItAppears()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, change);
+    writePlain(m_root + "/s/c/one.ics", oneEvent("one", "20250310T090000Z"));
+    const QString made = m_dir->path() + (change == "choose" ? "/other" : "/later/calendars");
+    m_defaults->setString(CalendarStore::folderKey(), m_dir->path() + u'/' + chosen);
+    QVERIFY(m_defaults->flush());
+    const auto store = open();
+    const EventPredicate day = range("2025-03-10T00:00:00Z", "2025-03-11T00:00:00Z");
+    if (change == "remove and make") {
+        QCOMPARE(titles(store->events(day)), QStringList{"one"});
+        QVERIFY(QDir(m_root).removeRecursively());
+        QTRY_VERIFY_WITH_TIMEOUT(store->calendars().isEmpty(), 5000);
+        QSignalSpy idle(store.get(), &CalendarStore::idle);
+        idle.wait(200); // the store takes in the loss before the folder comes back
+        QDir().mkpath(m_root);
+        writePlain(m_root + "/s/c/two.ics", oneEvent("two", "20250310T100000Z"));
+        QTRY_COMPARE_WITH_TIMEOUT(titles(store->events(day)), QStringList{"two"}, 5000);
+        return;
+    }
+    // Made in steps, as a sync program makes it: the folders first, then the calendar and its file.
+    QDir().mkpath(made + "/s");
+    writePlain(made + "/s/c/two.ics", oneEvent("two", "20250310T100000Z"));
+    if (change == "choose") {
+        QCOMPARE(titles(store->events(day)), QStringList{"one"});
+        m_defaults->setString(CalendarStore::folderKey(), made);
+        QVERIFY(m_defaults->flush());
+    } else {
+        QCOMPARE(store->status(), CalendarAuthorizationStatus::fullAccess);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(titles(store->events(day)), QStringList{"two"}, 5000);
+    QCOMPARE(store->calendars().size(), 1);
 }
 
 void TestCalendarStore::badFilesAreListedOnceAndHideNothing()

@@ -162,6 +162,7 @@ private Q_SLOTS:
     void newEventGetsAPrivateFileNamedByItsUid_data();
     void newEventGetsAPrivateFileNamedByItsUid();
     void changeAndRemoveSingleEvent();
+    void removalKeepsTheRestOfTheFile();
     void occurrencesOfASeries();
     void refusals_data();
     void refusals();
@@ -292,6 +293,36 @@ void TestCalendarStoreWrites::changeAndRemoveSingleEvent()
     QVERIFY(store->events(march).isEmpty());
 }
 
+void TestCalendarStoreWrites::removalKeepsTheRestOfTheFile()
+{
+    // One file holding two events and a to-do, as a desktop calendar exports a day.
+    const QByteArray original = icsFile(
+        vevent("a", "SUMMARY:first\nDTSTART:20250310T090000Z") + u'\n' +
+        vevent("b", "SUMMARY:second\nDTSTART:20250310T110000Z\nDESCRIPTION:folded at the edge of seve\n"
+                    " nty-five octets") +
+        QStringLiteral("\nBEGIN:VTODO\nUID:t\nSUMMARY:to do\nEND:VTODO"));
+    writeReplacing(m_calendar + "/day.ics", original);
+    const auto store = open();
+    const QList<StoreEvent> before = store->events(march);
+    QCOMPARE(titles(before), QStringList({"first", "second"}));
+    const auto removed = await(store->remove(before[0], CalendarSpan::thisEvent));
+    QVERIFY2(removed, qPrintable(removed.error().message));
+    QCOMPARE(titles(store->events(march)), QStringList{"second"});
+    const QByteArray after = contents(m_calendar + "/day.ics");
+    QCOMPARE(removed->after, after);
+    QCOMPARE(after, QByteArray(original).replace(
+                        QString(vevent("a", "SUMMARY:first\nDTSTART:20250310T090000Z") + u'\n')
+                            .replace(QStringLiteral("\n"), QStringLiteral("\r\n"))
+                            .toUtf8(),
+                        ""));
+    // The undo puts the file back as it was.
+    QVERIFY(await(store->restore(*removed)));
+    QCOMPARE(contents(m_calendar + "/day.ics"), original);
+    QSignalSpy idle(store.get(), &CalendarStore::idle);
+    QVERIFY(idle.wait(5000));
+    QCOMPARE(titles(store->events(march)), QStringList({"first", "second"}));
+}
+
 void TestCalendarStoreWrites::occurrencesOfASeries()
 {
     writeReplacing(m_calendar + "/s.ics",
@@ -334,6 +365,9 @@ void TestCalendarStoreWrites::refusals_data()
                                         << "The event no longer exists.";
     QTest::newRow("file read with errors") << "broken"
                                            << "The event's file was not read whole, so it is kept as it is.";
+    QTest::newRow("file libical read only in part")
+        << "partly"
+        << "The event's file was not read whole, so it is kept as it is.";
     QTest::newRow("no access") << "access"
                                << "Kairu has no access to the calendars.";
 }
@@ -343,11 +377,15 @@ void TestCalendarStoreWrites::refusals()
     QFETCH(QString, kind);
     QFETCH(QString, message);
     writeReplacing(m_calendar + "/a.ics", icsFile(vevent("a", "SUMMARY:a\nDTSTART:20250310T090000Z")));
-    writeReplacing(m_calendar + "/b.ics",
-                   icsFile(vevent("b", "SUMMARY:b\nDTSTART;TZID=Nowhere/Zone:20250311T090000")));
+    writeReplacing(
+        m_calendar + "/b.ics",
+        icsFile(vevent("b", kind == "partly" ? "SUMMARY:b\nDTSTART:20250311T090000Z\nRRULE:FREQ=DAILY;COUNT=x"
+                                             : "SUMMARY:b\nDTSTART;TZID=Nowhere/Zone:20250311T090000")));
     const auto store = open();
     const QList<StoreEvent> events = store->events(march);
     QCOMPARE(events.size(), 2);
+    QCOMPARE(store->problems().size(), 1);
+    QCOMPARE(store->problems().first().file, QStringLiteral("acct/cal/b.ics"));
     StoreEvent e = events[0];
     auto span = CalendarSpan::thisEvent;
     if (kind == "future")
@@ -358,7 +396,7 @@ void TestCalendarStoreWrites::refusals()
         e.eventIdentifier = "0123456789abcdef0123456789abcdef01234567";
     else if (kind == "path")
         e.eventIdentifier = "acct/cal/a.ics";
-    else if (kind == "broken")
+    else if (kind == "broken" || kind == "partly")
         e = events[1];
     else
         m_defaults->setString(CalendarStore::folderKey(), m_dir->path() + "/elsewhere");
@@ -876,7 +914,6 @@ void TestCalendarStoreWrites::closedWithWritesOnTheirWay()
         QVERIFY(save.isCanceled());
     }
 }
-
 
 int main(int argc, char** argv)
 {
