@@ -91,6 +91,10 @@ private Q_SLOTS:
         StoreAlarm absolute;
         absolute.absoluteDate = QDateTime(QDate(2025, 3, 10), QTime(9, 0), Qt::UTC);
         QTest::newRow("absolute") << absolute << std::optional<C>();
+        // Five minutes before the end is no choice of the editor: it stays on the event as it is.
+        StoreAlarm beforeTheEnd = relative(-300);
+        beforeTheEnd.relatedToEnd = true;
+        QTest::newRow("-300 from the end") << beforeTheEnd << std::optional<C>();
     }
 
     void alarmsBackToChoices()
