@@ -412,8 +412,7 @@ void StoreCalendarManager::runResync(const QList<SessionTaskViewStruct>& session
                     if (run != m_resyncRun)
                         return;
                     if (!emptied) {
-                        qCWarning(lcCalendar).noquote() << emptied.error().localizedDescription();
-                        resyncDone(std::max(focusSessionCount(sessions), 1));
+                        resyncStopped(emptied.error(), sessions);
                         return;
                     }
                     m_iCloudCalendar = left;
@@ -429,8 +428,7 @@ void StoreCalendarManager::writeResyncInto(const QList<SessionTaskViewStruct>& s
             if (run != m_resyncRun)
                 return;
             if (!calendar) {
-                qCWarning(lcCalendar).noquote() << calendar.error().localizedDescription();
-                resyncDone(std::max(focusSessionCount(sessions), 1));
+                resyncStopped(calendar.error(), sessions);
                 return;
             }
             m_store->expectWrites(sessions.size());
@@ -475,6 +473,13 @@ void StoreCalendarManager::finishResyncWhenAnswered(const ResyncWrites& resync)
 {
     if (resync.allHandedOver && resync.unanswered == 0)
         resyncDone(resync.failed);
+}
+
+void StoreCalendarManager::resyncStopped(const CalendarStoreError& error,
+                                         const QList<SessionTaskViewStruct>& sessions)
+{
+    qCWarning(lcCalendar).noquote() << error.localizedDescription();
+    resyncDone(std::max(focusSessionCount(sessions), 1));
 }
 
 void StoreCalendarManager::resyncDone(int failed)

@@ -136,6 +136,8 @@ private:
     void writeResync(const std::shared_ptr<ResyncWrites>& resync);
     // Reports the re-sync once every write is handed over and answered.
     void finishResyncWhenAnswered(const ResyncWrites& resync);
+    // Ends a re-sync that wrote nothing: every focus session counts as not written.
+    void resyncStopped(const CalendarStoreError& error, const QList<SessionTaskViewStruct>& sessions);
     void resyncDone(int failed);
 
     AppState& m_appState;

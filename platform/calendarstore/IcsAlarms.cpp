@@ -1,5 +1,6 @@
 #include "platform/calendarstore/IcsAlarms.h"
 
+#include "platform/calendarstore/IcsProperties.h"
 #include "platform/calendarstore/IcsTimes.h"
 
 #include <QByteArray>
@@ -10,19 +11,6 @@ namespace kairu {
 namespace {
 
 const char* const exactOffsetName = "X-KAIRU-RELATIVE-OFFSET";
-
-QString alarmX(icalcomponent* c, const char* name)
-{
-    for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_X_PROPERTY); p;
-         p = icalcomponent_get_next_property(c, ICAL_X_PROPERTY)) {
-        const char* x = icalproperty_get_x_name(p);
-        if (x && qstrcmp(x, name) == 0) {
-            const char* value = icalproperty_get_x(p);
-            return QString::fromUtf8(value ? value : "");
-        }
-    }
-    return {};
-}
 
 } // namespace
 
@@ -40,7 +28,7 @@ std::optional<StoreAlarm> icsAlarm(icalcomponent* valarm)
         a.relativeOffset = double(seconds);
         // iCalendar counts whole seconds; our own property keeps the fraction while the trigger agrees.
         bool ok = false;
-        const double precise = alarmX(valarm, exactOffsetName).toDouble(&ok);
+        const double precise = icsXProperty(valarm, exactOffsetName).toDouble(&ok);
         if (ok && std::isfinite(precise) && qint64(precise) == seconds)
             a.relativeOffset = precise;
         if (icalparameter* related = icalproperty_get_first_parameter(trigger, ICAL_RELATED_PARAMETER))

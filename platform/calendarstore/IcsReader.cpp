@@ -1,7 +1,7 @@
 #include "platform/calendarstore/IcsReader.h"
 
 #include "platform/calendarstore/IcsAlarms.h"
-#include "platform/calendarstore/IcsParseErrors.h"
+#include "platform/calendarstore/IcsProperties.h"
 #include "platform/calendarstore/IcsTimes.h"
 
 #include <QCryptographicHash>
@@ -149,40 +149,15 @@ bool FileReader::overlapsWindow(const QDateTime& start, const QDateTime& end) co
     return start < m_windowEnd && (end > m_windowStart || (start == end && start >= m_windowStart));
 }
 
-QString text(icalcomponent* event, icalproperty_kind kind)
-{
-    icalproperty* property = icalcomponent_get_first_property(event, kind);
-    if (!property)
-        return {};
-    icalvalue* value = icalproperty_get_value(property);
-    const char* raw = value ? icalvalue_get_text(value) : nullptr;
-    if (kind == ICAL_URL_PROPERTY)
-        raw = value ? icalvalue_get_uri(value) : nullptr;
-    return QString::fromUtf8(raw ? raw : "");
-}
-
-QString xProperty(icalcomponent* c, const char* name)
-{
-    for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_X_PROPERTY); p;
-         p = icalcomponent_get_next_property(c, ICAL_X_PROPERTY)) {
-        const char* x = icalproperty_get_x_name(p);
-        if (x && qstrcmp(x, name) == 0) {
-            const char* value = icalproperty_get_x(p);
-            return QString::fromUtf8(value ? value : "");
-        }
-    }
-    return {};
-}
-
 StoreEvent FileReader::baseEvent(icalcomponent* event, const QString& uid, bool recurring) const
 {
     StoreEvent e;
     e.uid = uid;
     e.calendarIdentifier = m_calendarId;
-    e.title = text(event, ICAL_SUMMARY_PROPERTY);
-    e.notes = text(event, ICAL_DESCRIPTION_PROPERTY);
-    e.url = text(event, ICAL_URL_PROPERTY);
-    e.sessionId = xProperty(event, "X-KAIRU-SESSION-ID");
+    e.title = icsText(event, ICAL_SUMMARY_PROPERTY);
+    e.notes = icsText(event, ICAL_DESCRIPTION_PROPERTY);
+    e.url = icsText(event, ICAL_URL_PROPERTY);
+    e.sessionId = icsXProperty(event, "X-KAIRU-SESSION-ID");
     e.hasRecurrenceRules = recurring;
     e.hasAttendees = icalcomponent_get_first_property(event, ICAL_ATTENDEE_PROPERTY) != nullptr;
     for (icalcomponent* alarm = icalcomponent_get_first_component(event, ICAL_VALARM_COMPONENT); alarm;

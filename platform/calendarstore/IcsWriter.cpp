@@ -2,7 +2,7 @@
 
 #include "platform/calendarstore/IcsAlarms.h"
 #include "platform/calendarstore/IcsLayout.h"
-#include "platform/calendarstore/IcsParseErrors.h"
+#include "platform/calendarstore/IcsProperties.h"
 #include "platform/calendarstore/IcsTimes.h"
 
 #include <QDate>
@@ -209,19 +209,9 @@ void removeAll(icalcomponent* c, icalproperty_kind kind)
     }
 }
 
-QString textOfProperty(icalcomponent* c, icalproperty_kind kind)
-{
-    icalproperty* p = icalcomponent_get_first_property(c, kind);
-    icalvalue* value = p ? icalproperty_get_value(p) : nullptr;
-    if (!value)
-        return {};
-    const char* raw = kind == ICAL_URL_PROPERTY ? icalvalue_get_uri(value) : icalvalue_get_text(value);
-    return QString::fromUtf8(raw ? raw : "");
-}
-
 void setText(icalcomponent* c, icalproperty_kind kind, const QString& value)
 {
-    if (textOfProperty(c, kind) == value)
+    if (icsText(c, kind) == value)
         return; // as it stands, with its parameters (LANGUAGE, ALTREP)
     removeAll(c, kind);
     if (value.isEmpty())
