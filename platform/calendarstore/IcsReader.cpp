@@ -219,14 +219,8 @@ void FileReader::expand(icalcomponent* master, const Times& times, const QSet<QS
     // the wall clock, two days being more than any zone's offset.
     icaltimetype beforeWindow = icaltime_null_time();
     if (const QDateTime earliest = m_windowStart.toUTC().addDays(-times.days - 2).addSecs(-times.seconds);
-        earliest.isValid() && earliest.date().year() > 0) {
-        beforeWindow.year = earliest.date().year();
-        beforeWindow.month = earliest.date().month();
-        beforeWindow.day = earliest.date().day();
-        beforeWindow.hour = earliest.time().hour();
-        beforeWindow.minute = earliest.time().minute();
-        beforeWindow.second = earliest.time().second();
-    }
+        earliest.isValid() && earliest.date().year() > 0)
+        beforeWindow = IcsTimes::wallClock(earliest);
     for (icalproperty* p = icalcomponent_get_first_property(master, ICAL_RRULE_PROPERTY); p && !capped;
          p = icalcomponent_get_next_property(master, ICAL_RRULE_PROPERTY)) {
         icalrecurrencetype rule = icalproperty_get_rrule(p);

@@ -58,9 +58,7 @@ QDateTime IcsTimes::toDateTime(icaltimetype time, const Zone& zone)
     return QDateTime(date, clock, Qt::LocalTime);
 }
 
-namespace {
-
-icaltimetype wallClock(const QDateTime& time)
+icaltimetype IcsTimes::wallClock(const QDateTime& time)
 {
     icaltimetype t = icaltime_null_time();
     t.year = time.date().year();
@@ -71,8 +69,6 @@ icaltimetype wallClock(const QDateTime& time)
     t.second = time.time().second();
     return t;
 }
-
-} // namespace
 
 icaltimetype IcsTimes::valueIn(const QDateTime& instant, const Zone& zone, bool allDay)
 {

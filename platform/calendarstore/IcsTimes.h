@@ -34,6 +34,8 @@ public:
     {
         return toDateTime(time, zoneOf(property, time));
     }
+    // The date and clock time `time` shows, with no zone.
+    static icaltimetype wallClock(const QDateTime& time);
     // `instant` as a value in `zone` (a date when `allDay`), for a property that carries the zone's TZID.
     static icaltimetype valueIn(const QDateTime& instant, const Zone& zone, bool allDay);
 
