@@ -452,6 +452,8 @@ private Q_SLOTS:
             << true << 1 << 0 << QString() << true << 0 << true;
         QTest::newRow("a removal fails once") << true << 1 << 0 << QString() << false << 1 << true;
         QTest::newRow("the disk refuses every removal") << true << 1 << 0 << "2" << false << -1 << true;
+        // A second own calendar, as a fault of an older version left it: it goes too.
+        QTest::newRow("two own calendars") << true << 1 << 0 << QString() << false << 0 << false;
     }
 
     void resync()
@@ -462,6 +464,12 @@ private Q_SLOTS:
                                       QStringLiteral("SUMMARY:Old\nDTSTART:20250310T070000Z"))));
         if (!withAccount)
             QVERIFY(QDir(m_root + QStringLiteral("/iCloud")).removeRecursively());
+        if (QByteArray(QTest::currentDataTag()) == "two own calendars") {
+            writeReplacing(m_root + QStringLiteral("/iCloud/kairu2/displayname"), "Kairu: focus");
+            writeReplacing(m_root + QStringLiteral("/iCloud/kairu2/old.ics"),
+                           icsFile(vevent(StoreCalendarManager::sessionEventUid(QStringLiteral("S1")),
+                                          QStringLiteral("SUMMARY:Work: Essay\nDTSTART:20250310T090000Z"))));
+        }
         QFETCH(bool, otherFile);
         if (otherFile)
             writeReplacing(m_root + QStringLiteral("/iCloud/kairu/.sync-state"), "kept");
@@ -502,6 +510,7 @@ private Q_SLOTS:
             ownCalendars += calendar.title == QStringLiteral("Kairu: focus") ? 1 : 0;
         QCOMPARE(ownCalendars, withAccount ? 1 : 0);
         QCOMPARE(QDir(m_root + QStringLiteral("/iCloud/kairu")).exists(), reused);
+        QVERIFY(!QDir(m_root + QStringLiteral("/iCloud/kairu2")).exists());
         if (otherFile)
             QVERIFY(QFile::exists(m_root + QStringLiteral("/iCloud/kairu/.sync-state")));
         if (!notWritten.isEmpty()) {
