@@ -14,6 +14,8 @@ std::optional<IcsLayout> IcsLayout::of(const QByteArray& text)
         // BEGIN and END lines are short and never folded by the writers we meet; a folded one does not pair
         // up and the file is refused rather than cut in the wrong place.
         QByteArray line = text.mid(at, next - at).trimmed().toUpper();
+        if (at == 0 && line.startsWith("\xEF\xBB\xBF"))
+            line.remove(0, 3); // a byte order mark some writers put first
         const bool begins = line.startsWith("BEGIN:");
         const bool ends = line.startsWith("END:");
         if (begins || ends) {

@@ -365,12 +365,13 @@ IcsTimes::Zone zoneToWrite(IcsEdit& edit, const std::optional<HeldTimes>& held, 
 void setTimes(IcsEdit& edit, icalcomponent* c, const StoreEvent& event)
 {
     const std::optional<HeldTimes> held = heldTimes(edit, c);
-    const bool keepStart =
+    const bool sameStart =
         held && held->allDay == event.isAllDay && sameTime(held->start, event.startDate, event.isAllDay);
-    const bool keepEnd = keepStart && sameTime(held->end, event.endDate, event.isAllDay);
-    if (keepStart && keepEnd)
+    if (sameStart && sameTime(held->end, event.endDate, event.isAllDay))
         return; // as written, in its own zone and form
     const IcsTimes::Zone zone = zoneToWrite(edit, held, event);
+    // A start kept beside a new end must be in the end's form: a floating one is written anew.
+    const bool keepStart = sameStart && (event.isAllDay || held->zone.kind != IcsTimes::Zone::Kind::floating);
     if (!keepStart) {
         removeAll(c, ICAL_DTSTART_PROPERTY);
         icalcomponent_add_property(

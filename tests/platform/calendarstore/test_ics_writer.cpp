@@ -460,6 +460,10 @@ void TestIcsWriter::timesKeepTheirInstant_data()
                              << true << "DTSTART;VALUE=DATE:20250310";
     const QByteArray floating =
         icsFile(vevent("u", "SUMMARY:f\nDTSTART:20250310T090000\nDTEND:20250310T100000"));
+    // Only its end moves, but a floating start beside a UTC end would be read as neither.
+    QTest::newRow("floating, made longer")
+        << icsFile(vevent("u", "SUMMARY:f\nDTSTART:20250310T090000\nDTEND:20250310T093000"))
+        << QDateTime(QDate(2025, 3, 10), QTime(9, 0), Qt::LocalTime) << false << "DTSTART:20250310T080000Z";
     QTest::newRow("floating, moved") << floating << QDateTime(QDate(2025, 3, 10), QTime(10, 0), Qt::LocalTime)
                                      << false << "DTSTART:20250310T090000Z";
     const QByteArray office = icsFile(officeZone + u'\n' +
