@@ -51,13 +51,21 @@ public:
     {
         m_trace.calls << u"usage:initialize "_qs + QString::number(flushInterval.count());
     }
-    void track(const QString& event, const QVariantMap& properties) override
+    void track(const QString& event, const std::optional<QVariantMap>& properties) override
     {
         m_trace.calls << u"usage:"_qs + event;
-        lastProperties = properties;
-        events.append({event, properties});
+        lastProperties = properties.value_or(QVariantMap());
+        events.append({event, lastProperties});
     }
-    void reset() override { m_trace.calls << u"usage:reset"_qs; }
+    void identify(const QString&) override {}
+    void reset(std::function<void()> completion) override
+    {
+        m_trace.calls << u"usage:reset"_qs;
+        completion();
+    }
+    void setProfileProperties(const QVariantMap&) override {}
+    void incrementProfileProperty(const QString&, double) override {}
+    QFuture<void> flushAtQuit() override { return QtFuture::makeReadyFuture(); }
     QVariantMap lastProperties;
     QList<std::pair<QString, QVariantMap>> events;
 
