@@ -65,12 +65,24 @@ public:
     }
     void setProfileProperties(const QVariantMap&) override {}
     void incrementProfileProperty(const QString&, double) override {}
-    QFuture<void> flushAtQuit() override { return QtFuture::makeReadyFuture(); }
+    // Sent at once, unless the test holds it until `finishFlush`.
+    QFuture<void> flushAtQuit() override
+    {
+        ++flushes;
+        if (!holdFlush)
+            return QtFuture::makeReadyFuture();
+        m_flush.start();
+        return m_flush.future();
+    }
+    void finishFlush() { m_flush.finish(); }
+    bool holdFlush = false;
+    int flushes = 0;
     QVariantMap lastProperties;
     QList<std::pair<QString, QVariantMap>> events;
 
 private:
     Trace& m_trace;
+    QPromise<void> m_flush;
 };
 
 class TracingCrashReporter final : public CrashReportable
