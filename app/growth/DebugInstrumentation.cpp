@@ -1,6 +1,7 @@
 #include "app/growth/DebugInstrumentation.h"
 
-#include <QDebug>
+#include "app/growth/UsageLog.h"
+
 #include <cstdio>
 
 namespace kairu {
@@ -9,11 +10,7 @@ namespace {
 
 std::optional<QString> describe(const std::optional<QVariantMap>& properties)
 {
-    if (!properties)
-        return std::nullopt;
-    QString text;
-    QDebug(&text).nospace() << *properties;
-    return text;
+    return properties ? std::optional(describeProperties(*properties)) : std::nullopt;
 }
 
 } // namespace

@@ -29,22 +29,14 @@ bool isUsageValue(const QVariant& value)
     }
 }
 
-QString describe(const std::optional<QVariantMap>& properties)
-{
-    if (!properties)
-        return QStringLiteral("nil");
-    QString text;
-    QDebug(&text).nospace() << *properties;
-    return text;
-}
-
 } // namespace
 
 std::optional<QVariantMap> convertPropertiesToUsage(const std::optional<QVariantMap>& properties)
 {
     if (properties && std::ranges::all_of(*properties, isUsageValue))
         return properties;
-    qCDebug(lcUsage).noquote() << "Failed to track. Cannot convert" << describe(properties)
+    qCDebug(lcUsage).noquote() << "Failed to track. Cannot convert"
+                               << (properties ? describeProperties(*properties) : u"nil"_qs)
                                << "to usage property values";
     return std::nullopt;
 }

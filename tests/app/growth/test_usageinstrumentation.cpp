@@ -1,6 +1,8 @@
 #include "app/growth/UsageInstrumentation.h"
+#include "app/growth/UsageLog.h"
 #include "app/growth/types/UsageAnalyticsClient.h"
 
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace kairu;
@@ -189,6 +191,22 @@ private Q_SLOTS:
         f.sink.identify(QString());
         f.sink.identify(u"u-1"_qs);
         QCOMPARE(f.client->calls.mid(1), (QStringList{u"identify []"_qs, u"identify [u-1]"_qs}));
+    }
+
+    // The conversion's complaint is a debug line of its own category, silent unless asked for.
+    void complaintIsADebugLineOffByDefault()
+    {
+        QVERIFY(!lcUsage().isDebugEnabled());
+        QVERIFY(lcUsage().isWarningEnabled());
+        QLoggingCategory::setFilterRules(u"kairu.usage.debug=true"_qs);
+        QTest::ignoreMessage(QtDebugMsg, "Failed to track. Cannot convert nil to usage property values");
+        QTest::ignoreMessage(
+            QtDebugMsg,
+            QRegularExpression(u"^Failed to track. Cannot convert QMap.*QDateTime.* to usage"_qs));
+        Fixture f;
+        f.sink.track(EventName::LogOut);
+        f.sink.track(EventName::StartSession, QVariantMap{{u"at"_qs, QDateTime::fromSecsSinceEpoch(0)}});
+        QLoggingCategory::setFilterRules(QString());
     }
 
     void resetHandsOnItsCompletion()
