@@ -2,13 +2,16 @@
 
 #include "app/growth/UsageLog.h"
 #include "platform/network/TrustedAddress.h"
+#include "platform/time/BackgroundPool.h"
 #include "platform/time/Clock.h"
+#include "platform/time/WhenFinished.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QUuid>
+#include <QtConcurrent>
 
 namespace kairu {
 
@@ -114,7 +117,7 @@ void HttpUsageAnalyticsClient::enqueue(QJsonObject call)
 
 void HttpUsageAnalyticsClient::flush()
 {
-    if (m_reply || m_queue.isEmpty())
+    if (sending() || m_queue.isEmpty())
         return;
     post();
 }
@@ -123,10 +126,22 @@ void HttpUsageAnalyticsClient::post()
 {
     m_sending = std::exchange(m_queue, {});
     m_droppedSent = m_dropped;
-    QByteArray body = R"({"sent_at":")" + m_clock.now().toUTC().toString(Qt::ISODateWithMs).toUtf8() +
-                      R"(","dropped":)" + QByteArray::number(m_droppedSent) + R"(,"batch":[)";
-    body += m_sending.join(',');
-    body += "]}";
+    m_joining = true;
+    const QByteArray head = R"({"sent_at":")" + m_clock.now().toUTC().toString(Qt::ISODateWithMs).toUtf8() +
+                            R"(","dropped":)" + QByteArray::number(m_droppedSent) + R"(,"batch":[)";
+    // A full batch is a few hundred kilobytes to copy together: a worker does it, not the GUI thread.
+    const QFuture<QByteArray> body =
+        QtConcurrent::run(BackgroundPool::shared(), [head, batch = m_sending]() -> QByteArray {
+            return head + batch.join(',') + "]}";
+        });
+    whenFinished(body, this, [this](const QFuture<QByteArray>& joined) {
+        m_joining = false;
+        send(joined.result());
+    });
+}
+
+void HttpUsageAnalyticsClient::send(const QByteArray& body)
+{
     QNetworkRequest request(m_endpoint);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     request.setRawHeader("Authorization", "Bearer " + m_token);
@@ -176,7 +191,7 @@ QFuture<void> HttpUsageAnalyticsClient::flushAtQuit()
     m_quit = std::make_shared<QPromise<void>>();
     m_quit->start();
     const QFuture<void> future = m_quit->future();
-    if (!m_reply && m_queue.isEmpty()) {
+    if (!sending() && m_queue.isEmpty()) {
         finishQuit();
         return future;
     }
@@ -185,7 +200,7 @@ QFuture<void> HttpUsageAnalyticsClient::flushAtQuit()
             m_reply->abort();
         finishQuit();
     });
-    if (!m_reply)
+    if (!sending())
         post();
     return future;
 }

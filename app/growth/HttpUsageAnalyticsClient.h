@@ -66,12 +66,13 @@ public:
     void flush();
     qsizetype queued() const { return m_queue.size(); }
     // Whether a batch is on its way.
-    bool sending() const { return !m_reply.isNull(); }
+    bool sending() const { return m_joining || !m_reply.isNull(); }
     qint64 dropped() const { return m_dropped; }
 
 private:
     void enqueue(QJsonObject call);
     void post();
+    void send(const QByteArray& body);
     void finished(QNetworkReply* reply);
     void finishQuit();
     QString distinctId() const;
@@ -86,6 +87,7 @@ private:
     // Each call as compact JSON, made when it is queued, so a batch is only joined when it goes.
     QList<QByteArray> m_queue;
     qint64 m_dropped = 0;
+    bool m_joining = false;
     QPointer<QNetworkReply> m_reply;
     QList<QByteArray> m_sending;
     qint64 m_droppedSent = 0;

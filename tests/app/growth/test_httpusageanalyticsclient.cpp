@@ -80,12 +80,14 @@ private Q_SLOTS:
         f.scheduler.advance(1s);
         QTRY_COMPARE(f.server.requests().size(), 1);
         QCOMPARE(f.events(0), (QStringList{u"StartSession"_qs, u"EditSession"_qs}));
-        QTRY_COMPARE(f.client.queued(), 0);
+        QTRY_VERIFY(!f.client.sending());
+        QCOMPARE(f.client.queued(), 0);
 
         f.client.track(u"AddBreak"_qs, QVariantMap());
         f.scheduler.advance(60s);
         QTRY_COMPARE(f.server.requests().size(), 2);
         QCOMPARE(f.events(1), QStringList{u"AddBreak"_qs});
+        QTRY_VERIFY(!f.client.sending());
         f.scheduler.advance(60s);
         f.settle();
         QCOMPARE(f.server.requests().size(), 2); // nothing waited
@@ -225,7 +227,8 @@ private Q_SLOTS:
         f.scheduler.advance(60s);
         QTRY_COMPARE(f.server.requests().size(), 2);
         QCOMPARE(f.events(1), (QStringList{u"A"_qs, u"B"_qs}));
-        QTRY_COMPARE(f.client.queued(), 0);
+        QTRY_VERIFY(!f.client.sending());
+        QCOMPARE(f.client.queued(), 0);
     }
 
     void unansweredBatchIsGivenUpAndKept()
