@@ -14,22 +14,26 @@ namespace UsageInstrumentation {
 // How often the analytics client sends what it queued.
 inline constexpr std::chrono::seconds flushInterval{60};
 
-// The usage-event sink of the app: each event by its name, with its properties, through the analytics
-// client, which it initialises when it is made.
+// The property values the analytics client takes: text, 64-bit integers, doubles, Booleans and lists of
+// these. No dictionary, or one value of another kind, gives nothing.
+std::optional<QVariantMap> convertPropertiesToUsage(const std::optional<QVariantMap>& properties);
+
+// The usage-event sink of the app: each event under its text with its checked properties, through the
+// analytics client, which it initialises when it is made. Problems go to the kairu.usage debug lines; the
+// caller never sees one.
 class Sink final : public Instrumentable
 {
 public:
-    explicit Sink(std::shared_ptr<UsageAnalyticsClient> client);
+    Sink(std::shared_ptr<UsageAnalyticsClient> client, const QString& token);
 
+    using Instrumentable::reset;
     using Instrumentable::track;
-    void track(EventName name, const QVariantMap& properties) override;
-    void reset() override;
+    void track(EventName name, std::optional<QVariantMap> properties) override;
     void identify(const QString& userId) override;
+    void reset(std::function<void()> completion) override;
+    void setUserIdentity(std::optional<QVariantMap> properties) override;
     void setUserProperty(const UserProperty& properties) override;
-
-    // The project token the client is initialised with. No analytics service is configured in this build,
-    // so there is no token to build in.
-    static QString projectToken() { return {}; }
+    void increment(EventName name) override;
 
 private:
     std::shared_ptr<UsageAnalyticsClient> m_client;

@@ -226,7 +226,7 @@ App::App(AppPlatform platform)
             ? m_platform.appNotification
             : std::make_shared<AppNotificationService>(m_platform.desktopNotifications, *m_projectService);
     // 8
-    m_instr = std::make_shared<UsageInstrumentation::Sink>(m_platform.usageClient);
+    m_instr = std::make_shared<UsageInstrumentation::Sink>(m_platform.usageClient, m_platform.usageToken);
     // 9
     m_experimentManager = std::make_shared<ExperimentManager>();
     // 10

@@ -7,6 +7,7 @@
 #include "app/engine/machine/SessionMachineService.h"
 #include "app/engine/services/SessionTimerService.h"
 #include "app/engine/services/SessionTimerServiceWithRESTApi.h"
+#include "app/growth/types/UsageAnalyticsClient.h"
 #include "app/main/IdleViewModel.h"
 #include "app/main/MiniPlayerViewModel.h"
 #include "app/model/LinkOpener.h"
@@ -410,9 +411,12 @@ void AppDelegate::handleCloseWindow()
 {
     setQuitState(QuitState::terminating);
     whenFinished(m_app.appNotification().clearTimerNotifications(), this, [this] {
-        applicationWillTerminate();
-        setQuitState(QuitState::terminated);
-        m_platform.exit(0);
+        // The usage calls still waiting go out first; the client gives up after a short while.
+        whenFinished(m_app.platform().usageClient->flushAtQuit(), this, [this] {
+            applicationWillTerminate();
+            setQuitState(QuitState::terminated);
+            m_platform.exit(0);
+        });
     });
 }
 

@@ -7,7 +7,7 @@
 #include "Environment/ProcessEnvironment.h"
 #include "app/account/types/StoredAccount.h"
 #include "app/automation/types/WidgetTimelineReloadable.h"
-#include "app/growth/types/UsageAnalyticsClient.h"
+#include "app/growth/HttpUsageAnalyticsClient.h"
 #include "app/guards/types/ApplicationWorkspace.h"
 #include "app/notify/BundledSoundPlayer.h"
 #include "app/notify/DesktopUserNotificationCenter.h"
@@ -64,7 +64,7 @@ AppPlatform AppPlatform::system()
     AppPlatform platform{
         std::make_shared<SystemClock>(),
         std::make_shared<QtScheduler>(),
-        std::make_shared<NullUsageAnalyticsClient>(),
+        nullptr, // below, over the clock and timers made here
         std::make_shared<NullCrashReporter>(),
         nullptr, // below, over the desktop's notification server
         nullptr,
@@ -88,7 +88,13 @@ AppPlatform AppPlatform::system()
         QString(),
         std::make_shared<QtNetworkMonitor>(),
         std::make_shared<TodoMemory>(),
+        QString(), // below, with the usage client
     };
+    const auto usageToken = ProcessEnv::infoValue(QStringLiteral("USAGE_TOKEN"));
+    platform.usageClient =
+        HttpUsageAnalyticsClient::forSettings(ProcessEnv::infoValue(QStringLiteral("USAGE_ENDPOINT")),
+                                              usageToken, *platform.clock, *platform.scheduler);
+    platform.usageToken = usageToken.value_or(QString());
     platform.desktopNotifications = makeDesktopNotifications(platform);
     platform.notificationCenter =
         std::make_shared<DesktopUserNotificationCenter>(platform.desktopNotifications);

@@ -37,6 +37,8 @@ struct AppPlatform
 {
     std::shared_ptr<const Clock> clock;
     std::shared_ptr<Scheduler> scheduler;
+    // Where usage events go: the deployment's service when the build names one ("USAGE_ENDPOINT" and
+    // "USAGE_TOKEN"), else nowhere.
     std::shared_ptr<UsageAnalyticsClient> usageClient;
     std::shared_ptr<CrashReportable> crashReporter;
     std::shared_ptr<UserNotificationCenter> notificationCenter;
@@ -69,6 +71,8 @@ struct AppPlatform
     std::shared_ptr<NetworkMonitor> networkMonitor;
     // The todos of the process; none starts from the built-in ones. Tests hand in their own.
     std::shared_ptr<TodoMemory> todoMemory;
+    // The token the usage client is initialised with ("USAGE_TOKEN"); none is built in.
+    QString usageToken;
 
     // The system clock and timers, the build's server address, and the null services of the desktop
     // integrations that are not built yet.

@@ -119,10 +119,10 @@ class LoggingInstrumentation final : public Instrumentable
 public:
     using Instrumentable::track;
     explicit LoggingInstrumentation(MachineLog& log) : m_log(log) {}
-    void track(UsageInstrumentation::EventName name, const QVariantMap& properties) override
+    void track(UsageInstrumentation::EventName name, std::optional<QVariantMap> properties) override
     {
         m_log.effects << u"track:"_qs + toString(name);
-        last = properties;
+        last = properties.value_or(QVariantMap());
     }
     QVariantMap last;
 

@@ -426,9 +426,9 @@ class SettingAtTrack final : public Instrumentable
 public:
     explicit SettingAtTrack(const AppState& appState) : m_appState(appState) {}
     using Instrumentable::track;
-    void track(UsageInstrumentation::EventName name, const QVariantMap& properties) override
+    void track(UsageInstrumentation::EventName name, std::optional<QVariantMap> properties) override
     {
-        events.append({name, properties});
+        events.append({name, properties.value_or(QVariantMap())});
         settingAtTrack << m_appState.playBackgroundNoiseOnSession();
     }
     QList<QPair<UsageInstrumentation::EventName, QVariantMap>> events;

@@ -51,18 +51,38 @@ public:
     {
         m_trace.calls << u"usage:initialize "_qs + QString::number(flushInterval.count());
     }
-    void track(const QString& event, const QVariantMap& properties) override
+    void track(const QString& event, const std::optional<QVariantMap>& properties) override
     {
         m_trace.calls << u"usage:"_qs + event;
-        lastProperties = properties;
-        events.append({event, properties});
+        lastProperties = properties.value_or(QVariantMap());
+        events.append({event, lastProperties});
     }
-    void reset() override { m_trace.calls << u"usage:reset"_qs; }
+    void identify(const QString&) override {}
+    void reset(std::function<void()> completion) override
+    {
+        m_trace.calls << u"usage:reset"_qs;
+        completion();
+    }
+    void setProfileProperties(const QVariantMap&) override {}
+    void incrementProfileProperty(const QString&, double) override {}
+    // Sent at once, unless the test holds it until `finishFlush`.
+    QFuture<void> flushAtQuit() override
+    {
+        ++flushes;
+        if (!holdFlush)
+            return QtFuture::makeReadyFuture();
+        m_flush.start();
+        return m_flush.future();
+    }
+    void finishFlush() { m_flush.finish(); }
+    bool holdFlush = false;
+    int flushes = 0;
     QVariantMap lastProperties;
     QList<std::pair<QString, QVariantMap>> events;
 
 private:
     Trace& m_trace;
+    QPromise<void> m_flush;
 };
 
 class TracingCrashReporter final : public CrashReportable

@@ -370,6 +370,22 @@ private Q_SLOTS:
             QCOMPARE(delegate.quitConfirmation(), box.data());
     }
 
+    // What the usage client still holds goes out before the process ends.
+    void quitWaitsForTheUsageFlush()
+    {
+        DelegateFixture d;
+        AppDelegate& delegate = d.launched();
+        d.f.usage->holdFlush = true;
+        delegate.requestQuit(Origin::system);
+        QTRY_COMPARE(d.f.usage->flushes, 1);
+        QCoreApplication::processEvents();
+        QVERIFY(d.exits.isEmpty());
+        QCOMPARE(delegate.quitState(), QuitState::terminating);
+
+        d.f.usage->finishFlush();
+        QTRY_COMPARE(d.exits, QList<int>{0});
+    }
+
     // After a cancelled quit the next one asks again, and the app ends when the person confirms.
     void quitAfterCancel()
     {

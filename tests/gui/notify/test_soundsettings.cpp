@@ -38,9 +38,10 @@ class SettingAtEvent final : public Instrumentable
 public:
     explicit SettingAtEvent(const AppState& appState) : m_appState(appState) {}
     using Instrumentable::track;
-    void track(UsageInstrumentation::EventName name, const QVariantMap& properties) override
+    void track(UsageInstrumentation::EventName name, std::optional<QVariantMap> properties) override
     {
-        events.append({toString(name), properties, m_appState.playBackgroundNoiseOnSession()});
+        events.append(
+            {toString(name), properties.value_or(QVariantMap()), m_appState.playBackgroundNoiseOnSession()});
     }
 
     struct Event
