@@ -3,28 +3,18 @@
 #include "app/account/KairuNewsletterRepositable.h"
 #include "platform/time/WhenFinished.h"
 
-#include <QPromise>
-#include <memory>
-
 namespace kairu {
 
 template <typename T, typename Handler>
 QFuture<void> NewsletterMachineService::whenAnswered(QFuture<T> call, Handler handle)
 {
-    // A watcher rather than a continuation with this as context: the screen that owns this service may go
-    // while a reply is on its way, and Qt's continuation asserts when its context dies first. The returned
-    // future is cancelled with the service.
-    auto promise = std::make_shared<QPromise<void>>();
-    promise->start();
-    QFuture<void> answered = promise->future();
-    whenFinished(
-        call, this,
-        [this, promise, generation = m_generation, handle = std::move(handle)](const QFuture<T>& reply) {
-            if (generation == m_generation && reply.resultCount() > 0)
-                handle(reply.result());
-            promise->finish();
-        });
-    return answered;
+    // Through a watcher this service owns: the screen that owns it may go while a reply is on its way. A
+    // reply to a request made before a reset is dropped.
+    return kairu::whenAnswered(std::move(call), this,
+                               [this, generation = m_generation, handle = std::move(handle)](const T& reply) {
+                                   if (generation == m_generation)
+                                       handle(reply);
+                               });
 }
 
 NewsletterMachineService::NewsletterMachineService(KairuNewsletterRepositable& newsletterService,

@@ -42,52 +42,55 @@ QFuture<std::optional<PostSyncMetadata>> EventControllerAndSessionMediator::payl
     auto promise = std::make_shared<QPromise<std::optional<PostSyncMetadata>>>();
     QFuture<std::optional<PostSyncMetadata>> result = promise->future();
     promise->start();
-    whenFinished(m_eventControllerRepository.getEventSourceDBStruct(std::nullopt), m_context.get(),
-                 [this, promise](const QFuture<tl::expected<QList<EventSourceDBStruct>, StoreError>>& rows) {
-                     if (rows.resultCount() == 0 || !rows.result()) {
-                         // An unreadable log sends nothing this time rather than a request that acknowledges
-                         // nothing.
-                         qCWarning(lcSync) << "The unsent events could not be read";
-                         promise->addResult(std::optional<PostSyncMetadata>());
-                         promise->finish();
-                         return;
-                     }
-                     const SyncMetadata position =
-                         m_eventControllerRepository.eventController().syncMetadata();
-                     const UnsentEvents unsent = collectUnsentEvents(*rows.result(), position.lastSyncId);
-                     qCDebug(lcSync).noquote()
-                         << QStringLiteral("Sending %1 events to server").arg(unsent.eventSources.size());
+    whenFinished(
+        m_eventControllerRepository.getEventSourceDBStruct(std::nullopt), m_context.get(),
+        [this, promise](const QFuture<tl::expected<QList<EventSourceDBStruct>, StoreError>>& rows) {
+            if (rows.resultCount() == 0 || !rows.result()) {
+                // An unreadable log sends nothing this time rather than a request that acknowledges
+                // nothing.
+                qCWarning(lcSync) << "The unsent events could not be read";
+                promise->addResult(std::optional<PostSyncMetadata>());
+                promise->finish();
+                return;
+            }
+            const SyncMetadata position = m_eventControllerRepository.eventController().syncMetadata();
+            const UnsentEvents unsent = collectUnsentEvents(*rows.result(), position.lastSyncId);
+            qCDebug(lcSync).noquote()
+                << QStringLiteral("Sending %1 events to server").arg(unsent.eventSources.size());
 
-                     SyncRequestFigures figures;
-                     figures.currentDeviceToken = m_sources.pushTokenStore.token();
-                     figures.liveActivityUpdateToken = m_sources.liveActivityUpdateTokenStore.token();
-                     figures.liveActivityStartToken = m_sources.liveActivityStartTokenStore.token();
-                     const CountdownTimer& countdown = m_sessionState.countdownTimer();
-                     figures.notifyInSecond = static_cast<qint64>(countdown.secondRemaining());
-                     figures.relativeSecondElapsed = relativeSecondElapsedToSend(
-                         countdown.state(), countdown.totalSecond(), countdown.relativeSecondElapsed());
-                     const auto variant = m_sources.overflowTimer.currentOverflowVariant();
-                     figures.overflowSecond = overflowSecondToSend(
-                         variant, variant && m_sources.overflowTimer.overflowDurationEnabled(*variant),
-                         variant ? m_sources.overflowTimer.overflowDurationSecond(*variant) : 0);
-                     figures.notifyEndingSoonSecond = endingSoonSecondToSend(
-                         m_settingModelContainer[&UserSettingOptional::enableEndingSoonNotification],
-                         m_settingModelContainer[&UserSettingOptional::endingSoonDuration]);
+            SyncRequestFigures figures;
+            figures.currentDeviceToken = m_sources.pushTokenStore.token();
+            figures.liveActivityUpdateToken = m_sources.liveActivityUpdateTokenStore.token();
+            figures.liveActivityStartToken = m_sources.liveActivityStartTokenStore.token();
+            const CountdownTimer& countdown = m_sessionState.countdownTimer();
+            figures.notifyInSecond = static_cast<qint64>(countdown.secondRemaining());
+            figures.relativeSecondElapsed = relativeSecondElapsedToSend(
+                countdown.state(), countdown.totalSecond(), countdown.relativeSecondElapsed());
+            const auto variant = m_sources.overflowTimer.currentOverflowVariant();
+            figures.overflowSecond = overflowSecondToSend(
+                variant, variant && m_sources.overflowTimer.overflowDurationEnabled(*variant),
+                variant ? m_sources.overflowTimer.overflowDurationSecond(*variant) : 0);
+            figures.notifyEndingSoonSecond = endingSoonSecondToSend(
+                m_settingModelContainer[&UserSettingOptional::enableEndingSoonNotification],
+                m_settingModelContainer[&UserSettingOptional::endingSoonDuration]);
 
-                     PostSyncMetadata request = makeSyncRequest(unsent, position.syncToken, figures);
-                     if (request.clientLastSyncId > m_highestSentId)
-                         m_highestSentId = request.clientLastSyncId;
-                     // The tokens stay out of the log.
-                     qCDebug(lcSync).noquote()
-                         << "SENDING PAYLOAD"
-                         << "clientLastSyncId" << request.clientLastSyncId << "events"
-                         << request.eventSources.size() << "notifyInSecond" << request.notifyInSecond
-                         << "relativeSecondElapsed" << request.relativeSecondElapsed << "overflowSecond"
-                         << request.overflowSecond << "notifyEndingSoonSecond"
-                         << request.notifyEndingSoonSecond;
-                     promise->addResult(std::optional<PostSyncMetadata>(std::move(request)));
-                     promise->finish();
-                 });
+            PostSyncMetadata request = makeSyncRequest(unsent, position.syncToken, figures);
+            QString newest = request.clientLastSyncId;
+            for (const EventSource& event : std::as_const(request.eventSources))
+                newest = std::max(newest, event.localEventId);
+            if (newest > request.clientLastSyncId && !m_newestSentAt.contains(request.clientLastSyncId))
+                m_newestSentAt.insert(request.clientLastSyncId, newest);
+            m_highestSentId = std::max(m_highestSentId, newest);
+            // The tokens stay out of the log.
+            qCDebug(lcSync).noquote()
+                << "SENDING PAYLOAD"
+                << "clientLastSyncId" << request.clientLastSyncId << "events" << request.eventSources.size()
+                << "notifyInSecond" << request.notifyInSecond << "relativeSecondElapsed"
+                << request.relativeSecondElapsed << "overflowSecond" << request.overflowSecond
+                << "notifyEndingSoonSecond" << request.notifyEndingSoonSecond;
+            promise->addResult(std::optional<PostSyncMetadata>(std::move(request)));
+            promise->finish();
+        });
     return result;
 }
 
@@ -139,6 +142,12 @@ QFuture<void> EventControllerAndSessionMediator::handleRemoteDataSuccess(const P
     if (capped.clientLastSyncId != response.clientLastSyncId)
         qCWarning(lcSync) << "A reply acknowledged events this device never sent"
                           << response.clientLastSyncId;
+    // Else the events sent with an older status would count as waiting although the server took them.
+    m_newestSentAt.removeIf(
+        [&stored](QHash<QString, QString>::iterator entry) { return entry.key() <= stored; });
+    if (const auto newest = m_newestSentAt.constFind(capped.clientLastSyncId);
+        newest != m_newestSentAt.cend())
+        capped.clientLastSyncId = *newest;
 
     auto promise = std::make_shared<QPromise<void>>();
     QFuture<void> result = promise->future();

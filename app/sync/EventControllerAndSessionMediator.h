@@ -2,6 +2,7 @@
 
 #include "app/sync/SyncMediator.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <memory>
@@ -60,7 +61,11 @@ private:
     SettingModelContainer& m_settingModelContainer;
     KairuSyncServicable& m_kairuSyncService;
     Sources m_sources;
-    QString m_highestSentId; // the highest clientLastSyncId handed to a carrier
+    QString m_highestSentId; // the highest id handed to a carrier
+    // A request's position is the id of its status event, which goes last even when events sent with it are
+    // newer; for such a position, the newest id its first request carried (every later request with that
+    // position carried at least as much), so a reply to it acknowledges those events too.
+    QHash<QString, QString> m_newestSentAt;
     bool m_legacySyncRunning = false;
     std::unique_ptr<QObject> m_context = std::make_unique<QObject>();
 };

@@ -139,7 +139,7 @@ void Reachable::onEvent(EventController::Events event)
     if (event != EventController::Events::DidEvent)
         return;
     ++m_eventsCounted;
-    m_askedForWaiting = false;
+    m_waitingWhenAsked.reset();
     setItemsToSync(m_itemsToSync + 1);
 }
 
@@ -176,15 +176,15 @@ void Reachable::countedAfterSync(qint64 waiting)
 {
     setItemsToSync(waiting);
     if (waiting == 0) {
-        m_askedForWaiting = false;
+        m_waitingWhenAsked.reset();
         return;
     }
     // The reply did not carry them: without another request they would wait for an unrelated exchange.
-    if (m_askedForWaiting) {
+    if (m_waitingWhenAsked && waiting >= *m_waitingWhenAsked) {
         qCInfo(lcSync) << waiting << "local events still wait after a sync asked for them";
         return;
     }
-    m_askedForWaiting = true;
+    m_waitingWhenAsked = waiting;
     sync();
 }
 

@@ -123,9 +123,10 @@ private:
     std::optional<QDateTime> m_lastSyncDate;
     // Local events since the count under way started; such a count may have missed them.
     quint64 m_eventsCounted = 0;
-    // A sync was asked for the changes that waited after the last one; asked again only after a new local
-    // change, so a server that never takes them cannot keep the channel busy.
-    bool m_askedForWaiting = false;
+    // How many changes waited when a sync was last asked for them. Asked again only after a new local
+    // change or when a sync took some of them (one whose request vanished with a dead socket takes none,
+    // the next one over a new socket does), so a server that never takes them cannot keep the channel busy.
+    std::optional<qint64> m_waitingWhenAsked;
 };
 
 } // namespace kairu

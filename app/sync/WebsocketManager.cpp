@@ -222,6 +222,7 @@ void WebsocketManager::disconnectSocket()
 void WebsocketManager::cancelPingTimer()
 {
     m_pingTimer.cancel();
+    m_pongDeadline.cancel();
     m_awaitingPong = false;
 }
 
@@ -297,6 +298,7 @@ void WebsocketManager::watch(WebsocketTransport* transport)
         if (transport != m_socketTask)
             return;
         m_awaitingPong = false;
+        m_pongDeadline.cancel();
         send(Event::ping());
     });
     connect(transport, &WebsocketTransport::failed, this, [this, transport](const QString& description) {
@@ -317,22 +319,21 @@ void WebsocketManager::watch(WebsocketTransport* transport)
 void WebsocketManager::startPingTimer()
 {
     cancelPingTimer();
-    m_pingTimer = m_collaborators.scheduler.every(pingInterval, [this] { pingTick(); });
+    m_pingTimer = m_collaborators.scheduler.every(pingInterval, [this] { expectPong(); });
 }
 
-void WebsocketManager::pingTick()
+void WebsocketManager::expectPong()
 {
-    if (!m_socketTask)
-        return;
-    // Qt reports no failed ping: a pong still missing when the next one is due is the failure.
-    if (m_awaitingPong) {
-        qCInfo(lcSync) << "WebsocketManager error on send ping"
-                       << "no pong within" << pingInterval.count() << "ms";
-        send(Event::pingFail());
-        return;
-    }
+    if (!m_socketTask || m_awaitingPong)
+        return; // the ping under way answers for this one too
     m_awaitingPong = true;
     m_socketTask->ping();
+    // Qt reports no failed ping: a pong that does not come is the failure.
+    m_pongDeadline = m_collaborators.scheduler.after(pongTimeout, [this] {
+        qCInfo(lcSync) << "WebsocketManager error on send ping"
+                       << "no pong within" << pongTimeout.count() << "ms";
+        send(Event::pingFail());
+    });
 }
 
 void WebsocketManager::sendSyncData()
@@ -350,8 +351,11 @@ void WebsocketManager::sendSyncData()
                              << "WebsocketManager.sendSyncData error" << bytes.error().localizedDescription();
                          return;
                      }
-                     if (socket && socket == m_socketTask)
+                     if (socket && socket == m_socketTask) {
                          m_socketTask->sendBinary(*bytes);
+                         // A request into a dead link would vanish: the pong tells whether it went.
+                         expectPong();
+                     }
                  });
 }
 

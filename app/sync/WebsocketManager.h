@@ -39,6 +39,11 @@ int randomBackoffJitter();
 // acts on the current one. A socket that opened and then closed counts as a disconnect followed by a
 // failure (it reconnects after 1-2 s); one that never opened as a failure while connecting (the back-off
 // climbs).
+//
+// A link can also die without a word (a half-open connection): the server's asks to sync no longer reach
+// the device and its requests vanish, while the status still says connected. So a ping follows every
+// request as well as every 30-second tick, and a pong still missing 10 s later is a lost connection: the
+// channel reconnects, and the new socket syncs.
 class WebsocketManager : public QObject
 {
     Q_OBJECT
@@ -101,6 +106,8 @@ public:
     };
 
     static constexpr std::chrono::milliseconds pingInterval{30'000};
+    // How long a pong may take before the link counts as lost.
+    static constexpr std::chrono::milliseconds pongTimeout{10'000};
     static constexpr std::chrono::milliseconds syncDebounce{200};
 
     WebsocketManager(PostSyncMediator& syncMediator, Collaborators collaborators, QObject* parent = nullptr);
@@ -142,7 +149,7 @@ private:
     void onEventDisconnect();
     void setSocketTask(std::optional<QString> token);
     void startPingTimer();
-    void pingTick();
+    void expectPong();
     void sendSyncData();
     QFuture<void> handleServerSyncSuccess(const PostResponse& postResponse,
                                           QPointer<WebsocketTransport> from);
@@ -163,6 +170,7 @@ private:
     Cancellable m_initialConnectionTask;
     qint64 m_connectionRetry = 0;
     Cancellable m_pingTimer;
+    Cancellable m_pongDeadline;
     bool m_awaitingPong = false;
 };
 

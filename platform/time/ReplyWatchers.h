@@ -7,15 +7,15 @@
 #include <QList>
 #include <QObject>
 #include <QPromise>
-#include <memory>
 #include <type_traits>
 
 namespace kairu {
 
-// The replies a long-lived object waits for, each through a watcher that object owns: a reply that arrives
-// once the owner is gone (during shutdown, say) reaches nothing, and the future `watch` gave is cancelled.
-// One callback per pending result: a second one for a result still watched is refused with a critical
-// message, where a second QFuture::then would silently replace the first. Owner's thread only.
+// The replies a long-lived object waits for, each through a watcher that object owns (`whenAnswered`): a
+// reply that arrives once the owner is gone (during shutdown, say) reaches nothing, and the future `watch`
+// gave is cancelled. One callback per awaited result: a second one before the result has come is refused
+// with a critical message, where a second QFuture::then would silently replace the first. Owner's thread
+// only.
 class ReplyWatchers
 {
 public:
@@ -29,10 +29,12 @@ public:
     template <typename T, typename F> auto watch(const QFuture<T>& future, F next);
 
     // Results waited for now.
-    qsizetype pending() const { return m_pending.size(); }
+    qsizetype pending() const;
 
 private:
     static void refuse();
+    // A result that has come (or ended without one) is no longer awaited: it may be watched again.
+    void forgetFinished();
 
     QObject& m_owner;
     QList<QFutureInterfaceBase> m_pending;
@@ -40,31 +42,18 @@ private:
 
 template <typename T, typename F> auto ReplyWatchers::watch(const QFuture<T>& future, F next)
 {
-    using R = std::invoke_result_t<F&, const T&>;
-    auto promise = std::make_shared<QPromise<R>>();
-    promise->start();
-    QFuture<R> answered = promise->future();
     const QFutureInterfaceBase result = QFutureInterfaceBase::get(future);
+    forgetFinished();
     if (m_pending.contains(result)) {
         refuse();
-        answered.cancel();
-        promise->finish();
-        return answered;
+        QPromise<std::invoke_result_t<F&, const T&>> refused;
+        refused.start();
+        refused.future().cancel();
+        refused.finish();
+        return refused.future();
     }
     m_pending.append(result);
-    whenFinished(future, &m_owner,
-                 [this, result, promise, next = std::move(next)](const QFuture<T>& finished) mutable {
-                     m_pending.removeOne(result);
-                     if (finished.resultCount() == 0) {
-                         promise->future().cancel();
-                     } else if constexpr (std::is_void_v<R>) {
-                         next(finished.result());
-                     } else {
-                         promise->addResult(next(finished.result()));
-                     }
-                     promise->finish();
-                 });
-    return answered;
+    return whenAnswered(future, &m_owner, std::move(next));
 }
 
 } // namespace kairu

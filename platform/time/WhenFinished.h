@@ -3,7 +3,9 @@
 #include <QFuture>
 #include <QFutureWatcher>
 #include <QObject>
+#include <QPromise>
 #include <QThread>
+#include <memory>
 #include <type_traits>
 #include <utility>
 
@@ -32,6 +34,29 @@ template <typename T, typename F> void whenFinished(QFuture<T> future, QObject* 
                          call(next, watcher->future());
                      });
     watcher->setFuture(future);
+}
+
+// `whenFinished` for a reply: runs `next` with the result of `future` once it has one. The future returned
+// holds what `next` returns; it is cancelled when `future` ends without a result or `context` goes first
+// (the promise goes with the watcher).
+template <typename T, typename F> auto whenAnswered(QFuture<T> future, QObject* context, F next)
+{
+    using R = std::invoke_result_t<F&, const T&>;
+    auto promise = std::make_shared<QPromise<R>>();
+    promise->start();
+    QFuture<R> answered = promise->future();
+    whenFinished(std::move(future), context,
+                 [promise, next = std::move(next)](const QFuture<T>& finished) mutable {
+                     if (finished.resultCount() == 0) {
+                         promise->future().cancel();
+                     } else if constexpr (std::is_void_v<R>) {
+                         next(finished.result());
+                     } else {
+                         promise->addResult(next(finished.result()));
+                     }
+                     promise->finish();
+                 });
+    return answered;
 }
 
 } // namespace kairu

@@ -46,10 +46,12 @@ struct StatusFixture
             const QString id = eventController.generateId();
             QVERIFY(EventSourceDBStorage::insert(EventSourceDBStruct{id, u"PROJECT"_qs, id, "{}"},
                                                  dataController->context()));
+            logged << id;
         }
         QVERIFY(dataController->context().save());
     }
     int sentRequests() const { return channel.socket() ? int(channel.socket()->sent.size()) : 0; }
+    QStringList logged; // the ids of `logOwnEvents`, oldest first
     void advance(qint64 ms)
     {
         channel.advance(ms);
@@ -188,6 +190,17 @@ void TestReachable::finishedSyncingCountsWhatStillWaits()
     f.advance(5000);
     QCOMPARE(f.sentRequests(), before + asked);
     QCOMPARE(reachable->itemsToSync(), unsent);
+
+    // A reply that took some of them (the request asked for went nowhere; a later one was answered): what
+    // is left is asked for again.
+    if (unsent > 1) {
+        f.eventController.setSyncMetadata(SyncMetadata{u"T"_qs, f.logged.at(acknowledged)});
+        f.eventController.send(Events::FinishedSyncing);
+        f.advance(200);
+        QTRY_COMPARE(reachable->itemsToSync(), unsent - 1);
+        f.advance(200);
+        QCOMPARE(f.sentRequests(), before + asked + 1);
+    }
 }
 
 void TestReachable::eventAfterFinishedSyncingIsNotCleared()

@@ -84,6 +84,7 @@ private Q_SLOTS:
     void syncRequestsAreDebounced();
     void initializeSyncLeadsToOneRequest();
     void nothingToSend();
+    void pingAndMissingPong_data();
     void pingAndMissingPong();
     void receiving();
     void replyRenewsConnectedOnlyOverTheCurrentSocket();
@@ -400,27 +401,60 @@ void TestWebsocketManager::nothingToSend()
     QVERIFY(f.channel.status().kind() == Kind::connected);
 }
 
+void TestWebsocketManager::pingAndMissingPong_data()
+{
+    QTest::addColumn<bool>("afterRequest"); // the ping follows a request, not the 30-second tick
+    QTest::addColumn<bool>("pong");
+    QTest::newRow("tick, pong") << false << true;
+    QTest::newRow("tick, no pong") << false << false;
+    QTest::newRow("request, pong") << true << true;
+    QTest::newRow("request, no pong") << true << false;
+}
+
+// A link that died without a word is found by the pong missing 10 s after a ping, whether the ping came with
+// the tick or right after a request; the channel reconnects, and the new socket syncs.
 void TestWebsocketManager::pingAndMissingPong()
 {
+    QFETCH(bool, afterRequest);
+    QFETCH(bool, pong);
     ChannelFixture f;
+    if (!afterRequest)
+        f.mediator.request.reset();
     f.connect();
     auto* socket = f.socket();
-    f.advance(29'999);
-    QCOMPARE(socket->pings, 0);
-    f.advance(1);
+    f.advance(200); // the sync on connection
+    if (!afterRequest) {
+        f.advance(29'799);
+        QCOMPARE(socket->pings, 0);
+        f.advance(1);
+    }
     QCOMPARE(socket->pings, 1);
-    socket->serverPongs();
-    f.advance(30'000);
-    QCOMPARE(socket->pings, 2);
+    // More requests meanwhile neither ping again nor move the deadline.
+    f.advance(5000);
+    socket->serverSends(u"{\"type\":\"V1/INITIALIZE_SYNC\"}"_qs);
+    f.advance(4999);
+    QCOMPARE(socket->pings, 1);
     QVERIFY(f.channel.status().kind() == Kind::connected);
-    // No pong before the next ping is due: a ping failure, and a new attempt 1-2 s later.
-    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(u"^WebsocketManager error on send ping"_qs));
-    f.advance(30'000);
-    QCOMPARE(socket->pings, 2);
-    QVERIFY(socket->cancelled);
+    if (pong)
+        socket->serverPongs();
+    else
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression(u"^WebsocketManager error on send ping"_qs));
+    f.advance(1);
+    QCOMPARE(socket->cancelled, !pong);
+    QCOMPARE(f.channel.hasPingTimer(), pong);
+    if (pong) {
+        QVERIFY(f.channel.status().kind() == Kind::connected);
+        return;
+    }
     QVERIFY(f.channel.status().kind() == Kind::attemptToConnect);
     QCOMPARE(f.channel.connectionRetry(), 0);
-    QVERIFY(!f.channel.hasPingTimer());
+    const int built = f.mediator.requestsBuilt;
+    f.attempt();
+    QVERIFY(f.socket() != socket);
+    f.socket()->serverOpens();
+    f.advance(200);
+    QCOMPARE(f.mediator.requestsBuilt, built + 1);
+    QCOMPARE(f.socket()->sent.size(), afterRequest ? 1 : 0);
 }
 
 void TestWebsocketManager::receiving()

@@ -122,7 +122,8 @@ qint64 Device::unsent()
     return count ? *count : -1;
 }
 
-bool settle(const std::function<bool()>& done, std::initializer_list<Device*> devices, int limitMs)
+bool settle(const std::function<bool()>& done, std::initializer_list<Device*> devices, int limitMs,
+            int stepMs)
 {
     // Real sockets and the store's worker need real time; the bound is on that, not on virtual time.
     QDeadlineTimer deadline(limitMs);
@@ -130,7 +131,7 @@ bool settle(const std::function<bool()>& done, std::initializer_list<Device*> de
         if (deadline.hasExpired())
             return false;
         for (Device* device : devices)
-            device->advance(100);
+            device->advance(stepMs);
         QTest::qWait(5);
     }
     return true;

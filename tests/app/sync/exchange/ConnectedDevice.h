@@ -99,7 +99,8 @@ struct Device
     // Virtual time moves on by `ms` (the debounces, attempts and pings run), and what the sockets brought
     // meanwhile is handled.
     void advance(int ms);
-    // The socket goes away under the channel, as a network drop does.
+    // The socket dies under the channel without a word, as a half-open connection does: nothing is
+    // reported, and what is sent over it vanishes.
     void dropSocket();
     // One exchange (and those that follow a full reply); false when it failed.
     bool syncOnce();
@@ -130,8 +131,9 @@ struct Device
     Reachable reachable;
 };
 
-// Moves the devices' virtual time on in small steps, letting real sockets and the store's worker work in
-// between, until `done` holds; false when it still did not after `limitMs` of real time.
-bool settle(const std::function<bool()>& done, std::initializer_list<Device*> devices, int limitMs = 60'000);
+// Moves the devices' virtual time on in steps of `stepMs`, letting real sockets and the store's worker work
+// in between, until `done` holds; false when it still did not after `limitMs` of real time.
+bool settle(const std::function<bool()>& done, std::initializer_list<Device*> devices, int limitMs = 60'000,
+            int stepMs = 100);
 
 } // namespace kairu::test

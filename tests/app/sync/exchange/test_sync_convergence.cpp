@@ -1,9 +1,9 @@
 // Two devices of one account and the stand-in server, in rounds of random changes (sessions added, edited
 // and deleted; categories added, edited and deleted with their sessions; profiles added, edited and deleted;
 // the account setting; timer status) under seeded faults (lost HTTP replies, repeated and late replies,
-// dropped sockets, server and client restarts): after each round both sync until nothing is unsent, stay
-// connected with nothing waiting, and must hold the same data as each other, as a third device that syncs
-// from nothing, and as a model that applies every change once.
+// sockets that die without a word, server and client restarts): after each round both catch up over their
+// channels alone, stay connected with nothing waiting, and must hold the same data as each other, as a
+// third device that syncs from nothing, and as a model that applies every change once.
 //
 // KAIRU_SYNC_SEED replays a failed run (its seed is printed); KAIRU_SYNC_ROUNDS sets the number of rounds.
 
@@ -34,6 +34,7 @@
 #include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTest>
+#include <algorithm>
 #include <array>
 #include <map>
 
@@ -46,6 +47,9 @@ namespace {
 // Thirty rounds: enough for each fault to meet each kind of change several times, within two minutes on two
 // cores.
 constexpr int defaultRounds = 30;
+// Virtual time the devices have to catch up once the network is back: a reconnection and a few exchanges,
+// and a link that died silently is found by its missing pong; well under the 30-second ping.
+constexpr int catchUpMs = 20'000;
 
 // Every change applied once, by the rules of the event log: a field holds the value of the change with
 // the highest event id, a deleted record stays deleted, and a deleted category takes its sessions along.
@@ -307,6 +311,17 @@ QStringList differences(Device& device, const Model& model)
     return out;
 }
 
+// Whether `device`'s log holds every change the rounds made (cheap enough to ask on every step of a wait).
+bool holdsEvery(Device& device, const Model& model)
+{
+    QSet<QString> logged;
+    const auto selected = device.commit.dataController->context().select(
+        u"SELECT originEventId FROM EventSourceDB"_qs, {},
+        [&logged](const QSqlQuery& row) { logged.insert(row.value(0).toString()); });
+    return selected && std::all_of(model.events.cbegin(), model.events.cend(),
+                                   [&logged](const QString& id) { return logged.contains(id); });
+}
+
 // Connected, and nothing of its own waits to be sent.
 bool upToDate(const Device& device)
 {
@@ -400,6 +415,26 @@ private Q_SLOTS:
             QCOMPARE(device->unsent(), 0);
     }
 
+    // The timer status goes last in a request even when it is older than the changes sent with it, so the
+    // reply's position is the status's id: the changes sent with it must not be left waiting.
+    void changesSentWithAnOlderStatusDoNotWait()
+    {
+        const Faults none;
+        srv::Fixture server({u"ann@example.com"_qs});
+        QVERIFY(server.ready());
+        QTemporaryDir folder;
+        Device a(folder.filePath(u"A"_qs), u"DEVICE-A"_qs, server.harness.httpPort(),
+                 server.harness.websocketPort(), server.devices[0].accessToken, none);
+        SessionStatusPayload status = sampleStatusPayload();
+        status.actorId = a.commit.actorId;
+        QVERIFY(a.commit.repository.handleEvent(
+            EventObject::SessionStatus(SessionStatusType::StartSession(status))));
+        QVERIFY(a.commit.repository.addSession(CommitFixture::session(u"Write"_qs)));
+        QCOMPARE(a.unsent(), 2);
+        QVERIFY(a.syncOnce());
+        QCOMPARE(a.unsent(), 0);
+    }
+
     void twoDevicesConverge()
     {
         const quint32 seed = seedToUse();
@@ -451,17 +486,44 @@ private Q_SLOTS:
             if (faults.chance(25))
                 startDevice(int(random.bounded(2)));
 
-            // The faults stop: a channel that lost its socket is brought back as a returning network does,
-            // and both sync until nothing is unsent; then both stay connected and show nothing waiting.
+            // The faults stop and the network is back for both. From here on only the channels carry
+            // changes: within seconds both hold every change, stay connected and show nothing waiting,
+            // also a device whose socket died without a word (no ask to sync can reach it).
             faults.on = false;
             for (auto& device : devices)
-                if (!device->connected())
-                    device->network->reachable();
-            for (int pass = 0; pass < 2; ++pass)
-                for (auto& device : devices)
-                    QVERIFY2(device->syncOnce(), qPrintable(QStringLiteral("round %1").arg(round)));
-            QVERIFY(settle([&devices] { return upToDate(*devices[0]) && upToDate(*devices[1]); },
-                           {devices[0].get(), devices[1].get()}, 20'000));
+                device->network->reachable();
+            const QDateTime giveUp = devices[0]->commit.appStateFixture.clock.now().addMSecs(catchUpMs);
+            // Caught up: nothing of either waits, both were handed the same timer status, and the data
+            // matches. The data is compared last, once the cheap signs agree (a reply may still be being
+            // applied, a restarted device may not have had its first reply yet).
+            const auto caughtUp = [&devices, &model] {
+                const auto quiet = [&model](const auto& device) {
+                    return upToDate(*device) && holdsEvery(*device, model) && device->unsent() == 0;
+                };
+                const auto matches = [&model](const auto& device) {
+                    return differences(*device, model).isEmpty();
+                };
+                return std::all_of(devices.begin(), devices.end(), quiet) &&
+                       lastStatus(*devices[0]) == lastStatus(*devices[1]) &&
+                       std::all_of(devices.begin(), devices.end(), matches);
+            };
+            // Small steps of virtual time: the real sockets get their turn well within the pong's 10 s.
+            settle([&] { return caughtUp() || devices[0]->commit.appStateFixture.clock.now() > giveUp; },
+                   {devices[0].get(), devices[1].get()}, 120'000, 50);
+            const auto describe = [&model](Device& device) {
+                return QStringLiteral("%1 at %2, %3 unsent, shown %4 [%5]")
+                    .arg(device.channel.status().rawValue(),
+                         device.commit.appStateFixture.clock.now().toString(Qt::ISODate))
+                    .arg(device.unsent())
+                    .arg(device.reachable.state().debugText(), differences(device, model).join(u"; "));
+            };
+            QVERIFY2(caughtUp(),
+                     qPrintable(
+                         QStringLiteral("round %1: not caught up over the channels; A %2; B %3; statuses %4")
+                             .arg(round)
+                             .arg(describe(*devices[0]), describe(*devices[1]),
+                                  lastStatus(*devices[0]) == lastStatus(*devices[1]) ? u"alike"_qs
+                                                                                     : u"differ"_qs)));
             for (auto& device : devices) {
                 QCOMPARE(device->unsent(), 0);
                 QCOMPARE(device->reachable.itemsToSync(), 0);
