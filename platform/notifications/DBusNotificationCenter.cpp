@@ -7,6 +7,7 @@
 #include <QDBusPendingReply>
 #include <QLoggingCategory>
 #include <QPromise>
+#include <QScopeGuard>
 #include <cmath>
 
 namespace kairu {
@@ -243,6 +244,11 @@ void DBusNotificationCenter::onCapabilities(QDBusPendingCallWatcher* call)
     m_readingCapabilities = false;
     const QDBusPendingReply<QStringList> reply = *call;
     auto waiting = std::exchange(m_waiting, {});
+    // Asked last, after the sends below.
+    const auto askAfterSends = qScopeGuard([this, answers = std::exchange(m_answersAfterWaiting, {})] {
+        for (const auto& answer : answers)
+            askServer(answer);
+    });
     if (reply.isError()) {
         warnOnce(QStringLiteral("No notification server answers (%1); notifications are not shown.")
                      .arg(reply.error().message()));
@@ -382,6 +388,17 @@ QFuture<bool> DBusNotificationCenter::serverAnswers()
         return QtFuture::makeReadyFuture(false);
     auto answer = std::make_shared<QPromise<bool>>();
     answer->start();
+    // The bus keeps one sender's calls in order, but notifications waiting for the capabilities are not sent
+    // yet: an answer now could come before the server has them.
+    if (m_readingCapabilities)
+        m_answersAfterWaiting.append(answer);
+    else
+        askServer(answer);
+    return answer->future();
+}
+
+void DBusNotificationCenter::askServer(const std::shared_ptr<QPromise<bool>>& answer)
+{
     const auto message = QDBusMessage::createMethodCall(service, objectPath, interface,
                                                         QStringLiteral("GetServerInformation"));
     auto* call = new QDBusPendingCallWatcher(m_bus.asyncCall(message, kCallTimeoutMs), this);
@@ -390,7 +407,6 @@ QFuture<bool> DBusNotificationCenter::serverAnswers()
         answer->addResult(!call->isError());
         answer->finish();
     });
-    return answer->future();
 }
 
 void DBusNotificationCenter::saveSchedule()

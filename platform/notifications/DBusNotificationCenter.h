@@ -7,6 +7,7 @@
 #include <QDBusConnection>
 #include <QDBusServiceWatcher>
 #include <QHash>
+#include <QPromise>
 #include <QSet>
 #include <functional>
 #include <map>
@@ -63,7 +64,8 @@ public:
     // Each timer set again from the clock, the weekly ones at their local time in the zone now in force. A
     // request that fell due meanwhile is shown at once.
     void rearm() override;
-    // Asks the server for its name and version: false when no owner of the name answers in time.
+    // Asks the server for its name and version: false when no owner of the name answers in time. Asked after
+    // every notification shown before it was sent, so the answer also means the server has those.
     QFuture<bool> serverAnswers() override;
 
 private Q_SLOTS:
@@ -98,6 +100,7 @@ private:
     void sendNotify(const NotificationRequest& request, quint64 serial);
     void onNotifyReply(QDBusPendingCallWatcher* call, const Shown& shown, quint64 serial);
     void readCapabilities();
+    void askServer(const std::shared_ptr<QPromise<bool>>& answer);
     void onCapabilities(QDBusPendingCallWatcher* call);
     void close(uint id);
     void forgetShown();
@@ -120,6 +123,8 @@ private:
     bool m_readingCapabilities = false;
     // Shown while the capabilities were read.
     QList<std::pair<NotificationRequest, quint64>> m_waiting;
+    // Answers asked for while notifications waited: asked once those are sent.
+    QList<std::shared_ptr<QPromise<bool>>> m_answersAfterWaiting;
     // The unique name that showed what `m_shown` holds.
     QString m_owner;
     QHash<uint, Shown> m_shown;

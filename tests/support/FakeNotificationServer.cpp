@@ -68,6 +68,7 @@ void FakeNotificationServer::answer(const QDBusMessage& message, const QDBusMess
 QStringList FakeNotificationServer::GetCapabilities(const QDBusMessage& message)
 {
     ++capabilityCalls;
+    calls.append(QStringLiteral("GetCapabilities"));
     answer(message, message.createReply(QVariant(m_capabilities)));
     return m_capabilities;
 }
@@ -76,6 +77,7 @@ uint FakeNotificationServer::Notify(const QString& appName, uint replacesId, con
                                     const QString& summary, const QString& body, const QStringList& actions,
                                     const QVariantMap& hints, int expireTimeout, const QDBusMessage& message)
 {
+    calls.append(QStringLiteral("Notify"));
     const uint id = replacesId != 0 ? replacesId : m_nextId++;
     notifications.append(Notification{id, appName, replacesId, summary, body, actions, hints, expireTimeout});
     answer(message, message.createReply(QVariant(id)));
@@ -85,6 +87,7 @@ uint FakeNotificationServer::Notify(const QString& appName, uint replacesId, con
 
 void FakeNotificationServer::CloseNotification(uint id)
 {
+    calls.append(QStringLiteral("CloseNotification"));
     closed.append(id);
     Q_EMIT closeRequested();
 }
@@ -92,6 +95,7 @@ void FakeNotificationServer::CloseNotification(uint id)
 QString FakeNotificationServer::GetServerInformation(const QDBusMessage& message, QString& vendor,
                                                      QString& version, QString& specVersion)
 {
+    calls.append(QStringLiteral("GetServerInformation"));
     vendor = QStringLiteral("Kairu tests");
     version = QStringLiteral("1");
     specVersion = QStringLiteral("1.2");

@@ -59,6 +59,8 @@ public:
     QList<Notification> notifications;
     QList<uint> closed;
     int capabilityCalls = 0;
+    // The methods called, in the order they arrived.
+    QStringList calls;
 
 public Q_SLOTS:
     QStringList GetCapabilities(const QDBusMessage& message);

@@ -362,6 +362,23 @@ private Q_SLOTS:
         QFile::remove(schedulePath() + u".corrupt"_qs);
     }
 
+    // Callers take an answer to mean the server has what was shown before they asked. A notification shown by a
+    // centre that has not yet read the server's capabilities waits for them; the answer waits behind it.
+    void answerComesAfterWaitingNotifications()
+    {
+        Fixture f(m_bus, m_folder.path());
+        f.server.setHoldReplies(true);
+        f.center->add(request(u"waiting"_qs));
+        QTRY_COMPARE(f.server.capabilityCalls, 1);
+        const QFuture<bool> answered = f.center->serverAnswers();
+        f.server.setHoldReplies(false);
+        f.server.release();
+        QTRY_VERIFY(answered.isFinished());
+        QVERIFY(answered.result());
+        QCOMPARE(f.server.calls,
+                 (QStringList{u"GetCapabilities"_qs, u"Notify"_qs, u"GetServerInformation"_qs}));
+    }
+
     // A button counts only when the server that owns the name sends it for a notification this process
     // showed and still tracks; everything else, however well formed, is ignored.
     void answersFromTheServerOnly()
