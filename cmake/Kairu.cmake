@@ -196,6 +196,18 @@ function(kairu_add_test name)
     # Its moc waits for nothing it links: moc reads headers, never built libraries.
     set_target_properties(${name} PROPERTIES AUTOGEN_ORIGIN_DEPENDS OFF)
     _kairu_moc_test_sources(${name} ${ARG_SOURCES})
+    # When that rule covers every source, automoc has nothing left to do, yet it would still run a step and
+    # compile an empty file for each of the several hundred tests.
+    set(ownMocOnly TRUE)
+    foreach(source IN LISTS ARG_SOURCES)
+        get_source_file_property(skipped "${source}" SKIP_AUTOMOC)
+        if(NOT skipped)
+            set(ownMocOnly FALSE)
+        endif()
+    endforeach()
+    if(ownMocOnly)
+        set_target_properties(${name} PROPERTIES AUTOMOC OFF)
+    endif()
     kairu_use_pch(${name})
     add_test(NAME ${name}
              COMMAND "${PROJECT_SOURCE_DIR}/scripts/run-test.sh" $<TARGET_FILE:${name}>)
