@@ -7,8 +7,10 @@ namespace kairu::ui {
 // by page, which on some machines costs more than painting it. Before anything large is allocated.
 void keepFreedMemoryForReuse();
 
-// Hands the pages the heap has freed back to the system. The allocator keeps them for reuse otherwise, so
-// memory taken while a window was shown stays counted against an app that sits in the tray for hours.
+// Hands the pages the heap has freed back to the system, and lets go of the code pages mapped so far (they
+// are read again from the page cache when next run). The allocator keeps freed pages for reuse otherwise, and
+// code stays mapped once run, so what start-up or a shown window touched stays counted against an app that
+// sits at idle or in the tray for hours.
 void returnFreedMemory();
 
 } // namespace kairu::ui
