@@ -13,34 +13,40 @@ namespace kairu::ui {
 
 namespace {
 
-// The program's and its libraries' code pages: mapped from their files, executable, never written. Once
-// start-up has run, most of them are not needed again for hours; those that are come back from the file's
-// cached pages when next run.
+// Code pages written once exist only in memory; the others come back from the page cache when next run.
 void forgetCodePages()
 {
+    for (const CodeMapping& code : codeMappings())
+        if (!code.written)
+            madvise(reinterpret_cast<void*>(code.start), code.end - code.start, MADV_DONTNEED);
+}
+
+} // namespace
+
+QList<CodeMapping> codeMappings()
+{
+    QList<CodeMapping> mappings;
     QFile smaps(QStringLiteral("/proc/self/smaps"));
     if (!smaps.open(QIODevice::ReadOnly))
-        return;
-    // Each mapping is a line "start-end perms offset device inode path", then lines "Field: value".
-    quintptr codeStart = 0;
-    quintptr codeEnd = 0; // equal to the start: the mapping read last is no code
+        return mappings;
+    // Each mapping is a line "start-end perms offset device inode path", then lines "Field: value kB".
+    bool code = false;
     for (const QByteArray& line : smaps.readAll().split('\n')) {
         const QList<QByteArray> fields = line.simplified().split(' ');
         if (fields.size() >= 5 && !fields.at(0).endsWith(':')) {
             const QList<QByteArray> range = fields.at(0).split('-');
-            const bool code = range.size() == 2 && fields.at(1) == "r-xp" && fields.value(5).startsWith('/');
-            codeStart = code ? range.at(0).toULongLong(nullptr, 16) : 0;
-            codeEnd = code ? range.at(1).toULongLong(nullptr, 16) : 0;
-        } else if (codeEnd > codeStart && fields.size() >= 2 && fields.at(0) == "Anonymous:") {
-            // A page written once (a debugger's breakpoint) lives only in memory: such a mapping stays.
-            if (fields.at(1) == "0")
-                madvise(reinterpret_cast<void*>(codeStart), codeEnd - codeStart, MADV_DONTNEED);
-            codeEnd = codeStart;
+            code = range.size() == 2 && fields.at(1) == "r-xp" && fields.value(5).startsWith('/');
+            if (code)
+                mappings.append(
+                    {range.at(0).toULongLong(nullptr, 16), range.at(1).toULongLong(nullptr, 16), 0, false});
+        } else if (code && fields.size() >= 2 && fields.at(0) == "Rss:") {
+            mappings.last().residentKilobytes = fields.at(1).toLongLong();
+        } else if (code && fields.size() >= 2 && fields.at(0) == "Anonymous:") {
+            mappings.last().written = fields.at(1) != "0";
         }
     }
+    return mappings;
 }
-
-} // namespace
 
 void keepFreedMemoryForReuse()
 {
