@@ -5,19 +5,22 @@
 //   tray    a focus session running, the window closed, its clock in the tray's title
 //   dial    a focus session running, the window shown with the dial
 //   mini    a focus session running, the window shown on the calendar with the mini player
-//   after   one focus session run and ended, then the window shown and closed again (for the memory figure)
-// Prints "ready <pid>" once in that state. From `settle` seconds after that until the quit (SIGTERM) it
-// counts the paint events of the dial, of the mini player's widgets and of every widget, and prints them per
-// second as it ends.
+//   after   a focus session run and ended, its reflection submitted, back at idle with the window shown; the
+//           window closed `closeAfter` later (for the memory figures)
+// Prints "ready <pid>" once in that state, and "closed" when the window of `after` closes. From `settle`
+// seconds after that until the quit (SIGTERM) it counts the paint events of the dial, of the mini player's
+// widgets and of every widget, and prints them per second as it ends.
 #include "app/engine/machine/SessionMachineService.h"
 #include "app/engine/services/SessionTimerService.h"
 #include "app/main/types/MainMenuSelector.h"
 #include "app/settings/DefaultsRepositories.h"
 #include "app/settings/appstate/AppState.h"
+#include "gui/design/MainButton.h"
 #include "gui/kairu/App.h"
 #include "gui/kairu/AppDelegate.h"
 #include "gui/kairu/KairuProgram.h"
 #include "gui/shell/MainWindow.h"
+#include "gui/todo/ReflectionView.h"
 #include "platform/time/Scheduler.h"
 
 #include <QApplication>
@@ -38,6 +41,8 @@ namespace {
 // Before the script's first count, 3 seconds after "ready": the timer that starts the paint count wakes the
 // program itself, and must not fall inside the counted span.
 constexpr auto settle = 2s;
+// Long enough for the script's figure with the window shown, 5 seconds after "ready".
+constexpr auto closeAfter = 8s;
 
 class PaintCounter final : public QObject
 {
@@ -111,7 +116,9 @@ int main(int argc, char** argv)
     QtScheduler scheduler;
     Cancellable breathing;
     Cancellable ending;
+    Cancellable reflecting;
     Cancellable closing;
+    Cancellable puttingAway;
     Cancellable counting;
     const auto ready = [&] {
         std::printf("ready %lld\n", static_cast<long long>(getpid()));
@@ -140,13 +147,39 @@ int main(int argc, char** argv)
                 return;
             }
             if (scenario == u"after") {
-                // A minute of focus, ended as a person ends it; then the window comes and goes.
+                // A minute of focus ended as a person ends it, the reflection shown and submitted; back at
+                // idle, the window stays and then goes.
                 ending = scheduler.after(60s, [&] {
                     delegate.stopWorking();
                     delegate.showFocusTimer();
-                    closing = scheduler.after(2s, [&] {
-                        delegate.window()->close();
-                        ready();
+                    reflecting = scheduler.after(2s, [&] {
+                        if (app.sessionMachine().state() != SessionState::session_reflect) {
+                            std::fputs("the reflection did not show\n", stderr);
+                            QCoreApplication::exit(1);
+                            return;
+                        }
+                        // Submitted as a person does, by the form's button.
+                        auto* reflection = delegate.window()->findChild<ReflectionView*>();
+                        auto* submit = reflection ? reflection->findChild<MainButton*>() : nullptr;
+                        if (!submit) {
+                            std::fputs("no reflection form to submit\n", stderr);
+                            QCoreApplication::exit(1);
+                            return;
+                        }
+                        submit->trigger();
+                        closing = scheduler.after(2s, [&] {
+                            if (app.sessionMachine().state() != SessionState::idle) {
+                                std::fputs("the session did not end at idle\n", stderr);
+                                QCoreApplication::exit(1);
+                                return;
+                            }
+                            ready();
+                            puttingAway = scheduler.after(closeAfter, [&] {
+                                delegate.window()->close();
+                                std::puts("closed");
+                                std::fflush(stdout);
+                            });
+                        });
                     });
                 });
                 return;

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Wake-ups of the optimised program as a user runs it: on its own Xvfb display and private session bus, with
-# fresh folders and so no sound server. For each state (see bench/wakeup_driver.cpp) the voluntary context
-# switches of every thread of the process are read from /proc over $KAIRU_WAKEUP_SECONDS (30) seconds, after
-# 3 seconds to settle; printed per second in all and per thread name, with the state's target and the paints
-# per second the program counted itself. Memory: the proportional set size (PSS) of the process with the
-# window closed and no session 10 seconds after its start (target: at most 40 MB), and after a focus
-# session and the window shown and closed again (at most 45 MB); start-up time is bench_startup's.
+# Wake-ups and memory of the optimised program as a user runs it: on its own Xvfb display and private session
+# bus, with fresh folders and so no sound server. For each state (see bench/wakeup_driver.cpp) the voluntary
+# context switches of every thread of the process are read from /proc over $KAIRU_WAKEUP_SECONDS (30) seconds,
+# after 3 seconds to settle; printed per second in all and per thread name, with the state's target and the
+# paints per second the program counted itself. Memory: the proportional set size (PSS) of the process 12
+# seconds after its start with the window shown on the idle screen, 10 seconds after its start with the window
+# closed, and after a whole focus session and its reflection, back at idle with the window shown and then
+# closed; each with its target, its largest parts by mapping, and beside it the same figure for the Debian
+# package kteatime (a Qt tray timer) when it is installed. Start-up time is bench_startup's.
 # Usage: bench-wakeups.sh <release build folder>
 set -euo pipefail
 build=$1
@@ -55,9 +57,38 @@ pss() {
          END {printf "%.1f (private %.1f)", pss / 1024, own / 1024}' "/proc/$1/smaps_rollup"
 }
 
-# Starts the program in state $1 in folders of its own; sets `pid`, `runner` and `root`, or fails.
-launch() {
-    local scenario=$1
+# The largest parts of process $1's PSS, by what is mapped: a library by its name, the heap, other anonymous
+# memory, and the program itself by code, relocated tables (written once at load, so private) and data.
+pssParts() {
+    local program
+    program=$(basename "$(readlink "/proc/$1/exe")")
+    awk -v program="$program" '
+        /^[0-9a-f]+-[0-9a-f]+ / {
+            name = $6 == "" ? "[anonymous]" : $6
+            if (name !~ /^\[/) {
+                count = split(name, parts, "/")
+                name = parts[count]
+                sub(/\.so[.0-9]*$/, "", name)
+                if (name == program)
+                    name = name ($2 ~ /x/ ? " code" : $2 ~ /w/ ? " data" : " tables and constants")
+            }
+            next
+        }
+        /^Pss:/ { part[name] += $2 }
+        END { for (name in part) if (part[name] >= 512) printf "%.1f\t%s\n", part[name] / 1024, name }
+    ' "/proc/$1/smaps" | sort -rn | head -12 | awk -F'\t' '{printf "    %6.1f MB  %s\n", $1, $2}'
+}
+
+# Prints "<what>: <PSS> MB (target: ...; <the peer's figure>)" and the largest parts.
+memory() {
+    local what=$1 target=$2
+    echo "PSS $what: $(pss "$pid") MB (target: at most $target MB; $peer)"
+    pssParts "$pid"
+}
+
+# Starts `$@` in folders of its own on its own display and bus; it prints "ready <pid>" once in the state to
+# measure. Sets `pid`, `runner` and `root`, or fails.
+launchCommand() {
     root=$(mktemp -d)
     for folder in home config data cache state runtime; do mkdir -p "$root/$folder"; done
     chmod 700 "$root/runtime"
@@ -66,23 +97,33 @@ launch() {
     HOME="$root/home" XDG_CONFIG_HOME="$root/config" XDG_DATA_HOME="$root/data" XDG_CACHE_HOME="$root/cache" \
         XDG_STATE_HOME="$root/state" XDG_RUNTIME_DIR="$root/runtime" QT_QPA_PLATFORM=xcb \
         PULSE_SERVER="unix:$root/runtime/no-sound-server" \
-        dbus-run-session -- xvfb-run -a -s "-screen 0 1440x900x24 -nolisten tcp" "$driver" "$scenario" \
+        dbus-run-session -- xvfb-run -a -s "-screen 0 1440x900x24 -nolisten tcp" "$@" \
         >"$output" 2>"$root/errors" &
     runner=$!
     pid=""
-    for _ in $(seq 1200); do
-        pid=$(awk '/^ready / {print $2}' "$output")
-        [[ -n "$pid" ]] && break
-        kill -0 "$runner" 2>/dev/null || break
-        sleep 0.1
-    done
+    waitForLine ready && pid=$(awk '/^ready / {print $2}' "$output")
     [[ -n "$pid" ]] && return 0
-    echo "the program did not get ready in $scenario" >&2
+    echo "$* did not get ready" >&2
     tail -20 "$root/errors" >&2
     kill "$runner" 2>/dev/null || true
     wait "$runner" 2>/dev/null || true
     rm -rf "$root"
     return 1
+}
+
+# Waits up to 2 minutes for the launched program to print a line starting with word $1.
+waitForLine() {
+    for _ in $(seq 1200); do
+        grep -q "^$1\b" "$root/output" && return 0
+        kill -0 "$runner" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
+# Starts the program in state $1.
+launch() {
+    launchCommand "$driver" "$1"
 }
 
 finish() {
@@ -92,6 +133,25 @@ finish() {
     rm -rf "$root"
 }
 
+# The same figure for a Qt tray timer from Debian, measured the same way: 12 s after its start.
+peerFigure() {
+    if ! command -v kteatime >/dev/null; then
+        peer="kteatime: not installed"
+        return
+    fi
+    local started=$SECONDS
+    # shellcheck disable=SC2016 # $$ is the shell's own, which becomes kteatime
+    if ! launchCommand sh -c 'echo "ready $$"; exec kteatime'; then
+        peer="kteatime: did not start"
+        return
+    fi
+    sleepUntil $((started + 12))
+    peer="kteatime $(pss "$pid") MB"
+    echo "== kteatime, 12 s after start: $peer"
+    pssParts "$pid"
+    finish
+}
+
 run() {
     local scenario=$1 target=$2 started=$SECONDS
     echo "== wakeups $scenario (target: $target)"
@@ -99,11 +159,15 @@ run() {
     sleep 3
     snapshot "$pid" >"$root/before"
     local from=$EPOCHREALTIME
+    # The start-up memory figures fall inside the count.
     if [[ $scenario == closed ]]; then
-        # The start-up memory figure falls inside the count.
         sleepUntil $((started + 10))
-        echo "PSS 10 s after start, window closed, no session: $(pss "$pid") MB (target: at most 40 MB)"
+        memory "10 s after start, window closed, no session" 36
         sleepUntil $((started + 10 + seconds - 7))
+    elif [[ $scenario == idle ]]; then
+        sleepUntil $((started + 12))
+        memory "12 s after start, window shown on the idle screen" 40
+        sleepUntil $((started + 12 + seconds - 9))
     else
         sleep "$seconds"
     fi
@@ -113,14 +177,22 @@ run() {
 }
 
 memoryAfterSession() {
-    echo "== memory after a session"
+    echo "== memory after a focus session and its reflection, back at idle"
     launch after || return 1
     sleep 5
-    echo "PSS after a focus session, the window shown and closed: $(pss "$pid") MB (target: at most 45 MB)"
+    memory "after a session, window shown" 45
+    if ! waitForLine closed; then
+        echo "the window was not closed" >&2
+        finish
+        return 1
+    fi
+    sleep 5
+    memory "after a session, window closed" 45
     finish
 }
 
 failed=0
+peerFigure
 run closed "0/s" || failed=1
 run idle "at most 1 a minute beyond painting the minute" || failed=1
 run tray "at most 1.05/s" || failed=1

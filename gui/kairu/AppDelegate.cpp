@@ -26,6 +26,7 @@
 #include "app/store/LegacySessionTaskRepository.h"
 #include "app/store/ProjectService.h"
 #include "gui/kairu/App.h"
+#include "gui/kairu/SettledMemoryReturn.h"
 #include "gui/main/ContentView.h"
 #include "gui/shell/GlobalManager.h"
 #include "gui/shell/MacStatusBar.h"
@@ -38,6 +39,7 @@
 #include "gui/shell/TaskbarDockPresence.h"
 #include "gui/shell/WindowManager.h"
 #include "platform/time/WhenFinished.h"
+#include "platform/ui/FreedMemory.h"
 #include "platform/workspace/LogindSleepSource.h"
 #include "platform/workspace/TimeZoneWatcher.h"
 
@@ -83,7 +85,9 @@ AppDelegate::AppDelegate(App& app, Platform platform, QObject* parent)
       m_commands(std::make_unique<AppDelegateCommands>(
           AppDelegateCommands::Services{app.sessionTimerService(), app.instr(), app.sessionMachine(),
                                         app.idleViewModel(), app.calendarStateManager(), *app.appState(),
-                                        supportItems(), [](const QString& url) { openURL(url); }}))
+                                        supportItems(), [](const QString& url) { openURL(url); }})),
+      m_settledMemory(std::make_unique<SettledMemoryReturn>(app.sessionMachine(), *app.platform().scheduler,
+                                                            &ui::returnFreedMemory))
 {
 }
 
@@ -203,6 +207,7 @@ bool AppDelegate::eventFilter(QObject* watched, QEvent* event)
                    m_window->windowHandle()->isExposed()) {
             m_windowShown = true;
             qCInfo(lcStartup) << "first window shown";
+            m_settledMemory->started();
             Q_EMIT firstWindowShown();
         }
     }

@@ -20,6 +20,7 @@ class MacStatusBar;
 class MainMenu;
 class MainWindow;
 class SessionWindowManager;
+class SettledMemoryReturn;
 class SleepSource;
 class StatusItemView;
 class TimeZoneWatcher;
@@ -150,6 +151,7 @@ private:
     std::unique_ptr<MainMenu> m_menuBeforeWindow;
     std::shared_ptr<WindowManager> m_windowManager;
     std::shared_ptr<SessionWindowManager> m_sessionWindowManager;
+    std::unique_ptr<SettledMemoryReturn> m_settledMemory;
     QuitState m_quitState = QuitState::running;
     QPointer<QMessageBox> m_quitConfirmation;
     bool m_windowShown = false;

@@ -7,6 +7,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QResource>
 
 namespace kairu::ui {
 
@@ -15,6 +16,18 @@ Q_LOGGING_CATEGORY(lcFonts, "kairu.ui.fonts")
 
 // The size the desktop gives body text.
 constexpr qreal applicationFontSize = 13;
+
+// Registers the font file `path` of the program's resources. Stored uncompressed, its bytes are handed over
+// where they lie in the program: registered by path, Qt would copy the file onto the heap, and once more for
+// each face it draws with.
+int addResourceFont(const QString& path)
+{
+    const QResource resource(path);
+    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression)
+        return QFontDatabase::addApplicationFont(path);
+    return QFontDatabase::addApplicationFontFromData(
+        QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), qsizetype(resource.size())));
+}
 } // namespace
 
 void Fonts::install()
@@ -23,7 +36,7 @@ void Fonts::install()
         initKitResources();
         const QDir folder(QStringLiteral(":/kairu/fonts"));
         for (const QString& file : folder.entryList(QDir::Files, QDir::Name)) {
-            if (QFontDatabase::addApplicationFont(folder.filePath(file)) < 0)
+            if (addResourceFont(folder.filePath(file)) < 0)
                 qCWarning(lcFonts) << "Could not register the bundled font" << file;
         }
         EmojiFont::install();

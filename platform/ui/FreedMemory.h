@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 namespace kairu::ui {
 
 // Keeps the memory a window frees for its next pictures instead of handing it back after each one: a day's
@@ -7,8 +9,9 @@ namespace kairu::ui {
 // by page, which on some machines costs more than painting it. Before anything large is allocated.
 void keepFreedMemoryForReuse();
 
-// Hands the pages the heap has freed back to the system. The allocator keeps them for reuse otherwise, so
-// memory taken while a window was shown stays counted against an app that sits in the tray for hours.
+// Hands the pages the heap has freed back to the system. The allocator keeps freed pages for reuse otherwise,
+// so what start-up or a shown window allocated stays counted against an app that sits at idle or in the tray
+// for hours.
 void returnFreedMemory();
 
 } // namespace kairu::ui

@@ -206,7 +206,10 @@ std::pair<int, int> LayerMask::keptRows(const QRect& widgetRect, int ratio) cons
     }
     if (m_kind != Kind::VerticalGradient)
         return {};
-    const MaskAlpha mask = alphaOver(widgetRect.size() * ratio, ratio, widgetRect.topLeft(), widgetRect);
+    // The fade runs down a rectangle on whole pixels: every pixel of a row has its first pixel's alpha, so
+    // one column tells the rows (and keeps a picture the widget's width out of the cache).
+    const MaskAlpha mask =
+        alphaOver(QSize(1, widgetRect.height() * ratio), ratio, widgetRect.topLeft(), widgetRect);
     // Whole points only, so that the rows on either side are pictures of their own on whole pixels.
     const int top = (mask.opaqueFrom + ratio - 1) / ratio;
     const int bottom = mask.opaqueTo / ratio;
