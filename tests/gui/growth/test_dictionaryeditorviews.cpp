@@ -141,26 +141,36 @@ private Q_SLOTS:
         QCOMPARE(view->statusLine()->text(), loaded);
     }
 
+    void refusedSave_data()
+    {
+        QTest::addColumn<Editor>("editor");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("flags") << Editor::flags
+                               << u"featureFlag not saved: the defaults file cannot be written"_qs;
+        QTest::newRow("experiments")
+            << Editor::experiments
+            << u"experimentDictionary not saved: the defaults file cannot be written"_qs;
+    }
+
     // A store that refuses the write: the reason in red, the text kept.
     void refusedSave()
     {
-        const QString file = m_dir.filePath(u"refusing.json"_qs);
+        QFETCH(Editor, editor);
+        QFETCH(QString, reason);
+        const QString file = m_dir.filePath(u"refusing-"_qs + name(editor) + u".json"_qs);
         QVERIFY(QDir().mkpath(file + u".lock"_qs)); // the domain's lock file cannot be opened
-        FeatureFlagManagerView view(new FeatureFlagManagerViewModel(FeatureFlagManager::featureFlagRepository(
-                                        std::make_shared<UserDefaults>(file))),
-                                    m_animator);
-        view.resize(520, 640);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
-        view.textArea()->selectAll();
-        QTest::keyClicks(view.textArea(), u"{\"intention_list\": \"true\"}"_qs);
+        const auto view = makeView(editor, std::make_shared<UserDefaults>(file));
+        view->resize(520, 640);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        view->textArea()->selectAll();
+        QTest::keyClicks(view->textArea(), u"{\"intention_list\": \"true\"}"_qs);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"lock file cannot be opened"_qs));
-        QTest::mouseClick(view.saveButton(), Qt::LeftButton);
-        QCOMPARE(view.statusLine()->text(),
-                 u"Error: featureFlag not saved: the defaults file cannot be written"_qs);
-        QCOMPARE(statusColor(*view.statusLine()), kRed);
-        QCOMPARE(view.textArea()->toPlainText(), u"{\"intention_list\": \"true\"}"_qs);
-        shoot(view, u"flags-refused"_qs);
+        QTest::mouseClick(view->saveButton(), Qt::LeftButton);
+        QCOMPARE(view->statusLine()->text(), u"Error: "_qs + reason);
+        QCOMPARE(statusColor(*view->statusLine()), kRed);
+        QCOMPARE(view->textArea()->toPlainText(), u"{\"intention_list\": \"true\"}"_qs);
+        shoot(*view, name(editor) + u"-refused"_qs);
     }
 };
 
