@@ -24,8 +24,12 @@ public:
 
     // The repository of the flags over `defaults`, the empty map when nothing readable is stored.
     static std::shared_ptr<Repository<Flags>> featureFlagRepository(std::shared_ptr<UserDefaults> defaults);
+    // The one repository of the flags over the standard domain, made on first use; tests replace it.
+    static std::shared_ptr<Repository<Flags>> featureFlagRepository();
+    static void setFeatureFlagRepository(std::shared_ptr<Repository<Flags>> repository);
 
-    // "intention_list" is "true" in any letter case.
+    // "intention_list" is "true" in any letter case. Read from the store on each call, so an editor's save
+    // counts at the next redraw.
     bool isTodoEnabled() const override;
 
 private:

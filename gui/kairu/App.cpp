@@ -44,7 +44,9 @@
 #include "app/engine/services/SessionTimerServiceWithRESTApi.h"
 #include "app/growth/DebugFlagManager.h"
 #include "app/growth/ExperimentManager.h"
+#include "app/growth/ExperimentManagerViewModel.h"
 #include "app/growth/FeatureFlagManager.h"
+#include "app/growth/FeatureFlagManagerViewModel.h"
 #include "app/growth/TutorialManager.h"
 #include "app/growth/UsageInstrumentation.h"
 #include "app/guards/WindowTracker.h"
@@ -121,6 +123,8 @@
 #include "gui/calendar/OverrideCursorStack.h"
 #include "gui/calendar/PickerItem.h"
 #include "gui/calendar/TempCalDay.h"
+#include "gui/growth/ExperimentManagerView.h"
+#include "gui/growth/FeatureFlagManagerView.h"
 #include "gui/input/ActivityTaskProvider.h"
 #include "gui/input/MiniPlayerProjectTypeahead.h"
 #include "gui/input/TaskSuggestionInputView.h"
@@ -228,14 +232,14 @@ App::App(AppPlatform platform)
     // 8
     m_instr = std::make_shared<UsageInstrumentation::Sink>(m_platform.usageClient, m_platform.usageToken);
     // 9
-    m_experimentManager = std::make_shared<ExperimentManager>();
+    m_experimentManager =
+        std::make_shared<ExperimentManager>(ExperimentManager::experimentRepository(), *m_instr);
     // 10
     m_idleViewModel = std::make_shared<IdleViewModel>(m_scheduler);
     m_settingModelContainer = std::make_shared<SettingModelContainer>(m_defaults, m_mainToastQueue.get());
     m_cursorManager = std::make_shared<CursorManager>();
     // 11
-    m_featureFlagManager =
-        std::make_shared<FeatureFlagManager>(FeatureFlagManager::featureFlagRepository(m_defaults));
+    m_featureFlagManager = std::make_shared<FeatureFlagManager>(FeatureFlagManager::featureFlagRepository());
     // 12
     m_appState = std::make_shared<AppState>(m_settingModelContainer, m_globalManager, m_userActivityPaginator,
                                             std::make_shared<NullWindowManager>(),
@@ -558,6 +562,16 @@ void App::registerViewBuilders(ViewBuilders& builders, std::shared_ptr<SoundSyst
                                       LoginViewModel::ViewVariant::onboarding(
                                           std::move(onEndOnboarding), std::move(backToOnboardingView)),
                                       parent);
+    });
+    builders.featureFlagManager.registerBuilder([](const ViewContext& context, QWidget* parent) {
+        return new FeatureFlagManagerView(
+            new FeatureFlagManagerViewModel(FeatureFlagManager::featureFlagRepository()), context.animator(),
+            parent);
+    });
+    builders.experimentManager.registerBuilder([](const ViewContext& context, QWidget* parent) {
+        return new ExperimentManagerView(
+            new ExperimentManagerViewModel(ExperimentManager::experimentRepository()), context.animator(),
+            parent);
     });
     builders.syncIndicator.registerBuilder([](const ViewContext& context, QWidget* parent) {
         return new SyncIndicator(context.animator(), context.services().reachable, parent);

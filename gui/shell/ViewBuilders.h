@@ -103,6 +103,11 @@ struct ViewBuilders
         QStringLiteral("ProgressChartDistribution")};
     ViewBuilder<const QList<IntentionData>&> intentionChart{QStringLiteral("IntentionChart")};
 
+    // The developer editors over the shared stores: the developer page reveals the flag editor; no screen
+    // shows the experiment editor.
+    ViewBuilder<> featureFlagManager{QStringLiteral("FeatureFlagManagerView")};
+    ViewBuilder<> experimentManager{QStringLiteral("ExperimentManagerView")};
+
     // Parts of the session forms: the mood row's picker over the form's mood.
     ViewBuilder<ui::Binding<SessionTaskType>> moodEmojiPicker{QStringLiteral("MoodEmojiPicker")};
 };

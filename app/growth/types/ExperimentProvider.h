@@ -1,13 +1,16 @@
 #pragma once
 
+#include "app/growth/types/Experiment.h"
+
 namespace kairu {
 
-// The experiments the user takes part in. Nothing asks for a variant yet; the onboarding and experiments
-// issue gives the assignments.
+// The experiments the installation takes part in: the variant of each, assigned on the first request.
 class ExperimentProvider
 {
 public:
     virtual ~ExperimentProvider() = default;
+    virtual QString getVariant(const Experiment& experiment,
+                               const ExperimentValueStrategy& valueStrategy) = 0;
 };
 
 } // namespace kairu

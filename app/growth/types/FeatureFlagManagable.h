@@ -2,8 +2,8 @@
 
 namespace kairu {
 
-// Feature flags fetched from the experiments service. The flag store joins with the onboarding and
-// experiments issue; until then only the question the timer commands ask is here.
+// The feature flags, kept on this machine: nothing fetches them, and only the developer's flag editor writes
+// them. The one question asked of them is whether the todo features are on.
 class FeatureFlagManagable
 {
 public:

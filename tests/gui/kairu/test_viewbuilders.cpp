@@ -1,10 +1,17 @@
 #include "AppFixture.h"
 #include "app/analytics/AnalyticsMenu.h"
+#include "app/growth/ExperimentManagerViewModel.h"
+#include "app/growth/FeatureFlagManager.h"
+#include "app/growth/FeatureFlagManagerViewModel.h"
+#include "app/growth/types/ExperimentName.h"
+#include "app/growth/types/ExperimentProvider.h"
 #include "gui/analytics/AnalyticsFilterPopUp.h"
 #include "gui/analytics/DailyReportEmoji.h"
 #include "gui/analytics/OverviewPill.h"
 #include "gui/analytics/OverviewPillCell.h"
 #include "gui/analytics/TotalFocusPill.h"
+#include "gui/growth/ExperimentManagerView.h"
+#include "gui/growth/FeatureFlagManagerView.h"
 #include "gui/preferences/SettingCheckmark.h"
 #include "gui/shell/ViewBuilderArgs.h"
 #include "gui/shell/ViewBuilders.h"
@@ -15,7 +22,9 @@
 #include "platform/ui/Text.h"
 
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -154,6 +163,37 @@ private Q_SLOTS:
             builders.backgroundSoundList.build(context, &parent, BackgroundNoise::rest));
         QVERIFY(sounds);
         QCOMPARE(sounds->text(), QStringLiteral("rest"));
+    }
+
+    // The developer editors work on the very stores the app's flag and experiment managers read.
+    void developerEditorsEditTheAppsStores()
+    {
+        ViewBuilders& builders = m_fixture->app->viewBuilders();
+        const ViewContext& context = m_fixture->app->viewContext();
+        QWidget parent;
+        QTest::failOnWarning(QRegularExpression("No builder registered"));
+
+        auto* flags =
+            qobject_cast<FeatureFlagManagerView*>(builders.featureFlagManager.build(context, &parent));
+        QVERIFY(flags);
+        QVERIFY(flags->textArea()->toPlainText().contains(u'{')); // loaded as it was inserted
+        QVERIFY(!m_fixture->app->featureFlagManager().isTodoEnabled());
+        flags->textArea()->setPlainText(u"{\"intention_list\": \"TRUE\"}"_qs);
+        QTest::mouseClick(flags->saveButton(), Qt::LeftButton);
+        QVERIFY(!flags->viewModel().isError());
+        QVERIFY(m_fixture->app->featureFlagManager().isTodoEnabled());
+
+        auto* experiments =
+            qobject_cast<ExperimentManagerView*>(builders.experimentManager.build(context, &parent));
+        QVERIFY(experiments);
+        experiments->textArea()->setPlainText(
+            u"{\"TimerOnlyUserToCustomSettingsOctober2024\": \"Default\"}"_qs);
+        QTest::mouseClick(experiments->saveButton(), Qt::LeftButton);
+        QVERIFY(!experiments->viewModel().isError());
+        const ExperimentName experiment(ExperimentName::Case::TimerOnlyUserToCustomSettingsOctober2024);
+        QCOMPARE(m_fixture->app->experimentManager().getVariant(experiment,
+                                                                ExperimentValueStrategy::randomizedValue()),
+                 u"Default"_qs);
     }
 
 private:
