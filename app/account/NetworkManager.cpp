@@ -1,9 +1,9 @@
 #include "app/account/NetworkManager.h"
 
 #include "app/account/RefreshToken.h"
+#include "platform/network/TrustedAddress.h"
 #include "platform/time/Scheduler.h"
 
-#include <QHostAddress>
 #include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QNetworkReply>
@@ -56,8 +56,7 @@ bool NetworkManager::isAllowedURL(const QUrl& url)
         return true;
     if (scheme != u"http")
         return false;
-    const QString host = url.host();
-    return host == u"localhost" || QHostAddress(host).isLoopback();
+    return isLoopbackHost(url.host());
 }
 
 std::optional<RequestError> NetworkManager::refusal(const Endpoint&) const

@@ -1,8 +1,8 @@
 #include "app/shell/MacDirectVersionProvider.h"
 
 #include "Environment/ProcessEnvironment.h"
+#include "platform/network/TrustedAddress.h"
 
-#include <QHostAddress>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -30,15 +30,8 @@ MacDirectVersionProvider::MacDirectVersionProvider(Feed feed, QNetworkAccessMana
 std::optional<QUrl> MacDirectVersionProvider::feedURL(const QString& text)
 {
     const QUrl url(text, QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty())
-        return std::nullopt;
-    const QString scheme = url.scheme().toLower();
-    if (scheme == u"https")
-        return url;
     // Plain http only where nobody between could change the answer.
-    const QString host = url.host();
-    if (scheme == u"http" &&
-        (host.compare(u"localhost", Qt::CaseInsensitive) == 0 || QHostAddress(host).isLoopback()))
+    if (isSecureOrLoopback(url))
         return url;
     return std::nullopt;
 }

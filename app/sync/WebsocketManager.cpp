@@ -2,11 +2,11 @@
 
 #include "app/sync/SyncLog.h"
 #include "app/sync/WebsocketMessages.h"
+#include "platform/network/TrustedAddress.h"
 #include "platform/network/WebsocketTransport.h"
 #include "platform/time/Clock.h"
 #include "platform/time/WhenFinished.h"
 
-#include <QHostAddress>
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cmath>
@@ -16,11 +16,6 @@ namespace kairu {
 namespace {
 
 constexpr qint64 longestBackoffMs = 300'000;
-
-bool isLoopbackHost(const QString& host)
-{
-    return host == QLatin1String("localhost") || QHostAddress(host).isLoopback();
-}
 
 } // namespace
 

@@ -1,6 +1,6 @@
 #include "platform/network/QtWebsocketTransport.h"
+#include "platform/network/TrustedAddress.h"
 
-#include <QHostAddress>
 #include <QNetworkProxy>
 
 namespace kairu {
@@ -47,7 +47,7 @@ void QtWebsocketTransport::open(const QUrl& url)
     if (m_started)
         return;
     m_started = true;
-    if (QHostAddress(url.host()).isLoopback() || url.host() == QLatin1String("localhost"))
+    if (isLoopbackHost(url.host()))
         m_socket.setProxy(QNetworkProxy::NoProxy);
     m_socket.open(url);
 }
