@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 
 namespace kairu::test {
@@ -20,5 +21,9 @@ void addAppearanceRows();
 
 // Shows `window` and waits until it has the keyboard.
 bool showActive(QWidget& window);
+
+// Screenshots of `view` in the light and then the dark appearance (written only when KAIRU_SCREENSHOT_DIR
+// is set); the view is left in the dark one.
+void saveScreenshots(QWidget& view, const QString& state);
 
 } // namespace kairu::test
