@@ -35,16 +35,6 @@ namespace kairu {
 
 namespace {
 
-ui::TextStyle editorText(qreal size, const ui::NamedColor& color, ui::FontWeight weight = ui::FontWeight::regular)
-{
-    ui::TextStyle made;
-    made.size = size;
-    made.weight = weight;
-    made.color = color;
-    made.lineLimit = 1;
-    return made;
-}
-
 // The name field's capsule: grey at 5 % behind the field, 8 points above and below it and 16 at the sides.
 class NameCapsule final : public QWidget
 {
@@ -71,7 +61,7 @@ protected:
 // rectangle rounded by 4.
 ui::Text* textButton(const QString& key, const ui::NamedColor& color, std::function<void()> action)
 {
-    auto* button = new ui::Text(localizedString(key), editorText(CONSTANT::FONT_SIZE::BASE, color));
+    auto* button = new ui::Text(localizedString(key), lineStyle(CONSTANT::FONT_SIZE::BASE, color));
     button->setContentsMargins(8, 4, 8, 4);
     button->setCursor(Qt::PointingHandCursor);
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -179,7 +169,7 @@ QWidget* EditProject::buildNameSection()
     disableShortcutsWhileFocused(m_nameField, m_services.appState);
     column->addWidget(new NameCapsule(m_nameField));
     if (m_props.originalProject.id.isEmpty()) {
-        ui::TextStyle note = editorText(CONSTANT::FONT_SIZE::SM, DSGray(), ui::FontWeight::bold);
+        ui::TextStyle note = lineStyle(CONSTANT::FONT_SIZE::SM, DSGray(), ui::FontWeight::bold);
         note.alignment = ui::TextAlignment::trailing;
         column->addWidget(new ui::Text(localizedString(QStringLiteral("$no_category")), note), 0,
                           Qt::AlignRight);
@@ -228,12 +218,12 @@ QWidget* EditProject::buildIdentifier()
     auto* idStack = new QVBoxLayout;
     idStack->setSpacing(4);
     idStack->addWidget(new ui::Text(localizedString(QStringLiteral("$category_id_for_url_scheme")),
-                                    editorText(CONSTANT::FONT_SIZE::XS, DSGray())),
+                                    lineStyle(CONSTANT::FONT_SIZE::XS, DSGray())),
                        0, Qt::AlignHCenter);
     auto* idRow = new QHBoxLayout;
     idRow->setSpacing(2);
     const QString id = m_props.originalProject.id;
-    const ui::TextStyle idStyle = editorText(CONSTANT::FONT_SIZE::XS, DSBlack());
+    const ui::TextStyle idStyle = lineStyle(CONSTANT::FONT_SIZE::XS, DSBlack());
     if (id.isEmpty()) {
         idRow->addWidget(new ui::Text(localizedString(QStringLiteral("$empty_string_no_id")), idStyle));
     } else {
@@ -260,7 +250,7 @@ QWidget* EditProject::buildIdentifier()
     // Without a website in the build there is no page to send the user to.
     if (const std::optional<QUrl> url = urlSchemeUrl()) {
         auto* link = new UnderlinedText(localizedString(QStringLiteral("$learn_more_about_url_scheme")),
-                                        editorText(CONSTANT::FONT_SIZE::XS, DSGray()));
+                                        lineStyle(CONSTANT::FONT_SIZE::XS, DSGray()));
         link->setCursor(Qt::PointingHandCursor);
         tappable(link, [address = url->toString()] { openURL(address); });
         m_controls.insert(QStringLiteral("link"), link);

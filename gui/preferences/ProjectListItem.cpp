@@ -6,6 +6,7 @@
 #include "gui/design/Animations.h"
 #include "gui/design/AssetImages.h"
 #include "gui/design/Tappable.h"
+#include "gui/design/TextStyles.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Hover.h"
 #include "platform/ui/Paint.h"
@@ -66,29 +67,17 @@ ProjectListItemGeometry projectListItemGeometry(qreal width, const ProjectListIt
 
 ui::TextStyle ProjectListItem::titleStyle()
 {
-    ui::TextStyle style;
-    style.color = DSBlack();
-    style.lineLimit = 1;
-    return style;
+    return lineStyle(ui::TextStyle().size, DSBlack());
 }
 
 ui::TextStyle ProjectListItem::tagStyle()
 {
-    ui::TextStyle style;
-    style.size = CONSTANT::FONT_SIZE::XS;
-    style.weight = ui::FontWeight::bold;
-    style.color = DSGray();
-    style.lineLimit = 1;
-    return style;
+    return lineStyle(CONSTANT::FONT_SIZE::XS, DSGray(), ui::FontWeight::bold);
 }
 
 ui::TextStyle ProjectListItem::editStyle()
 {
-    ui::TextStyle style;
-    style.size = CONSTANT::FONT_SIZE::SM;
-    style.color = DSGray();
-    style.lineLimit = 1;
-    return style;
+    return lineStyle(CONSTANT::FONT_SIZE::SM, DSGray());
 }
 
 QString ProjectListItem::tagText()

@@ -47,4 +47,12 @@ void saveScreenshots(QWidget& view, const QString& state)
     }
 }
 
+QAbstractButton* alertButton(QMessageBox* box, QMessageBox::ButtonRole role)
+{
+    for (QAbstractButton* button : box->buttons())
+        if (box->buttonRole(button) == role)
+            return button;
+    return nullptr;
+}
+
 } // namespace kairu::test

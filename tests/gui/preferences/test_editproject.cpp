@@ -40,14 +40,6 @@ void click(QWidget* widget)
     ui::flush();
 }
 
-QAbstractButton* alertButton(QMessageBox* box, QMessageBox::ButtonRole role)
-{
-    for (QAbstractButton* button : box->buttons())
-        if (box->buttonRole(button) == role)
-            return button;
-    return nullptr;
-}
-
 // Every text the editor shows as a text view, in order.
 QStringList texts(const QWidget& editor)
 {
