@@ -28,6 +28,14 @@ ui::TextStyle textStyle(qreal size, const ui::NamedColor& color)
     return result;
 }
 
+ui::TextStyle lineStyle(qreal size, const ui::NamedColor& color, ui::FontWeight weight)
+{
+    ui::TextStyle result = textStyle(size, color);
+    result.weight = weight;
+    result.lineLimit = 1;
+    return result;
+}
+
 ui::TextStyle titleStyle(const std::optional<ui::NamedColor>& color)
 {
     return textStyle(CONSTANT::FONT_SIZE::XXXL, color.value_or(DSBlack()));

@@ -8,6 +8,9 @@ namespace kairu {
 
 // Regular text of `size` in `color`, on as many lines as it needs.
 ui::TextStyle textStyle(qreal size, const ui::NamedColor& color);
+// Text of `size` in `color` and `weight` on one line, cut when it has too little room.
+ui::TextStyle lineStyle(qreal size, const ui::NamedColor& color,
+                        ui::FontWeight weight = ui::FontWeight::regular);
 // Headings across the app: 21 px in DSBlack unless a colour is given.
 ui::TextStyle titleStyle(const std::optional<ui::NamedColor>& color = std::nullopt);
 // The explanatory lines under a heading: 12 px in DSGray unless a colour is given, 2 px between lines.

@@ -11,6 +11,7 @@
 #include "app/store/ProjectService.h"
 #include "gui/design/KeyboardShortcuts.h"
 #include "gui/design/Tappable.h"
+#include "gui/design/UnderlinedText.h"
 #include "gui/shell/ViewBuilders.h"
 #include "gui/shell/ViewContext.h"
 #include "platform/ui/Sync.h"
@@ -35,27 +36,6 @@ bool onColour(SessionState state)
     return state == SessionState::rest || state == SessionState::rest_end ||
            state == SessionState::session_end;
 }
-
-// One line of text with a line under it.
-class UnderlinedText final : public ui::Text
-{
-public:
-    using ui::Text::Text;
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        ui::Text::paintEvent(event);
-        const QFontMetricsF metrics(textStyle().font());
-        const qreal width = std::min<qreal>(metrics.horizontalAdvance(text()), this->width());
-        const qreal baseline = (height() + metrics.ascent() - metrics.descent()) / 2;
-        const qreal y = baseline + std::max<qreal>(1, metrics.underlinePos());
-        const qreal x = (this->width() - width) / 2;
-        QPainter painter(this);
-        painter.setPen(QPen(ui::color(textStyle().color, this), std::max<qreal>(1, metrics.lineWidth())));
-        painter.drawLine(QPointF(x, y), QPointF(x + width, y));
-    }
-};
 
 } // namespace
 

@@ -578,7 +578,8 @@ void App::registerViewBuilders(ViewBuilders& builders, std::shared_ptr<SoundSyst
     });
     builders.projectTagItemWithKeyboardShortcut.registerBuilder(
         [](const ViewContext& context, QWidget* parent, const ProjectTagItemWithKeyboardShortcutArgs& args) {
-            return new ProjectTagItemWithKeyboardShortcut(context.services().appState, args, parent);
+            return new ProjectTagItemWithKeyboardShortcut(context.services().appState, context.animator(),
+                                                          args, parent);
         });
     builders.activityTaskProvider.registerBuilder([](const ViewContext& context, QWidget* parent) {
         return new ActivityTaskProvider(context, parent);

@@ -1283,5 +1283,61 @@
         <source>Average</source>
         <translation>Average</translation>
     </message>
+    <message id="$edit">
+        <source>Edit</source>
+        <translation>Edit</translation>
+    </message>
+    <message id="$no_category">
+        <source>No category</source>
+        <translation>No category</translation>
+    </message>
+    <message id="$edit_category">
+        <source>Edit category</source>
+        <translation>Edit category</translation>
+    </message>
+    <message id="$add_category">
+        <source>Add category</source>
+        <translation>Add category</translation>
+    </message>
+    <message id="$category_name">
+        <source>Category name</source>
+        <translation>Category name</translation>
+    </message>
+    <message id="$category_id_for_url_scheme">
+        <source>Category ID for the URL scheme</source>
+        <translation>Category ID for the URL scheme</translation>
+    </message>
+    <message id="$empty_string_no_id">
+        <source>Empty (no ID)</source>
+        <translation>Empty (no ID)</translation>
+    </message>
+    <message id="$learn_more_about_url_scheme">
+        <source>Learn more about the URL scheme</source>
+        <translation>Learn more about the URL scheme</translation>
+    </message>
+    <message id="$archive">
+        <source>Archive</source>
+        <translation>Archive</translation>
+    </message>
+    <message id="$unarchive">
+        <source>Unarchive</source>
+        <translation>Unarchive</translation>
+    </message>
+    <message id="$delete">
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message id="$associated_sessions_will_be_deleted_this_action_cant_be_reversed %lld">
+        <source>Its %1 sessions will be deleted as well. This can&apos;t be undone.</source>
+        <translation>Its %1 sessions will be deleted as well. This can&apos;t be undone.</translation>
+    </message>
+    <message id="$no_category_archive_error_title">
+        <source>The default category can&apos;t be archived</source>
+        <translation>The default category can&apos;t be archived</translation>
+    </message>
+    <message id="$no_category_archive_error_details">
+        <source>Sessions without a category belong to it, so it always stays in the list.</source>
+        <translation>Sessions without a category belong to it, so it always stays in the list.</translation>
+    </message>
 </context>
 </TS>

@@ -2,6 +2,7 @@
 
 #include "app/design/Palette.h"
 #include "platform/ui/Theme.h"
+#include "viewtest/ViewTest.h"
 
 #include <QPainter>
 #include <QTest>
@@ -36,6 +37,22 @@ bool showActive(QWidget& window)
     window.show();
     window.activateWindow();
     return QTest::qWaitForWindowActive(&window);
+}
+
+void saveScreenshots(QWidget& view, const QString& state)
+{
+    for (const ui::Appearance appearance : {ui::Appearance::light, ui::Appearance::dark}) {
+        grabView(view, appearance);
+        saveScreenshot(view, state);
+    }
+}
+
+QAbstractButton* alertButton(QMessageBox* box, QMessageBox::ButtonRole role)
+{
+    for (QAbstractButton* button : box->buttons())
+        if (box->buttonRole(button) == role)
+            return button;
+    return nullptr;
 }
 
 } // namespace kairu::test

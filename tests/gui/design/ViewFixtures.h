@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMessageBox>
+#include <QString>
 #include <QWidget>
 
 namespace kairu::test {
@@ -20,5 +22,12 @@ void addAppearanceRows();
 
 // Shows `window` and waits until it has the keyboard.
 bool showActive(QWidget& window);
+
+// Screenshots of `view` in the light and then the dark appearance (written only when KAIRU_SCREENSHOT_DIR
+// is set); the view is left in the dark one.
+void saveScreenshots(QWidget& view, const QString& state);
+
+// The first button of the alert box in `role`, if any.
+QAbstractButton* alertButton(QMessageBox* box, QMessageBox::ButtonRole role);
 
 } // namespace kairu::test

@@ -57,14 +57,6 @@ void click(QWidget* widget)
     ui::flush();
 }
 
-QAbstractButton* alertButton(QMessageBox* box, QMessageBox::ButtonRole role)
-{
-    for (QAbstractButton* button : box->buttons())
-        if (box->buttonRole(button) == role)
-            return button;
-    return nullptr;
-}
-
 } // namespace
 
 class TestAddSessionForm : public QObject
