@@ -11,6 +11,7 @@
 #include "app/store/ProjectService.h"
 #include "gui/design/KeyboardShortcuts.h"
 #include "gui/design/Tappable.h"
+#include "gui/design/TutorialTooltip.h"
 #include "gui/shell/ViewBuilders.h"
 #include "gui/shell/ViewContext.h"
 #include "platform/ui/Sync.h"
@@ -191,6 +192,8 @@ void ActivityTaskProvider::clear()
     m_intentionButton = nullptr;
     m_intention = nullptr;
     m_editLink = nullptr;
+    m_tagTip = nullptr;
+    m_editTip = nullptr;
     m_todoRow = nullptr;
     m_kind = Kind::none;
 }
@@ -214,6 +217,7 @@ void ActivityTaskProvider::buildFree()
     m_editLink = new UnderlinedText(localizedString(QStringLiteral("$edit_session")), {}, m_intentionButton);
     texts->addWidget(m_intention);
     texts->addWidget(m_editLink, 0, Qt::AlignHCenter);
+    m_editTip = tutorial(m_editLink, intentionKey(), m_context.services().tutorialManager);
     const auto edit = [this] {
         m_context.services().tutorialManager.maybeShowTutorialPopup(intentionKey(),
                                                                     [this] { setShowEditTaskName(true); });
@@ -247,6 +251,9 @@ void ActivityTaskProvider::restyle()
                        : DSDuplicateLightGray().withOpacity(linkOpacity);
     link.alignment = ui::TextAlignment::center;
     m_editLink->setTextStyle(link);
+    m_editTip->setKey(intentionKey());
+    if (m_tagTip)
+        m_tagTip->setKey(categoryKey());
     if (white != m_tagOnColour)
         rebuildTag();
     else if (m_tag)
@@ -269,6 +276,7 @@ void ActivityTaskProvider::rebuildTag()
     args.action = [this] { chooseCategory(); };
     m_tag = m_context.builders().projectTagItemWithKeyboardShortcut.build(m_context, m_tagSlot, args);
     m_tagSlot->layout()->addWidget(m_tag);
+    m_tagTip = tutorial(m_tag, categoryKey(), services.tutorialManager);
     m_tag->show();
 }
 
