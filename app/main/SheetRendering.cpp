@@ -1,6 +1,7 @@
 #include "app/main/SheetRendering.h"
 
 #include "Environment/ProcessEnvironment.h"
+#include "app/model/WebsitePage.h"
 #include "app/settings/appstate/AppState.h"
 
 #include <QPointer>
@@ -131,13 +132,7 @@ std::optional<QUrl> changelogUrl()
 
 std::optional<QUrl> changelogUrlFor(const QString& website)
 {
-    QUrl url(website);
-    if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty())
-        return std::nullopt;
-    url.setPath(QStringLiteral("/changelog-naked"));
-    url.setQuery(QString());
-    url.setFragment(QString());
-    return url;
+    return websitePageUrl(website, QStringLiteral("/changelog-naked"));
 }
 
 } // namespace kairu
