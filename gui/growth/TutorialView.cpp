@@ -58,6 +58,11 @@ TutorialView::TutorialView(const ViewContext& context, TutorialViewModel& model,
     connect(&model, &TutorialViewModel::changed, this, &TutorialView::rebuildItems);
 }
 
+LocalizedKey TutorialView::guideTitle()
+{
+    return {QStringLiteral("$get_started_with_kairu_on %@"), {QStringLiteral("Linux")}};
+}
+
 void TutorialView::rebuildItems()
 {
     // Rebuilt whole: every row is new, so a changed checklist flag redraws its step from scratch too.
@@ -83,13 +88,11 @@ void TutorialView::rebuildItems()
         m_ticks << tick;
         rows << row;
     }
-    // Linux: the platform this app runs on.
     m_guideRow = new SettingAnyItem(
-        animator,
-        {.title = LocalizedKey{QStringLiteral("$get_started_with_kairu_on %@"), {QStringLiteral("Linux")}},
-         .subtitle = DisplayText(QStringLiteral("$get_started_with_kairu_on_details")),
-         .itemType = SettingAnyItem::ItemType::ExternalLink,
-         .withHover = false});
+        animator, {.title = guideTitle(),
+                   .subtitle = DisplayText(QStringLiteral("$get_started_with_kairu_on_details")),
+                   .itemType = SettingAnyItem::ItemType::ExternalLink,
+                   .withHover = false});
     tappable(m_guideRow, [this] { m_model.openGuide(); });
     rows << m_guideRow;
     m_items = new SettingGroup(std::nullopt, std::nullopt, rows, m_column);

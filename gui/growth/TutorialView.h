@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/model/LocalizedKey.h"
+
 #include <QList>
 #include <QWidget>
 
@@ -26,6 +28,9 @@ public:
     static constexpr int maxColumnWidth = 440;
     static constexpr int spacing = 60;
     static constexpr int sidePadding = 24;
+
+    // The guide row's title: the getting-started guide for the system this app runs on.
+    static LocalizedKey guideTitle();
 
     // The context and the model outlive the page.
     TutorialView(const ViewContext& context, TutorialViewModel& model, QWidget* parent = nullptr);

@@ -173,6 +173,8 @@ void TestTutorialView::newUserSeesNothingTicked()
     QCOMPARE(ids, (QStringList{u"acc"_qs, u"firstSession"_qs, u"cal"_qs}));
     QCOMPARE(ticks(), (QList<bool>{false, false, false}));
     QVERIFY(page()->guideRow()->itemType() == SettingAnyItem::ItemType::ExternalLink);
+    // The guide for the system the app runs on.
+    QCOMPARE(TutorialView::guideTitle().arguments, QStringList{u"Linux"_qs});
     QVERIFY(page()->column()->width() <= TutorialView::maxColumnWidth);
 }
 
