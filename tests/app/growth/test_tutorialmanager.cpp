@@ -11,6 +11,19 @@ using namespace kairu::test;
 
 Q_DECLARE_METATYPE(kairu::TutorialItemKey)
 
+namespace {
+
+// A manager over a fresh app state, counting what it records.
+struct Guard
+{
+    AppStateFixture fixture;
+    AppState& appState = fixture.make();
+    RecordingInstrumentation instr;
+    TutorialManager manager{instr, appState};
+};
+
+} // namespace
+
 // A tip guards its control until the user has finished it; its state is the app state's.
 class TestTutorialManager : public QObject
 {
@@ -55,10 +68,10 @@ private Q_SLOTS:
 
     void finishingTheTipLetsTheActionThrough()
     {
-        AppStateFixture f;
-        AppState& appState = f.make();
-        RecordingInstrumentation instr;
-        TutorialManager manager(instr, appState);
+        Guard g;
+        AppState& appState = g.appState;
+        RecordingInstrumentation& instr = g.instr;
+        TutorialManager& manager = g.manager;
         int ran = 0;
         manager.maybeShowTutorialPopup(TutorialItemKey::repeatSession, [&ran] { ++ran; });
         QCOMPARE(ran, 0);
@@ -84,10 +97,10 @@ private Q_SLOTS:
     {
         QFETCH(QString, way);
         QFETCH(int, acting);
-        AppStateFixture f;
-        AppState& appState = f.make();
-        RecordingInstrumentation instr;
-        TutorialManager manager(instr, appState);
+        Guard g;
+        AppState& appState = g.appState;
+        RecordingInstrumentation& instr = g.instr;
+        TutorialManager& manager = g.manager;
         int ran = 0;
         manager.maybeShowTutorialPopup(TutorialItemKey::repeatSession, [&ran] { ++ran; });
         QCOMPARE(ran, 0);
