@@ -11,6 +11,7 @@
 #include "app/store/ProjectService.h"
 #include "gui/design/KeyboardShortcuts.h"
 #include "gui/design/Tappable.h"
+#include "gui/design/TutorialTooltip.h"
 #include "gui/design/UnderlinedText.h"
 #include "gui/shell/ViewBuilders.h"
 #include "gui/shell/ViewContext.h"
@@ -171,6 +172,8 @@ void ActivityTaskProvider::clear()
     m_intentionButton = nullptr;
     m_intention = nullptr;
     m_editLink = nullptr;
+    m_tagTip = nullptr;
+    m_editTip = nullptr;
     m_todoRow = nullptr;
     m_kind = Kind::none;
 }
@@ -194,6 +197,7 @@ void ActivityTaskProvider::buildFree()
     m_editLink = new UnderlinedText(localizedString(QStringLiteral("$edit_session")), {}, m_intentionButton);
     texts->addWidget(m_intention);
     texts->addWidget(m_editLink, 0, Qt::AlignHCenter);
+    m_editTip = tutorial(m_editLink, intentionKey(), m_context.services().tutorialManager);
     const auto edit = [this] {
         m_context.services().tutorialManager.maybeShowTutorialPopup(intentionKey(),
                                                                     [this] { setShowEditTaskName(true); });
@@ -227,6 +231,9 @@ void ActivityTaskProvider::restyle()
                        : DSDuplicateLightGray().withOpacity(linkOpacity);
     link.alignment = ui::TextAlignment::center;
     m_editLink->setTextStyle(link);
+    m_editTip->setKey(intentionKey());
+    if (m_tagTip)
+        m_tagTip->setKey(categoryKey());
     if (white != m_tagOnColour)
         rebuildTag();
     else if (m_tag)
@@ -249,6 +256,7 @@ void ActivityTaskProvider::rebuildTag()
     args.action = [this] { chooseCategory(); };
     m_tag = m_context.builders().projectTagItemWithKeyboardShortcut.build(m_context, m_tagSlot, args);
     m_tagSlot->layout()->addWidget(m_tag);
+    m_tagTip = tutorial(m_tag, categoryKey(), services.tutorialManager);
     m_tag->show();
 }
 

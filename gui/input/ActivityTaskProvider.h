@@ -11,6 +11,7 @@
 
 namespace kairu {
 
+class TutorialTooltip;
 class ViewContext;
 
 namespace ui {
@@ -83,6 +84,8 @@ private:
     QWidget* m_intentionButton = nullptr;
     ui::Text* m_intention = nullptr;
     ui::Text* m_editLink = nullptr;
+    TutorialTooltip* m_tagTip = nullptr;
+    TutorialTooltip* m_editTip = nullptr;
     QPointer<QWidget> m_field;
     QWidget* m_todoRow = nullptr;
     bool m_showEditTaskName = false;

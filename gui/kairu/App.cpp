@@ -48,6 +48,7 @@
 #include "app/growth/FeatureFlagManager.h"
 #include "app/growth/FeatureFlagManagerViewModel.h"
 #include "app/growth/TutorialManager.h"
+#include "app/growth/TutorialViewModel.h"
 #include "app/growth/UsageInstrumentation.h"
 #include "app/guards/WindowTracker.h"
 #include "app/guards/types/WebsiteBlockable.h"
@@ -125,6 +126,7 @@
 #include "gui/calendar/TempCalDay.h"
 #include "gui/growth/ExperimentManagerView.h"
 #include "gui/growth/FeatureFlagManagerView.h"
+#include "gui/growth/TutorialView.h"
 #include "gui/input/ActivityTaskProvider.h"
 #include "gui/input/MiniPlayerProjectTypeahead.h"
 #include "gui/input/TaskSuggestionInputView.h"
@@ -466,6 +468,9 @@ App::App(AppPlatform platform)
     // the observer starts double-pane until the window reports its width.
     m_mainWindowObserver = std::make_shared<MainWindowObserver>(std::nullopt);
     m_activityMenu = std::make_shared<ActivityMenu>();
+    // The checklist's steps and ways out, made once so its delayed alert outlives the page.
+    m_tutorialViewModel = std::make_shared<TutorialViewModel>(*m_appState, *m_authMachineService, *m_instr,
+                                                              *m_sessionTaskQueryService, m_scheduler);
     m_viewBuilders = std::make_unique<ViewBuilders>();
     registerViewBuilders(*m_viewBuilders, m_platform.soundSystem);
 
@@ -539,8 +544,11 @@ void App::registerViewBuilders(ViewBuilders& builders, std::shared_ptr<SoundSyst
         return new TodoListView(context, *m_todoSortableList,
                                 std::make_shared<InMemoryTodoRepository>(m_todoMemory), parent);
     });
-    for (ViewBuilder<>* page : {&builders.analytics, &builders.tutorial, &builders.settings})
+    for (ViewBuilder<>* page : {&builders.analytics, &builders.settings})
         page->registerBuilder(empty);
+    builders.tutorial.registerBuilder([this](const ViewContext& context, QWidget* parent) {
+        return new TutorialView(context, *m_tutorialViewModel, parent);
+    });
     // The calendar page, and the calendar beside the timer screens and in the scratchpad: projected blocks
     // on today.
     builders.calendarDay.registerBuilder([this](const ViewContext& context, QWidget* parent) {

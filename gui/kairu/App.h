@@ -90,6 +90,7 @@ class TodoRepositable;
 class TodoSortableList;
 class ToastQueue;
 class TutorialManager;
+class TutorialViewModel;
 class URLSchemeHandlers;
 class UpdateManagable;
 class UpdateSettingModelHandler;
@@ -220,6 +221,7 @@ public:
     LiveActivityManagable& liveActivitiesManager() const { return *m_liveActivitiesManager; }
     UpdateSettingModelHandler& settingModelCommandHandler() const { return *m_settingModelCommandHandler; }
     TutorialManager& tutorialManager() const { return *m_tutorialManager; }
+    TutorialViewModel& tutorialViewModel() const { return *m_tutorialViewModel; }
     CalendarManager& calendarManager() const { return *m_calendarManager; }
     LegacySessionTaskRepository& legacySessionTaskRepository() const
     {
@@ -376,6 +378,7 @@ private:
     std::shared_ptr<MiniPlayerViewModel> m_miniPlayerViewModel;
     std::shared_ptr<MainWindowObserver> m_mainWindowObserver;
     std::shared_ptr<ActivityMenu> m_activityMenu;
+    std::shared_ptr<TutorialViewModel> m_tutorialViewModel;
     std::unique_ptr<AppMigration> m_migration;
     // The views' side, made with the first root view; the context goes before the theme it sets.
     std::unique_ptr<ViewBuilders> m_viewBuilders;

@@ -22,6 +22,7 @@
 #include "gui/design/KeyboardShortcuts.h"
 #include "gui/design/MainButton.h"
 #include "gui/design/SmallButton.h"
+#include "gui/design/TutorialTooltip.h"
 #include "gui/main/DumbTimerView.h"
 #include "gui/main/IdleDurationCard.h"
 #include "gui/main/MinimizeMacOSButton.h"
@@ -185,6 +186,7 @@ QWidget* IdleView::buildHead()
     input.options.styling = TypeaheadInputStyling::base();
     input.disableKSEscapeWhen = {KSDisableVariant::overlayViewIsShown()};
     m_intentionInput = m_context.builders().taskSuggestionInput.build(m_context, head, input);
+    tutorial(m_intentionInput, TutorialItemKey::setIntention, services.tutorialManager);
     layout->addWidget(m_intentionInput);
     return head;
 }
@@ -246,7 +248,9 @@ void IdleView::buildMinimizeRow()
     m_minimizeRow = new QWidget(this);
     auto* row = new QHBoxLayout(m_minimizeRow);
     row->setContentsMargins(minimizeRowPadding, 0, minimizeRowPadding, 0);
-    row->addWidget(new MinimizeMacOSButton(m_context.animator(), services.miniPlayerViewModel, false));
+    auto* minimize = new MinimizeMacOSButton(m_context.animator(), services.miniPlayerViewModel, false);
+    tutorial(minimize, TutorialItemKey::miniPlayer, services.tutorialManager);
+    row->addWidget(minimize);
     row->addStretch();
     m_minimizeRow->raise();
 }

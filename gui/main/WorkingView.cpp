@@ -16,6 +16,7 @@
 #include "gui/design/KeyboardShortcuts.h"
 #include "gui/design/MainButton.h"
 #include "gui/design/SecondaryButton.h"
+#include "gui/design/TutorialTooltip.h"
 #include "gui/design/WorkingOrRestButton.h"
 #include "gui/main/SessionEndTimerView.h"
 #include "gui/main/TimerScreenParts.h"
@@ -262,6 +263,9 @@ void WorkingView::rebuildButtons()
             return face.white ? ui::NamedColor::fixed(Qt::white) : activeColor;
         },
         [this](TimerScreenButtonAction action) { buttonClicked(action); }, m_buttonRow, m_buttons);
+    for (int i = 0; i < m_buttons.size(); ++i)
+        if (m_face.buttons[size_t(i)].action == TimerScreenButtonAction::takeABreak)
+            tutorial(m_buttons[i], TutorialItemKey::takeABreak, m_context.services().tutorialManager);
 }
 
 BasePillText* WorkingView::deadlinePill() const

@@ -851,6 +851,50 @@
         <source>Skip the tutorial</source>
         <translation>Skip the tutorial</translation>
     </message>
+    <message id="$kairu_help_you_manage_your_time_and_keep_you_in_the_zone">
+        <source>Kairu helps you manage your time and keeps you in the zone</source>
+        <translation>Kairu helps you manage your time and keeps you in the zone</translation>
+    </message>
+    <message id="$create_kairu_account">
+        <source>Create a Kairu account</source>
+        <translation>Create a Kairu account</translation>
+    </message>
+    <message id="$create_kairu_account_details">
+        <source>Keep your sessions safe and in step on every device.</source>
+        <translation>Keep your sessions safe and in step on every device.</translation>
+    </message>
+    <message id="$complete_your_first_session">
+        <source>Complete your first session</source>
+        <translation>Complete your first session</translation>
+    </message>
+    <message id="$complete_your_first_session_details">
+        <source>Set an intention, start the timer and see the session through.</source>
+        <translation>Set an intention, start the timer and see the session through.</translation>
+    </message>
+    <message id="$integrate_kairu_with_your_calendar">
+        <source>Integrate Kairu with your calendar</source>
+        <translation>Integrate Kairu with your calendar</translation>
+    </message>
+    <message id="$integrate_kairu_with_your_calendar_details">
+        <source>See your events beside your sessions and plan the day around them.</source>
+        <translation>See your events beside your sessions and plan the day around them.</translation>
+    </message>
+    <message id="$get_started_with_kairu_on %@">
+        <source>Get started with Kairu on %1</source>
+        <translation>Get started with Kairu on %1</translation>
+    </message>
+    <message id="$get_started_with_kairu_on_details">
+        <source>The guide to the first steps, on our website.</source>
+        <translation>The guide to the first steps, on our website.</translation>
+    </message>
+    <message id="$setup_complete">
+        <source>Setup complete</source>
+        <translation>Setup complete</translation>
+    </message>
+    <message id="$setup_complete_details">
+        <source>You are all set. Enjoy your focus.</source>
+        <translation>You are all set. Enjoy your focus.</translation>
+    </message>
     <message id="$syncing">
         <source>Syncing…</source>
         <translation>Syncing…</translation>

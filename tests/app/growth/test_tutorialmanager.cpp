@@ -2,6 +2,7 @@
 
 #include "app/growth/TutorialManager.h"
 #include "app/growth/types/Instrumentable.h"
+#include "app/main/RootRouting.h"
 
 #include <QtTest>
 
@@ -9,6 +10,19 @@ using namespace kairu;
 using namespace kairu::test;
 
 Q_DECLARE_METATYPE(kairu::TutorialItemKey)
+
+namespace {
+
+// A manager over a fresh app state, counting what it records.
+struct Guard
+{
+    AppStateFixture fixture;
+    AppState& appState = fixture.make();
+    RecordingInstrumentation instr;
+    TutorialManager manager{instr, appState};
+};
+
+} // namespace
 
 // A tip guards its control until the user has finished it; its state is the app state's.
 class TestTutorialManager : public QObject
@@ -54,10 +68,10 @@ private Q_SLOTS:
 
     void finishingTheTipLetsTheActionThrough()
     {
-        AppStateFixture f;
-        AppState& appState = f.make();
-        RecordingInstrumentation instr;
-        TutorialManager manager(instr, appState);
+        Guard g;
+        AppState& appState = g.appState;
+        RecordingInstrumentation& instr = g.instr;
+        TutorialManager& manager = g.manager;
         int ran = 0;
         manager.maybeShowTutorialPopup(TutorialItemKey::repeatSession, [&ran] { ++ran; });
         QCOMPARE(ran, 0);
@@ -68,6 +82,53 @@ private Q_SLOTS:
         manager.maybeShowTutorialPopup(TutorialItemKey::repeatSession, [&ran] { ++ran; });
         QCOMPARE(ran, 1);
         QCOMPARE(instr.events.size(), 1);
+    }
+
+    // After the popup's way out, every guard either acts silently or shows its own tip and is counted.
+    void guardsAfterTheWayOut_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<int>("acting");
+        QTest::newRow("OK on one tip") << u"ok"_qs << 1;
+        QTest::newRow("skip finishes all eleven") << u"skip"_qs << 11;
+    }
+
+    void guardsAfterTheWayOut()
+    {
+        QFETCH(QString, way);
+        QFETCH(int, acting);
+        Guard g;
+        AppState& appState = g.appState;
+        RecordingInstrumentation& instr = g.instr;
+        TutorialManager& manager = g.manager;
+        int ran = 0;
+        manager.maybeShowTutorialPopup(TutorialItemKey::repeatSession, [&ran] { ++ran; });
+        QCOMPARE(ran, 0);
+        QCOMPARE(instr.events.size(), 1);
+        TutorialItems items = appState.tutorialItem();
+        if (way == u"skip")
+            markAllTutorialTipsSeen(items);
+        else
+            items[TutorialItemKey::repeatSession] = true;
+        appState.setTutorialItem(items);
+        appState.setShownTutorialItem(std::nullopt);
+        instr.events.clear();
+
+        QStringList counted;
+        for (int k = int(TutorialItemKey::setIntention); k <= int(TutorialItemKey::miniPlayer); ++k) {
+            const auto key = TutorialItemKey(k);
+            const int before = ran;
+            manager.maybeShowTutorialPopup(key, [&ran] { ++ran; });
+            QCOMPARE(manager.checkIfTutorialKeyIsFinished(key), ran > before);
+        }
+        for (const auto& event : std::as_const(instr.events)) {
+            QVERIFY(event.first == UsageInstrumentation::EventName::InAppOnboarding);
+            counted << event.second.value(u"variant"_qs).toString();
+        }
+        QCOMPARE(ran, acting);
+        QCOMPARE(int(counted.size()), 11 - acting);
+        QVERIFY(!counted.contains(u"repeatSession"_qs));
+        QCOMPARE(counted.isEmpty(), !appState.shownTutorialItem().has_value());
     }
 
     void meta_data()

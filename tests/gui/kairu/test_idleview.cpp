@@ -443,7 +443,9 @@ void TestIdleView::minimiseButtonFlipsTheWindowForm()
     QWidget* button = view().minimizeRow()->findChild<QWidget*>();
     QVERIFY(button);
     QCOMPARE(button->size(), QSize(28, 28));
-    // The window form switch ends by giving the keys back: the click reached the mini player's model.
+    // The window form switch ends by giving the keys back: the click reached the mini player's model. Its tip
+    // is read, so the click is the button's own.
+    appState().setTutorialItem({{TutorialItemKey::miniPlayer, true}});
     appState().setTemporarilyDisableKeyboardShortcut(true);
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
     QVERIFY(!appState().temporarilyDisableKeyboardShortcut());

@@ -17,6 +17,7 @@
 #include "gui/design/FocusAwareTextField.h"
 #include "gui/design/MainButton.h"
 #include "gui/design/NativeTextField.h"
+#include "gui/design/OverlayView.h"
 #include "gui/design/TextArea.h"
 #include "gui/design/XButton.h"
 #include "gui/input/TaskSuggestionInputView.h"
@@ -339,6 +340,16 @@ void TestRealWindow::aFocusSessionFromTheWelcomePage()
     auto* idle = shown<IdleView>(root().mainPage());
     QVERIFY(idle);
     keep(u"idle"_qs);
+    // A first click shows the field's tip instead; after its "OK" the click is the field's own.
+    click(idle->intentionInput());
+    QVERIFY(playUntil([this] { return appState().shownTutorialItem() == TutorialItemKey::setIntention; }));
+    play(1s);
+    keep(u"intention-tip"_qs);
+    auto* tip = window().findChild<OverlayView*>();
+    QVERIFY(tip);
+    click(tip->findChild<MainButton*>());
+    QVERIFY(playUntil([this] { return !appState().anyOverlayViewisShown(); }));
+    QVERIFY(appState().tutorialItem().value(TutorialItemKey::setIntention));
     click(idle->intentionInput());
     auto* input = qobject_cast<TaskSuggestionInputView*>(idle->intentionInput());
     QVERIFY(input);

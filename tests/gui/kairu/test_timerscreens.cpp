@@ -445,8 +445,11 @@ void TestTimerScreens::endedButtonsPassTheirTips()
     QFETCH(TutorialItemKey, tip);
     QFETCH(bool, finished);
     AppState& appState = *app().appState();
+    // The break button's own badge is read already: these rows are about the guards behind the controls.
+    TutorialItems read{{TutorialItemKey::takeABreak, true}};
     if (finished)
-        appState.setTutorialItem({{tip, true}});
+        read[tip] = true;
+    appState.setTutorialItem(read);
     const SessionState before = breakScreen ? SessionState::rest : SessionState::session_end;
     if (breakScreen) {
         buildRest();

@@ -1,0 +1,93 @@
+#include "gui/design/TutorialBadge.h"
+
+#include "app/design/Constant.h"
+#include "platform/ui/Fonts.h"
+
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
+
+namespace kairu {
+
+namespace {
+
+const QString kMark = QStringLiteral("?");
+
+QFont badgeFont()
+{
+    return ui::Fonts::font(CONSTANT::FONT_SIZE::BASE, ui::FontWeight::bold, ui::FontDesign::monospaced);
+}
+
+QRectF discIn(const QRectF& frame)
+{
+    const qreal side = std::min(frame.width(), frame.height());
+    QRectF disc(0, 0, side, side);
+    disc.moveCenter(frame.center());
+    return disc;
+}
+
+} // namespace
+
+TutorialBadgeGeometry tutorialBadgeGeometry(const QRectF& content, QSizeF textSize)
+{
+    const QSizeF size(textSize.width() + 2 * TutorialBadge::padding,
+                      textSize.height() + 2 * TutorialBadge::padding);
+    QRectF frame(QPointF(0, 0), size);
+    frame.moveTopRight(content.topRight() + QPointF(TutorialBadge::overhang, -TutorialBadge::overhang));
+    return {frame, discIn(frame)};
+}
+
+TutorialBadge::TutorialBadge(std::function<void()> onClick, QWidget* parent)
+    : QWidget(parent), m_onClick(std::move(onClick))
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setCursor(Qt::PointingHandCursor);
+}
+
+QSizeF TutorialBadge::textSize()
+{
+    const QFontMetricsF metrics(badgeFont());
+    return {metrics.horizontalAdvance(kMark), metrics.height()};
+}
+
+QRect TutorialBadge::frameFor(const QRect& content)
+{
+    // Whole pixels, keeping the overhang exact at the top-right corner.
+    const QRectF frame = tutorialBadgeGeometry(QRectF(content.topLeft(), content.size()), textSize()).frame;
+    const QSize size(int(std::ceil(frame.width())), int(std::ceil(frame.height())));
+    return {QPoint(content.x() + content.width() + int(overhang) - size.width(), content.y() - int(overhang)),
+            size};
+}
+
+void TutorialBadge::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    // The widget is the frame.
+    const QRectF disc = discIn(QRectF(rect()));
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    p.drawEllipse(disc);
+    p.setPen(Qt::white);
+    p.setFont(badgeFont());
+    p.drawText(QRectF(rect()), Qt::AlignCenter, kMark);
+}
+
+void TutorialBadge::mousePressEvent(QMouseEvent* event)
+{
+    m_pressed = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void TutorialBadge::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool clicked =
+        m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    event->accept();
+    if (clicked && m_onClick)
+        m_onClick();
+}
+
+} // namespace kairu

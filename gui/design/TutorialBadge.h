@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QRectF>
+#include <QWidget>
+#include <functional>
+
+namespace kairu {
+
+// Where the badge of a pending tip goes: its frame (the "?" padded by 8 on every edge) has its top-right
+// corner 8 to the right of and 8 above the control's, so it overhangs the corner; the disc is the largest
+// circle centred in the frame. In the coordinates of `content`.
+struct TutorialBadgeGeometry
+{
+    QRectF frame;
+    QRectF disc;
+    friend bool operator==(const TutorialBadgeGeometry&, const TutorialBadgeGeometry&) = default;
+};
+TutorialBadgeGeometry tutorialBadgeGeometry(const QRectF& content, QSizeF textSize);
+
+// The round "?" that marks a control whose tip the user has not read yet: bold monospaced, white on black in
+// either appearance. A click anywhere on it calls `onClick`.
+class TutorialBadge : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr qreal padding = 8;
+    static constexpr qreal overhang = 8;
+
+    explicit TutorialBadge(std::function<void()> onClick, QWidget* parent = nullptr);
+
+    // The size of the "?" in the badge's font.
+    static QSizeF textSize();
+    // The badge's whole-pixel frame at the corner of `content`, in the same coordinates.
+    static QRect frameFor(const QRect& content);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    std::function<void()> m_onClick;
+    bool m_pressed = false;
+};
+
+} // namespace kairu

@@ -1,0 +1,188 @@
+#include "gui/design/TutorialTooltip.h"
+
+#include "app/growth/TutorialManager.h"
+#include "app/settings/appstate/AppState.h"
+#include "gui/design/TutorialBadge.h"
+#include "platform/ui/OverlayHost.h"
+
+#include <QChildEvent>
+#include <QMouseEvent>
+#include <QRegion>
+#include <QWidget>
+#include <algorithm>
+
+namespace kairu {
+
+TutorialTooltip::TutorialTooltip(QWidget* content, TutorialItemKey key, TutorialManager& manager)
+    : QObject(content), m_content(content), m_key(key), m_manager(manager)
+{
+    watchInside(content);
+    connect(&manager.appState(), &AppState::tutorialItemChanged, this, &TutorialTooltip::follow);
+    follow();
+}
+
+TutorialTooltip::~TutorialTooltip()
+{
+    delete m_badge;
+}
+
+void TutorialTooltip::setKey(TutorialItemKey key)
+{
+    if (key == m_key)
+        return;
+    m_key = key;
+    follow();
+}
+
+TutorialBadge* TutorialTooltip::badge() const
+{
+    return m_badge;
+}
+
+bool TutorialTooltip::isPending() const
+{
+    return !m_manager.checkIfTutorialKeyIsFinished(m_key);
+}
+
+void TutorialTooltip::follow()
+{
+    if (!isPending()) {
+        delete m_badge;
+        return;
+    }
+    if (!m_badge) {
+        m_badge = new TutorialBadge([this] { m_manager.appState().setShownTutorialItem(m_key); });
+    }
+    rehost();
+}
+
+void TutorialTooltip::rehost()
+{
+    for (const QPointer<QWidget>& ancestor : std::as_const(m_ancestors))
+        if (ancestor)
+            ancestor->removeEventFilter(this);
+    m_ancestors.clear();
+    for (QWidget* ancestor = m_content->parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+        ancestor->installEventFilter(this);
+        m_ancestors << ancestor;
+    }
+    place();
+}
+
+bool TutorialTooltip::isAncestor(const QObject* object) const
+{
+    return std::any_of(m_ancestors.cbegin(), m_ancestors.cend(),
+                       [object](const QPointer<QWidget>& ancestor) { return ancestor.data() == object; });
+}
+
+void TutorialTooltip::place()
+{
+    if (!m_badge)
+        return;
+    // The nearest ancestor that holds the whole overhang, so nothing clips it and it stays inside the
+    // control's own screen layer; the window when none does.
+    QWidget* host = nullptr;
+    QRect frame;
+    for (const QPointer<QWidget>& ancestor : std::as_const(m_ancestors)) {
+        if (!ancestor)
+            continue;
+        host = ancestor;
+        frame = TutorialBadge::frameFor(QRect(m_content->mapTo(host, QPoint(0, 0)), m_content->size()));
+        // A shown ancestor may itself be cut by its own parents: only what of it can be painted counts.
+        const QRegion paintable = host->isVisible() ? host->visibleRegion() : QRegion(host->rect());
+        if (QRegion(frame).subtracted(paintable).isEmpty())
+            break;
+    }
+    if (!host)
+        return;
+    // A widget drawn through an effect paints its layered children in a pass of its own, over anything
+    // plain; the badge goes beside such a widget instead of inside it.
+    for (QWidget* ancestor = host; ancestor && ancestor->parentWidget(); ancestor = ancestor->parentWidget())
+        if (ancestor->graphicsEffect()) {
+            host = ancestor->parentWidget();
+            frame = TutorialBadge::frameFor(QRect(m_content->mapTo(host, QPoint(0, 0)), m_content->size()));
+            break;
+        }
+    if (m_badge->parentWidget() != host)
+        m_badge->setParent(host);
+    m_badge->setGeometry(frame);
+    m_badge->setVisible(m_content->isVisibleTo(host));
+    raise();
+}
+
+void TutorialTooltip::raise()
+{
+    if (!m_badge || !m_badge->parentWidget())
+        return;
+    m_badge->raise();
+    // Never above the window's modals and toasts.
+    QWidget* host = m_badge->parentWidget();
+    if (ui::OverlayHost* overlays = ui::OverlayHost::find(host); overlays && overlays->parentWidget() == host)
+        m_badge->stackUnder(overlays);
+}
+
+void TutorialTooltip::watchInside(QObject* object)
+{
+    object->installEventFilter(this);
+    for (QObject* child : object->children())
+        watchInside(child);
+}
+
+bool TutorialTooltip::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::ChildAdded:
+        if (watched == m_content || !isAncestor(watched))
+            watchInside(static_cast<QChildEvent*>(event)->child());
+        else if (m_badge && watched == m_badge->parentWidget())
+            // A neighbour made later would cover the badge: it goes back on top once the neighbour is built.
+            QMetaObject::invokeMethod(this, &TutorialTooltip::raise, Qt::QueuedConnection);
+        break;
+    case QEvent::ParentChange:
+        if (watched == m_content || isAncestor(watched))
+            rehost();
+        break;
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+        if (watched == m_content || isAncestor(watched))
+            place();
+        break;
+    default:
+        break;
+    }
+    if (watched != m_content && isAncestor(watched))
+        return false;
+    return catchClick(watched, event);
+}
+
+bool TutorialTooltip::catchClick(QObject* watched, QEvent* event)
+{
+    if (!m_badge)
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        m_pressed = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+        return true;
+    case QEvent::MouseButtonRelease: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPoint at = static_cast<QWidget*>(watched)->mapTo(m_content, mouse->position().toPoint());
+        const bool clicked = m_pressed && mouse->button() == Qt::LeftButton && m_content->rect().contains(at);
+        m_pressed = false;
+        if (clicked)
+            m_manager.appState().setShownTutorialItem(m_key);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+TutorialTooltip* tutorial(QWidget* widget, TutorialItemKey key, TutorialManager& manager)
+{
+    return new TutorialTooltip(widget, key, manager);
+}
+
+} // namespace kairu

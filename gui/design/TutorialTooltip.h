@@ -1,0 +1,60 @@
+#pragma once
+
+#include "app/growth/types/TutorialItemKey.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+class QWidget;
+
+namespace kairu {
+
+class TutorialBadge;
+class TutorialManager;
+
+// What a control carries while its tip is pending: the "?" badge over its top-right corner, above its
+// neighbours, and a click on the control (or anything in it) that opens the tip instead of doing what the
+// control does. Either click only sets the shown tip; the popup marks it finished and records nothing here.
+// Once the tip is finished the control is left exactly as it was. The badge lives in the nearest ancestor
+// that holds its overhang, raised over that ancestor's children. Lives as long as the control.
+class TutorialTooltip final : public QObject
+{
+    Q_OBJECT
+
+public:
+    TutorialTooltip(QWidget* content, TutorialItemKey key, TutorialManager& manager);
+    ~TutorialTooltip() override;
+
+    TutorialItemKey key() const { return m_key; }
+    // A control whose tip depends on the screen's state changes it here.
+    void setKey(TutorialItemKey key);
+    bool isPending() const;
+    // Null while the tip is finished.
+    TutorialBadge* badge() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void follow();
+    void rehost();
+    void watchInside(QObject* object);
+    void place();
+    void raise();
+    bool isAncestor(const QObject* object) const;
+    bool catchClick(QObject* watched, QEvent* event);
+
+    QWidget* m_content;
+    // The content's ancestors up to its window, which holds the badge: their moves move the badge.
+    QList<QPointer<QWidget>> m_ancestors;
+    TutorialItemKey m_key;
+    TutorialManager& m_manager;
+    QPointer<TutorialBadge> m_badge;
+    bool m_pressed = false;
+};
+
+// Lets `widget` carry the tip `key` (see TutorialTooltip); the returned object belongs to the widget.
+TutorialTooltip* tutorial(QWidget* widget, TutorialItemKey key, TutorialManager& manager);
+
+} // namespace kairu

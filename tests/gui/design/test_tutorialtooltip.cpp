@@ -1,0 +1,210 @@
+#include "app/growth/TutorialManager.h"
+#include "app/growth/types/Instrumentable.h"
+#include "app/settings/AppStateFixture.h"
+#include "gui/design/TutorialBadge.h"
+#include "gui/design/TutorialTooltip.h"
+#include "viewtest/ViewTest.h"
+
+#include "ControlFixture.h"
+
+#include <QPushButton>
+#include <QTest>
+
+using namespace kairu;
+using namespace kairu::test;
+
+Q_DECLARE_METATYPE(kairu::TutorialItemKey)
+
+namespace {
+
+QList<TutorialBadge*> badges(const QWidget& window)
+{
+    QList<TutorialBadge*> shown;
+    for (TutorialBadge* badge : window.findChildren<TutorialBadge*>())
+        if (badge->isVisible())
+            shown << badge;
+    return shown;
+}
+
+void finish(AppState& appState, TutorialItemKey key)
+{
+    TutorialItems items = appState.tutorialItem();
+    items[key] = true;
+    appState.setTutorialItem(items);
+}
+
+} // namespace
+
+// The "?" on a control whose tip is pending, over the real app state.
+class TestTutorialTooltip : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { initViewTests(); }
+    void init() { AppStateFixture::clearDefaults(); }
+
+    void geometry_data()
+    {
+        QTest::addColumn<QRectF>("content");
+        QTest::addColumn<QSizeF>("text");
+        QTest::addColumn<QRectF>("frame");
+        QTest::addColumn<QRectF>("disc");
+        QTest::newRow("taller than wide")
+            << QRectF(100, 50, 60, 30) << QSizeF(8, 16) << QRectF(144, 42, 24, 32) << QRectF(144, 46, 24, 24);
+        QTest::newRow("wider than tall")
+            << QRectF(0, 0, 10, 10) << QSizeF(20, 4) << QRectF(-18, -8, 36, 20) << QRectF(-10, -8, 20, 20);
+    }
+
+    void geometry()
+    {
+        QFETCH(QRectF, content);
+        QFETCH(QSizeF, text);
+        QFETCH(QRectF, frame);
+        QFETCH(QRectF, disc);
+        QCOMPARE(tutorialBadgeGeometry(content, text), (TutorialBadgeGeometry{frame, disc}));
+    }
+
+    void badgeFollowsTheTip_data()
+    {
+        QTest::addColumn<TutorialItems>("stored");
+        QTest::addColumn<bool>("badged");
+        QTest::newRow("nothing stored") << TutorialItems{} << true;
+        QTest::newRow("stored as false") << TutorialItems{{TutorialItemKey::takeABreak, false}} << true;
+        QTest::newRow("another tip finished") << TutorialItems{{TutorialItemKey::miniPlayer, true}} << true;
+        QTest::newRow("finished") << TutorialItems{{TutorialItemKey::takeABreak, true}} << false;
+    }
+
+    void badgeFollowsTheTip()
+    {
+        QFETCH(TutorialItems, stored);
+        QFETCH(bool, badged);
+        AppStateFixture f;
+        AppState& appState = f.make();
+        appState.setTutorialItem(stored);
+        RecordingInstrumentation instr;
+        TutorialManager manager(instr, appState);
+        Host host(QSize(240, 120));
+        auto* button = host.place(new QPushButton(u"Break"_qs), QPoint(60, 40), QSize(80, 30));
+        // A neighbour laid on top afterwards: the badge still shows above it.
+        auto* neighbour = host.place(new QPushButton(u"Next"_qs), QPoint(136, 20), QSize(60, 30));
+        tutorial(button, TutorialItemKey::takeABreak, manager);
+        host.show();
+        QCOMPARE(badges(host).size(), badged ? 1 : 0);
+        if (!badged)
+            return;
+        TutorialBadge* badge = badges(host).first();
+        QCOMPARE(badge->x() + badge->width(), 60 + 80 + TutorialBadge::overhang);
+        QCOMPARE(badge->y(), 40 - int(TutorialBadge::overhang));
+        QVERIFY(host.children().indexOf(badge) > host.children().indexOf(neighbour));
+        // Moves with its control.
+        button->move(20, 60);
+        QCOMPARE(badge->geometry().topLeft() + QPoint(badge->width(), 0), QPoint(20 + 80 + 8, 60 - 8));
+        button->hide();
+        QVERIFY(!badge->isVisible());
+    }
+
+    void carriersOfAKeyFollowTogether()
+    {
+        AppStateFixture f;
+        AppState& appState = f.make();
+        RecordingInstrumentation instr;
+        TutorialManager manager(instr, appState);
+        Host host(QSize(300, 120));
+        auto* first = host.place(new QPushButton(u"A"_qs), QPoint(20, 40), QSize(60, 30));
+        auto* second = host.place(new QPushButton(u"B"_qs), QPoint(110, 40), QSize(60, 30));
+        auto* other = host.place(new QPushButton(u"C"_qs), QPoint(200, 40), QSize(60, 30));
+        tutorial(first, TutorialItemKey::changeCategory, manager);
+        tutorial(second, TutorialItemKey::changeCategory, manager);
+        tutorial(other, TutorialItemKey::changeIntention, manager);
+        host.show();
+        QCOMPARE(badges(host).size(), 3);
+        finish(appState, TutorialItemKey::changeCategory);
+        QCOMPARE(badges(host).size(), 1);
+        QVERIFY(badges(host).first()->x() > 200);
+        // A carrier whose key changes with its screen follows its new tip.
+        TutorialTooltip* moved =
+            tutorial(new QPushButton(u"D"_qs, &host), TutorialItemKey::changeCategory, manager);
+        QVERIFY(!moved->badge());
+        moved->setKey(TutorialItemKey::scheduleSessionAfterBreak);
+        QVERIFY(moved->badge());
+    }
+
+    void clickOpensTheTipInsteadOfActing_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("on the badge") << u"badge"_qs;
+        QTest::newRow("on the control") << u"control"_qs;
+        QTest::newRow("on what the control holds") << u"inside"_qs;
+    }
+
+    void clickOpensTheTipInsteadOfActing()
+    {
+        QFETCH(QString, where);
+        AppStateFixture f;
+        AppState& appState = f.make();
+        RecordingInstrumentation instr;
+        TutorialManager manager(instr, appState);
+        Host host(QSize(240, 120));
+        auto* control = host.place(new QWidget, QPoint(60, 40), QSize(100, 40));
+        auto* inner = new QPushButton(u"Go"_qs, control);
+        inner->setGeometry(10, 5, 80, 30);
+        int acted = 0;
+        connect(inner, &QPushButton::clicked, this, [&acted] { ++acted; });
+        int shownSets = 0;
+        connect(&appState, &AppState::shownTutorialItemChanged, this, [&shownSets] { ++shownSets; });
+        tutorial(control, TutorialItemKey::miniPlayer, manager);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        const auto click = [&] {
+            if (where == u"badge") {
+                TutorialBadge* badge = badges(host).value(0);
+                QVERIFY(badge);
+                QTest::mouseClick(badge, Qt::LeftButton, {}, badge->rect().center());
+            } else if (where == u"control") {
+                QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(3, 3));
+            } else {
+                QTest::mouseClick(inner, Qt::LeftButton, {}, inner->rect().center());
+            }
+        };
+        click();
+        QCOMPARE(appState.shownTutorialItem(), std::optional(TutorialItemKey::miniPlayer));
+        QCOMPARE(shownSets, 1);
+        QCOMPARE(acted, 0);
+        QVERIFY(instr.events.isEmpty());
+        QVERIFY(!manager.checkIfTutorialKeyIsFinished(TutorialItemKey::miniPlayer));
+
+        // Once read, the control is itself again.
+        appState.setShownTutorialItem(std::nullopt);
+        finish(appState, TutorialItemKey::miniPlayer);
+        QVERIFY(badges(host).isEmpty());
+        QTest::mouseClick(inner, Qt::LeftButton, {}, inner->rect().center());
+        QCOMPARE(acted, 1);
+        QVERIFY(!appState.shownTutorialItem());
+    }
+
+    void screenshots()
+    {
+        AppStateFixture f;
+        AppState& appState = f.make();
+        RecordingInstrumentation instr;
+        TutorialManager manager(instr, appState);
+        for (const ui::Appearance appearance : {ui::Appearance::light, ui::Appearance::dark}) {
+            Host host(QSize(200, 80));
+            auto* button = host.place(new QPushButton(u"Take a break"_qs), QPoint(40, 30), QSize(110, 30));
+            tutorial(button, TutorialItemKey::takeABreak, manager);
+            host.show();
+            const QImage shot = grabView(host, appearance);
+            // Black disc, white mark, both outside the button's top-right corner.
+            TutorialBadge* badge = badges(host).value(0);
+            QVERIFY(badge);
+            const QPoint centre = badge->geometry().center();
+            QVERIFY(findColor(shot, QRect(centre - QPoint(6, 6), QSize(12, 12)), Qt::white, 40));
+            QCOMPARE(checkPixels(shot, {{u"disc"_qs, centre + QPoint(-8, 0), Qt::black}}, 20), QString());
+            saveScreenshot(host, u"badged-button"_qs);
+        }
+    }
+};
+
+QTEST_MAIN(TestTutorialTooltip)
+#include "test_tutorialtooltip.moc"
