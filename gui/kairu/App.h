@@ -90,6 +90,7 @@ class TodoRepositable;
 class TodoSortableList;
 class ToastQueue;
 class TutorialManager;
+class SlackCallbackCompletable;
 class URLSchemeHandlers;
 class UpdateManagable;
 class UpdateSettingModelHandler;
@@ -368,6 +369,7 @@ private:
     std::shared_ptr<SavePanelPresentable> m_savePanel;
     std::shared_ptr<SessionExporter> m_sessionExporter;
     std::shared_ptr<WindowTracker> m_windowTracker;
+    std::shared_ptr<SlackCallbackCompletable> m_slackCallback;
     std::shared_ptr<URLSchemeHandlers> m_urlSchemeHandlers;
     std::shared_ptr<BackgroundNoiseController> m_backgroundNoiseController;
     std::shared_ptr<SessionNotificationManageable> m_sessionNotificationManager;

@@ -58,10 +58,14 @@ tl::expected<std::optional<QUrl>, QString> checkedCallback(const QHash<QString, 
 
 std::optional<PreferenceMenu> pageOfKebabName(QStringView name)
 {
-    for (const auto page : enumAllCases<PreferenceMenu>())
-        if (camelCaseToKebabCase(toString(page)) == name)
-            return page;
-    return std::nullopt;
+    static const QHash<QString, PreferenceMenu> pages = [] {
+        QHash<QString, PreferenceMenu> byName;
+        for (const auto page : enumAllCases<PreferenceMenu>())
+            byName.insert(camelCaseToKebabCase(toString(page)), page);
+        return byName;
+    }();
+    const auto it = pages.constFind(name.toString());
+    return it == pages.constEnd() ? std::nullopt : std::optional(*it);
 }
 
 // 1 to 3,650 days, written plainly.
