@@ -1,5 +1,7 @@
 #include "app/automation/types/URLSchemeParams.h"
 
+#include <algorithm>
+
 namespace kairu {
 
 namespace {

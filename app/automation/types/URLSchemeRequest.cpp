@@ -4,7 +4,8 @@
 #include "app/automation/types/MenuPathNormalization.h"
 #include "app/automation/types/URLParams.h"
 
-#include <QUrlQuery>
+#include <QHash>
+#include <QRegularExpression>
 #include <array>
 
 namespace kairu {
