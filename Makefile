@@ -51,10 +51,12 @@ server: deps
 	build/release/server/kairu-server --http-port $(SERVER_HTTP_PORT) --ws-port $(SERVER_WS_PORT) --data "$(SERVER_DATA)"
 
 # Builds the optimised tree and starts Kairu on your own HOME and XDG folders. One Kairu runs per user: a second
-# start brings the running one forward.
+# start brings the running one forward. Installs the desktop entry for you, and lets it handle the URL scheme
+# when nothing else does (README, "Links into Kairu", says how to undo that).
 run: deps
 	cmake --preset release
 	cmake --build --preset release --target kairu -j $(JOBS)
+	bash scripts/install-desktop-entry.sh build/release
 	build/release/gui/kairu/kairu
 
 clean:

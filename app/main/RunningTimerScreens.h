@@ -79,7 +79,7 @@ enum class EndSessionItem { takeABreak, finishSession, abandonSession };
 // A session opened at most 30 seconds ago can only be abandoned (except in the debug build); a break is
 // offered only while the session runs unpaused.
 QList<EndSessionItem> endSessionItems(SessionState state, const QDateTime& startDate, const QDateTime& now,
-                                      bool debugMode = DEBUG_MODE);
+                                      bool debugMode = DEBUG_MODE());
 
 // The times under the focus dial: "start → expected end" (moved by the pauses), "start → $pause" while
 // paused, "start → $now" (lower-cased) once the countdown is over.

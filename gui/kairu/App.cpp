@@ -19,6 +19,7 @@
 #include "app/account/types/StoredAccount.h"
 #include "app/analytics/AnalyticsMenu.h"
 #include "app/automation/AutomationToggle.h"
+#include "app/automation/SlackCallbackCompletable.h"
 #include "app/automation/URLSchemeHandlers.h"
 #include "app/automation/UserActivityHandler.h"
 #include "app/automation/UserActivityStore.h"
@@ -445,7 +446,12 @@ App::App(AppPlatform platform)
     m_windowTracker = std::make_shared<WindowTracker>();
     m_windowTracker->setup();
     // 44
-    m_urlSchemeHandlers = std::make_shared<URLSchemeHandlers>(std::make_shared<NullWindowManager>());
+    // No Slack page can start a registration yet, so no Slack callback is ever awaited.
+    m_slackCallback = std::make_shared<NoSlackCallback>();
+    m_urlSchemeHandlers = std::make_shared<URLSchemeHandlers>(
+        URLSchemeHandlers::Services{*m_slackCallback, *m_authMachineService, *m_appState, *m_appState,
+                                    *m_mainToastQueue, *m_instr, *m_sessionTimerService, *m_sessionMachine},
+        std::make_shared<NullWindowManager>(), URLSchemeRules::fromBuildSettings());
     // 45
     m_backgroundNoiseController =
         std::make_shared<BackgroundNoiseController>(*m_appState, *m_sessionMachine, *m_platform.soundSystem);

@@ -91,6 +91,7 @@ class TodoSortableList;
 class ToastQueue;
 class TutorialManager;
 class TutorialViewModel;
+class SlackCallbackCompletable;
 class URLSchemeHandlers;
 class UpdateManagable;
 class UpdateSettingModelHandler;
@@ -370,6 +371,7 @@ private:
     std::shared_ptr<SavePanelPresentable> m_savePanel;
     std::shared_ptr<SessionExporter> m_sessionExporter;
     std::shared_ptr<WindowTracker> m_windowTracker;
+    std::shared_ptr<SlackCallbackCompletable> m_slackCallback;
     std::shared_ptr<URLSchemeHandlers> m_urlSchemeHandlers;
     std::shared_ptr<BackgroundNoiseController> m_backgroundNoiseController;
     std::shared_ptr<SessionNotificationManageable> m_sessionNotificationManager;

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <QString>
+
 namespace kairu {
 
-// True in the debug build, where timing guards that slow down trying things out are lifted.
-#ifdef NDEBUG
-inline constexpr bool DEBUG_MODE = false;
-#else
-inline constexpr bool DEBUG_MODE = true;
-#endif
+// Whether `bundleIdentifier` names the debug build: the identifier only has to contain the debug one, so
+// builds that add a suffix to it count too.
+bool isDebugBundleIdentifier(const QString& bundleIdentifier);
+
+// True in the debug build, where timing guards that slow down trying things out are lifted. Read from the
+// running bundle's identifier once, on first use.
+bool DEBUG_MODE();
 
 } // namespace kairu

@@ -2,6 +2,7 @@
 // Xvfb is there, on an X server with a private D-Bus.
 #include "app/store/AppGroup.h"
 #include "app/store/DataController.h"
+#include "platform/defaults/UserDefaults.h"
 
 #include <QDir>
 #include <QFile>
@@ -105,14 +106,32 @@ class TestProgram : public QObject
 private Q_SLOTS:
     void initTestCase() { QVERIFY2(QFile::exists(programPath()), qPrintable(programPath())); }
 
-    void offscreen()
+    void offscreen() { lifecycle(offscreenEnvironment()); }
+
+    // A link given to the first start runs once it has launched; one given to a second start runs in the
+    // first: the session the first link started pauses by the second.
+    void secondStartRunsItsLink()
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
-        // No system bus: the sleep handler says it does not watch, and nothing reaches the machine's logind.
-        environment.insert(u"DBUS_SYSTEM_BUS_ADDRESS"_qs, u"unix:path=/nonexistent/system_bus_socket"_qs);
-        environment.remove(u"DBUS_SESSION_BUS_ADDRESS"_qs);
-        lifecycle(environment);
+        wipeData();
+        {
+            // Past the welcome, so the timer takes commands.
+            UserDefaults defaults(configFolder() + u"/defaults.json"_qs);
+            QVERIFY(defaults.setBool(u"onboarded"_qs, true) && defaults.flush());
+        }
+        const QProcessEnvironment environment = offscreenEnvironment();
+        Run first(environment, {u"kairu:///start?intent=Write&duration=25"_qs});
+        QVERIFY2(first.waitForLine(firstWindowLine), first.errors().constData());
+        QVERIFY2(first.waitForLine("intent triggered, Ran when Session is started"),
+                 first.errors().constData());
+        // A session pauses once its breathing is over.
+        QVERIFY2(first.waitForLine("kairu.engine: breathe startFocus"), first.errors().constData());
+        QCOMPARE(Run(environment, {u"kairu:///pause"_qs}).exitCode(), 0);
+        QVERIFY2(first.waitForLine("intent triggered, Ran when Session is paused"),
+                 first.errors().constData());
+        QVERIFY2(first.errors().contains("URL scheme /pause: done"), first.errors().constData());
+        first.terminate();
+        QCOMPARE(first.exitCode(), 0);
+        QVERIFY2(!first.errors().contains("Sanitizer"), first.errors().constData());
     }
 
     void xvfb()
@@ -155,6 +174,16 @@ private Q_SLOTS:
     }
 
 private:
+    static QProcessEnvironment offscreenEnvironment()
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
+        // No system bus: the sleep handler says it does not watch, and nothing reaches the machine's logind.
+        environment.insert(u"DBUS_SYSTEM_BUS_ADDRESS"_qs, u"unix:path=/nonexistent/system_bus_socket"_qs);
+        environment.remove(u"DBUS_SESSION_BUS_ADDRESS"_qs);
+        return environment;
+    }
+
     // First window; a second start, with and without a link, hands over and ends with 0; SIGTERM ends the
     // first with 0 and no sanitizer report; a new start reopens the store and the defaults, and ends the
     // same way.

@@ -270,7 +270,8 @@ void TestTimerScreens::endPopupGoesToTheAppState()
     QWidget* popup = appState.runningTimerPopupType()->view(&host);
     QVERIFY(popup);
     // Within the first 30 seconds only abandoning is offered, except in the debug build.
-    QCOMPARE(popup->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size(), DEBUG_MODE ? 3 : 1);
+    QCOMPARE(popup->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size(),
+             DEBUG_MODE() ? 3 : 1);
 }
 
 void TestTimerScreens::breakClockCountsDown()

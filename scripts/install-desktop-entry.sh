@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs the desktop entry of a build tree for this user, pointing at that tree's program, and makes Kairu the
+# handler of its URL scheme only when no other program handles the scheme yet. `make run` calls it.
+# Usage: scripts/install-desktop-entry.sh <build tree>
+set -euo pipefail
+
+tree=$(cd "$1" && pwd)
+program="$tree/gui/kairu/kairu"
+entries=("$tree"/share/applications/*.desktop)
+if [[ ${#entries[@]} -ne 1 || ! -f "${entries[0]}" ]]; then
+    echo "install-desktop-entry: expected one desktop entry in $tree/share/applications" >&2
+    exit 1
+fi
+entry=${entries[0]}
+name=$(basename "$entry")
+scheme=$(sed -n 's|^MimeType=x-scheme-handler/\([^;]*\);$|\1|p' "$entry")
+
+# Asked before the entry is installed: the desktop would otherwise find this very entry by its MimeType.
+register=no
+current=""
+if [[ -n "$scheme" ]] && command -v xdg-mime >/dev/null 2>&1; then
+    current=$(xdg-mime query default "x-scheme-handler/$scheme" 2>/dev/null || true)
+    [[ -z "$current" ]] && register=yes
+fi
+
+target="${XDG_DATA_HOME:-$HOME/.local/share}/applications"
+mkdir -p "$target"
+# The entry names the program as "kairu"; this build's program is not on the PATH.
+sed "s|^Exec=kairu |Exec=\"$program\" |" "$entry" > "$target/$name"
+command -v update-desktop-database >/dev/null 2>&1 && update-desktop-database "$target" || true
+
+if [[ "$register" == yes ]]; then
+    xdg-mime default "$name" "x-scheme-handler/$scheme"
+    echo "install-desktop-entry: $scheme: links now open Kairu ($name)"
+elif [[ -n "$current" && "$current" != "$name" ]]; then
+    echo "install-desktop-entry: $scheme: links stay with $current"
+fi
