@@ -22,6 +22,7 @@
 #include "platform/defaults/InMemoryRepository.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/objectstore/FaultInjector.h"
+#include "support/FutureWait.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -57,7 +58,7 @@ public:
 
 template <class T> T await(const QFuture<T>& future)
 {
-    [&] { QTRY_VERIFY_WITH_TIMEOUT(future.isFinished(), 20'000); }();
+    [&] { QVERIFY(waitForFinished(future, 20'000)); }();
     if constexpr (!std::is_void_v<T>)
         return future.result();
 }
