@@ -22,7 +22,6 @@
 #include "platform/defaults/InMemoryRepository.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/objectstore/FaultInjector.h"
-#include "support/FutureWait.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -58,7 +57,7 @@ public:
 
 template <class T> T await(const QFuture<T>& future)
 {
-    [&] { QVERIFY(waitForFinished(future, 20'000)); }();
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(future.isFinished(), 20'000); }();
     if constexpr (!std::is_void_v<T>)
         return future.result();
 }

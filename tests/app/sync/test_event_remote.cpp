@@ -6,6 +6,7 @@
 #include "app/sync/FieldVersions.h"
 #include "platform/objectstore/Context.h"
 #include "platform/objectstore/FaultLoop.h"
+#include "support/FutureWait.h"
 #include "support/WarningCounter.h"
 
 #include <QCoreApplication>
