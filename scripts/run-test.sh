@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
 # Runs one test executable offscreen inside a throw-away HOME and XDG tree.
 set -euo pipefail
-root=$(mktemp -d "${TMPDIR:-/tmp}/kairu-test.XXXXXX")
+# KAIRU_TEST_TMPDIR=/dev/shm keeps the tree in memory: the stores sync every transaction, and on a busy disk those
+# syncs take two thirds of a store test's time. Not the default yet: the paired-device sync test is not reliable
+# at that speed.
+base=${KAIRU_TEST_TMPDIR:-${TMPDIR:-/tmp}}
+root=$(mktemp -d "$base/kairu-test.XXXXXX")
 trap 'rm -rf "$root"' EXIT
-mkdir -p "$root/home" "$root/config" "$root/data" "$root/cache" "$root/state" "$root/runtime"
+mkdir -p "$root/home" "$root/config" "$root/data" "$root/cache" "$root/state" "$root/runtime" "$root/tmp"
 chmod 700 "$root/runtime"
+# The tests' temporary folders too, and whatever a test leaves there goes with the tree.
+export TMPDIR="$root/tmp"
 export HOME="$root/home" XDG_CONFIG_HOME="$root/config" XDG_DATA_HOME="$root/data"
 export XDG_CACHE_HOME="$root/cache" XDG_STATE_HOME="$root/state" XDG_RUNTIME_DIR="$root/runtime"
 export QT_QPA_PLATFORM=offscreen TZ="${TZ:-UTC}" LANG=C.UTF-8 LC_ALL=C.UTF-8

@@ -6,6 +6,7 @@
 #include "app/sync/FieldVersions.h"
 #include "platform/objectstore/Context.h"
 #include "platform/objectstore/FaultLoop.h"
+#include "support/FutureWait.h"
 #include "support/WarningCounter.h"
 
 #include <QCoreApplication>
@@ -27,7 +28,7 @@ using RemoteResult = NewEventControllerRepository::RemoteResult;
 // Waits, running the event loop, for as long as a large reply may take under the sanitizers.
 template <class T> T awaitLong(const QFuture<T>& future)
 {
-    [&] { QTRY_VERIFY_WITH_TIMEOUT(future.isFinished(), 600'000); }();
+    [&] { QVERIFY(waitForFinished(future, 600'000)); }();
     return future.result();
 }
 
