@@ -749,8 +749,8 @@ QWidget* ContentView::buildTutorialTip(TutorialItemKey key)
     description.color = DSGray();
     description.alignment = ui::TextAlignment::center;
     const PopupMeta tipMeta = meta(key);
-    texts->addWidget(new ui::Text(tipMeta.title, title, tip));
-    texts->addWidget(new ui::Text(tipMeta.description, description, tip));
+    texts->addWidget(new ui::Text(localizedString(tipMeta.title), title, tip));
+    texts->addWidget(new ui::Text(localizedString(tipMeta.description), description, tip));
     layout->addLayout(texts);
     auto* buttons = new QVBoxLayout;
     buttons->setSpacing(8);

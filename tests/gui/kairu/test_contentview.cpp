@@ -37,9 +37,13 @@
 #include "platform/defaults/InMemoryRepository.h"
 #include "platform/ui/OverlayHost.h"
 #include "platform/ui/Sync.h"
+#include "platform/ui/Text.h"
 #include "viewtest/ViewTest.h"
 
+#include <QScopeGuard>
+#include <QTranslator>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -401,6 +405,10 @@ void TestContentView::tutorialTipWaysOut_data()
 void TestContentView::tutorialTipWaysOut()
 {
     QFETCH(QString, way);
+    QTranslator english;
+    QVERIFY(english.load(QStringLiteral(":/i18n/kairu_en.qm")));
+    QCoreApplication::installTranslator(&english);
+    const auto uninstall = qScopeGuard([&english] { QCoreApplication::removeTranslator(&english); });
     start(true);
     build();
     appState().navigateToActiveMenu(MainMenuSelector::Calendar());
@@ -409,6 +417,13 @@ void TestContentView::tutorialTipWaysOut()
     MainButton* ok = nullptr;
     QTRY_VERIFY(m_window->findChild<OverlayView*>() &&
                 (ok = m_window->findChild<OverlayView*>()->findChild<MainButton*>()));
+    // The tip speaks the user's language, never its translation keys.
+    QStringList texts;
+    for (const auto* text : m_window->findChild<OverlayView*>()->findChildren<ui::Text*>())
+        texts << text->text();
+    QVERIFY2(texts.size() >= 2 && std::none_of(texts.cbegin(), texts.cend(),
+                                               [](const QString& t) { return t.startsWith(u'$'); }),
+             qPrintable(texts.join(u" | ")));
     m_fixture->scheduler->advance(1s);
     if (way == u"ok") {
         click(ok);
