@@ -33,7 +33,8 @@ bench: deps
 	cmake --build --preset release -j $(JOBS)
 	bash scripts/run-benchmarks.sh build/release/bench
 
-# libFuzzer targets built with clang, each run on its seeds for FUZZ_SECONDS.
+# libFuzzer targets built with clang at -O1 in a tree of their own, each run on its seeds for FUZZ_SECONDS. (make test
+# builds them too, at -O0 beside the tests; CI runs those.)
 FUZZ_SECONDS ?= 30
 fuzz: deps
 	@bash scripts/timed.sh fuzz-configure cmake --preset fuzz

@@ -18,7 +18,7 @@ export CCACHE_DIR="$work/ccache"
 
 summary() {
     local log=$1
-    grep -E '^== (fuzz stage|configure|build):' "$log" | sed 's/^== //'
+    grep -E '^== (configure|build|test stage|fuzz-run|fuzz stage):' "$log" | sed 's/^== //'
     grep -E '^Total Test time' "$log" | sed 's/^/tests: /'
     grep -E 'tests passed|tests failed out of' "$log" | tail -n 1
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every libFuzzer target of a build folder for a bounded time, on a scratch corpus seeded from fuzz/corpus.
-# The targets run side by side (one per core, each is single-threaded); their logs print in order afterwards.
+# The targets run side by side (one per core, each is single-threaded); their logs print in order afterwards, then
+# one line per target and a verdict ("== fuzzers: ...").
 # Usage: run-fuzzers.sh <folder of fuzz targets> [seconds per target]
 set -euo pipefail
 targets=$1
@@ -29,6 +30,7 @@ names=()
 pids=()
 for target in "$targets"/fuzz_*; do
     [[ -f "$target" && -x "$target" ]] || continue # skips CMake's autogen folders
+    [[ $target == *_replay ]] && continue          # the test build's seed replays beside them
     while (($(jobs -rp | wc -l) >= $(nproc))); do
         wait -n || true
     done
@@ -37,9 +39,23 @@ for target in "$targets"/fuzz_*; do
     names+=("$name")
     pids+=($!)
 done
-status=0
+failed=()
 for i in "${!names[@]}"; do
-    wait "${pids[$i]}" || status=1
+    wait "${pids[$i]}" || failed+=("${names[$i]}")
     cat "$logs/${names[$i]}.log"
 done
-exit $status
+# Coverage after the seeds and at the end, per target: a fuzzer whose figures do not grow is not exploring.
+for name in "${names[@]}"; do
+    seeds=$(grep -m 1 INITED "$logs/$name.log" | grep -oE 'cov: [0-9]+ ft: [0-9]+' || true)
+    end=$(grep -oE 'cov: [0-9]+ ft: [0-9]+' "$logs/$name.log" | tail -n 1 || true)
+    printf '%-28s seeds %s, end %s\n' "$name" "${seeds:-?}" "${end:-?}"
+done
+if ((${#names[@]} == 0)); then
+    echo "== fuzzers: none found in $targets"
+    exit 1
+fi
+if ((${#failed[@]} > 0)); then
+    echo "== fuzzers: ${#failed[@]} of ${#names[@]} found a failing input: ${failed[*]}"
+    exit 1
+fi
+echo "== fuzzers: ${#names[@]} passed, $seconds s each"
