@@ -10,8 +10,8 @@ bool FontFileIdentity::isInstalledAsIs() const
     QFile file(systemPath);
     if (file.size() != size || !file.open(QIODevice::ReadOnly))
         return false;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    return hash.addData(&file) && hash.result().toHex() == sha256.toLower();
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    return hash.addData(&file) && hash.result().toHex() == sha1.toLower();
 }
 
 } // namespace kairu::ui

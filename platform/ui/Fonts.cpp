@@ -23,7 +23,7 @@ struct BundledFontFile
     const char* name;
     const char* systemPath;
     qint64 size;
-    const char* sha256;
+    const char* sha1;
 };
 
 // Written by the build from the files it bundled.
@@ -38,7 +38,7 @@ bool isInstalledAsIs(const QString& name)
 {
     for (const BundledFontFile& file : bundledFontFiles)
         if (name == QLatin1String(file.name))
-            return FontFileIdentity{QString::fromUtf8(file.systemPath), file.size, QByteArray(file.sha256)}
+            return FontFileIdentity{QString::fromUtf8(file.systemPath), file.size, QByteArray(file.sha1)}
                 .isInstalledAsIs();
     return false;
 }

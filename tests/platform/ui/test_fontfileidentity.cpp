@@ -45,7 +45,7 @@ void TestFontFileIdentity::matchesOnlyTheSameBytes()
         QCOMPARE(file.write(installed), installed.size());
     }
     const FontFileIdentity identity{
-        path, bundled.size(), QCryptographicHash::hash(bundled, QCryptographicHash::Sha256).toHex()};
+        path, bundled.size(), QCryptographicHash::hash(bundled, QCryptographicHash::Sha1).toHex()};
     QCOMPARE(identity.isInstalledAsIs(), expected);
 }
 
