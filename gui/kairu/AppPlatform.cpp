@@ -1,7 +1,5 @@
 #include "gui/kairu/AppPlatform.h"
 
-#include "platform/network/NetworkMonitor.h"
-
 #include "Environment/AppConstant.h"
 #include "Environment/BundleResources.h"
 #include "Environment/ProcessEnvironment.h"
@@ -86,7 +84,7 @@ AppPlatform AppPlatform::system()
         nullptr, // below: it needs the clock, the sounds and the workspace events made here
         nullptr, // below: only with a server
         QString(),
-        std::make_shared<QtNetworkMonitor>(),
+        nullptr, // below: only with a server
         std::make_shared<TodoMemory>(),
         QString(), // below, with the usage client
     };
@@ -107,6 +105,9 @@ AppPlatform AppPlatform::system()
             QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + u"/account-tokens.json",
             {accessTokenKey, refreshTokenKey});
         platform.websocketAddress = ProcessEnv::wsUrl();
+        // Watching the network loads Qt's network backends, one of them over GLib's GIO: megabytes that an
+        // offline build would carry all day for nothing.
+        platform.networkMonitor = std::make_shared<QtNetworkMonitor>();
     }
     return platform;
 }

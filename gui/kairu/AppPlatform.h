@@ -67,7 +67,8 @@ struct AppPlatform
     std::shared_ptr<SecretStore> accountSecrets;
     // The server's websocket address ("WS_URL"), set with `serverAddress`.
     QString websocketAddress;
-    // Whether the network is reachable; none: the sync status follows the channel only.
+    // Whether the network is reachable, watched only when the build names a server; none: the sync status
+    // follows the channel only.
     std::shared_ptr<NetworkMonitor> networkMonitor;
     // The todos of the process; none starts from the built-in ones. Tests hand in their own.
     std::shared_ptr<TodoMemory> todoMemory;

@@ -1,6 +1,7 @@
 #include "platform/ui/Fonts.h"
 
 #include "platform/ui/EmojiFont.h"
+#include "platform/ui/FontFileIdentity.h"
 #include "platform/ui/KitResources.h"
 
 #include <QDir>
@@ -16,6 +17,31 @@ Q_LOGGING_CATEGORY(lcFonts, "kairu.ui.fonts")
 
 // The size the desktop gives body text.
 constexpr qreal applicationFontSize = 13;
+
+struct BundledFontFile
+{
+    const char* name;
+    const char* systemPath;
+    qint64 size;
+    const char* sha1;
+};
+
+// Written by the build from the files it bundled.
+constexpr BundledFontFile bundledFontFiles[] = {
+#include "BundledFontFiles.inc"
+};
+
+// Whether the system has the bundled font `name` with the same bytes: Qt then draws with the system's file
+// (it comes first among faces of one family and style), and registering the bundled one too would map all of
+// it into the program to be read once and never drawn with.
+bool isInstalledAsIs(const QString& name)
+{
+    for (const BundledFontFile& file : bundledFontFiles)
+        if (name == QLatin1String(file.name))
+            return FontFileIdentity{QString::fromUtf8(file.systemPath), file.size, QByteArray(file.sha1)}
+                .isInstalledAsIs();
+    return false;
+}
 
 // Registers the font file `path` of the program's resources. Stored uncompressed, its bytes are handed over
 // where they lie in the program: registered by path, Qt would copy the file onto the heap, and once more for
@@ -36,6 +62,10 @@ void Fonts::install()
         initKitResources();
         const QDir folder(QStringLiteral(":/kairu/fonts"));
         for (const QString& file : folder.entryList(QDir::Files, QDir::Name)) {
+            if (isInstalledAsIs(file)) {
+                qCDebug(lcFonts) << "The system has the bundled font" << file << "as it is";
+                continue;
+            }
             if (addResourceFont(folder.filePath(file)) < 0)
                 qCWarning(lcFonts) << "Could not register the bundled font" << file;
         }

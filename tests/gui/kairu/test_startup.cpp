@@ -360,10 +360,13 @@ private Q_SLOTS:
                  QStringList({"session: stop", "session_end: stop", "rest: stop", "rest_end: stop"}));
     }
 
-    // The default build names no server: nothing is sent and the sync channel is never readied.
+    // The default build names no server: nothing is sent, the sync channel is never readied and the network
+    // is not watched.
     void offlineStartSendsNothing()
     {
-        QVERIFY(!AppPlatform::system().serverAddress);
+        const AppPlatform platform = AppPlatform::system();
+        QVERIFY(!platform.serverAddress);
+        QVERIFY(!platform.networkMonitor);
         AppFixture f;
         App& app = f.start();
         f.settle();
