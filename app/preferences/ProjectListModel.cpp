@@ -52,8 +52,14 @@ void ProjectListModel::handleOnAppear()
     disconnect(m_following);
     m_following = connect(&m_projectService, &ProjectService::activeProjectsChanged, this,
                           [this](const QList<Project>& projects) {
-                              m_sortableList.setSuggestions(projects);
-                              Q_EMIT rowsReplaced();
+                              const auto replace = [this, &projects] {
+                                  m_sortableList.setSuggestions(projects);
+                                  Q_EMIT rowsReplaced();
+                              };
+                              if (m_replaceRows)
+                                  m_replaceRows(replace);
+                              else
+                                  replace();
                           });
     // The current list at once, as a subscriber is given it.
     m_sortableList.setSuggestions(m_projectService.activeProjects());
@@ -62,6 +68,11 @@ void ProjectListModel::handleOnAppear()
 void ProjectListModel::handleOnDisappear()
 {
     disconnect(m_following);
+}
+
+void ProjectListModel::setReplaceRows(std::function<void(const std::function<void()>&)> replaceRows)
+{
+    m_replaceRows = std::move(replaceRows);
 }
 
 void ProjectListModel::handleSearchCategories(const QString& text)

@@ -56,6 +56,9 @@ public:
     void handleOnAppear();
     // Stops following the service.
     void handleOnDisappear();
+    // How a republished list replaces the rows: the screen runs `replace` inside its change animation.
+    // Without one the rows change at once.
+    void setReplaceRows(std::function<void(const std::function<void()>& replace)> replaceRows);
     // The user edited the search: the active categories whose title contains the text, letter case aside;
     // the highlight stays where it was.
     void handleSearchCategories(const QString& text);
@@ -95,6 +98,7 @@ private:
     std::optional<Project> m_originalProjectEdited;
     bool m_showArchived = false;
     QMetaObject::Connection m_following;
+    std::function<void(const std::function<void()>&)> m_replaceRows;
 };
 
 } // namespace kairu

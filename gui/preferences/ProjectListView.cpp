@@ -70,7 +70,11 @@ ProjectListView::ProjectListView(ProjectListServices services, Props props, QWid
     : QWidget(parent), m_services(services),
       m_animationSettings(std::make_unique<AppStateAnimationSettings>(services.editor.appState)),
       m_model(new ProjectListModel(services.projectService, services.eventControllerRepository,
-                                   services.editor.instr, modelProps(std::move(props)), this))
+                                   services.editor.instr, modelProps(std::move(props)), this)),
+      m_rowsOpacity(services.editor.animator, 1.0, [this] {
+          if (m_rowsHost)
+              ui::layer(m_rowsHost)->setOpacity(m_rowsOpacity.value());
+      })
 {
     auto* screen = column(this);
 
@@ -91,9 +95,9 @@ ProjectListView::ProjectListView(ProjectListServices services, Props props, QWid
     searchRow->addWidget(m_search, 1, Qt::AlignLeft);
     stack->addLayout(searchRow);
 
-    auto* rowsHost = new QWidget;
-    m_list = column(rowsHost);
-    stack->addWidget(rowsHost);
+    m_rowsHost = new QWidget;
+    m_list = column(m_rowsHost);
+    stack->addWidget(m_rowsHost);
 
     m_archivedSection = new QWidget;
     column(m_archivedSection);
@@ -129,6 +133,14 @@ ProjectListView::ProjectListView(ProjectListServices services, Props props, QWid
          [model = m_model](const std::optional<EditedCategory>&) { model->closeEditor(); }},
         [this](const EditedCategory& edited) { return buildEditor(edited.project); }, Edge::bottom,
         editorMaxWidth);
+
+    m_model->setReplaceRows([this](const std::function<void()>& replace) {
+        newWithAnimation(*m_animationSettings, [this, &replace] {
+            replace();
+            m_rowsOpacity.set(0, std::nullopt);
+            m_rowsOpacity.set(1);
+        });
+    });
 
     SortableList<Project>& list = m_model->sortableList();
     connect(&list, &SuggestionBoxModelSignals::itemsChanged, this, &ProjectListView::showRows);

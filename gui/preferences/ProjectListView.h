@@ -2,6 +2,7 @@
 
 #include "app/model/project/Project.h"
 #include "gui/preferences/EditProject.h"
+#include "platform/ui/Animated.h"
 
 #include <QList>
 #include <QPointer>
@@ -70,6 +71,8 @@ public:
     DSButton* bottomButton() const { return m_button; }
     // The open category editor, if any.
     EditProject* editor() const;
+    // The active rows' opacity: a republished list fades in with the change animation.
+    double rowsOpacity() const { return m_rowsOpacity.value(); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -87,7 +90,9 @@ private:
     std::unique_ptr<AppStateAnimationSettings> m_animationSettings;
     ProjectListModel* m_model;
     ProjectSearchField* m_search;
+    QWidget* m_rowsHost = nullptr;
     QVBoxLayout* m_list;
+    ui::Animated<double> m_rowsOpacity;
     QList<ProjectListItem*> m_rows;
     QWidget* m_archivedSection;
     QWidget* m_archivedLink = nullptr;

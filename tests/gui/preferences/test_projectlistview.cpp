@@ -139,6 +139,7 @@ private Q_SLOTS:
     void archivedSection();
     void editorSavedAndCancelled_data();
     void editorSavedAndCancelled();
+    void republishedListReplacesTheSearch_data();
     void republishedListReplacesTheSearch();
     void screenshots();
 };
@@ -303,16 +304,36 @@ void TestProjectListView::editorSavedAndCancelled()
     QCOMPARE(f.store.projectService->activeProject().title, current.isEmpty() ? before : current);
 }
 
+void TestProjectListView::republishedListReplacesTheSearch_data()
+{
+    QTest::addColumn<bool>("disableAnimation");
+    QTest::addColumn<double>("opacityOnArrival"); // -1: on its way from 0 to 1
+    QTest::newRow("animated") << false << -1.0;
+    QTest::newRow("animation off") << true << 1.0;
+}
+
 void TestProjectListView::republishedListReplacesTheSearch()
 {
+    QFETCH(bool, disableAnimation);
+    QFETCH(double, opacityOnArrival);
     ListFixture f;
+    f.store.appState.setDisableAnimation(disableAnimation);
     f.type(u"wr"_qs);
     QCOMPARE(f.rows(), QStringList{u"Writing*"_qs});
     QList<Project> more = standardCategories();
     more << category(u"S"_qs, u"Sketching"_qs, 12288);
     f.store.projectService->setProjects(more);
-    f.advance(60ms);
+    // The service publishes 50 ms after the change; the rows then fade in over 0.15 s.
+    f.store.appStateFixture.scheduler.advance(50ms);
+    f.scheduler.advance(70ms);
     QCOMPARE(f.rows(), (QStringList{u"Reading*"_qs, u"Coding"_qs, u"Writing"_qs, u"Sketching"_qs}));
+    if (opacityOnArrival < 0)
+        QVERIFY2(f.view->rowsOpacity() > 0 && f.view->rowsOpacity() < 1,
+                 qPrintable(QString::number(f.view->rowsOpacity())));
+    else
+        QCOMPARE(f.view->rowsOpacity(), opacityOnArrival);
+    f.advance(200ms);
+    QCOMPARE(f.view->rowsOpacity(), 1.0);
     // The field keeps what was typed.
     QCOMPARE(f.line()->text(), u"wr"_qs);
 }
