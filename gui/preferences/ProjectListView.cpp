@@ -204,13 +204,7 @@ void ProjectListView::showRows()
     const int highlighted = m_model->sortableList().selectedIndex();
     for (qsizetype i = 0; i < items.size(); ++i) {
         const Project& project = items[i];
-        ProjectListItem::Props row;
-        row.project = project;
-        if (!m_model->isMultiplePick())
-            row.onEdit = [model = m_model](const Project& edited) { model->handleEditProject(edited); };
-        row.isActive = i == highlighted;
-        row.isSelected = m_model->isSelected(project);
-        auto* item = new ProjectListItem(m_services.editor.animator, row);
+        auto* item = renderProject(project, i == highlighted, !m_model->isMultiplePick());
         connect(item, &ProjectListItem::clicked, this, [this, project] { m_model->clickRow(project); });
         m_list->addWidget(item);
         m_rows << item;
@@ -263,12 +257,7 @@ void ProjectListView::buildArchivedSection()
     m_archivedRowsHost = new QWidget;
     auto* rows = column(m_archivedRowsHost);
     for (const Project& project : m_model->archivedProjects()) {
-        ProjectListItem::Props row;
-        row.project = project;
-        row.onEdit = [model = m_model](const Project& edited) { model->handleEditProject(edited); };
-        row.isActive = false;
-        row.isSelected = m_model->isSelected(project);
-        auto* item = new ProjectListItem(m_services.editor.animator, row);
+        auto* item = renderProject(project, false, true);
         connect(item, &ProjectListItem::clicked, this,
                 [this, project] { m_model->handleEditProject(project); });
         rows->addWidget(item);
@@ -276,6 +265,17 @@ void ProjectListView::buildArchivedSection()
     }
     ui::layer(m_archivedRowsHost)->setOpacity(archivedOpacity);
     layout->addWidget(m_archivedRowsHost);
+}
+
+ProjectListItem* ProjectListView::renderProject(const Project& project, bool isActive, bool editable)
+{
+    ProjectListItem::Props row;
+    row.project = project;
+    if (editable)
+        row.onEdit = [model = m_model](const Project& edited) { model->handleEditProject(edited); };
+    row.isActive = isActive;
+    row.isSelected = m_model->isSelected(project);
+    return new ProjectListItem(m_services.editor.animator, row);
 }
 
 std::unique_ptr<QWidget> ProjectListView::buildEditor(const Project& project)

@@ -84,6 +84,8 @@ private:
     void showRows();
     void showHighlight();
     void showSelection();
+    // One row; `editable` offers "$edit".
+    ProjectListItem* renderProject(const Project& project, bool isActive, bool editable);
     std::unique_ptr<QWidget> buildEditor(const Project& project);
 
     ProjectListServices m_services;
