@@ -141,6 +141,7 @@ private Q_SLOTS:
     void editorSavedAndCancelled();
     void republishedListReplacesTheSearch_data();
     void republishedListReplacesTheSearch();
+    void leavingEmptiesTheRowsAndComingBackRefillsThem();
     void screenshots();
 };
 
@@ -336,6 +337,31 @@ void TestProjectListView::republishedListReplacesTheSearch()
     QCOMPARE(f.view->rowsOpacity(), 1.0);
     // The field keeps what was typed.
     QCOMPARE(f.line()->text(), u"wr"_qs);
+}
+
+void TestProjectListView::leavingEmptiesTheRowsAndComingBackRefillsThem()
+{
+    ListFixture f(true, {u"W"_qs});
+    f.type(u"cod"_qs);
+    click(f.view->rows()[0]);
+    QCOMPARE(f.rows(), QStringList{u"Coding*+"_qs});
+    f.view->hide();
+    ui::flush();
+    QVERIFY(f.rows().isEmpty());
+    QCOMPARE(f.view->model().sortableList().selectedIndex(), -1);
+    // Nothing followed while away.
+    QList<Project> more = standardCategories();
+    more << category(u"S"_qs, u"Sketching"_qs, 12288);
+    f.store.projectService->setProjects(more);
+    f.advance(60ms);
+    QVERIFY(f.rows().isEmpty());
+    // Back: every active category from the first, the selection the host handed in, and following again.
+    f.view->show();
+    ui::flush();
+    QCOMPARE(f.rows(), (QStringList{u"Reading*"_qs, u"Coding"_qs, u"Writing+"_qs, u"Sketching"_qs}));
+    f.store.projectService->setProjects(standardCategories());
+    f.advance(60ms);
+    QCOMPARE(f.rows().size(), 3);
 }
 
 void TestProjectListView::screenshots()
