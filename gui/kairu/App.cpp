@@ -505,11 +505,17 @@ App::~App() = default;
 // The views of later subsystems that are built so far, some in their smallest forms.
 void App::registerViewBuilders(ViewBuilders& builders, std::shared_ptr<SoundSystem> sounds)
 {
-    builders.projectList.registerBuilder([](const ViewContext& context, QWidget* parent,
-                                            const SheetType::ProjectList& request) {
-        return new ProjectListView(context.services().projectService,
-                                   {request.action, request.multiAction, request.initialSelection}, parent);
-    });
+    builders.projectList.registerBuilder(
+        [](const ViewContext& context, QWidget* parent, const SheetType::ProjectList& request) {
+            const ViewServices& services = context.services();
+            return new ProjectListView(
+                {services.projectService,
+                 services.eventControllerRepository,
+                 {services.eventControllerRepository, services.sessionTaskQueryService, services.instr,
+                  services.toastQueue, services.appState, services.appTheme, context.animator()},
+                 context.scheduler()},
+                {request.action, request.multiAction, request.initialSelection}, parent);
+        });
     builders.addSessionForm.registerBuilder(
         [](const ViewContext& context, QWidget* parent, const SheetType::AddSessionManually& request) {
             return new AddSessionForm(context, QString(), AddSessionFormType::add, request.initialData,

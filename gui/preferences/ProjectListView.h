@@ -1,30 +1,56 @@
 #pragma once
 
 #include "app/model/project/Project.h"
+#include "gui/preferences/EditProject.h"
+#include "platform/ui/Animated.h"
 
 #include <QList>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QVBoxLayout;
 
 namespace kairu {
 
+class AppStateAnimationSettings;
+class DSButton;
+class EventControllerRepository;
+class OverlayPresenter;
+class ProjectListItem;
+class ProjectListModel;
+class ProjectSearchField;
 class ProjectService;
-class ProjectTagItem;
+class Scheduler;
 
-// The category list of its sheet: the active categories, in their order, each as its tag; a click on one
-// calls `onClick` with it. Follows the categories as they change. Creating, editing and ordering categories
-// come with their own screens.
+// What the category list works with; every service outlives the list.
+struct ProjectListServices
+{
+    ProjectService& projectService;
+    EventControllerRepository& eventControllerRepository; // commits what the editor saves and archives
+    EditProjectServices editor; // the editor's, whose usage events and theme the list shares
+    Scheduler& scheduler;
+};
+
+// The category list and the app's one category picker: a search of the active categories, their rows,
+// the archived section and the button under the list; one category is picked at a time unless the host asks
+// for several. Adding and editing open the category editor over the list. The rows follow every list the
+// category service publishes.
 class ProjectListView : public QWidget
 {
     Q_OBJECT
 
 public:
-    static constexpr int padding = 24;
-    static constexpr int rowSpacing = 8;
+    static constexpr int headingPadding = 32;
+    static constexpr int archivedLinkSpacing = 40; // above the link
+    static constexpr QSize archivedLinkPadding{8, 4};
+    static constexpr int buttonAreaPadding = 24;
+    static constexpr int buttonAreaSpacing = 6;
+    static constexpr double archivedOpacity = 0.8;
+    static constexpr qreal editorMaxWidth = 380;
 
     struct Props
     {
@@ -33,17 +59,49 @@ public:
         QSet<QString> initialSelection{};
     };
 
-    // The service outlives the view.
-    ProjectListView(const ProjectService& projectService, Props props, QWidget* parent = nullptr);
+    ProjectListView(ProjectListServices services, Props props, QWidget* parent = nullptr);
+    ~ProjectListView() override;
 
-    const QList<ProjectTagItem*>& rows() const { return m_rows; }
+    ProjectListModel& model() const { return *m_model; }
+    ProjectSearchField* searchField() const { return m_search; }
+    const QList<ProjectListItem*>& rows() const { return m_rows; }
+    const QList<ProjectListItem*>& archivedRows() const { return m_archivedRows; }
+    // The "$archived" link; none while the section is absent or already open.
+    QWidget* archivedLink() const;
+    DSButton* bottomButton() const { return m_button; }
+    // The open category editor, if any.
+    EditProject* editor() const;
+    // The active rows' opacity: a republished list fades in with the change animation.
+    double rowsOpacity() const { return m_rowsOpacity.value(); }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
-    void showProjects(const QList<Project>& projects);
+    QWidget* buildHeading(const QString& key);
+    void buildArchivedSection();
+    void showRows();
+    void showHighlight();
+    void showSelection();
+    // One row; `editable` offers "$edit".
+    ProjectListItem* renderProject(const Project& project, bool isActive, bool editable);
+    std::unique_ptr<QWidget> buildEditor(const Project& project);
 
-    Props m_props;
+    ProjectListServices m_services;
+    std::unique_ptr<AppStateAnimationSettings> m_animationSettings;
+    ProjectListModel* m_model;
+    ProjectSearchField* m_search;
+    QWidget* m_rowsHost = nullptr;
     QVBoxLayout* m_list;
-    QList<ProjectTagItem*> m_rows;
+    ui::Animated<double> m_rowsOpacity;
+    QList<ProjectListItem*> m_rows;
+    QWidget* m_archivedSection;
+    QWidget* m_archivedLink = nullptr;
+    QWidget* m_archivedRowsHost = nullptr;
+    QList<ProjectListItem*> m_archivedRows;
+    DSButton* m_button;
+    OverlayPresenter* m_editor;
 };
 
 } // namespace kairu

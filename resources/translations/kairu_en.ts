@@ -355,6 +355,14 @@
         <source>Archived</source>
         <translation>Archived</translation>
     </message>
+    <message id="$categories">
+        <source>Categories</source>
+        <translation>Categories</translation>
+    </message>
+    <message id="$add_new_category">
+        <source>Add new category</source>
+        <translation>Add new category</translation>
+    </message>
     <message id="$show_all_category">
         <source>Show all categories</source>
         <translation>Show all categories</translation>

@@ -15,7 +15,6 @@
 #include "gui/design/DSToggle.h"
 #include "gui/design/FormSheetNavigationWrapper.h"
 #include "gui/design/OverlayView.h"
-#include "gui/design/ProjectTagItem.h"
 #include "gui/design/TextArea.h"
 #include "gui/design/ToastView.h"
 #include "gui/design/ViewFixtures.h"
@@ -26,6 +25,7 @@
 #include "gui/main/EditSessionForm.h"
 #include "gui/main/SessionFormCategoryLabel.h"
 #include "gui/main/WrapWithXCloser.h"
+#include "gui/preferences/ProjectListItem.h"
 #include "gui/preferences/ProjectListView.h"
 #include "gui/shell/ViewBuilders.h"
 #include "gui/shell/ViewContext.h"
@@ -284,8 +284,8 @@ void TestAddSessionForm::theCategoryListTakesTheFocusBack()
     saveScreenshot(*m_window, u"category-list"_qs);
 
     if (pick) {
-        ProjectTagItem* deep = nullptr;
-        for (ProjectTagItem* row : list->rows())
+        ProjectListItem* deep = nullptr;
+        for (ProjectListItem* row : list->rows())
             if (row->props().project.id == u"deep"_qs)
                 deep = row;
         QVERIFY(deep);

@@ -30,6 +30,8 @@
 #include "gui/main/SheetPresenter.h"
 #include "gui/main/TimerView.h"
 #include "gui/main/WorkingView.h"
+#include "gui/preferences/ProjectListItem.h"
+#include "gui/preferences/ProjectListView.h"
 #include "gui/shell/MainWindow.h"
 #include "gui/shell/SessionWindowManager.h"
 #include "gui/shell/ViewContext.h"
@@ -87,6 +89,8 @@ private Q_SLOTS:
     void widthDecidesSidebarAndTabBar_data();
     void widthDecidesSidebarAndTabBar();
     void suggestionListClosesOnAnEmptyClick();
+    void categoryChipOpensTheListAndAPickClosesIt_data();
+    void categoryChipOpensTheListAndAPickClosesIt();
     void onboardingPagesCloseButtonEndsOnboarding_data();
     void onboardingPagesCloseButtonEndsOnboarding();
     void surveyShowsTheToast();
@@ -328,6 +332,48 @@ void TestContentView::suggestionListClosesOnAnEmptyClick()
     QWidget* page = m_root->page();
     click(page, QPoint(page->width() / 2, page->height() - 5));
     QVERIFY(!appState().showTaskSuggestionInput());
+}
+
+void TestContentView::categoryChipOpensTheListAndAPickClosesIt_data()
+{
+    QTest::addColumn<bool>("byShortcut");
+    QTest::newRow("chip clicked") << false;
+    QTest::newRow("Ctrl+Shift+C") << true;
+}
+
+void TestContentView::categoryChipOpensTheListAndAPickClosesIt()
+{
+    QFETCH(bool, byShortcut);
+    start(true);
+    app().projectService().setActiveProjects(
+        {Project{u"w"_qs, u"Writing"_qs, 0, ProjectStatus::active, ColorHash::two},
+         Project{u"r"_qs, u"Reading"_qs, 4096, ProjectStatus::active, ColorHash::four}});
+    m_fixture->scheduler->advance(100ms);
+    build();
+    auto* idle = shown<IdleView>(mainScreen());
+    QVERIFY(idle);
+    if (byShortcut) {
+        m_window->activateWindow();
+        m_window->setFocus();
+        key(Qt::Key_C);
+    } else {
+        click(idle->projectTag());
+    }
+    QTRY_VERIFY(m_root->sheets()->sheetWindow());
+    SheetDialog* sheet = m_root->sheets()->sheetWindow();
+    auto* list = sheet->findChild<ProjectListView*>();
+    QVERIFY(list);
+    QCOMPARE(sheet->size(), QSize(450, 700));
+    m_fixture->scheduler->advance(1s);
+    ui::flush();
+    QStringList titles;
+    for (ProjectListItem* row : list->rows())
+        titles << row->props().project.title;
+    QCOMPARE(titles, (QStringList{u"Writing"_qs, u"Reading"_qs}));
+    click(list->rows().last());
+    QCOMPARE(app().projectService().activeProject().id, u"r"_qs);
+    QVERIFY(!appState().sheet());
+    QTRY_VERIFY(!m_root->sheets()->sheetWindow());
 }
 
 void TestContentView::onboardingPagesCloseButtonEndsOnboarding_data()

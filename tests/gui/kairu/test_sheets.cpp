@@ -5,7 +5,6 @@
 #include "gui/design/AnalyticsButton.h"
 #include "gui/design/ListItemDropdown.h"
 #include "gui/design/OverlayView.h"
-#include "gui/design/ProjectTagItem.h"
 #include "gui/design/SmallButton.h"
 #include "gui/design/XButton.h"
 #include "gui/main/AnalyticsDatePickerView.h"
@@ -14,6 +13,8 @@
 #include "gui/main/SheetPresenter.h"
 #include "gui/main/SheetRenderer.h"
 #include "gui/main/WhatsNewView.h"
+#include "gui/preferences/ProjectListItem.h"
+#include "gui/preferences/ProjectListView.h"
 #include "gui/shell/ViewBuilders.h"
 #include "gui/shell/ViewContext.h"
 #include "platform/ui/SlotFixture.h"
@@ -322,7 +323,9 @@ void TestSheets::categoryChoiceCallsActionThenCloses()
         [&](const Project& p) { log << p.title + (appState().sheet() ? u" with sheet"_qs : u" without"_qs); },
         {}, {}));
     SheetDialog* sheet = shown(SheetSlot::sheet);
-    const QList<ProjectTagItem*> rows = sheet->findChildren<ProjectTagItem*>();
+    auto* list = sheet->findChild<ProjectListView*>();
+    QVERIFY(list);
+    const QList<ProjectListItem*> rows = list->rows();
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows[1]->props().project.title, u"Reading"_qs);
     click(rows[1]);
