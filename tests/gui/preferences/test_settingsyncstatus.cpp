@@ -190,6 +190,9 @@ void TestSettingSyncStatus::clickSyncs()
     QCOMPARE(button->focusPolicy(), Qt::NoFocus);
     QCOMPARE(status->syncButton()->variant(), Hoverable::Variant::Opacity);
 
+    // Dimmed while the pointer is over it.
+    host.pointTo(button->mapTo(&host, button->rect().center()));
+    QTRY_VERIFY(status->syncButton()->isHovered());
     QTest::mouseClick(host.windowHandle(), Qt::LeftButton, {}, button->mapTo(&host, button->rect().center()));
     QTRY_COMPARE(int(f.channel.socket()->sent.size()), sent + 1);
 
