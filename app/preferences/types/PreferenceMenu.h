@@ -61,5 +61,7 @@ const QList<PreferenceMenu>& allCases();
 
 // By stored text, so that a hash survives a reordering of the cases.
 size_t qHash(PreferenceMenu page, size_t seed = 0);
+// Without this the overload above would hide Qt's own from every unqualified call in this namespace.
+using ::qHash;
 
 } // namespace kairu

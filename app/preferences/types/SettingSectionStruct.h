@@ -18,9 +18,8 @@ struct SettingSectionStruct
     QString id() const { return title; }
 
     friend bool operator==(const SettingSectionStruct&, const SettingSectionStruct&) = default;
+    // By the title key alone: sections are told apart by their titles, equality settles the rest.
+    friend size_t qHash(const SettingSectionStruct& section, size_t seed);
 };
-
-// By the title key alone: sections are told apart by their titles, equality settles the rest.
-size_t qHash(const SettingSectionStruct& section, size_t seed = 0);
 
 } // namespace kairu

@@ -23,8 +23,7 @@ struct SettingStruct
     bool isListed() const { return availability == Availablity::macOS || availability == Availablity::all; }
 
     friend bool operator==(const SettingStruct&, const SettingStruct&) = default;
+    friend size_t qHash(const SettingStruct& row, size_t seed);
 };
-
-size_t qHash(const SettingStruct& row, size_t seed = 0);
 
 } // namespace kairu
