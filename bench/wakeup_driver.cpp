@@ -7,6 +7,8 @@
 //   mini    a focus session running, the window shown on the calendar with the mini player
 //   after   a focus session run and ended, its reflection submitted, back at idle with the window shown; the
 //           window closed `closeAfter` later (for the memory figures)
+//   sync    the window closed, the settings sidebar's sync row shown alone in a window of its own
+//   unsync  the same, the row's window closed and the row gone `syncRemovedAfter` after it was shown
 // Prints "ready <pid>" once in that state, and "closed" when the window of `after` closes. From `settle`
 // seconds after that until the quit (SIGTERM) it counts the paint events of the dial, of the mini player's
 // widgets and of every widget, and prints them per second as it ends.
@@ -19,7 +21,9 @@
 #include "gui/kairu/App.h"
 #include "gui/kairu/AppDelegate.h"
 #include "gui/kairu/KairuProgram.h"
+#include "gui/preferences/SettingSyncStatus.h"
 #include "gui/shell/MainWindow.h"
+#include "gui/shell/ViewContext.h"
 #include "gui/todo/ReflectionView.h"
 #include "platform/time/Scheduler.h"
 
@@ -28,9 +32,11 @@
 #include <QEvent>
 #include <QHash>
 #include <QList>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <unistd.h>
 
 using namespace kairu;
@@ -43,6 +49,7 @@ namespace {
 constexpr auto settle = 2s;
 // Long enough for the script's figure with the window shown, 5 seconds after "ready".
 constexpr auto closeAfter = 8s;
+constexpr auto syncRemovedAfter = 2s;
 
 class PaintCounter final : public QObject
 {
@@ -105,9 +112,10 @@ int main(int argc, char** argv)
     QApplication& application = *made;
     prepareApplication(application);
     const QString scenario = application.arguments().value(1);
-    if (!QStringList{u"closed"_qs, u"idle"_qs, u"tray"_qs, u"dial"_qs, u"mini"_qs, u"after"_qs}.contains(
-            scenario)) {
-        std::fputs("usage: kairu-wakeup-driver closed|idle|tray|dial|mini|after\n", stderr);
+    if (!QStringList{u"closed"_qs, u"idle"_qs, u"tray"_qs, u"dial"_qs, u"mini"_qs, u"after"_qs, u"sync"_qs,
+                     u"unsync"_qs}
+             .contains(scenario)) {
+        std::fputs("usage: kairu-wakeup-driver closed|idle|tray|dial|mini|after|sync|unsync\n", stderr);
         return 2;
     }
     DefaultsRepositories::onboardingRepository()->save(true);
@@ -120,6 +128,10 @@ int main(int argc, char** argv)
     Cancellable closing;
     Cancellable puttingAway;
     Cancellable counting;
+    Cancellable removingSyncRow;
+    std::unique_ptr<QWidget> syncWindow;
+    // Gone before the services it watches.
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, [&] { syncWindow.reset(); });
     const auto ready = [&] {
         std::printf("ready %lld\n", static_cast<long long>(getpid()));
         std::fflush(stdout);
@@ -127,6 +139,25 @@ int main(int argc, char** argv)
     };
     const int code = runKairu(application, [&](AppDelegate& delegate) {
         App& app = App::shared();
+        if (scenario == u"sync" || scenario == u"unsync") {
+            delegate.window()->close();
+            const ViewContext& context = app.viewContext();
+            syncWindow = std::make_unique<QWidget>();
+            auto* column = new QVBoxLayout(syncWindow.get());
+            column->addWidget(new SettingSyncStatus(
+                {app.reachable(), app.websocketManager(), context.scheduler(), context.animator()}));
+            column->addStretch();
+            syncWindow->resize(280, 90);
+            syncWindow->show();
+            if (scenario == u"sync")
+                ready();
+            else
+                removingSyncRow = scheduler.after(syncRemovedAfter, [&] {
+                    syncWindow.reset();
+                    ready();
+                });
+            return;
+        }
         const bool session = scenario != u"closed" && scenario != u"idle";
         const bool shown = scenario == u"idle" || scenario == u"dial" || scenario == u"mini";
         if (scenario == u"tray")

@@ -198,5 +198,7 @@ run idle "at most 1 a minute beyond painting the minute" || failed=1
 run tray "at most 1.05/s" || failed=1
 run dial "at most 2/s, one dial paint a second" || failed=1
 run mini "the mini player's clock and bar: one paint a second each" || failed=1
+run sync "at most 1/s beyond the closed window's" || failed=1
+run unsync "as the closed window: 0/s" || failed=1
 memoryAfterSession || failed=1
 exit $failed

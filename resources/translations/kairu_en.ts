@@ -1390,6 +1390,77 @@
     <message id="$no_category_archive_error_details">
         <source>Sessions without a category belong to it, so it always stays in the list.</source>
         <translation>Sessions without a category belong to it, so it always stays in the list.</translation>
+    <message id="$general">
+        <source>General</source>
+        <translation>General</translation>
+    </message>
+    <message id="$notification">
+        <source>Notifications</source>
+        <translation>Notifications</translation>
+    </message>
+    <message id="$menubar_and_dock">
+        <source>Menu Bar and Dock</source>
+        <translation>Menu Bar and Dock</translation>
+    </message>
+    <message id="$window">
+        <source>Window</source>
+        <translation>Window</translation>
+    </message>
+    <message id="$website_blocker">
+        <source>Website Blocker</source>
+        <translation>Website Blocker</translation>
+    </message>
+    <message id="$app_blocker">
+        <source>App Blocker</source>
+        <translation>App Blocker</translation>
+    </message>
+    <message id="$slack_blocker">
+        <source>Slack</source>
+        <translation>Slack</translation>
+    </message>
+    <message id="$apple_shortcut">
+        <source>Shortcuts</source>
+        <translation>Shortcuts</translation>
+    </message>
+    <message id="$applescript">
+        <source>Scripts</source>
+        <translation>Scripts</translation>
+    </message>
+    <message id="$display">
+        <source>Display</source>
+        <translation>Display</translation>
+    </message>
+    <message id="$language">
+        <source>Language</source>
+        <translation>Language</translation>
+    </message>
+    <message id="$keyboard_shortcut">
+        <source>Keyboard Shortcuts</source>
+        <translation>Keyboard Shortcuts</translation>
+    </message>
+    <message id="$support">
+        <source>Support</source>
+        <translation>Support</translation>
+    </message>
+    <message id="$developer_mode">
+        <source>Developer Mode</source>
+        <translation>Developer Mode</translation>
+    </message>
+    <message id="$window_tracker">
+        <source>Window Tracker</source>
+        <translation>Window Tracker</translation>
+    </message>
+    <message id="$profile_settings">
+        <source>Profiles</source>
+        <translation>Profiles</translation>
+    </message>
+    <message id="$live_activity">
+        <source>Live Activity</source>
+        <translation>Live Activity</translation>
+    </message>
+    <message id="$%lld_items_to_sync">
+        <source>%1 items to sync</source>
+        <translation>%1 items to sync</translation>
     </message>
 </context>
 </TS>

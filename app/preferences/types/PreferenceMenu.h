@@ -2,6 +2,10 @@
 
 #include "platform/codable/EnumText.h"
 
+#include <QHashFunctions>
+#include <QList>
+#include <QString>
+
 namespace kairu {
 
 // The pages of the settings screen; the stored text is the case name.
@@ -46,5 +50,18 @@ KAIRU_ENUM_TEXT(PreferenceMenu, {PreferenceMenu::General, "General"}, {Preferenc
                 {PreferenceMenu::DeveloperMode, "DeveloperMode"},
                 {PreferenceMenu::WindowTracker, "WindowTracker"}, {PreferenceMenu::Profile, "Profile"},
                 {PreferenceMenu::Account, "Account"})
+
+// The page's title key. Two pairs of pages share one: their rows read alike.
+QString displayedText(PreferenceMenu page);
+
+namespace PreferenceMenus {
+// Every page, in declaration order.
+const QList<PreferenceMenu>& allCases();
+} // namespace PreferenceMenus
+
+// By stored text, so that a hash survives a reordering of the cases.
+size_t qHash(PreferenceMenu page, size_t seed = 0);
+// Without this the overload above would hide Qt's own from every unqualified call in this namespace.
+using ::qHash;
 
 } // namespace kairu
