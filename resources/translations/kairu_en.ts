@@ -1390,6 +1390,7 @@
     <message id="$no_category_archive_error_details">
         <source>Sessions without a category belong to it, so it always stays in the list.</source>
         <translation>Sessions without a category belong to it, so it always stays in the list.</translation>
+    </message>
     <message id="$general">
         <source>General</source>
         <translation>General</translation>
