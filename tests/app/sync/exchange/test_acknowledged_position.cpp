@@ -1,21 +1,10 @@
 // How far a sync reply moves the device's position when the timer status went last in its request, older than
 // the changes sent with it: against the stand-in server over loopback.
 
-#include "CommitFixture.h"
 #include "EventSamples.h"
-#include "app/account/KairuNetworkManager.h"
-#include "app/account/TokenStore.h"
-#include "app/account/types/StoredAccount.h"
-#include "app/engine/OverflowTimer.h"
-#include "app/engine/SettingModelContainerOverflowSettings.h"
-#include "app/notify/types/AppNotification.h"
-#include "app/notify/types/SoundPlayable.h"
-#include "app/sync/EventControllerAndSessionMediator.h"
+#include "MediatorDevice.h"
 #include "app/sync/EventLogQueries.h"
-#include "app/sync/KairuSync.h"
 #include "app/sync/PostSyncMetadata.h"
-#include "engine/FakeSessionMachine.h"
-#include "platform/secrets/SecretStore.h"
 #include "server/ServerTestSupport.h"
 
 #include <QTest>
@@ -26,28 +15,20 @@ namespace srv = kairu::server::test;
 
 namespace {
 
-// One device's store and mediator, with no channel of its own: the test decides which request reaches the
-// server and which reply is applied.
+// A device of a signed-in account against the stand-in server.
 struct MediatorFixture
 {
-    MediatorFixture()
-        : client(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(server.harness.httpPort())), scheduler),
-          service(client),
-          mediator(machine, machine, commit.repository, *commit.settingModelContainer, service,
-                   {overflowTimer, pushTokens, updateTokens, startTokens, commit.defaults})
+    MediatorFixture() : device(server.harness.httpPort())
     {
-        setAccountSecretStore(SecretStore::inMemory());
         commit.defaults->setInteger(u"apiVersion"_qs, 1); // no old log to upload
-        if (server.ready()) {
-            accessTokenRepository()->save(server.devices[0].accessToken);
-            client.setIsLoggedIn(true);
-        }
+        if (server.ready())
+            device.signIn(server.devices[0].accessToken);
     }
 
-    PostSyncMetadata request() { return await(mediator.payloadToSendToServer()).value(); }
+    PostSyncMetadata request() { return await(device.mediator.payloadToSendToServer()).value(); }
     std::optional<PostResponse> send(const PostSyncMetadata& request)
     {
-        auto reply = await(service.sync(request));
+        auto reply = await(device.service.sync(request));
         return reply ? std::optional<PostResponse>(*reply) : std::nullopt;
     }
     qint64 unsent()
@@ -68,19 +49,9 @@ struct MediatorFixture
     }
 
     srv::Fixture server{{u"ann@example.com"_qs}};
-    CommitFixture commit;
-    ManualScheduler& scheduler = commit.appStateFixture.scheduler;
-    FakeSessionMachine machine{commit.appStateFixture.clock, scheduler};
-    KairuNetworkManager client;
-    KairuSyncService service;
-    SettingModelContainerOverflowSettings overflowSettings{*commit.settingModelContainer};
-    NullAppNotification notification;
-    NullSoundPlayer sound;
-    OverflowTimer overflowTimer{overflowSettings, notification, sound, scheduler};
-    PushTokenStore pushTokens{client, commit.defaults};
-    LiveActivityUpdateTokenStore updateTokens{client, commit.defaults};
-    LiveActivityStartTokenStore startTokens{client, commit.defaults};
-    EventControllerAndSessionMediator mediator;
+    MediatorDevice device;
+    CommitFixture& commit = device.commit;
+    EventControllerAndSessionMediator& mediator = device.mediator;
 };
 
 } // namespace
