@@ -75,12 +75,7 @@ QFuture<std::optional<PostSyncMetadata>> EventControllerAndSessionMediator::payl
                 m_settingModelContainer[&UserSettingOptional::endingSoonDuration]);
 
             PostSyncMetadata request = makeSyncRequest(unsent, position.syncToken, figures);
-            QString newest = request.clientLastSyncId;
-            for (const EventSource& event : std::as_const(request.eventSources))
-                newest = std::max(newest, event.localEventId);
-            if (newest > request.clientLastSyncId && !m_newestSentAt.contains(request.clientLastSyncId))
-                m_newestSentAt.insert(request.clientLastSyncId, newest);
-            m_highestSentId = std::max(m_highestSentId, newest);
+            noteSent(request);
             // The tokens stay out of the log.
             qCDebug(lcSync).noquote()
                 << "SENDING PAYLOAD"
@@ -92,6 +87,19 @@ QFuture<std::optional<PostSyncMetadata>> EventControllerAndSessionMediator::payl
             promise->finish();
         });
     return result;
+}
+
+void EventControllerAndSessionMediator::noteSent(const PostSyncMetadata& request)
+{
+    QString newest = request.clientLastSyncId;
+    for (const EventSource& event : request.eventSources)
+        newest = std::max(newest, event.localEventId);
+    m_highestSentId = std::max(m_highestSentId, newest);
+    // Also a request that carried nothing newer than its position: a reply to it acknowledges no more.
+    if (const auto known = m_newestSentAt.find(request.clientLastSyncId); known == m_newestSentAt.end())
+        m_newestSentAt.insert(request.clientLastSyncId, newest);
+    else if (newest < *known)
+        *known = newest;
 }
 
 void EventControllerAndSessionMediator::handleLegacySync()

@@ -55,6 +55,9 @@ public:
     void handleLegacySync();
 
 private:
+    // Notes how far a request about to go out reaches, for the reply that may come to it.
+    void noteSent(const PostSyncMetadata& request);
+
     SessionMachineServiceable& m_sessionMachine;
     const SessionMachineObservable& m_sessionState;
     EventControllerRepository& m_eventControllerRepository;
@@ -63,8 +66,9 @@ private:
     Sources m_sources;
     QString m_highestSentId; // the highest id handed to a carrier
     // A request's position is the id of its status event, which goes last even when events sent with it are
-    // newer; for such a position, the newest id its first request carried (every later request with that
-    // position carried at least as much), so a reply to it acknowledges those events too.
+    // newer; for each position, the least of the newest ids its requests carried, so a reply to it
+    // acknowledges those events too. Not more: the reply does not say which request it answers, and a later
+    // request with more may never have reached the server.
     QHash<QString, QString> m_newestSentAt;
     bool m_legacySyncRunning = false;
     std::unique_ptr<QObject> m_context = std::make_unique<QObject>();

@@ -1,18 +1,7 @@
 // The old log's upload through the sync mediator, against the stand-in server over loopback.
 
-#include "CommitFixture.h"
-#include "app/account/KairuNetworkManager.h"
-#include "app/account/TokenStore.h"
-#include "app/account/types/StoredAccount.h"
-#include "app/engine/OverflowTimer.h"
-#include "app/engine/SettingModelContainerOverflowSettings.h"
-#include "app/notify/types/AppNotification.h"
-#include "app/notify/types/SoundPlayable.h"
-#include "app/sync/EventControllerAndSessionMediator.h"
-#include "app/sync/KairuSync.h"
+#include "MediatorDevice.h"
 #include "app/sync/PostSyncMetadata.h"
-#include "engine/FakeSessionMachine.h"
-#include "platform/secrets/SecretStore.h"
 #include "server/ServerTestSupport.h"
 
 #include <QTest>
@@ -27,53 +16,34 @@ namespace {
 class CountingSyncService final : public KairuSyncServicable
 {
 public:
-    explicit CountingSyncService(KairuSyncServicable& real) : m_real(real) {}
     QFuture<tl::expected<PostResponse, RequestError>> sync(const PostSyncMetadata& request) override
     {
-        return m_real.sync(request);
+        return real->sync(request);
     }
     QFuture<tl::expected<QByteArray, RequestError>> legacySync(const QList<EventStoreEntry>& events) override
     {
         ++uploadsStarted;
-        return m_real.legacySync(events);
+        return real->legacySync(events);
     }
+    KairuSyncServicable* real = nullptr;
     int uploadsStarted = 0;
-
-private:
-    KairuSyncServicable& m_real;
 };
 
 // A store carried over from the older protocol, with a mediator over it as the app wires one.
 struct UploadFixture
 {
-    UploadFixture()
-        : client(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(server.harness.httpPort())), scheduler),
-          service(client), counting(service),
-          mediator(machine, machine, commit.repository, *commit.settingModelContainer, counting,
-                   {overflowTimer, pushTokens, updateTokens, startTokens, commit.defaults})
+    UploadFixture() : device(server.harness.httpPort(), &counting)
     {
-        setAccountSecretStore(SecretStore::inMemory());
-        if (server.ready()) {
-            accessTokenRepository()->save(server.devices[0].accessToken);
-            client.setIsLoggedIn(true);
-        }
+        counting.real = &device.service;
+        if (server.ready())
+            device.signIn(server.devices[0].accessToken);
     }
 
     srv::Fixture server{{u"ann@example.com"_qs}};
-    CommitFixture commit;
-    ManualScheduler& scheduler = commit.appStateFixture.scheduler;
-    FakeSessionMachine machine{commit.appStateFixture.clock, scheduler};
-    KairuNetworkManager client;
-    KairuSyncService service;
     CountingSyncService counting;
-    SettingModelContainerOverflowSettings overflowSettings{*commit.settingModelContainer};
-    NullAppNotification notification;
-    NullSoundPlayer sound;
-    OverflowTimer overflowTimer{overflowSettings, notification, sound, scheduler};
-    PushTokenStore pushTokens{client, commit.defaults};
-    LiveActivityUpdateTokenStore updateTokens{client, commit.defaults};
-    LiveActivityStartTokenStore startTokens{client, commit.defaults};
-    EventControllerAndSessionMediator mediator;
+    MediatorDevice device;
+    CommitFixture& commit = device.commit;
+    EventControllerAndSessionMediator& mediator = device.mediator;
 };
 
 } // namespace

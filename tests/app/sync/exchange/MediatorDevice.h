@@ -1,0 +1,53 @@
+#pragma once
+
+#include "CommitFixture.h"
+#include "app/account/KairuNetworkManager.h"
+#include "app/account/TokenStore.h"
+#include "app/account/types/StoredAccount.h"
+#include "app/engine/OverflowTimer.h"
+#include "app/engine/SettingModelContainerOverflowSettings.h"
+#include "app/notify/types/AppNotification.h"
+#include "app/notify/types/SoundPlayable.h"
+#include "app/sync/EventControllerAndSessionMediator.h"
+#include "app/sync/KairuSync.h"
+#include "engine/FakeSessionMachine.h"
+#include "platform/secrets/SecretStore.h"
+
+namespace kairu::test {
+
+// One device's store and sync mediator as the app wires them, with no sync channel: the test decides which
+// request reaches the server and which reply is applied. The mediator calls `carrier`, else the HTTP service.
+struct MediatorDevice
+{
+    explicit MediatorDevice(quint16 httpPort, KairuSyncServicable* carrier = nullptr)
+        : client(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(httpPort)), scheduler), service(client),
+          mediator(machine, machine, commit.repository, *commit.settingModelContainer,
+                   carrier ? *carrier : service,
+                   {overflowTimer, pushTokens, updateTokens, startTokens, commit.defaults})
+    {
+    }
+
+    // Signed in: the HTTP service sends `accessToken`.
+    void signIn(const QString& accessToken)
+    {
+        setAccountSecretStore(SecretStore::inMemory());
+        accessTokenRepository()->save(accessToken);
+        client.setIsLoggedIn(true);
+    }
+
+    CommitFixture commit;
+    ManualScheduler& scheduler = commit.appStateFixture.scheduler;
+    FakeSessionMachine machine{commit.appStateFixture.clock, scheduler};
+    KairuNetworkManager client;
+    KairuSyncService service;
+    SettingModelContainerOverflowSettings overflowSettings{*commit.settingModelContainer};
+    NullAppNotification notification;
+    NullSoundPlayer sound;
+    OverflowTimer overflowTimer{overflowSettings, notification, sound, scheduler};
+    PushTokenStore pushTokens{client, commit.defaults};
+    LiveActivityUpdateTokenStore updateTokens{client, commit.defaults};
+    LiveActivityStartTokenStore startTokens{client, commit.defaults};
+    EventControllerAndSessionMediator mediator;
+};
+
+} // namespace kairu::test
