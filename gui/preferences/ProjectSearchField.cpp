@@ -81,6 +81,11 @@ void ProjectSearchField::refresh()
     m_clear->raise();
 }
 
+QLineEdit* ProjectSearchField::lineEdit() const
+{
+    return m_lineEdit;
+}
+
 QSize ProjectSearchField::sizeHint() const
 {
     const TypeaheadInputStyling look = styling();

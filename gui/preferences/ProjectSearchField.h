@@ -46,7 +46,7 @@ public:
     bool showsClearButton() const { return m_isActive && !m_text.isEmpty(); }
     NativeTextField* field() const { return m_field; }
     XButton* clearButton() const { return m_clear; }
-    QLineEdit* lineEdit() const { return m_lineEdit; }
+    QLineEdit* lineEdit() const;
 
     QSize sizeHint() const override;
 
