@@ -18,7 +18,9 @@
 #include "platform/ui/Text.h"
 
 #include <QBoxLayout>
+#include <QHideEvent>
 #include <QScrollArea>
+#include <QShowEvent>
 
 namespace kairu {
 
