@@ -16,7 +16,10 @@ const QString mark = QStringLiteral("!");
 
 QFont badgeFont()
 {
-    return ui::TextStyle{.size = SettingMenuBadge::fontSize, .weight = ui::FontWeight::bold}.font();
+    ui::TextStyle style;
+    style.size = SettingMenuBadge::fontSize;
+    style.weight = ui::FontWeight::bold;
+    return style.font();
 }
 
 } // namespace

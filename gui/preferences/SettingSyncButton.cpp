@@ -20,7 +20,9 @@ void SettingSyncButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF disc = paintDisc(painter, QRectF(rect()), diameter, ui::color(DSAccent(), this));
-    painter.setFont(ui::TextStyle{.size = glyphSize}.font());
+    ui::TextStyle glyphStyle;
+    glyphStyle.size = glyphSize;
+    painter.setFont(glyphStyle.font());
     painter.setPen(ui::color(DSAccentForeground(), this));
     painter.drawText(disc, Qt::AlignCenter, glyph);
 }
