@@ -8,6 +8,7 @@
 #include "app/engine/machine/SessionMachineService.h"
 #include "app/growth/types/FeatureFlagManagable.h"
 #include "app/main/MainWindowObserver.h"
+#include "app/model/Localization.h"
 #include "app/notify/NotificationManager.h"
 #include "app/settings/appstate/AppState.h"
 #include "app/sync/Reachable.h"
