@@ -243,7 +243,7 @@ void TestTutorialView::guideOpensEachTime()
     }
     QCOMPARE(appState().tutorialState2(), (TutorialState{{u"setup"_qs, true}}));
     QCOMPARE(m_fixture->trace.count(u"usage:OpenGettingStartedGuide"_qs), 2);
-    const QUrl guide(kWebsite + TutorialViewModel::guidePath);
+    const QUrl guide(kWebsite + u'/' + TutorialViewModel::guidePath);
     QCOMPARE(m_links.opened, (QList<QUrl>{guide, guide}));
 }
 
