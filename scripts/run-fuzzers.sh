@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every libFuzzer target of a build folder for a bounded time, on a scratch corpus seeded from fuzz/corpus.
-# The targets run side by side (one per core, each is single-threaded); their logs print in order afterwards, then
-# one line per target and a verdict ("== fuzzers: ...").
+# The targets run side by side (one per core, each is single-threaded). Afterwards one line per target and a
+# verdict ("== fuzzers: ..."); a target's own log is printed only when it found a failing input, so a passing run
+# does not push the tests' results out of a CI log's tail.
 # Usage: run-fuzzers.sh <folder of fuzz targets> [seconds per target]
 set -euo pipefail
 targets=$1
@@ -41,8 +42,10 @@ for target in "$targets"/fuzz_*; do
 done
 failed=()
 for i in "${!names[@]}"; do
-    wait "${pids[$i]}" || failed+=("${names[$i]}")
-    cat "$logs/${names[$i]}.log"
+    if ! wait "${pids[$i]}"; then
+        failed+=("${names[$i]}")
+        tail -n 80 "$logs/${names[$i]}.log"
+    fi
 done
 # Coverage after the seeds and at the end, per target: a fuzzer whose figures do not grow is not exploring.
 for name in "${names[@]}"; do
