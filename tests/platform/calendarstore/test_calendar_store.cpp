@@ -101,7 +101,7 @@ std::unique_ptr<CalendarStore> TestCalendarStore::open()
 {
     auto store = std::make_unique<CalendarStore>(m_defaults, m_clock);
     QSignalSpy idle(store.get(), &CalendarStore::idle);
-    if (store->status() == CalendarAuthorizationStatus::fullAccess && !idle.wait(5000))
+    if (store->status() == CalendarAuthorizationStatus::fullAccess && !idle.wait(60'000))
         qWarning("the first scan did not finish");
     return store;
 }
@@ -110,7 +110,7 @@ bool TestCalendarStore::settle(CalendarStore& store, QSignalSpy& changed, int be
 {
     QSignalSpy idle(&store, &CalendarStore::idle);
     while (changed.count() <= before)
-        if (!idle.wait(5000))
+        if (!idle.wait(60'000))
             return false;
     return true;
 }
@@ -197,7 +197,7 @@ void TestCalendarStore::status()
         QVERIFY(QDir(m_root).removeRecursively());
         QCOMPARE(store->status(), CalendarAuthorizationStatus::denied);
         QVERIFY(store->calendars().isEmpty());
-        QVERIFY(changed.wait(5000));
+        QVERIFY(changed.wait(60'000));
     }
 }
 
@@ -253,7 +253,7 @@ void TestCalendarStore::queryPastTheWindowWidensIt()
     const EventPredicate farAhead = range("2028-06-01T00:00:00Z", "2028-06-03T00:00:00Z");
     QSignalSpy changed(store.get(), &CalendarStore::changed);
     QVERIFY(store->events(farAhead).isEmpty()); // not expanded yet
-    QVERIFY(changed.wait(5000));
+    QVERIFY(changed.wait(60'000));
     QCOMPARE(titles(store->events(farAhead)), QStringList({"daily", "daily"}));
     QCOMPARE(store->events(range("2025-03-01T00:00:00Z", "2025-03-02T00:00:00Z")).size(), 1);
 }

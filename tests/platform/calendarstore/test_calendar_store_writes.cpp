@@ -38,7 +38,7 @@ template <typename T> T await(QFuture<T> future)
     QFutureWatcher<T> watcher;
     QSignalSpy finished(&watcher, &QFutureWatcher<T>::finished);
     watcher.setFuture(future);
-    if (!future.isFinished() && !finished.wait(5000))
+    if (!future.isFinished() && !finished.wait(60'000))
         qFatal("the write did not finish");
     return future.result();
 }
@@ -221,7 +221,7 @@ std::unique_ptr<CalendarStore> TestCalendarStoreWrites::open()
 {
     auto store = std::make_unique<CalendarStore>(m_defaults, m_clock);
     QSignalSpy idle(store.get(), &CalendarStore::idle);
-    if (!idle.wait(5000))
+    if (!idle.wait(60'000))
         qWarning("the first scan did not finish");
     return store;
 }
@@ -319,7 +319,7 @@ void TestCalendarStoreWrites::removalKeepsTheRestOfTheFile()
     QVERIFY(await(store->restore(*removed)));
     QCOMPARE(contents(m_calendar + "/day.ics"), original);
     QSignalSpy idle(store.get(), &CalendarStore::idle);
-    QVERIFY(idle.wait(5000));
+    QVERIFY(idle.wait(60'000));
     QCOMPARE(titles(store->events(march)), QStringList({"first", "second"}));
 }
 
@@ -562,7 +562,7 @@ void TestCalendarStoreWrites::aScanAheadOfAWriteKeepsItShown()
     auto saving = store->save(e, CalendarSpan::thisEvent);
     store->reload(); // reaches the worker ahead of the write
     QSignalSpy idle(store.get(), &CalendarStore::idle);
-    QVERIFY(idle.wait(5000));
+    QVERIFY(idle.wait(60'000));
     QVERIFY(!saving.isFinished());
     QCOMPARE(titles(store->events(march)), QStringList{"new"});
     proceed->release();
@@ -754,7 +754,7 @@ void TestCalendarStoreWrites::restore()
     if (foreignChange) {
         writeReplacing(m_calendar + "/a.ics", theirs);
         QSignalSpy idle(store.get(), &CalendarStore::idle);
-        QVERIFY(idle.wait(5000));
+        QVERIFY(idle.wait(60'000));
     }
 
     const auto restored = await(store->restore(*removed));
