@@ -1,0 +1,22 @@
+# Automoc gives moc every folder the compiler searches, the compiler's own among them, and moc then follows each
+# #include through the standard library: about half of a header's moc time, for the same output. moc needs Qt's
+# headers (to include what a signal's types need), never the compiler's. Every automoc target runs moc through a
+# wrapper that leaves the compiler's folders out.
+get_target_property(_kairu_real_moc Qt6::moc LOCATION)
+set(KAIRU_LEAN_MOC "${PROJECT_BINARY_DIR}/kairu-lean-moc")
+configure_file("${CMAKE_CURRENT_LIST_DIR}/lean-moc.sh.in" "${KAIRU_LEAN_MOC}" @ONLY
+               FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+function(kairu_use_lean_moc dir)
+    get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+        get_target_property(automoc ${target} AUTOMOC)
+        if(automoc)
+            set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE "${KAIRU_LEAN_MOC}")
+        endif()
+    endforeach()
+    get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+    foreach(sub IN LISTS subdirs)
+        kairu_use_lean_moc("${sub}")
+    endforeach()
+endfunction()
