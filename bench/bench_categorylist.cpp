@@ -1,5 +1,5 @@
 // The category sheet with 500 categories, over the real category service, store and event log in a
-// temporary folder, on virtual time. Reported: the GUI thread's own CPU time for
+// temporary folder, on virtual time. Reported: the GUI thread's own CPU time, longest and median, for
 // - the sheet's first paint: the list built, shown, what that posted, and its first frame (target: 50 ms);
 // - a keystroke in the search field until the list is painted again (target: 16 ms), narrowing and
 //   widening the search;
@@ -16,9 +16,7 @@
 #include "gui/preferences/ProjectSearchField.h"
 #include "platform/ui/AnimationSettings.h"
 #include "platform/ui/Animator.h"
-#include "platform/ui/Fonts.h"
 
-#include <QApplication>
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -127,6 +125,17 @@ struct Sheet
         return view;
     }
 
+    // The sheet in a sheet-sized window, shown and settled.
+    std::unique_ptr<ProjectListView> shown(QWidget& window)
+    {
+        window.resize(450, 700);
+        std::unique_ptr<ProjectListView> view = make(&window);
+        window.show();
+        (void)QTest::qWaitForWindowExposed(&window);
+        advance(300ms);
+        return view;
+    }
+
     // Virtual time moves on and the window paints what it changed.
     void advance(std::chrono::milliseconds span)
     {
@@ -152,11 +161,7 @@ void BM_CategorySheetFirstPaint500(benchmark::State& state)
     // Once untimed: by the time a sheet opens the app has loaded its fonts and styles for the main window.
     {
         QWidget window;
-        window.resize(450, 700);
-        const std::unique_ptr<ProjectListView> view = sheet.make(&window);
-        window.show();
-        QCoreApplication::processEvents();
-        window.repaint();
+        const std::unique_ptr<ProjectListView> view = sheet.shown(window);
     }
     for (auto _ : state) {
         QWidget window;
@@ -185,11 +190,7 @@ void BM_CategorySearchKeystroke500(benchmark::State& state)
 {
     Sheet sheet;
     QWidget window;
-    window.resize(450, 700);
-    std::unique_ptr<ProjectListView> view = sheet.make(&window);
-    window.show();
-    (void)QTest::qWaitForWindowExposed(&window);
-    sheet.advance(300ms);
+    const std::unique_ptr<ProjectListView> view = sheet.shown(window);
     QLineEdit* line = view->searchField()->lineEdit();
     Longest narrow;
     Longest widen;
@@ -223,11 +224,7 @@ void BM_CategoryDropRenumber500(benchmark::State& state)
     // Every gap is too small to split: each drop renumbers all 500.
     Sheet sheet(0.1);
     QWidget window;
-    window.resize(450, 700);
-    std::unique_ptr<ProjectListView> view = sheet.make(&window);
-    window.show();
-    (void)QTest::qWaitForWindowExposed(&window);
-    sheet.advance(300ms);
+    const std::unique_ptr<ProjectListView> view = sheet.shown(window);
     Longest drop;
     Longest republish;
     Longest total;
@@ -277,14 +274,3 @@ void BM_CategoryDropRenumber500(benchmark::State& state)
 BENCHMARK(BM_CategoryDropRenumber500)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ui::Fonts::install();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
