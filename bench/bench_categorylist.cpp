@@ -5,6 +5,7 @@
 //   widening the search;
 // - a drop that renumbers every category, until the list is painted in its new order after the category
 //   service republished it: the drop, the event's commit, the republication and the frame (target: 16 ms).
+#include "ThreadCpuTime.h"
 #include "app/sync/CommitFixture.h"
 
 #include "app/design/AppTheme.h"
@@ -24,7 +25,6 @@
 #include <QTest>
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <ctime>
 
 using namespace kairu;
 using namespace std::chrono_literals;
@@ -33,13 +33,6 @@ namespace {
 
 constexpr int kCategories = 500;
 
-qint64 threadCpuNs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
-
 // GUI-thread time of one piece of work, by the thread's own CPU and by the wall clock.
 struct Spent
 {
@@ -47,9 +40,9 @@ struct Spent
     {
         QElapsedTimer timer;
         timer.start();
-        const qint64 cpu = threadCpuNs();
+        const qint64 cpu = bench::threadCpuNs();
         work();
-        return {threadCpuNs() - cpu, timer.nsecsElapsed()};
+        return {bench::threadCpuNs() - cpu, timer.nsecsElapsed()};
     }
     Spent& operator+=(const Spent& other)
     {
