@@ -1,10 +1,11 @@
 #pragma once
 
+#include "ThreadCpuTime.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QThread>
 #include <algorithm>
-#include <ctime>
 
 namespace kairu::bench {
 
@@ -40,13 +41,6 @@ public:
     qint64 longestCpuNs = 0;
 
 private:
-    static qint64 threadCpuNs()
-    {
-        timespec now{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-    }
-
     int m_depth = 0;
 };
 

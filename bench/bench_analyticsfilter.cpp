@@ -1,6 +1,7 @@
 // The analytics filter pop-up with 300 categories: opening it (build, first layout, first paint) with every
 // stretch of GUI-thread work timed on its own (target: none over 16 ms), and a category row's toggle until
 // the panel is painted again (target: at most 4 ms).
+#include "ThreadCpuTime.h"
 #include "app/settings/AppStateFixture.h"
 
 #include "app/analytics/AnalyticsMenu.h"
@@ -23,7 +24,6 @@
 #include <QTest>
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <ctime>
 
 using namespace kairu;
 using namespace std::chrono_literals;
@@ -33,13 +33,6 @@ namespace {
 constexpr int kCategories = 300;
 constexpr int kToggles = 50;
 
-qint64 threadCpuNs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
-
 // The longest stretch of GUI-thread work, by the thread's own CPU time and by the wall clock.
 struct Longest
 {
@@ -48,9 +41,9 @@ struct Longest
     {
         QElapsedTimer timer;
         timer.start();
-        const qint64 cpuStart = threadCpuNs();
+        const qint64 cpuStart = bench::threadCpuNs();
         work();
-        const qint64 spent = threadCpuNs() - cpuStart;
+        const qint64 spent = bench::threadCpuNs() - cpuStart;
         const qint64 wall = timer.nsecsElapsed();
         note(spent, wall);
         if (alsoTo)

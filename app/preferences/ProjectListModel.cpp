@@ -2,6 +2,7 @@
 
 #include "app/growth/types/Instrumentable.h"
 #include "app/growth/types/UsageCatalogue.h"
+#include "app/preferences/ProjectListDropEnd.h"
 #include "app/store/ProjectService.h"
 #include "app/sync/EventControllerRepository.h"
 
@@ -23,7 +24,8 @@ ProjectListModel::ProjectListModel(ProjectService& projectService,
                                    Instrumentable& instr, Props props, QObject* parent)
     : QObject(parent), m_projectService(projectService),
       m_eventControllerRepository(eventControllerRepository), m_instr(instr), m_props(std::move(props)),
-      m_sortableList({projectService.activeProjects(), true, nullptr}, {})
+      m_sortableList({projectService.activeProjects(), true, nullptr},
+                     projectListDropEnd(eventControllerRepository))
 {
 }
 

@@ -19,7 +19,8 @@ class ProjectService;
 
 // The state and rules of the category list: the rows shown (a search of the active categories, or all of
 // them), the keyboard highlight, the multiple-pick selection, the archived section and the category open in
-// the editor, whose save and archive it commits. GUI thread only.
+// the editor, whose save and archive it commits, and the drag state, whose drops it commits as new orders.
+// GUI thread only.
 class ProjectListModel final : public QObject
 {
     Q_OBJECT

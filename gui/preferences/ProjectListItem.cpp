@@ -155,6 +155,28 @@ void ProjectListItem::setSelected(bool isSelected)
     update();
 }
 
+void ProjectListItem::setProject(const Project& project)
+{
+    if (m_props.project == project)
+        return;
+    m_props.project = project;
+    placeEditTarget();
+    updateGeometry();
+    update();
+}
+
+void ProjectListItem::setDropIndicator(const DropIndicator& indicator, const ui::NamedColor& color)
+{
+    if (m_dropIndicator == indicator && m_dropIndicatorColor == color)
+        return;
+    const QRectF before = m_dropIndicator.visible() ? m_dropIndicator.rect(rect()) : QRectF();
+    m_dropIndicator = indicator;
+    m_dropIndicatorColor = color;
+    update(before.toAlignedRect());
+    if (m_dropIndicator.visible())
+        update(m_dropIndicator.rect(rect()).toAlignedRect());
+}
+
 QSize ProjectListItem::sizeHint() const
 {
     const ProjectListItemGeometry g = geometry(0, m_props);
@@ -223,6 +245,11 @@ void ProjectListItem::paintEvent(QPaintEvent*)
                                                  editPadding.width(), editPadding.height())));
     if (!g.check.isEmpty())
         paintTemplateAsset(painter, g.check, QStringLiteral("check"), ui::color(DSGreen(), this));
+    if (m_dropIndicator.visible()) {
+        QColor bar = ui::color(m_dropIndicatorColor, this);
+        bar.setAlphaF(float(bar.alphaF() * m_dropIndicator.opacity));
+        painter.fillRect(m_dropIndicator.rect(g.row), bar);
+    }
 }
 
 } // namespace kairu

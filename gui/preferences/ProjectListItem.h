@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/model/project/Project.h"
+#include "gui/design/DropIndicator.h"
+#include "platform/color/NamedColor.h"
 #include "platform/ui/Animated.h"
 #include "platform/ui/TextStyle.h"
 
@@ -93,6 +95,11 @@ public:
     double highlight() const { return m_level.value(); }
     void setActive(std::optional<bool> isActive);
     void setSelected(bool isSelected);
+    // The same category renamed, recoloured or moved: the row is kept and redrawn.
+    void setProject(const Project& project);
+    const DropIndicator& dropIndicator() const { return m_dropIndicator; }
+    // The bar a drag over the list draws over the row, in `color`; only a change repaints, and only the bar.
+    void setDropIndicator(const DropIndicator& indicator, const ui::NamedColor& color);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -114,6 +121,8 @@ private:
     ui::Animated<double> m_level;
     ui::Hover* m_hover;
     QWidget* m_editTarget = nullptr;
+    DropIndicator m_dropIndicator;
+    ui::NamedColor m_dropIndicatorColor{};
 };
 
 } // namespace kairu

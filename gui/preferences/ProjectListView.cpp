@@ -1,5 +1,6 @@
 #include "gui/preferences/ProjectListView.h"
 
+#include "app/design/AppTheme.h"
 #include "app/design/Constant.h"
 #include "app/design/Palette.h"
 #include "app/model/Localization.h"
@@ -8,10 +9,13 @@
 #include "gui/design/Animations.h"
 #include "gui/design/AppStateAnimationSettings.h"
 #include "gui/design/DSButton.h"
+#include "gui/design/DropTarget.h"
+#include "gui/design/LazyRowColumn.h"
 #include "gui/design/MaskScrollView.h"
 #include "gui/design/ModalPresenter.h"
 #include "gui/design/Tappable.h"
 #include "gui/design/TextStyles.h"
+#include "gui/design/ViewModifiers.h"
 #include "gui/preferences/ProjectListItem.h"
 #include "gui/preferences/ProjectSearchField.h"
 #include "platform/ui/Layer.h"
@@ -19,6 +23,7 @@
 
 #include <QBoxLayout>
 #include <QHideEvent>
+#include <QMimeData>
 #include <QScrollArea>
 #include <QShowEvent>
 
@@ -97,8 +102,7 @@ ProjectListView::ProjectListView(ProjectListServices services, Props props, QWid
     searchRow->addWidget(m_search, 1, Qt::AlignLeft);
     stack->addLayout(searchRow);
 
-    m_rowsHost = new QWidget;
-    m_list = column(m_rowsHost);
+    m_rowsHost = new LazyRowColumn(int(ProjectListItem::height), [this](int index) { return rowAt(index); });
     stack->addWidget(m_rowsHost);
 
     m_archivedSection = new QWidget;
@@ -147,6 +151,10 @@ ProjectListView::ProjectListView(ProjectListServices services, Props props, QWid
     SortableList<Project>& list = m_model->sortableList();
     connect(&list, &SuggestionBoxModelSignals::itemsChanged, this, &ProjectListView::showRows);
     connect(&list, &SuggestionBoxModelSignals::selectedIndexChanged, this, &ProjectListView::showHighlight);
+    connect(&list, &SortableListSignals::stateChanged, this, &ProjectListView::showIndicators);
+    connect(&list, &SortableListSignals::dragIndexChanged, this, &ProjectListView::showIndicators);
+    connect(&list, &SortableListSignals::dropIndexChanged, this, &ProjectListView::showIndicators);
+    connect(&services.editor.theme, &AppTheme::activeColorChanged, this, &ProjectListView::showIndicators);
     connect(m_model, &ProjectListModel::selectionChanged, this, &ProjectListView::showSelection);
     connect(m_model, &ProjectListModel::showArchivedChanged, this, &ProjectListView::buildArchivedSection);
     connect(m_model, &ProjectListModel::editorChanged, m_editor, &OverlayPresenter::update);
@@ -197,19 +205,83 @@ void ProjectListView::hideEvent(QHideEvent* event)
 
 void ProjectListView::showRows()
 {
-    for (ProjectListItem* row : std::as_const(m_rows)) {
-        m_list->removeWidget(row);
-        discard(row);
-    }
-    m_rows.clear();
     const QList<Project>& items = m_model->sortableList().items();
-    const int highlighted = m_model->sortableList().selectedIndex();
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        const Project& project = items[i];
-        auto* item = renderProject(project, i == highlighted, !m_model->isMultiplePick());
-        connect(item, &ProjectListItem::clicked, this, [this, project] { m_model->clickRow(project); });
-        m_list->addWidget(item);
-        m_rows << item;
+    // Rows are kept by category and made only when they come near the screen: a keystroke or a republished
+    // list costs the rows in view, and only a category never shown before costs a new row.
+    m_rows = QList<ProjectListItem*>(items.size(), nullptr);
+    for (qsizetype i = 0; i < items.size(); ++i)
+        if (ProjectListItem* row = m_rowCache.value(items[i].id))
+            m_rows[i] = row;
+    m_rowsHost->setCount(int(items.size()));
+    forgetGoneRows();
+}
+
+QWidget* ProjectListView::rowAt(int index)
+{
+    const SortableList<Project>& list = m_model->sortableList();
+    const Project& project = list.items().at(index);
+    ProjectListItem*& row = m_rowCache[project.id];
+    if (!row) {
+        row = renderProject(project, false, !m_model->isMultiplePick());
+        makeSortable(row);
+    }
+    m_rows[index] = row;
+    row->setProject(project);
+    row->setActive(index == list.selectedIndex());
+    row->setSelected(m_model->isSelected(project));
+    row->setDropIndicator(indicatorAt(index), m_services.editor.theme.activeColor());
+    return row;
+}
+
+void ProjectListView::makeSortable(ProjectListItem* row)
+{
+    connect(row, &ProjectListItem::clicked, this, [this, row] { m_model->clickRow(row->props().project); });
+    onDragWithEmptyView(row, [this, row] { return dragData(row); });
+    // The row's index is read when the drag arrives: it moves as the search and the service change the list.
+    new DropTarget(row,
+                   [this, row] { return m_model->sortableList().dropDelegate(int(m_rows.indexOf(row))); });
+}
+
+std::unique_ptr<QMimeData> ProjectListView::dragData(const ProjectListItem* row) const
+{
+    auto data = std::make_unique<QMimeData>();
+    // Shown as typed, never as markup.
+    data->setText(row->props().project.title);
+    if (m_model)
+        m_model->sortableList().onDragStart(int(m_rows.indexOf(row)));
+    return data;
+}
+
+DropIndicator ProjectListView::indicatorAt(int index) const
+{
+    const SortableList<Project>& list = m_model->sortableList();
+    return DropIndicator::of(index, list.state() == SortableListSignals::State::Dragging, list.dragIndex(),
+                             list.dropIndex());
+}
+
+void ProjectListView::showIndicators()
+{
+    const ui::NamedColor color = m_services.editor.theme.activeColor();
+    for (qsizetype i = 0; i < m_rows.size(); ++i)
+        if (m_rows[i])
+            m_rows[i]->setDropIndicator(indicatorAt(int(i)), color);
+}
+
+void ProjectListView::forgetGoneRows()
+{
+    // Categories deleted or archived since: their rows go, later, as one of them may be the one clicked.
+    if (m_rowCache.size() <= m_rows.size())
+        return;
+    QSet<QString> kept;
+    for (const Project& project : m_services.projectService.activeProjects())
+        kept.insert(project.id);
+    for (auto it = m_rowCache.begin(); it != m_rowCache.end();) {
+        if (kept.contains(it.key()) || m_rows.contains(it.value())) {
+            ++it;
+            continue;
+        }
+        discard(it.value());
+        it = m_rowCache.erase(it);
     }
 }
 
@@ -217,13 +289,15 @@ void ProjectListView::showHighlight()
 {
     const int highlighted = m_model->sortableList().selectedIndex();
     for (qsizetype i = 0; i < m_rows.size(); ++i)
-        m_rows[i]->setActive(i == highlighted);
+        if (m_rows[i])
+            m_rows[i]->setActive(i == highlighted);
 }
 
 void ProjectListView::showSelection()
 {
     for (ProjectListItem* row : std::as_const(m_rows))
-        row->setSelected(m_model->isSelected(row->props().project));
+        if (row)
+            row->setSelected(m_model->isSelected(row->props().project));
     for (ProjectListItem* row : std::as_const(m_archivedRows))
         row->setSelected(m_model->isSelected(row->props().project));
 }

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "app/model/project/Project.h"
+#include "app/preferences/ProjectListModel.h"
+#include "gui/design/DropIndicator.h"
 #include "gui/preferences/EditProject.h"
 #include "platform/ui/Animated.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QSet>
@@ -12,16 +15,17 @@
 #include <functional>
 #include <memory>
 
+class QMimeData;
 class QVBoxLayout;
 
 namespace kairu {
 
 class AppStateAnimationSettings;
 class DSButton;
+class LazyRowColumn;
 class EventControllerRepository;
 class OverlayPresenter;
 class ProjectListItem;
-class ProjectListModel;
 class ProjectSearchField;
 class ProjectService;
 class Scheduler;
@@ -64,6 +68,7 @@ public:
 
     ProjectListModel& model() const { return *m_model; }
     ProjectSearchField* searchField() const { return m_search; }
+    // The active rows by the list model's items; none for an item far from the screen that was never near it.
     const QList<ProjectListItem*>& rows() const { return m_rows; }
     const QList<ProjectListItem*>& archivedRows() const { return m_archivedRows; }
     // The "$archived" link; none while the section is absent or already open.
@@ -71,6 +76,8 @@ public:
     DSButton* bottomButton() const { return m_button; }
     // The open category editor, if any.
     EditProject* editor() const;
+    // What dragging `row` carries: the category's title. Asking for it starts the drag in the list model.
+    std::unique_ptr<QMimeData> dragData(const ProjectListItem* row) const;
     // The active rows' opacity: a republished list fades in with the change animation.
     double rowsOpacity() const { return m_rowsOpacity.value(); }
 
@@ -82,6 +89,13 @@ private:
     QWidget* buildHeading(const QString& key);
     void buildArchivedSection();
     void showRows();
+    // The row of the item at `index`, made if it is new, showing the list's state.
+    QWidget* rowAt(int index);
+    void forgetGoneRows();
+    // A drag source and a drop target, answering for whichever index the row has at the time.
+    void makeSortable(ProjectListItem* row);
+    DropIndicator indicatorAt(int index) const;
+    void showIndicators();
     void showHighlight();
     void showSelection();
     // One row; `editable` offers "$edit".
@@ -90,12 +104,12 @@ private:
 
     ProjectListServices m_services;
     std::unique_ptr<AppStateAnimationSettings> m_animationSettings;
-    ProjectListModel* m_model;
+    QPointer<ProjectListModel> m_model; // the view's own; a drag may outlive it
     ProjectSearchField* m_search;
-    QWidget* m_rowsHost = nullptr;
-    QVBoxLayout* m_list;
+    LazyRowColumn* m_rowsHost = nullptr;
     ui::Animated<double> m_rowsOpacity;
-    QList<ProjectListItem*> m_rows;
+    QList<ProjectListItem*> m_rows;              // shown, in the order of the list model's items
+    QHash<QString, ProjectListItem*> m_rowCache; // every row made, shown or not, by category id
     QWidget* m_archivedSection;
     QWidget* m_archivedLink = nullptr;
     QWidget* m_archivedRowsHost = nullptr;

@@ -20,13 +20,6 @@ const QString upNextKey = QStringLiteral("UP NEXT");
 
 } // namespace
 
-TodoListRow::DropIndicator TodoListRow::dropIndicator(int index, bool dragging, int dragIndex, int dropIndex)
-{
-    if (!dragging)
-        return {};
-    return {true, dropIndex == index && dropIndex != dragIndex ? 1.0 : 0.0, dragIndex < dropIndex};
-}
-
 TodoListRow::TodoListRow(const ViewContext& context, TodoStruct todo, QWidget* parent)
     : QWidget(parent), m_context(context), m_todo(std::move(todo)), m_indicator(new QWidget(this))
 {
@@ -153,8 +146,7 @@ void TodoListRow::place()
     m_content->setGeometry(0, top, width(), contentHeight);
     if (m_mark)
         m_mark->setGeometry(0, 0, width(), m_mark->sizeHint().height());
-    const int edge = m_config.indicator.atBottom ? top + contentHeight - int(indicatorHeight) : top;
-    m_indicator->setGeometry(0, edge, width(), int(indicatorHeight));
+    m_indicator->setGeometry(m_config.indicator.rect(QRectF(0, top, width(), contentHeight)).toRect());
 }
 
 void TodoListRow::dragEnterEvent(QDragEnterEvent* event)

@@ -2,6 +2,7 @@
 
 #include "app/design/DragDropDelegate.h"
 #include "app/model/todo/TodoStruct.h"
+#include "gui/design/DropIndicator.h"
 #include "gui/todo/TodoItemView.h"
 #include "platform/color/NamedColor.h"
 
@@ -28,19 +29,8 @@ class TodoListRow : public QWidget
 
 public:
     static constexpr qreal markPadding = 24;
-    static constexpr qreal indicatorHeight = 2;
 
-    // How the drop indicator shows over a row: absent while no drag runs; fully shown only over the drop
-    // row when that is not the dragged one; at the bottom edge when the todo moves down, else the top.
-    struct DropIndicator
-    {
-        bool present = false;
-        double opacity = 0;
-        bool atBottom = false;
-
-        friend bool operator==(const DropIndicator&, const DropIndicator&) = default;
-    };
-    static DropIndicator dropIndicator(int index, bool dragging, int dragIndex, int dropIndex);
+    using DropIndicator = kairu::DropIndicator;
 
     // What the row hands its todo's actions and look.
     struct Config

@@ -290,7 +290,7 @@ void TodoListView::refreshRowStates()
                      : list.selectedIndex() == idx ? TodoItemVariant::Kind::active
                                                    : TodoItemVariant::Kind::idle;
         facts.draggable = draggable;
-        facts.indicator = TodoListRow::dropIndicator(idx, dragging, list.dragIndex(), list.dropIndex());
+        facts.indicator = DropIndicator::of(idx, dragging, list.dragIndex(), list.dropIndex());
         facts.indicatorColor = activeColor;
         if (row->facts() == facts)
             continue;

@@ -27,6 +27,30 @@ QList<Project> standardCategories()
             category(u"W"_qs, u"Writing"_qs, 8192), category(u"O"_qs, u"Old"_qs, 1, ProjectStatus::archived)};
 }
 
+// W, X, Y and Z at `orders`, with "Old" archived at 1.05 among them.
+QList<Project> wxyz(const QList<std::optional<double>>& orders)
+{
+    QList<Project> list;
+    const QStringList ids{u"W"_qs, u"X"_qs, u"Y"_qs, u"Z"_qs};
+    for (qsizetype i = 0; i < ids.size(); ++i)
+        list << category(ids[i], ids[i], orders[i]);
+    list << category(u"O"_qs, u"Old"_qs, 1.05, ProjectStatus::archived);
+    return list;
+}
+
+// "Y:-4096" for each category a reorder writes, in the event's order.
+QStringList written(const QList<OptionalProject>& projects)
+{
+    QStringList out;
+    for (const OptionalProject& project : projects) {
+        // A reorder carries the order alone.
+        if (project.title || project.status || project.hexColor)
+            out << u"more than the order"_qs;
+        out << project.id + u':' + (project.order ? QString::number(*project.order) : u"none"_qs);
+    }
+    return out;
+}
+
 // The model over `CommitFixture`'s store holding `categories`; picks are written down.
 struct ListFixture
 {
@@ -87,6 +111,10 @@ private Q_SLOTS:
     void archive();
     void multiplePick();
     void republishedListReplacesSearch();
+    void dragStates_data();
+    void dragStates();
+    void reorder_data();
+    void reorder();
 };
 
 void TestProjectListModel::noCategories()
@@ -315,6 +343,149 @@ void TestProjectListModel::republishedListReplacesSearch()
     QVERIFY(f.store.repository.addProject(category(u"M"_qs, u"More"_qs, 200)));
     f.republish();
     QCOMPARE(f.rows().size(), 4);
+}
+
+void TestProjectListModel::dragStates_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("state"); // state, drag index, drop index, dragged id
+    QTest::addColumn<int>("events");
+    QTest::newRow("created") << QStringList{} << u"Idle -1 -1 -"_qs << 0;
+    QTest::newRow("drag start") << QStringList{u"start 1"_qs} << u"Dragging 1 -1 C"_qs << 0;
+    QTest::newRow("drag start past the rows") << QStringList{u"start 7"_qs} << u"Dragging 7 -1 -"_qs << 0;
+    QTest::newRow("enter") << QStringList{u"start 1"_qs, u"enter 2"_qs} << u"Dragging 1 2 C"_qs << 0;
+    QTest::newRow("leave keeps the indices")
+        << QStringList{u"start 1"_qs, u"enter 2"_qs, u"leave"_qs} << u"Idle 1 2 C"_qs << 0;
+    QTest::newRow("drop") << QStringList{u"start 1"_qs, u"enter 2"_qs, u"drop"_qs} << u"Idle -1 -1 -"_qs << 1;
+    QTest::newRow("reset keeps the dragged item")
+        << QStringList{u"start 1"_qs, u"enter 2"_qs, u"reset"_qs} << u"Idle -1 -1 C"_qs << 0;
+    QTest::newRow("released outside the rows")
+        << QStringList{u"start 2"_qs, u"enter 0"_qs, u"leave"_qs} << u"Idle 2 0 W"_qs << 0;
+    QTest::newRow("text from elsewhere entering") << QStringList{u"enter 1"_qs} << u"Dragging -1 1 -"_qs << 0;
+}
+
+void TestProjectListModel::dragStates()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, state);
+    QFETCH(int, events);
+    ListFixture f;
+    SortableList<Project>& list = f.model->sortableList();
+    const int logged = f.store.logSize();
+    for (const QString& step : steps) {
+        const QStringList words = step.split(u' ');
+        if (words[0] == u"start")
+            list.onDragStart(words[1].toInt());
+        else if (words[0] == u"enter")
+            list.dropDelegate(words[1].toInt()).dropEntered();
+        else if (words[0] == u"leave")
+            list.dropDelegate(0).dropExited();
+        else if (words[0] == u"drop")
+            QVERIFY(list.dropDelegate(list.dropIndex()).performDrop());
+        else if (words[0] == u"reset")
+            list.reset();
+    }
+    const QString now = u"%1 %2 %3 %4"_qs.arg(
+        list.state() == SortableList<Project>::State::Idle ? u"Idle"_qs : u"Dragging"_qs,
+        QString::number(list.dragIndex()), QString::number(list.dropIndex()),
+        list.dragItem() ? list.dragItem()->id : u"-"_qs);
+    QCOMPARE(now, state);
+    QCOMPARE(f.store.logSize() - logged, events);
+}
+
+void TestProjectListModel::reorder_data()
+{
+    QTest::addColumn<QList<Project>>("categories");
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<int>("from"); // -1: text dragged in from another application
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QStringList>("written"); // absent: no event
+    QTest::addColumn<QStringList>("rows");    // as republished
+    const auto spaced = wxyz({0, 4096, 8192, 12288});
+    QTest::newRow("to the front") << spaced << QString() << 2 << 0 << QStringList{u"Y:-4096"_qs}
+                                  << QStringList{u"Y"_qs, u"W"_qs, u"X"_qs, u"Z"_qs};
+    QTest::newRow("to the end") << spaced << QString() << 0 << 3 << QStringList{u"W:16384"_qs}
+                                << QStringList{u"X"_qs, u"Y"_qs, u"Z"_qs, u"W"_qs};
+    QTest::newRow("moving down: after the target")
+        << spaced << QString() << 0 << 2 << QStringList{u"W:10240"_qs}
+        << QStringList{u"X"_qs, u"Y"_qs, u"W"_qs, u"Z"_qs};
+    QTest::newRow("moving up: before the target")
+        << spaced << QString() << 3 << 1 << QStringList{u"Z:2048"_qs}
+        << QStringList{u"W"_qs, u"Z"_qs, u"X"_qs, u"Y"_qs};
+    QTest::newRow("a gap of exactly 0.25 is split")
+        << wxyz({0, 1, 1.25, 2}) << QString() << 0 << 1 << QStringList{u"W:1.125"_qs}
+        << QStringList{u"X"_qs, u"W"_qs, u"Y"_qs, u"Z"_qs};
+    QTest::newRow("a gap below 0.25 renumbers")
+        << wxyz({0, 1, 1.1, 2}) << QString() << 0 << 1
+        << QStringList{u"X:0"_qs, u"W:4096"_qs, u"Y:8192"_qs, u"Z:12288"_qs}
+        << QStringList{u"X"_qs, u"W"_qs, u"Y"_qs, u"Z"_qs};
+    // The dragged category lands where it was dropped; X, never touched, keeps its place before Y.
+    QTest::newRow("renumbering across rows moves only the dragged one")
+        << wxyz({0, 1, 2, 2.1}) << QString() << 0 << 2
+        << QStringList{u"X:0"_qs, u"Y:4096"_qs, u"W:8192"_qs, u"Z:12288"_qs}
+        << QStringList{u"X"_qs, u"Y"_qs, u"W"_qs, u"Z"_qs};
+    QTest::newRow("a first category without order renumbers")
+        << wxyz({std::nullopt, 4096, 8192, 12288}) << QString() << 3 << 0
+        << QStringList{u"Z:0"_qs, u"W:4096"_qs, u"X:8192"_qs, u"Y:12288"_qs}
+        << QStringList{u"Z"_qs, u"W"_qs, u"X"_qs, u"Y"_qs};
+    QTest::newRow("a far neighbour without order renumbers")
+        << wxyz({-8192, -4096, std::nullopt, 4096}) << QString() << 0 << 1
+        << QStringList{u"X:0"_qs, u"W:4096"_qs, u"Y:8192"_qs, u"Z:12288"_qs}
+        << QStringList{u"X"_qs, u"W"_qs, u"Y"_qs, u"Z"_qs};
+    QTest::newRow("onto itself: nothing") << spaced << QString() << 1 << 1 << QStringList{u"absent"_qs}
+                                          << QStringList{u"W"_qs, u"X"_qs, u"Y"_qs, u"Z"_qs};
+    QTest::newRow("text from another application: an empty event")
+        << spaced << QString() << -1 << 2 << QStringList{} << QStringList{u"W"_qs, u"X"_qs, u"Y"_qs, u"Z"_qs};
+    // Only the rows shown take part: the renumber writes the matching categories alone, and the refresh
+    // lists every category again.
+    QList<Project> search = {category(u"A1"_qs, u"Alpha one"_qs, 0), category(u"B"_qs, u"Beta"_qs, 1),
+                             category(u"A2"_qs, u"Alpha two"_qs, 1.1),
+                             category(u"A3"_qs, u"Alpha three"_qs, 1.2)};
+    QTest::newRow("during a search") << search << u"alpha"_qs << 0 << 1
+                                     << QStringList{u"A2:0"_qs, u"A1:4096"_qs, u"A3:8192"_qs}
+                                     << QStringList{u"Alpha two"_qs, u"Beta"_qs, u"Alpha one"_qs,
+                                                    u"Alpha three"_qs};
+}
+
+void TestProjectListModel::reorder()
+{
+    QFETCH(QList<Project>, categories);
+    QFETCH(QString, search);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QStringList, written);
+    QFETCH(QStringList, rows);
+    ListFixture f(categories);
+    if (!search.isEmpty())
+        f.model->handleSearchCategories(search);
+    SortableList<Project>& list = f.model->sortableList();
+    const QList<EventSource> before = f.store.log();
+    if (from >= 0)
+        list.onDragStart(from);
+    list.dropDelegate(to).dropEntered();
+    QVERIFY(list.dropDelegate(to).performDrop());
+    // The highlight goes to the drop row at once; the rows themselves wait for the service.
+    QCOMPARE(f.highlight(), to);
+    const QList<EventSource> log = f.store.log();
+    if (written == QStringList{u"absent"_qs}) {
+        QCOMPARE(log.size(), before.size());
+    } else {
+        QCOMPARE(log.size(), before.size() + 1);
+        QCOMPARE(log.last().payload.type(), u"EDIT_PROJECTS"_qs);
+        const ProjectType* edit = log.last().payload.project();
+        QVERIFY(edit);
+        const auto* projects = edit->get<ProjectType::EditProjects>();
+        QVERIFY(projects);
+        QCOMPARE(::written(projects->projects), written);
+    }
+    f.republish();
+    QStringList shown;
+    for (const Project& project : list.items())
+        shown << project.title;
+    QCOMPARE(shown, rows);
+    // The archived category keeps its order.
+    if (const std::optional<Project> old = f.store.categoryById(u"O"_qs))
+        QCOMPARE(old->order, std::optional(1.05));
 }
 
 QTEST_MAIN(TestProjectListModel)

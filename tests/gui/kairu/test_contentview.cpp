@@ -42,6 +42,8 @@
 #include "platform/ui/Text.h"
 #include "viewtest/ViewTest.h"
 
+#include <QDragEnterEvent>
+#include <QMimeData>
 #include <QScopeGuard>
 #include <QTranslator>
 #include <QVBoxLayout>
@@ -91,6 +93,7 @@ private Q_SLOTS:
     void suggestionListClosesOnAnEmptyClick();
     void categoryChipOpensTheListAndAPickClosesIt_data();
     void categoryChipOpensTheListAndAPickClosesIt();
+    void categorySheetReordersByDragAndDrop();
     void onboardingPagesCloseButtonEndsOnboarding_data();
     void onboardingPagesCloseButtonEndsOnboarding();
     void surveyShowsTheToast();
@@ -374,6 +377,43 @@ void TestContentView::categoryChipOpensTheListAndAPickClosesIt()
     QCOMPARE(app().projectService().activeProject().id, u"r"_qs);
     QVERIFY(!appState().sheet());
     QTRY_VERIFY(!m_root->sheets()->sheetWindow());
+}
+
+void TestContentView::categorySheetReordersByDragAndDrop()
+{
+    start(true);
+    app().projectService().setProjects(
+        {Project{u"w"_qs, u"Writing"_qs, 0, ProjectStatus::active, ColorHash::two},
+         Project{u"r"_qs, u"Reading"_qs, 4096, ProjectStatus::active, ColorHash::four},
+         Project{u"c"_qs, u"Coding"_qs, 8192, ProjectStatus::active, ColorHash::five}});
+    m_fixture->scheduler->advance(100ms);
+    build();
+    auto* idle = shown<IdleView>(mainScreen());
+    QVERIFY(idle);
+    click(idle->projectTag());
+    QTRY_VERIFY(m_root->sheets()->sheetWindow());
+    auto* list = m_root->sheets()->sheetWindow()->findChild<ProjectListView*>();
+    QVERIFY(list);
+    m_fixture->scheduler->advance(1s);
+    ui::flush();
+    // Coding dragged onto Writing: the drag events the desktop would send to the rows.
+    std::unique_ptr<QMimeData> data = list->dragData(list->rows()[2]);
+    QDragEnterEvent enter(QPoint(10, 10), Qt::MoveAction, data.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(list->rows()[0], &enter);
+    QVERIFY(enter.isAccepted());
+    QVERIFY(list->rows()[0]->dropIndicator().visible());
+    QDropEvent drop(QPointF(10, 10), Qt::MoveAction, data.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(list->rows()[0], &drop);
+    QVERIFY(drop.isAccepted());
+    m_fixture->scheduler->advance(1s);
+    ui::flush();
+    QStringList titles;
+    for (ProjectListItem* row : list->rows())
+        titles << row->props().project.title;
+    QCOMPARE(titles, (QStringList{u"Coding"_qs, u"Writing"_qs, u"Reading"_qs}));
+    QCOMPARE(app().projectService().activeProjects().first().id, u"c"_qs);
+    // A reorder picks nothing: the sheet stays.
+    QVERIFY(m_root->sheets()->sheetWindow());
 }
 
 void TestContentView::onboardingPagesCloseButtonEndsOnboarding_data()

@@ -18,7 +18,11 @@
 #include "platform/ui/Sync.h"
 #include "platform/ui/Text.h"
 
+#include <QDragEnterEvent>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace kairu;
@@ -45,6 +49,51 @@ void click(QWidget* widget, QPoint at = {})
     QVERIFY(widget);
     QTest::mouseClick(widget, Qt::LeftButton, {}, at.isNull() ? widget->rect().center() : at);
     ui::flush();
+}
+
+// Where each active row draws its drop indicator: "." none, "-" present but clear, "^" on the top edge,
+// "v" on the bottom edge; a shown bar must also be painted in the accent colour.
+QString indicators(const QList<ProjectListItem*>& rows, QColor accent)
+{
+    QString out;
+    for (ProjectListItem* row : rows) {
+        const DropIndicator& bar = row->dropIndicator();
+        if (!bar.present) {
+            out += u'.';
+            continue;
+        }
+        if (!bar.visible()) {
+            out += u'-';
+            continue;
+        }
+        const QImage picture = row->grab().toImage();
+        const QPoint middle(row->width() / 2, bar.atBottom ? row->rect().bottom() : 0);
+        const QColor painted = picture.pixelColor(middle * picture.devicePixelRatio());
+        out += painted == accent ? (bar.atBottom ? u'v' : u'^') : u'?';
+    }
+    return out;
+}
+
+// A press on `row` and a move past the desktop's drag distance: the drag begins (the desktop's own drag
+// session ends at once offscreen).
+void startDrag(QWidget* row)
+{
+    const QPoint start(60, row->height() / 2);
+    QTest::mousePress(row, Qt::LeftButton, {}, start);
+    QMouseEvent move(QEvent::MouseMove, start + QPoint(QApplication::startDragDistance() + 2, 0),
+                     row->mapToGlobal(start), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(row, &move);
+    QTest::mouseRelease(row, Qt::LeftButton, {}, start);
+    ui::flush();
+}
+
+// A drag of `data` entering `row`; whether the row took it.
+bool dragEnter(QWidget* row, const QMimeData& data)
+{
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(row, &enter);
+    ui::flush();
+    return enter.isAccepted();
 }
 
 // The list in a sheet-sized window over `CommitFixture`'s store; picks are written down.
@@ -142,6 +191,11 @@ private Q_SLOTS:
     void republishedListReplacesTheSearch_data();
     void republishedListReplacesTheSearch();
     void leavingEmptiesTheRowsAndComingBackRefillsThem();
+    void rowsAreKeptAsTheListChanges();
+    void aLongListMakesOnlyTheRowsNearTheScreen();
+    void dragAndDrop_data();
+    void dragAndDrop();
+    void leavingARowHidesTheIndicator();
     void screenshots();
 };
 
@@ -364,6 +418,140 @@ void TestProjectListView::leavingEmptiesTheRowsAndComingBackRefillsThem()
     QCOMPARE(f.rows().size(), 3);
 }
 
+void TestProjectListView::rowsAreKeptAsTheListChanges()
+{
+    ListFixture f;
+    const QList<ProjectListItem*> first = f.view->rows();
+    f.type(u"wr"_qs);
+    QCOMPARE(f.view->rows(), QList<ProjectListItem*>{first[2]});
+    QVERIFY(!first[0]->isVisible());
+    f.key(Qt::Key_Backspace);
+    f.key(Qt::Key_Backspace);
+    QCOMPARE(f.view->rows(), first);
+    // Renamed and reordered by the service: the same rows, in the new order, top to bottom.
+    QList<Project> changed = standardCategories();
+    changed[0].order = 10000;
+    changed[1].title = u"Knitting"_qs;
+    f.store.projectService->setProjects(changed);
+    f.advance(300ms);
+    QCOMPARE(f.rows(), (QStringList{u"Knitting*"_qs, u"Writing"_qs, u"Reading"_qs}));
+    QCOMPARE(f.view->rows(), (QList<ProjectListItem*>{first[1], first[2], first[0]}));
+    QVERIFY(first[1]->y() < first[2]->y() && first[2]->y() < first[0]->y());
+    // A category gone from the list takes its row with it.
+    const QPointer<ProjectListItem> writing = first[2];
+    changed.removeAt(2);
+    f.store.projectService->setProjects(changed);
+    f.advance(300ms);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(f.view->rows().size(), 2);
+    QVERIFY(!writing);
+}
+
+void TestProjectListView::aLongListMakesOnlyTheRowsNearTheScreen()
+{
+    ListFixture f;
+    QList<Project> many;
+    for (int i = 0; i < 200; ++i)
+        many << category(u"c%1"_qs.arg(i), u"Category %1"_qs.arg(i), i * 4096.0);
+    f.store.projectService->setProjects(many);
+    f.advance(300ms);
+    const auto made = [&f] {
+        return std::count_if(f.view->rows().begin(), f.view->rows().end(),
+                             [](const ProjectListItem* row) { return row != nullptr; });
+    };
+    QCOMPARE(f.view->rows().size(), 200);
+    // The sheet shows about a dozen rows; one more screen below is made ahead.
+    QVERIFY2(made() > 10 && made() < 50, qPrintable(QString::number(made())));
+    QVERIFY(!f.view->rows().last());
+    auto* scroll = f.view->findChild<QScrollArea*>();
+    QVERIFY(scroll);
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    ui::flush();
+    ProjectListItem* last = f.view->rows().last();
+    QVERIFY(last);
+    QVERIFY(last->isVisible());
+    QCOMPARE(last->y(), 199 * int(ProjectListItem::height));
+    QVERIFY(!f.view->rows().first()->isVisible());
+    click(last);
+    QCOMPARE(f.picks, QStringList{u"c199"_qs});
+}
+
+void TestProjectListView::dragAndDrop_data()
+{
+    QTest::addColumn<int>("from"); // -1: text dragged in from another application
+    QTest::addColumn<int>("over");
+    QTest::addColumn<QString>("indicators");
+    // After the drop and the service's republication: the highlight follows the moved category.
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("moving up: top edge of the target")
+        << 2 << 0 << u"^--"_qs << QStringList{u"Writing*"_qs, u"Reading"_qs, u"Coding"_qs};
+    QTest::newRow("moving down: bottom edge of the target")
+        << 0 << 1 << u"-v-"_qs << QStringList{u"Coding"_qs, u"Reading*"_qs, u"Writing"_qs};
+    QTest::newRow("over the dragged row: never marked")
+        << 1 << 1 << u"---"_qs << QStringList{u"Reading"_qs, u"Coding*"_qs, u"Writing"_qs};
+    QTest::newRow("text from elsewhere: bottom edge, nothing renamed or added")
+        << -1 << 1 << u"-v-"_qs << QStringList{u"Reading"_qs, u"Coding*"_qs, u"Writing"_qs};
+}
+
+void TestProjectListView::dragAndDrop()
+{
+    QFETCH(int, from);
+    QFETCH(int, over);
+    QFETCH(QString, indicators);
+    QFETCH(QStringList, rows);
+    ListFixture f;
+    const QColor accent = ui::color(f.theme.theme->activeColor(), f.view);
+    const SortableList<Project>& list = f.view->model().sortableList();
+    QCOMPARE(::indicators(f.view->rows(), accent), u"..."_qs);
+    std::unique_ptr<QMimeData> data = std::make_unique<QMimeData>();
+    if (from >= 0) {
+        startDrag(f.view->rows()[from]);
+        QCOMPARE(list.dragIndex(), from);
+        QCOMPARE(list.dragItem()->id, f.view->rows()[from]->props().project.id);
+        // What the drag carries: the title, as plain text.
+        data = f.view->dragData(f.view->rows()[from]);
+        QCOMPARE(data->text(), f.view->rows()[from]->props().project.title);
+        QVERIFY(!data->hasHtml());
+    } else {
+        data->setText(u"<b>Dropped</b> from another application"_qs);
+    }
+    QVERIFY(dragEnter(f.view->rows()[over], *data));
+    QCOMPARE(::indicators(f.view->rows(), accent), indicators);
+    const int logged = f.store.logSize();
+    QDropEvent drop(QPointF(10, 10), Qt::MoveAction, data.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(f.view->rows()[over], &drop);
+    QVERIFY(drop.isAccepted());
+    ui::flush();
+    QCOMPARE(::indicators(f.view->rows(), accent), u"..."_qs);
+    QCOMPARE(f.store.logSize() - logged, from == over ? 0 : 1);
+    // The rows never move by themselves: the new order is the list the service republishes.
+    f.advance(300ms);
+    QCOMPARE(f.rows(), rows);
+    QCOMPARE(f.view->archivedRows().size(), 0);
+}
+
+void TestProjectListView::leavingARowHidesTheIndicator()
+{
+    ListFixture f;
+    const QColor accent = ui::color(f.theme.theme->activeColor(), f.view);
+    startDrag(f.view->rows()[0]);
+    QMimeData data;
+    data.setText(u"Reading"_qs);
+    QVERIFY(dragEnter(f.view->rows()[2], data));
+    QCOMPARE(indicators(f.view->rows(), accent), u"--v"_qs);
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(f.view->rows()[2], &leave);
+    ui::flush();
+    QCOMPARE(indicators(f.view->rows(), accent), u"..."_qs);
+    // Released outside: nothing recorded, the rows as they were.
+    const int logged = f.store.logSize();
+    f.advance(300ms);
+    QCOMPARE(f.store.logSize(), logged);
+    // Archived rows take no drop.
+    click(f.view->archivedLink());
+    QVERIFY(!dragEnter(f.view->archivedRows()[0], data));
+}
+
 void TestProjectListView::screenshots()
 {
     {
@@ -385,6 +573,15 @@ void TestProjectListView::screenshots()
         f.advance(500ms);
         QVERIFY(f.view->editor());
         saveScreenshots(f.window, u"editor"_qs);
+    }
+    for (const auto& [from, over, name] :
+         {std::tuple{2, 0, u"drag-up"_qs}, std::tuple{0, 1, u"drag-down"_qs}}) {
+        ListFixture f;
+        startDrag(f.view->rows()[from]);
+        QMimeData data;
+        data.setText(f.view->rows()[from]->props().project.title);
+        QVERIFY(dragEnter(f.view->rows()[over], data));
+        saveScreenshots(f.window, name);
     }
 }
 
