@@ -19,6 +19,9 @@ packages=(
     # Sounds: Qt Multimedia plays them through GStreamer; sox makes the shipped files from the two theme packages
     # and the repository's recipes; the real-audio tests run a private PulseAudio daemon with a null sink.
     qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-pulseaudio
+    # Loops decode through libsndfile (WAV, MP3, FLAC, Ogg), which the sound output loads anyway; GStreamer, about
+    # 10 MB once loaded, only for files it cannot read.
+    libsndfile1-dev
     sox libsox-fmt-base libsox-fmt-mp3 sound-theme-freedesktop yaru-theme-sound
     pulseaudio pulseaudio-utils
     # Global shortcuts on X11: a key grab on Qt's own xcb connection; the tests press keys on a private Xvfb

@@ -2,6 +2,7 @@
 
 #include "platform/sound/AudioThread.h"
 #include "platform/sound/MediaStream.h"
+#include "platform/sound/SoundFileDecoder.h"
 #include "platform/sound/VolumeFade.h"
 
 #include <QAudioDecoder>
@@ -11,6 +12,7 @@
 #include <QIODevice>
 #include <QMediaDevices>
 #include <QPointer>
+#include <atomic>
 #include <cstring>
 
 namespace kairu {
@@ -72,8 +74,7 @@ QAudioFormat loopFormat()
 using loopplayer::LoopDevice;
 using loopplayer::loopFormat;
 
-// The player's state on the audio thread: the decoded sound (kept until another file is set), the sink while
-// it plays, and the level.
+// The player's state on the audio thread: the decoded sound and the sink while it plays, and the level.
 class MediaLoopPlayer::Engine
 {
 public:
@@ -89,9 +90,7 @@ public:
 
     void setSource(const QUrl& url)
     {
-        release();
-        dropDecoder();
-        m_loop.reset();
+        stop();
         m_source = url;
         m_failed = false;
     }
@@ -100,6 +99,14 @@ public:
     {
         if (m_loop || m_decoder || m_failed || m_source.isEmpty())
             return;
+        if (auto sound = decodeSoundFile(m_source.toLocalFile())) {
+            m_format = sound->format;
+            m_decoded = std::move(sound->samples);
+            decoded();
+            return;
+        }
+        // GStreamer reads what libsndfile does not; loaded once, it stays for the life of the process.
+        m_format = loopFormat();
         m_decoded.clear();
         m_decoder = new QAudioDecoder(m_thread.context());
         m_decoder->setAudioFormat(loopFormat());
@@ -152,14 +159,20 @@ public:
         startSink();
     }
 
+    // The decoded sound goes too (megabytes for a long loop): a background sound stops when its session
+    // ends, and an app back at idle may wait there for hours. The next play decodes the file again.
     void stop()
     {
         m_playing = false;
         m_fade.cancel();
         release();
-        if (m_loop)
-            m_loop->rewind();
+        dropDecoder();
+        m_decoded.clear();
+        m_loop.reset();
+        m_heldBytes = 0;
     }
+
+    qint64 heldBytes() const { return m_heldBytes.load(); }
 
 private:
     void apply(float volume)
@@ -176,6 +189,9 @@ private:
             failed(QStringLiteral("no sound in it"));
             return;
         }
+        // Grown buffer by buffer, it may hold up to twice the sound.
+        m_decoded.squeeze();
+        m_heldBytes = m_decoded.capacity();
         m_loop = std::make_unique<LoopDevice>(std::exchange(m_decoded, {}));
         startSink();
     }
@@ -204,7 +220,7 @@ private:
         if (!m_playing || !m_loop || m_sink || !hasAudioOutput())
             return;
         m_loop->setOnce(m_once);
-        m_sink = new QAudioSink(QMediaDevices::defaultAudioOutput(), loopFormat(), m_thread.context());
+        m_sink = new QAudioSink(QMediaDevices::defaultAudioOutput(), m_format, m_thread.context());
         m_sink->setVolume(m_volume);
         // A sound server that goes away stops the sink with an error: silent until the next play.
         QObject::connect(m_sink, &QAudioSink::stateChanged, m_sink, [this](QAudio::State state) {
@@ -232,6 +248,7 @@ private:
 
     AudioThread& m_thread;
     QUrl m_source;
+    QAudioFormat m_format;
     bool m_failed = false;
     bool m_playing = false;
     bool m_once = false;
@@ -239,6 +256,7 @@ private:
     QPointer<QAudioDecoder> m_decoder;
     QByteArray m_decoded;
     std::unique_ptr<LoopDevice> m_loop;
+    std::atomic<qint64> m_heldBytes = 0; // read from other threads
     QPointer<QAudioSink> m_sink;
     VolumeFade m_fade;
 };
@@ -251,6 +269,11 @@ MediaLoopPlayer::MediaLoopPlayer(AudioThread& thread)
 MediaLoopPlayer::~MediaLoopPlayer()
 {
     m_thread.submit([engine = std::move(m_engine)]() mutable { engine.reset(); });
+}
+
+qint64 MediaLoopPlayer::decodedBytes() const
+{
+    return m_engine->heldBytes();
 }
 
 bool MediaLoopPlayer::isReadableFile(const QUrl& url)

@@ -2,6 +2,7 @@
 
 #include "platform/sound/MediaLoopPlayer.h"
 #include "platform/sound/MediaStream.h"
+#include "platform/sound/SoundFileDecoder.h"
 
 namespace kairu {
 
@@ -21,6 +22,10 @@ void MediaSoundSystem::playOnce(const QUrl& url)
     m_thread.submit([this, url] {
         if (!hasAudioOutput())
             return;
+        if (auto sound = decodeSoundFile(url.toLocalFile())) {
+            playDecodedOnce(std::move(*sound), m_thread.context());
+            return;
+        }
         // The stream goes as soon as the sound has played out or failed; any left go with the thread.
         QMediaPlayer* player =
             openMediaStream(url, m_thread.context(), [](QMediaPlayer* failed) { failed->deleteLater(); });

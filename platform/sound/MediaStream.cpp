@@ -2,6 +2,8 @@
 
 #include <QAudioDevice>
 #include <QAudioOutput>
+#include <QAudioSink>
+#include <QBuffer>
 #include <QLoggingCategory>
 #include <QMediaDevices>
 #include <QSet>
@@ -41,6 +43,22 @@ QMediaPlayer* openMediaStream(const QUrl& url, QObject* parent, std::function<vo
                      });
     player->setSource(url);
     return player;
+}
+
+void playDecodedOnce(DecodedSound sound, QObject* parent)
+{
+    auto* sink = new QAudioSink(QMediaDevices::defaultAudioOutput(), sound.format, parent);
+    auto* samples = new QBuffer(sink);
+    samples->setData(std::move(sound.samples));
+    samples->open(QIODevice::ReadOnly);
+    QObject::connect(sink, &QAudioSink::stateChanged, sink, [sink, samples](QAudio::State state) {
+        if ((state == QAudio::IdleState && samples->atEnd()) || state == QAudio::StoppedState) {
+            QObject::disconnect(sink, nullptr, nullptr, nullptr);
+            sink->stop();
+            sink->deleteLater();
+        }
+    });
+    sink->start(samples);
 }
 
 void reportUnplayable(const QUrl& url, const QString& why)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/sound/SoundFileDecoder.h"
+
 #include <QMediaPlayer>
 #include <QUrl>
 #include <functional>
@@ -11,6 +13,10 @@ namespace kairu {
 // A media player for `url`, a child of `parent`, with its own audio output at full level. Its errors are
 // logged once per file; `onFailed` then runs with it (it must not be deleted there, only later).
 QMediaPlayer* openMediaStream(const QUrl& url, QObject* parent, std::function<void(QMediaPlayer*)> onFailed);
+
+// Plays `sound` once through a sink of its own, a child of `parent`, which goes as soon as the sound has
+// played out or the output failed.
+void playDecodedOnce(DecodedSound sound, QObject* parent);
 
 // Logs once per file that it cannot be played and why.
 void reportUnplayable(const QUrl& url, const QString& why);
