@@ -36,6 +36,14 @@ ui::TextStyle lineStyle(qreal size, const ui::NamedColor& color, ui::FontWeight 
     return result;
 }
 
+ui::TextStyle centredTextStyle(qreal size, ui::FontWeight weight, const ui::NamedColor& color)
+{
+    ui::TextStyle result = textStyle(size, color);
+    result.weight = weight;
+    result.alignment = ui::TextAlignment::center;
+    return result;
+}
+
 ui::TextStyle titleStyle(const std::optional<ui::NamedColor>& color)
 {
     return textStyle(CONSTANT::FONT_SIZE::XXXL, color.value_or(DSBlack()));

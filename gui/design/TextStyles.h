@@ -11,6 +11,8 @@ ui::TextStyle textStyle(qreal size, const ui::NamedColor& color);
 // Text of `size` in `color` and `weight` on one line, cut when it has too little room.
 ui::TextStyle lineStyle(qreal size, const ui::NamedColor& color,
                         ui::FontWeight weight = ui::FontWeight::regular);
+// Text of `size`, `weight` and `color`, centred in its room.
+ui::TextStyle centredTextStyle(qreal size, ui::FontWeight weight, const ui::NamedColor& color);
 // Headings across the app: 21 px in DSBlack unless a colour is given.
 ui::TextStyle titleStyle(const std::optional<ui::NamedColor>& color = std::nullopt);
 // The explanatory lines under a heading: 12 px in DSGray unless a colour is given, 2 px between lines.

@@ -47,6 +47,7 @@ bool TutorialTooltip::isPending() const
 void TutorialTooltip::follow()
 {
     if (!isPending()) {
+        forgetSiblings();
         delete m_badge;
         return;
     }
@@ -67,6 +68,8 @@ void TutorialTooltip::rehost()
         m_ancestors << ancestor;
     }
     place();
+    // An ancestor that was also a neighbour lost its watch above.
+    watchSiblings();
 }
 
 bool TutorialTooltip::isAncestor(const QObject* object) const
@@ -103,8 +106,10 @@ void TutorialTooltip::place()
             frame = TutorialBadge::frameFor(QRect(m_content->mapTo(host, QPoint(0, 0)), m_content->size()));
             break;
         }
-    if (m_badge->parentWidget() != host)
+    if (m_badge->parentWidget() != host) {
         m_badge->setParent(host);
+        watchSiblings();
+    }
     m_badge->setGeometry(frame);
     m_badge->setVisible(m_content->isVisibleTo(host));
     raise();
@@ -121,6 +126,45 @@ void TutorialTooltip::raise()
         m_badge->stackUnder(overlays);
 }
 
+void TutorialTooltip::watchSiblings()
+{
+    forgetSiblings();
+    if (m_badge && m_badge->parentWidget())
+        for (QObject* child : m_badge->parentWidget()->children())
+            watchSibling(child);
+}
+
+void TutorialTooltip::forgetSiblings()
+{
+    for (const QPointer<QWidget>& sibling : std::as_const(m_siblings))
+        if (sibling && !isAncestor(sibling))
+            sibling->removeEventFilter(this);
+    m_siblings.clear();
+}
+
+void TutorialTooltip::watchSibling(QObject* child)
+{
+    auto* sibling = qobject_cast<QWidget*>(child);
+    // Badges sharing a host would raise each other without end.
+    if (!sibling || qobject_cast<TutorialBadge*>(sibling))
+        return;
+    sibling->installEventFilter(this);
+    m_siblings << sibling;
+}
+
+bool TutorialTooltip::isSibling(const QObject* object) const
+{
+    return m_badge && object != m_badge && object->parent() == m_badge->parentWidget();
+}
+
+bool TutorialTooltip::isInside(const QObject* object) const
+{
+    for (; object; object = object->parent())
+        if (object == m_content)
+            return true;
+    return false;
+}
+
 void TutorialTooltip::watchInside(QObject* object)
 {
     object->installEventFilter(this);
@@ -132,11 +176,19 @@ bool TutorialTooltip::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::ChildAdded:
-        if (watched == m_content || !isAncestor(watched))
+        if (isInside(watched)) {
             watchInside(static_cast<QChildEvent*>(event)->child());
-        else if (m_badge && watched == m_badge->parentWidget())
+        } else if (m_badge && watched == m_badge->parentWidget()) {
             // A neighbour made later would cover the badge: it goes back on top once the neighbour is built.
+            watchSibling(static_cast<QChildEvent*>(event)->child());
             QMetaObject::invokeMethod(this, &TutorialTooltip::raise, Qt::QueuedConnection);
+        }
+        break;
+    case QEvent::ZOrderChange:
+        // Screens restack their layers as their state changes (the root view raises its backdrop and main
+        // column); a neighbour raised over the badge would hide it.
+        if (isSibling(watched))
+            raise();
         break;
     case QEvent::ParentChange:
         if (watched == m_content || isAncestor(watched))
@@ -152,7 +204,7 @@ bool TutorialTooltip::eventFilter(QObject* watched, QEvent* event)
     default:
         break;
     }
-    if (watched != m_content && isAncestor(watched))
+    if (!isInside(watched))
         return false;
     return catchClick(watched, event);
 }

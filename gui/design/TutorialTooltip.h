@@ -17,7 +17,8 @@ class TutorialManager;
 // neighbours, and a click on the control (or anything in it) that opens the tip instead of doing what the
 // control does. Either click only sets the shown tip; the popup marks it finished and records nothing here.
 // Once the tip is finished the control is left exactly as it was. The badge lives in the nearest ancestor
-// that holds its overhang, raised over that ancestor's children. Lives as long as the control.
+// that holds its overhang, raised over that ancestor's children, and again whenever one of them is raised
+// (screens restack their layers as their state changes). Lives as long as the control.
 class TutorialTooltip final : public QObject
 {
     Q_OBJECT
@@ -40,6 +41,13 @@ private:
     void follow();
     void rehost();
     void watchInside(QObject* object);
+    // The badge's neighbours in its host: raised over it, they would cover it.
+    void watchSiblings();
+    void forgetSiblings();
+    void watchSibling(QObject* child);
+    bool isSibling(const QObject* object) const;
+    // The content or anything in it.
+    bool isInside(const QObject* object) const;
     void place();
     void raise();
     bool isAncestor(const QObject* object) const;
@@ -48,6 +56,7 @@ private:
     QWidget* m_content;
     // The content's ancestors up to its window, which holds the badge: their moves move the badge.
     QList<QPointer<QWidget>> m_ancestors;
+    QList<QPointer<QWidget>> m_siblings;
     TutorialItemKey m_key;
     TutorialManager& m_manager;
     QPointer<TutorialBadge> m_badge;

@@ -147,6 +147,7 @@
 #include "gui/preferences/FileDialogSavePanel.h"
 #include "gui/preferences/PortalSavePanel.h"
 #include "gui/preferences/ProjectTagItemWithKeyboardShortcut.h"
+#include "gui/settings/SettingView.h"
 #include "gui/shell/CursorManager.h"
 #include "gui/shell/GlobalManager.h"
 #include "gui/shell/MainWindow.h"
@@ -556,8 +557,10 @@ void App::registerViewBuilders(ViewBuilders& builders, std::shared_ptr<SoundSyst
         return new TodoListView(context, *m_todoSortableList,
                                 std::make_shared<InMemoryTodoRepository>(m_todoMemory), parent);
     });
-    for (ViewBuilder<>* page : {&builders.analytics, &builders.settings})
-        page->registerBuilder(empty);
+    builders.analytics.registerBuilder(empty);
+    builders.settings.registerBuilder([this](const ViewContext& context, QWidget* parent) {
+        return new SettingView(context, *m_mainWindowObserver, parent);
+    });
     builders.tutorial.registerBuilder([this](const ViewContext& context, QWidget* parent) {
         return new TutorialView(context, *m_tutorialViewModel, parent);
     });

@@ -467,6 +467,10 @@ void ContentView::syncMainColumn(SessionState state, bool isTodoEnabled)
     QString pageKey;
     if (page == DestinationPage::main) {
         pageKey = QStringLiteral("main");
+    } else if (page == DestinationPage::settings) {
+        // One screen for every page, kept when the window's width crosses into two panes: it widens the
+        // window on entry and brings the frame back when it leaves.
+        pageKey = QStringLiteral("settings");
     } else if (page != DestinationPage::none) {
         pageKey = appState.activeMenu().id() + doublePaneKey;
     }

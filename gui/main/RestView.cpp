@@ -14,6 +14,7 @@
 #include "app/settings/appstate/AppState.h"
 #include "gui/design/BasePillText.h"
 #include "gui/design/KeyboardShortcuts.h"
+#include "gui/design/TextStyles.h"
 #include "gui/design/WorkingOrRestButton.h"
 #include "gui/main/TimerScreenParts.h"
 #include "gui/main/iOSMenuSelector.h"
@@ -39,16 +40,6 @@ constexpr int columnPadding = 32;
 constexpr int headerSpacing = 12;
 constexpr int timerSpacing = 8;
 constexpr int buttonSpacing = 8;
-
-ui::TextStyle centredText(qreal size, ui::FontWeight weight, const ui::NamedColor& color)
-{
-    ui::TextStyle style;
-    style.size = size;
-    style.weight = weight;
-    style.color = color;
-    style.alignment = ui::TextAlignment::center;
-    return style;
-}
 
 QWidget* buildEndBreakPopup(const ViewContext& context, RestScreenHandlers handlers, QWidget* parent)
 {
@@ -84,7 +75,7 @@ RestView::RestView(const ViewContext& context, ActivityMenu& workingMenu, bool i
     headerColumn->setSpacing(headerSpacing);
     headerColumn->addWidget(new ui::Text(
         localizedString(QStringLiteral("$whats_next")),
-        centredText(CONSTANT::FONT_SIZE::BASE, ui::FontWeight::bold, ui::NamedColor::fixed(Qt::white)),
+        centredTextStyle(CONSTANT::FONT_SIZE::BASE, ui::FontWeight::bold, ui::NamedColor::fixed(Qt::white)),
         header));
     headerColumn->addWidget(context.builders().activityTaskProvider.build(context, header));
     column->addWidget(header);
@@ -121,12 +112,12 @@ QWidget* RestView::buildTimerBlock(QWidget* parent)
     column->setSpacing(timerSpacing);
     // The title takes the dark scheme's black whatever the window's scheme.
     m_title = new ui::Text(QString(),
-                           centredText(CONSTANT::FONT_SIZE::XXXL, ui::FontWeight::regular,
-                                       ui::NamedColor::fixed(DSBlack().dark)),
+                           centredTextStyle(CONSTANT::FONT_SIZE::XXXL, ui::FontWeight::regular,
+                                            ui::NamedColor::fixed(DSBlack().dark)),
                            block);
     column->addWidget(m_title, 0, Qt::AlignHCenter);
-    ui::TextStyle clockStyle =
-        centredText(CONSTANT::FONT_SIZE::XXXXXXL, ui::FontWeight::bold, ui::NamedColor::fixed(Qt::white));
+    ui::TextStyle clockStyle = centredTextStyle(CONSTANT::FONT_SIZE::XXXXXXL, ui::FontWeight::bold,
+                                                ui::NamedColor::fixed(Qt::white));
     clockStyle.monospacedDigits = true;
     m_clock = new ui::Text(QString(), clockStyle, block);
     column->addWidget(m_clock, 0, Qt::AlignHCenter);

@@ -13,7 +13,7 @@ namespace kairu {
 
 namespace {
 
-ui::TextStyle titleStyle()
+ui::TextStyle categoryLabelStyle()
 {
     ui::TextStyle style;
     style.size = CONSTANT::FONT_SIZE::LG;
@@ -58,7 +58,7 @@ QColor SessionFormCategoryLabel::dotColor() const
 
 QSize SessionFormCategoryLabel::sizeHint() const
 {
-    return QSize(200, int(QFontMetricsF(titleStyle().font()).height()) + 4);
+    return QSize(200, int(QFontMetricsF(categoryLabelStyle().font()).height()) + 4);
 }
 
 void SessionFormCategoryLabel::paintEvent(QPaintEvent*)
@@ -72,7 +72,7 @@ void SessionFormCategoryLabel::paintEvent(QPaintEvent*)
     p.setBrush(QColor(255, 255, 255, int(0.15 * 255)));
     p.drawEllipse(g.dot);
 
-    const ui::TextStyle style = titleStyle();
+    const ui::TextStyle style = categoryLabelStyle();
     p.setFont(style.font());
     p.setPen(ui::color(style.color, this));
     // The title as the user wrote it, cut with an ellipsis when the row is too narrow.

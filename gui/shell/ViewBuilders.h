@@ -15,6 +15,7 @@
 #include "gui/shell/ViewBuilderArgs.h"
 
 #include <QList>
+#include <QStringList>
 #include <functional>
 
 namespace kairu {
@@ -58,8 +59,24 @@ struct ViewBuilders
     ViewBuilder<std::function<void()>, std::function<void()>> onboardingLogin{
         QStringLiteral("LoginViewContainer.onboarding")};
     ViewBuilder<> settings{QStringLiteral("SettingsView")};
-    // The settings screen's background-sound page.
+    // The settings screen's pages, each registered by the issue that builds it.
     ViewBuilder<> settingBackgroundAudio{QStringLiteral("SettingBackgroundAudioView")};
+    ViewBuilder<> settingGeneral{QStringLiteral("SettingGeneralView")};
+    ViewBuilder<> settingNotification{QStringLiteral("SettingNotificationView")};
+    ViewBuilder<> settingCalendar{QStringLiteral("SettingCalendarView")};
+    ViewBuilder<> settingMenubar{QStringLiteral("SettingsMenubarView")};
+    ViewBuilder<> settingWindow{QStringLiteral("SettingWindow")};
+    ViewBuilder<> settingSlackBlocker{QStringLiteral("SettingSlackBlockerView")};
+    ViewBuilder<> settingAppleShortcut{QStringLiteral("SettingAutomationView.AppleShortcut")};
+    ViewBuilder<> settingAppleScript{QStringLiteral("SettingAutomationView.Applescript")};
+    ViewBuilder<> settingDisplay{QStringLiteral("SettingDisplayView")};
+    ViewBuilder<> settingLanguage{QStringLiteral("SettingLanguageView")};
+    ViewBuilder<> settingKeyboardShortcut{QStringLiteral("SettingKeyboardShortcutView")};
+    ViewBuilder<> settingSupport{QStringLiteral("SupportListView")};
+    ViewBuilder<> settingDeveloperMode{QStringLiteral("SettingDeveloperModeView")};
+    // The two pages that frame themselves; the profile list gets its example keys.
+    ViewBuilder<> settingWindowTracker{QStringLiteral("SettingWindowTracker")};
+    ViewBuilder<const QStringList&> settingProfile{QStringLiteral("SettingProfileView")};
     // The session pages' own selection, which the pane's compact menu writes, and whether the window shows
     // two panes.
     ViewBuilder<ActivityMenu&, bool> scratchpad{QStringLiteral("ScratchpadView")};

@@ -1,5 +1,6 @@
 #include "platform/ui/TransitionSlot.h"
 
+#include "platform/ui/SlotHooks.h"
 #include "platform/ui/TransitionPlayer.h"
 
 #include <QPainter>
@@ -81,6 +82,8 @@ void TransitionSlot::setContent(Content content)
     }
     m_current->show();
     updateGeometry();
+    if (auto* hooks = dynamic_cast<SlotHooks*>(m_current))
+        hooks->inserted();
     if (content.onInsert)
         content.onInsert();
 }
@@ -101,6 +104,8 @@ void TransitionSlot::removeCurrent(const Transition& transition, const std::opti
         return;
     if (auto onRemove = std::exchange(m_onRemove, {}))
         onRemove();
+    if (auto* hooks = dynamic_cast<SlotHooks*>(m_current))
+        hooks->removed();
     // Stopping the insertion leaves the child's layer where it got to; the removal goes on from there.
     m_insertion.reset();
     QWidget* leaving = std::exchange(m_current, nullptr);

@@ -111,6 +111,14 @@
         <source>Stay logged in</source>
         <translation>Stay logged in</translation>
     </message>
+    <message id="$check_for_update">
+        <source>Check for updates</source>
+        <translation>Check for updates</translation>
+    </message>
+    <message id="$settings_footer_credit">
+        <source>Made for focused work.</source>
+        <translation>Made for focused work.</translation>
+    </message>
     <message id="$new_update_is_available">
         <source>A new update is available</source>
         <translation>A new update is available</translation>

@@ -97,6 +97,9 @@ private Q_SLOTS:
         QCOMPARE(badge->x() + badge->width(), 60 + 80 + TutorialBadge::overhang);
         QCOMPARE(badge->y(), 40 - int(TutorialBadge::overhang));
         QVERIFY(host.children().indexOf(badge) > host.children().indexOf(neighbour));
+        // A screen restacking its layers raises a neighbour over it: the badge goes back on top.
+        neighbour->raise();
+        QCOMPARE(host.children().last(), badge);
         // Moves with its control.
         button->move(20, 60);
         QCOMPARE(badge->geometry().topLeft() + QPoint(badge->width(), 0), QPoint(20 + 80 + 8, 60 - 8));
@@ -119,6 +122,9 @@ private Q_SLOTS:
         tutorial(other, TutorialItemKey::changeIntention, manager);
         host.show();
         QCOMPARE(badges(host).size(), 3);
+        // Badges in one host stay over a raised neighbour without raising each other in turn.
+        other->raise();
+        QCOMPARE(host.children().indexOf(other), 2);
         finish(appState, TutorialItemKey::changeCategory);
         QCOMPARE(badges(host).size(), 1);
         QVERIFY(badges(host).first()->x() > 200);

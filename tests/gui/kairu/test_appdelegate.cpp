@@ -17,6 +17,8 @@
 #include "gui/kairu/AppDelegate.h"
 #include "gui/kairu/QuitEventRouter.h"
 #include "gui/main/ContentView.h"
+#include "gui/settings/SettingDetailPane.h"
+#include "gui/settings/SettingView.h"
 #include "gui/shell/MacStatusBar.h"
 #include "gui/shell/MainMenu.h"
 #include "gui/shell/MainWindow.h"
@@ -577,6 +579,40 @@ private Q_SLOTS:
         QTRY_COMPARE(d.app->appState()->activeMenu(), MainMenuSelector::Analytics());
         trayItem(delegate, u"Quit"_qs)->trigger();
         QTRY_COMPARE(d.exits, QList<int>{0});
+    }
+
+    // The settings screen, opened from the tray, shows General; it widens a narrow window while it shows and
+    // brings the standard frame back when it goes, and leaves a wide enough window as it is.
+    void settingsWidenANarrowWindow_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<int>("after");
+        QTest::newRow("700 wide") << 700 << 740 << 700;
+        QTest::newRow("already wider") << 900 << 900 << 900;
+    }
+    void settingsWidenANarrowWindow()
+    {
+        QFETCH(int, width);
+        QFETCH(int, shown);
+        QFETCH(int, after);
+        DelegateFixture d;
+        AppDelegate& delegate = d.launched();
+        MainWindow& window = d.window();
+        AppState& appState = *d.app->appState();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const QRect standard(100, 80, width, 600);
+        window.setGeometry(standard);
+        appState.saveStandardWindowFrame();
+        trayItem(delegate, localizedString(u"$preferences"_qs))->trigger();
+        QTRY_VERIFY(window.findChild<SettingView*>());
+        QCOMPARE(window.findChild<SettingView*>()->detailPane()->shownPage(),
+                 std::optional(PreferenceMenu::General));
+        QTRY_COMPARE(window.geometry(), QRect(standard.topLeft(), QSize(shown, standard.height())));
+        appState.navigateToActiveMenu(MainMenuSelector::Main());
+        QTRY_VERIFY(!window.findChild<SettingView*>());
+        QCOMPARE(window.geometry(), QRect(standard.topLeft(), QSize(after, standard.height())));
     }
 
     // Once the delegate is gone the services act on no window and drive no tray item.

@@ -19,6 +19,8 @@
 #include "gui/design/NativeTextField.h"
 #include "gui/design/OverlayView.h"
 #include "gui/design/TextArea.h"
+#include "gui/design/TutorialBadge.h"
+#include "gui/design/TutorialTooltip.h"
 #include "gui/design/XButton.h"
 #include "gui/input/TaskSuggestionInputView.h"
 #include "gui/kairu/AppDelegate.h"
@@ -340,6 +342,16 @@ void TestRealWindow::aFocusSessionFromTheWelcomePage()
     auto* idle = shown<IdleView>(root().mainPage());
     QVERIFY(idle);
     keep(u"idle"_qs);
+    // The controls whose tips are pending carry the black "?" disc on the screen, over the root view's
+    // layers, which it restacks on the way from the welcome page.
+    const QList<TutorialTooltip*> tips = idle->findChildren<TutorialTooltip*>();
+    QVERIFY(!tips.isEmpty());
+    for (const TutorialTooltip* tip : tips) {
+        QVERIFY(tip->badge() && tip->badge()->isVisible());
+        const QImage mark = picture(tip->badge());
+        QVERIFY2(textPixels(mark) > mark.width() * mark.height() / 3,
+                 qPrintable(enumToString(tip->key()) + u" has no badge on the screen"_qs));
+    }
     // A first click shows the field's tip instead; after its "OK" the click is the field's own.
     click(idle->intentionInput());
     QVERIFY(playUntil([this] { return appState().shownTutorialItem() == TutorialItemKey::setIntention; }));

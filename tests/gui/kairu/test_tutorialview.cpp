@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "RootViewWindow.h"
 #include "app/account/AuthMachineService.h"
 #include "app/engine/SessionEventParams.h"
 #include "app/engine/machine/SessionMachineService.h"
@@ -119,15 +120,8 @@ void TestTutorialView::start()
 
 void TestTutorialView::build(bool checklist, int width)
 {
-    m_window = std::make_unique<QWidget>();
-    auto* layout = new QVBoxLayout(m_window.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(app().getContentView().release());
-    m_window->resize(width, 700);
-    QVERIFY(showActive(*m_window));
-    // Out of the way: the phone edition's card raised on the first launch.
-    m_fixture->scheduler->advance(300ms);
-    appState().setShowiOSDownloadPopup(false);
+    m_window = showRootView(*m_fixture, width);
+    QVERIFY(m_window);
     if (checklist)
         appState().navigateToActiveMenu(MainMenuSelector::Tutorial());
     m_fixture->scheduler->advance(1s);

@@ -1,0 +1,331 @@
+// The settings screen in the main window the app builds, over the real app state, store and defaults of the
+// test's temporary folders, on virtual time: how a user reaches it, the pages its sidebar opens, stepping
+// through the pages by keys, and what its pages live as long as.
+#include "AppFixture.h"
+#include "RootViewWindow.h"
+#include "app/main/types/MainMenuSelector.h"
+#include "app/model/Localization.h"
+#include "app/preferences/types/PreferencesToMap.h"
+#include "app/settings/DefaultsRepositories.h"
+#include "app/settings/appstate/AppState.h"
+#include "gui/account/LoginViewContainer.h"
+#include "gui/design/KeyboardShortcuts.h"
+#include "gui/design/ViewFixtures.h"
+#include "gui/main/ContentView.h"
+#include "gui/main/MainMenuContainer.h"
+#include "gui/main/MainMenuItem.h"
+#include "gui/main/TabBarItem.h"
+#include "gui/main/TabBarMenuContainer.h"
+#include "gui/notify/SettingBackgroundAudioView.h"
+#include "gui/preferences/SettingMenuItem.h"
+#include "gui/preferences/SettingMenuList.h"
+#include "gui/preferences/SettingPageScrolling.h"
+#include "gui/settings/SettingDetailPages.h"
+#include "gui/settings/SettingDetailPane.h"
+#include "gui/settings/SettingSidebar.h"
+#include "gui/settings/SettingView.h"
+#include "gui/shell/ViewBuilders.h"
+#include "gui/shell/ViewContext.h"
+#include "platform/ui/KeyChord.h"
+#include "platform/ui/Sync.h"
+#include "platform/ui/Theme.h"
+#include "viewtest/ViewTest.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QScrollBar>
+
+using namespace kairu;
+using namespace kairu::test;
+using namespace std::chrono_literals;
+
+Q_DECLARE_METATYPE(std::optional<kairu::PreferenceMenu>)
+
+class TestSettingView : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { initViewTests(); }
+    void init() { m_fixture = std::make_unique<AppFixture>(); }
+    void cleanup();
+
+    void sideRailShowsGeneral();
+    void tabBarShowsTheSettings();
+    void sidebarRowsShowTheirPages_data();
+    void sidebarRowsShowTheirPages();
+    void steppingByKeys_data();
+    void steppingByKeys();
+    void noSteppingWhileAFieldHasFocus();
+    void pageLivesWhileItShows();
+    void detailPageTable_data();
+    void detailPageTable();
+    void screenshots();
+
+private:
+    App& app() { return *m_fixture->app; }
+    AppState& appState() { return *app().appState(); }
+    void build(int width = 1000);
+    void settle();
+    SettingView* screen() const { return m_window ? m_window->findChild<SettingView*>() : nullptr; }
+    void click(QWidget* widget);
+    void step(KSModifier modifier);
+
+    std::unique_ptr<AppFixture> m_fixture;
+    std::unique_ptr<QWidget> m_window;
+};
+
+void TestSettingView::cleanup()
+{
+    m_window.reset();
+    m_fixture.reset();
+}
+
+void TestSettingView::build(int width)
+{
+    DefaultsRepositories::onboardingRepository()->save(true);
+    m_fixture->start();
+    m_fixture->settle();
+    m_window = showRootView(*m_fixture, width);
+    QVERIFY(m_window);
+    settle();
+}
+
+void TestSettingView::settle()
+{
+    m_fixture->scheduler->advance(1s);
+    ui::flush();
+    // Widgets laid out anew show on the next turn of the loop.
+    QCoreApplication::processEvents();
+}
+
+void TestSettingView::click(QWidget* widget)
+{
+    QVERIFY(widget && widget->isVisible());
+    QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {},
+                      widget->mapTo(m_window.get(), widget->rect().center()));
+    settle();
+}
+
+void TestSettingView::step(KSModifier modifier)
+{
+    const KSRow& row = ksRow(modifier);
+    QTest::keyClick(m_window.get(), row.key, ui::toQtModifiers(row.modifiers));
+    settle();
+}
+
+void TestSettingView::sideRailShowsGeneral()
+{
+    build();
+    QVERIFY(!screen());
+    auto* rail = m_window->findChild<MainMenuContainer*>();
+    QVERIFY(rail);
+    click(rail->settingItem());
+    QVERIFY(screen() && screen()->isVisible());
+    QCOMPARE(appState().settingMenu(), std::optional(PreferenceMenu::General));
+    QCOMPARE(screen()->detailPane()->shownPage(), std::optional(PreferenceMenu::General));
+}
+
+void TestSettingView::tabBarShowsTheSettings()
+{
+    // A window too narrow for the rail: the tab bar's last button.
+    build(400);
+    appState().setCompletedAllTutorials2(true);
+    settle();
+    TabBarItem* settings = nullptr;
+    for (TabBarMenuContainer* bar : m_window->findChildren<TabBarMenuContainer*>())
+        for (TabBarItem* item : bar->menuItems())
+            if (item->isVisible() && item->model().menu.kind() == MainMenuSelector::Kind::Settings)
+                settings = item;
+    QVERIFY(settings);
+    click(settings);
+    QVERIFY(screen() && screen()->isVisible());
+    QCOMPARE(appState().activeMenu().kind(), MainMenuSelector::Kind::Settings);
+    QCOMPARE(screen()->detailPane()->shownPage(), appState().settingMenu());
+}
+
+void TestSettingView::sidebarRowsShowTheirPages_data()
+{
+    QTest::addColumn<PreferenceMenu>("page");
+    QTest::addColumn<QString>("view");
+    QTest::newRow("background sound")
+        << PreferenceMenu::BackgroundSound
+        << QString::fromLatin1(SettingBackgroundAudioView::staticMetaObject.className());
+    QTest::newRow("account") << PreferenceMenu::Account
+                             << QString::fromLatin1(LoginViewContainer::staticMetaObject.className());
+}
+
+void TestSettingView::sidebarRowsShowTheirPages()
+{
+    QFETCH(PreferenceMenu, page);
+    QFETCH(QString, view);
+    build();
+    appState().navigateToActiveMenu(MainMenuSelector::Settings(PreferenceMenu::General));
+    settle();
+    QVERIFY(screen());
+    SettingMenuItem* row = nullptr;
+    for (SettingMenuList* section : screen()->sidebar()->sections())
+        for (qsizetype i = 0; i < section->items().size(); ++i)
+            if (section->items().at(i).variant == page)
+                row = section->rows().at(i);
+    QVERIFY(row);
+    // Rows low in the sidebar come into view as a user scrolls to them.
+    QScrollBar* bar = screen()->sidebar()->verticalScrollBar();
+    QWidget* viewport = screen()->sidebar()->viewport();
+    while (!viewport->rect().contains(row->mapTo(viewport, row->rect().bottomRight())) &&
+           bar->value() < bar->maximum())
+        bar->setValue(bar->value() + bar->singleStep());
+    click(row);
+    QCOMPARE(appState().settingMenu(), std::optional(page));
+    QWidget* shown = screen()->detailPane()->page();
+    QVERIFY(shown);
+    bool found = false;
+    for (QWidget* widget : shown->findChildren<QWidget*>())
+        found =
+            found || (QString::fromLatin1(widget->metaObject()->className()) == view && widget->isVisible());
+    QVERIFY2(found, qPrintable(view));
+}
+
+void TestSettingView::steppingByKeys_data()
+{
+    QTest::addColumn<std::optional<PreferenceMenu>>("active");
+    QTest::addColumn<bool>("down");
+    QTest::addColumn<std::optional<PreferenceMenu>>("expected");
+    const PreferenceMenu first = flatSettingMenu().first();
+    const PreferenceMenu last = flatSettingMenu().last();
+    QTest::newRow("last to first") << std::optional(last) << true << std::optional(first);
+    QTest::newRow("first back to last") << std::optional(first) << false << std::optional(last);
+    QTest::newRow("from Session the next row") << std::optional(PreferenceMenu::Session) << true
+                                               << std::optional(PreferenceMenu::SessionNotification);
+    QTest::newRow("from LiveActivity nothing")
+        << std::optional(PreferenceMenu::LiveActivity) << true << std::optional(PreferenceMenu::LiveActivity);
+    QTest::newRow("no page, nothing")
+        << std::optional<PreferenceMenu>() << false << std::optional<PreferenceMenu>();
+}
+
+void TestSettingView::steppingByKeys()
+{
+    QFETCH(std::optional<PreferenceMenu>, active);
+    QFETCH(bool, down);
+    QFETCH(std::optional<PreferenceMenu>, expected);
+    build();
+    appState().navigateToActiveMenu(MainMenuSelector::Settings(active));
+    settle();
+    QVERIFY(screen());
+    step(down ? KSModifier::KSCmdCtrlOptDown : KSModifier::KSCmdCtrlOptUp);
+    QCOMPARE(appState().settingMenu(), expected);
+    QCOMPARE(screen()->detailPane()->shownPage(), expected);
+}
+
+void TestSettingView::noSteppingWhileAFieldHasFocus()
+{
+    build();
+    appState().navigateToActiveMenu(MainMenuSelector::Settings(PreferenceMenu::General));
+    settle();
+    auto* field = new QLineEdit(screen()->detailPane());
+    disableShortcutsWhileFocused(field, appState());
+    field->show();
+    field->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+    step(KSModifier::KSCmdCtrlOptDown);
+    QCOMPARE(appState().settingMenu(), std::optional(PreferenceMenu::General));
+    field->clearFocus();
+    m_window->setFocus();
+    settle();
+    step(KSModifier::KSCmdCtrlOptDown);
+    QCOMPARE(appState().settingMenu(), std::optional(flatSettingMenu().at(1)));
+}
+
+void TestSettingView::pageLivesWhileItShows()
+{
+    build();
+    appState().navigateToActiveMenu(MainMenuSelector::Settings(PreferenceMenu::BackgroundSound));
+    settle();
+    QPointer<QWidget> page = screen()->detailPane()->page();
+    QPointer<SettingView> shownScreen = screen();
+    QVERIFY(page && page->findChild<SettingBackgroundAudioView*>());
+    // Another page takes its place: it goes, the screen stays.
+    appState().navigateToSettingMenu(PreferenceMenu::Account);
+    settle();
+    QVERIFY(!page);
+    QCOMPARE(screen(), shownScreen.data());
+    // Leaving the screen takes the page with it.
+    page = screen()->detailPane()->page();
+    appState().navigateToActiveMenu(MainMenuSelector::Main());
+    settle();
+    QTRY_VERIFY(!shownScreen);
+    QVERIFY(!page);
+}
+
+void TestSettingView::detailPageTable_data()
+{
+    QTest::addColumn<std::optional<PreferenceMenu>>("page");
+    QTest::addColumn<bool>("framed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("registered") << std::optional(PreferenceMenu::Display) << true << u"display"_qs;
+    QTest::newRow("unregistered: empty") << std::optional(PreferenceMenu::Language) << true << QString();
+    QTest::newRow("live activity: empty") << std::optional(PreferenceMenu::LiveActivity) << true << QString();
+    QTest::newRow("per-profile page by keys: empty")
+        << std::optional(PreferenceMenu::Session) << true << QString();
+    QTest::newRow("no page: empty") << std::optional<PreferenceMenu>() << true << QString();
+    QTest::newRow("window tracker frames itself")
+        << std::optional(PreferenceMenu::WindowTracker) << false << u"tracker"_qs;
+    QTest::newRow("profile list frames itself, with the example keys")
+        << std::optional(PreferenceMenu::Profile) << false
+        << u"$session_duration_30_min_while_reading,$block_productive_apps_on_break,"
+           u"$disable_web_and_app_blocking_while_intention_has_learn,$disable_notification_on_meeting"_qs;
+}
+
+void TestSettingView::detailPageTable()
+{
+    QFETCH(std::optional<PreferenceMenu>, page);
+    QFETCH(bool, framed);
+    QFETCH(QString, shown);
+    m_fixture->start();
+    ViewBuilders builders;
+    const auto named = [](const QString& name) {
+        auto* widget = new QWidget;
+        widget->setObjectName(name);
+        return widget;
+    };
+    builders.settingDisplay.registerBuilder(
+        [&](const ViewContext&, QWidget*) { return named(u"display"_qs); });
+    builders.settingWindowTracker.registerBuilder(
+        [&](const ViewContext&, QWidget*) { return named(u"tracker"_qs); });
+    builders.settingProfile.registerBuilder(
+        [&](const ViewContext&, QWidget*, const QStringList& keys) { return named(keys.join(u',')); });
+    ui::Theme theme(nullptr);
+    const ViewContext context(builders, app().viewContext().services(), theme, *m_fixture->clock,
+                              *m_fixture->scheduler);
+    std::unique_ptr<QWidget> built(buildSettingPage(context, app().mainWindowObserver(), page));
+    QCOMPARE(qobject_cast<SettingPageScrolling*>(built.get()) != nullptr, framed);
+    QStringList names;
+    if (!built->objectName().isEmpty())
+        names << built->objectName();
+    for (const QWidget* widget : built->findChildren<QWidget*>())
+        if (!widget->objectName().isEmpty() && !widget->objectName().startsWith(u"qt_"))
+            names << widget->objectName();
+    QCOMPARE(names.join(u';'), shown);
+}
+
+void TestSettingView::screenshots()
+{
+    build();
+    for (const std::optional<PreferenceMenu>& page :
+         {std::optional<PreferenceMenu>(), std::optional(PreferenceMenu::BackgroundSound),
+          std::optional(PreferenceMenu::Profile)}) {
+        appState().navigateToActiveMenu(MainMenuSelector::Settings(page));
+        settle();
+        QVERIFY(screen());
+        saveScreenshots(*m_window, u"settings-"_qs + (page ? toString(*page) : u"none"_qs));
+    }
+}
+
+int main(int argc, char** argv)
+{
+    useOffscreenScreens({QRect(0, 0, 1440, 900)});
+    installTranslations(keptGuiApplication(argc, argv));
+    TestSettingView test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "test_settingview.moc"
