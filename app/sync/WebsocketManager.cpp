@@ -184,6 +184,7 @@ void WebsocketManager::onConnected()
 {
     setStatus(WebsocketManagerStatus::connected(m_collaborators.clock.now()));
     m_initialConnectionTask.cancel();
+    m_handshakeDeadline.cancel();
     sync();
     qCDebug(lcSync) << "websocket is connected";
 }
@@ -205,6 +206,7 @@ void WebsocketManager::forceConnectSocket(const std::optional<QString>& token, q
 void WebsocketManager::disconnectSocket()
 {
     m_initialConnectionTask.cancel();
+    m_handshakeDeadline.cancel();
     if (WebsocketTransport* dropped = m_socketTask) {
         m_socketTask = nullptr;
         // Its own signal may be running: it goes once that is over.
@@ -274,7 +276,21 @@ void WebsocketManager::setSocketTask(std::optional<QString> token)
     m_socketTask = transport;
     watch(transport);
     transport->open(*address);
+    expectHandshake(transport);
     startPingTimer();
+}
+
+void WebsocketManager::expectHandshake(WebsocketTransport* transport)
+{
+    // The socket reports nothing while its handshake waits for an answer, and a request to connect is
+    // ignored while connecting: without a deadline only the ping, 40 s on, would end the wait.
+    m_handshakeDeadline = m_collaborators.scheduler.after(handshakeTimeout, [this, transport] {
+        if (transport != m_socketTask)
+            return;
+        qCInfo(lcSync) << "Websocket disconnect failure"
+                       << "no handshake within" << handshakeTimeout.count() << "ms";
+        send(Event::genericFail());
+    });
 }
 
 void WebsocketManager::watch(WebsocketTransport* transport)

@@ -44,6 +44,11 @@ int randomBackoffJitter();
 // the device and its requests vanish, while the status still says connected. So a ping follows every
 // request as well as every 30-second tick, and a pong still missing 10 s later is a lost connection: the
 // channel reconnects, and the new socket syncs.
+//
+// A handshake can stall the same way (the server went away after taking the connection, or answers half the
+// upgrade): a socket not open 10 s after it was started counts as a failed attempt, so it is dropped and the
+// back-off climbs as for a refused one. A request to connect meanwhile is still ignored, so none restarts a
+// slow handshake.
 class WebsocketManager : public QObject
 {
     Q_OBJECT
@@ -108,6 +113,8 @@ public:
     static constexpr std::chrono::milliseconds pingInterval{30'000};
     // How long a pong may take before the link counts as lost.
     static constexpr std::chrono::milliseconds pongTimeout{10'000};
+    // How long an attempt may take to open its socket before it counts as failed.
+    static constexpr std::chrono::milliseconds handshakeTimeout{10'000};
     static constexpr std::chrono::milliseconds syncDebounce{200};
 
     WebsocketManager(PostSyncMediator& syncMediator, Collaborators collaborators, QObject* parent = nullptr);
@@ -149,6 +156,7 @@ private:
     void onEventDisconnect();
     void setSocketTask(std::optional<QString> token);
     void startPingTimer();
+    void expectHandshake(WebsocketTransport* transport);
     void expectPong();
     void sendSyncData();
     QFuture<void> handleServerSyncSuccess(const PostResponse& postResponse,
@@ -171,6 +179,7 @@ private:
     qint64 m_connectionRetry = 0;
     Cancellable m_pingTimer;
     Cancellable m_pongDeadline;
+    Cancellable m_handshakeDeadline;
     bool m_awaitingPong = false;
 };
 

@@ -9,7 +9,8 @@ namespace kairu {
 
 // One websocket connection, opened once. It reports how it ended exactly once: `failed` when it never
 // opened (refused, unreachable, a failed handshake), `closed` when it had opened (closed by either side, a
-// broken connection or a message over the limit). Nothing is reported after `cancel()`.
+// broken connection or a message over the limit). Nothing is reported after `cancel()`, nor while a handshake
+// waits for an answer that never comes: the user of the socket sets the deadline.
 class WebsocketTransport : public QObject
 {
     Q_OBJECT

@@ -86,6 +86,8 @@ private Q_SLOTS:
     void nothingToSend();
     void pingAndMissingPong_data();
     void pingAndMissingPong();
+    void unansweredHandshakesClimbTheBackoff();
+    void handshakeAnsweredInTimeIsKept();
     void receiving();
     void replyRenewsConnectedOnlyOverTheCurrentSocket();
     void replyAfterSignOutIsNotApplied();
@@ -455,6 +457,48 @@ void TestWebsocketManager::pingAndMissingPong()
     f.advance(200);
     QCOMPARE(f.mediator.requestsBuilt, built + 1);
     QCOMPARE(f.socket()->sent.size(), afterRequest ? 1 : 0);
+}
+
+// A handshake that is never answered reports nothing, and asking to connect meanwhile changes nothing: 10 s
+// after the socket was started the attempt counts as failed, the socket is dropped, and each such attempt
+// waits longer before the next, as refused ones do.
+void TestWebsocketManager::unansweredHandshakesClimbTheBackoff()
+{
+    const qint64 deadline = WebsocketManager::handshakeTimeout.count();
+    ChannelFixture f;
+    f.signIn();
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        f.attempt();
+        auto* socket = f.socket();
+        f.channel.send(Event::tryToConnect(true, std::nullopt));
+        f.advance(deadline - 1);
+        QVERIFY(f.channel.status().kind() == Kind::connecting);
+        QVERIFY(!socket->cancelled);
+        QTest::ignoreMessage(QtInfoMsg,
+                             QRegularExpression(u"^Websocket disconnect failure.*no handshake"_qs));
+        f.advance(1);
+        QVERIFY(socket->cancelled);
+        QVERIFY(f.channel.status().kind() == Kind::attemptToConnect);
+        QCOMPARE(f.channel.connectionRetry(), attempt);
+        QCOMPARE(f.channel.status().date(),
+                 f.clock.now().addSecs(exponentialFallbackInMilliseconds(attempt, 0) / 1000));
+        QCOMPARE(f.sockets.size(), attempt);
+    }
+}
+
+void TestWebsocketManager::handshakeAnsweredInTimeIsKept()
+{
+    ChannelFixture f;
+    f.signIn();
+    f.attempt();
+    auto* socket = f.socket();
+    f.advance(WebsocketManager::handshakeTimeout.count() - 1);
+    socket->serverOpens();
+    f.advance(WebsocketManager::handshakeTimeout.count());
+    QVERIFY(f.channel.status().kind() == Kind::connected);
+    QCOMPARE(f.socket(), socket);
+    QVERIFY(!socket->cancelled);
+    QCOMPARE(f.channel.connectionRetry(), 0);
 }
 
 void TestWebsocketManager::receiving()

@@ -7,6 +7,8 @@
 #include "platform/network/QtWebsocketTransport.h"
 
 #include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QWebSocket>
 
@@ -20,10 +22,17 @@ namespace {
 
 const QDateTime nine = QDateTime(QDate(2024, 5, 1), QTime(9, 0), Qt::UTC);
 
-// One device's channel to the harness's websocket port, over real sockets.
+// One device's channel to a websocket port over loopback (the harness's unless another is given), over real
+// sockets.
 struct Channel
 {
     Channel(Fixture& f, const QString& accessToken,
+            qint64 maxIncomingBytes = QtWebsocketTransport::defaultMaxIncomingMessageBytes,
+            int fullReplySize = fullSyncReplySize)
+        : Channel(f.harness.websocketPort(), accessToken, maxIncomingBytes, fullReplySize)
+    {
+    }
+    Channel(quint16 websocketPort, const QString& accessToken,
             qint64 maxIncomingBytes = QtWebsocketTransport::defaultMaxIncomingMessageBytes,
             int fullReplySize = fullSyncReplySize)
         : tokens(std::make_shared<InMemoryRepository<QString>>(accessToken, QString())),
@@ -31,7 +40,7 @@ struct Channel
                   WebsocketManager::Collaborators{
                       tokens,
                       [maxIncomingBytes] { return std::make_unique<QtWebsocketTransport>(maxIncomingBytes); },
-                      QStringLiteral("ws://127.0.0.1:%1/").arg(f.harness.websocketPort()), clock, scheduler,
+                      QStringLiteral("ws://127.0.0.1:%1/").arg(websocketPort), clock, scheduler,
                       [] { return 0; }, fullReplySize})
     {
         channel.initDebouncedSyncPublisher();
@@ -82,6 +91,8 @@ private Q_SLOTS:
     void connectsAndExchanges();
     void refusedTokenRaisesTheBackoff();
     void reconnectsAfterTheServerWentAway();
+    void stalledHandshakeIsGivenUp_data();
+    void stalledHandshakeIsGivenUp();
     void messageOverTheLimitIsAFailure();
     void binaryFrameIsIgnored();
     void aFullReplyIsFollowedAtOnce();
@@ -143,6 +154,56 @@ void TestWebsocketChannel::reconnectsAfterTheServerWentAway()
     QCOMPARE(a.channel.connectionRetry(), 0);
     QCOMPARE(a.channel.status().date(), a.clock.now().addSecs(1));
     a.advance(1000);
+    QTRY_VERIFY(a.kind() == Kind::connected);
+}
+
+void TestWebsocketChannel::stalledHandshakeIsGivenUp_data()
+{
+    QTest::addColumn<QByteArray>("answer"); // what the stalled server writes once it has the request
+    QTest::newRow("no answer") << QByteArray();
+    QTest::newRow("half an upgrade") << QByteArray(
+        "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\n");
+}
+
+// A server that takes the connection and then stalls in the upgrade: the socket itself reports nothing, so
+// the channel drops it after its deadline, backs off, and connects once a server answers on that port again.
+void TestWebsocketChannel::stalledHandshakeIsGivenUp()
+{
+    QFETCH(QByteArray, answer);
+    QTcpServer stalled;
+    QVERIFY(stalled.listen(QHostAddress::LocalHost));
+    const quint16 port = stalled.serverPort();
+    QPointer<QTcpSocket> taken;
+    QByteArray request;
+    connect(&stalled, &QTcpServer::newConnection, &stalled, [&] {
+        taken = stalled.nextPendingConnection();
+        connect(taken, &QTcpSocket::readyRead, taken, [&taken, &request, answer] {
+            request += taken->readAll();
+            if (request.contains("\r\n\r\n"))
+                taken->write(answer);
+        });
+    });
+    Channel a(port, u"token"_qs);
+    a.start();
+    QTRY_VERIFY(request.contains("\r\n\r\n"));
+    QTest::qWait(50); // the half answer reaches the client
+    const qint64 deadline = WebsocketManager::handshakeTimeout.count();
+    a.advance(deadline - 1);
+    QVERIFY(a.kind() == Kind::connecting);
+
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(u"^Websocket disconnect failure.*no handshake"_qs));
+    a.advance(1);
+    QVERIFY(a.kind() == Kind::attemptToConnect);
+    QCOMPARE(a.channel.connectionRetry(), 1);
+    QTRY_COMPARE(taken->state(), QAbstractSocket::UnconnectedState); // given up, not left open
+
+    stalled.close();
+    server::ServerSettings settings;
+    settings.websocketPort = port;
+    Fixture f({u"ann@example.com"_qs}, settings);
+    QVERIFY(f.ready());
+    a.tokens->value = f.devices[0].accessToken;
+    a.advance(exponentialFallbackInMilliseconds(1, 0));
     QTRY_VERIFY(a.kind() == Kind::connected);
 }
 
