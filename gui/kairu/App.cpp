@@ -1,5 +1,6 @@
 #include "gui/kairu/App.h"
 #include "gui/analytics/AnalyticsFilterPopUp.h"
+#include "gui/analytics/AnalyticsView.h"
 #include "gui/analytics/IntentionChart.h"
 #include "gui/analytics/OverviewPill.h"
 #include "gui/analytics/ProgressChartDistribution.h"
@@ -556,8 +557,10 @@ void App::registerViewBuilders(ViewBuilders& builders, std::shared_ptr<SoundSyst
         return new TodoListView(context, *m_todoSortableList,
                                 std::make_shared<InMemoryTodoRepository>(m_todoMemory), parent);
     });
-    for (ViewBuilder<>* page : {&builders.analytics, &builders.settings})
-        page->registerBuilder(empty);
+    builders.settings.registerBuilder(empty);
+    builders.analytics.registerBuilder([this](const ViewContext& context, QWidget* parent) {
+        return new AnalyticsView(context, *m_mainWindowObserver, parent);
+    });
     builders.tutorial.registerBuilder([this](const ViewContext& context, QWidget* parent) {
         return new TutorialView(context, *m_tutorialViewModel, parent);
     });
