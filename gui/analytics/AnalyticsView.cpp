@@ -422,6 +422,11 @@ AnalyticsPeriodContainer* AnalyticsView::body() const
     return nullptr;
 }
 
+CloudButton* AnalyticsView::clearFilterPill() const
+{
+    return m_clearFilter;
+}
+
 SmallButton* AnalyticsView::currentPeriodButton() const
 {
     return qobject_cast<SmallButton*>(m_currentPeriodSlot->currentWidget());

@@ -68,7 +68,7 @@ public:
     ToggleCloudButton* notesOnlyPill() const { return m_notesOnly; }
     CloudButton* filterPill() const { return m_filter; }
     // Null while no filter is on.
-    CloudButton* clearFilterPill() const { return m_clearFilter; }
+    CloudButton* clearFilterPill() const;
     PagedView* pager() const { return m_pager; }
     QList<SelectedPeriodPage*> pages() const;
     // The selected period's container; null while its page is not built.
