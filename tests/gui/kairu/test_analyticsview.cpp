@@ -452,7 +452,6 @@ void TestAnalyticsView::dragOnThePagerMovesNothing()
     AnalyticsView& view = open();
     choose(AnalyticsDateRange::weekly());
     PagedView* pager = view.pager();
-    QVERIFY(!pager->isDragEnabled());
     const QDateTime before = selected().selectedDate();
     const int index = selected().page().index();
     QWidget* target = view.body();
@@ -466,6 +465,7 @@ void TestAnalyticsView::dragOnThePagerMovesNothing()
     QCOMPARE(selected().selectedDate(), before);
     QCOMPARE(selected().page().index(), index);
     QVERIFY(!pager->isDragging());
+    QVERIFY(!pager->isDragEnabled());
 }
 
 // Switching the kind drops the old body in the same turn, before the view builds the new kind's pages.
