@@ -71,6 +71,7 @@ struct Figures
 {
     double firstPaintMs = 0;
     double longestMs = 0;
+    double keyEventMs = 0; // the key's own event
     int over16 = 0;
     int changes = 0;
 };
@@ -100,10 +101,11 @@ void BM_KindsAndSteps(benchmark::State& state)
     menu.setAnalyticsDateRange(AnalyticsDateRange::weekly());
     launched.wait(1s);
 
-    Figures figures;
+    Figures switches;
+    Figures steps;
     bool failed = false;
     // One change: `act`, then the new period's first paint and the slide and figures after it.
-    const auto measure = [&](const std::function<void()>& act) {
+    const auto measure = [&](Figures& figures, const std::function<void()>& act) {
         bench::timing()->longestNs = 0;
         FirstPaint firstPaint(view->body());
         qApp->installEventFilter(&firstPaint);
@@ -123,6 +125,7 @@ void BM_KindsAndSteps(benchmark::State& state)
         const double longest = double(std::max(direct, bench::timing()->longestNs)) / 1e6;
         figures.firstPaintMs = std::max(figures.firstPaintMs, double(firstPaint.paintedAtNs) / 1e6);
         figures.longestMs = std::max(figures.longestMs, longest);
+        figures.keyEventMs = std::max(figures.keyEventMs, double(direct) / 1e6);
         figures.over16 += longest > 16 ? 1 : 0;
         ++figures.changes;
     };
@@ -138,19 +141,23 @@ void BM_KindsAndSteps(benchmark::State& state)
     };
     for (auto _ : state) {
         for (const std::function<void()>& kind : kinds) {
-            measure(kind);
+            measure(switches, kind);
             for (int i = 0; i < stepsBack && !failed; ++i)
-                measure([&] { press(&window, Qt::Key_Left, Qt::NoModifier); });
+                measure(steps, [&] { press(&window, Qt::Key_Left, Qt::NoModifier); });
             if (failed) {
                 state.SkipWithError("a new period never painted");
                 return;
             }
         }
     }
-    state.counters["first_paint_ms"] = figures.firstPaintMs;
-    state.counters["longest_ms"] = figures.longestMs;
-    state.counters["over_16ms"] = figures.over16;
-    state.counters["changes"] = figures.changes;
+    for (const auto& [name, figures] : {std::pair{"switch", &switches}, std::pair{"step", &steps}}) {
+        const std::string prefix(name);
+        state.counters[prefix + "_first_paint_ms"] = figures->firstPaintMs;
+        state.counters[prefix + "_key_event_ms"] = figures->keyEventMs;
+        state.counters[prefix + "_longest_ms"] = figures->longestMs;
+        state.counters[prefix + "_over_16ms"] = figures->over16;
+        state.counters[prefix + "_count"] = figures->changes;
+    }
 }
 BENCHMARK(BM_KindsAndSteps)->Iterations(1)->Unit(benchmark::kSecond);
 
