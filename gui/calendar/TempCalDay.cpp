@@ -9,8 +9,8 @@
 #include "app/model/Localization.h"
 #include "app/settings/appstate/AppState.h"
 #include "gui/analytics/DayWeekSelector.h"
+#include "gui/analytics/SelectedPeriodPage.h"
 #include "gui/calendar/NewCalendarViewContainer.h"
-#include "gui/calendar/TempCalDayPage.h"
 #include "gui/calendar/TotalFocusHour.h"
 #include "gui/design/AnalyticsButton.h"
 #include "gui/design/AnalyticsIconButton.h"
@@ -54,10 +54,10 @@ TempCalDay::TempCalDay(const ViewContext& context, ActivityMenu& activityMenu, P
         context.animator(), m_daySlideShow.page(),
         [this](const QVariant& key) {
             const QDateTime date = key.toDateTime();
-            return new TempCalDayPage(
+            return new SelectedPeriodPage(
                 m_context.animator(), date,
                 [this](const QDateTime& day, QWidget* page) { return buildCalendar(day, page); },
-                date == m_daySlideShow.selectedDate());
+                date == m_daySlideShow.selectedDate(), DSCard());
         },
         this);
     // Pages change only through the navigator, the keys, today and the picker.
@@ -201,7 +201,8 @@ QWidget* TempCalDay::buildCalendar(const QDateTime& date, QWidget* parent)
     return new NewCalendarViewContainer(
         {date, showsProjectedBlocks(isToday, m_flags), ComponentPosition::GlobalPage},
         {services.appState, services.calendarStateManager, services.calendarManager, services.projectService,
-         services.instr, services.scrollOffsetCalendarViewModel, m_context.clock(), m_context.scheduler(), &m_context},
+         services.instr, services.scrollOffsetCalendarViewModel, m_context.clock(), m_context.scheduler(),
+         &m_context},
         services.managedObjectContext, parent);
 }
 
@@ -283,11 +284,11 @@ void TempCalDay::selectedDateChanged()
 {
     const QDateTime selected = m_daySlideShow.selectedDate();
     // The page left falls back to the spinner before the new one builds its calendar.
-    const QList<TempCalDayPage*> all = pages();
-    for (TempCalDayPage* page : all)
+    const QList<SelectedPeriodPage*> all = pages();
+    for (SelectedPeriodPage* page : all)
         if (page->date() != selected)
             page->setSelected(false);
-    for (TempCalDayPage* page : all)
+    for (SelectedPeriodPage* page : all)
         if (page->date() == selected)
             page->setSelected(true);
     m_dateButton->setTitle(m_context.services().analyticsMenu.dailyDateString());
@@ -344,17 +345,17 @@ SmallButton* TempCalDay::todayButton() const
 
 NewCalendarViewContainer* TempCalDay::calendar() const
 {
-    for (TempCalDayPage* page : pages())
+    for (SelectedPeriodPage* page : pages())
         if (page->isSelected())
             return qobject_cast<NewCalendarViewContainer*>(page->content());
     return nullptr;
 }
 
-QList<TempCalDayPage*> TempCalDay::pages() const
+QList<SelectedPeriodPage*> TempCalDay::pages() const
 {
-    QList<TempCalDayPage*> out;
+    QList<SelectedPeriodPage*> out;
     for (QWidget* page : m_pager->pageWidgets())
-        if (auto* dayPage = qobject_cast<TempCalDayPage*>(page))
+        if (auto* dayPage = qobject_cast<SelectedPeriodPage*>(page))
             out << dayPage;
     return out;
 }

@@ -22,7 +22,7 @@ class ModalFlagPresenter;
 class NewCalendarViewContainer;
 class PagedView;
 class SmallButton;
-class TempCalDayPage;
+class SelectedPeriodPage;
 class TimeSlideShowGenerator;
 class TotalFocusHour;
 class ViewContext;
@@ -83,7 +83,7 @@ public:
     QCalendarWidget* datePicker() const { return m_datePicker; }
     // The calendar of the selected day, once its page exists.
     NewCalendarViewContainer* calendar() const;
-    QList<TempCalDayPage*> pages() const;
+    QList<SelectedPeriodPage*> pages() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

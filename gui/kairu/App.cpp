@@ -1,5 +1,6 @@
 #include "gui/kairu/App.h"
 #include "gui/analytics/AnalyticsFilterPopUp.h"
+#include "gui/analytics/AnalyticsView.h"
 #include "gui/analytics/IntentionChart.h"
 #include "gui/analytics/OverviewPill.h"
 #include "gui/analytics/ProgressChartDistribution.h"
@@ -550,16 +551,16 @@ void App::registerViewBuilders(ViewBuilders& builders, std::shared_ptr<SoundSyst
         });
     builders.iOSDownloadView.registerBuilder(
         [](const ViewContext& context, QWidget* parent) { return ShowiOSDownloadView(context, parent); });
-    // Pages whose subsystems come later show empty until then.
-    const auto empty = [](const ViewContext&, QWidget* parent) { return new QWidget(parent); };
     // The todo page over a new repository on the app's todo memory, each time it is shown.
     builders.todoList.registerBuilder([this](const ViewContext& context, QWidget* parent) {
         return new TodoListView(context, *m_todoSortableList,
                                 std::make_shared<InMemoryTodoRepository>(m_todoMemory), parent);
     });
-    builders.analytics.registerBuilder(empty);
     builders.settings.registerBuilder([this](const ViewContext& context, QWidget* parent) {
         return new SettingView(context, *m_mainWindowObserver, parent);
+    });
+    builders.analytics.registerBuilder([this](const ViewContext& context, QWidget* parent) {
+        return new AnalyticsView(context, *m_mainWindowObserver, parent);
     });
     builders.tutorial.registerBuilder([this](const ViewContext& context, QWidget* parent) {
         return new TutorialView(context, *m_tutorialViewModel, parent);

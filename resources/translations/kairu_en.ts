@@ -503,6 +503,22 @@
         <source>Daily report</source>
         <translation>Daily report</translation>
     </message>
+    <message id="$filter">
+        <source>Filter</source>
+        <translation>Filter</translation>
+    </message>
+    <message id="$clear_filter">
+        <source>Clear filter</source>
+        <translation>Clear filter</translation>
+    </message>
+    <message id="$weekly_report">
+        <source>Weekly report</source>
+        <translation>Weekly report</translation>
+    </message>
+    <message id="$monthly_report">
+        <source>Monthly report</source>
+        <translation>Monthly report</translation>
+    </message>
     <message id="Bigger">
         <source>Bigger</source>
         <translation>Bigger</translation>

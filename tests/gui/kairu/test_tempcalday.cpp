@@ -20,7 +20,7 @@
 #include "gui/calendar/NewCalendarView.h"
 #include "gui/calendar/NewCalendarViewContainer.h"
 #include "gui/calendar/TempCalDay.h"
-#include "gui/calendar/TempCalDayPage.h"
+#include "gui/analytics/SelectedPeriodPage.h"
 #include "gui/calendar/TotalFocusHour.h"
 #include "gui/design/AnalyticsButton.h"
 #include "gui/design/AnalyticsIconButton.h"
@@ -509,7 +509,7 @@ void TestTempCalDay::oneCalendarAtATimeWhilePaging()
         QCOMPARE(calendars.first()->model().date.toLocalTime().date(), expected);
         QVERIFY(calendars.first()->isVisible());
         int loaders = 0;
-        for (TempCalDayPage* page : screen.pages()) {
+        for (SelectedPeriodPage* page : screen.pages()) {
             QCOMPARE(page->isSelected(), page->date() == selected());
             loaders += qobject_cast<CenteredActivityLoader*>(page->content()) ? 1 : 0;
         }
