@@ -19,6 +19,7 @@ IntentsService::IntentsService(AppIntentServicesProvider services, QDBusConnecti
                                QObject* parent)
     : QObject(parent), m_services(std::move(services)), m_bus(std::move(bus)), m_names(std::move(names))
 {
+    registerIntentsDBusTypes();
     new IntentsAdaptor(this);
 }
 
@@ -108,6 +109,46 @@ QString IntentsService::ContextualAction()
 QString IntentsService::PerformIntent(const QString& typeName, const QVariantMap& parameters)
 {
     return perform(typeName, parameters);
+}
+
+QList<ProjectEntity> IntentsService::CategoryEntities(const QStringList& identifiers)
+{
+    return m_projects.entities(identifiers);
+}
+
+QList<ProjectEntity> IntentsService::SuggestedCategories()
+{
+    return m_projects.suggestedEntities();
+}
+
+QList<ProjectEntity> IntentsService::SearchCategories(const QString& text)
+{
+    return m_projects.entities(text);
+}
+
+QList<ProjectEntity> IntentsService::FindCategories(const QList<ComparatorTriple>& comparators,
+                                                    const QString& mode, const QStringList& sortedBy,
+                                                    int limit)
+{
+    // The stored order is the one the categories are shown in everywhere else.
+    Q_UNUSED(sortedBy)
+    const bool any = mode == u"or";
+    if (!any && mode != u"and") {
+        sendErrorReply(errorName(QStringLiteral("InvalidArgument")),
+                       QStringLiteral("no mode \"%1\"").arg(mode));
+        return {};
+    }
+    QList<ProjectQuery::Comparator> tests;
+    for (const ComparatorTriple& triple : comparators) {
+        auto test = ProjectQuery::Comparator::fromTriple(triple.property, triple.comparator, triple.value);
+        if (!test) {
+            sendErrorReply(errorName(QStringLiteral("InvalidArgument")), test.error());
+            return {};
+        }
+        tests.append(*test);
+    }
+    return m_projects.entities(tests, any ? ProjectQuery::Mode::or_ : ProjectQuery::Mode::and_,
+                               limit > 0 ? std::optional<int>(limit) : std::nullopt);
 }
 
 QString IntentsService::perform(const QString& typeName, const QVariantMap& parameters)

@@ -2,6 +2,8 @@
 
 #include "app/automation/AppIntentServices.h"
 #include "app/automation/IntentResult.h"
+#include "app/automation/IntentsDBusTypes.h"
+#include "app/automation/ProjectQuery.h"
 #include "app/automation/types/IntentsBusNames.h"
 
 #include <QDBusConnection>
@@ -45,12 +47,19 @@ public Q_SLOTS:
     QString TakeABreak();
     QString ContextualAction();
     QString PerformIntent(const QString& typeName, const QVariantMap& parameters);
+    QList<ProjectEntity> CategoryEntities(const QStringList& identifiers);
+    QList<ProjectEntity> SuggestedCategories();
+    QList<ProjectEntity> SearchCategories(const QString& text);
+    QList<ProjectEntity> FindCategories(const QList<ComparatorTriple>& comparators, const QString& mode,
+                                        const QStringList& sortedBy, int limit);
 
 private:
     QString perform(const QString& typeName, const QVariantMap& parameters);
     void finish(quint64 call, const QDBusMessage& reply);
 
     AppIntentServicesProvider m_services;
+    // Over the app group's mirrored list, read anew at every call.
+    ProjectQuery m_projects;
     QDBusConnection m_bus;
     IntentsBusNames m_names;
     bool m_registered = false;

@@ -8,6 +8,7 @@
 #include "app/engine/services/SessionTimerService.h"
 #include "app/growth/types/Instrumentable.h"
 #include "app/model/session/TaskNormalizer.h"
+#include "app/store/AppGroup.h"
 #include "app/store/MainActorSessionTaskCoreDataRepository.h"
 #include "app/store/SessionTaskQueryService.h"
 #include "app/sync/types/KairuSyncable.h"
@@ -15,6 +16,7 @@
 #include "platform/objectstore/Context.h"
 
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDBusPendingCall>
 #include <QPromise>
 #include <QTest>
@@ -145,6 +147,8 @@ private Q_SLOTS:
     void recentSession();
     void contextualAction_data();
     void contextualAction();
+    void categoriesOverTheBus_data();
+    void categoriesOverTheBus();
     void nameHeldElsewhereServesNothing();
     void adaptorMatchesTheBuildsNames();
 
@@ -504,6 +508,58 @@ void TestIntentsService::contextualAction()
     QCOMPARE(toString(f.instr.events.first().first), toString(UsageInstrumentation::EventName(event)));
     QCOMPARE(f.instr.events.first().second.value(QStringLiteral("source")).toString(),
              QStringLiteral("AppShortcut"));
+}
+
+void TestIntentsService::categoriesOverTheBus_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QVariantList>("arguments");
+    QTest::addColumn<QStringList>("expected"); // "id:title", or the error's kind
+
+    const auto triples = [](const QList<ComparatorTriple>& list) { return QVariant::fromValue(list); };
+    QTest::newRow("by ids, one unknown") << "CategoryEntities" << QVariantList{QStringList{"W", "nobody"}}
+                                         << QStringList{"W:Work", ":General"};
+    QTest::newRow("suggested") << "SuggestedCategories" << QVariantList{} << QStringList{"W:Work", "A:Admin"};
+    QTest::newRow("typed search") << "SearchCategories" << QVariantList{QStringLiteral("WORK")}
+                                  << QStringList{"W:Work"};
+    QTest::newRow("find with or and a limit")
+        << "FindCategories"
+        << QVariantList{triples({{"title", "contains", "w"}, {"title", "equalTo", "Admin"}}),
+                        QStringLiteral("or"), QStringList{"title"}, 1}
+        << QStringList{"W:Work"};
+    QTest::newRow("find with an unknown mode")
+        << "FindCategories" << QVariantList{triples({}), QStringLiteral("xor"), QStringList{}, 0}
+        << QStringList{"InvalidArgument"};
+    QTest::newRow("find by another property")
+        << "FindCategories"
+        << QVariantList{triples({{"id", "equalTo", "W"}}), QStringLiteral("and"), QStringList{}, 0}
+        << QStringList{"InvalidArgument"};
+}
+
+void TestIntentsService::categoriesOverTheBus()
+{
+    QFETCH(QString, method);
+    QFETCH(QVariantList, arguments);
+    QFETCH(QStringList, expected);
+    Fixture f(m_bus);
+    QVERIFY(f.service->start());
+    QVERIFY(AppGroup::projectsRepository()
+                ->save({Project{"W", "Work", 1.0, ProjectStatus::active, ColorHash::two},
+                        Project{"R", "Reading", 2.0, ProjectStatus::archived, ColorHash::two},
+                        Project{"A", "Admin", 3.0, ProjectStatus::active, ColorHash::two}})
+                .has_value());
+
+    const QDBusMessage reply = f.call(method, arguments);
+    if (reply.type() == QDBusMessage::ErrorMessage) {
+        QCOMPARE(reply.errorName(), f.service->errorName(expected.value(0)));
+        return;
+    }
+    QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+    QStringList found;
+    for (const ProjectEntity& entity :
+         qdbus_cast<QList<ProjectEntity>>(reply.arguments().value(0).value<QDBusArgument>()))
+        found.append(entity.id + u':' + entity.title);
+    QCOMPARE(found, expected);
 }
 
 void TestIntentsService::nameHeldElsewhereServesNothing()
