@@ -394,8 +394,9 @@ App::App(AppPlatform platform)
                                                                 *m_projectService, m_clock, m_scheduler);
     m_scrollOffsetCalendarViewModel = std::make_shared<ScrollOffsetCalendarViewModel>();
     // 33
+    m_runningSessionModelRepository = runningSessionModelRepository(m_clock);
     m_sessionRunningStateManager = std::make_shared<SessionRunningStateManager>(
-        runningSessionModelRepository(m_clock), *m_appState, *m_sessionMachine, *m_projectService,
+        m_runningSessionModelRepository, *m_appState, *m_sessionMachine, *m_projectService,
         m_platform.widgetCenter, m_scheduler);
     // 34
     m_iosDistractionBlockerManager = std::make_shared<NulliOSDistractionBlockerManager>();
@@ -1124,6 +1125,17 @@ ExperimentProvider& App::experimentManager() const
 SessionExportable& App::sessionExporter() const
 {
     return *m_sessionExporter;
+}
+
+AppIntentServices App::intentServices() const
+{
+    return AppIntentServices{*m_asyncSessionTimerService,
+                             *m_instr,
+                             *m_sessionMachine,
+                             *m_projectService,
+                             *m_sessionTaskQueryService,
+                             *m_kairuSync,
+                             *m_runningSessionModelRepository};
 }
 
 } // namespace kairu

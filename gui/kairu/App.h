@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/automation/AppIntentServices.h"
 #include "app/shell/types/AppSettingApplicable.h"
 #include "app/store/MigrationOperations.h"
 #include "gui/kairu/AppPlatform.h"
@@ -271,6 +272,8 @@ public:
     MainWindowObserver& mainWindowObserver() const { return *m_mainWindowObserver; }
     ActivityMenu& activityMenu() const { return *m_activityMenu; }
     StoreReviewManagable& storeReviewManager() const { return *m_storeReviewManager; }
+    // What the intents reach, as they are now.
+    AppIntentServices intentServices() const;
     // None until startKeyboardShortcuts has found the desktop's backend.
     MacKeyboardShortcutManager* keyboardShortcutManager() const { return m_keyboardShortcutManager.get(); }
 
@@ -355,6 +358,8 @@ private:
     std::shared_ptr<ProjectedTodoModel> m_projectedTodoModel;
     // The day calendar's scroll position, shared by the calendar and its minimap.
     std::shared_ptr<ScrollOffsetCalendarViewModel> m_scrollOffsetCalendarViewModel;
+    // The widgets' snapshot in the app group, written by the running-state manager and read by the intents.
+    std::shared_ptr<Repository<RunningSessionModel>> m_runningSessionModelRepository;
     std::shared_ptr<SessionRunningStateManager> m_sessionRunningStateManager;
     std::shared_ptr<iOSDistractionBlockerManagable> m_iosDistractionBlockerManager;
     std::shared_ptr<EventControllerAndSessionMediator> m_syncMediator;

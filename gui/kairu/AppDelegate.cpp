@@ -112,7 +112,7 @@ AppDelegate::~AppDelegate()
     m_applicationDelegates.clear();
 }
 
-void AppDelegate::applicationDidFinishLaunching()
+void AppDelegate::applicationDidFinishLaunching(Launch launch)
 {
     // 1: the composition root is `m_app`, made before the delegate.
     // 2: the tray item, which also fills the main menu (the window takes the menu when it is made).
@@ -135,7 +135,7 @@ void AppDelegate::applicationDidFinishLaunching()
     // 5
     m_app.setNotificationDelegateTo(this);
     // 6
-    buildMainWindow();
+    buildMainWindow(launch);
     // 7
     m_windowManager = std::make_shared<WindowManager>(*m_window);
     // 8: applies the stored form's style; AppState keeps the manager.
@@ -171,7 +171,7 @@ void AppDelegate::applicationDidFinishLaunching()
     }
 }
 
-void AppDelegate::buildMainWindow()
+void AppDelegate::buildMainWindow(Launch launch)
 {
     m_window = std::make_unique<MainWindow>(WindowPlacementRepositories::mainWindowFrameRepository());
     m_app.setMainWindow(m_window.get());
@@ -190,6 +190,8 @@ void AppDelegate::buildMainWindow()
     if (const auto& taskbar = m_app.platform().taskbar)
         taskbar->watch(*m_window);
     m_window->installEventFilter(this);
+    if (launch == Launch::hidden)
+        return;
     m_window->show();
     m_window->raise();
     m_window->activateWindow();

@@ -62,8 +62,12 @@ public:
     AppDelegate(App& app, Platform platform, QObject* parent = nullptr);
     ~AppDelegate() override;
 
+    // How the process was started: by the person, or by a bus call to an intent, which never opens the app.
+    enum class Launch { withWindow, hidden };
+
     // The launch: tray item, sleep handler, root view, the window and its managers, then the sub-delegates.
-    void applicationDidFinishLaunching();
+    // A hidden launch builds the window without showing it.
+    void applicationDidFinishLaunching(Launch launch = Launch::withWindow);
     // A second start, or the desktop asking to see the app: the window comes to the front. Always true.
     bool applicationShouldHandleReopen(bool hasVisibleWindows);
     void applicationDidBecomeActive();
@@ -131,7 +135,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildMainWindow();
+    void buildMainWindow(Launch launch);
     void saveContext();
     void askBeforeQuitting();
     void handleCloseWindow();

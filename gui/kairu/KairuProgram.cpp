@@ -2,6 +2,7 @@
 
 #include "Environment/AppConstant.h"
 #include "Environment/ProcessEnvironment.h"
+#include "app/automation/IntentsService.h"
 #include "app/model/Localization.h"
 #include "app/store/DataController.h"
 #include "gui/kairu/App.h"
@@ -24,6 +25,8 @@
 namespace kairu {
 
 namespace {
+
+const QString dbusActivatedArgument = QStringLiteral("--dbus-activated");
 
 int runLaunched(QApplication& application, const SingleInstance::Message& message, SingleInstance& instance,
                 const std::function<void(AppDelegate&)>& launched)
@@ -50,7 +53,14 @@ int runLaunched(QApplication& application, const SingleInstance::Message& messag
     QObject::connect(&instance, &SingleInstance::openRequested, &delegate,
                      [&delegate](const QUrl& url) { delegate.applicationOpen({url}); });
 
-    delegate.applicationDidFinishLaunching();
+    // Started by the bus for an intent: the intent runs and the window stays closed until asked for.
+    const bool dbusActivated = application.arguments().contains(dbusActivatedArgument);
+    delegate.applicationDidFinishLaunching(dbusActivated ? AppDelegate::Launch::hidden
+                                                         : AppDelegate::Launch::withWindow);
+    // The name is taken only now, so no call reaches a half-built app.
+    IntentsService intents([] { return App::shared().intentServices(); }, QDBusConnection::sessionBus(),
+                           IntentsBusNames::ofRunningBundle());
+    intents.start();
     if (message.kind == SingleInstance::Message::Kind::open)
         delegate.applicationOpen({message.url});
     if (launched)

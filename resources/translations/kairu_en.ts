@@ -1487,5 +1487,29 @@
         <source>%1 items to sync</source>
         <translation>%1 items to sync</translation>
     </message>
+    <message id="$started %1">
+        <source>Started %1</source>
+        <translation>Started %1</translation>
+    </message>
+    <message id="$session_resumed">
+        <source>Session resumed</source>
+        <translation>Session resumed</translation>
+    </message>
+    <message id="$start_recent_session">
+        <source>Start Recent Session</source>
+        <translation>Start Recent Session</translation>
+    </message>
+    <message id="$stop_working">
+        <source>Stop Working</source>
+        <translation>Stop Working</translation>
+    </message>
+    <message id="$contextual_action">
+        <source>Next Step</source>
+        <translation>Next Step</translation>
+    </message>
+    <message id="$contextual_action_subtitle">
+        <source>Starts, resumes or breaks, whichever comes next</source>
+        <translation>Starts, resumes or breaks, whichever comes next</translation>
+    </message>
 </context>
 </TS>

@@ -79,10 +79,15 @@ tl::expected<std::optional<qint64>, QString> checkedDurationSecond(const std::op
     });
     bool ok = false;
     const qint64 value = allDigits ? digits.toLongLong(&ok) : 0;
-    if (!ok || value < 1 || value > maxDurationMinutes)
+    return checkedMinutesInSeconds(ok ? value : 0, QStringLiteral("duration"));
+}
+
+tl::expected<qint64, QString> checkedMinutesInSeconds(qint64 minutes, const QString& name)
+{
+    if (minutes < 1 || minutes > maxDurationMinutes)
         return tl::unexpected(
-            QStringLiteral("\"duration\" must be whole minutes from 1 to %1").arg(maxDurationMinutes));
-    return value * 60;
+            QStringLiteral("\"%1\" must be whole minutes from 1 to %2").arg(name).arg(maxDurationMinutes));
+    return minutes * 60;
 }
 
 tl::expected<URLSchemeParams, QString> URLSchemeParams::check(const QHash<QString, QString>& params)

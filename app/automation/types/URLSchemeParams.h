@@ -30,5 +30,7 @@ struct URLSchemeParams
 // 1 to 10,080 (a week). Absent or empty reads as no length (the timer's own); anything else is an error
 // that says why.
 tl::expected<std::optional<qint64>, QString> checkedDurationSecond(const std::optional<QString>& minutes);
+// The same bounds for a count of minutes that arrived as a number under `name`.
+tl::expected<qint64, QString> checkedMinutesInSeconds(qint64 minutes, const QString& name);
 
 } // namespace kairu

@@ -146,6 +146,10 @@ SessionCommandResult SessionTimerService::startSession(const StartSessionParams&
 {
     if (auto valid = validate(SessionEventKind::initFocus); !valid)
         return valid;
+    // A start accepted moments ago has not reached the machine yet; a second one would pass the check here
+    // and then be ignored by the breathing screen, so it is refused now.
+    if (!m_pendingStarts.empty())
+        return tl::unexpected(invalidActionError(m_stateProvider->state()));
     const quint64 id = m_nextStartId++;
     m_pendingStarts.emplace(id, m_scheduler.after(startDelay, [this, id, params] {
         // Held until it ran; destroying the service cancels the ones still waiting.

@@ -1,0 +1,197 @@
+#include "app/automation/IntentsService.h"
+
+#include "IntentsAdaptor.h"
+#include "app/automation/AppIntentCatalogue.h"
+
+#include <QLoggingCategory>
+#include <QMetaClassInfo>
+#include <memory>
+
+namespace kairu {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcIntents, "kairu.automation.intents")
+
+} // namespace
+
+IntentsService::IntentsService(AppIntentServicesProvider services, QDBusConnection bus, IntentsBusNames names,
+                               QObject* parent)
+    : QObject(parent), m_services(std::move(services)), m_bus(std::move(bus)), m_names(std::move(names))
+{
+    registerIntentsDBusTypes();
+    new IntentsAdaptor(this);
+}
+
+IntentsService::~IntentsService()
+{
+    for (const QDBusMessage& call : std::as_const(m_waiting))
+        m_bus.send(call.createErrorReply(errorName(QStringLiteral("Cancelled")),
+                                         QStringLiteral("Kairu quit before the command ended")));
+    if (m_registered) {
+        m_bus.unregisterService(m_names.serviceName);
+        m_bus.unregisterObject(m_names.objectPath);
+    }
+}
+
+QString IntentsService::adaptorInterface()
+{
+    const QMetaObject& meta = IntentsAdaptor::staticMetaObject;
+    return QString::fromLatin1(meta.classInfo(meta.indexOfClassInfo("D-Bus Interface")).value());
+}
+
+bool IntentsService::start()
+{
+    if (!m_bus.isConnected()) {
+        qCWarning(lcIntents) << "no session bus; intents are not served";
+        return false;
+    }
+    // The adaptor is generated from the build's identifier; one set in the environment names another bus.
+    if (adaptorInterface() != m_names.interfaceName) {
+        qCWarning(lcIntents) << "this build serves" << adaptorInterface() << "not" << m_names.interfaceName
+                             << "; intents are not served";
+        return false;
+    }
+    if (!m_bus.registerObject(m_names.objectPath, this, QDBusConnection::ExportAdaptors)) {
+        qCWarning(lcIntents) << "the path" << m_names.objectPath << "is taken; intents are not served";
+        return false;
+    }
+    if (!m_bus.registerService(m_names.serviceName)) {
+        qCWarning(lcIntents) << "the name" << m_names.serviceName
+                             << "is held by another process; intents are not served";
+        m_bus.unregisterObject(m_names.objectPath);
+        return false;
+    }
+    m_registered = true;
+    return true;
+}
+
+QString IntentsService::errorName(const QString& kind) const
+{
+    return m_names.serviceName + QStringLiteral(".Error.") + kind;
+}
+
+QString IntentsService::StartSession(const QVariantMap& parameters)
+{
+    return perform(QStringLiteral("StartSessionAppIntent"), parameters);
+}
+
+QString IntentsService::StartRecentSession()
+{
+    return perform(QStringLiteral("StartRecentSessionAppIntent"), {});
+}
+
+QString IntentsService::TogglePauseSession()
+{
+    return perform(QStringLiteral("TogglePauseSessionAppIntent"), {});
+}
+
+QString IntentsService::StopWorking()
+{
+    return perform(QStringLiteral("StopWorkingAppIntent"), {});
+}
+
+QString IntentsService::AbandonSession()
+{
+    return perform(QStringLiteral("AbandonSessionAppIntent"), {});
+}
+
+QString IntentsService::TakeABreak()
+{
+    return perform(QStringLiteral("TakeABreakAppIntent"), {});
+}
+
+QString IntentsService::ContextualAction()
+{
+    return perform(QStringLiteral("ContextualActionAppIntent"), {});
+}
+
+QString IntentsService::PerformIntent(const QString& typeName, const QVariantMap& parameters)
+{
+    return perform(typeName, parameters);
+}
+
+QList<ProjectEntity> IntentsService::CategoryEntities(const QStringList& identifiers)
+{
+    return m_projects.entities(identifiers);
+}
+
+QList<ProjectEntity> IntentsService::SuggestedCategories()
+{
+    return m_projects.suggestedEntities();
+}
+
+QList<ProjectEntity> IntentsService::SearchCategories(const QString& text)
+{
+    return m_projects.entities(text);
+}
+
+QList<ProjectEntity> IntentsService::FindCategories(const QList<ComparatorTriple>& comparators,
+                                                    const QString& mode, const QStringList& sortedBy,
+                                                    int limit)
+{
+    // The stored order is the one the categories are shown in everywhere else.
+    Q_UNUSED(sortedBy)
+    const bool any = mode == u"or";
+    if (!any && mode != u"and") {
+        sendErrorReply(errorName(QStringLiteral("InvalidArgument")),
+                       QStringLiteral("no mode \"%1\"").arg(mode));
+        return {};
+    }
+    QList<ProjectQuery::Comparator> tests;
+    for (const ComparatorTriple& triple : comparators) {
+        auto test = ProjectQuery::Comparator::fromTriple(triple.property, triple.comparator, triple.value);
+        if (!test) {
+            sendErrorReply(errorName(QStringLiteral("InvalidArgument")), test.error());
+            return {};
+        }
+        tests.append(*test);
+    }
+    return m_projects.entities(tests, any ? ProjectQuery::Mode::or_ : ProjectQuery::Mode::and_,
+                               limit > 0 ? std::optional<int>(limit) : std::nullopt);
+}
+
+QString IntentsService::perform(const QString& typeName, const QVariantMap& parameters)
+{
+    // Only the bus calls these slots.
+    if (!calledFromDBus())
+        return {};
+    auto made = AppIntentCatalogue::make(typeName, parameters, SessionIntentSteps(m_services, this));
+    if (!made) {
+        sendErrorReply(errorName(QStringLiteral("InvalidArgument")), made.error());
+        return {};
+    }
+    setDelayedReply(true);
+    const quint64 id = m_nextCall++;
+    const QDBusMessage call = message();
+    m_waiting.insert(id, call);
+    // Kept until its work has ended.
+    std::shared_ptr<AppIntent> intent = std::move(*made);
+    intent->perform()
+        .then(this,
+              [this, id, call, intent](const IntentOutcome& outcome) {
+                  if (outcome) {
+                      finish(id, call.createReply(outcome->dialog.text()));
+                      return;
+                  }
+                  const bool refused = std::holds_alternative<SessionTransitionError>(outcome.error()) &&
+                                       std::get<SessionTransitionError>(outcome.error()).kind() ==
+                                           SessionTransitionError::Kind::message;
+                  finish(id, call.createErrorReply(errorName(refused ? QStringLiteral("Transition")
+                                                                     : QStringLiteral("General")),
+                                                   errorDescription(outcome.error())));
+              })
+        .onCanceled(this, [this, id, call] {
+            finish(id, call.createErrorReply(errorName(QStringLiteral("Cancelled")),
+                                             QStringLiteral("the command was cancelled")));
+        });
+    return {};
+}
+
+void IntentsService::finish(quint64 call, const QDBusMessage& reply)
+{
+    if (m_waiting.remove(call))
+        m_bus.send(reply);
+}
+
+} // namespace kairu

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "app/automation/AppIntentServices.h"
+#include "app/automation/IntentResult.h"
+#include "app/automation/IntentsDBusTypes.h"
+#include "app/automation/ProjectQuery.h"
+#include "app/automation/types/IntentsBusNames.h"
+
+#include <QDBusConnection>
+#include <QDBusContext>
+#include <QDBusMessage>
+#include <QHash>
+#include <QObject>
+#include <QVariantMap>
+
+namespace kairu {
+
+// The intents interface on the session bus, served on the GUI thread. A call that waits for a command is
+// answered later (a delayed reply), so the event loop never waits for a caller. Errors on the bus:
+// ".Error.Transition" when the timer's state refuses the command and ".Error.General" for any other
+// failure, both with the text the user would read; ".Error.InvalidArgument" for a parameter of the wrong
+// type or shape (nothing runs); ".Error.Cancelled" for a call still waiting when the service goes.
+class IntentsService final : public QObject, protected QDBusContext
+{
+    Q_OBJECT
+
+public:
+    IntentsService(AppIntentServicesProvider services, QDBusConnection bus, IntentsBusNames names,
+                   QObject* parent = nullptr);
+    ~IntentsService() override;
+
+    // Serves the interface at the object path and takes the well-known name. A name held elsewhere, or no
+    // bus, is logged once and nothing is served.
+    bool start();
+    const IntentsBusNames& names() const { return m_names; }
+    // `kind` is "Transition", "General", "InvalidArgument" or "Cancelled".
+    QString errorName(const QString& kind) const;
+    // The interface the adaptor was generated for.
+    static QString adaptorInterface();
+
+public Q_SLOTS:
+    QString StartSession(const QVariantMap& parameters);
+    QString StartRecentSession();
+    QString TogglePauseSession();
+    QString StopWorking();
+    QString AbandonSession();
+    QString TakeABreak();
+    QString ContextualAction();
+    QString PerformIntent(const QString& typeName, const QVariantMap& parameters);
+    QList<ProjectEntity> CategoryEntities(const QStringList& identifiers);
+    QList<ProjectEntity> SuggestedCategories();
+    QList<ProjectEntity> SearchCategories(const QString& text);
+    QList<ProjectEntity> FindCategories(const QList<ComparatorTriple>& comparators, const QString& mode,
+                                        const QStringList& sortedBy, int limit);
+
+private:
+    QString perform(const QString& typeName, const QVariantMap& parameters);
+    void finish(quint64 call, const QDBusMessage& reply);
+
+    AppIntentServicesProvider m_services;
+    // Over the app group's mirrored list, read anew at every call.
+    ProjectQuery m_projects;
+    QDBusConnection m_bus;
+    IntentsBusNames m_names;
+    bool m_registered = false;
+    // Calls whose reply is still owed, by a number of their own.
+    QHash<quint64, QDBusMessage> m_waiting;
+    quint64 m_nextCall = 0;
+};
+
+} // namespace kairu
