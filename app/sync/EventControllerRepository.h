@@ -150,9 +150,9 @@ public:
     QFuture<CommitResult> commitLocalEventAsync(const EventSource& event) override;
 
     // A server reply: its new events deduplicated and given local ids, stored and applied chunk by chunk,
-    // the status events of this device it acknowledges pruned, then the sync position moved (GUI thread)
-    // and `FinishedSyncing` sent. Call it on the GUI thread; replies queue behind each other. The first
-    // reply of a run first applies what an interrupted run left unapplied (`applyPendingEvents`).
+    // the status events of this device it acknowledges pruned, then the sync position moved (never back; GUI
+    // thread) and `FinishedSyncing` sent. Call it on the GUI thread; replies queue behind each other. The
+    // first reply of a run first applies what an interrupted run left unapplied (`applyPendingEvents`).
     QFuture<RemoteResult> commitRemoteEvents(const PostResponse& response) override;
     QFuture<RemoteResult> commitNewRemoteEvents(const PostResponse& response)
     {

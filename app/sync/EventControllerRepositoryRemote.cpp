@@ -19,6 +19,7 @@
 #include <QPromise>
 #include <QSqlQuery>
 #include <QtConcurrentRun>
+#include <algorithm>
 
 namespace kairu {
 
@@ -212,6 +213,13 @@ tl::expected<PendingEvents, StoreError> pendingEvents(Context& background)
     for (const EventSourceDB& row : rows)
         pending.originIds.append(row.originEventId.value_or(QString()));
     return pending;
+}
+
+// Never back: a reply to an older request can come after a newer one, and what lies between is on the
+// server already.
+SyncMetadata positionAfter(const PostResponse& reply, const SyncMetadata& current)
+{
+    return SyncMetadata{reply.syncToken, std::max(reply.clientLastSyncId, current.lastSyncId)};
 }
 
 } // namespace
@@ -541,7 +549,7 @@ EventControllerRepository::runRemoteCommit(const PostResponse& response)
                                           }
                                           // Only now that everything received is stored and applied.
                                           m_eventController->setSyncMetadata(
-                                              SyncMetadata{response.syncToken, response.clientLastSyncId});
+                                              positionAfter(response, m_eventController->syncMetadata()));
                                           end(run->kinds, {});
                                           m_eventController->send(EventController::Events::FinishedSyncing);
                                       });

@@ -100,6 +100,39 @@ private Q_SLOTS:
         QCOMPARE(f.unsent(), 0);
         QCOMPARE(f.heldByServer(), qint64(vanished.eventSources.size()));
     }
+
+    // A reply that comes after a newer one was applied (the other carrier's, or the same request's twice)
+    // echoes a position this device has passed: the changes past it stay acknowledged. Counted as waiting,
+    // they would ask for a sync that takes nothing new and then wait until the next change.
+    void anOlderReplyDoesNotMoveThePositionBack_data()
+    {
+        QTest::addColumn<bool>("withStatus");  // the timer status went last, older than the change
+        QTest::addColumn<bool>("sameRequest"); // both replies answer the same request
+        QTest::newRow("a change, then a newer one") << false << false;
+        QTest::newRow("the status and a change, sent twice") << true << true;
+    }
+    void anOlderReplyDoesNotMoveThePositionBack()
+    {
+        QFETCH(bool, withStatus);
+        QFETCH(bool, sameRequest);
+        MediatorFixture f;
+        QVERIFY(f.server.ready());
+        if (withStatus)
+            QVERIFY(f.startTimer());
+        QVERIFY(f.commit.repository.addSession(CommitFixture::session(u"Plan"_qs)));
+        const auto older = f.send(f.request());
+        QVERIFY(older);
+        if (!sameRequest)
+            QVERIFY(f.commit.repository.addSession(CommitFixture::session(u"Write"_qs, 30)));
+        const auto newer = f.send(f.request());
+        QVERIFY(newer);
+
+        await(f.mediator.handleRemoteDataSuccess(*newer));
+        QCOMPARE(f.unsent(), 0);
+        await(f.mediator.handleRemoteDataSuccess(*older));
+        QCOMPARE(f.unsent(), 0);
+        QVERIFY(f.request().eventSources.isEmpty());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestAcknowledgedPosition)
