@@ -23,6 +23,7 @@
 #include "gui/design/AnalyticsIconButton.h"
 #include "gui/design/Animations.h"
 #include "gui/design/Divider.h"
+#include "gui/design/FloatingBottomBar.h"
 #include "gui/design/KeyboardShortcuts.h"
 #include "gui/design/PagedView.h"
 #include "gui/design/SmallButton.h"
@@ -203,8 +204,14 @@ QWidget* AnalyticsView::renderBottomBar()
     row->addWidget(m_currentPeriodSlot, 0, Qt::AlignVCenter);
     row->addStretch(1);
     row->addWidget(m_addButton, 0, Qt::AlignVCenter);
-    bottom->installEventFilter(this);
-    m_currentPeriodSlot->installEventFilter(this);
+    // The buttons float over the bottom of the period's figures; only they take the pointer.
+    m_floatingBottom = std::make_unique<FloatingBottomBar>(this, bottom, [this] {
+        QRegion region(m_addButton->geometry());
+        if (m_currentPeriodSlot->currentWidget() || !m_currentPeriodSlot->leaving().isEmpty())
+            region += m_currentPeriodSlot->geometry();
+        return region;
+    });
+    m_floatingBottom->watch(m_currentPeriodSlot);
     return bottom;
 }
 
@@ -437,47 +444,5 @@ void AnalyticsView::paintEvent(QPaintEvent*)
     QPainter(this).fillRect(rect(), ui::color(DSBackground(), this));
 }
 
-void AnalyticsView::resizeEvent(QResizeEvent*)
-{
-    placeBottomBar();
-}
-
-bool AnalyticsView::eventFilter(QObject* watched, QEvent* event)
-{
-    switch (event->type()) {
-    case QEvent::LayoutRequest:
-        if (watched == m_bottom)
-            placeBottomBar();
-        break;
-    case QEvent::Resize:
-    case QEvent::ChildAdded:
-    case QEvent::ChildRemoved:
-        updateBottomMask();
-        break;
-    default:
-        break;
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-// The buttons float over the bottom of the period's figures.
-void AnalyticsView::placeBottomBar()
-{
-    const int h = m_bottom->sizeHint().height();
-    m_bottom->setGeometry(0, height() - h, width(), h);
-    m_bottom->raise();
-    updateBottomMask();
-}
-
-// Only the buttons take the pointer; the figures beneath get the rest.
-void AnalyticsView::updateBottomMask()
-{
-    if (!m_bottom || !m_currentPeriodSlot || !m_addButton)
-        return;
-    QRegion region(m_addButton->geometry());
-    if (m_currentPeriodSlot->currentWidget() || !m_currentPeriodSlot->leaving().isEmpty())
-        region += m_currentPeriodSlot->geometry();
-    m_bottom->setMask(region);
-}
 
 } // namespace kairu

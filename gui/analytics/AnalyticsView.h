@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 
 class QVBoxLayout;
 
@@ -21,6 +22,7 @@ class AnalyticsMenu;
 class AnalyticsPeriodContainer;
 class CloudButton;
 class DayWeekSelector;
+class FloatingBottomBar;
 class FloatingAddButton;
 class MainWindowObserver;
 class PagedView;
@@ -79,8 +81,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* renderHeader();
@@ -99,8 +99,6 @@ private:
     void syncFilterBar();
     void syncCurrentPeriod();
     void syncPadding();
-    void placeBottomBar();
-    void updateBottomMask();
 
     const ViewContext& m_context;
     AnalyticsMenu& m_menu;
@@ -124,6 +122,7 @@ private:
     QVBoxLayout* m_pagerHost = nullptr;
     PagedView* m_pager = nullptr;
     QWidget* m_bottom = nullptr;
+    std::unique_ptr<FloatingBottomBar> m_floatingBottom;
     ui::TransitionSlot* m_currentPeriodSlot = nullptr;
     FloatingAddButton* m_addButton = nullptr;
     QPointer<QWidget> m_currentPeriodKey;

@@ -16,6 +16,7 @@
 #include "gui/design/AnalyticsIconButton.h"
 #include "gui/design/Animations.h"
 #include "gui/design/Divider.h"
+#include "gui/design/FloatingBottomBar.h"
 #include "gui/design/KeyboardShortcuts.h"
 #include "gui/design/ModalPresenter.h"
 #include "gui/design/PagedView.h"
@@ -175,8 +176,16 @@ QWidget* TempCalDay::buildBottomLayer()
         m_flags.isDoublePaneMode, bottom);
     column->addWidget(m_menuSelector);
 
-    bottom->installEventFilter(this);
-    m_todaySlot->installEventFilter(this);
+    // The buttons float over the calendar's last hours; only they and the selector's bar take the pointer.
+    m_floatingBottom = std::make_unique<FloatingBottomBar>(this, bottom, [this] {
+        QRegion region(m_addButton->geometry());
+        if (m_todaySlot->currentWidget() || !m_todaySlot->leaving().isEmpty())
+            region += m_todaySlot->geometry();
+        if (QWidget* bar = m_menuSelector->bar(); bar && bar->isVisibleTo(m_menuSelector))
+            region += bar->geometry().translated(m_menuSelector->pos());
+        return region;
+    });
+    m_floatingBottom->watch(m_todaySlot);
     return bottom;
 }
 
@@ -366,49 +375,5 @@ void TempCalDay::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), ui::color(DSCard(), this));
 }
 
-void TempCalDay::resizeEvent(QResizeEvent*)
-{
-    placeBottomLayer();
-}
-
-bool TempCalDay::eventFilter(QObject* watched, QEvent* event)
-{
-    switch (event->type()) {
-    case QEvent::LayoutRequest:
-        if (watched == m_bottom)
-            placeBottomLayer();
-        break;
-    case QEvent::Resize:
-    case QEvent::ChildAdded:
-    case QEvent::ChildRemoved:
-        updateBottomMask();
-        break;
-    default:
-        break;
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-// The buttons float over the calendar's last hours at the bottom edge.
-void TempCalDay::placeBottomLayer()
-{
-    const int h = m_bottom->sizeHint().height();
-    m_bottom->setGeometry(0, height() - h, width(), h);
-    m_bottom->raise();
-    updateBottomMask();
-}
-
-// Only the buttons and the selector's bar take the pointer; the calendar beneath gets the rest.
-void TempCalDay::updateBottomMask()
-{
-    if (!m_bottom || !m_todaySlot || !m_addButton || !m_menuSelector)
-        return;
-    QRegion region(m_addButton->geometry());
-    if (m_todaySlot->currentWidget() || !m_todaySlot->leaving().isEmpty())
-        region += m_todaySlot->geometry();
-    if (QWidget* bar = m_menuSelector->bar(); bar && bar->isVisibleTo(m_menuSelector))
-        region += bar->geometry().translated(m_menuSelector->pos());
-    m_bottom->setMask(region);
-}
 
 } // namespace kairu

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 
 namespace kairu {
 
@@ -17,6 +18,7 @@ class ActivityMenu;
 class AnalyticsButton;
 class AnalyticsIconButton;
 class DayWeekSelector;
+class FloatingBottomBar;
 class FloatingAddButton;
 class ModalFlagPresenter;
 class NewCalendarViewContainer;
@@ -87,9 +89,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* CalendarNavigator();
@@ -104,8 +104,6 @@ private:
     void syncTodayButton(bool isToday);
     void syncMenuVariant();
     void syncFocus();
-    void placeBottomLayer();
-    void updateBottomMask();
 
     const ViewContext& m_context;
     ActivityMenu& m_activityMenu;
@@ -120,6 +118,7 @@ private:
     TotalFocusHour* m_totalFocusHour = nullptr;
     PagedView* m_pager = nullptr;
     QWidget* m_bottom = nullptr;
+    std::unique_ptr<FloatingBottomBar> m_floatingBottom;
     ui::TransitionSlot* m_todaySlot = nullptr;
     FloatingAddButton* m_addButton = nullptr;
     iOSMenuSelector* m_menuSelector = nullptr;
