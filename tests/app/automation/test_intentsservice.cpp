@@ -1,19 +1,13 @@
 // The intents interface over a private bus, answered by the real machine, timer service and store on
 // virtual time; usage events recorded.
-#include "app/engine/MachineFixture.h"
-#include "support/PrivateBus.h"
+#include "app/automation/IntentsFixture.h"
 
-#include "app/automation/IntentsService.h"
-#include "app/engine/RunningSessionModelRepository.h"
 #include "app/engine/services/SessionTimerService.h"
 #include "app/growth/types/Instrumentable.h"
 #include "app/model/session/TaskNormalizer.h"
 #include "app/store/AppGroup.h"
-#include "app/store/MainActorSessionTaskCoreDataRepository.h"
-#include "app/store/SessionTaskQueryService.h"
 #include "app/sync/types/KairuSyncable.h"
 #include "app/todo/types/TodoProvidable.h"
-#include "platform/objectstore/Context.h"
 
 #include <QDBusMessage>
 #include <QDBusMetaType>
@@ -22,14 +16,9 @@
 #include <QTest>
 
 using namespace kairu;
-using kairu::test::MachineFixture;
+using kairu::test::IntentsFixture;
 
 namespace {
-
-template <typename T> std::shared_ptr<T> borrowed(T& object)
-{
-    return std::shared_ptr<T>(&object, [](T*) {});
-}
 
 // An exchange with the server that ends when the test finishes its promise.
 class HeldSync final : public KairuSyncable
@@ -62,71 +51,6 @@ QString dialog(const QString& key, const QStringList& arguments = {})
 {
     return LocalizedKey{key, arguments}.text();
 }
-
-// The app's side: the real machine with a real store, its timer service, the query service over the same
-// store, the widgets' snapshot in a temporary app group, served on `bus`.
-struct Fixture
-{
-    explicit Fixture(test::PrivateBus& bus)
-        : client(bus.connect(QStringLiteral("caller"))), names(IntentsBusNames::ofRunningBundle())
-    {
-        Context& context = machine.dataController->context();
-        sessions = std::make_shared<MainActorSessionTaskCoreDataRepository>(context, machine.app.clock);
-        timer = std::make_unique<SessionTimerService>(
-            borrowed(machine.m()), std::shared_ptr<ProjectServicable>(borrowed(*machine.projects)), sessions,
-            std::make_shared<MockTodoList>(), std::make_shared<MockFeatureFlagManager>(), machine.container,
-            std::shared_ptr<AppStateable>(borrowed(*machine.app.appState)),
-            std::make_shared<NullWindowManager>(), machine.app.scheduler);
-        query = std::make_unique<SessionTaskQueryService>(*sessions, *machine.projects, context);
-        running = runningSessionModelRepository(
-            machine.app.clock,
-            std::make_shared<UserDefaults>(machine.dir.filePath(QStringLiteral("group.json"))));
-        service = std::make_unique<IntentsService>(
-            [this] {
-                return AppIntentServices{timer->async(), instr, machine.m(), *machine.projects,
-                                         *query,         sync,  *running};
-            },
-            bus.connect(QStringLiteral("app")), names);
-    }
-
-    QDBusMessage call(const QString& method, const QVariantList& arguments = {})
-    {
-        QDBusMessage message =
-            QDBusMessage::createMethodCall(names.serviceName, names.objectPath, names.interfaceName, method);
-        message.setArguments(arguments);
-        return client.call(message, QDBus::BlockWithGui, 10'000);
-    }
-
-    // Lets the delayed start reach the machine.
-    void settle() { machine.app.scheduler.advance(SessionTimerService::startDelay); }
-
-    void store(const QString& name, const QString& projectId, SessionTaskType type, qint64 startMinutesAgo,
-               qint64 endMinutesAgo)
-    {
-        const QDateTime now = machine.app.clock.now();
-        SessionTaskStruct task;
-        task.id = QStringLiteral("record-%1").arg(++stored);
-        task.name = name;
-        task.projectId = projectId;
-        task.type = type;
-        task.startDate = now.addSecs(-60 * startMinutesAgo);
-        task.endDate = now.addSecs(-60 * endMinutesAgo);
-        QVERIFY(machine.storeRepo->add(task, QStringLiteral("1")).has_value());
-        QVERIFY(machine.dataController->context().save().has_value());
-    }
-
-    MachineFixture machine{true};
-    RecordingInstrumentation instr;
-    RecordingKairuSync sync;
-    std::shared_ptr<MainActorSessionTaskCoreDataRepository> sessions;
-    std::unique_ptr<SessionTimerService> timer;
-    std::unique_ptr<SessionTaskQueryService> query;
-    std::shared_ptr<Repository<RunningSessionModel>> running;
-    QDBusConnection client;
-    IntentsBusNames names;
-    std::unique_ptr<IntentsService> service;
-    int stored = 0;
-};
 
 } // namespace
 
@@ -233,7 +157,7 @@ void TestIntentsService::commandInEveryState()
     QFETCH(QString, expectedDialog);
     QFETCH(int, event);
     QFETCH(QVariantMap, properties);
-    Fixture f(m_bus);
+    IntentsFixture f(m_bus);
     QVERIFY(f.service->start());
     f.machine.reach(state);
     QCOMPARE(toString(f.machine.state()), toString(state));
@@ -301,7 +225,7 @@ void TestIntentsService::startSessionParameters()
     QFETCH(QString, mainTask);
     QFETCH(QString, category);
     QFETCH(double, totalSecond);
-    Fixture f(m_bus);
+    IntentsFixture f(m_bus);
     QVERIFY(f.service->start());
 
     const QDBusMessage reply = f.call(QStringLiteral("StartSession"), {parameters});
@@ -362,7 +286,7 @@ void TestIntentsService::wrongArgumentsRunNothing()
     QFETCH(QString, method);
     QFETCH(QVariantList, arguments);
     QFETCH(QString, errorName);
-    Fixture f(m_bus);
+    IntentsFixture f(m_bus);
     QVERIFY(f.service->start());
 
     const QDBusMessage reply = f.call(method, arguments);
@@ -376,7 +300,7 @@ void TestIntentsService::wrongArgumentsRunNothing()
 
 void TestIntentsService::twoStartsAtOnce()
 {
-    Fixture f(m_bus);
+    IntentsFixture f(m_bus);
     QVERIFY(f.service->start());
     QDBusMessage start = QDBusMessage::createMethodCall(
         f.names.serviceName, f.names.objectPath, f.names.interfaceName, QStringLiteral("StartSession"));
@@ -419,7 +343,7 @@ void TestIntentsService::recentSession()
     QFETCH(QString, name);
     QFETCH(QString, mainTask);
     QFETCH(SessionState, reached);
-    Fixture f(m_bus);
+    IntentsFixture f(m_bus);
     QVERIFY(f.service->start());
     if (storeFocus)
         f.store(QStringLiteral("Essay"), QStringLiteral("W"), SessionTaskType::fullFocus, 60, 35);
@@ -462,7 +386,7 @@ void TestIntentsService::contextualAction()
     QFETCH(SessionState, state);
     QFETCH(SessionState, reached);
     QFETCH(int, event);
-    Fixture f(m_bus);
+    IntentsFixture f(m_bus);
     QVERIFY(f.service->start());
     f.machine.reach(state);
     // The widgets' snapshot as the running-state manager writes it; none at all while idle.
@@ -541,7 +465,7 @@ void TestIntentsService::categoriesOverTheBus()
     QFETCH(QString, method);
     QFETCH(QVariantList, arguments);
     QFETCH(QStringList, expected);
-    Fixture f(m_bus);
+    IntentsFixture f(m_bus);
     QVERIFY(f.service->start());
     QVERIFY(AppGroup::projectsRepository()
                 ->save({Project{"W", "Work", 1.0, ProjectStatus::active, ColorHash::two},
@@ -564,7 +488,7 @@ void TestIntentsService::categoriesOverTheBus()
 
 void TestIntentsService::nameHeldElsewhereServesNothing()
 {
-    Fixture f(m_bus);
+    IntentsFixture f(m_bus);
     QDBusConnection other = m_bus.connect(QStringLiteral("other"));
     QVERIFY(other.registerService(f.names.serviceName));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("held by another process")));
