@@ -263,11 +263,14 @@ App::App(AppPlatform platform)
         makeVersionProvider = [network = m_updateNetwork.get(), feed = std::move(*feed)] {
             return std::make_unique<MacDirectVersionProvider>(feed, *network);
         };
-    m_updateManager = std::make_shared<UpdateManager>(
-        UpdateManager::Dependencies{*m_appState, UpdateManager::lastCheckedUpdateTimeRepository(m_defaults),
-                                    UpdateManager::lastCheckedUpdateAppVersionRepository(m_defaults), m_clock,
-                                    std::move(makeVersionProvider), &VersionChecker::bundleShortVersion,
-                                    [appState = m_appState.get()] { showNewUpdateAlert(*appState); }});
+    // A test hands in its own answers.
+    m_updateManager = m_platform.updateManager;
+    if (!m_updateManager)
+        m_updateManager = std::make_shared<UpdateManager>(UpdateManager::Dependencies{
+            *m_appState, UpdateManager::lastCheckedUpdateTimeRepository(m_defaults),
+            UpdateManager::lastCheckedUpdateAppVersionRepository(m_defaults), m_clock,
+            std::move(makeVersionProvider), &VersionChecker::bundleShortVersion,
+            [appState = m_appState.get()] { showNewUpdateAlert(*appState); }});
     // 14: the HTTP client and the push-token store are made with the account service, their first user.
     if (m_platform.accountSecrets)
         setAccountSecretStore(m_platform.accountSecrets);

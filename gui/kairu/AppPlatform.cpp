@@ -87,6 +87,7 @@ AppPlatform AppPlatform::system()
         nullptr, // below: only with a server
         std::make_shared<TodoMemory>(),
         QString(), // below, with the usage client
+        nullptr,   // the check over the build's update feed
     };
     const auto usageToken = ProcessEnv::infoValue(QStringLiteral("USAGE_TOKEN"));
     platform.usageClient =

@@ -22,6 +22,7 @@ class SoundPlayable;
 class SoundSystem;
 class TaskbarDockPresence;
 class TodoMemory;
+class UpdateManagable;
 class UsageAnalyticsClient;
 class UserNotificationCenter;
 class WidgetTimelineReloadable;
@@ -74,6 +75,8 @@ struct AppPlatform
     std::shared_ptr<TodoMemory> todoMemory;
     // The token the usage client is initialised with ("USAGE_TOKEN"); none is built in.
     QString usageToken;
+    // Whether a newer release exists; none: the check over the build's update feed.
+    std::shared_ptr<UpdateManagable> updateManager;
 
     // The system clock and timers, the build's server address, and the null services of the desktop
     // integrations that are not built yet.

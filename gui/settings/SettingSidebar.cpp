@@ -6,32 +6,21 @@
 #include "app/design/Constant.h"
 #include "app/design/Palette.h"
 #include "app/design/SettingConfig.h"
-#include "app/model/Localization.h"
 #include "app/model/project/SettingColorTheme.h"
-#include "app/preferences/SettingScreenRules.h"
 #include "app/preferences/types/PreferencesToMap.h"
 #include "app/shell/UpdateAvailableClick.h"
-#include "gui/account/NeedPasswordView.h"
 #include "gui/design/Actionable.h"
-#include "gui/design/TextStyles.h"
 #include "gui/preferences/SettingGroup.h"
 #include "gui/preferences/SettingMenuItem.h"
 #include "gui/preferences/SettingMenuList.h"
 #include "gui/preferences/SettingSyncStatus.h"
+#include "gui/settings/SettingSidebarFooter.h"
 #include "gui/shell/SettingUpdateAvailable.h"
 #include "gui/shell/ViewContext.h"
-#include "platform/ui/Text.h"
 
 #include <QVBoxLayout>
 
 namespace kairu {
-
-namespace {
-
-constexpr int appIconSide = 48;
-constexpr int footerPadding = 24;
-
-} // namespace
 
 SettingSidebar::SettingSidebar(const ViewContext& context, QWidget* parent) : QScrollArea(parent)
 {
@@ -72,7 +61,8 @@ SettingSidebar::SettingSidebar(const ViewContext& context, QWidget* parent) : QS
     m_checkForUpdate = buildCheckForUpdate(context, column);
     if (m_checkForUpdate)
         layout->addWidget(m_checkForUpdate);
-    layout->addWidget(buildFooter(column));
+    m_footer = new SettingSidebarFooter(AppConstant::source(), AppConstant::versionNumber(), column);
+    layout->addWidget(m_footer);
     layout->addStretch();
     setWidget(column);
 }
@@ -91,33 +81,6 @@ QWidget* SettingSidebar::buildCheckForUpdate(const ViewContext& context, QWidget
     tappable->setObjectName(QStringLiteral("CheckForUpdate"));
     tappable->setFocusPolicy(Qt::NoFocus);
     return new SettingGroup(std::nullopt, std::nullopt, {tappable}, parent);
-}
-
-QWidget* SettingSidebar::buildFooter(QWidget* parent)
-{
-    auto* footer = new QWidget(parent);
-    footer->setObjectName(QStringLiteral("SettingSidebarFooter"));
-    auto* column = new QVBoxLayout(footer);
-    column->setContentsMargins(0, footerPadding, 0, footerPadding);
-    column->setSpacing(12);
-    auto* identity = new QVBoxLayout;
-    identity->setSpacing(4);
-    identity->addWidget(new AppIconView(appIconSide), 0, Qt::AlignHCenter);
-    auto* name =
-        new ui::Text(settingFooterName(AppConstant::source()),
-                     centredTextStyle(CONSTANT::FONT_SIZE::BASE, ui::FontWeight::medium, DSCardForeground()));
-    name->setObjectName(QStringLiteral("AppName"));
-    identity->addWidget(name);
-    auto* version = new ui::Text(
-        AppConstant::versionNumber(),
-        centredTextStyle(CONSTANT::FONT_SIZE::BASE, ui::FontWeight::medium, DSMutedForeground()));
-    version->setObjectName(QStringLiteral("AppVersion"));
-    identity->addWidget(version);
-    column->addLayout(identity);
-    column->addWidget(new ui::Text(
-        localizedString(QStringLiteral("$settings_footer_credit")),
-        centredTextStyle(CONSTANT::FONT_SIZE::XS, ui::FontWeight::regular, DSMutedForeground())));
-    return footer;
 }
 
 } // namespace kairu

@@ -6,6 +6,7 @@
 namespace kairu {
 
 class SettingMenuList;
+class SettingSidebarFooter;
 class SettingUpdateAvailable;
 class ViewContext;
 
@@ -26,14 +27,15 @@ public:
     SettingUpdateAvailable* updateNotice() const { return m_updateNotice; }
     // Null when the build names no release page.
     QWidget* checkForUpdateRow() const { return m_checkForUpdate; }
+    SettingSidebarFooter* footer() const { return m_footer; }
 
 private:
     QWidget* buildCheckForUpdate(const ViewContext& context, QWidget* parent);
-    QWidget* buildFooter(QWidget* parent);
 
     SettingUpdateAvailable* m_updateNotice;
     QList<SettingMenuList*> m_sections;
     QWidget* m_checkForUpdate = nullptr;
+    SettingSidebarFooter* m_footer;
 };
 
 } // namespace kairu

@@ -209,6 +209,7 @@ struct AppFixture
         p.serverAddress = serverAddress;
         p.systemAppearance = systemAppearance;
         p.todoMemory = todoMemory;
+        p.updateManager = updateManager;
         if (desktopNotifications) {
             p.appNotification = nullptr;
             p.desktopNotifications = desktopNotifications;
@@ -237,6 +238,8 @@ struct AppFixture
     }
 
     std::optional<QUrl> serverAddress;
+    // Set: the app asks this about newer releases instead of the build's feed.
+    std::shared_ptr<UpdateManagable> updateManager;
     // Set: the app builds its own notification service over this centre instead of using `appNotification`.
     std::shared_ptr<NotificationCenter> desktopNotifications;
     // Set: the app's notification centre instead of `center`.

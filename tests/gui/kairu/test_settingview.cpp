@@ -1,6 +1,6 @@
 // The settings screen in the main window the app builds, over the real app state, store and defaults of the
 // test's temporary folders, on virtual time: how a user reaches it, the pages its sidebar opens, stepping
-// through the pages by keys, and what its pages live as long as.
+// through the pages by keys, what its pages live as long as, the update notice and the footer.
 #include "AppFixture.h"
 #include "RootViewWindow.h"
 #include "app/main/types/MainMenuSelector.h"
@@ -8,6 +8,7 @@
 #include "app/preferences/types/PreferencesToMap.h"
 #include "app/settings/DefaultsRepositories.h"
 #include "app/settings/appstate/AppState.h"
+#include "app/shell/types/UpdateManagable.h"
 #include "gui/account/LoginViewContainer.h"
 #include "gui/design/KeyboardShortcuts.h"
 #include "gui/design/ViewFixtures.h"
@@ -23,16 +24,20 @@
 #include "gui/settings/SettingDetailPages.h"
 #include "gui/settings/SettingDetailPane.h"
 #include "gui/settings/SettingSidebar.h"
+#include "gui/settings/SettingSidebarFooter.h"
 #include "gui/settings/SettingView.h"
+#include "gui/shell/SettingUpdateAvailable.h"
 #include "gui/shell/ViewBuilders.h"
 #include "gui/shell/ViewContext.h"
 #include "platform/ui/KeyChord.h"
 #include "platform/ui/Sync.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Theme.h"
 #include "viewtest/ViewTest.h"
 
 #include <QLineEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScrollBar>
 
 using namespace kairu;
@@ -40,6 +45,29 @@ using namespace kairu::test;
 using namespace std::chrono_literals;
 
 Q_DECLARE_METATYPE(std::optional<kairu::PreferenceMenu>)
+Q_DECLARE_METATYPE(kairu::AppConstant::Variant)
+
+namespace {
+
+// Answers the settings screen's check as the test says; the start-up check finds nothing.
+class FakeUpdateManager final : public UpdateManagable
+{
+public:
+    QFuture<UpdateCheckResult> maybeCheckForMinorMajorVersionUpdate() override
+    {
+        return QtFuture::makeReadyFuture(UpdateCheckResult());
+    }
+    QFuture<UpdateCheckResult> checkForNewUpdate() override
+    {
+        ++checks;
+        return QtFuture::makeReadyFuture(answer ? answer() : UpdateCheckResult());
+    }
+
+    std::function<UpdateCheckResult()> answer;
+    int checks = 0;
+};
+
+} // namespace
 
 class TestSettingView : public QObject
 {
@@ -60,6 +88,10 @@ private Q_SLOTS:
     void pageLivesWhileItShows();
     void detailPageTable_data();
     void detailPageTable();
+    void updateNoticeAfterTheCheck_data();
+    void updateNoticeAfterTheCheck();
+    void footerPerEdition_data();
+    void footerPerEdition();
     void screenshots();
 
 private:
@@ -306,6 +338,62 @@ void TestSettingView::detailPageTable()
         if (!widget->objectName().isEmpty() && !widget->objectName().startsWith(u"qt_"))
             names << widget->objectName();
     QCOMPARE(names.join(u';'), shown);
+}
+
+void TestSettingView::updateNoticeAfterTheCheck_data()
+{
+    QTest::addColumn<bool>("knownBefore");
+    // None: the check fails.
+    QTest::addColumn<std::optional<bool>>("newer");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("a newer version shows it") << false << std::optional(true) << true;
+    QTest::newRow("the same version keeps it hidden") << false << std::optional(false) << false;
+    QTest::newRow("a failed check leaves it hidden") << false << std::optional<bool>() << false;
+    QTest::newRow("a failed check keeps it shown") << true << std::optional<bool>() << true;
+}
+
+void TestSettingView::updateNoticeAfterTheCheck()
+{
+    QFETCH(bool, knownBefore);
+    QFETCH(std::optional<bool>, newer);
+    QFETCH(bool, shown);
+    auto updates = std::make_shared<FakeUpdateManager>();
+    updates->answer = [this, newer]() -> UpdateCheckResult {
+        if (!newer)
+            return tl::unexpected(VersionError::requestFailed(u"feed unreachable"_qs));
+        appState().setIsUpdateAvailable(*newer);
+        return {};
+    };
+    m_fixture->updateManager = updates;
+    build();
+    appState().setIsUpdateAvailable(knownBefore);
+    QCOMPARE(updates->checks, 0);
+    if (!newer)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"feed unreachable"_qs));
+    appState().navigateToActiveMenu(MainMenuSelector::Settings(PreferenceMenu::General));
+    settle();
+    QVERIFY(screen());
+    QCOMPARE(updates->checks, 1);
+    QCOMPARE(screen()->sidebar()->updateNotice()->isVisible(), shown);
+}
+
+void TestSettingView::footerPerEdition_data()
+{
+    QTest::addColumn<AppConstant::Variant>("edition");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("store") << AppConstant::Variant::AppStore << u"Kairu"_qs;
+    QTest::newRow("direct") << AppConstant::Variant::Direct << u"Kairu Direct"_qs;
+    QTest::newRow("unknown") << AppConstant::Variant::Unknown << u"Unknown"_qs;
+}
+
+void TestSettingView::footerPerEdition()
+{
+    QFETCH(AppConstant::Variant, edition);
+    QFETCH(QString, name);
+    const SettingSidebarFooter footer(edition, u"v3.10.0-beta"_qs);
+    QCOMPARE(footer.name()->text(), name);
+    // As the build writes it.
+    QCOMPARE(footer.version()->text(), u"v3.10.0-beta"_qs);
 }
 
 void TestSettingView::screenshots()
