@@ -54,4 +54,70 @@ QString AppleScriptHook::description(Intent intent)
     return {};
 }
 
+const QList<AppleScriptHook::Intent>& AppleScriptHook::allIntents()
+{
+    static const QList<Intent> intents{
+        Intent::sessionStart,     Intent::sessionEnd,         Intent::sessionPause,
+        Intent::sessionUnpause,   Intent::sessionWentTooLong, Intent::breakStart,
+        Intent::breakWentTooLong, Intent::breakEnd,           Intent::stopWorking};
+    return intents;
+}
+
+QString AppleScriptHook::name(Intent intent)
+{
+    switch (intent) {
+    case Intent::sessionStart:
+        return QStringLiteral("Session start");
+    case Intent::sessionEnd:
+        return QStringLiteral("Session end");
+    case Intent::sessionPause:
+        return QStringLiteral("Session pause");
+    case Intent::sessionUnpause:
+        return QStringLiteral("Session unpause");
+    case Intent::sessionWentTooLong:
+        return QStringLiteral("Session went too long");
+    case Intent::breakStart:
+        return QStringLiteral("Break start");
+    case Intent::breakWentTooLong:
+        return QStringLiteral("Break went too long");
+    case Intent::breakEnd:
+        return QStringLiteral("Break end");
+    case Intent::stopWorking:
+        return QStringLiteral("Stop working");
+    }
+    return {};
+}
+
+QString AppleScriptHook::example(Intent intent)
+{
+    switch (intent) {
+    case Intent::sessionStart:
+        return QStringLiteral(
+            "Turn on Do not Disturb, start Spotify playlist, change bulb to blue, force close "
+            "Slack if exists.");
+    case Intent::sessionEnd:
+        return QStringLiteral("Turn off Do not Disturb, Record session data to another app");
+    case Intent::sessionPause:
+        return QStringLiteral("Play custom playlist on pause");
+    case Intent::sessionUnpause:
+        return QStringLiteral("Play back music for Session");
+    case Intent::sessionWentTooLong:
+        return QStringLiteral("Play different playlist to remind you timer has ended and went too long");
+    case Intent::breakStart:
+        return QStringLiteral("Start Spotify playlist, change bulb to warm yellow.");
+    case Intent::breakWentTooLong:
+        return QStringLiteral("Play different playlist to remind you break has ended and it went too long");
+    case Intent::breakEnd:
+        return QStringLiteral("Record rest data to another app");
+    case Intent::stopWorking:
+        return QStringLiteral("Turn off Do not Disturb, stop Spotify playlist. Reopen Slack if not open.");
+    }
+    return {};
+}
+
+QString AppleScriptHook::toString(Variant variant)
+{
+    return variant == Variant::Applescript ? QStringLiteral("Applescript") : QStringLiteral("AppleShortcut");
+}
+
 } // namespace kairu
