@@ -20,6 +20,9 @@
 #include "app/account/types/StoredAccount.h"
 #include "app/analytics/AnalyticsMenu.h"
 #include "app/automation/AutomationToggle.h"
+#include "app/automation/ProcessAppleScriptHook.h"
+#include "app/automation/ProcessHookLauncher.h"
+#include "app/automation/SettingAutomationModel.h"
 #include "app/automation/SlackCallbackCompletable.h"
 #include "app/automation/URLSchemeHandlers.h"
 #include "app/automation/UserActivityHandler.h"
@@ -119,6 +122,8 @@
 #include "app/todo/ReflectionViewModel.h"
 #include "app/todo/TodoMemory.h"
 #include "gui/account/LoginViewContainer.h"
+#include "gui/automation/RevealFolder.h"
+#include "gui/automation/SettingAutomationView.h"
 #include "gui/calendar/AddOrEditCalendar.h"
 #include "gui/calendar/DesktopFolderChooser.h"
 #include "gui/calendar/NewCalendarContextMenu.h"
@@ -174,6 +179,7 @@
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QPromise>
+#include <QStandardPaths>
 
 Q_LOGGING_CATEGORY(lcApp, "kairu.app")
 
@@ -216,7 +222,8 @@ App::App(AppPlatform platform)
     // 3
     m_notificationManager = std::make_shared<NotificationManager>(m_platform.notificationCenter);
     // 4
-    m_automationSettings = std::make_shared<AutomationToggle>();
+    m_automationSettings =
+        std::make_shared<AutomationToggle>(m_defaults, AppGroup::hasShortcutEnabledRepository());
     // 5: the undo registry finds the main window's history at each call; before the window there is none.
     m_userActivityStore = std::make_shared<UserActivityStore>();
     m_userActivityPaginator = std::make_shared<UserActivityPaginator>();
@@ -343,7 +350,10 @@ App::App(AppPlatform platform)
     m_sessionTaskQueryService = std::make_shared<SessionTaskQueryService>(
         *m_mainActorSessionTaskRepository, *m_projectService, m_dataController->context());
     // 26
-    m_appleScriptHook = std::make_shared<NullAppleScriptHook>();
+    m_hookLauncher = std::make_shared<ProcessHookLauncher>(
+        m_scheduler, QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
+    m_appleScriptHook =
+        std::make_shared<ProcessAppleScriptHook>(*m_automationSettings, m_scheduler, *m_hookLauncher);
     // 27
     const auto activeSession = initialActiveSession();
     m_countdownTimer = std::make_shared<CountdownTimer>(m_clock, m_scheduler);
@@ -620,6 +630,20 @@ void App::registerViewBuilders(ViewBuilders& builders, std::shared_ptr<SoundSyst
                                                        BackgroundNoise slot) {
         return BackgroundAudioControl::forSlot(context.animator(), context.services().appState, slot, parent);
     });
+    // One page for each kind of hook.
+    for (const auto& [page, variant] :
+         {std::pair{&builders.settingAppleScript, AppleScriptHook::Variant::Applescript},
+          std::pair{&builders.settingAppleShortcut, AppleScriptHook::Variant::AppleShortcut}})
+        page->registerBuilder([this, variant = variant](const ViewContext& context, QWidget* parent) {
+            const ViewServices& services = context.services();
+            return new SettingAutomationView(
+                context.animator(), services.appTheme, services.automationSettings,
+                std::make_unique<SettingAutomationModel>(
+                    SettingAutomationModel::Services{services.automationSettings, services.applescriptHook,
+                                                     services.instr, m_clock, revealFolder},
+                    variant),
+                parent);
+        });
     builders.settingBackgroundAudio.registerBuilder([](const ViewContext& context, QWidget* parent) {
         const ViewServices& services = context.services();
         return new SettingBackgroundAudioView(context.animator(), services.appTheme, services.appState,

@@ -109,6 +109,7 @@ class WindowManagable;
 class WindowTracker;
 class iOSDistractionBlockerManagable;
 class AppleScriptHook;
+class ProcessHookLauncher;
 class ExperimentProvider;
 class SessionExportable;
 
@@ -342,6 +343,7 @@ private:
     std::shared_ptr<SessionTaskCommandService> m_sessionTaskCommandService;
     std::shared_ptr<ProjectCommandService> m_projectCommandService;
     std::shared_ptr<SessionTaskQueryService> m_sessionTaskQueryService;
+    std::shared_ptr<ProcessHookLauncher> m_hookLauncher;
     std::shared_ptr<AppleScriptHook> m_appleScriptHook;
     std::shared_ptr<CountdownTimer> m_countdownTimer;
     // What the session machine drives besides the services above.

@@ -1511,5 +1511,29 @@
         <source>Starts, resumes or breaks, whichever comes next</source>
         <translation>Starts, resumes or breaks, whichever comes next</translation>
     </message>
+    <message id="$automation_powerful_way">
+        <source>Run your own programs when a session or a break starts, pauses or ends.</source>
+        <translation>Run your own programs when a session or a break starts, pauses or ends.</translation>
+    </message>
+    <message id="$learn_kairu_automation">
+        <source>Learn about Kairu automation</source>
+        <translation>Learn about Kairu automation</translation>
+    </message>
+    <message id="$open_applescript_folder">
+        <source>Open scripts folder</source>
+        <translation>Open scripts folder</translation>
+    </message>
+    <message id="$open_shortcut_folder">
+        <source>Open shortcuts folder</source>
+        <translation>Open shortcuts folder</translation>
+    </message>
+    <message id="$automation_scripts_note">
+        <source>Scripts live in %1 as executable files named after their event, without extension. They run without input, for at most a minute.</source>
+        <translation>Scripts live in %1 as executable files named after their event, without extension. They run without input, for at most a minute.</translation>
+    </message>
+    <message id="$automation_shortcuts_note">
+        <source>Shortcuts live in %1 as executable files named after their event. Each gets the session as JSON on its standard input and runs for at most a minute; the next one starts when it succeeds.</source>
+        <translation>Shortcuts live in %1 as executable files named after their event. Each gets the session as JSON on its standard input and runs for at most a minute; the next one starts when it succeeds.</translation>
+    </message>
 </context>
 </TS>

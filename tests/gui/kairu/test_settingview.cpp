@@ -3,6 +3,7 @@
 // through the pages by keys, what its pages live as long as, the update notice and the footer.
 #include "AppFixture.h"
 #include "RootViewWindow.h"
+#include "app/automation/SettingAutomationModel.h"
 #include "app/main/types/MainMenuSelector.h"
 #include "app/model/Localization.h"
 #include "app/preferences/types/PreferencesToMap.h"
@@ -10,6 +11,8 @@
 #include "app/settings/appstate/AppState.h"
 #include "app/shell/types/UpdateManagable.h"
 #include "gui/account/LoginViewContainer.h"
+#include "gui/automation/SettingAutomationView.h"
+#include "gui/design/DSToggle.h"
 #include "gui/design/KeyboardShortcuts.h"
 #include "gui/design/ViewFixtures.h"
 #include "gui/main/ContentView.h"
@@ -21,6 +24,7 @@
 #include "gui/preferences/SettingMenuItem.h"
 #include "gui/preferences/SettingMenuList.h"
 #include "gui/preferences/SettingPageScrolling.h"
+#include "gui/preferences/SettingToggle.h"
 #include "gui/settings/SettingDetailPages.h"
 #include "gui/settings/SettingDetailPane.h"
 #include "gui/settings/SettingSidebar.h"
@@ -29,6 +33,7 @@
 #include "gui/shell/SettingUpdateAvailable.h"
 #include "gui/shell/ViewBuilders.h"
 #include "gui/shell/ViewContext.h"
+#include "platform/defaults/UserDefaults.h"
 #include "platform/ui/KeyChord.h"
 #include "platform/ui/Sync.h"
 #include "platform/ui/Text.h"
@@ -82,6 +87,8 @@ private Q_SLOTS:
     void tabBarShowsTheSettings();
     void sidebarRowsShowTheirPages_data();
     void sidebarRowsShowTheirPages();
+    void automationPages_data();
+    void automationPages();
     void steppingByKeys_data();
     void steppingByKeys();
     void noSteppingWhileAFieldHasFocus();
@@ -101,6 +108,7 @@ private:
     void settle();
     SettingView* screen() const { return m_window ? m_window->findChild<SettingView*>() : nullptr; }
     void click(QWidget* widget);
+    void clickSidebarRow(PreferenceMenu page);
     void step(KSModifier modifier);
 
     std::unique_ptr<AppFixture> m_fixture;
@@ -185,6 +193,10 @@ void TestSettingView::sidebarRowsShowTheirPages_data()
         << QString::fromLatin1(SettingBackgroundAudioView::staticMetaObject.className());
     QTest::newRow("account") << PreferenceMenu::Account
                              << QString::fromLatin1(LoginViewContainer::staticMetaObject.className());
+    QTest::newRow("scripts") << PreferenceMenu::AppleScript
+                             << QString::fromLatin1(SettingAutomationView::staticMetaObject.className());
+    QTest::newRow("shortcuts") << PreferenceMenu::AppleShortcut
+                               << QString::fromLatin1(SettingAutomationView::staticMetaObject.className());
 }
 
 void TestSettingView::sidebarRowsShowTheirPages()
@@ -192,6 +204,19 @@ void TestSettingView::sidebarRowsShowTheirPages()
     QFETCH(PreferenceMenu, page);
     QFETCH(QString, view);
     build();
+    clickSidebarRow(page);
+    QCOMPARE(appState().settingMenu(), std::optional(page));
+    QWidget* shown = screen()->detailPane()->page();
+    QVERIFY(shown);
+    bool found = false;
+    for (QWidget* widget : shown->findChildren<QWidget*>())
+        found =
+            found || (QString::fromLatin1(widget->metaObject()->className()) == view && widget->isVisible());
+    QVERIFY2(found, qPrintable(view));
+}
+
+void TestSettingView::clickSidebarRow(PreferenceMenu page)
+{
     appState().navigateToActiveMenu(MainMenuSelector::Settings(PreferenceMenu::General));
     settle();
     QVERIFY(screen());
@@ -208,14 +233,35 @@ void TestSettingView::sidebarRowsShowTheirPages()
            bar->value() < bar->maximum())
         bar->setValue(bar->value() + bar->singleStep());
     click(row);
-    QCOMPARE(appState().settingMenu(), std::optional(page));
-    QWidget* shown = screen()->detailPane()->page();
-    QVERIFY(shown);
-    bool found = false;
-    for (QWidget* widget : shown->findChildren<QWidget*>())
-        found =
-            found || (QString::fromLatin1(widget->metaObject()->className()) == view && widget->isVisible());
-    QVERIFY2(found, qPrintable(view));
+}
+
+void TestSettingView::automationPages_data()
+{
+    QTest::addColumn<PreferenceMenu>("page");
+    QTest::addColumn<QString>("firstGroup");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("scripts") << PreferenceMenu::AppleScript << u"Filename: session_start"_qs
+                             << u"SCPT_SESSION_START"_qs;
+    QTest::newRow("shortcuts") << PreferenceMenu::AppleShortcut << u"Shortcut name: session_start"_qs
+                               << u"SHORTCUT_SESSION_START"_qs;
+}
+
+// Each automation row opens its own kind of the page, whose switch reaches the stored key.
+void TestSettingView::automationPages()
+{
+    QFETCH(PreferenceMenu, page);
+    QFETCH(QString, firstGroup);
+    QFETCH(QString, key);
+    build();
+    clickSidebarRow(page);
+    QVERIFY(!QTest::currentTestFailed());
+    auto* view = screen()->detailPane()->page()->findChild<SettingAutomationView*>();
+    QVERIFY(view && view->isVisible());
+    QCOMPARE(view->model().groupTitle(AppleScriptHook::Intent::sessionStart), firstGroup);
+    DSToggle* toggle = view->toggles().first()->toggle();
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    settle();
+    QCOMPARE(UserDefaults::standard()->object(key), QVariant(true));
 }
 
 void TestSettingView::steppingByKeys_data()
