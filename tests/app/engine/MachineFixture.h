@@ -79,6 +79,9 @@ public:
         m_log.effects << u"hook:"_qs + fileName(intent);
         m_log.hooks.append({intent, json, alwaysRun});
     }
+    // The engine only reports events; the settings page's test runs never reach it.
+    void resolveApplescript(Intent, const QString&, bool) override {}
+    void maybeAddToShortcutQueue(const IntentAndPayload&, bool) override {}
 
 private:
     MachineLog& m_log;
