@@ -175,6 +175,8 @@ void TestProcessHookLauncher::outcomes()
         QSKIP("only a privileged test can give a file to another user");
     if (expected == HookOutcome::skipped)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^skipped .*session_start: "_qs));
+    if (body.contains("sleep"))
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"session_start took too long"_qs));
     QCOMPARE(run({Variant::Applescript, Intent::sessionStart, std::nullopt}), expected);
     QCOMPARE(m_launcher->runningCount(), 0);
 }
