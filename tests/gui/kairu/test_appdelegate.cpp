@@ -582,18 +582,22 @@ private Q_SLOTS:
     }
 
     // The settings screen, opened from the tray, shows General; it widens a narrow window while it shows and
-    // brings the standard frame back when it goes, and leaves a wide enough window as it is.
+    // brings the standard frame back when it goes, not while the window is minimised; it leaves a wide enough
+    // window as it is.
     void settingsWidenANarrowWindow_data()
     {
         QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("minimisedBeforeLeaving");
         QTest::addColumn<int>("shown");
         QTest::addColumn<int>("after");
-        QTest::newRow("700 wide") << 700 << 740 << 700;
-        QTest::newRow("already wider") << 900 << 900 << 900;
+        QTest::newRow("700 wide") << 700 << false << 740 << 700;
+        QTest::newRow("700 wide, minimised before leaving") << 700 << true << 740 << 700;
+        QTest::newRow("already wider") << 900 << false << 900 << 900;
     }
     void settingsWidenANarrowWindow()
     {
         QFETCH(int, width);
+        QFETCH(bool, minimisedBeforeLeaving);
         QFETCH(int, shown);
         QFETCH(int, after);
         DelegateFixture d;
@@ -610,7 +614,22 @@ private Q_SLOTS:
         QCOMPARE(window.findChild<SettingView*>()->detailPane()->shownPage(),
                  std::optional(PreferenceMenu::General));
         QTRY_COMPARE(window.geometry(), QRect(standard.topLeft(), QSize(shown, standard.height())));
-        appState.navigateToActiveMenu(MainMenuSelector::Main());
+        if (minimisedBeforeLeaving) {
+            // Minimised (the stored form is what the root view and the screen read; the mini player's own
+            // change of the window is not needed for that), a destination chosen from the tray leaves the
+            // screen in place and the window's frame alone: the root view keeps its page in mini-player form.
+            const auto form = WindowPlacementRepositories::sessionWindowStateRepository();
+            form->save(SessionWindowState::minimized);
+            appState.navigateToActiveMenu(MainMenuSelector::Main());
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            QVERIFY(window.findChild<SettingView*>());
+            QCOMPARE(window.geometry(), QRect(standard.topLeft(), QSize(shown, standard.height())));
+            // Back in the standard form, the next destination takes the screen away and the frame comes back.
+            form->save(SessionWindowState::standard);
+        }
+        appState.navigateToActiveMenu(minimisedBeforeLeaving ? MainMenuSelector::Analytics()
+                                                             : MainMenuSelector::Main());
         QTRY_VERIFY(!window.findChild<SettingView*>());
         QCOMPARE(window.geometry(), QRect(standard.topLeft(), QSize(after, standard.height())));
     }

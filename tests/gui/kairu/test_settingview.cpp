@@ -3,6 +3,7 @@
 // through the pages by keys, what its pages live as long as, the update notice and the footer.
 #include "AppFixture.h"
 #include "RootViewWindow.h"
+#include "app/calendar/types/CalendarManager.h"
 #include "app/main/types/MainMenuSelector.h"
 #include "app/model/Localization.h"
 #include "app/preferences/types/PreferencesToMap.h"
@@ -10,6 +11,7 @@
 #include "app/settings/appstate/AppState.h"
 #include "app/shell/types/UpdateManagable.h"
 #include "gui/account/LoginViewContainer.h"
+#include "gui/design/AlertPresenter.h"
 #include "gui/design/KeyboardShortcuts.h"
 #include "gui/design/ViewFixtures.h"
 #include "gui/main/ContentView.h"
@@ -35,7 +37,9 @@
 #include "platform/ui/Theme.h"
 #include "viewtest/ViewTest.h"
 
+#include <QAbstractButton>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -82,6 +86,7 @@ private Q_SLOTS:
     void tabBarShowsTheSettings();
     void sidebarRowsShowTheirPages_data();
     void sidebarRowsShowTheirPages();
+    void calendarAlertOpensTheCalendarPage();
     void steppingByKeys_data();
     void steppingByKeys();
     void noSteppingWhileAFieldHasFocus();
@@ -216,6 +221,27 @@ void TestSettingView::sidebarRowsShowTheirPages()
         found =
             found || (QString::fromLatin1(widget->metaObject()->className()) == view && widget->isVisible());
     QVERIFY2(found, qPrintable(view));
+}
+
+// The calendar asked for without access: the alert's settings button lands on the Calendar page.
+void TestSettingView::calendarAlertOpensTheCalendarPage()
+{
+    build();
+    QVERIFY(!app().calendarManager().isCalendarIntegrated());
+    settle();
+    auto* alerts = m_window->findChild<AlertPresenter*>();
+    QVERIFY(alerts && alerts->messageBox() && alerts->messageBox()->isVisible());
+    QAbstractButton* open = nullptr;
+    for (QAbstractButton* button : alerts->messageBox()->buttons())
+        if (button->text() == localizedString(u"$open_preference"_qs))
+            open = button;
+    QVERIFY(open);
+    QTest::mouseClick(open, Qt::LeftButton);
+    settle();
+    QVERIFY(screen() && screen()->isVisible());
+    QCOMPARE(appState().settingMenu(), std::optional(PreferenceMenu::Calendar));
+    QCOMPARE(screen()->detailPane()->shownPage(), std::optional(PreferenceMenu::Calendar));
+    QVERIFY(qobject_cast<SettingPageScrolling*>(screen()->detailPane()->page()));
 }
 
 void TestSettingView::steppingByKeys_data()
