@@ -3,6 +3,7 @@
 // through the pages by keys, what its pages live as long as, the update notice and the footer.
 #include "AppFixture.h"
 #include "RootViewWindow.h"
+#include "SettingSidebarRow.h"
 #include "app/calendar/types/CalendarManager.h"
 #include "app/main/types/MainMenuSelector.h"
 #include "app/model/Localization.h"
@@ -20,9 +21,12 @@
 #include "gui/main/TabBarItem.h"
 #include "gui/main/TabBarMenuContainer.h"
 #include "gui/notify/SettingBackgroundAudioView.h"
+#include "gui/preferences/SettingGeneralView.h"
 #include "gui/preferences/SettingMenuItem.h"
 #include "gui/preferences/SettingMenuList.h"
 #include "gui/preferences/SettingPageScrolling.h"
+#include "gui/preferences/SettingWindow.h"
+#include "gui/preferences/SettingsMenubarView.h"
 #include "gui/settings/SettingDetailPages.h"
 #include "gui/settings/SettingDetailPane.h"
 #include "gui/settings/SettingSidebar.h"
@@ -161,6 +165,7 @@ void TestSettingView::sideRailShowsGeneral()
     QVERIFY(screen() && screen()->isVisible());
     QCOMPARE(appState().settingMenu(), std::optional(PreferenceMenu::General));
     QCOMPARE(screen()->detailPane()->shownPage(), std::optional(PreferenceMenu::General));
+    QVERIFY(screen()->detailPane()->page()->findChild<SettingGeneralView*>());
 }
 
 void TestSettingView::tabBarShowsTheSettings()
@@ -190,6 +195,13 @@ void TestSettingView::sidebarRowsShowTheirPages_data()
         << QString::fromLatin1(SettingBackgroundAudioView::staticMetaObject.className());
     QTest::newRow("account") << PreferenceMenu::Account
                              << QString::fromLatin1(LoginViewContainer::staticMetaObject.className());
+    QTest::newRow("general") << PreferenceMenu::General
+                             << QString::fromLatin1(SettingGeneralView::staticMetaObject.className());
+    QTest::newRow("menu bar and dock")
+        << PreferenceMenu::MenubarAndDock
+        << QString::fromLatin1(SettingsMenubarView::staticMetaObject.className());
+    QTest::newRow("window") << PreferenceMenu::Window
+                            << QString::fromLatin1(SettingWindow::staticMetaObject.className());
 }
 
 void TestSettingView::sidebarRowsShowTheirPages()
@@ -200,18 +212,8 @@ void TestSettingView::sidebarRowsShowTheirPages()
     appState().navigateToActiveMenu(MainMenuSelector::Settings(PreferenceMenu::General));
     settle();
     QVERIFY(screen());
-    SettingMenuItem* row = nullptr;
-    for (SettingMenuList* section : screen()->sidebar()->sections())
-        for (qsizetype i = 0; i < section->items().size(); ++i)
-            if (section->items().at(i).variant == page)
-                row = section->rows().at(i);
+    SettingMenuItem* row = sidebarRow(*screen(), page);
     QVERIFY(row);
-    // Rows low in the sidebar come into view as a user scrolls to them.
-    QScrollBar* bar = screen()->sidebar()->verticalScrollBar();
-    QWidget* viewport = screen()->sidebar()->viewport();
-    while (!viewport->rect().contains(row->mapTo(viewport, row->rect().bottomRight())) &&
-           bar->value() < bar->maximum())
-        bar->setValue(bar->value() + bar->singleStep());
     click(row);
     QCOMPARE(appState().settingMenu(), std::optional(page));
     QWidget* shown = screen()->detailPane()->page();
@@ -427,7 +429,8 @@ void TestSettingView::screenshots()
     build();
     for (const std::optional<PreferenceMenu>& page :
          {std::optional<PreferenceMenu>(), std::optional(PreferenceMenu::BackgroundSound),
-          std::optional(PreferenceMenu::Profile)}) {
+          std::optional(PreferenceMenu::Profile), std::optional(PreferenceMenu::General),
+          std::optional(PreferenceMenu::MenubarAndDock), std::optional(PreferenceMenu::Window)}) {
         appState().navigateToActiveMenu(MainMenuSelector::Settings(page));
         settle();
         QVERIFY(screen());
