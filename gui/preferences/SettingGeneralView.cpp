@@ -23,14 +23,18 @@ namespace {
 
 constexpr int snapDefault = 5;
 
-template <typename Choice>
+// A picker row over a setting that `changed` announces, so a change made elsewhere moves it too.
+template <typename Choice, typename Sender, typename Signal>
 SettingPicker* picker(ui::Animator& animator, const QString& title, ui::Binding<Choice> selection,
-                      const QList<Choice>& choices, std::function<QString(const Choice&)> label)
+                      const QList<Choice>& choices, std::function<QString(const Choice&)> label,
+                      const Sender& sender, Signal changed)
 {
-    return new SettingPicker(animator, DSPicker::Params<Choice>{.title = title,
-                                                                .selection = std::move(selection),
-                                                                .choices = choices,
-                                                                .itemFormatter = std::move(label)});
+    auto* row = new SettingPicker(animator, DSPicker::Params<Choice>{.title = title,
+                                                                     .selection = std::move(selection),
+                                                                     .choices = choices,
+                                                                     .itemFormatter = std::move(label)});
+    QObject::connect(&sender, changed, row->picker(), &DSPicker::sync);
+    return row;
 }
 
 } // namespace
@@ -42,21 +46,21 @@ SettingGeneralView::SettingGeneralView(const Services& s, QWidget* parent) : QWi
     SessionMachineService& machine = s.sessionMachine;
     Instrumentable& instr = s.instr;
 
-    SettingPicker* streak =
-        picker<int>(s.animator, QStringLiteral("$daily_streak_target"),
-                    {[&machine] { return int(machine.dailyStreakTarget()); },
-                     [&machine](const int& target) { machine.setDailyStreakTarget(target); }},
-                    dailyStreakTargetChoices(), [](const int& target) { return QString::number(target); });
+    SettingPicker* streak = picker<int>(
+        s.animator, QStringLiteral("$daily_streak_target"),
+        {[&machine] { return int(machine.dailyStreakTarget()); },
+         [&machine](const int& target) { machine.setDailyStreakTarget(target); }},
+        dailyStreakTargetChoices(), [](const int& target) { return QString::number(target); }, machine,
+        &SessionMachineService::dailyStreakTargetChanged);
     m_streakTarget = streak->picker();
-    connect(&machine, &SessionMachineService::dailyStreakTargetChanged, m_streakTarget, &DSPicker::sync);
 
     SettingPicker* suggestions = picker<ShowSuggestionVariant>(
         s.animator, QStringLiteral("$show_intention_suggestions_by"),
         {[&appState] { return appState.showSuggestionVariant(); },
          [&appState](const ShowSuggestionVariant& v) { appState.setShowSuggestionVariant(v); }},
-        showSuggestionChoices(), [](const ShowSuggestionVariant& v) { return displayedString(v); });
+        showSuggestionChoices(), [](const ShowSuggestionVariant& v) { return displayedString(v); }, appState,
+        &AppState::showSuggestionVariantChanged);
     m_suggestions = suggestions->picker();
-    connect(&appState, &AppState::showSuggestionVariantChanged, m_suggestions, &DSPicker::sync);
     m_focusIntention = appStateToggle(
         s.animator, s.appTheme, appState, QStringLiteral("$focus_intention_field_on_category_change"),
         &AppState::automaticallyFocusOnIntentionFieldWhenChoosingCategory,
@@ -91,9 +95,9 @@ SettingGeneralView::SettingGeneralView(const Services& s, QWidget* parent) : QWi
         s.animator, QStringLiteral("$default_reflection_mood"),
         {[&appState] { return appState.userSelectedDefaultMood(); },
          [&appState](const SessionTaskType& type) { appState.setUserSelectedDefaultMood(type); }},
-        defaultMoodChoices(), [](const SessionTaskType& type) { return defaultMoodLabel(type); });
+        defaultMoodChoices(), [](const SessionTaskType& type) { return defaultMoodLabel(type); }, appState,
+        &AppState::userSelectedDefaultMoodChanged);
     m_defaultMood = mood->picker();
-    connect(&appState, &AppState::userSelectedDefaultMoodChanged, m_defaultMood, &DSPicker::sync);
     m_reflection = appStateToggle(
         s.animator, s.appTheme, appState, QStringLiteral("$ask_for_reflection"),
         &AppState::showReflectionOnTaskEnd,
@@ -106,9 +110,9 @@ SettingGeneralView::SettingGeneralView(const Services& s, QWidget* parent) : QWi
          [&appState, &instr](const WhenMacGoesToSleepVariant& v) {
              setWhenMacGoesToSleepFromSettings(appState, instr, v);
          }},
-        whenMacGoesToSleepChoices(), [](const WhenMacGoesToSleepVariant& v) { return displayedString(v); });
+        whenMacGoesToSleepChoices(), [](const WhenMacGoesToSleepVariant& v) { return displayedString(v); },
+        appState, &AppState::whenMacGoesToSleepVariantChanged);
     m_sleep = sleep->picker();
-    connect(&appState, &AppState::whenMacGoesToSleepVariantChanged, m_sleep, &DSPicker::sync);
 
     LoginItem& loginItem = s.loginItem;
     ToastQueue& toasts = s.toastQueue;
