@@ -3,6 +3,7 @@
 // state and defaults of the test's temporary folders, on virtual time: what a fresh install shows, what each
 // control stores and reports, the snap field's range, the taskbar switch, the window level and the export.
 #include "DelegateFixture.h"
+#include "Environment/AppConstant.h"
 #include "SettingSidebarRow.h"
 #include "app/design/types/ToastQueue.h"
 #include "app/engine/machine/SessionMachineService.h"
@@ -28,8 +29,11 @@
 #include "platform/ui/Sync.h"
 #include "viewtest/ViewTest.h"
 
+#include <QDir>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QScrollArea>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 using namespace kairu;
@@ -128,6 +132,8 @@ private Q_SLOTS:
     void taskbarSwitchNeedsTheTray();
     void keepOnTop_data();
     void keepOnTop();
+    void launchAtLoginSwitch_data();
+    void launchAtLoginSwitch();
     void exportButton();
     void screenshots();
 
@@ -440,6 +446,50 @@ void TestSettingGeneralPages::keepOnTop()
     click(page->keepOnTop()->toggle());
     QCOMPARE(onTop(), minimised);
     QVERIFY(page->keepOnTopOnBreak()->isEnabled());
+}
+
+void TestSettingGeneralPages::launchAtLoginSwitch_data()
+{
+    QTest::addColumn<bool>("writable");
+    QTest::newRow("the entry is written") << true;
+    QTest::newRow("a folder it cannot write: told, still off") << false;
+}
+
+// Over the autostart folder of the test's temporary configuration tree.
+void TestSettingGeneralPages::launchAtLoginSwitch()
+{
+    QFETCH(bool, writable);
+    const QString folder =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u"/autostart"_qs;
+    const QString entry = folder + u"/"_qs + AppConstant::bundleIdentifier() + u".desktop"_qs;
+    QDir(folder).removeRecursively();
+    QFile::remove(folder);
+    if (!writable) {
+        // A file where the folder should be: no write can succeed there, whoever runs the test.
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+    const auto cleanUp = qScopeGuard([&folder] {
+        QDir(folder).removeRecursively();
+        QFile::remove(folder);
+    });
+    launch();
+    auto* general = open(PreferenceMenu::General)->findChild<SettingGeneralView*>();
+    QVERIFY(general);
+    DSToggle* toggle = general->launchAtLogin()->toggle();
+    QVERIFY(!toggle->isOn());
+    click(toggle);
+    QCOMPARE(toggle->isOn(), writable);
+    QCOMPARE(QFileInfo::exists(entry), writable);
+    QStringList messages;
+    for (const ToastMessage& message : m_d->app->mainToastQueue().messages())
+        messages << message.message.text();
+    QCOMPARE(messages.filter(folder).size(), writable ? 0 : 1);
+    if (!writable)
+        return;
+    // Removed by another settings tool: the switch follows.
+    QVERIFY(QFile::remove(entry));
+    QTRY_VERIFY(!toggle->isOn());
 }
 
 void TestSettingGeneralPages::exportButton()
