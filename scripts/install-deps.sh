@@ -32,7 +32,7 @@ packages=(
     libxkbcommon-dev libxkbcommon-x11-dev
     libical-dev # the calendars: vdir folders of iCalendar files
     stress-ng # make test-stress loads the cores the tests run on
-    desktop-file-utils # the suite validates the desktop entry
+    desktop-file-utils # the suite validates the desktop entries: the program's and the login item's
     xdg-utils # make run registers the desktop entry for the URL scheme when nothing else handles it
 )
 # The icon SVGs come from the npm registry; Debian's npm fetches them unless a node toolchain is already there.

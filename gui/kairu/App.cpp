@@ -8,6 +8,7 @@
 #include "gui/preferences/ProjectListView.h"
 #include "gui/todo/MoodEmojiPicker.h"
 #include "gui/todo/ReflectionView.h"
+#include "platform/autostart/XdgAutostartLoginItem.h"
 
 #include "Environment/AppConstant.h"
 #include "app/account/AccountSettingManager.h"
@@ -153,6 +154,9 @@
 #include "gui/preferences/FileDialogSavePanel.h"
 #include "gui/preferences/PortalSavePanel.h"
 #include "gui/preferences/ProjectTagItemWithKeyboardShortcut.h"
+#include "gui/preferences/SettingGeneralView.h"
+#include "gui/preferences/SettingWindow.h"
+#include "gui/preferences/SettingsMenubarView.h"
 #include "gui/settings/SettingView.h"
 #include "gui/shell/CursorManager.h"
 #include "gui/shell/GlobalManager.h"
@@ -278,6 +282,10 @@ App::App(AppPlatform platform)
             UpdateManager::lastCheckedUpdateAppVersionRepository(m_defaults), m_clock,
             std::move(makeVersionProvider), &VersionChecker::bundleShortVersion,
             [appState = m_appState.get()] { showNewUpdateAlert(*appState); }});
+    m_loginItem = m_platform.loginItem;
+    if (!m_loginItem)
+        m_loginItem = std::make_shared<XdgAutostartLoginItem>(AppConstant::bundleIdentifier(),
+                                                              QCoreApplication::applicationFilePath());
     // 14: the HTTP client and the push-token store are made with the account service, their first user.
     if (m_platform.accountSecrets)
         setAccountSecretStore(m_platform.accountSecrets);
@@ -450,7 +458,8 @@ App::App(AppPlatform platform)
     // 41
     m_userActivityHandler = std::make_shared<UserActivityHandler>();
     // 42
-    {
+    m_savePanel = m_platform.savePanel;
+    if (!m_savePanel) {
         const auto mainWindow = [this]() -> QWidget* { return m_mainWindow; };
         m_savePanel = std::make_shared<PortalSavePanel>(
             QDBusConnection::sessionBus(), std::make_shared<FileDialogSavePanel>(mainWindow), mainWindow);
@@ -649,6 +658,24 @@ void App::registerViewBuilders(ViewBuilders& builders, std::shared_ptr<SoundSyst
         return new SettingBackgroundAudioView(context.animator(), services.appTheme, services.appState,
                                               services.instr, parent);
     });
+    builders.settingGeneral.registerBuilder([](const ViewContext& context, QWidget* parent) {
+        const ViewServices& services = context.services();
+        return new SettingGeneralView({context.animator(), services.appTheme, services.appState,
+                                       services.sessionMachine, services.instr, services.toastQueue,
+                                       services.loginItem},
+                                      parent);
+    });
+    // Without a tray the taskbar entry is the only way back to the window: it cannot be switched off.
+    builders.settingMenubar.registerBuilder([this](const ViewContext& context, QWidget* parent) {
+        const ViewServices& services = context.services();
+        return new SettingsMenubarView(context.animator(), services.appTheme, services.appState,
+                                       m_mainWindow && m_mainWindow->hasTray(), parent);
+    });
+    builders.settingWindow.registerBuilder([](const ViewContext& context, QWidget* parent) {
+        const ViewServices& services = context.services();
+        return new SettingWindow(context.animator(), services.appTheme, services.appState, services.instr,
+                                 parent);
+    });
     builders.backgroundSoundList.registerBuilder([sounds](const ViewContext& context, QWidget* parent,
                                                           BackgroundNoise slot) {
         const ViewServices& services = context.services();
@@ -816,6 +843,7 @@ const ViewContext& App::viewContext()
                                           .updateManager = *m_updateManager,
                                           .projectCommandService = *m_projectCommandService,
                                           .kairuNetworkManager = *m_networkManager,
+                                          .loginItem = *m_loginItem,
                                       },
                                       *m_uiTheme, m_clock, m_scheduler);
     return *m_viewContext;

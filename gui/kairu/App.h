@@ -53,6 +53,7 @@ class KairuAuthenticationAPIRepository;
 class KairuSyncable;
 class KairuSyncServicable;
 class LegacySessionTaskRepository;
+class LoginItem;
 class LiveActivityManagable;
 class MacKeyboardShortcutManager;
 class MainActorResettable;
@@ -205,6 +206,7 @@ public:
     CursorManager& cursorManager() const { return *m_cursorManager; }
     FeatureFlagManager& featureFlagManager() const { return *m_featureFlagManager; }
     UpdateManagable& updateManager() const { return *m_updateManager; }
+    LoginItem& loginItem() const { return *m_loginItem; }
     KairuNetworkManager& networkManager() const { return *m_networkManager; }
     PushTokenStore& pushTokenStore() const { return *m_pushTokenStore; }
     LiveActivityUpdateTokenStore& liveActivityUpdateTokenStore() const
@@ -323,6 +325,7 @@ private:
     std::shared_ptr<AnalyticsMenu> m_analyticsMenu;
     std::unique_ptr<QNetworkAccessManager> m_updateNetwork;
     std::shared_ptr<UpdateManagable> m_updateManager;
+    std::shared_ptr<LoginItem> m_loginItem;
     std::shared_ptr<KairuNetworkManager> m_networkManager;
     std::shared_ptr<KairuAuthenticationAPIRepository> m_authenticationRepository;
     std::shared_ptr<PushTokenStore> m_pushTokenStore;

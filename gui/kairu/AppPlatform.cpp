@@ -88,6 +88,8 @@ AppPlatform AppPlatform::system()
         std::make_shared<TodoMemory>(),
         QString(), // below, with the usage client
         nullptr,   // the check over the build's update feed
+        nullptr,   // the autostart entry of this program
+        nullptr,   // the desktop portal's save dialog
     };
     const auto usageToken = ProcessEnv::infoValue(QStringLiteral("USAGE_TOKEN"));
     platform.usageClient =

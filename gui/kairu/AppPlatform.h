@@ -14,8 +14,10 @@ class Clock;
 class CrashReportable;
 class DockPresence;
 class GlobalShortcutBackend;
+class LoginItem;
 class NetworkMonitor;
 class NotificationCenter;
+class SavePanelPresentable;
 class Scheduler;
 class SecretStore;
 class SoundPlayable;
@@ -77,6 +79,10 @@ struct AppPlatform
     QString usageToken;
     // Whether a newer release exists; none: the check over the build's update feed.
     std::shared_ptr<UpdateManagable> updateManager;
+    // Whether the app starts with the desktop session; none: this program's autostart entry.
+    std::shared_ptr<LoginItem> loginItem;
+    // Where the export asks for a file; none: the desktop portal's dialog, else Qt's own.
+    std::shared_ptr<SavePanelPresentable> savePanel;
 
     // The system clock and timers, the build's server address, and the null services of the desktop
     // integrations that are not built yet.

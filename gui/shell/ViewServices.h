@@ -25,6 +25,7 @@ class IdleViewModel;
 class Instrumentable;
 class KairuNetworkManager;
 class LegacySessionTaskRepository;
+class LoginItem;
 class MiniPlayerViewModel;
 class NotificationManager;
 class ProjectCommandServiceable;
@@ -102,6 +103,8 @@ struct ViewServices
     ProjectCommandServiceable& projectCommandService;
     // The app's one server client.
     KairuNetworkManager& kairuNetworkManager;
+    // Whether the app starts with the desktop session.
+    LoginItem& loginItem;
 };
 
 } // namespace kairu

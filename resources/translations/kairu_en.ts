@@ -1424,8 +1424,8 @@
         <translation>Notifications</translation>
     </message>
     <message id="$menubar_and_dock">
-        <source>Menu Bar and Dock</source>
-        <translation>Menu Bar and Dock</translation>
+        <source>Tray and Taskbar</source>
+        <translation>Tray and Taskbar</translation>
     </message>
     <message id="$window">
         <source>Window</source>
@@ -1534,6 +1534,121 @@
     <message id="$automation_shortcuts_note">
         <source>Shortcuts live in %1 as executable files named after their event. Each gets the session as JSON on its standard input and runs for at most a minute; the next one starts when it succeeds.</source>
         <translation>Shortcuts live in %1 as executable files named after their event. Each gets the session as JSON on its standard input and runs for at most a minute; the next one starts when it succeeds.</translation>
+    <message id="$daily_streak_target">
+        <source>Daily streak target</source>
+        <translation>Daily streak target</translation>
+    </message>
+    <message id="$show_intention_suggestions_by">
+        <source>Suggest intentions from</source>
+        <translation>Suggest intentions from</translation>
+    </message>
+    <message id="$focus_intention_field_on_category_change">
+        <source>Focus the intention field after choosing a category</source>
+        <translation>Focus the intention field after choosing a category</translation>
+    </message>
+    <message id="$timer_scrubbing">
+        <source>Timer dial</source>
+        <translation>Timer dial</translation>
+    </message>
+    <message id="$snap_timer_interval_min_details">
+        <source>Dragging the dial moves the timer in steps of this many minutes.</source>
+        <translation>Dragging the dial moves the timer in steps of this many minutes.</translation>
+    </message>
+    <message id="$snap_timer_interval_min">
+        <source>Snap interval (minutes)</source>
+        <translation>Snap interval (minutes)</translation>
+    </message>
+    <message id="$snap_auto_start_focus">
+        <source>Start focusing when the drag ends</source>
+        <translation>Start focusing when the drag ends</translation>
+    </message>
+    <message id="$start_break_automatically">
+        <source>Start breaks automatically</source>
+        <translation>Start breaks automatically</translation>
+    </message>
+    <message id="$default_reflection_mood">
+        <source>Default reflection mood</source>
+        <translation>Default reflection mood</translation>
+    </message>
+    <message id="$ask_for_reflection">
+        <source>Ask for a reflection after a session</source>
+        <translation>Ask for a reflection after a session</translation>
+    </message>
+    <message id="$when_mac_goes_to_sleep">
+        <source>When the computer goes to sleep</source>
+        <translation>When the computer goes to sleep</translation>
+    </message>
+    <message id="$launch_at_login">
+        <source>Start Kairu when you log in</source>
+        <translation>Start Kairu when you log in</translation>
+    </message>
+    <message id="$export_data">
+        <source>Export data</source>
+        <translation>Export data</translation>
+    </message>
+    <message id="$all">
+        <source>All</source>
+        <translation>All</translation>
+    </message>
+    <message id="$do_nothing">
+        <source>Do nothing</source>
+        <translation>Do nothing</translation>
+    </message>
+    <message id="$menubar">
+        <source>Tray</source>
+        <translation>Tray</translation>
+    </message>
+    <message id="$menubar_hidden_if_too_many_items">
+        <source>Where the tray shows no text, the title is the tray icon&apos;s tooltip.</source>
+        <translation>Where the tray shows no text, the title is the tray icon&apos;s tooltip.</translation>
+    </message>
+    <message id="$menubar_show_category">
+        <source>Show the category</source>
+        <translation>Show the category</translation>
+    </message>
+    <message id="$menubar_show_task_title">
+        <source>Show the intention</source>
+        <translation>Show the intention</translation>
+    </message>
+    <message id="$menubar_show_duration">
+        <source>Show the timer</source>
+        <translation>Show the timer</translation>
+    </message>
+    <message id="$menubar_show_total_focus_time_today">
+        <source>Show today&apos;s total focus time</source>
+        <translation>Show today&apos;s total focus time</translation>
+    </message>
+    <message id="$dock_icon">
+        <source>Taskbar</source>
+        <translation>Taskbar</translation>
+    </message>
+    <message id="$dock_icon_issue">
+        <source>Without a taskbar entry, Kairu&apos;s window opens from its tray icon.</source>
+        <translation>Without a taskbar entry, Kairu&apos;s window opens from its tray icon.</translation>
+    </message>
+    <message id="$show_icon_on_dock">
+        <source>Show Kairu in the taskbar</source>
+        <translation>Show Kairu in the taskbar</translation>
+    </message>
+    <message id="$keep_kairu_window_on_top">
+        <source>Keep the Kairu window on top</source>
+        <translation>Keep the Kairu window on top</translation>
+    </message>
+    <message id="$minimize_window_when_session_starts">
+        <source>Minimise the window when a session starts</source>
+        <translation>Minimise the window when a session starts</translation>
+    </message>
+    <message id="$show_kairu_on_top_when_timer_ends">
+        <source>Bring Kairu to the front when a timer ends</source>
+        <translation>Bring Kairu to the front when a timer ends</translation>
+    </message>
+    <message id="$keep_kairu_window_on_top_on_break">
+        <source>Keep the Kairu window on top during breaks</source>
+        <translation>Keep the Kairu window on top during breaks</translation>
+    </message>
+    <message id="$ask_twice_before_closing_app">
+        <source>Ask before quitting</source>
+        <translation>Ask before quitting</translation>
     </message>
 </context>
 </TS>

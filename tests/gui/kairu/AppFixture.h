@@ -8,6 +8,7 @@
 #include "app/notify/types/AppNotification.h"
 #include "app/notify/types/SoundPlayable.h"
 #include "app/notify/types/UserNotificationCenter.h"
+#include "app/preferences/SavePanelPresentable.h"
 #include "app/settings/Defaults.h"
 #include "app/settings/DefaultsRepositories.h"
 #include "app/shell/types/CrashReportable.h"
@@ -17,6 +18,7 @@
 #include "app/store/DataController.h"
 #include "app/todo/TodoMemory.h"
 #include "gui/kairu/App.h"
+#include "platform/autostart/LoginItem.h"
 #include "platform/defaults/DiskValueStorage.h"
 #include "platform/notifications/NotificationCenter.h"
 #include "platform/sound/SoundSystem.h"
@@ -201,7 +203,9 @@ struct AppFixture
         p.notificationCenter = userNotificationCenter ? userNotificationCenter : center;
         p.appNotification = appNotification;
         p.widgetCenter = widgets;
-        p.dock = std::make_shared<NullDockPresence>();
+        p.dock = dock;
+        p.loginItem = loginItem;
+        p.savePanel = savePanel;
         p.workspace = std::make_shared<NullApplicationWorkspace>();
         p.soundSystem = sounds;
         p.soundPlayer = soundPlayer;
@@ -242,6 +246,12 @@ struct AppFixture
     std::shared_ptr<UpdateManagable> updateManager;
     // Set: the app builds its own notification service over this centre instead of using `appNotification`.
     std::shared_ptr<NotificationCenter> desktopNotifications;
+    // The desktop's dock as the app sees it; a test that watches the taskbar switch records it.
+    std::shared_ptr<DockPresence> dock = std::make_shared<NullDockPresence>();
+    // Set: the login item instead of the autostart entry in the test's temporary configuration folder.
+    std::shared_ptr<LoginItem> loginItem;
+    // Set: where the export asks for a file, instead of the desktop's dialog.
+    std::shared_ptr<SavePanelPresentable> savePanel;
     // Set: the app's notification centre instead of `center`.
     std::shared_ptr<UserNotificationCenter> userNotificationCenter;
     // None: the views' theme has no desktop appearance to follow and stays light.

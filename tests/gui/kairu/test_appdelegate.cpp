@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "DelegateFixture.h"
 #include "FakeSleepSource.h"
 
 #include "app/automation/URLSchemeHandlers.h"
@@ -48,67 +49,6 @@ Q_DECLARE_METATYPE(kairu::AppDelegate::QuitOrigin)
 namespace {
 
 const QRect screen(0, 0, 1440, 900);
-
-// The app and its delegate over a fake sleep; the delegate's exits are recorded instead of ending the loop.
-struct DelegateFixture
-{
-    DelegateFixture()
-    {
-        app = &f.start();
-        f.settle();
-    }
-
-    AppDelegate& makeDelegate(std::shared_ptr<TimeZoneWatcher> timeZoneWatcher = nullptr)
-    {
-        delegate = std::make_unique<AppDelegate>(
-            *app,
-            AppDelegate::Platform{sleep, std::move(timeZoneWatcher), [this](int code) { exits << code; },
-                                  [this] {
-                                      auto view = std::make_unique<RecordingStatusItemView>();
-                                      view->available = trayAvailable;
-                                      tray = view.get();
-                                      return std::unique_ptr<StatusItemView>(std::move(view));
-                                  }});
-        return *delegate;
-    }
-
-    AppDelegate& launched()
-    {
-        makeDelegate().applicationDidFinishLaunching();
-        return *delegate;
-    }
-
-    MainWindow& window() const { return *delegate->window(); }
-
-    // A pending change on the main context, which only a save ends.
-    void changeUnsaved() const
-    {
-        QVERIFY(app->dataController().context().change(u"SessionTask"_qs,
-                                                       u"DELETE FROM SessionTask WHERE 0"_qs, {}));
-        QVERIFY(app->dataController().context().hasChanges());
-    }
-    bool saved() const { return !app->dataController().context().hasChanges(); }
-
-    AppFixture f;
-    App* app = nullptr;
-    std::shared_ptr<FakeSleepSource> sleep = std::make_shared<FakeSleepSource>(&f.trace);
-    QList<int> exits;
-    // Whether the tray item finds a tray at the launch; the item the launch made.
-    bool trayAvailable = true;
-    RecordingStatusItemView* tray = nullptr;
-    std::unique_ptr<AppDelegate> delegate;
-};
-
-// The status menu's item with `text`.
-QAction* trayItem(AppDelegate& delegate, const QString& text)
-{
-    QList<QAction*> actions = delegate.statusBar()->statusMenu().actions();
-    actions << delegate.statusBar()->confirmEndSessionStatusItem();
-    for (QAction* action : actions)
-        if (action->text() == text)
-            return action;
-    return nullptr;
-}
 
 QAbstractButton* button(QMessageBox& box, const QString& text)
 {
@@ -582,18 +522,22 @@ private Q_SLOTS:
     }
 
     // The settings screen, opened from the tray, shows General; it widens a narrow window while it shows and
-    // brings the standard frame back when it goes, and leaves a wide enough window as it is.
+    // brings the standard frame back when it goes, not while the window is minimised; it leaves a wide enough
+    // window as it is.
     void settingsWidenANarrowWindow_data()
     {
         QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("minimisedBeforeLeaving");
         QTest::addColumn<int>("shown");
         QTest::addColumn<int>("after");
-        QTest::newRow("700 wide") << 700 << 740 << 700;
-        QTest::newRow("already wider") << 900 << 900 << 900;
+        QTest::newRow("700 wide") << 700 << false << 740 << 700;
+        QTest::newRow("700 wide, minimised before leaving") << 700 << true << 740 << 700;
+        QTest::newRow("already wider") << 900 << false << 900 << 900;
     }
     void settingsWidenANarrowWindow()
     {
         QFETCH(int, width);
+        QFETCH(bool, minimisedBeforeLeaving);
         QFETCH(int, shown);
         QFETCH(int, after);
         DelegateFixture d;
@@ -610,7 +554,22 @@ private Q_SLOTS:
         QCOMPARE(window.findChild<SettingView*>()->detailPane()->shownPage(),
                  std::optional(PreferenceMenu::General));
         QTRY_COMPARE(window.geometry(), QRect(standard.topLeft(), QSize(shown, standard.height())));
-        appState.navigateToActiveMenu(MainMenuSelector::Main());
+        if (minimisedBeforeLeaving) {
+            // Minimised (the stored form is what the root view and the screen read; the mini player's own
+            // change of the window is not needed for that), a destination chosen from the tray leaves the
+            // screen in place and the window's frame alone: the root view keeps its page in mini-player form.
+            const auto form = WindowPlacementRepositories::sessionWindowStateRepository();
+            form->save(SessionWindowState::minimized);
+            appState.navigateToActiveMenu(MainMenuSelector::Main());
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            QVERIFY(window.findChild<SettingView*>());
+            QCOMPARE(window.geometry(), QRect(standard.topLeft(), QSize(shown, standard.height())));
+            // Back in the standard form, the next destination takes the screen away and the frame comes back.
+            form->save(SessionWindowState::standard);
+        }
+        appState.navigateToActiveMenu(minimisedBeforeLeaving ? MainMenuSelector::Analytics()
+                                                             : MainMenuSelector::Main());
         QTRY_VERIFY(!window.findChild<SettingView*>());
         QCOMPARE(window.geometry(), QRect(standard.topLeft(), QSize(after, standard.height())));
     }

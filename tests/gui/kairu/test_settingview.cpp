@@ -4,6 +4,8 @@
 #include "AppFixture.h"
 #include "RootViewWindow.h"
 #include "app/automation/SettingAutomationModel.h"
+#include "SettingSidebarRow.h"
+#include "app/calendar/types/CalendarManager.h"
 #include "app/main/types/MainMenuSelector.h"
 #include "app/model/Localization.h"
 #include "app/preferences/types/PreferencesToMap.h"
@@ -13,6 +15,7 @@
 #include "gui/account/LoginViewContainer.h"
 #include "gui/automation/SettingAutomationView.h"
 #include "gui/design/DSToggle.h"
+#include "gui/design/AlertPresenter.h"
 #include "gui/design/KeyboardShortcuts.h"
 #include "gui/design/ViewFixtures.h"
 #include "gui/main/ContentView.h"
@@ -21,10 +24,13 @@
 #include "gui/main/TabBarItem.h"
 #include "gui/main/TabBarMenuContainer.h"
 #include "gui/notify/SettingBackgroundAudioView.h"
+#include "gui/preferences/SettingGeneralView.h"
 #include "gui/preferences/SettingMenuItem.h"
 #include "gui/preferences/SettingMenuList.h"
 #include "gui/preferences/SettingPageScrolling.h"
 #include "gui/preferences/SettingToggle.h"
+#include "gui/preferences/SettingWindow.h"
+#include "gui/preferences/SettingsMenubarView.h"
 #include "gui/settings/SettingDetailPages.h"
 #include "gui/settings/SettingDetailPane.h"
 #include "gui/settings/SettingSidebar.h"
@@ -40,7 +46,9 @@
 #include "platform/ui/Theme.h"
 #include "viewtest/ViewTest.h"
 
+#include <QAbstractButton>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -89,6 +97,7 @@ private Q_SLOTS:
     void sidebarRowsShowTheirPages();
     void automationPages_data();
     void automationPages();
+    void calendarAlertOpensTheCalendarPage();
     void steppingByKeys_data();
     void steppingByKeys();
     void noSteppingWhileAFieldHasFocus();
@@ -164,6 +173,7 @@ void TestSettingView::sideRailShowsGeneral()
     QVERIFY(screen() && screen()->isVisible());
     QCOMPARE(appState().settingMenu(), std::optional(PreferenceMenu::General));
     QCOMPARE(screen()->detailPane()->shownPage(), std::optional(PreferenceMenu::General));
+    QVERIFY(screen()->detailPane()->page()->findChild<SettingGeneralView*>());
 }
 
 void TestSettingView::tabBarShowsTheSettings()
@@ -197,6 +207,13 @@ void TestSettingView::sidebarRowsShowTheirPages_data()
                              << QString::fromLatin1(SettingAutomationView::staticMetaObject.className());
     QTest::newRow("shortcuts") << PreferenceMenu::AppleShortcut
                                << QString::fromLatin1(SettingAutomationView::staticMetaObject.className());
+    QTest::newRow("general") << PreferenceMenu::General
+                             << QString::fromLatin1(SettingGeneralView::staticMetaObject.className());
+    QTest::newRow("menu bar and dock")
+        << PreferenceMenu::MenubarAndDock
+        << QString::fromLatin1(SettingsMenubarView::staticMetaObject.className());
+    QTest::newRow("window") << PreferenceMenu::Window
+                            << QString::fromLatin1(SettingWindow::staticMetaObject.className());
 }
 
 void TestSettingView::sidebarRowsShowTheirPages()
@@ -220,18 +237,8 @@ void TestSettingView::clickSidebarRow(PreferenceMenu page)
     appState().navigateToActiveMenu(MainMenuSelector::Settings(PreferenceMenu::General));
     settle();
     QVERIFY(screen());
-    SettingMenuItem* row = nullptr;
-    for (SettingMenuList* section : screen()->sidebar()->sections())
-        for (qsizetype i = 0; i < section->items().size(); ++i)
-            if (section->items().at(i).variant == page)
-                row = section->rows().at(i);
+    SettingMenuItem* row = sidebarRow(*screen(), page);
     QVERIFY(row);
-    // Rows low in the sidebar come into view as a user scrolls to them.
-    QScrollBar* bar = screen()->sidebar()->verticalScrollBar();
-    QWidget* viewport = screen()->sidebar()->viewport();
-    while (!viewport->rect().contains(row->mapTo(viewport, row->rect().bottomRight())) &&
-           bar->value() < bar->maximum())
-        bar->setValue(bar->value() + bar->singleStep());
     click(row);
 }
 
@@ -262,6 +269,27 @@ void TestSettingView::automationPages()
     QTest::mouseClick(toggle, Qt::LeftButton);
     settle();
     QCOMPARE(UserDefaults::standard()->object(key), QVariant(true));
+}
+
+// The calendar asked for without access: the alert's settings button lands on the Calendar page.
+void TestSettingView::calendarAlertOpensTheCalendarPage()
+{
+    build();
+    QVERIFY(!app().calendarManager().isCalendarIntegrated());
+    settle();
+    auto* alerts = m_window->findChild<AlertPresenter*>();
+    QVERIFY(alerts && alerts->messageBox() && alerts->messageBox()->isVisible());
+    QAbstractButton* open = nullptr;
+    for (QAbstractButton* button : alerts->messageBox()->buttons())
+        if (button->text() == localizedString(u"$open_preference"_qs))
+            open = button;
+    QVERIFY(open);
+    QTest::mouseClick(open, Qt::LeftButton);
+    settle();
+    QVERIFY(screen() && screen()->isVisible());
+    QCOMPARE(appState().settingMenu(), std::optional(PreferenceMenu::Calendar));
+    QCOMPARE(screen()->detailPane()->shownPage(), std::optional(PreferenceMenu::Calendar));
+    QVERIFY(qobject_cast<SettingPageScrolling*>(screen()->detailPane()->page()));
 }
 
 void TestSettingView::steppingByKeys_data()
@@ -447,7 +475,8 @@ void TestSettingView::screenshots()
     build();
     for (const std::optional<PreferenceMenu>& page :
          {std::optional<PreferenceMenu>(), std::optional(PreferenceMenu::BackgroundSound),
-          std::optional(PreferenceMenu::Profile)}) {
+          std::optional(PreferenceMenu::Profile), std::optional(PreferenceMenu::General),
+          std::optional(PreferenceMenu::MenubarAndDock), std::optional(PreferenceMenu::Window)}) {
         appState().navigateToActiveMenu(MainMenuSelector::Settings(page));
         settle();
         QVERIFY(screen());
