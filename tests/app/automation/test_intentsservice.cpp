@@ -406,10 +406,7 @@ void TestIntentsService::contextualAction()
     f.service.reset();
     HeldSync held(exchange.future());
     f.service = std::make_unique<IntentsService>(
-        [&] {
-            return AppIntentServices{f.timer->async(), f.instr, f.machine.m(), *f.machine.projects,
-                                     *f.query,         held,    *f.running};
-        },
+        [&] { return f.services(held); },
         m_bus.connect(QStringLiteral("app")), f.names);
     QVERIFY(f.service->start());
     exchange.start();

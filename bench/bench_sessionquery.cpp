@@ -1,0 +1,186 @@
+// Stored sessions read for callers outside the app, over 100,000 stored sessions: a FindSessions call with
+// three comparators and limit 50 (target: at most 50 ms on the store's worker, at most 2 ms on the GUI thread)
+// and TotalFocusTime("month") (target: at most 100 ms). Calls come over a private bus from a caller thread
+// while the GUI thread runs its loop, with the intents tests' fixture: the real store on virtual time.
+#include "TimingApplication.h"
+#include "app/automation/IntentsDBusTypes.h"
+#include "app/automation/IntentsFixture.h"
+#include "app/automation/SessionQuery.h"
+#include "app/store/DataController.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLoggingCategory>
+#include <QThread>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <vector>
+
+using namespace kairu;
+
+namespace {
+
+test::PrivateBus* privateBus = nullptr;
+constexpr int storedSessions = 100'000;
+constexpr int calls = 20;
+
+double msAt(std::vector<qint64> ns, double fraction)
+{
+    std::sort(ns.begin(), ns.end());
+    return double(ns[std::min(ns.size() - 1, size_t(fraction * double(ns.size())))]) / 1e6;
+}
+
+// A session every 15 minutes back from now, of every kind, over four categories.
+void fill(test::IntentsFixture& f)
+{
+    const QDateTime now = f.machine.app.clock.now();
+    static const SessionTaskType kinds[] = {SessionTaskType::fullFocus, SessionTaskType::partialFocus,
+                                            SessionTaskType::rest, SessionTaskType::pause};
+    for (int i = 0; i < storedSessions; ++i) {
+        SessionTaskStruct task;
+        task.id = QStringLiteral("record-%1").arg(i);
+        task.name = QStringLiteral("Session %1 about topic %2").arg(i).arg(i % 97);
+        task.notes = i % 3 ? QString() : QStringLiteral("notes %1").arg(i);
+        task.type = kinds[i % 4];
+        task.projectId = QStringLiteral("P%1").arg(i % 4);
+        task.endDate = now.addSecs(-15 * 60 * qint64(i));
+        task.startDate = task.endDate.addSecs(-12 * 60);
+        if (!f.machine.storeRepo->add(task, QStringLiteral("1")))
+            qFatal("could not store the sessions");
+    }
+    if (!f.machine.dataController->context().save())
+        qFatal("could not save the sessions");
+}
+
+// `calls` blocking calls of `message` from a caller thread, the first untimed; the round trips are added.
+QString callRepeatedly(test::IntentsFixture& f, const QDBusMessage& message, std::vector<qint64>& roundTrips)
+{
+    QString failure;
+    std::unique_ptr<QThread> caller(QThread::create([&] {
+        QElapsedTimer timer;
+        for (int i = 0; i <= calls && failure.isEmpty(); ++i) {
+            if (i == 1)
+                QMetaObject::invokeMethod(bench::timing(), [] {
+                    bench::timing()->longestNs = 0;
+                    bench::timing()->longestCpuNs = 0;
+                });
+            timer.start();
+            const QDBusMessage reply = f.client.call(message, QDBus::Block, 30'000);
+            const qint64 elapsed = timer.nsecsElapsed();
+            if (reply.type() != QDBusMessage::ReplyMessage)
+                failure = reply.errorName() + u' ' + reply.errorMessage();
+            else if (i > 0)
+                roundTrips.push_back(elapsed);
+        }
+    }));
+    QEventLoop loop;
+    QObject::connect(caller.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    caller->start();
+    loop.exec();
+    caller->wait();
+    return failure;
+}
+
+// The worker's own time for the same find, waited for on the GUI thread.
+std::vector<qint64> workerTimes(test::IntentsFixture& f, const QList<SessionQuery::Comparator>& tests)
+{
+    std::vector<qint64> times;
+    SessionQuery query(f.machine.dataController->backgroundContext(), f.machine.app.clock);
+    for (int i = 0; i < calls; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        auto found = query.entities(tests, SessionQuery::Mode::and_, 50);
+        found.waitForFinished();
+        times.push_back(timer.nsecsElapsed());
+    }
+    return times;
+}
+
+void report(benchmark::State& state, const std::vector<qint64>& roundTrips)
+{
+    state.counters["p50_ms"] = msAt(roundTrips, 0.5);
+    state.counters["max_ms"] = msAt(roundTrips, 1.0);
+    state.counters["gui_longest_ms"] = double(bench::timing()->longestNs) / 1e6;
+    state.counters["gui_longest_cpu_ms"] = double(bench::timing()->longestCpuNs) / 1e6;
+}
+
+void BM_FindSessions(benchmark::State& state)
+{
+    if (!privateBus) {
+        state.SkipWithError("dbus-daemon is not installed or did not start");
+        return;
+    }
+    test::IntentsFixture f(*privateBus);
+    fill(f);
+    if (!f.service->start()) {
+        state.SkipWithError("the intents service took no name on the private bus");
+        return;
+    }
+    const QList<SessionComparatorTriple> triples{
+        {QStringLiteral("title"), QStringLiteral("contains"), QDBusVariant(QStringLiteral("topic 1"))},
+        {QStringLiteral("project"), QStringLiteral("notEqualTo"), QDBusVariant(QStringLiteral("P2"))},
+        {QStringLiteral("startDate"), QStringLiteral("lessThan"),
+         QDBusVariant(f.machine.app.clock.now().addDays(-30).toString(Qt::ISODate))}};
+    QList<SessionQuery::Comparator> tests;
+    for (const SessionComparatorTriple& triple : triples)
+        tests << *SessionQuery::Comparator::fromTriple(triple.property, triple.comparator, triple.value.variant());
+    QDBusMessage find = QDBusMessage::createMethodCall(f.names.serviceName, f.names.objectPath,
+                                                       f.names.interfaceName, QStringLiteral("FindSessions"));
+    find.setArguments({QVariant::fromValue(triples), QStringLiteral("and"), QStringList(), 50});
+    std::vector<qint64> roundTrips;
+    for (auto _ : state) {
+        const QString failure = callRepeatedly(f, find, roundTrips);
+        if (!failure.isEmpty()) {
+            state.SkipWithError(qPrintable(failure));
+            return;
+        }
+    }
+    report(state, roundTrips);
+    const std::vector<qint64> worker = workerTimes(f, tests);
+    state.counters["worker_p50_ms"] = msAt(worker, 0.5);
+    state.counters["worker_max_ms"] = msAt(worker, 1.0);
+}
+BENCHMARK(BM_FindSessions)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_TotalFocusTimeMonth(benchmark::State& state)
+{
+    if (!privateBus) {
+        state.SkipWithError("dbus-daemon is not installed or did not start");
+        return;
+    }
+    test::IntentsFixture f(*privateBus);
+    fill(f);
+    if (!f.service->start()) {
+        state.SkipWithError("the intents service took no name on the private bus");
+        return;
+    }
+    QDBusMessage total = QDBusMessage::createMethodCall(f.names.serviceName, f.names.objectPath,
+                                                        f.names.interfaceName, QStringLiteral("TotalFocusTime"));
+    total.setArguments({QStringLiteral("month")});
+    std::vector<qint64> roundTrips;
+    for (auto _ : state) {
+        const QString failure = callRepeatedly(f, total, roundTrips);
+        if (!failure.isEmpty()) {
+            state.SkipWithError(qPrintable(failure));
+            return;
+        }
+    }
+    report(state, roundTrips);
+}
+BENCHMARK(BM_TotalFocusTimeMonth)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::TimingApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("kairu.engine.info=false"));
+    test::PrivateBus bus;
+    if (bus.start())
+        privateBus = &bus;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
