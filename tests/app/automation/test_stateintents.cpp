@@ -92,9 +92,9 @@ void TestStateIntents::facts()
     QVERIFY(f.service->start());
     f.machine.reach(state);
     const SessionState before = f.machine.state();
-    if (value == u"json") {
+    if (value == QVariant(QStringLiteral("json"))) {
         value = toJSON(f.machine.m().currentStateToPayload(CurrentStateToPayloadVariant::base, false));
-    } else if (value == u"start") {
+    } else if (value == QVariant(QStringLiteral("start"))) {
         const QDateTime start = f.machine.countdown->startDate();
         value = start.toUTC().toString(Qt::ISODate);
         QCOMPARE(value.toString(), QStringLiteral("2024-03-04T09:00:00Z"));
@@ -116,7 +116,7 @@ void TestStateIntents::secondsAreTruncated()
     QVERIFY(f.service->start());
     f.machine.startFocus(QStringLiteral("Write"), true, 1500);
     f.machine.app.scheduler.advance(std::chrono::milliseconds(300));
-    QCOMPARE(f.machine.countdown->secondRemaining(), 1499.7);
+    QVERIFY(qAbs(f.machine.countdown->secondRemaining() - 1499.7) < 1e-6);
 
     const QDBusMessage reply = f.call(QStringLiteral("CurrentSessionSecondRemaining"));
     QCOMPARE(reply.arguments().value(0), QVariant(qlonglong(1499)));
