@@ -1,7 +1,8 @@
 // Stored sessions read for callers outside the app, over 100,000 stored sessions: a FindSessions call with
-// three comparators and limit 50 (target: at most 50 ms on the store's worker, at most 2 ms on the GUI thread)
-// and TotalFocusTime("month") (target: at most 100 ms). Calls come over a private bus from a caller thread
-// while the GUI thread runs its loop, with the intents tests' fixture: the real store on virtual time.
+// three comparators and limit 50 (target: at most 50 ms on the store's worker, at most 2 ms on the GUI
+// thread) and TotalFocusTime("month") (target: at most 100 ms). Calls come over a private bus from a caller
+// thread while the GUI thread runs its loop, with the intents tests' fixture: the real store on virtual time.
+#include "BusCaller.h"
 #include "TimingApplication.h"
 #include "app/automation/IntentsDBusTypes.h"
 #include "app/automation/IntentsFixture.h"
@@ -9,9 +10,7 @@
 #include "app/store/DataController.h"
 
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QLoggingCategory>
-#include <QThread>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <vector>
@@ -52,35 +51,6 @@ void fill(test::IntentsFixture& f)
         qFatal("could not save the sessions");
 }
 
-// `calls` blocking calls of `message` from a caller thread, the first untimed; the round trips are added.
-QString callRepeatedly(test::IntentsFixture& f, const QDBusMessage& message, std::vector<qint64>& roundTrips)
-{
-    QString failure;
-    std::unique_ptr<QThread> caller(QThread::create([&] {
-        QElapsedTimer timer;
-        for (int i = 0; i <= calls && failure.isEmpty(); ++i) {
-            if (i == 1)
-                QMetaObject::invokeMethod(bench::timing(), [] {
-                    bench::timing()->longestNs = 0;
-                    bench::timing()->longestCpuNs = 0;
-                });
-            timer.start();
-            const QDBusMessage reply = f.client.call(message, QDBus::Block, 30'000);
-            const qint64 elapsed = timer.nsecsElapsed();
-            if (reply.type() != QDBusMessage::ReplyMessage)
-                failure = reply.errorName() + u' ' + reply.errorMessage();
-            else if (i > 0)
-                roundTrips.push_back(elapsed);
-        }
-    }));
-    QEventLoop loop;
-    QObject::connect(caller.get(), &QThread::finished, &loop, &QEventLoop::quit);
-    caller->start();
-    loop.exec();
-    caller->wait();
-    return failure;
-}
-
 // The worker's own time for the same find, waited for on the GUI thread.
 std::vector<qint64> workerTimes(test::IntentsFixture& f, const QList<SessionQuery::Comparator>& tests)
 {
@@ -96,6 +66,22 @@ std::vector<qint64> workerTimes(test::IntentsFixture& f, const QList<SessionQuer
     return times;
 }
 
+// A fixture over the filled store, serving; none (and the benchmark skipped) when that fails.
+std::unique_ptr<test::IntentsFixture> servingFilledStore(benchmark::State& state)
+{
+    if (!privateBus) {
+        state.SkipWithError("dbus-daemon is not installed or did not start");
+        return nullptr;
+    }
+    auto f = std::make_unique<test::IntentsFixture>(*privateBus);
+    fill(*f);
+    if (!f->service->start()) {
+        state.SkipWithError("the intents service took no name on the private bus");
+        return nullptr;
+    }
+    return f;
+}
+
 void report(benchmark::State& state, const std::vector<qint64>& roundTrips)
 {
     state.counters["p50_ms"] = msAt(roundTrips, 0.5);
@@ -106,16 +92,10 @@ void report(benchmark::State& state, const std::vector<qint64>& roundTrips)
 
 void BM_FindSessions(benchmark::State& state)
 {
-    if (!privateBus) {
-        state.SkipWithError("dbus-daemon is not installed or did not start");
+    const auto fixture = servingFilledStore(state);
+    if (!fixture)
         return;
-    }
-    test::IntentsFixture f(*privateBus);
-    fill(f);
-    if (!f.service->start()) {
-        state.SkipWithError("the intents service took no name on the private bus");
-        return;
-    }
+    test::IntentsFixture& f = *fixture;
     const QList<SessionComparatorTriple> triples{
         {QStringLiteral("title"), QStringLiteral("contains"), QDBusVariant(QStringLiteral("topic 1"))},
         {QStringLiteral("project"), QStringLiteral("notEqualTo"), QDBusVariant(QStringLiteral("P2"))},
@@ -123,13 +103,14 @@ void BM_FindSessions(benchmark::State& state)
          QDBusVariant(f.machine.app.clock.now().addDays(-30).toString(Qt::ISODate))}};
     QList<SessionQuery::Comparator> tests;
     for (const SessionComparatorTriple& triple : triples)
-        tests << *SessionQuery::Comparator::fromTriple(triple.property, triple.comparator, triple.value.variant());
+        tests << *SessionQuery::Comparator::fromTriple(triple.property, triple.comparator,
+                                                       triple.value.variant());
     QDBusMessage find = QDBusMessage::createMethodCall(f.names.serviceName, f.names.objectPath,
                                                        f.names.interfaceName, QStringLiteral("FindSessions"));
     find.setArguments({QVariant::fromValue(triples), QStringLiteral("and"), QStringList(), 50});
     std::vector<qint64> roundTrips;
     for (auto _ : state) {
-        const QString failure = callRepeatedly(f, find, roundTrips);
+        const QString failure = bench::callFromAnotherThread(f.client, find, calls, roundTrips, 30'000);
         if (!failure.isEmpty()) {
             state.SkipWithError(qPrintable(failure));
             return;
@@ -144,22 +125,16 @@ BENCHMARK(BM_FindSessions)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_TotalFocusTimeMonth(benchmark::State& state)
 {
-    if (!privateBus) {
-        state.SkipWithError("dbus-daemon is not installed or did not start");
+    const auto fixture = servingFilledStore(state);
+    if (!fixture)
         return;
-    }
-    test::IntentsFixture f(*privateBus);
-    fill(f);
-    if (!f.service->start()) {
-        state.SkipWithError("the intents service took no name on the private bus");
-        return;
-    }
-    QDBusMessage total = QDBusMessage::createMethodCall(f.names.serviceName, f.names.objectPath,
-                                                        f.names.interfaceName, QStringLiteral("TotalFocusTime"));
+    test::IntentsFixture& f = *fixture;
+    QDBusMessage total = QDBusMessage::createMethodCall(
+        f.names.serviceName, f.names.objectPath, f.names.interfaceName, QStringLiteral("TotalFocusTime"));
     total.setArguments({QStringLiteral("month")});
     std::vector<qint64> roundTrips;
     for (auto _ : state) {
-        const QString failure = callRepeatedly(f, total, roundTrips);
+        const QString failure = bench::callFromAnotherThread(f.client, total, calls, roundTrips, 30'000);
         if (!failure.isEmpty()) {
             state.SkipWithError(qPrintable(failure));
             return;

@@ -37,8 +37,10 @@ const std::array<Parameterless, 7>& parameterless()
         {"TakeABreakAppIntent", "$take_a_break",
          [](SessionIntentSteps& steps) { return steps.stopBreak(false); }},
         // Their titles are the texts themselves, not keys.
-        {"IncrementTimerByFiveAppIntent", "+5", [](SessionIntentSteps& steps) { return steps.adjustBy5(true); }},
-        {"DecrementTimerByFiveAppIntent", "-5", [](SessionIntentSteps& steps) { return steps.adjustBy5(false); }},
+        {"IncrementTimerByFiveAppIntent", "+5",
+         [](SessionIntentSteps& steps) { return steps.adjustBy5(true); }},
+        {"DecrementTimerByFiveAppIntent", "-5",
+         [](SessionIntentSteps& steps) { return steps.adjustBy5(false); }},
     }};
     return intents;
 }
@@ -87,9 +89,8 @@ makeWithParameters(const QString& typeName, const QVariantMap& parameters, Sessi
     }
     if (typeName == totalFocusTimeType) {
         const QVariant raw = parameters.value(QStringLiteral("period"));
-        const auto period = raw.metaType().id() == QMetaType::QString
-                                ? datePeriodFromRawValue(raw.toString())
-                                : std::nullopt;
+        const auto period =
+            raw.metaType().id() == QMetaType::QString ? datePeriodFromRawValue(raw.toString()) : std::nullopt;
         if (parameters.size() != 1 || !period)
             return Made(tl::unexpected(QStringLiteral("\"period\" must be \"day\", \"week\" or \"month\"")));
         return Made(std::make_unique<TotalFocusTimeAppIntent>(*period, steps.services(), steps.context()));
@@ -101,8 +102,8 @@ makeWithParameters(const QString& typeName, const QVariantMap& parameters, Sessi
 
 QStringList typeNames()
 {
-    QStringList names{startSessionType,   contextualActionType, updateIntentionType,
-                      updateSessionType,  totalFocusTimeType};
+    QStringList names{startSessionType, contextualActionType, updateIntentionType, updateSessionType,
+                      totalFocusTimeType};
     for (const Parameterless& intent : parameterless())
         names.append(QLatin1String(intent.typeName));
     for (const auto& fact : facts)
@@ -121,8 +122,8 @@ tl::expected<std::unique_ptr<AppIntent>, QString> make(const QString& typeName, 
     }
     if (auto made = makeWithParameters(typeName, parameters, steps))
         return std::move(*made);
-    const auto fact = std::find_if(facts.begin(), facts.end(),
-                                   [&](const auto& entry) { return typeName == entry.first; });
+    const auto fact =
+        std::find_if(facts.begin(), facts.end(), [&](const auto& entry) { return typeName == entry.first; });
     if (fact != facts.end()) {
         if (!parameters.isEmpty())
             return tl::unexpected(QStringLiteral("%1 takes no parameters").arg(typeName));

@@ -4,7 +4,8 @@ namespace kairu {
 
 const QList<DatePeriodEnum>& allDatePeriods()
 {
-    static const QList<DatePeriodEnum> periods{DatePeriodEnum::day, DatePeriodEnum::week, DatePeriodEnum::month};
+    static const QList<DatePeriodEnum> periods{DatePeriodEnum::day, DatePeriodEnum::week,
+                                               DatePeriodEnum::month};
     return periods;
 }
 

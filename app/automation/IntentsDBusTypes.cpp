@@ -65,8 +65,9 @@ QDBusArgument& operator<<(QDBusArgument& argument, const SessionTaskEntity& enti
 {
     argument.beginStructure();
     argument << entity.id << entity.title << entity.type << entity.notes << isoText(entity.startDate)
-             << isoText(entity.endDate) << entity.project << entity.categoryTitle << entity.totalDurationSecond
-             << entity.totalDurationMinute << entity.totalPausesSecond << entity.totalPausesMinute;
+             << isoText(entity.endDate) << entity.project << entity.categoryTitle
+             << entity.totalDurationSecond << entity.totalDurationMinute << entity.totalPausesSecond
+             << entity.totalPausesMinute;
     argument.endStructure();
     return argument;
 }

@@ -135,28 +135,40 @@ QList<ProjectEntity> IntentsService::SearchCategories(const QString& text)
     return m_projects.entities(text);
 }
 
+template <class Comparator, class Triple, class ValueOf>
+std::optional<IntentsService::CheckedFind<Comparator>>
+IntentsService::checkedFind(const QList<Triple>& triples, const QString& mode, ValueOf valueOf)
+{
+    const bool any = mode == u"or";
+    if (!any && mode != u"and") {
+        sendErrorReply(errorName(QStringLiteral("InvalidArgument")),
+                       QStringLiteral("no mode \"%1\"").arg(mode));
+        return std::nullopt;
+    }
+    CheckedFind<Comparator> find{any, {}};
+    for (const Triple& triple : triples) {
+        auto test = Comparator::fromTriple(triple.property, triple.comparator, valueOf(triple));
+        if (!test) {
+            sendErrorReply(errorName(QStringLiteral("InvalidArgument")), test.error());
+            return std::nullopt;
+        }
+        find.comparators.append(*test);
+    }
+    return find;
+}
+
 QList<ProjectEntity> IntentsService::FindCategories(const QList<ComparatorTriple>& comparators,
                                                     const QString& mode, const QStringList& sortedBy,
                                                     int limit)
 {
     // The stored order is the one the categories are shown in everywhere else.
     Q_UNUSED(sortedBy)
-    const bool any = mode == u"or";
-    if (!any && mode != u"and") {
-        sendErrorReply(errorName(QStringLiteral("InvalidArgument")),
-                       QStringLiteral("no mode \"%1\"").arg(mode));
+    const auto find = checkedFind<ProjectQuery::Comparator>(
+        comparators, mode, [](const ComparatorTriple& triple) { return triple.value; });
+    if (!find)
         return {};
-    }
-    QList<ProjectQuery::Comparator> tests;
-    for (const ComparatorTriple& triple : comparators) {
-        auto test = ProjectQuery::Comparator::fromTriple(triple.property, triple.comparator, triple.value);
-        if (!test) {
-            sendErrorReply(errorName(QStringLiteral("InvalidArgument")), test.error());
-            return {};
-        }
-        tests.append(*test);
-    }
-    return m_projects.entities(tests, any ? ProjectQuery::Mode::or_ : ProjectQuery::Mode::and_,
+    return m_projects.entities(find->comparators,
+                               find->any ? ProjectQuery::Mode::or_ : ProjectQuery::Mode::and_,
                                limit > 0 ? std::optional<int>(limit) : std::nullopt);
 }
 
@@ -253,23 +265,12 @@ QList<SessionTaskEntity> IntentsService::FindSessions(const QList<SessionCompara
 {
     // The host's sort is not applied: the store's order is kept.
     Q_UNUSED(sortedBy)
-    const bool any = mode == u"or";
-    if (!any && mode != u"and") {
-        sendErrorReply(errorName(QStringLiteral("InvalidArgument")),
-                       QStringLiteral("no mode \"%1\"").arg(mode));
+    const auto find = checkedFind<SessionQuery::Comparator>(
+        comparators, mode, [](const SessionComparatorTriple& triple) { return triple.value.variant(); });
+    if (!find)
         return {};
-    }
-    QList<SessionQuery::Comparator> tests;
-    for (const SessionComparatorTriple& triple : comparators) {
-        auto test =
-            SessionQuery::Comparator::fromTriple(triple.property, triple.comparator, triple.value.variant());
-        if (!test) {
-            sendErrorReply(errorName(QStringLiteral("InvalidArgument")), test.error());
-            return {};
-        }
-        tests.append(*test);
-    }
-    replyLater(sessionQuery().entities(tests, any ? SessionQuery::Mode::or_ : SessionQuery::Mode::and_,
+    replyLater(sessionQuery().entities(find->comparators,
+                                       find->any ? SessionQuery::Mode::or_ : SessionQuery::Mode::and_,
                                        limit > 0 ? std::optional<int>(limit) : std::nullopt));
     return {};
 }

@@ -72,8 +72,8 @@ public Q_SLOTS:
     qlonglong TotalFocusTime(const QString& period, QString& dialog);
     QList<SessionTaskEntity> SessionEntities(const QStringList& identifiers);
     QList<SessionTaskEntity> SuggestedSessions();
-    QList<SessionTaskEntity> FindSessions(const QList<SessionComparatorTriple>& comparators, const QString& mode,
-                                          const QStringList& sortedBy, int limit);
+    QList<SessionTaskEntity> FindSessions(const QList<SessionComparatorTriple>& comparators,
+                                          const QString& mode, const QStringList& sortedBy, int limit);
     QList<AppShortcut> AppShortcuts();
 
 Q_SIGNALS:
@@ -84,6 +84,16 @@ private:
     // Answers `sessions` when it ends, without waiting for it here.
     void replyLater(QFuture<QList<SessionTaskEntity>> sessions);
     SessionQuery sessionQuery() const;
+    template <class Comparator> struct CheckedFind
+    {
+        bool any = false; // "or"
+        QList<Comparator> comparators;
+    };
+    // A find's mode and tests as callers sent them; a refusal is answered with .InvalidArgument and gives
+    // none.
+    template <class Comparator, class Triple, class ValueOf>
+    std::optional<CheckedFind<Comparator>> checkedFind(const QList<Triple>& triples, const QString& mode,
+                                                       ValueOf valueOf);
     void finish(quint64 call, const QDBusMessage& reply);
 
     AppIntentServicesProvider m_services;

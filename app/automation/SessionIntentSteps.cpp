@@ -47,8 +47,8 @@ QFuture<IntentOutcome> SessionIntentSteps::run(Command command, EventAfter event
                       return tl::unexpected(IntentError(result.error()));
                   AppIntentServices after = provider();
                   if (const auto name = event(after))
-                      after.instr.track(*name, withAppShortcutSource(properties ? properties(after)
-                                                                                : QVariantMap()));
+                      after.instr.track(
+                          *name, withAppShortcutSource(properties ? properties(after) : QVariantMap()));
                   return IntentResult{dialog(after), {}};
               });
 }
@@ -156,7 +156,9 @@ QFuture<IntentOutcome> SessionIntentSteps::adjustBy5(bool increment)
             return std::nullopt;
         }),
         // Positive both ways: the event's name tells the direction.
-        [](AppIntentServices&) { return QVariantMap{{QStringLiteral("minutes"), 5}}; },
+        [](AppIntentServices&) {
+            return QVariantMap{{QStringLiteral("minutes"), 5}};
+        },
         [increment](AppIntentServices&) {
             return LocalizedKey{increment ? QStringLiteral("$session_time_incremented")
                                           : QStringLiteral("$session_time_decremented"),

@@ -36,7 +36,8 @@ const QString unlikelyName = QStringLiteral("AWJDIAOJDOAID");
 } // namespace
 
 tl::expected<SessionQuery::Comparator, QString>
-SessionQuery::Comparator::fromTriple(const QString& property, const QString& comparator, const QVariant& value)
+SessionQuery::Comparator::fromTriple(const QString& property, const QString& comparator,
+                                     const QVariant& value)
 {
     const auto found = column(property);
     if (!found)
@@ -62,8 +63,8 @@ SessionQuery::Comparator::fromTriple(const QString& property, const QString& com
             return Comparator{{quoted + QStringLiteral(" IS NOT ?"), {toStoredText(text)}}};
         // instr() and not LIKE: case counts and "%" and "_" are the characters themselves.
         if (comparator == u"contains" && kind == Kind::text)
-            return Comparator{{QStringLiteral("instr(") + quoted + QStringLiteral(", ?) > 0"),
-                               {toStoredText(text)}}};
+            return Comparator{
+                {QStringLiteral("instr(") + quoted + QStringLiteral(", ?) > 0"), {toStoredText(text)}}};
     }
     return tl::unexpected(QStringLiteral("\"%1\" has no comparator \"%2\"").arg(property, comparator));
 }
@@ -95,8 +96,8 @@ QFuture<QList<SessionTaskEntity>> SessionQuery::entities(const QStringList& iden
 
 QFuture<QList<SessionTaskEntity>> SessionQuery::suggestedEntities() const
 {
-    return fetch({FetchRequest{SessionTask::entityName(),
-                               Predicate{QStringLiteral("name IS NOT ?"), {unlikelyName}}, {}, 10}});
+    return fetch({FetchRequest{
+        SessionTask::entityName(), Predicate{QStringLiteral("name IS NOT ?"), {unlikelyName}}, {}, 10}});
 }
 
 QFuture<QList<SessionTaskEntity>> SessionQuery::entities(const QList<Comparator>& comparators, Mode mode,
@@ -113,43 +114,43 @@ QFuture<QList<SessionTaskEntity>> SessionQuery::entities(const QList<Comparator>
             parts << u'(' + comparator.predicate.format + u')';
             arguments << comparator.predicate.arguments;
         }
-        predicate = Predicate{parts.join(mode == Mode::and_ ? QStringLiteral(" AND ") : QStringLiteral(" OR ")),
-                              arguments};
+        predicate = Predicate{
+            parts.join(mode == Mode::and_ ? QStringLiteral(" AND ") : QStringLiteral(" OR ")), arguments};
     }
     return fetch({FetchRequest{SessionTask::entityName(), predicate, {}, limit}});
 }
 
 QFuture<QList<SessionTaskEntity>> SessionQuery::fetch(QList<FetchRequest> requests) const
 {
-    return m_worker.perform([context = &m_worker, clock = &m_clock, categories = m_categories,
-                             requests = std::move(requests)] {
-        if (requests.isEmpty())
-            return QList<SessionTaskEntity>();
-        const AppGroupProjectService projects(categories);
-        QStringList columns = SessionTask::fetchColumns();
-        const qsizetype rowidColumn = columns.size();
-        columns << QStringLiteral("rowid");
-        QList<std::pair<qint64, SessionTaskEntity>> found;
-        for (const FetchRequest& request : requests) {
-            auto done = context->fetch(request, columns, [&](const QSqlQuery& row) {
-                found.append({row.value(int(rowidColumn)).toLongLong(),
-                              toEntity(SessionTask::fromRow(row), projects, *clock)});
-            });
-            if (!done) {
-                qCWarning(lcSessionQuery).noquote() << done.error().localizedDescription();
+    return m_worker.perform(
+        [context = &m_worker, clock = &m_clock, categories = m_categories, requests = std::move(requests)] {
+            if (requests.isEmpty())
                 return QList<SessionTaskEntity>();
+            const AppGroupProjectService projects(categories);
+            QStringList columns = SessionTask::fetchColumns();
+            const qsizetype rowidColumn = columns.size();
+            columns << QStringLiteral("rowid");
+            QList<std::pair<qint64, SessionTaskEntity>> found;
+            for (const FetchRequest& request : requests) {
+                auto done = context->fetch(request, columns, [&](const QSqlQuery& row) {
+                    found.append({row.value(int(rowidColumn)).toLongLong(),
+                                  toEntity(SessionTask::fromRow(row), projects, *clock)});
+                });
+                if (!done) {
+                    qCWarning(lcSessionQuery).noquote() << done.error().localizedDescription();
+                    return QList<SessionTaskEntity>();
+                }
             }
-        }
-        // Chunks of identifiers come back one after another; the store's order runs across them.
-        if (requests.size() > 1)
-            std::stable_sort(found.begin(), found.end(),
-                             [](const auto& a, const auto& b) { return a.first < b.first; });
-        QList<SessionTaskEntity> entities;
-        entities.reserve(found.size());
-        for (auto& entry : found)
-            entities.append(std::move(entry.second));
-        return entities;
-    });
+            // Chunks of identifiers come back one after another; the store's order runs across them.
+            if (requests.size() > 1)
+                std::stable_sort(found.begin(), found.end(),
+                                 [](const auto& a, const auto& b) { return a.first < b.first; });
+            QList<SessionTaskEntity> entities;
+            entities.reserve(found.size());
+            for (auto& entry : found)
+                entities.append(std::move(entry.second));
+            return entities;
+        });
 }
 
 } // namespace kairu

@@ -32,8 +32,8 @@ public:
     {
         Predicate predicate;
 
-        static tl::expected<Comparator, QString> fromTriple(const QString& property, const QString& comparator,
-                                                            const QVariant& value);
+        static tl::expected<Comparator, QString> fromTriple(const QString& property,
+                                                            const QString& comparator, const QVariant& value);
     };
     enum class Mode { and_, or_ };
 

@@ -7,13 +7,12 @@
 
 namespace kairu {
 
-SessionTaskEntity SessionTaskEntity::make(const std::optional<QString>& id, const std::optional<QString>& title,
-                                          const std::optional<QString>& type,
-                                          const std::optional<QString>& notes,
-                                          const std::optional<QDateTime>& startDate,
-                                          const std::optional<QDateTime>& endDate, const ProjectEntity& project,
-                                          qint64 totalDurationSecond, qint64 totalPausesSecond,
-                                          const QDateTime& now)
+SessionTaskEntity
+SessionTaskEntity::make(const std::optional<QString>& id, const std::optional<QString>& title,
+                        const std::optional<QString>& type, const std::optional<QString>& notes,
+                        const std::optional<QDateTime>& startDate, const std::optional<QDateTime>& endDate,
+                        const ProjectEntity& project, qint64 totalDurationSecond, qint64 totalPausesSecond,
+                        const QDateTime& now)
 {
     SessionTaskEntity entity;
     entity.id = id.value_or(QString());
@@ -31,7 +30,8 @@ SessionTaskEntity SessionTaskEntity::make(const std::optional<QString>& id, cons
     return entity;
 }
 
-SessionTaskEntity toEntity(const SessionTask& task, const ProjectServicable& projectService, const Clock& clock)
+SessionTaskEntity toEntity(const SessionTask& task, const ProjectServicable& projectService,
+                           const Clock& clock)
 {
     const Project project =
         projectService.getProjectFromProjectIdFallbackToActiveIfNotExists(task.projectId.value_or(QString()));

@@ -22,10 +22,10 @@ QFuture<IntentOutcome> TotalFocusTimeAppIntent::perform()
     return repository.getTotalFocusSecondTimeBetween(range.startDate, range.endDate)
         .then(m_context.get(), [period = m_period](double total) -> IntentOutcome {
             const qint64 seconds = wholeSeconds(total);
-            return IntentResult{LocalizedKey{QStringLiteral("$total_focus_time_for %1 %2"),
-                                             {LocalizedKey{displayKey(period), {}}.text(),
-                                              readableString(seconds)}},
-                                seconds};
+            return IntentResult{
+                LocalizedKey{QStringLiteral("$total_focus_time_for %1 %2"),
+                             {LocalizedKey{displayKey(period), {}}.text(), readableString(seconds)}},
+                seconds};
         });
 }
 

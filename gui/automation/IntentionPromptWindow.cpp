@@ -32,7 +32,8 @@ IntentionPromptWindow::IntentionPromptWindow(Scheduler& scheduler, QWidget* pare
             end(text);
             return true;
         },
-        KeydownHandler::Action{}, KeydownHandler::Action{}, KeydownHandler::Action{}, [this] {
+        KeydownHandler::Action{}, KeydownHandler::Action{}, KeydownHandler::Action{},
+        [this] {
             end(std::nullopt);
             return true;
         });

@@ -1,12 +1,12 @@
 #include "gui/kairu/App.h"
 #include "app/automation/KairuAppShortcutsProvider.h"
-#include "gui/automation/IntentionPromptWindow.h"
 #include "gui/analytics/AnalyticsFilterPopUp.h"
 #include "gui/analytics/AnalyticsView.h"
 #include "gui/analytics/IntentionChart.h"
 #include "gui/analytics/OverviewPill.h"
 #include "gui/analytics/ProgressChartDistribution.h"
 #include "gui/analytics/TotalFocusPill.h"
+#include "gui/automation/IntentionPromptWindow.h"
 #include "gui/preferences/ProjectListView.h"
 #include "gui/todo/MoodEmojiPicker.h"
 #include "gui/todo/ReflectionView.h"
@@ -230,8 +230,8 @@ App::App(AppPlatform platform)
     auto categoryStorage = std::make_shared<ProjectListDiskStorage>(makeCategoryStorageFolder());
     m_projectService = std::make_shared<ProjectService>(
         std::make_shared<ProjectRepository>(std::move(categoryStorage)), AppGroup::projectsRepository(),
-        activeProjectIdRepository(), m_scheduler, m_defaults, m_platform.widgetCenter,
-        m_appShortcutsProvider, m_mainToastQueue.get());
+        activeProjectIdRepository(), m_scheduler, m_defaults, m_platform.widgetCenter, m_appShortcutsProvider,
+        m_mainToastQueue.get());
     // 7
     m_appNotification =
         m_platform.appNotification

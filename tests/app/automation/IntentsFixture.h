@@ -77,17 +77,24 @@ struct IntentsFixture
         running = runningSessionModelRepository(
             machine.app.clock,
             std::make_shared<UserDefaults>(machine.dir.filePath(QStringLiteral("group.json"))));
-        service = std::make_unique<IntentsService>(
-            [this] { return services(sync); },
-            bus.connect(QStringLiteral("app")), names);
+        service = std::make_unique<IntentsService>([this] { return services(sync); },
+                                                   bus.connect(QStringLiteral("app")), names);
     }
 
     // The services as the app gives them, with `kairuSync` for the server exchange.
     AppIntentServices services(KairuSyncable& kairuSync)
     {
-        return AppIntentServices{timer->async(),     instr,   machine.m(),           *machine.projects,
-                                 *query,             kairuSync, *running,            prompt,
-                                 machine.app.scheduler, machine.app.clock, *machine.dataController};
+        return AppIntentServices{timer->async(),
+                                 instr,
+                                 machine.m(),
+                                 *machine.projects,
+                                 *query,
+                                 kairuSync,
+                                 *running,
+                                 prompt,
+                                 machine.app.scheduler,
+                                 machine.app.clock,
+                                 *machine.dataController};
     }
 
     QDBusMessage call(const QString& method, const QVariantList& arguments = {})

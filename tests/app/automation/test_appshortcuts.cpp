@@ -4,9 +4,9 @@
 
 #include "app/automation/IntentsDBusTypes.h"
 #include "app/automation/KairuAppShortcutsProvider.h"
+#include "app/settings/Defaults.h"
 #include "app/store/ProjectRepository.h"
 #include "app/store/ProjectService.h"
-#include "app/settings/Defaults.h"
 #include "platform/defaults/InMemoryRepository.h"
 
 #include <QCoreApplication>
@@ -71,9 +71,10 @@ void TestAppShortcuts::entriesAsTabled()
                      shortcut.intent == u"StartSessionAppIntent" && phrase != shortcut.phrases.first());
         }
     }
-    QCOMPARE(intents, (QStringList{"StartRecentSessionAppIntent", "StartSessionAppIntent", "StopWorkingAppIntent",
-                                   "TogglePauseSessionAppIntent", "TakeABreakAppIntent", "AbandonSessionAppIntent",
-                                   "UpdateCurrentIntentionAppIntent", "CurrentSessionStateAppIntent"}));
+    QCOMPARE(intents,
+             (QStringList{"StartRecentSessionAppIntent", "StartSessionAppIntent", "StopWorkingAppIntent",
+                          "TogglePauseSessionAppIntent", "TakeABreakAppIntent", "AbandonSessionAppIntent",
+                          "UpdateCurrentIntentionAppIntent", "CurrentSessionStateAppIntent"}));
     QCOMPARE(phrases, 25);
     QCOMPARE(shortcuts.at(6).phrases.last(), QStringLiteral("Update ${applicationName} intention"));
     QCOMPARE(shortcuts.at(7).phrases.first(), QStringLiteral("What's current ${applicationName}?"));
@@ -105,12 +106,13 @@ void TestAppShortcuts::oneSignalPerRefresh()
     IntentsFixture f(m_bus);
     auto provider = std::make_shared<KairuAppShortcutsProvider>();
     QSignalSpy announced(provider.get(), &KairuAppShortcutsProvider::appShortcutParametersChanged);
-    auto storage = std::make_shared<InMemoryRepository<QList<Project>>>(QList<Project>{Project::makeDefault()},
-                                                                        QList<Project>{});
-    ProjectService projects(std::make_shared<ProjectRepository>(storage),
-                            std::make_shared<InMemoryRepository<QList<Project>>>(QList<Project>{}, QList<Project>{}),
-                            std::make_shared<InMemoryRepository<QString>>(QString(), QString()), f.machine.app.scheduler,
-                            Defaults::standard(), nullptr, provider);
+    auto storage = std::make_shared<InMemoryRepository<QList<Project>>>(
+        QList<Project>{Project::makeDefault()}, QList<Project>{});
+    ProjectService projects(
+        std::make_shared<ProjectRepository>(storage),
+        std::make_shared<InMemoryRepository<QList<Project>>>(QList<Project>{}, QList<Project>{}),
+        std::make_shared<InMemoryRepository<QString>>(QString(), QString()), f.machine.app.scheduler,
+        Defaults::standard(), nullptr, provider);
     // The list is refreshed once when the service starts.
     QCOMPARE(announced.size(), 1);
     f.service->watchAppShortcutParameters(*provider);

@@ -405,9 +405,8 @@ void TestIntentsService::contextualAction()
     QPromise<void> exchange;
     f.service.reset();
     HeldSync held(exchange.future());
-    f.service = std::make_unique<IntentsService>(
-        [&] { return f.services(held); },
-        m_bus.connect(QStringLiteral("app")), f.names);
+    f.service = std::make_unique<IntentsService>([&] { return f.services(held); },
+                                                 m_bus.connect(QStringLiteral("app")), f.names);
     QVERIFY(f.service->start());
     exchange.start();
 

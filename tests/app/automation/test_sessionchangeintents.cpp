@@ -62,8 +62,10 @@ void TestSessionChangeIntents::fiveMinutesInEveryState_data()
                           S::session_end, S::session_reflect, S::rest,    S::rest_end};
     for (const bool increment : {true, false}) {
         const char* method = increment ? "IncrementTimerByFive" : "DecrementTimerByFive";
-        const QString session = increment ? QStringLiteral("IncrementSessionBy") : QStringLiteral("DecrementSessionBy");
-        const QString rest = increment ? QStringLiteral("IncrementBreakBy") : QStringLiteral("DecrementBreakBy");
+        const QString session =
+            increment ? QStringLiteral("IncrementSessionBy") : QStringLiteral("DecrementSessionBy");
+        const QString rest =
+            increment ? QStringLiteral("IncrementBreakBy") : QStringLiteral("DecrementBreakBy");
         for (const S state : states) {
             const bool accepted = state != S::breathe && state != S::session_reflect;
             const QString event = isSession(state) ? session : isRest(state) ? rest : QString();
@@ -105,7 +107,8 @@ void TestSessionChangeIntents::fiveMinutesInEveryState()
     QCOMPARE(f.instr.events.size(), 1);
     QCOMPARE(toString(f.instr.events.first().first), event);
     // "minutes" is 5 both ways, then the source.
-    const QVariantMap properties{{QStringLiteral("minutes"), 5}, {QStringLiteral("source"), QStringLiteral("AppShortcut")}};
+    const QVariantMap properties{{QStringLiteral("minutes"), 5},
+                                 {QStringLiteral("source"), QStringLiteral("AppShortcut")}};
     QCOMPARE(f.instr.events.first().second, properties);
     // An ended timer is lengthened from where it stands, which the engine decides; a running one by 300 s.
     if (!isSessionEnd(state) && !isRestEnd(state))
@@ -124,17 +127,18 @@ void TestSessionChangeIntents::updateSession_data()
     const QString general = Project::makeDefault().id;
     QTest::newRow("intention only") << S::session << QVariantMap{{"intention", "Essay"}} << "Essay" << general
                                     << true;
-    QTest::newRow("category only") << S::session << QVariantMap{{"category", "W"}} << "Write" << "W" << true;
-    QTest::newRow("both while paused") << S::session_paused
-                                       << QVariantMap{{"intention", "Essay"}, {"category", "W"}} << "Essay"
-                                       << "W" << true;
+    QTest::newRow("category only") << S::session << QVariantMap{{"category", "W"}} << "Write"
+                                   << "W" << true;
+    QTest::newRow("both while paused")
+        << S::session_paused << QVariantMap{{"intention", "Essay"}, {"category", "W"}} << "Essay"
+        << "W" << true;
     QTest::newRow("category no longer active gives the active one")
         << S::session << QVariantMap{{"category", "gone"}} << "Write" << general << true;
     QTest::newRow("nothing filled in keeps both") << S::rest << QVariantMap{} << QString() << general << true;
-    QTest::newRow("refused while idle") << S::idle << QVariantMap{{"intention", "Essay"}} << QString()
-                                        << general << false;
-    QTest::newRow("refused while breathing") << S::breathe << QVariantMap{{"intention", "Essay"}} << "Write"
-                                             << general << false;
+    QTest::newRow("refused while idle")
+        << S::idle << QVariantMap{{"intention", "Essay"}} << QString() << general << false;
+    QTest::newRow("refused while breathing")
+        << S::breathe << QVariantMap{{"intention", "Essay"}} << "Write" << general << false;
 }
 
 void TestSessionChangeIntents::updateSession()
@@ -164,16 +168,21 @@ void TestSessionChangeIntents::updateSession()
 void TestSessionChangeIntents::intentionPrompt_data()
 {
     QTest::addColumn<SessionState>("state");
-    QTest::addColumn<QString>("ending"); // "answer", "close" or "timeout"
+    QTest::addColumn<QString>("ending");    // "answer", "close" or "timeout"
     QTest::addColumn<QString>("errorKind"); // empty: answered
     QTest::addColumn<QString>("mainTask");
 
     using S = SessionState;
     QTest::newRow("answered") << S::session << "answer" << QString() << "Essay";
-    QTest::newRow("closed") << S::session << "close" << "Cancelled" << "Write";
-    QTest::newRow("left for 120 s") << S::session_paused << "timeout" << "Cancelled" << "Write";
+    QTest::newRow("closed") << S::session << "close"
+                            << "Cancelled"
+                            << "Write";
+    QTest::newRow("left for 120 s") << S::session_paused << "timeout"
+                                    << "Cancelled"
+                                    << "Write";
     // Asked first, as the prompt does not know the state; the engine refuses the answer.
-    QTest::newRow("answered while idle") << S::idle << "answer" << "Transition" << QString();
+    QTest::newRow("answered while idle") << S::idle << "answer"
+                                         << "Transition" << QString();
 }
 
 void TestSessionChangeIntents::intentionPrompt()
@@ -187,8 +196,9 @@ void TestSessionChangeIntents::intentionPrompt()
     f.machine.reach(state);
     const QString categoryBefore = f.machine.projects->activeProject().id;
 
-    QDBusPendingCall pending = f.client.asyncCall(QDBusMessage::createMethodCall(
-        f.names.serviceName, f.names.objectPath, f.names.interfaceName, QStringLiteral("UpdateCurrentIntention")));
+    QDBusPendingCall pending = f.client.asyncCall(
+        QDBusMessage::createMethodCall(f.names.serviceName, f.names.objectPath, f.names.interfaceName,
+                                       QStringLiteral("UpdateCurrentIntention")));
     QTRY_VERIFY(f.prompt.isOpen());
     QCOMPARE(f.prompt.asked.size(), 1);
     const QString current = f.machine.m().mainTask();
@@ -202,7 +212,8 @@ void TestSessionChangeIntents::intentionPrompt()
         f.prompt.answer(std::nullopt);
     } else {
         // A second short of the limit the prompt is still waiting.
-        f.machine.app.scheduler.advance(UpdateCurrentIntentionAppIntent::answerTimeout - std::chrono::seconds(1));
+        f.machine.app.scheduler.advance(UpdateCurrentIntentionAppIntent::answerTimeout -
+                                        std::chrono::seconds(1));
         QTest::qWait(20);
         QVERIFY(f.prompt.isOpen());
         QVERIFY(!pending.isFinished());
@@ -228,8 +239,8 @@ void TestSessionChangeIntents::filledIntentionIsIgnored()
     IntentsFixture f(m_bus);
     QVERIFY(f.service->start());
     f.machine.reach(SessionState::session);
-    QDBusMessage message = QDBusMessage::createMethodCall(f.names.serviceName, f.names.objectPath,
-                                                          f.names.interfaceName, QStringLiteral("PerformIntent"));
+    QDBusMessage message = QDBusMessage::createMethodCall(
+        f.names.serviceName, f.names.objectPath, f.names.interfaceName, QStringLiteral("PerformIntent"));
     message.setArguments({QStringLiteral("UpdateCurrentIntentionAppIntent"),
                           QVariantMap{{QStringLiteral("intention"), QStringLiteral("Filled")}}});
     QDBusPendingCall pending = f.client.asyncCall(message);

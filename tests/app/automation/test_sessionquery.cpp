@@ -66,7 +66,8 @@ private Q_SLOTS:
 private:
     // Stores the records of the find table, in this order.
     void storeFindRecords(IntentsFixture& f);
-    QList<SessionTaskEntity> sessions(IntentsFixture& f, const QString& method, const QVariantList& arguments);
+    QList<SessionTaskEntity> sessions(IntentsFixture& f, const QString& method,
+                                      const QVariantList& arguments);
 
     test::PrivateBus m_bus;
 };
@@ -93,13 +94,14 @@ void TestSessionQuery::conversion_data()
     QTest::newRow("59 s") << 59.0 << 0.0 << work << 59LL << 0LL << 0LL << 0LL << "W:Work";
     QTest::newRow("61 s") << 61.0 << 0.0 << work << 61LL << 1LL << 0LL << 0LL << "W:Work";
     QTest::newRow("3599.9 s") << 3599.9 << 0.0 << work << 3599LL << 59LL << 0LL << 0LL << "W:Work";
-    QTest::newRow("end before start, not clamped") << -90.5 << 0.0 << work << -90LL << -1LL << 0LL << 0LL
-                                                   << "W:Work";
+    QTest::newRow("end before start, not clamped")
+        << -90.5 << 0.0 << work << -90LL << -1LL << 0LL << 0LL << "W:Work";
     // Pauses are kept to the whole second.
     QTest::newRow("pauses subtracted and truncated")
         << 1799.5 << 90.0 << work << 1709LL << 28LL << 90LL << 1LL << "W:Work";
     QTest::newRow("an archived category still resolves")
-        << 60.0 << 0.0 << std::optional<QString>(QStringLiteral("A")) << 60LL << 1LL << 0LL << 0LL << "A:Admin";
+        << 60.0 << 0.0 << std::optional<QString>(QStringLiteral("A")) << 60LL << 1LL << 0LL << 0LL
+        << "A:Admin";
     QTest::newRow("an unknown category is the default one")
         << 60.0 << 0.0 << std::optional<QString>(QStringLiteral("gone")) << 60LL << 1LL << 0LL << 0LL
         << ":General";
@@ -202,8 +204,8 @@ void TestSessionQuery::find_data()
     QTest::newRow("limit 3") << triples({}) << "and" << 3 << all.mid(0, 3);
     QTest::newRow("contains in capitals does not match small letters")
         << triples({triple("title", "contains", "ESSAY")}) << "and" << 0 << QStringList{};
-    QTest::newRow("contains is a substring test") << triples({triple("title", "contains", "ssay")}) << "and"
-                                                  << 0 << QStringList{"Essay", "essay plan"};
+    QTest::newRow("contains is a substring test")
+        << triples({triple("title", "contains", "ssay")}) << "and" << 0 << QStringList{"Essay", "essay plan"};
     QTest::newRow("title not equal") << triples({triple("title", "notEqualTo", "Essay")}) << "and" << 0
                                      << all.mid(1);
     QTest::newRow("category not equal, an empty id included")
@@ -213,28 +215,30 @@ void TestSessionQuery::find_data()
                                     << QStringList{"Pause", "Quote \"x\" 'y'"};
     QTest::newRow("a value with quotes") << triples({triple("title", "equalTo", "Quote \"x\" 'y'")}) << "and"
                                          << 0 << QStringList{"Quote \"x\" 'y'"};
-    QTest::newRow("\"%\" is a plain character") << triples({triple("notes", "contains", "0%")}) << "and" << 0
-                                                << QStringList{"essay plan"};
-    QTest::newRow("\"%\" matches no title") << triples({triple("title", "contains", "%")}) << "and" << 0
-                                            << QStringList{};
-    QTest::newRow("\"_\" is a plain character") << triples({triple("notes", "contains", "e_n")}) << "and" << 0
-                                                << QStringList{"essay plan"};
-    QTest::newRow("\"_\" matches no title") << triples({triple("title", "contains", "_")}) << "and" << 0
-                                            << QStringList{};
+    QTest::newRow("\"%\" is a plain character")
+        << triples({triple("notes", "contains", "0%")}) << "and" << 0 << QStringList{"essay plan"};
+    QTest::newRow("\"%\" matches no title")
+        << triples({triple("title", "contains", "%")}) << "and" << 0 << QStringList{};
+    QTest::newRow("\"_\" is a plain character")
+        << triples({triple("notes", "contains", "e_n")}) << "and" << 0 << QStringList{"essay plan"};
+    QTest::newRow("\"_\" matches no title")
+        << triples({triple("title", "contains", "_")}) << "and" << 0 << QStringList{};
     QTest::newRow("started after a date")
         << triples({triple("startDate", "greaterThan", "2024-03-04T05:00:00Z")}) << "and" << 0
         << QStringList{"Pause", "essay plan", "Quote \"x\" 'y'"};
     QTest::newRow("ended before a date, with an offset")
         << triples({triple("endDate", "lessThan", "2024-03-04T06:00:00+01:00")}) << "and" << 0
         << QStringList{"Essay"};
-    QTest::newRow("unknown property") << triples({triple("name", "equalTo", "Essay")}) << "and" << 0 << invalid;
-    QTest::newRow("contains on a category") << triples({triple("project", "contains", "W")}) << "and" << 0
-                                            << invalid;
-    QTest::newRow("less than on a text") << triples({triple("title", "lessThan", "E")}) << "and" << 0 << invalid;
+    QTest::newRow("unknown property")
+        << triples({triple("name", "equalTo", "Essay")}) << "and" << 0 << invalid;
+    QTest::newRow("contains on a category")
+        << triples({triple("project", "contains", "W")}) << "and" << 0 << invalid;
+    QTest::newRow("less than on a text")
+        << triples({triple("title", "lessThan", "E")}) << "and" << 0 << invalid;
     QTest::newRow("a date that is not ISO-8601")
         << triples({triple("startDate", "lessThan", "04/03/2024")}) << "and" << 0 << invalid;
-    QTest::newRow("a value that is not text") << triples({triple("title", "equalTo", 3)}) << "and" << 0
-                                              << invalid;
+    QTest::newRow("a value that is not text")
+        << triples({triple("title", "equalTo", 3)}) << "and" << 0 << invalid;
     QTest::newRow("unknown mode") << triples({}) << "xor" << 0 << invalid;
 }
 
@@ -249,8 +253,8 @@ void TestSessionQuery::find()
     storeFindRecords(f);
 
     // The host's sort is not applied.
-    const QList<SessionTaskEntity> found =
-        sessions(f, QStringLiteral("FindSessions"), {comparators, mode, QStringList{QStringLiteral("title")}, limit});
+    const QList<SessionTaskEntity> found = sessions(
+        f, QStringLiteral("FindSessions"), {comparators, mode, QStringList{QStringLiteral("title")}, limit});
     if (expected == QStringList{QStringLiteral("InvalidArgument")}) {
         QCOMPARE(found.size(), 1);
         QCOMPARE(found.first().id, f.service->errorName(expected.first()));
@@ -293,7 +297,8 @@ void TestSessionQuery::suggestionsAreTheFirstTen()
     QStringList expected;
     for (int i = 0; i < 25; ++i) {
         // Stored newest first, so the store's order is not the order of the dates.
-        f.store(QStringLiteral("S%1").arg(i), QString(), SessionTaskType::fullFocus, 1000 - 30 * i, 990 - 30 * i);
+        f.store(QStringLiteral("S%1").arg(i), QString(), SessionTaskType::fullFocus, 1000 - 30 * i,
+                990 - 30 * i);
         if (i < 10)
             expected << QStringLiteral("S%1").arg(i);
     }
@@ -306,7 +311,8 @@ void TestSessionQuery::oneEntityWhole()
     QVERIFY(f.service->start());
     QVERIFY(AppGroup::projectsRepository()->save(categories()).has_value());
     storeFindRecords(f);
-    const QList<SessionTaskEntity> found = sessions(f, QStringLiteral("SessionEntities"), {QStringList{"record-4"}});
+    const QList<SessionTaskEntity> found =
+        sessions(f, QStringLiteral("SessionEntities"), {QStringList{"record-4"}});
     QCOMPARE(found.size(), 1);
     const SessionTaskEntity& entity = found.first();
     QCOMPARE(entity.id, QStringLiteral("record-4"));

@@ -61,22 +61,22 @@ void TestStateIntents::facts_data()
     using S = SessionState;
     QTest::newRow("state while idle") << "CurrentSessionState" << S::idle << QVariant(QStringLiteral("idle"))
                                       << statusSentence(QStringLiteral("$no_timer_running"));
-    QTest::newRow("state while paused") << "CurrentSessionState" << S::session_paused
-                                        << QVariant(QStringLiteral("session_paused"))
-                                        << statusSentence(QStringLiteral("$session_paused"));
-    QTest::newRow("state while breathing") << "CurrentSessionState" << S::breathe
-                                           << QVariant(QStringLiteral("breathe"))
-                                           << statusSentence(QStringLiteral("$session"));
+    QTest::newRow("state while paused")
+        << "CurrentSessionState" << S::session_paused << QVariant(QStringLiteral("session_paused"))
+        << statusSentence(QStringLiteral("$session_paused"));
+    QTest::newRow("state while breathing")
+        << "CurrentSessionState" << S::breathe << QVariant(QStringLiteral("breathe"))
+        << statusSentence(QStringLiteral("$session"));
     QTest::newRow("title") << "CurrentSessionTitle" << S::session << QVariant(QStringLiteral("Write"))
                            << "Write";
-    QTest::newRow("title while idle is empty") << "CurrentSessionTitle" << S::idle << QVariant(QString())
-                                               << QString();
+    QTest::newRow("title while idle is empty")
+        << "CurrentSessionTitle" << S::idle << QVariant(QString()) << QString();
     QTest::newRow("category title") << "CurrentSessionCategoryTitle" << S::session
                                     << QVariant(QStringLiteral("General")) << "General";
     QTest::newRow("total seconds") << "CurrentSessionTotalSecond" << S::session << QVariant(qlonglong(1500))
                                    << readableString(qint64(1500));
-    QTest::newRow("start date") << "CurrentSessionStartDate" << S::session << QVariant(QStringLiteral("start"))
-                                << QString();
+    QTest::newRow("start date") << "CurrentSessionStartDate" << S::session
+                                << QVariant(QStringLiteral("start")) << QString();
     QTest::newRow("session as JSON") << "CurrentSessionInJSON" << S::session_paused
                                      << QVariant(QStringLiteral("json"))
                                      << statusSentence(QStringLiteral("$session_paused"));
@@ -131,11 +131,15 @@ void TestStateIntents::totalFocusTime_data()
     QTest::addColumn<bool>("storeSaturday");
     QTest::addColumn<qlonglong>("seconds");
 
-    QTest::newRow("an empty week") << "week" << "$this_week" << false << false << 0LL;
-    QTest::newRow("today") << "day" << "$today" << true << true << 1500LL;
+    QTest::newRow("an empty week") << "week"
+                                   << "$this_week" << false << false << 0LL;
+    QTest::newRow("today") << "day"
+                           << "$today" << true << true << 1500LL;
     // Saturday belongs to last week (weeks start on Monday) but to this month.
-    QTest::newRow("this week") << "week" << "$this_week" << true << true << 1500LL;
-    QTest::newRow("this month") << "month" << "$this_month" << true << true << 1500LL + 1800;
+    QTest::newRow("this week") << "week"
+                               << "$this_week" << true << true << 1500LL;
+    QTest::newRow("this month") << "month"
+                                << "$this_month" << true << true << 1500LL + 1800;
 }
 
 void TestStateIntents::totalFocusTime()
@@ -150,7 +154,8 @@ void TestStateIntents::totalFocusTime()
     if (storeToday)
         f.store(QStringLiteral("Essay"), QStringLiteral("W"), SessionTaskType::fullFocus, 60, 35);
     if (storeSaturday)
-        f.store(QStringLiteral("Notes"), QString(), SessionTaskType::fullFocus, 2 * 24 * 60, 2 * 24 * 60 - 30);
+        f.store(QStringLiteral("Notes"), QString(), SessionTaskType::fullFocus, 2 * 24 * 60,
+                2 * 24 * 60 - 30);
     // A break is not focus time.
     f.store(QStringLiteral("Break"), QString(), SessionTaskType::rest, 30, 20);
 

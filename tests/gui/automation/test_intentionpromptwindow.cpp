@@ -1,5 +1,5 @@
-#include "gui/automation/IntentionPromptWindow.h"
 #include "app/model/LocalizedKey.h"
+#include "gui/automation/IntentionPromptWindow.h"
 #include "gui/design/FocusAwareTextField.h"
 #include "gui/design/NativeTextField.h"
 #include "gui/design/ViewFixtures.h"
@@ -45,8 +45,8 @@ void TestIntentionPromptWindow::endings()
     ManualScheduler scheduler(clock);
     IntentionPromptWindow prompt(scheduler);
 
-    QFuture<std::optional<QString>> future = prompt.ask(QStringLiteral("What now? Current: Write"),
-                                                         QStringLiteral("Write"));
+    QFuture<std::optional<QString>> future =
+        prompt.ask(QStringLiteral("What now? Current: Write"), QStringLiteral("Write"));
     QVERIFY(prompt.isVisible());
     QCOMPARE(prompt.question()->text(), QStringLiteral("What now? Current: Write"));
     QLineEdit* line = prompt.field()->textField();
@@ -91,10 +91,10 @@ void TestIntentionPromptWindow::looks()
     ManualClock clock;
     ManualScheduler scheduler(clock);
     IntentionPromptWindow prompt(scheduler);
-    QFuture<std::optional<QString>> future =
-        prompt.ask(LocalizedKey{QStringLiteral("$whats_the_new_intention_current_one_is %1"), {QStringLiteral("Write")}}
-                       .text(),
-                   QStringLiteral("Write"));
+    QFuture<std::optional<QString>> future = prompt.ask(
+        LocalizedKey{QStringLiteral("$whats_the_new_intention_current_one_is %1"), {QStringLiteral("Write")}}
+            .text(),
+        QStringLiteral("Write"));
     QVERIFY(QTest::qWaitForWindowExposed(&prompt));
     QVERIFY(prompt.height() > prompt.field()->height());
     test::saveScreenshots(prompt, QStringLiteral("asking"));
