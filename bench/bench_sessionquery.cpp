@@ -97,7 +97,9 @@ void BM_FindSessions(benchmark::State& state)
         return;
     test::IntentsFixture& f = *fixture;
     const QList<SessionComparatorTriple> triples{
-        {QStringLiteral("title"), QStringLiteral("contains"), QDBusVariant(QStringLiteral("topic 1"))},
+        // Arg 0: plenty match, so the first 50 come early; arg 1: few match, so every row is read.
+        {QStringLiteral("title"), QStringLiteral("contains"),
+         QDBusVariant(state.range(0) == 0 ? QStringLiteral("topic 1") : QStringLiteral("Session 9999 "))},
         {QStringLiteral("project"), QStringLiteral("notEqualTo"), QDBusVariant(QStringLiteral("P2"))},
         {QStringLiteral("startDate"), QStringLiteral("lessThan"),
          QDBusVariant(f.machine.app.clock.now().addDays(-30).toString(Qt::ISODate))}};
@@ -121,7 +123,7 @@ void BM_FindSessions(benchmark::State& state)
     state.counters["worker_p50_ms"] = msAt(worker, 0.5);
     state.counters["worker_max_ms"] = msAt(worker, 1.0);
 }
-BENCHMARK(BM_FindSessions)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindSessions)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_TotalFocusTimeMonth(benchmark::State& state)
 {

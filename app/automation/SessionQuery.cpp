@@ -51,10 +51,12 @@ SessionQuery::Comparator::fromTriple(const QString& property, const QString& com
         const QDateTime date = QDateTime::fromString(text, Qt::ISODateWithMs);
         if (!date.isValid())
             return tl::unexpected(QStringLiteral("\"%1\" is not an ISO-8601 date").arg(text));
+        // "+" keeps SQLite off the date index: a wide range walked through the index reads every row twice,
+        // while a plain scan of all sessions stays bounded.
         if (comparator == u"lessThan")
-            return Comparator{{quoted + QStringLiteral(" < ?"), {toStoredDate(date)}}};
+            return Comparator{{u'+' + quoted + QStringLiteral(" < ?"), {toStoredDate(date)}}};
         if (comparator == u"greaterThan")
-            return Comparator{{quoted + QStringLiteral(" > ?"), {toStoredDate(date)}}};
+            return Comparator{{u'+' + quoted + QStringLiteral(" > ?"), {toStoredDate(date)}}};
     } else {
         if (comparator == u"equalTo")
             return Comparator{{quoted + QStringLiteral(" = ?"), {toStoredText(text)}}};
