@@ -2,13 +2,11 @@
 // most 5 ms) and the longest GUI-thread event meanwhile (target: at most 2 ms), over a private bus with the
 // intents tests' fixture: the real machine, timer service and store on virtual time. The caller blocks on a
 // thread of its own, as a shortcut's process would; the GUI thread only runs its event loop.
+#include "BusCaller.h"
 #include "TimingApplication.h"
 #include "app/automation/IntentsFixture.h"
 
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QLoggingCategory>
-#include <QThread>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <vector>
@@ -31,36 +29,12 @@ double percentileMs(std::vector<qint64> ns, double fraction)
     return double(ns[index]) / 1e6;
 }
 
-// Runs one session's toggles from a caller thread while the GUI thread runs its event loop; the first call of
-// each session (a new caller connection's first exchange) is neither timed nor counted as a stall.
+// Runs one session's toggles from a caller thread while the GUI thread runs its event loop.
 QString toggleOneSession(test::IntentsFixture& f, std::vector<qint64>& roundTrips)
 {
     const QDBusMessage toggle = QDBusMessage::createMethodCall(
         f.names.serviceName, f.names.objectPath, f.names.interfaceName, QStringLiteral("TogglePauseSession"));
-    QString failure;
-    std::unique_ptr<QThread> caller(QThread::create([&] {
-        QElapsedTimer timer;
-        for (int i = 0; i <= togglesPerSession && failure.isEmpty(); ++i) {
-            if (i == 1)
-                QMetaObject::invokeMethod(bench::timing(), [] {
-                    bench::timing()->longestNs = 0;
-                    bench::timing()->longestCpuNs = 0;
-                });
-            timer.start();
-            const QDBusMessage reply = f.client.call(toggle, QDBus::Block, 10'000);
-            const qint64 elapsed = timer.nsecsElapsed();
-            if (reply.type() != QDBusMessage::ReplyMessage)
-                failure = reply.errorName() + u' ' + reply.errorMessage();
-            else if (i > 0)
-                roundTrips.push_back(elapsed);
-        }
-    }));
-    QEventLoop loop;
-    QObject::connect(caller.get(), &QThread::finished, &loop, &QEventLoop::quit);
-    caller->start();
-    loop.exec();
-    caller->wait();
-    return failure;
+    return bench::callFromAnotherThread(f.client, toggle, togglesPerSession, roundTrips);
 }
 
 void BM_TogglePauseRoundTrip(benchmark::State& state)

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "app/automation/KairuAppShortcutsProvider.h"
 #include "app/automation/ProjectEntity.h"
+#include "app/automation/SessionTaskEntity.h"
 
 #include <QDBusArgument>
+#include <QDBusVariant>
 #include <QList>
 #include <QMetaType>
 #include <QString>
@@ -17,7 +20,23 @@ struct ComparatorTriple
     QString value;
 };
 
-// A category travels as (id, title); a find's test as (property, comparator, value).
+// One test of a session find: (property, comparator, value); the value is text (an ISO-8601 text for dates).
+struct SessionComparatorTriple
+{
+    QString property;
+    QString comparator;
+    QDBusVariant value;
+};
+
+// A category travels as (id, title); a find's test as (property, comparator, value); a session as (id,
+// title, type, notes, start and end as ISO-8601 texts, its category, the category's title, then the four
+// totals); a ready-made command as (intent, phrases, short title, symbol).
+QDBusArgument& operator<<(QDBusArgument& argument, const SessionComparatorTriple& triple);
+const QDBusArgument& operator>>(const QDBusArgument& argument, SessionComparatorTriple& triple);
+QDBusArgument& operator<<(QDBusArgument& argument, const SessionTaskEntity& entity);
+const QDBusArgument& operator>>(const QDBusArgument& argument, SessionTaskEntity& entity);
+QDBusArgument& operator<<(QDBusArgument& argument, const AppShortcut& shortcut);
+const QDBusArgument& operator>>(const QDBusArgument& argument, AppShortcut& shortcut);
 QDBusArgument& operator<<(QDBusArgument& argument, const ProjectEntity& entity);
 const QDBusArgument& operator>>(const QDBusArgument& argument, ProjectEntity& entity);
 QDBusArgument& operator<<(QDBusArgument& argument, const ComparatorTriple& triple);
@@ -30,3 +49,6 @@ void registerIntentsDBusTypes();
 
 Q_DECLARE_METATYPE(kairu::ProjectEntity)
 Q_DECLARE_METATYPE(kairu::ComparatorTriple)
+Q_DECLARE_METATYPE(kairu::SessionComparatorTriple)
+Q_DECLARE_METATYPE(kairu::SessionTaskEntity)
+Q_DECLARE_METATYPE(kairu::AppShortcut)

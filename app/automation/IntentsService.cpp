@@ -2,7 +2,10 @@
 
 #include "IntentsAdaptor.h"
 #include "app/automation/AppIntentCatalogue.h"
+#include "app/automation/KairuAppShortcutsProvider.h"
+#include "app/store/DataController.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QMetaClassInfo>
 #include <memory>
@@ -66,6 +69,12 @@ bool IntentsService::start()
     return true;
 }
 
+void IntentsService::watchAppShortcutParameters(const KairuAppShortcutsProvider& provider)
+{
+    connect(&provider, &KairuAppShortcutsProvider::appShortcutParametersChanged, this,
+            &IntentsService::AppShortcutParametersChanged);
+}
+
 QString IntentsService::errorName(const QString& kind) const
 {
     return m_names.serviceName + QStringLiteral(".Error.") + kind;
@@ -126,29 +135,162 @@ QList<ProjectEntity> IntentsService::SearchCategories(const QString& text)
     return m_projects.entities(text);
 }
 
+template <class Comparator, class Triple, class ValueOf>
+std::optional<IntentsService::CheckedFind<Comparator>>
+IntentsService::checkedFind(const QList<Triple>& triples, const QString& mode, ValueOf valueOf)
+{
+    const bool any = mode == u"or";
+    if (!any && mode != u"and") {
+        sendErrorReply(errorName(QStringLiteral("InvalidArgument")),
+                       QStringLiteral("no mode \"%1\"").arg(mode));
+        return std::nullopt;
+    }
+    CheckedFind<Comparator> find{any, {}};
+    for (const Triple& triple : triples) {
+        auto test = Comparator::fromTriple(triple.property, triple.comparator, valueOf(triple));
+        if (!test) {
+            sendErrorReply(errorName(QStringLiteral("InvalidArgument")), test.error());
+            return std::nullopt;
+        }
+        find.comparators.append(*test);
+    }
+    return find;
+}
+
 QList<ProjectEntity> IntentsService::FindCategories(const QList<ComparatorTriple>& comparators,
                                                     const QString& mode, const QStringList& sortedBy,
                                                     int limit)
 {
     // The stored order is the one the categories are shown in everywhere else.
     Q_UNUSED(sortedBy)
-    const bool any = mode == u"or";
-    if (!any && mode != u"and") {
-        sendErrorReply(errorName(QStringLiteral("InvalidArgument")),
-                       QStringLiteral("no mode \"%1\"").arg(mode));
+    const auto find = checkedFind<ProjectQuery::Comparator>(
+        comparators, mode, [](const ComparatorTriple& triple) { return triple.value; });
+    if (!find)
         return {};
-    }
-    QList<ProjectQuery::Comparator> tests;
-    for (const ComparatorTriple& triple : comparators) {
-        auto test = ProjectQuery::Comparator::fromTriple(triple.property, triple.comparator, triple.value);
-        if (!test) {
-            sendErrorReply(errorName(QStringLiteral("InvalidArgument")), test.error());
-            return {};
-        }
-        tests.append(*test);
-    }
-    return m_projects.entities(tests, any ? ProjectQuery::Mode::or_ : ProjectQuery::Mode::and_,
+    return m_projects.entities(find->comparators,
+                               find->any ? ProjectQuery::Mode::or_ : ProjectQuery::Mode::and_,
                                limit > 0 ? std::optional<int>(limit) : std::nullopt);
+}
+
+QString IntentsService::UpdateCurrentIntention()
+{
+    return perform(QStringLiteral("UpdateCurrentIntentionAppIntent"), {});
+}
+
+QString IntentsService::UpdateCurrentSession(const QVariantMap& parameters)
+{
+    return perform(QStringLiteral("UpdateCurrentSessionAppIntent"), parameters);
+}
+
+QString IntentsService::IncrementTimerByFive()
+{
+    return perform(QStringLiteral("IncrementTimerByFiveAppIntent"), {});
+}
+
+QString IntentsService::DecrementTimerByFive()
+{
+    return perform(QStringLiteral("DecrementTimerByFiveAppIntent"), {});
+}
+
+// The value and the dialog go out in the delayed reply; the out arguments here are not sent.
+QString IntentsService::CurrentSessionTitle(QString&)
+{
+    return perform(QStringLiteral("CurrentSessionTitleAppIntent"), {});
+}
+
+QString IntentsService::CurrentSessionCategoryTitle(QString&)
+{
+    return perform(QStringLiteral("CurrentSessionCategoryTitleAppIntent"), {});
+}
+
+QString IntentsService::CurrentSessionState(QString&)
+{
+    return perform(QStringLiteral("CurrentSessionStateAppIntent"), {});
+}
+
+QString IntentsService::CurrentSessionStartDate(QString&)
+{
+    return perform(QStringLiteral("CurrentSessionStartDateAppIntent"), {});
+}
+
+QString IntentsService::CurrentSessionNotes(QString&)
+{
+    return perform(QStringLiteral("CurrentSessionNotesAppIntent"), {});
+}
+
+qlonglong IntentsService::CurrentSessionTotalSecond(QString&)
+{
+    perform(QStringLiteral("CurrentSessionTotalSecondAppIntent"), {});
+    return 0;
+}
+
+qlonglong IntentsService::CurrentSessionSecondRemaining(QString&)
+{
+    perform(QStringLiteral("CurrentSessionSecondRemainingAppIntent"), {});
+    return 0;
+}
+
+QString IntentsService::CurrentSessionInJSON(QString&)
+{
+    return perform(QStringLiteral("CurrentSessionInJSONAppIntent"), {});
+}
+
+qlonglong IntentsService::TotalFocusTime(const QString& period, QString&)
+{
+    perform(QStringLiteral("TotalFocusTimeAppIntent"), {{QStringLiteral("period"), period}});
+    return 0;
+}
+
+SessionQuery IntentsService::sessionQuery() const
+{
+    const AppIntentServices services = m_services();
+    return SessionQuery(services.dataController.backgroundContext(), services.clock);
+}
+
+QList<SessionTaskEntity> IntentsService::SessionEntities(const QStringList& identifiers)
+{
+    replyLater(sessionQuery().entities(identifiers));
+    return {};
+}
+
+QList<SessionTaskEntity> IntentsService::SuggestedSessions()
+{
+    replyLater(sessionQuery().suggestedEntities());
+    return {};
+}
+
+QList<SessionTaskEntity> IntentsService::FindSessions(const QList<SessionComparatorTriple>& comparators,
+                                                      const QString& mode, const QStringList& sortedBy,
+                                                      int limit)
+{
+    // The host's sort is not applied: the store's order is kept.
+    Q_UNUSED(sortedBy)
+    const auto find = checkedFind<SessionQuery::Comparator>(
+        comparators, mode, [](const SessionComparatorTriple& triple) { return triple.value.variant(); });
+    if (!find)
+        return {};
+    replyLater(sessionQuery().entities(find->comparators,
+                                       find->any ? SessionQuery::Mode::or_ : SessionQuery::Mode::and_,
+                                       limit > 0 ? std::optional<int>(limit) : std::nullopt));
+    return {};
+}
+
+QList<AppShortcut> IntentsService::AppShortcuts()
+{
+    return KairuAppShortcutsProvider::appShortcuts(QCoreApplication::applicationName());
+}
+
+void IntentsService::replyLater(QFuture<QList<SessionTaskEntity>> sessions)
+{
+    if (!calledFromDBus())
+        return;
+    setDelayedReply(true);
+    const quint64 id = m_nextCall++;
+    const QDBusMessage call = message();
+    m_waiting.insert(id, call);
+    sessions.then(this, [this, id, call](const QList<SessionTaskEntity>& found) {
+        finish(id, call.createReply(QVariant::fromValue(found)));
+    });
 }
 
 QString IntentsService::perform(const QString& typeName, const QVariantMap& parameters)
@@ -171,7 +313,10 @@ QString IntentsService::perform(const QString& typeName, const QVariantMap& para
         .then(this,
               [this, id, call, intent](const IntentOutcome& outcome) {
                   if (outcome) {
-                      finish(id, call.createReply(outcome->dialog.text()));
+                      // The intents that read state answer their value before the dialog.
+                      finish(id, call.createReply(outcome->value.isValid()
+                                                      ? QVariantList{outcome->value, outcome->dialog.text()}
+                                                      : QVariantList{outcome->dialog.text()}));
                       return;
                   }
                   const bool refused = std::holds_alternative<SessionTransitionError>(outcome.error()) &&

@@ -4,6 +4,7 @@
 #include "app/automation/IntentResult.h"
 #include "app/automation/IntentsDBusTypes.h"
 #include "app/automation/ProjectQuery.h"
+#include "app/automation/SessionQuery.h"
 #include "app/automation/types/IntentsBusNames.h"
 
 #include <QDBusConnection>
@@ -20,6 +21,8 @@ namespace kairu {
 // ".Error.Transition" when the timer's state refuses the command and ".Error.General" for any other
 // failure, both with the text the user would read; ".Error.InvalidArgument" for a parameter of the wrong
 // type or shape (nothing runs); ".Error.Cancelled" for a call still waiting when the service goes.
+class KairuAppShortcutsProvider;
+
 class IntentsService final : public QObject, protected QDBusContext
 {
     Q_OBJECT
@@ -37,6 +40,8 @@ public:
     QString errorName(const QString& kind) const;
     // The interface the adaptor was generated for.
     static QString adaptorInterface();
+    // Announces each refresh of the category list on the bus.
+    void watchAppShortcutParameters(const KairuAppShortcutsProvider& provider);
 
 public Q_SLOTS:
     QString StartSession(const QVariantMap& parameters);
@@ -52,9 +57,43 @@ public Q_SLOTS:
     QList<ProjectEntity> SearchCategories(const QString& text);
     QList<ProjectEntity> FindCategories(const QList<ComparatorTriple>& comparators, const QString& mode,
                                         const QStringList& sortedBy, int limit);
+    QString UpdateCurrentIntention();
+    QString UpdateCurrentSession(const QVariantMap& parameters);
+    QString IncrementTimerByFive();
+    QString DecrementTimerByFive();
+    QString CurrentSessionTitle(QString& dialog);
+    QString CurrentSessionCategoryTitle(QString& dialog);
+    QString CurrentSessionState(QString& dialog);
+    QString CurrentSessionStartDate(QString& dialog);
+    QString CurrentSessionNotes(QString& dialog);
+    qlonglong CurrentSessionTotalSecond(QString& dialog);
+    qlonglong CurrentSessionSecondRemaining(QString& dialog);
+    QString CurrentSessionInJSON(QString& dialog);
+    qlonglong TotalFocusTime(const QString& period, QString& dialog);
+    QList<SessionTaskEntity> SessionEntities(const QStringList& identifiers);
+    QList<SessionTaskEntity> SuggestedSessions();
+    QList<SessionTaskEntity> FindSessions(const QList<SessionComparatorTriple>& comparators,
+                                          const QString& mode, const QStringList& sortedBy, int limit);
+    QList<AppShortcut> AppShortcuts();
+
+Q_SIGNALS:
+    void AppShortcutParametersChanged();
 
 private:
     QString perform(const QString& typeName, const QVariantMap& parameters);
+    // Answers `sessions` when it ends, without waiting for it here.
+    void replyLater(QFuture<QList<SessionTaskEntity>> sessions);
+    SessionQuery sessionQuery() const;
+    template <class Comparator> struct CheckedFind
+    {
+        bool any = false; // "or"
+        QList<Comparator> comparators;
+    };
+    // A find's mode and tests as callers sent them; a refusal is answered with .InvalidArgument and gives
+    // none.
+    template <class Comparator, class Triple, class ValueOf>
+    std::optional<CheckedFind<Comparator>> checkedFind(const QList<Triple>& triples, const QString& mode,
+                                                       ValueOf valueOf);
     void finish(quint64 call, const QDBusMessage& reply);
 
     AppIntentServicesProvider m_services;

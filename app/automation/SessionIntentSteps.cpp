@@ -30,6 +30,14 @@ QFuture<IntentOutcome> SessionIntentSteps::run(Command command, UsageInstrumenta
                                                std::function<QVariantMap(AppIntentServices&)> properties,
                                                std::function<LocalizedKey(AppIntentServices&)> dialog)
 {
+    return run(std::move(command), EventAfter([event](AppIntentServices&) { return event; }),
+               std::move(properties), std::move(dialog));
+}
+
+QFuture<IntentOutcome> SessionIntentSteps::run(Command command, EventAfter event,
+                                               std::function<QVariantMap(AppIntentServices&)> properties,
+                                               std::function<LocalizedKey(AppIntentServices&)> dialog)
+{
     AppIntentServices services = m_services();
     return command(services.asyncSessionTimerService)
         .then(m_context.get(),
@@ -38,8 +46,9 @@ QFuture<IntentOutcome> SessionIntentSteps::run(Command command, UsageInstrumenta
                   if (!result)
                       return tl::unexpected(IntentError(result.error()));
                   AppIntentServices after = provider();
-                  after.instr.track(event,
-                                    withAppShortcutSource(properties ? properties(after) : QVariantMap()));
+                  if (const auto name = event(after))
+                      after.instr.track(
+                          *name, withAppShortcutSource(properties ? properties(after) : QVariantMap()));
                   return IntentResult{dialog(after), {}};
               });
 }
@@ -120,6 +129,40 @@ QFuture<IntentOutcome> SessionIntentSteps::stopBreak(bool skipReflection)
         UsageInstrumentation::EventName::TakeABreak, {},
         [](AppIntentServices&) {
             return LocalizedKey{QStringLiteral("$break_started"), {}};
+        });
+}
+
+QFuture<IntentOutcome> SessionIntentSteps::updateActiveSession(const UpdateActiveSessionParams& payload,
+                                                               LocalizedKey dialog)
+{
+    return run([payload](AsyncSessionTimerServicable& timer) { return timer.updateActiveSession(payload); },
+               EventAfter([](AppIntentServices&) { return std::nullopt; }), {},
+               [dialog = std::move(dialog)](AppIntentServices&) { return dialog; });
+}
+
+QFuture<IntentOutcome> SessionIntentSteps::adjustBy5(bool increment)
+{
+    using E = UsageInstrumentation::EventName;
+    return run(
+        [increment](AsyncSessionTimerServicable& timer) {
+            return increment ? timer.incrementBy5() : timer.decrementBy5();
+        },
+        EventAfter([increment](AppIntentServices& services) -> std::optional<E> {
+            const SessionState state = services.sessionMachine.state();
+            if (isSession(state) || state == SessionState::session_reflect)
+                return increment ? E::IncrementSessionBy : E::DecrementSessionBy;
+            if (isRest(state))
+                return increment ? E::IncrementBreakBy : E::DecrementBreakBy;
+            return std::nullopt;
+        }),
+        // Positive both ways: the event's name tells the direction.
+        [](AppIntentServices&) {
+            return QVariantMap{{QStringLiteral("minutes"), 5}};
+        },
+        [increment](AppIntentServices&) {
+            return LocalizedKey{increment ? QStringLiteral("$session_time_incremented")
+                                          : QStringLiteral("$session_time_decremented"),
+                                {}};
         });
 }
 

@@ -30,6 +30,11 @@ public:
     QFuture<IntentOutcome> run(Command command, UsageInstrumentation::EventName event,
                                std::function<QVariantMap(AppIntentServices&)> properties,
                                std::function<LocalizedKey(AppIntentServices&)> dialog);
+    // The same with the event chosen after the command; none records nothing.
+    using EventAfter = std::function<std::optional<UsageInstrumentation::EventName>(AppIntentServices&)>;
+    QFuture<IntentOutcome> run(Command command, EventAfter event,
+                               std::function<QVariantMap(AppIntentServices&)> properties,
+                               std::function<LocalizedKey(AppIntentServices&)> dialog);
 
     // "$started " with `name`, after the start was accepted.
     QFuture<IntentOutcome> startSession(const StartSessionParams& params,
@@ -42,6 +47,11 @@ public:
     QFuture<IntentOutcome> abandonSession();
     // Starts a break, despite the name the protocol gave it.
     QFuture<IntentOutcome> stopBreak(bool skipReflection);
+    // Changes the running session's fields that `payload` holds; records nothing.
+    QFuture<IntentOutcome> updateActiveSession(const UpdateActiveSessionParams& payload, LocalizedKey dialog);
+    // Five minutes more (or less) of the running session or break; the event follows the state the command
+    // left: a session's, a break's, or none.
+    QFuture<IntentOutcome> adjustBy5(bool increment);
     // One exchange with the server; never fails.
     QFuture<void> syncWithServer();
 

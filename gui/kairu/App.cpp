@@ -1,10 +1,12 @@
 #include "gui/kairu/App.h"
+#include "app/automation/KairuAppShortcutsProvider.h"
 #include "gui/analytics/AnalyticsFilterPopUp.h"
 #include "gui/analytics/AnalyticsView.h"
 #include "gui/analytics/IntentionChart.h"
 #include "gui/analytics/OverviewPill.h"
 #include "gui/analytics/ProgressChartDistribution.h"
 #include "gui/analytics/TotalFocusPill.h"
+#include "gui/automation/IntentionPromptWindow.h"
 #include "gui/preferences/ProjectListView.h"
 #include "gui/todo/MoodEmojiPicker.h"
 #include "gui/todo/ReflectionView.h"
@@ -234,12 +236,13 @@ App::App(AppPlatform platform)
     m_globalManager = std::make_shared<GlobalManager>(
         [this]() -> QUndoStack* { return m_mainWindow ? &m_mainWindow->undoStack() : nullptr; },
         [this](ToastMessage message) { m_mainToastQueue->add(std::move(message)); });
-    // 6: the category file first, then the suite's copy.
+    // 6: the category file first, then the suite's copy; each refresh of the list is announced to callers.
+    m_appShortcutsProvider = std::make_shared<KairuAppShortcutsProvider>();
     auto categoryStorage = std::make_shared<ProjectListDiskStorage>(makeCategoryStorageFolder());
     m_projectService = std::make_shared<ProjectService>(
         std::make_shared<ProjectRepository>(std::move(categoryStorage)), AppGroup::projectsRepository(),
-        activeProjectIdRepository(), m_scheduler, m_defaults, m_platform.widgetCenter,
-        std::make_shared<NullAppShortcutsUpdater>(), m_mainToastQueue.get());
+        activeProjectIdRepository(), m_scheduler, m_defaults, m_platform.widgetCenter, m_appShortcutsProvider,
+        m_mainToastQueue.get());
     // 7
     m_appNotification =
         m_platform.appNotification
@@ -1190,7 +1193,19 @@ AppIntentServices App::intentServices() const
                              *m_projectService,
                              *m_sessionTaskQueryService,
                              *m_kairuSync,
-                             *m_runningSessionModelRepository};
+                             *m_runningSessionModelRepository,
+                             intentionPrompt(),
+                             m_scheduler,
+                             m_clock,
+                             *m_dataController};
+}
+
+IntentionPromptable& App::intentionPrompt() const
+{
+    // Made at the first question, once the application object exists.
+    if (!m_intentionPrompt)
+        m_intentionPrompt = std::make_unique<IntentionPromptWindow>(m_scheduler);
+    return *m_intentionPrompt;
 }
 
 } // namespace kairu

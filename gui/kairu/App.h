@@ -39,6 +39,9 @@ class CountdownTimer;
 class CrashReportable;
 class CursorManagable;
 class DataController;
+class IntentionPromptWindow;
+class IntentionPromptable;
+class KairuAppShortcutsProvider;
 class EventController;
 class EventControllerAndSessionMediator;
 class EventControllerRepository;
@@ -277,10 +280,13 @@ public:
     StoreReviewManagable& storeReviewManager() const { return *m_storeReviewManager; }
     // What the intents reach, as they are now.
     AppIntentServices intentServices() const;
+    // Tells the intents' callers of each refresh of the category list.
+    const KairuAppShortcutsProvider& appShortcutsProvider() const { return *m_appShortcutsProvider; }
     // None until startKeyboardShortcuts has found the desktop's backend.
     MacKeyboardShortcutManager* keyboardShortcutManager() const { return m_keyboardShortcutManager.get(); }
 
 private:
+    IntentionPromptable& intentionPrompt() const;
     void registerViewBuilders(ViewBuilders& builders, std::shared_ptr<SoundSystem> sounds);
     std::shared_ptr<ActiveSessionRepresentable> initialActiveSession() const;
     void subscribeToTodoList();
@@ -313,6 +319,7 @@ private:
     std::shared_ptr<UserActivityStore> m_userActivityStore;
     std::shared_ptr<UserActivityPaginator> m_userActivityPaginator;
     std::shared_ptr<GlobalManager> m_globalManager;
+    std::shared_ptr<KairuAppShortcutsProvider> m_appShortcutsProvider;
     std::shared_ptr<ProjectService> m_projectService;
     std::shared_ptr<AppNotification> m_appNotification;
     std::shared_ptr<Instrumentable> m_instr;
@@ -333,6 +340,7 @@ private:
     std::shared_ptr<LiveActivityStartTokenStore> m_liveActivityStartTokenStore;
     std::shared_ptr<AuthMachineService> m_authMachineService;
     DataController* m_dataController = nullptr; // the process's store, never released
+    mutable std::unique_ptr<IntentionPromptWindow> m_intentionPrompt;
     std::shared_ptr<MainActorSessionTaskCoreDataRepository> m_mainActorSessionTaskRepository;
     std::shared_ptr<BackgroundSessionTaskCoreDataRepository> m_asyncSessionTaskRepository;
     std::shared_ptr<LiveActivityManagable> m_liveActivitiesManager;

@@ -60,6 +60,7 @@ int runLaunched(QApplication& application, const SingleInstance::Message& messag
     // The name is taken only now, so no call reaches a half-built app.
     IntentsService intents([] { return App::shared().intentServices(); }, QDBusConnection::sessionBus(),
                            IntentsBusNames::ofRunningBundle());
+    intents.watchAppShortcutParameters(App::shared().appShortcutsProvider());
     intents.start();
     if (message.kind == SingleInstance::Message::Kind::open)
         delegate.applicationOpen({message.url});

@@ -1534,6 +1534,7 @@
     <message id="$automation_shortcuts_note">
         <source>Shortcuts live in %1 as executable files named after their event. Each gets the session as JSON on its standard input and runs for at most a minute; the next one starts when it succeeds.</source>
         <translation>Shortcuts live in %1 as executable files named after their event. Each gets the session as JSON on its standard input and runs for at most a minute; the next one starts when it succeeds.</translation>
+    </message>
     <message id="$daily_streak_target">
         <source>Daily streak target</source>
         <translation>Daily streak target</translation>
@@ -1649,6 +1650,34 @@
     <message id="$ask_twice_before_closing_app">
         <source>Ask before quitting</source>
         <translation>Ask before quitting</translation>
+    </message>
+    <message id="$whats_the_new_intention_current_one_is %1">
+        <source>What&apos;s the new intention? The current one is %1</source>
+        <translation>What&apos;s the new intention? The current one is %1</translation>
+    </message>
+    <message id="$intention_updated">
+        <source>Intention updated</source>
+        <translation>Intention updated</translation>
+    </message>
+    <message id="$session_updated">
+        <source>Session updated</source>
+        <translation>Session updated</translation>
+    </message>
+    <message id="$session_time_incremented">
+        <source>Five minutes added</source>
+        <translation>Five minutes added</translation>
+    </message>
+    <message id="$session_time_decremented">
+        <source>Five minutes removed</source>
+        <translation>Five minutes removed</translation>
+    </message>
+    <message id="$current_status %1">
+        <source>Current status: %1</source>
+        <translation>Current status: %1</translation>
+    </message>
+    <message id="$total_focus_time_for %1 %2">
+        <source>%1: %2 of focus</source>
+        <translation>%1: %2 of focus</translation>
     </message>
 </context>
 </TS>

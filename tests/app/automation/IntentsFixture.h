@@ -3,6 +3,7 @@
 #include "app/engine/MachineFixture.h"
 #include "support/PrivateBus.h"
 
+#include "app/automation/IntentionPromptable.h"
 #include "app/automation/IntentsService.h"
 #include "app/engine/RunningSessionModelRepository.h"
 #include "app/engine/services/SessionTimerService.h"
@@ -16,6 +17,7 @@
 #include "platform/objectstore/Context.h"
 
 #include <QDBusMessage>
+#include <QPromise>
 #include <QTest>
 #include <memory>
 
@@ -26,6 +28,35 @@ template <typename T> std::shared_ptr<T> borrowed(T& object)
 {
     return std::shared_ptr<T>(&object, [](T*) {});
 }
+
+// The prompt as a test answers it: each request is kept until the test answers, closes or dismisses it.
+class FakeIntentionPrompt final : public IntentionPromptable
+{
+public:
+    QFuture<std::optional<QString>> ask(const QString& text, const QString& current) override
+    {
+        dismiss();
+        asked.append({text, current});
+        m_open = std::make_shared<QPromise<std::optional<QString>>>();
+        m_open->start();
+        return m_open->future();
+    }
+    void dismiss() override { answer(std::nullopt); }
+    // Ends the open request, if any, with `value` (none: closed).
+    void answer(const std::optional<QString>& value)
+    {
+        if (!m_open)
+            return;
+        m_open->addResult(value);
+        m_open->finish();
+        m_open.reset();
+    }
+    bool isOpen() const { return m_open != nullptr; }
+    QList<std::pair<QString, QString>> asked;
+
+private:
+    std::shared_ptr<QPromise<std::optional<QString>>> m_open;
+};
 
 // The app's side: the real machine with a real store, its timer service, the query service over the same
 // store, the widgets' snapshot in a temporary app group, served on `bus`;
@@ -46,12 +77,24 @@ struct IntentsFixture
         running = runningSessionModelRepository(
             machine.app.clock,
             std::make_shared<UserDefaults>(machine.dir.filePath(QStringLiteral("group.json"))));
-        service = std::make_unique<IntentsService>(
-            [this] {
-                return AppIntentServices{timer->async(), instr, machine.m(), *machine.projects,
-                                         *query,         sync,  *running};
-            },
-            bus.connect(QStringLiteral("app")), names);
+        service = std::make_unique<IntentsService>([this] { return services(sync); },
+                                                   bus.connect(QStringLiteral("app")), names);
+    }
+
+    // The services as the app gives them, with `kairuSync` for the server exchange.
+    AppIntentServices services(KairuSyncable& kairuSync)
+    {
+        return AppIntentServices{timer->async(),
+                                 instr,
+                                 machine.m(),
+                                 *machine.projects,
+                                 *query,
+                                 kairuSync,
+                                 *running,
+                                 prompt,
+                                 machine.app.scheduler,
+                                 machine.app.clock,
+                                 *machine.dataController};
     }
 
     QDBusMessage call(const QString& method, const QVariantList& arguments = {})
@@ -83,6 +126,7 @@ struct IntentsFixture
     MachineFixture machine{true};
     RecordingInstrumentation instr;
     RecordingKairuSync sync;
+    FakeIntentionPrompt prompt;
     std::shared_ptr<MainActorSessionTaskCoreDataRepository> sessions;
     std::unique_ptr<SessionTimerService> timer;
     std::unique_ptr<SessionTaskQueryService> query;

@@ -405,12 +405,8 @@ void TestIntentsService::contextualAction()
     QPromise<void> exchange;
     f.service.reset();
     HeldSync held(exchange.future());
-    f.service = std::make_unique<IntentsService>(
-        [&] {
-            return AppIntentServices{f.timer->async(), f.instr, f.machine.m(), *f.machine.projects,
-                                     *f.query,         held,    *f.running};
-        },
-        m_bus.connect(QStringLiteral("app")), f.names);
+    f.service = std::make_unique<IntentsService>([&] { return f.services(held); },
+                                                 m_bus.connect(QStringLiteral("app")), f.names);
     QVERIFY(f.service->start());
     exchange.start();
 
