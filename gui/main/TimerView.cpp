@@ -142,22 +142,23 @@ void TimerView::setFace(const dial::DialFace& face)
     if (face == m_props.face)
         return;
     const dial::DialFace before = std::exchange(m_props.face, face);
-    // A tick of the countdown moves the pie and the hand only: the marks ring, a third of the face, stays
-    // on screen instead of being sent to the display again every second.
+    // A tick of the countdown moves the pie and the hand only: the rest of the face stays on screen instead
+    // of being sent to the display again every second. One rectangle, as Qt's raster engine hands blends
+    // clipped to several to its thread pool.
     if (face.type == before.type)
-        update(progressArea(before.progress) + progressArea(face.progress));
+        update(progressArea(before.progress).united(progressArea(face.progress)));
     else
         update();
 }
 
-QRegion TimerView::progressArea(double progress) const
+QRect TimerView::progressArea(double progress) const
 {
     const QRectF face = faceRect(size());
     // A point more on each side: antialiased edges and the device pixels the images are aligned to.
     const qreal glow = ui::blurExtent(HAND_GLOW_RADIUS) + 1;
     const QRectF hand =
         handTransform(face.center(), progress).mapRect(handBar().adjusted(-glow, -glow, glow, glow));
-    return QRegion(pieSquare(face).adjusted(-1, -1, 1, 1).toAlignedRect()) + QRegion(hand.toAlignedRect());
+    return pieSquare(face).adjusted(-1, -1, 1, 1).united(hand).toAlignedRect();
 }
 
 QPointF TimerView::faceCentre() const

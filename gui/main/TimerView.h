@@ -7,7 +7,7 @@
 #include <QColor>
 #include <QList>
 #include <QPointF>
-#include <QRegion>
+#include <QRect>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -81,7 +81,7 @@ protected:
 private:
     struct Colors;
     // Where a face at `progress` draws what moves with it: the pie with the knob over it, and the hand.
-    QRegion progressArea(double progress) const;
+    QRect progressArea(double progress) const;
     Colors colors(ui::Appearance appearance) const;
     void paintTrackAndPie(QPainter& painter, const QRectF& face, const Colors& colors, const QRectF& bounds,
                           qreal ratio) const;

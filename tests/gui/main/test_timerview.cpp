@@ -338,8 +338,14 @@ void TestTimerView::aTickRepaintsWhatMovesOnly()
         }
     } recorder;
     view->installEventFilter(&recorder);
-    view->setFace(later);
-    QTRY_VERIFY(!recorder.painted.isEmpty());
+    // Drawn on this thread: a clip Qt would blend through its pool would wake it every second.
+    QVERIFY(runsWithoutThePool(
+        [&] {
+            view->setFace(later);
+            QCoreApplication::sendPostedEvents();
+        },
+        std::chrono::seconds(20)));
+    QVERIFY(!recorder.painted.isEmpty());
 
     // The 3 o'clock mark, away from every hand in the table.
     const QPoint ring = fromCentre(90, 100);
