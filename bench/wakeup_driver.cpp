@@ -10,8 +10,8 @@
 //   sync    the window closed, the settings sidebar's sync row shown alone in a window of its own
 //   unsync  the same, the row's window closed and the row gone `syncRemovedAfter` after it was shown
 // Prints "ready <pid>" once in that state, and "closed" when the window of `after` closes. From `settle`
-// seconds after that until the quit (SIGTERM) it counts the paint events of the dial, of the mini player's
-// widgets and of every widget, and prints them per second as it ends.
+// seconds after that until the quit (SIGTERM) it counts the paint events of every widget, of the windows,
+// of the dial, of the mini player's widgets and of its clock and bar, and prints them per second as it ends.
 #include "app/engine/machine/SessionMachineService.h"
 #include "app/engine/services/SessionTimerService.h"
 #include "app/main/types/MainMenuSelector.h"
@@ -21,9 +21,11 @@
 #include "gui/kairu/App.h"
 #include "gui/kairu/AppDelegate.h"
 #include "gui/kairu/KairuProgram.h"
+#include "gui/main/MiniPlayer.h"
 #include "gui/preferences/SettingSyncStatus.h"
 #include "gui/shell/MainWindow.h"
 #include "gui/shell/ViewContext.h"
+#include "gui/timeline/ProgressBar.h"
 #include "gui/todo/ReflectionView.h"
 #include "platform/time/Scheduler.h"
 
@@ -64,8 +66,10 @@ public:
         const double seconds = m_counting ? double(m_clock.elapsed()) / 1000.0 : 0.0;
         if (seconds <= 0)
             return;
-        std::printf("paints/s %.2f dial-paints/s %.2f mini-player-paints/s %.2f\n", double(m_all) / seconds,
-                    double(m_dial) / seconds, double(m_mini) / seconds);
+        std::printf("paints/s %.2f window-paints/s %.2f dial-paints/s %.2f mini-player-paints/s %.2f "
+                    "(clock %.2f, bar %.2f)\n",
+                    double(m_all) / seconds, double(m_windows) / seconds, double(m_dial) / seconds,
+                    double(m_mini) / seconds, double(m_miniClock) / seconds, double(m_miniBar) / seconds);
         // The widgets painted most, to find what paints when nothing should.
         QList<std::pair<qint64, QByteArray>> ranked;
         for (auto it = m_byClass.cbegin(); it != m_byClass.cend(); ++it)
@@ -86,9 +90,15 @@ protected:
                         watched->objectName().toUtf8()];
             if (watched->inherits("kairu::TimerView"))
                 ++m_dial;
+            // A window's paint is one pass of drawing and one upload to the display: the other widgets'
+            // paints are the parts of that pass under or over what changed.
+            if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+                ++m_windows;
             for (const QObject* up = watched; up; up = up->parent())
-                if (up->inherits("kairu::MiniPlayer")) {
+                if (const auto* player = qobject_cast<const MiniPlayer*>(up)) {
                     ++m_mini;
+                    m_miniClock += watched == player->clock();
+                    m_miniBar += watched == player->progressBar();
                     break;
                 }
         }
@@ -101,6 +111,9 @@ private:
     qint64 m_all = 0;
     qint64 m_dial = 0;
     qint64 m_mini = 0;
+    qint64 m_windows = 0;
+    qint64 m_miniClock = 0;
+    qint64 m_miniBar = 0;
     QHash<QByteArray, qint64> m_byClass;
 };
 

@@ -11,6 +11,7 @@
 #include "gui/kairu/SingleInstance.h"
 #include "gui/kairu/UnixSignalPipe.h"
 #include "gui/shell/MainWindow.h"
+#include "gui/shell/X11SendBuffer.h"
 #include "platform/time/Scheduler.h"
 #include "platform/ui/CaretRest.h"
 #include "platform/ui/Fonts.h"
@@ -82,6 +83,8 @@ std::unique_ptr<QApplication> makeApplication(int& argc, char** argv)
     auto application = std::make_unique<QApplication>(argc, argv);
     if (!userSet)
         qunsetenv(noSharedMemory);
+    // So the repaints through the socket go without waiting for the server.
+    x11::widenDisplaySendBuffer();
     return application;
 }
 

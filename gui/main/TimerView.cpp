@@ -15,12 +15,16 @@
 #include <QPixmap>
 #include <QPixmapCache>
 #include <cmath>
+#include <utility>
 
 namespace kairu {
 
 using namespace dialgeometry;
 
 namespace {
+
+// The hand's glow; a tick repaints as far as it reaches.
+constexpr qreal HAND_GLOW_RADIUS = 8;
 
 QColor faded(QColor color, double opacity)
 {
@@ -137,8 +141,24 @@ void TimerView::setFace(const dial::DialFace& face)
 {
     if (face == m_props.face)
         return;
-    m_props.face = face;
-    update();
+    const dial::DialFace before = std::exchange(m_props.face, face);
+    // A tick of the countdown moves the pie and the hand only: the rest of the face stays on screen instead
+    // of being sent to the display again every second. One rectangle, as Qt's raster engine hands blends
+    // clipped to several to its thread pool.
+    if (face.type == before.type)
+        update(progressArea(before.progress).united(progressArea(face.progress)));
+    else
+        update();
+}
+
+QRect TimerView::progressArea(double progress) const
+{
+    const QRectF face = faceRect(size());
+    // A point more on each side: antialiased edges and the device pixels the images are aligned to.
+    const qreal glow = ui::blurExtent(HAND_GLOW_RADIUS) + 1;
+    const QRectF hand =
+        handTransform(face.center(), progress).mapRect(handBar().adjusted(-glow, -glow, glow, glow));
+    return pieSquare(face).adjusted(-1, -1, 1, 1).united(hand).toAlignedRect();
 }
 
 QPointF TimerView::faceCentre() const
@@ -221,7 +241,7 @@ void TimerView::paintHand(QPainter& painter, const QRectF& face, const Colors& c
 {
     const QTransform hand = handTransform(face.center(), m_props.face.progress);
     const QRectF bar = handBar();
-    const ui::Shadow shadow{faded(colors.hand, 0.8), 8, {0, 0}};
+    const ui::Shadow shadow{faded(colors.hand, 0.8), HAND_GLOW_RADIUS, {0, 0}};
     // The blurred bar turned with the hand, by our own loop for the same reason as the pie.
     const QImage blurred =
         ui::shadowPixmap(bar.size(), HAND_CORNER_RADIUS, shadow.color, shadow.radius, ratio).toImage();

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QList>
 #include <QPointF>
+#include <QRect>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -79,6 +80,8 @@ protected:
 
 private:
     struct Colors;
+    // Where a face at `progress` draws what moves with it: the pie with the knob over it, and the hand.
+    QRect progressArea(double progress) const;
     Colors colors(ui::Appearance appearance) const;
     void paintTrackAndPie(QPainter& painter, const QRectF& face, const Colors& colors, const QRectF& bounds,
                           qreal ratio) const;

@@ -12,7 +12,9 @@
 #include "platform/ui/SlotFixture.h"
 #include "support/BusySharedPool.h"
 
+#include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <cmath>
@@ -103,6 +105,8 @@ private Q_SLOTS:
     void faces();
     void aRunningFrameLeavesQtsPoolAlone_data();
     void aRunningFrameLeavesQtsPoolAlone();
+    void aTickRepaintsWhatMovesOnly_data();
+    void aTickRepaintsWhatMovesOnly();
     void drag_data();
     void drag();
     void pressBesideTheHandDoesNothing();
@@ -285,6 +289,68 @@ void TestTimerView::aRunningFrameLeavesQtsPoolAlone()
     const double degrees = secondLater.progress * 360;
     QVERIFY(colorDistance(frame.pixelColor(fromCentre(degrees, 80) * ratio),
                           frame.pixelColor(fromCentre(degrees + 180, 80) * ratio)) > 40);
+}
+
+void TestTimerView::aTickRepaintsWhatMovesOnly_data()
+{
+    QTest::addColumn<dial::DialFace>("face");
+    QTest::addColumn<dial::DialFace>("later");
+    QTest::addColumn<bool>("marksRepainted");
+    QTest::newRow("focus, a second") << dial::runningFace(1500) << dial::runningFace(1499) << false;
+    QTest::newRow("focus, a minute") << dial::runningFace(1500) << dial::runningFace(1440) << false;
+    QTest::newRow("focus over an hour") << dial::runningFace(5400) << dial::runningFace(5340) << false;
+    QTest::newRow("break, a minute") << dial::idleFace(-1, 50.0 / 60) << dial::idleFace(-1, 49.0 / 60)
+                                     << false;
+    QTest::newRow("focus to break: new colours")
+        << dial::runningFace(1500) << dial::idleFace(-1, 25.0 / 60) << true;
+}
+
+// The window on screen, as its backing store holds it after the partial repaints.
+static QImage shownOnScreen(QWidget& window)
+{
+    return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// A tick moves the pie and the hand: the window repaints them and leaves the marks ring alone, and what the
+// screen then shows is the face at its new progress drawn whole.
+void TestTimerView::aTickRepaintsWhatMovesOnly()
+{
+    QFETCH(dial::DialFace, face);
+    QFETCH(dial::DialFace, later);
+    QFETCH(bool, marksRepainted);
+    ThemeFixture theme;
+    QWidget window;
+    auto* view = new TimerView(*theme.theme, {.face = face}, &window);
+    view->resize(view->sizeHint());
+    window.resize(view->size());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+
+    struct RegionRecorder : QObject
+    {
+        QRegion painted;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                painted += static_cast<QPaintEvent*>(event)->region();
+            return false;
+        }
+    } recorder;
+    view->installEventFilter(&recorder);
+    // Drawn on this thread: a clip Qt would blend through its pool would wake it every second.
+    QVERIFY(runsWithoutThePool(
+        [&] {
+            view->setFace(later);
+            QCoreApplication::sendPostedEvents();
+        },
+        std::chrono::seconds(20)));
+    QVERIFY(!recorder.painted.isEmpty());
+
+    // The 3 o'clock mark, away from every hand in the table.
+    const QPoint ring = fromCentre(90, 100);
+    QCOMPARE(recorder.painted.contains(ring), marksRepainted);
+    QCOMPARE(shownOnScreen(window), window.grab().toImage().convertToFormat(QImage::Format_RGB32));
 }
 
 void TestTimerView::drag_data()
