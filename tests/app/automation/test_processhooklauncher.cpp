@@ -28,8 +28,11 @@ Q_DECLARE_METATYPE(kairu::HookOutcome)
 
 namespace {
 
+// Rows that test the time-out run under short limits; every other run gets limits no busy machine reaches, so a
+// slow shell start is never taken for a hang.
 constexpr auto shortTimeout = 300ms;
 constexpr auto shortKill = 300ms;
+constexpr auto generousTimeout = 30s;
 
 } // namespace
 
@@ -55,6 +58,7 @@ private:
     // Writes the hook file of the event with `body` after a shebang line.
     QString write(Variant variant, Intent intent, const QByteArray& body, mode_t mode = 0700);
     HookOutcome run(const HookRun& run);
+    void useShortLimits();
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QtScheduler m_scheduler;
@@ -68,6 +72,12 @@ void TestProcessHookLauncher::init()
     for (Variant variant : {Variant::Applescript, Variant::AppleShortcut})
         QVERIFY(::mkdir(QFile::encodeName(folder(variant)).constData(), 0700) == 0);
     QVERIFY(QDir(m_dir->path()).mkdir(u"out"_qs));
+    m_launcher = std::make_unique<ProcessHookLauncher>(
+        m_scheduler, m_dir->path(), ProcessHookLauncher::Limits{generousTimeout, shortKill, 8});
+}
+
+void TestProcessHookLauncher::useShortLimits()
+{
     m_launcher = std::make_unique<ProcessHookLauncher>(
         m_scheduler, m_dir->path(), ProcessHookLauncher::Limits{shortTimeout, shortKill, 8});
 }
@@ -175,14 +185,17 @@ void TestProcessHookLauncher::outcomes()
         QSKIP("only a privileged test can give a file to another user");
     if (expected == HookOutcome::skipped)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^skipped .*session_start: "_qs));
-    if (body.contains("sleep"))
+    if (body.contains("sleep")) {
+        useShortLimits();
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"session_start took too long"_qs));
+    }
     QCOMPARE(run({Variant::Applescript, Intent::sessionStart, std::nullopt}), expected);
     QCOMPARE(m_launcher->runningCount(), 0);
 }
 
 void TestProcessHookLauncher::timeOutEndsTheWholeGroup()
 {
+    useShortLimits();
     write(Variant::Applescript, Intent::stopWorking, "sleep 30 &\necho $! > ../out/child\nwait");
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"took too long"_qs));
     QCOMPARE(run({Variant::Applescript, Intent::stopWorking, std::nullopt}), HookOutcome::failed);
@@ -231,6 +244,8 @@ void TestProcessHookLauncher::realChainStopsAtAFailure()
     write(Variant::AppleShortcut, Intent::sessionEnd, first + "\n");
     write(Variant::AppleShortcut, Intent::breakStart, "touch ../out/second");
     write(Variant::AppleShortcut, Intent::breakEnd, "touch ../out/done");
+    if (first.startsWith("sleep"))
+        useShortLimits();
     auto defaults = std::make_shared<UserDefaults>(m_dir->filePath(u"defaults.json"_qs));
     AutomationToggle toggle(
         defaults, std::make_shared<UserDefaultsRepository<bool>>(u"hasShortcutEnabled"_qs, false, defaults));
