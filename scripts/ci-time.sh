@@ -22,6 +22,12 @@ summary() {
     grep -E '^Total Test time' "$log" | sed 's/^/tests: /'
     grep -E 'tests passed|tests failed out of' "$log" | tail -n 1
 }
+# What the build's time went to; in the warm clone, what the cache did not serve.
+steps() {
+    [[ -f $1/build/ci/.ninja_log ]] || return 0
+    echo "build step time by kind:"
+    bash "$root/scripts/ninja-steps.sh" "$1/build/ci/.ninja_log"
+}
 
 status=0
 for run in cold warm; do
@@ -33,6 +39,7 @@ for run in cold warm; do
     [[ $run == warm ]] && { echo "== warm ccache:"; CCACHE_DIR="$work/ccache" ccache -s | sed -n '/Hits/,/Misses/p'; }
     echo "== $run clone: $total s wall (exit $status)"
     summary "$work/$run.log"
+    steps "$work/$run"
     ((status == 0)) || break
     [[ $run == cold ]] && CCACHE_DIR="$work/ccache" ccache -z >/dev/null
 done

@@ -37,12 +37,8 @@ if [[ -f "$build/.ninja_log" ]]; then
     # Only this run's lines count; a build edge with several outputs is logged once per output.
     awk -v from="$logged" 'NR > from && !/^#/ && !seen[$1 " " $2]++ { printf "%8.1f %s\n", ($2 - $1) / 1000, $4 }' "$build/.ninja_log" |
         sort -rn | sed -n 1,15p
-    awk -v from="$logged" 'NR > from && !/^#/ && !seen[$1 " " $2]++ {
-            d = ($2 - $1) / 1000
-            if ($4 ~ /\.o$/) compile += d; else if ($4 ~ /autogen/) moc += d; else link += d
-         }
-         END { printf "== summed step time: compile %.0f s, moc %.0f s, link and other %.0f s\n", compile, moc, link }' \
-        "$build/.ninja_log"
+    echo "== summed step time by kind"
+    bash scripts/ninja-steps.sh "$build/.ninja_log" "$logged"
 fi
 if [[ -f "$build/time-test-ctest.log" ]]; then
     echo "== slowest tests (s)"
