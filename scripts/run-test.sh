@@ -1,22 +1,12 @@
 #!/usr/bin/env bash
 # Runs one test executable offscreen inside a throw-away HOME and XDG tree.
 set -euo pipefail
-# KAIRU_TEST_ATTEMPTS=n runs a failing test again, each time in a fresh tree, up to n times in all; every failed
-# attempt's output stays in the log above the verdict. Only for a test with a known fault under load still open.
-if ((${KAIRU_TEST_ATTEMPTS:-1} > 1)); then
-    attempts=$KAIRU_TEST_ATTEMPTS
-    for ((attempt = 1; attempt <= attempts; attempt++)); do
-        status=0
-        KAIRU_TEST_ATTEMPTS=1 "$0" "$@" || status=$?
-        ((status == 0)) && exit 0
-        echo "== attempt $attempt of $attempts failed (exit $status)" >&2
-    done
-    exit "$status"
+# The tree lives in memory where the machine has it: the stores sync every transaction, and on a busy disk those
+# syncs take most of a store test's time. KAIRU_TEST_TMPDIR puts it elsewhere (on a real disk, to test there).
+base=${KAIRU_TEST_TMPDIR:-}
+if [[ -z $base ]]; then
+    if [[ -d /dev/shm && -w /dev/shm ]]; then base=/dev/shm; else base=${TMPDIR:-/tmp}; fi
 fi
-# KAIRU_TEST_TMPDIR=/dev/shm keeps the tree in memory: the stores sync every transaction, and on a busy disk those
-# syncs take two thirds of a store test's time. Not the default yet: the paired-device sync test is not reliable
-# at that speed.
-base=${KAIRU_TEST_TMPDIR:-${TMPDIR:-/tmp}}
 root=$(mktemp -d "$base/kairu-test.XXXXXX")
 trap 'rm -rf "$root"' EXIT
 mkdir -p "$root/home" "$root/config" "$root/data" "$root/cache" "$root/state" "$root/runtime" "$root/tmp"

@@ -85,6 +85,18 @@ Device::Device(const QString& folder, const QString& actorId, quint16 httpPort, 
       reachable(Reachable::Collaborators{commit.eventController, channel, *commit.dataController, network,
                                          commit.defaults, commit.appStateFixture.clock, scheduler})
 {
+    m_started.start();
+    QObject::connect(
+        &channel, &WebsocketManager::statusChanged, &channel, [this](const WebsocketManagerStatus& status) {
+            if (status.kind() == WebsocketManagerStatus::Kind::connected)
+                ++m_timesConnected;
+            m_statusTrail.append(QStringLiteral("%1 (%2 s) %3")
+                                     .arg(commit.appStateFixture.clock.now().toString(u"HH:mm:ss.zzz"))
+                                     .arg(double(m_started.elapsed()) / 1000, 0, 'f', 1)
+                                     .arg(status.rawValue()));
+            if (m_statusTrail.size() > 16)
+                m_statusTrail.removeFirst();
+        });
     commit.defaults->setInteger(u"apiVersion"_qs, 1); // no old log to upload
     client.setIsLoggedIn(true);
     // What an interrupted run left unapplied goes first, as at the app's start.

@@ -16,6 +16,7 @@
 #include "app/sync/WebsocketManager.h"
 #include "engine/FakeSessionMachine.h"
 
+#include <QElapsedTimer>
 #include <QPromise>
 #include <QRandomGenerator>
 
@@ -105,6 +106,10 @@ struct Device
     // One exchange (and those that follow a full reply); false when it failed.
     bool syncOnce();
     qint64 unsent();
+    // How often the channel was set connected: as a socket opens and after each reply over it.
+    int timesConnected() const { return m_timesConnected; }
+    // The channel's last statuses, each with the device's time and the real time since it started.
+    QString statusTrail() const { return m_statusTrail.join(u"; "); }
     bool connected() const { return channel.status().kind() == WebsocketManagerStatus::Kind::connected; }
 
     CommitFixture commit;
@@ -129,6 +134,11 @@ struct Device
     WebsocketManager channel;
     std::shared_ptr<FakeNetworkMonitor> network = std::make_shared<FakeNetworkMonitor>();
     Reachable reachable;
+
+private:
+    QElapsedTimer m_started;
+    QStringList m_statusTrail;
+    int m_timesConnected = 0;
 };
 
 // Moves the devices' virtual time on in steps of `stepMs`, letting real sockets and the store's worker work

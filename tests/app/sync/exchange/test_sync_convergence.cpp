@@ -30,6 +30,7 @@
 #include "platform/secrets/SecretStore.h"
 #include "server/ServerTestSupport.h"
 
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QSqlQuery>
@@ -322,10 +323,13 @@ bool holdsEvery(Device& device, const Model& model)
                                    [&logged](const QString& id) { return logged.contains(id); });
 }
 
-// Connected, and nothing of its own waits to be sent.
-bool upToDate(const Device& device)
+// Connected, heard from over the channel since `heard` (its count of connections and replies), and nothing of
+// its own waits to be sent. A socket the server closed, or one that died without a word, still reads as
+// connected until the device finds out: only a newer connection or reply shows the channel works.
+bool upToDate(const Device& device, int heard)
 {
-    return device.connected() && device.reachable.state().kind() == Reachable::State::Kind::UpToDate;
+    return device.connected() && device.timesConnected() > heard &&
+           device.reachable.state().kind() == Reachable::State::Kind::UpToDate;
 }
 
 quint32 seedToUse()
@@ -481,8 +485,21 @@ private Q_SLOTS:
                     await(devices[which]->mediator.handleRemoteDataSuccess(
                         delivered.at(pick(random, delivered.size()))));
             }
-            if (faults.chance(25))
+            if (faults.chance(25)) {
+                // The server closes the devices' sockets as it stops; both take that in before the network is
+                // back, so a reply still on its way over a closed socket is not taken for news of the new
+                // server.
+                std::vector<QPointer<WebsocketTransport>> open;
+                for (const auto& device : devices)
+                    open.emplace_back(device->channel.socketTask());
                 QVERIFY(server.harness.restart());
+                QVERIFY(settle(
+                    [&open] {
+                        return std::none_of(open.cbegin(), open.cend(),
+                                            [](const auto& socket) { return socket && socket->isRunning(); });
+                    },
+                    {devices[0].get(), devices[1].get()}, 60'000, 0));
+            }
             if (faults.chance(25))
                 startDevice(int(random.bounded(2)));
 
@@ -490,34 +507,43 @@ private Q_SLOTS:
             // changes: within seconds both hold every change, stay connected and show nothing waiting,
             // also a device whose socket died without a word (no ask to sync can reach it).
             faults.on = false;
+            const std::array<int, 2> heard{devices[0]->timesConnected(), devices[1]->timesConnected()};
             for (auto& device : devices)
                 device->network->reachable();
             const QDateTime giveUp = devices[0]->commit.appStateFixture.clock.now().addMSecs(catchUpMs);
             // Caught up: nothing of either waits, both were handed the same timer status, and the data
             // matches. The data is compared last, once the cheap signs agree (a reply may still be being
             // applied, a restarted device may not have had its first reply yet).
-            const auto caughtUp = [&devices, &model] {
-                const auto quiet = [&model](const auto& device) {
-                    return upToDate(*device) && holdsEvery(*device, model) && device->unsent() == 0;
+            const auto caughtUp = [&devices, &model, &heard] {
+                const auto quiet = [&model, &heard, &devices](int i) {
+                    return upToDate(*devices[i], heard[i]) && holdsEvery(*devices[i], model) &&
+                           devices[i]->unsent() == 0;
                 };
                 const auto matches = [&model](const auto& device) {
                     return differences(*device, model).isEmpty();
                 };
-                return std::all_of(devices.begin(), devices.end(), quiet) &&
-                       lastStatus(*devices[0]) == lastStatus(*devices[1]) &&
+                return quiet(0) && quiet(1) && lastStatus(*devices[0]) == lastStatus(*devices[1]) &&
                        std::all_of(devices.begin(), devices.end(), matches);
             };
-            // Small steps of virtual time: the real sockets get their turn well within the pong's 10 s.
-            settle([&] { return caughtUp() || devices[0]->commit.appStateFixture.clock.now() > giveUp; },
-                   {devices[0].get(), devices[1].get()}, 120'000, 50);
+            // Small steps of virtual time: the real sockets get their turn well within the pong's 10 s. The
+            // verdict is the one the wait ended on: asking again runs the event loop, and news that came
+            // since would not be what the wait saw.
+            bool caught = false;
+            settle(
+                [&] {
+                    caught = caughtUp();
+                    return caught || devices[0]->commit.appStateFixture.clock.now() > giveUp;
+                },
+                {devices[0].get(), devices[1].get()}, 120'000, 50);
             const auto describe = [&model](Device& device) {
-                return QStringLiteral("%1 at %2, %3 unsent, shown %4 [%5]")
+                return QStringLiteral("%1 at %2, %3 unsent, shown %4 [%5] {%6}")
                     .arg(device.channel.status().rawValue(),
                          device.commit.appStateFixture.clock.now().toString(Qt::ISODate))
                     .arg(device.unsent())
-                    .arg(device.reachable.state().debugText(), differences(device, model).join(u"; "));
+                    .arg(device.reachable.state().debugText(), differences(device, model).join(u"; "),
+                         device.statusTrail());
             };
-            QVERIFY2(caughtUp(),
+            QVERIFY2(caught,
                      qPrintable(
                          QStringLiteral("round %1: not caught up over the channels; A %2; B %3; statuses %4")
                              .arg(round)
