@@ -15,6 +15,7 @@
 
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QPointer>
 #include <benchmark/benchmark.h>
 #include <functional>
 
@@ -26,14 +27,15 @@ namespace {
 constexpr int daysStored = 400;
 constexpr int stepsBack = 20;
 
-// Notes the first paint of a period's container other than the one on show when it was armed.
+// Notes the first paint of a period's container other than the one on show when it was armed. The old one is
+// followed, not just its address: a step frees it, and the next container may be made at the same address.
 class FirstPaint final : public QObject
 {
 public:
     explicit FirstPaint(QObject* old) : m_old(old) {}
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && paintedAtNs < 0 && watched != m_old &&
+        if (event->type() == QEvent::Paint && paintedAtNs < 0 && watched != m_old.data() &&
             qobject_cast<AnalyticsPeriodContainer*>(watched))
             paintedAtNs = timer.nsecsElapsed();
         return false;
@@ -42,7 +44,7 @@ public:
     qint64 paintedAtNs = -1;
 
 private:
-    QObject* m_old;
+    QPointer<QObject> m_old;
 };
 
 void press(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers)
@@ -140,12 +142,17 @@ void BM_KindsAndSteps(benchmark::State& state)
         [&] { press(&window, Qt::Key_1, ctrlAlt); },
     };
     for (auto _ : state) {
-        for (const std::function<void()>& kind : kinds) {
-            measure(switches, kind);
-            for (int i = 0; i < stepsBack && !failed; ++i)
+        for (qsizetype k = 0; k < kinds.size(); ++k) {
+            measure(switches, kinds[k]);
+            int step = 0;
+            for (; step < stepsBack && !failed; ++step)
                 measure(steps, [&] { press(&window, Qt::Key_Left, Qt::NoModifier); });
             if (failed) {
-                state.SkipWithError("a new period never painted");
+                const QString where = QStringLiteral("a new period never painted (kind %1 of %2, step %3)")
+                                          .arg(k + 1)
+                                          .arg(kinds.size())
+                                          .arg(step);
+                state.SkipWithError(qPrintable(where));
                 return;
             }
         }
