@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <algorithm>
+#include <vector>
 
 namespace kairu::bench {
 
@@ -25,11 +26,15 @@ public:
             --m_depth;
             return handled;
         }
+        // Asked before: the receiver may be gone after its event.
+        const bool isWatched = watched && (receiver == watched || receiver->parent() == watched);
         QElapsedTimer timer;
         timer.start();
         const qint64 cpu = threadCpuNs();
         const bool handled = QApplication::notify(receiver, event);
         longestNs = std::max(longestNs, timer.nsecsElapsed());
+        if (isWatched)
+            watchedNs.push_back(timer.nsecsElapsed());
         longestCpuNs = std::max(longestCpuNs, threadCpuNs() - cpu);
         --m_depth;
         return handled;
@@ -39,6 +44,9 @@ public:
     // The GUI thread's own CPU time in its heaviest event: on a loaded machine the wall time also counts the
     // time other processes held the core.
     qint64 longestCpuNs = 0;
+    // Each event delivered to `watched` or to one of its children (an adaptor, say), timed.
+    QObject* watched = nullptr;
+    std::vector<qint64> watchedNs;
 
 private:
     int m_depth = 0;

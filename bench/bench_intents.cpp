@@ -1,7 +1,9 @@
 // The intents interface. A "TogglePauseSession" call's round trip from another process's view (target: p99 at
 // most 5 ms) and the longest GUI-thread event meanwhile (target: at most 2 ms), over a private bus with the
 // intents tests' fixture: the real machine, timer service and store on virtual time. The caller blocks on a
-// thread of its own, as a shortcut's process would; the GUI thread only runs its event loop.
+// thread of its own, as a shortcut's process would; the GUI thread only runs its event loop. The service's
+// own share of a call, from its delivery on the GUI thread to the reply sent (both in one event, the command
+// answering at once there), is reported apart: the rest of a round trip is the bus and the threads' wake-ups.
 #include "BusCaller.h"
 #include "TimingApplication.h"
 #include "app/automation/IntentsFixture.h"
@@ -57,11 +59,13 @@ void BM_TogglePauseRoundTrip(benchmark::State& state)
                 return;
             }
             f.machine.reach(SessionState::session);
+            bench::timing()->watched = f.service.get();
             const QString failure = toggleOneSession(f, roundTrips);
             if (!failure.isEmpty()) {
                 state.SkipWithError(qPrintable(QStringLiteral("a call failed: ") + failure));
                 return;
             }
+            bench::timing()->watched = nullptr;
             longestNs = std::max(longestNs, bench::timing()->longestNs);
             longestCpuNs = std::max(longestCpuNs, bench::timing()->longestCpuNs);
         }
@@ -70,6 +74,8 @@ void BM_TogglePauseRoundTrip(benchmark::State& state)
     state.counters["p50_ms"] = percentileMs(roundTrips, 0.50);
     state.counters["p99_ms"] = percentileMs(roundTrips, 0.99);
     state.counters["max_ms"] = percentileMs(roundTrips, 1.0);
+    state.counters["service_p50_ms"] = percentileMs(bench::timing()->watchedNs, 0.50);
+    state.counters["service_p99_ms"] = percentileMs(bench::timing()->watchedNs, 0.99);
     state.counters["longest_stall_ms"] = double(longestNs) / 1e6;
     state.counters["longest_cpu_ms"] = double(longestCpuNs) / 1e6;
 }
