@@ -2,10 +2,15 @@
 # Runs one test executable offscreen inside a throw-away HOME and XDG tree.
 set -euo pipefail
 # The tree lives in memory where the machine has it: the stores sync every transaction, and on a busy disk those
-# syncs take most of a store test's time. KAIRU_TEST_TMPDIR puts it elsewhere (on a real disk, to test there).
+# syncs take most of a store test's time. Only with room to spare (a container's /dev/shm is often 64 MB, and a
+# full one would fail tests for want of space). KAIRU_TEST_TMPDIR puts it elsewhere (on a real disk, to test there).
 base=${KAIRU_TEST_TMPDIR:-}
 if [[ -z $base ]]; then
-    if [[ -d /dev/shm && -w /dev/shm ]]; then base=/dev/shm; else base=${TMPDIR:-/tmp}; fi
+    base=${TMPDIR:-/tmp}
+    if [[ -d /dev/shm && -w /dev/shm ]] &&
+        (($(df --output=avail -k /dev/shm 2>/dev/null | tail -n 1 || echo 0) >= 2 * 1024 * 1024)); then
+        base=/dev/shm
+    fi
 fi
 root=$(mktemp -d "$base/kairu-test.XXXXXX")
 trap 'rm -rf "$root"' EXIT
