@@ -181,6 +181,7 @@
 #include "platform/ui/SystemAppearance.h"
 #include "platform/ui/Theme.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
