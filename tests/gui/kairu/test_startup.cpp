@@ -429,17 +429,19 @@ private Q_SLOTS:
     void categoryStorageThatCannotBeMadeStops()
     {
         QTemporaryDir dir;
-        QFile blocker(dir.filePath(u"data"_qs));
-        QVERIFY(blocker.open(QIODevice::WriteOnly)); // a file where the data folder should be
+        // A file where the app's own data folder should be; the app-group container beside it can still be made,
+        // so the category storage is what fails (the container comes first in the launch order).
+        QFile blocker(dir.filePath(u"com.quorvel.kairu"_qs));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"XDG_DATA_HOME"_qs, blocker.fileName());
+        environment.insert(u"XDG_DATA_HOME"_qs, dir.path());
         child.setProcessEnvironment(environment);
         child.start(QCoreApplication::applicationFilePath(), {u"--start"_qs});
         QVERIFY(child.waitForFinished(60'000));
         QVERIFY(child.exitStatus() == QProcess::CrashExit || child.exitCode() != 0);
         const QByteArray message = "Cannot create the category storage in " +
-                                   (blocker.fileName() + u"/com.quorvel.kairu/Default"_qs).toUtf8();
+                                   (blocker.fileName() + u"/Default"_qs).toUtf8();
         const QByteArray output = child.readAllStandardError();
         QVERIFY2(output.contains(message), output.constData());
     }
