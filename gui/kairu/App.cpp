@@ -37,6 +37,7 @@
 #include "app/calendar/ProjectedTodoModel.h"
 #include "app/calendar/ScrollOffsetCalendarViewModel.h"
 #include "app/calendar/StoreCalendarManager.h"
+#include "app/preferences/CalendarSettingsModel.h"
 #include "app/calendar/types/CalendarManager.h"
 #include "app/design/AppTheme.h"
 #include "app/design/TodoSortableList.h"
@@ -129,6 +130,7 @@
 #include "gui/automation/SettingAutomationView.h"
 #include "gui/calendar/AddOrEditCalendar.h"
 #include "gui/calendar/DesktopFolderChooser.h"
+#include "gui/calendar/SettingCalendarView.h"
 #include "gui/calendar/NewCalendarContextMenu.h"
 #include "gui/calendar/NewSessionContextMenu.h"
 #include "gui/calendar/OverrideCursorStack.h"
@@ -268,8 +270,10 @@ App::App(AppPlatform platform)
     // The one holder of the calendar store; the folder is chosen over the main window once there is one.
     m_calendarManager = std::make_shared<StoreCalendarManager>(
         *m_appState, m_defaults, m_clock, m_scheduler,
-        std::make_shared<DesktopFolderChooser>(QDBusConnection::sessionBus(),
-                                               [this]() -> QWidget* { return m_mainWindow.data(); }),
+        m_platform.calendarFolderChooser
+            ? m_platform.calendarFolderChooser
+            : std::make_shared<DesktopFolderChooser>(QDBusConnection::sessionBus(),
+                                                     [this]() -> QWidget* { return m_mainWindow.data(); }),
         *m_globalManager, *m_mainToastQueue);
     // 13: with no feed in the build, or one the app does not read, update checks are off.
     m_updateNetwork = std::make_unique<QNetworkAccessManager>();
@@ -337,6 +341,8 @@ App::App(AppPlatform platform)
         m_dataController->context(), m_clock, std::make_shared<SessionNameIndex>(*m_dataController));
     m_asyncSessionTaskRepository = std::make_shared<BackgroundSessionTaskCoreDataRepository>(
         m_dataController->backgroundContext(), m_clock);
+    m_calendarSettingsModel = std::make_unique<CalendarSettingsModel>(CalendarSettingsModel::Services{
+        *m_calendarManager, *m_appState, *m_asyncSessionTaskRepository, *m_projectService, *m_instr});
     // 18
     m_liveActivitiesManager = std::make_shared<NullLiveActivityManager>();
     m_settingModelCommandHandler = std::make_shared<UpdateSettingModelHandler>(*m_settingModelContainer);
@@ -674,6 +680,10 @@ void App::registerViewBuilders(ViewBuilders& builders, std::shared_ptr<SoundSyst
         const ViewServices& services = context.services();
         return new SettingsMenubarView(context.animator(), services.appTheme, services.appState,
                                        m_mainWindow && m_mainWindow->hasTray(), parent);
+    });
+    builders.settingCalendar.registerBuilder([this](const ViewContext& context, QWidget* parent) {
+        return new SettingCalendarView(context.animator(), context.services().appTheme, *m_calendarSettingsModel,
+                                       parent);
     });
     builders.settingWindow.registerBuilder([](const ViewContext& context, QWidget* parent) {
         const ViewServices& services = context.services();

@@ -32,6 +32,7 @@ class BackgroundSessionTaskCoreDataRepository;
 class ActivityMenu;
 class BreatheManager;
 class CalendarManager;
+class CalendarSettingsModel;
 class CalendarStateManager;
 class ContentView;
 class CursorManager;
@@ -347,6 +348,8 @@ private:
     std::shared_ptr<UpdateSettingModelHandler> m_settingModelCommandHandler;
     std::shared_ptr<TutorialManager> m_tutorialManager;
     std::shared_ptr<CalendarManager> m_calendarManager;
+    // The Calendar page's state and tasks, which outlive one showing of the page.
+    std::unique_ptr<CalendarSettingsModel> m_calendarSettingsModel;
     std::shared_ptr<LegacySessionTaskRepository> m_legacySessionTaskRepository;
     std::shared_ptr<EventController> m_eventController;
     std::shared_ptr<AccountSettingManager> m_accountSettingManager;

@@ -9,6 +9,7 @@
 namespace kairu {
 
 class AppNotification;
+class CalendarFolderChooser;
 class ApplicationWorkspace;
 class Clock;
 class CrashReportable;
@@ -83,6 +84,8 @@ struct AppPlatform
     std::shared_ptr<LoginItem> loginItem;
     // Where the export asks for a file; none: the desktop portal's dialog, else Qt's own.
     std::shared_ptr<SavePanelPresentable> savePanel;
+    // Where the user chooses the calendar folder; none: the desktop portal's chooser, else Qt's own.
+    std::shared_ptr<CalendarFolderChooser> calendarFolderChooser;
 
     // The system clock and timers, the build's server address, and the null services of the desktop
     // integrations that are not built yet.

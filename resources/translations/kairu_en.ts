@@ -187,6 +187,42 @@
         <source>Choose the folder that holds your calendars</source>
         <translation>Choose the folder that holds your calendars</translation>
     </message>
+    <message id="$tap_here_to_configure_kairu_permission">
+        <source>Click here to choose your calendar folder</source>
+        <translation>Click here to choose your calendar folder</translation>
+    </message>
+    <message id="$calendar_show_session_on_calendar">
+        <source>Write sessions into the Kairu calendar</source>
+        <translation>Write sessions into the Kairu calendar</translation>
+    </message>
+    <message id="$calendar_show_session_on_calendar_details">
+        <source>Each finished focus session is added to the calendar “Kairu: focus” of your cloud account, so your other calendar apps show it too.</source>
+        <translation>Each finished focus session is added to the calendar “Kairu: focus” of your cloud account, so your other calendar apps show it too.</translation>
+    </message>
+    <message id="$calendar_show_calendar_on_session">
+        <source>Show your calendar events beside sessions</source>
+        <translation>Show your calendar events beside sessions</translation>
+    </message>
+    <message id="$default_calendar">
+        <source>Default calendar</source>
+        <translation>Default calendar</translation>
+    </message>
+    <message id="$default_calendar_duration_minute">
+        <source>Default event length (minutes)</source>
+        <translation>Default event length (minutes)</translation>
+    </message>
+    <message id="$use_calendar_duration_for_session_start">
+        <source>A session started from an event takes its length</source>
+        <translation>A session started from an event takes its length</translation>
+    </message>
+    <message id="$calendar_hide_all">
+        <source>Hide all calendars</source>
+        <translation>Hide all calendars</translation>
+    </message>
+    <message id="$calendar_shown">
+        <source>Shown calendars</source>
+        <translation>Shown calendars</translation>
+    </message>
     <message id="$you_can_change_the_permission_on_settings_page">
         <source>Kairu reads the calendars in that folder. You can choose it on the calendar settings page.</source>
         <translation>Kairu reads the calendars in that folder. You can choose it on the calendar settings page.</translation>

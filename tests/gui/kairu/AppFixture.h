@@ -2,6 +2,7 @@
 
 #include "Environment/AppConstant.h"
 #include "app/account/types/AuthMachine.h"
+#include "app/calendar/CalendarFolderChooser.h"
 #include "app/automation/types/WidgetTimelineReloadable.h"
 #include "app/growth/types/UsageAnalyticsClient.h"
 #include "app/guards/types/ApplicationWorkspace.h"
@@ -206,6 +207,7 @@ struct AppFixture
         p.dock = dock;
         p.loginItem = loginItem;
         p.savePanel = savePanel;
+        p.calendarFolderChooser = calendarFolderChooser;
         p.workspace = std::make_shared<NullApplicationWorkspace>();
         p.soundSystem = sounds;
         p.soundPlayer = soundPlayer;
@@ -252,6 +254,8 @@ struct AppFixture
     std::shared_ptr<LoginItem> loginItem;
     // Set: where the export asks for a file, instead of the desktop's dialog.
     std::shared_ptr<SavePanelPresentable> savePanel;
+    // Set: where the user chooses the calendar folder, instead of the desktop's chooser.
+    std::shared_ptr<CalendarFolderChooser> calendarFolderChooser;
     // Set: the app's notification centre instead of `center`.
     std::shared_ptr<UserNotificationCenter> userNotificationCenter;
     // None: the views' theme has no desktop appearance to follow and stays light.
