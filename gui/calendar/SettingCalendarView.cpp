@@ -258,7 +258,7 @@ void SettingCalendarView::openPicker()
     sheet->setWindowModality(Qt::WindowModal);
     sheet->setFixedSize(pickerWidth, pickerHeight);
     CalendarSettingsModel& model = m_model;
-    m_picker = new GroupedCalendarItems(
+    auto* picker = new GroupedCalendarItems(
         m_animator, m_appTheme, model.calendarManager(),
         GroupedCalendarItems::Params{.selectedCalendar = model.defaultCalendar(),
                                      .onCancel = [this] { closePicker(); },
@@ -270,11 +270,16 @@ void SettingCalendarView::openPicker()
         sheet);
     auto* layout = new QVBoxLayout(sheet);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_picker);
+    layout->addWidget(picker);
     // Escape answers as the cancel button does.
     connect(sheet, &QDialog::finished, sheet, &QObject::deleteLater);
     m_pickerSheet = sheet;
     sheet->open();
+}
+
+GroupedCalendarItems* SettingCalendarView::picker() const
+{
+    return m_pickerSheet ? m_pickerSheet->findChild<GroupedCalendarItems*>() : nullptr;
 }
 
 void SettingCalendarView::closePicker()
@@ -283,7 +288,6 @@ void SettingCalendarView::closePicker()
         return;
     QDialog* sheet = m_pickerSheet;
     m_pickerSheet = nullptr;
-    m_picker = nullptr;
     // Closed now, deleted once the click that closed it is done.
     sheet->close();
 }

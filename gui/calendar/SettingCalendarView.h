@@ -2,12 +2,12 @@
 
 #include "app/calendar/types/UserCalendar.h"
 
+#include <QDialog>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
 #include <utility>
 
-class QDialog;
 class QVBoxLayout;
 
 namespace kairu {
@@ -70,7 +70,7 @@ public:
     const QList<CalendarRow>& calendarRows() const { return m_calendarRows; }
     // The default-calendar sheet while it is open.
     QDialog* pickerSheet() const { return m_pickerSheet; }
-    GroupedCalendarItems* picker() const { return m_picker; }
+    GroupedCalendarItems* picker() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -109,7 +109,6 @@ private:
     QList<SettingShell*> m_sourceHeaders;
     QList<CalendarRow> m_calendarRows;
     QPointer<QDialog> m_pickerSheet;
-    QPointer<GroupedCalendarItems> m_picker;
 };
 
 } // namespace kairu

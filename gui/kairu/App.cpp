@@ -37,7 +37,6 @@
 #include "app/calendar/ProjectedTodoModel.h"
 #include "app/calendar/ScrollOffsetCalendarViewModel.h"
 #include "app/calendar/StoreCalendarManager.h"
-#include "app/preferences/CalendarSettingsModel.h"
 #include "app/calendar/types/CalendarManager.h"
 #include "app/design/AppTheme.h"
 #include "app/design/TodoSortableList.h"
@@ -77,6 +76,7 @@
 #include "app/notify/types/DailyReminderRepository.h"
 #include "app/notify/types/PresenceSoundLoopable.h"
 #include "app/notify/types/UserNotificationCenter.h"
+#include "app/preferences/CalendarSettingsModel.h"
 #include "app/preferences/SessionExporter.h"
 #include "app/settings/DefaultPreferences.h"
 #include "app/settings/Defaults.h"
@@ -130,11 +130,11 @@
 #include "gui/automation/SettingAutomationView.h"
 #include "gui/calendar/AddOrEditCalendar.h"
 #include "gui/calendar/DesktopFolderChooser.h"
-#include "gui/calendar/SettingCalendarView.h"
 #include "gui/calendar/NewCalendarContextMenu.h"
 #include "gui/calendar/NewSessionContextMenu.h"
 #include "gui/calendar/OverrideCursorStack.h"
 #include "gui/calendar/PickerItem.h"
+#include "gui/calendar/SettingCalendarView.h"
 #include "gui/calendar/TempCalDay.h"
 #include "gui/growth/ExperimentManagerView.h"
 #include "gui/growth/FeatureFlagManagerView.h"
@@ -682,8 +682,8 @@ void App::registerViewBuilders(ViewBuilders& builders, std::shared_ptr<SoundSyst
                                        m_mainWindow && m_mainWindow->hasTray(), parent);
     });
     builders.settingCalendar.registerBuilder([this](const ViewContext& context, QWidget* parent) {
-        return new SettingCalendarView(context.animator(), context.services().appTheme, *m_calendarSettingsModel,
-                                       parent);
+        return new SettingCalendarView(context.animator(), context.services().appTheme,
+                                       *m_calendarSettingsModel, parent);
     });
     builders.settingWindow.registerBuilder([](const ViewContext& context, QWidget* parent) {
         const ViewServices& services = context.services();

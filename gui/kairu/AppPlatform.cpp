@@ -90,6 +90,7 @@ AppPlatform AppPlatform::system()
         nullptr,   // the check over the build's update feed
         nullptr,   // the autostart entry of this program
         nullptr,   // the desktop portal's save dialog
+        nullptr,   // the desktop portal's folder chooser
     };
     const auto usageToken = ProcessEnv::infoValue(QStringLiteral("USAGE_TOKEN"));
     platform.usageClient =

@@ -11,6 +11,7 @@
 #include "app/model/Localization.h"
 #include "app/settings/Defaults.h"
 #include "app/settings/appstate/AppState.h"
+#include "app/store/ProjectService.h"
 #include "app/store/SessionTaskCommandService.h"
 #include "gui/calendar/GroupedCalendarItems.h"
 #include "gui/calendar/NewCalendarItemView.h"
@@ -256,13 +257,14 @@ void TestSettingCalendarView::folderChosenThenACalendarShownOnTheDay()
     QCOMPARE(appState().shownCalendarIdentifiers(),
              (TutorialState{{u"iCloud/home"_qs, true}, {u"work/team"_qs, false}}));
 
+    // The wide window shows the day beside the timer.
     auto* rail = window().findChild<MainMenuContainer*>();
     QVERIFY(rail);
-    MainMenuItem* calendarTab = nullptr;
+    MainMenuItem* timerScreen = nullptr;
     for (MainMenuItem* item : rail->menuItems())
-        if (item->model().menu.kind() == MainMenuSelector::Kind::Calendar)
-            calendarTab = item;
-    click(calendarTab);
+        if (item->model().menu.kind() == MainMenuSelector::Kind::Main)
+            timerScreen = item;
+    click(timerScreen);
     const auto shownTitles = [this] {
         QStringList shown;
         for (NewCalendarItemView* block : window().findChildren<NewCalendarItemView*>())
@@ -320,7 +322,9 @@ void TestSettingCalendarView::sessionSwitchWritesEverySession()
                     titles << event.title;
         return titles;
     };
-    QVERIFY(waitFor([&] { return own() == QStringList{u"Deep work"_qs}; }));
+    // Titled with the session's category, as every session event is.
+    const QStringList written{u"General: Deep work"_qs};
+    QVERIFY(waitFor([&] { return own() == written; }));
     QCOMPARE(m_d->f.usage->events.last().first, u"SetShowSessionOnUserCalendar"_qs);
     QCOMPARE(m_d->f.usage->events.last().second, (QVariantMap{{u"enabled"_qs, true}}));
 
@@ -332,7 +336,7 @@ void TestSettingCalendarView::sessionSwitchWritesEverySession()
     QCOMPARE(alerts.last().first, AlertType::Kind::appleCalendarPromptToDelete);
     QCOMPARE(m_d->f.usage->events.last().second, (QVariantMap{{u"enabled"_qs, false}}));
     QVERIFY(waitFor([] { return true; }));
-    QCOMPARE(own(), QStringList{u"Deep work"_qs});
+    QCOMPARE(own(), written);
 }
 
 // Off: the default calendar, the length, its switch, hide-all and the list go in one step, the sheet too.
@@ -421,11 +425,14 @@ void TestSettingCalendarView::screenshots()
     grantThroughThePage();
     saveScreenshots(window(), u"settings-Calendar-access"_qs);
     click(page()->displayToggle()->toggle());
-    QVERIFY(waitFor([this] { return page()->calendarRows().size() == 2; }));
+    // Until the store has been read, a calendar without an entry reads as shown.
+    QVERIFY(waitFor([this] { return appState().shownCalendarIdentifiers().size() == 2; }));
     click(rowOf(u"Home"_qs).toggle);
     for (QWidget* up = page()->parentWidget(); up; up = up->parentWidget())
         if (auto* scrolling = qobject_cast<QScrollArea*>(up))
             scrolling->ensureWidgetVisible(page()->shownGroup());
+    // The switches' animations end on virtual time.
+    m_d->f.scheduler->advance(1s);
     settle();
     saveScreenshots(window(), u"settings-Calendar-list"_qs);
 }
