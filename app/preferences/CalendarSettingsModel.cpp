@@ -195,24 +195,18 @@ void CalendarSettingsModel::chooseDefaultCalendar(const UserCalendar& calendar)
     m_services.appState.setDefaultCalendarIdentifier(calendar.calendarIdentifier);
 }
 
-void CalendarSettingsModel::startFollowingStore()
+std::unique_ptr<QObject> CalendarSettingsModel::followStore()
 {
-    stopFollowingStore();
+    auto subscription = std::make_unique<QObject>();
     CalendarManager& manager = m_services.calendarManager;
     manager.invalidateShownCalendars();
     // Held weakly: once the gateway is gone nothing follows.
-    m_storeFollower = connect(&manager, &CalendarManager::authorizationStatusChanged, this,
-                              [manager = QPointer<CalendarManager>(&manager)] {
-                                  if (manager)
-                                      manager->invalidateShownCalendars();
-                              });
-}
-
-void CalendarSettingsModel::stopFollowingStore()
-{
-    if (m_storeFollower)
-        disconnect(m_storeFollower);
-    m_storeFollower = {};
+    connect(&manager, &CalendarManager::authorizationStatusChanged, subscription.get(),
+            [manager = QPointer<CalendarManager>(&manager)] {
+                if (manager)
+                    manager->invalidateShownCalendars();
+            });
+    return subscription;
 }
 
 } // namespace kairu

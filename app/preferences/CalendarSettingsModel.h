@@ -5,10 +5,10 @@
 
 #include <QFuture>
 #include <QList>
-#include <QMetaObject>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <memory>
 #include <optional>
 
 namespace kairu {
@@ -84,10 +84,8 @@ public:
     void chooseDefaultCalendar(const UserCalendar& calendar);
 
     // While the shown-calendars list is on screen the visibility map follows the store: rebuilt at once and
-    // after every change the gateway announces. Stopping ends that until the next start.
-    void startFollowingStore();
-    void stopFollowingStore();
-    bool isFollowingStore() const { return bool(m_storeFollower); }
+    // after every change the gateway announces, for as long as the returned subscription lives.
+    [[nodiscard]] std::unique_ptr<QObject> followStore();
 
 private:
     // Ends a running session-switch task: its answers find it superseded.
@@ -98,7 +96,6 @@ private:
     // The change of each switch whose task may still write; an older task ends without a trace.
     quint64 m_sessionRun = 0;
     quint64 m_displayRun = 0;
-    QMetaObject::Connection m_storeFollower;
 };
 
 } // namespace kairu

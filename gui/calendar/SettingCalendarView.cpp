@@ -72,15 +72,22 @@ SettingCalendarView::SettingCalendarView(ui::Animator& animator, const AppTheme&
 
 SettingCalendarView::~SettingCalendarView()
 {
-    m_model.stopFollowingStore();
     closePicker();
 }
 
 void SettingCalendarView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    if (m_shownGroup && !m_storeFollower)
+        m_storeFollower = m_model.followStore();
     // A folder changed while the app ran shows at once.
     m_model.refreshStatus();
+}
+
+void SettingCalendarView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    m_storeFollower.reset();
 }
 
 void SettingCalendarView::clearRows()
@@ -108,12 +115,11 @@ void SettingCalendarView::rebuild()
     m_content = m_builtWithAccess ? buildFullContent() : buildAccessContent();
     m_column->addWidget(m_content);
     // The list follows the store only while it is on the page.
-    if (m_shownGroup) {
-        m_model.startFollowingStore();
-    } else {
-        m_model.stopFollowingStore();
+    m_storeFollower.reset();
+    if (m_shownGroup)
+        m_storeFollower = m_model.followStore();
+    else
         closePicker();
-    }
 }
 
 QWidget* SettingCalendarView::buildAccessContent()

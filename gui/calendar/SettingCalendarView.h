@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 #include <utility>
 
 class QVBoxLayout;
@@ -72,8 +73,12 @@ public:
     QDialog* pickerSheet() const { return m_pickerSheet; }
     GroupedCalendarItems* picker() const;
 
+    // Whether the list follows the store now.
+    bool followsStore() const { return bool(m_storeFollower); }
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     // Builds what the page shows for the access and the display switch now, in place of what it showed.
@@ -109,6 +114,8 @@ private:
     QList<SettingShell*> m_sourceHeaders;
     QList<CalendarRow> m_calendarRows;
     QPointer<QDialog> m_pickerSheet;
+    // The list's subscription to the store's changes, while the list is on screen.
+    std::unique_ptr<QObject> m_storeFollower;
 };
 
 } // namespace kairu

@@ -213,7 +213,7 @@ private Q_SLOTS:
     void displaySwitchOnThenOffWhileAskingEndsOff();
     void shownFlags();
     void newCalendarListedHidden();
-    void followingStopsWhenAsked();
+    void followingEndsWithItsSubscription();
     void hideAllWritesEachKey();
     void sourceOrder_data();
     void sourceOrder();
@@ -418,28 +418,31 @@ void TestCalendarSettingsModel::newCalendarListedHidden()
     f.grant();
     f.appState->setShownCalendarIdentifiers({{u"cloud/home"_qs, true}, {u"gone/old"_qs, true}});
     QVERIFY(f.model->isCalendarShown(u"work/team"_qs));
-    f.model->startFollowingStore();
+    const std::unique_ptr<QObject> following = f.model->followStore();
     QCOMPARE(f.appState->shownCalendarIdentifiers(),
              (TutorialState{{u"cloud/home"_qs, true}, {u"work/team"_qs, false}}));
     f.calendars->calendars.append(calendar(u"work/new"_qs, u"New"_qs, u"work"_qs));
     f.calendars->invalidateCalendarAuthorizationStatus(); // the store's change, announced
     QVERIFY(!f.model->isCalendarShown(u"work/new"_qs));
-    QVERIFY(f.model->isFollowingStore());
 }
 
-void TestCalendarSettingsModel::followingStopsWhenAsked()
+// Each showing of the list follows through its own subscription, and only while that lives.
+void TestCalendarSettingsModel::followingEndsWithItsSubscription()
 {
     ModelFixture f;
     f.grant();
-    f.model->startFollowingStore();
-    f.model->startFollowingStore(); // a second showing follows once, not twice
+    std::unique_ptr<QObject> first = f.model->followStore();
     const int before = f.calendars->invalidations;
     f.calendars->invalidateCalendarAuthorizationStatus();
     QCOMPARE(f.calendars->invalidations, before + 1);
-    f.model->stopFollowingStore();
+    std::unique_ptr<QObject> second = f.model->followStore();
+    first.reset();
+    const int during = f.calendars->invalidations;
     f.calendars->invalidateCalendarAuthorizationStatus();
-    QCOMPARE(f.calendars->invalidations, before + 1);
-    QVERIFY(!f.model->isFollowingStore());
+    QCOMPARE(f.calendars->invalidations, during + 1);
+    second.reset();
+    f.calendars->invalidateCalendarAuthorizationStatus();
+    QCOMPARE(f.calendars->invalidations, during + 1);
 }
 
 // Every stored key is set to false, one write each; calendars without a key are left.

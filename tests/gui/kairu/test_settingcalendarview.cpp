@@ -82,6 +82,7 @@ private Q_SLOTS:
     void folderChosenThenACalendarShownOnTheDay();
     void sessionSwitchWritesEverySession();
     void displaySwitchOffHidesItsRows();
+    void calendarAddedWhileShownIsListedHidden();
     void pickerChoiceAndCancel();
     void storedDurationOffTheList();
     void screenshots();
@@ -348,6 +349,7 @@ void TestSettingCalendarView::displaySwitchOffHidesItsRows()
     QVERIFY(waitFor([this] { return page()->calendarRows().size() == 2; }));
     QVERIFY(page()->defaultCalendarRow() && page()->durationPicker() && page()->durationToggle() &&
             page()->hideAllButton() && page()->shownGroup());
+    QVERIFY(page()->followsStore());
     click(page()->defaultCalendarRow());
     QVERIFY(page()->pickerSheet());
     QPointer<QDialog> sheet = page()->pickerSheet();
@@ -355,6 +357,7 @@ void TestSettingCalendarView::displaySwitchOffHidesItsRows()
     settle();
     QVERIFY(!page()->defaultCalendarRow() && !page()->durationPicker() && !page()->durationToggle() &&
             !page()->hideAllButton() && !page()->shownGroup() && page()->calendarRows().isEmpty());
+    QVERIFY(!page()->followsStore());
     QVERIFY(!page()->pickerSheet());
     QTRY_VERIFY(!sheet);
     click(page()->displayToggle()->toggle());
@@ -364,6 +367,25 @@ void TestSettingCalendarView::displaySwitchOffHidesItsRows()
     QVERIFY(!appState().showUserCalendar());
     QVERIFY(!page()->shownGroup());
     QCOMPARE(m_d->f.usage->events.last().second, (QVariantMap{{u"enabled"_qs, false}}));
+}
+
+// A calendar another program adds while the list shows comes in hidden; one removed goes.
+void TestSettingCalendarView::calendarAddedWhileShownIsListedHidden()
+{
+    launch(true);
+    appState().setShowUserCalendar(true);
+    appState().setShownCalendarIdentifiers({{u"iCloud/home"_qs, true}, {u"work/team"_qs, true}});
+    QVERIFY(open());
+    QVERIFY(waitFor([this] { return page()->calendarRows().size() == 2; }));
+    const QString folder = m_calendars.filePath(u"work/later"_qs);
+    QDir().mkpath(folder);
+    writeReplacing(folder + u"/displayname"_qs, QByteArray("Later"));
+    QDir(m_calendars.filePath(u"iCloud/home"_qs)).removeRecursively();
+    QVERIFY(waitFor([this] { return page()->calendarRows().size() == 2 && rowOf(u"Later"_qs).toggle; }));
+    QVERIFY(!rowOf(u"Later"_qs).toggle->isOn());
+    QVERIFY(rowOf(u"Team"_qs).toggle->isOn());
+    QCOMPARE(appState().shownCalendarIdentifiers(),
+             (TutorialState{{u"work/later"_qs, false}, {u"work/team"_qs, true}}));
 }
 
 // The sheet lists the calendars that take events, the default one checked; a choice stores it and closes the
