@@ -15,6 +15,7 @@
 #include "platform/objectstore/Context.h"
 
 #include <QPromise>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -263,16 +264,20 @@ void TestCalendarSettingsModel::askForFullAccess()
     QCOMPARE(f.model->hasFullCalendarAccess(), granted);
 }
 
-// Off until every focus session, read on the store's worker, is handed over on the GUI thread; then on.
+// Off until every focus session, read on the store's worker, is handed over on the GUI thread; then on. The
+// worker is held busy meanwhile: the GUI thread goes on without waiting for it.
 void TestCalendarSettingsModel::sessionSwitchOnWritesEveryFocusSession()
 {
     ModelFixture f;
     f.grant();
     f.appState->setSyncSessionEventOnUserCalendar(true);
+    auto busy = std::make_shared<QSemaphore>();
+    QFuture<void> held = f.store.backgroundContext().perform([busy] { busy->acquire(); });
     f.model->setSyncSessionEventOnUserCalendar(true);
-    // Nothing read on the GUI thread while it waits: the answer comes later.
+    QTest::qWait(50);
     QVERIFY(!f.appState->syncSessionEventOnUserCalendar());
     QVERIFY(f.calendars->written.isEmpty());
+    busy->release();
     QTRY_COMPARE(f.calendars->written.size(), 1);
     QCOMPARE(ids(f.calendars->written.first()), (QStringList{u"late"_qs, u"early"_qs}));
     QCOMPARE(f.calendars->written.first().first().project.title, u"Alpha"_qs);
@@ -280,6 +285,7 @@ void TestCalendarSettingsModel::sessionSwitchOnWritesEveryFocusSession()
     QVERIFY(f.appState->syncSessionEventOnUserCalendar());
     QCOMPARE(f.events(), QStringList{u"SetShowSessionOnUserCalendar true"_qs});
     QVERIFY(f.alerts.isEmpty());
+    held.waitForFinished();
 }
 
 void TestCalendarSettingsModel::sessionSwitchOnStopsEarly_data()
