@@ -3,10 +3,10 @@
 #include "IntentsAdaptor.h"
 #include "app/automation/AppIntentCatalogue.h"
 #include "app/automation/DBusPlainValue.h"
+#include "app/automation/KairuAppShortcutsProvider.h"
 #include "app/automation/LegacyIntentSteps.h"
 #include "app/automation/types/LegacyIntentTransport.h"
 #include "app/automation/types/UserActivity.h"
-#include "app/automation/KairuAppShortcutsProvider.h"
 #include "app/store/DataController.h"
 
 #include <QCoreApplication>
@@ -324,27 +324,29 @@ int IntentsService::HandleLegacyIntent(const QString& className, const QVariantM
     const quint64 id = waitForReply();
     const QDBusMessage call = message();
     LegacyIntentSteps::handle(*intent, legacyServices())
-        .then(this, [this, id, call, intent](const LegacyIntentSteps::HandleAnswer& answer) {
-            if (!answer) {
-                finish(id, call.createErrorReply(errorName(QStringLiteral("InvalidArgument")), answer.error()));
-                return;
-            }
-            const LegacyIntentResponse& response = **answer;
-            finish(id, call.createReply(QVariantList{int(response.code), toTransport(response)}));
-            // As the platform does: a command handed on comes back to the app as an activity carrying it,
-            // after the caller has its answer.
-            if (response.code != IntentResponseCode::continueInApp)
-                return;
-            UserActivity activity(intent->className(), {});
-            activity.interactionIntent = intent;
-            QMetaObject::invokeMethod(
-                this,
-                [this, activity] {
-                    if (m_continueUserActivity)
-                        m_continueUserActivity(activity);
-                },
-                Qt::QueuedConnection);
-        })
+        .then(this,
+              [this, id, call, intent](const LegacyIntentSteps::HandleAnswer& answer) {
+                  if (!answer) {
+                      finish(id, call.createErrorReply(errorName(QStringLiteral("InvalidArgument")),
+                                                       answer.error()));
+                      return;
+                  }
+                  const LegacyIntentResponse& response = **answer;
+                  finish(id, call.createReply(QVariantList{int(response.code), toTransport(response)}));
+                  // As the platform does: a command handed on comes back to the app as an activity carrying
+                  // it, after the caller has its answer.
+                  if (response.code != IntentResponseCode::continueInApp)
+                      return;
+                  UserActivity activity(intent->className(), {});
+                  activity.interactionIntent = intent;
+                  QMetaObject::invokeMethod(
+                      this,
+                      [this, activity] {
+                          if (m_continueUserActivity)
+                              m_continueUserActivity(activity);
+                      },
+                      Qt::QueuedConnection);
+              })
         .onCanceled(this, [this, id, call] {
             finish(id, call.createErrorReply(errorName(QStringLiteral("Cancelled")),
                                              QStringLiteral("the request was cancelled")));

@@ -25,7 +25,8 @@ std::optional<QFuture<HandleAnswer>> handleCommand(const LegacyIntent& intent, L
     auto* handling = dynamic_cast<CommandIntentHandling<Intent, Response>*>(&handler);
     if (!handling)
         return std::nullopt;
-    return QtFuture::makeReadyFuture(HandleAnswer(shared(handling->handle(static_cast<const Intent&>(intent)))));
+    return QtFuture::makeReadyFuture(
+        HandleAnswer(shared(handling->handle(static_cast<const Intent&>(intent)))));
 }
 
 } // namespace
@@ -80,10 +81,12 @@ tl::expected<QVariantList, QString> resolve(const LegacyIntent& intent, const QS
             return QVariantList{toTransport(start->resolveCategoryName(request))};
     } else if (auto* total = dynamic_cast<TotalFocusTimeIntentHandling*>(handler.get())) {
         if (parameter == u"period")
-            return QVariantList{toTransport(total->resolvePeriod(static_cast<const TotalFocusTimeIntent&>(intent)))};
+            return QVariantList{
+                toTransport(total->resolvePeriod(static_cast<const TotalFocusTimeIntent&>(intent)))};
     } else if (auto* last = dynamic_cast<LastPeriodIntentHandling*>(handler.get())) {
         if (parameter == u"period")
-            return QVariantList{toTransport(last->resolvePeriod(static_cast<const LastPeriodIntent&>(intent)))};
+            return QVariantList{
+                toTransport(last->resolvePeriod(static_cast<const LastPeriodIntent&>(intent)))};
     } else if (auto* select = dynamic_cast<SelectProjectIntentHandling*>(handler.get())) {
         if (parameter == u"project") {
             QVariantList results;
@@ -99,7 +102,8 @@ tl::expected<QFuture<QVariantList>, QString> options(const LegacyIntent& intent,
                                                      const LegacyIntentServices& services)
 {
     const auto handler = IntentHandlerModel::handleIntent(intent, services);
-    if (auto* start = dynamic_cast<StartSessionIntentHandling*>(handler.get()); start && parameter == u"categoryName")
+    if (auto* start = dynamic_cast<StartSessionIntentHandling*>(handler.get());
+        start && parameter == u"categoryName")
         return start->provideCategoryNameOptionsCollection(static_cast<const StartSessionIntent&>(intent))
             .then(QtFuture::Launch::Sync, [](const QStringList& titles) {
                 QVariantList options;
@@ -107,7 +111,8 @@ tl::expected<QFuture<QVariantList>, QString> options(const LegacyIntent& intent,
                     options.append(title);
                 return options;
             });
-    if (auto* select = dynamic_cast<SelectProjectIntentHandling*>(handler.get()); select && parameter == u"project")
+    if (auto* select = dynamic_cast<SelectProjectIntentHandling*>(handler.get());
+        select && parameter == u"project")
         return select->provideProjectOptionsCollection(static_cast<const SelectProjectIntent&>(intent))
             .then(QtFuture::Launch::Sync, [](const QList<ProjectWidgetModel>& models) {
                 QVariantList options;

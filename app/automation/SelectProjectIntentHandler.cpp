@@ -22,7 +22,8 @@ SelectProjectIntentHandler::resolveProject(const SelectProjectIntent& intent)
     return results;
 }
 
-QFuture<QList<ProjectWidgetModel>> SelectProjectIntentHandler::provideProjectOptionsCollection(const SelectProjectIntent&)
+QFuture<QList<ProjectWidgetModel>>
+SelectProjectIntentHandler::provideProjectOptionsCollection(const SelectProjectIntent&)
 {
     const AppGroupProjectService projects(m_projectsRepository);
     QList<ProjectWidgetModel> models;

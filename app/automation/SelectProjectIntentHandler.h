@@ -16,7 +16,8 @@ public:
     explicit SelectProjectIntentHandler(std::shared_ptr<Repository<QList<Project>>> projectsRepository);
 
     QList<ProjectWidgetModelResolutionResult> resolveProject(const SelectProjectIntent& intent) override;
-    QFuture<QList<ProjectWidgetModel>> provideProjectOptionsCollection(const SelectProjectIntent& intent) override;
+    QFuture<QList<ProjectWidgetModel>>
+    provideProjectOptionsCollection(const SelectProjectIntent& intent) override;
 
 private:
     std::shared_ptr<Repository<QList<Project>>> m_projectsRepository;

@@ -25,7 +25,8 @@ StringResolutionResult StartSessionIntentHandler::resolveCategoryName(const Star
     return StringResolutionResult::success(intent.categoryName.value_or(QString()));
 }
 
-QFuture<QStringList> StartSessionIntentHandler::provideCategoryNameOptionsCollection(const StartSessionIntent&)
+QFuture<QStringList>
+StartSessionIntentHandler::provideCategoryNameOptionsCollection(const StartSessionIntent&)
 {
     // Read afresh for each request: the app rewrites the list at every change.
     const AppGroupProjectService projects(m_projectsRepository);

@@ -43,13 +43,14 @@ TotalFocusTimeIntentHandler::handle(const TotalFocusTimeIntent& intent)
     using Answer = LegacyIntentAnswer<TotalFocusTimeIntentResponse>;
     const auto period = datePeriodFromRaw(qint64(intent.period));
     if (!period)
-        return QtFuture::makeReadyFuture(
-            Answer(tl::unexpected(QStringLiteral("\"period\" must be 0 to 3, not %1").arg(int(intent.period)))));
+        return QtFuture::makeReadyFuture(Answer(
+            tl::unexpected(QStringLiteral("\"period\" must be 0 to 3, not %1").arg(int(intent.period)))));
     const StartAndEndDate range = StartAndEndDate::period(storePeriod(*period), m_services.clock);
     auto projects = std::make_shared<AppGroupProjectService>(m_services.projectsRepository);
     DataController& dataController = m_services.dataController;
     const Clock& clock = m_services.clock;
-    return dataController.worker().run([&dataController, &clock, projects, range, period = *period]() -> Answer {
+    return dataController.worker().run([&dataController, &clock, projects, range,
+                                        period = *period]() -> Answer {
         const LegacySessionTaskRepository repository(dataController, projects, clock);
         const double seconds = repository.getTotalFocusSecondTimeBetween(range.startDate, range.endDate,
                                                                          &dataController.backgroundContext());

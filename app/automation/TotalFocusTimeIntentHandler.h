@@ -13,7 +13,8 @@ public:
     explicit TotalFocusTimeIntentHandler(LegacyIntentServices services);
 
     // A period outside the four known is refused.
-    QFuture<LegacyIntentAnswer<TotalFocusTimeIntentResponse>> handle(const TotalFocusTimeIntent& intent) override;
+    QFuture<LegacyIntentAnswer<TotalFocusTimeIntentResponse>>
+    handle(const TotalFocusTimeIntent& intent) override;
     DatePeriodResolutionResult resolvePeriod(const TotalFocusTimeIntent& intent) override;
 
 private:

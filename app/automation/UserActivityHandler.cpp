@@ -1,12 +1,12 @@
 #include "app/automation/UserActivityHandler.h"
 
 #include "app/automation/types/LegacyIntent.h"
+#include "app/automation/types/URLSchemeParams.h"
 #include "app/automation/types/UserActivityPaginator.h"
 #include "app/engine/SessionStateProvidable.h"
 #include "app/engine/SessionTimerServicable.h"
 #include "app/growth/types/Instrumentable.h"
 #include "app/main/types/NavigationManagable.h"
-#include "app/automation/types/URLSchemeParams.h"
 
 #include <cmath>
 
@@ -28,7 +28,8 @@ std::optional<qint64> durationSecond(double minutes)
 {
     if (!std::isfinite(minutes) || std::abs(minutes) > 1e15)
         return std::nullopt;
-    const auto checked = checkedMinutesInSeconds(qint64(std::trunc(minutes)), QStringLiteral("durationMinute"));
+    const auto checked =
+        checkedMinutesInSeconds(qint64(std::trunc(minutes)), QStringLiteral("durationMinute"));
     return checked ? std::optional<qint64>(*checked) : std::nullopt;
 }
 

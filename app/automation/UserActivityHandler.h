@@ -16,7 +16,8 @@ class UserActivityPaginator;
 class UserActivityHandler
 {
 public:
-    UserActivityHandler(NavigationManagable& mainMenuNavigatable, UserActivityPaginator& userActivityPaginator,
+    UserActivityHandler(NavigationManagable& mainMenuNavigatable,
+                        UserActivityPaginator& userActivityPaginator,
                         SessionTimerServicable& sessionTimerService, Instrumentable& instr,
                         SessionStateProvidable& store);
     virtual ~UserActivityHandler() = default;

@@ -460,8 +460,8 @@ App::App(AppPlatform platform)
         m_sessionTimerService, m_sessionRunningStateManager, m_kairuSync);
     m_asyncSessionTimerService = &m_sessionTimerService->async();
     // 41
-    m_userActivityHandler = std::make_shared<UserActivityHandler>(*m_appState, *m_userActivityPaginator,
-                                                                  *m_sessionTimerService, *m_instr, *m_sessionMachine);
+    m_userActivityHandler = std::make_shared<UserActivityHandler>(
+        *m_appState, *m_userActivityPaginator, *m_sessionTimerService, *m_instr, *m_sessionMachine);
     // 42
     m_savePanel = m_platform.savePanel;
     if (!m_savePanel) {

@@ -39,7 +39,8 @@ class TotalFocusTimeIntentHandling
 {
 public:
     virtual ~TotalFocusTimeIntentHandling() = default;
-    virtual QFuture<LegacyIntentAnswer<TotalFocusTimeIntentResponse>> handle(const TotalFocusTimeIntent& intent) = 0;
+    virtual QFuture<LegacyIntentAnswer<TotalFocusTimeIntentResponse>>
+    handle(const TotalFocusTimeIntent& intent) = 0;
     virtual DatePeriodResolutionResult resolvePeriod(const TotalFocusTimeIntent& intent) = 0;
     virtual std::optional<TotalFocusTimeIntentResponse> confirm(const TotalFocusTimeIntent&) { return {}; }
 };
@@ -50,7 +51,8 @@ class SelectProjectIntentHandling
 public:
     virtual ~SelectProjectIntentHandling() = default;
     virtual QList<ProjectWidgetModelResolutionResult> resolveProject(const SelectProjectIntent& intent) = 0;
-    virtual QFuture<QList<ProjectWidgetModel>> provideProjectOptionsCollection(const SelectProjectIntent& intent) = 0;
+    virtual QFuture<QList<ProjectWidgetModel>>
+    provideProjectOptionsCollection(const SelectProjectIntent& intent) = 0;
     virtual std::optional<SelectProjectIntentResponse> confirm(const SelectProjectIntent&) { return {}; }
     virtual std::optional<SelectProjectIntentResponse> handle(const SelectProjectIntent&) { return {}; }
     virtual std::optional<QList<ProjectWidgetModel>> defaultProject(const SelectProjectIntent&) { return {}; }

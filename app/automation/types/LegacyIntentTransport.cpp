@@ -38,7 +38,8 @@ Refusal wrongType(const QString& key, const QString& expected)
 
 // Keys outside `known` are refused rather than ignored: a misspelt parameter would otherwise run the
 // request without it.
-tl::expected<void, QString> onlyKnownKeys(const QVariantMap& map, const QSet<QString>& known, const QString& what)
+tl::expected<void, QString> onlyKnownKeys(const QVariantMap& map, const QSet<QString>& known,
+                                          const QString& what)
 {
     for (auto it = map.cbegin(); it != map.cend(); ++it)
         if (!known.contains(it.key()))

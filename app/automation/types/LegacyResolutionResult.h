@@ -15,7 +15,10 @@ enum class ResolutionKind { success, confirmationRequired, disambiguation };
 
 struct StringResolutionResult
 {
-    static StringResolutionResult success(QString value) { return {ResolutionKind::success, std::move(value)}; }
+    static StringResolutionResult success(QString value)
+    {
+        return {ResolutionKind::success, std::move(value)};
+    }
 
     ResolutionKind kind = ResolutionKind::success;
     QString value;

@@ -18,8 +18,8 @@ QString toString(UserActivityType type);
 struct UserActivity
 {
     UserActivity() = default;
-    UserActivity(QString activityType, QVariantMap userInfo) : activityType(std::move(activityType)),
-                                                               userInfo(std::move(userInfo))
+    UserActivity(QString activityType, QVariantMap userInfo)
+        : activityType(std::move(activityType)), userInfo(std::move(userInfo))
     {
     }
 

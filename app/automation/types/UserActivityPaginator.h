@@ -20,7 +20,8 @@ public:
 
     virtual void setPagination(const MainMenuSelector& newActiveMenu);
     // None unless it is a pagination activity whose "page" is a text.
-    virtual std::optional<MainMenuSelector> getMainMenuFromUserActivity(const UserActivity& userActivity) const;
+    virtual std::optional<MainMenuSelector>
+    getMainMenuFromUserActivity(const UserActivity& userActivity) const;
 
 private:
     std::shared_ptr<UserActivityStoreable> m_userActivityStore;
