@@ -2,7 +2,11 @@
 
 #include "IntentsAdaptor.h"
 #include "app/automation/AppIntentCatalogue.h"
+#include "app/automation/DBusPlainValue.h"
 #include "app/automation/KairuAppShortcutsProvider.h"
+#include "app/automation/LegacyIntentSteps.h"
+#include "app/automation/types/LegacyIntentTransport.h"
+#include "app/automation/types/UserActivity.h"
 #include "app/store/DataController.h"
 
 #include <QCoreApplication>
@@ -73,6 +77,11 @@ void IntentsService::watchAppShortcutParameters(const KairuAppShortcutsProvider&
 {
     connect(&provider, &KairuAppShortcutsProvider::appShortcutParametersChanged, this,
             &IntentsService::AppShortcutParametersChanged);
+}
+
+void IntentsService::setUserActivityContinuation(UserActivityContinuation continuation)
+{
+    m_continueUserActivity = std::move(continuation);
 }
 
 QString IntentsService::errorName(const QString& kind) const
@@ -278,6 +287,119 @@ QList<SessionTaskEntity> IntentsService::FindSessions(const QList<SessionCompara
 QList<AppShortcut> IntentsService::AppShortcuts()
 {
     return KairuAppShortcutsProvider::appShortcuts(QCoreApplication::applicationName());
+}
+
+LegacyIntentServices IntentsService::legacyServices() const
+{
+    const AppIntentServices services = m_services();
+    return LegacyIntentServices{nullptr, services.dataController, services.clock};
+}
+
+std::shared_ptr<const LegacyIntent> IntentsService::legacyIntent(const QString& className,
+                                                                 const QVariantMap& parameters)
+{
+    auto intent = legacyIntentFromTransport(className, plainDBusMap(parameters));
+    if (!intent) {
+        sendErrorReply(errorName(QStringLiteral("InvalidArgument")), intent.error());
+        return nullptr;
+    }
+    return *intent;
+}
+
+quint64 IntentsService::waitForReply()
+{
+    setDelayedReply(true);
+    const quint64 id = m_nextCall++;
+    m_waiting.insert(id, message());
+    return id;
+}
+
+int IntentsService::HandleLegacyIntent(const QString& className, const QVariantMap& parameters, QVariantMap&)
+{
+    if (!calledFromDBus())
+        return 0;
+    const auto intent = legacyIntent(className, parameters);
+    if (!intent)
+        return 0;
+    const quint64 id = waitForReply();
+    const QDBusMessage call = message();
+    LegacyIntentSteps::handle(*intent, legacyServices())
+        .then(this,
+              [this, id, call, intent](const LegacyIntentSteps::HandleAnswer& answer) {
+                  if (!answer) {
+                      finish(id, call.createErrorReply(errorName(QStringLiteral("InvalidArgument")),
+                                                       answer.error()));
+                      return;
+                  }
+                  const LegacyIntentResponse& response = **answer;
+                  finish(id, call.createReply(QVariantList{int(response.code), toTransport(response)}));
+                  // As the platform does: a command handed on comes back to the app as an activity carrying
+                  // it, after the caller has its answer.
+                  if (response.code != IntentResponseCode::continueInApp)
+                      return;
+                  UserActivity activity(intent->className(), {});
+                  activity.interactionIntent = intent;
+                  QMetaObject::invokeMethod(
+                      this,
+                      [this, activity] {
+                          if (m_continueUserActivity)
+                              m_continueUserActivity(activity);
+                      },
+                      Qt::QueuedConnection);
+              })
+        .onCanceled(this, [this, id, call] {
+            finish(id, call.createErrorReply(errorName(QStringLiteral("Cancelled")),
+                                             QStringLiteral("the request was cancelled")));
+        });
+    return 0;
+}
+
+QVariantList IntentsService::ResolveLegacyParameter(const QString& className, const QString& parameter,
+                                                    const QVariantMap& parameters)
+{
+    if (!calledFromDBus())
+        return {};
+    const auto intent = legacyIntent(className, parameters);
+    if (!intent)
+        return {};
+    auto results = LegacyIntentSteps::resolve(*intent, parameter, legacyServices());
+    if (!results) {
+        sendErrorReply(errorName(QStringLiteral("InvalidArgument")), results.error());
+        return {};
+    }
+    return *results;
+}
+
+QVariantList IntentsService::LegacyParameterOptions(const QString& className, const QString& parameter)
+{
+    if (!calledFromDBus())
+        return {};
+    const auto intent = legacyIntent(className, {});
+    if (!intent)
+        return {};
+    auto options = LegacyIntentSteps::options(*intent, parameter, legacyServices());
+    if (!options) {
+        sendErrorReply(errorName(QStringLiteral("InvalidArgument")), options.error());
+        return {};
+    }
+    const quint64 id = waitForReply();
+    const QDBusMessage call = message();
+    options->then(this, [this, id, call](const QVariantList& found) {
+        finish(id, call.createReply(QVariant::fromValue(found)));
+    });
+    return {};
+}
+
+bool IntentsService::ContinueUserActivity(const QString& activityType, const QVariantMap& activity)
+{
+    if (!calledFromDBus())
+        return false;
+    auto continued = userActivityFromTransport(activityType, plainDBusMap(activity));
+    if (!continued) {
+        sendErrorReply(errorName(QStringLiteral("InvalidArgument")), continued.error());
+        return false;
+    }
+    return m_continueUserActivity && m_continueUserActivity(*continued);
 }
 
 void IntentsService::replyLater(QFuture<QList<SessionTaskEntity>> sessions)

@@ -3,9 +3,11 @@
 #include "app/automation/AppIntentServices.h"
 #include "app/automation/IntentResult.h"
 #include "app/automation/IntentsDBusTypes.h"
+#include "app/automation/LegacyIntentServices.h"
 #include "app/automation/ProjectQuery.h"
 #include "app/automation/SessionQuery.h"
 #include "app/automation/types/IntentsBusNames.h"
+#include "app/automation/types/LegacyIntent.h"
 
 #include <QDBusConnection>
 #include <QDBusContext>
@@ -13,6 +15,7 @@
 #include <QHash>
 #include <QObject>
 #include <QVariantMap>
+#include <functional>
 
 namespace kairu {
 
@@ -22,6 +25,7 @@ namespace kairu {
 // failure, both with the text the user would read; ".Error.InvalidArgument" for a parameter of the wrong
 // type or shape (nothing runs); ".Error.Cancelled" for a call still waiting when the service goes.
 class KairuAppShortcutsProvider;
+struct UserActivity;
 
 class IntentsService final : public QObject, protected QDBusContext
 {
@@ -42,6 +46,10 @@ public:
     static QString adaptorInterface();
     // Announces each refresh of the category list on the bus.
     void watchAppShortcutParameters(const KairuAppShortcutsProvider& provider);
+    // Where an activity handed to the app goes (the application delegate's continue step). Until one is
+    // given, nothing is continued.
+    using UserActivityContinuation = std::function<bool(const UserActivity&)>;
+    void setUserActivityContinuation(UserActivityContinuation continuation);
 
 public Q_SLOTS:
     QString StartSession(const QVariantMap& parameters);
@@ -75,6 +83,12 @@ public Q_SLOTS:
     QList<SessionTaskEntity> FindSessions(const QList<SessionComparatorTriple>& comparators,
                                           const QString& mode, const QStringList& sortedBy, int limit);
     QList<AppShortcut> AppShortcuts();
+    // The older intents: a caller (the platform, the intents extension) asks the app itself for a handler.
+    int HandleLegacyIntent(const QString& className, const QVariantMap& parameters, QVariantMap& response);
+    QVariantList ResolveLegacyParameter(const QString& className, const QString& parameter,
+                                        const QVariantMap& parameters);
+    QVariantList LegacyParameterOptions(const QString& className, const QString& parameter);
+    bool ContinueUserActivity(const QString& activityType, const QVariantMap& activity);
 
 Q_SIGNALS:
     void AppShortcutParametersChanged();
@@ -95,6 +109,11 @@ private:
     std::optional<CheckedFind<Comparator>> checkedFind(const QList<Triple>& triples, const QString& mode,
                                                        ValueOf valueOf);
     void finish(quint64 call, const QDBusMessage& reply);
+    // The decoded request, or none after an .InvalidArgument reply.
+    std::shared_ptr<const LegacyIntent> legacyIntent(const QString& className, const QVariantMap& parameters);
+    LegacyIntentServices legacyServices() const;
+    // Registers the call for a delayed reply; its number.
+    quint64 waitForReply();
 
     AppIntentServicesProvider m_services;
     // Over the app group's mirrored list, read anew at every call.
@@ -105,6 +124,7 @@ private:
     // Calls whose reply is still owed, by a number of their own.
     QHash<quint64, QDBusMessage> m_waiting;
     quint64 m_nextCall = 0;
+    UserActivityContinuation m_continueUserActivity;
 };
 
 } // namespace kairu

@@ -1,24 +1,38 @@
 #pragma once
 
-#include <QString>
-#include <QVariantMap>
+#include "app/automation/types/UserActivity.h"
 
 namespace kairu {
 
-// Something the user was doing, handed to the app to continue (a main-window page, an intent run elsewhere).
-struct UserActivity
-{
-    QString activityType;
-    QVariantMap userInfo;
-};
+class Instrumentable;
+class NavigationManagable;
+class SessionStateProvidable;
+class SessionTimerServicable;
+class UserActivityPaginator;
 
-// Continues user activities handed to the app. The handling comes with the automation issue; until then
-// nothing is handled.
+// Carries on with an activity handed to the app, on the GUI thread: a page of the main window, or a command
+// that an intent handler passed on to the app. A command the timer refuses is dropped without a word; the
+// activity still counts as handled.
 class UserActivityHandler
 {
 public:
-    // Whether the activity was handled.
-    bool handleUserActivityInteraction(const UserActivity&) { return false; }
+    UserActivityHandler(NavigationManagable& mainMenuNavigatable,
+                        UserActivityPaginator& userActivityPaginator,
+                        SessionTimerServicable& sessionTimerService, Instrumentable& instr,
+                        SessionStateProvidable& store);
+    virtual ~UserActivityHandler() = default;
+
+    // Whether the activity was recognised.
+    virtual bool handleUserActivityInteraction(const UserActivity& userActivity);
+    virtual bool handleUserActivityPagination(const UserActivity& userActivity);
+    virtual bool handleUserActivityIntent(const UserActivity& userActivity);
+
+private:
+    NavigationManagable& m_mainMenuNavigatable;
+    UserActivityPaginator& m_userActivityPaginator;
+    SessionTimerServicable& m_sessionTimerService;
+    Instrumentable& m_instr;
+    SessionStateProvidable& m_store;
 };
 
 } // namespace kairu

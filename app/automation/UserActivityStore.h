@@ -1,19 +1,24 @@
 #pragma once
 
-#include <QString>
-#include <optional>
+#include "app/automation/types/UserActivity.h"
+
+#include <memory>
 
 namespace kairu {
 
-// The app's current user activity (the page the main window shows, for automation to follow). Publishing it
-// comes with the automation issue; there is none at first.
-class UserActivityStore
+// The app's one current activity (the page the main window shows). Nothing outside the app receives it:
+// there is no hand-off between devices on this desktop.
+class UserActivityStore final : public UserActivityStoreable
 {
 public:
-    const std::optional<QString>& activeActivityType() const { return m_activeActivityType; }
+    UserActivityStore() = default;
+
+    // The previous activity resigns; the new one becomes current.
+    void setActivity(std::shared_ptr<UserActivity> activity) override;
+    const std::shared_ptr<UserActivity>& activeUserActivity() const { return m_activeUserActivity; }
 
 private:
-    std::optional<QString> m_activeActivityType;
+    std::shared_ptr<UserActivity> m_activeUserActivity;
 };
 
 } // namespace kairu

@@ -235,7 +235,7 @@ App::App(AppPlatform platform)
         std::make_shared<AutomationToggle>(m_defaults, AppGroup::hasShortcutEnabledRepository());
     // 5: the undo registry finds the main window's history at each call; before the window there is none.
     m_userActivityStore = std::make_shared<UserActivityStore>();
-    m_userActivityPaginator = std::make_shared<UserActivityPaginator>();
+    m_userActivityPaginator = std::make_shared<UserActivityPaginator>(m_userActivityStore);
     m_globalManager = std::make_shared<GlobalManager>(
         [this]() -> QUndoStack* { return m_mainWindow ? &m_mainWindow->undoStack() : nullptr; },
         [this](ToastMessage message) { m_mainToastQueue->add(std::move(message)); });
@@ -466,7 +466,8 @@ App::App(AppPlatform platform)
         m_sessionTimerService, m_sessionRunningStateManager, m_kairuSync);
     m_asyncSessionTimerService = &m_sessionTimerService->async();
     // 41
-    m_userActivityHandler = std::make_shared<UserActivityHandler>();
+    m_userActivityHandler = std::make_shared<UserActivityHandler>(
+        *m_appState, *m_userActivityPaginator, *m_sessionTimerService, *m_instr, *m_sessionMachine);
     // 42
     m_savePanel = m_platform.savePanel;
     if (!m_savePanel) {

@@ -62,6 +62,8 @@ int runLaunched(QApplication& application, const SingleInstance::Message& messag
     IntentsService intents([] { return App::shared().intentServices(); }, QDBusConnection::sessionBus(),
                            IntentsBusNames::ofRunningBundle());
     intents.watchAppShortcutParameters(App::shared().appShortcutsProvider());
+    intents.setUserActivityContinuation(
+        [&delegate](const UserActivity& activity) { return delegate.continueUserActivity(activity); });
     intents.start();
     if (message.kind == SingleInstance::Message::Kind::open)
         delegate.applicationOpen({message.url});

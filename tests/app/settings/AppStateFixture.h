@@ -96,7 +96,7 @@ private:
 class FakePaginator final : public UserActivityPaginator
 {
 public:
-    explicit FakePaginator(CallLog& log) : m_log(log) {}
+    explicit FakePaginator(CallLog& log) : UserActivityPaginator(nullptr), m_log(log) {}
     void setPagination(const MainMenuSelector& menu) override
     {
         m_log.calls << QStringLiteral("pagination:") + menu.rawValue();

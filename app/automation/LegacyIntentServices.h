@@ -1,0 +1,24 @@
+#pragma once
+
+#include "app/model/project/Project.h"
+#include "platform/defaults/Repository.h"
+
+#include <QList>
+#include <memory>
+
+namespace kairu {
+
+class Clock;
+class DataController;
+
+// What the older intents' handlers read: the category list the app mirrors into the app group, and the
+// shared store. The app and the extensions each give their own.
+struct LegacyIntentServices
+{
+    // The app group's own list when none is given.
+    std::shared_ptr<Repository<QList<Project>>> projectsRepository;
+    DataController& dataController;
+    const Clock& clock;
+};
+
+} // namespace kairu
