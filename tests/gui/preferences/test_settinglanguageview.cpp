@@ -5,6 +5,7 @@
 #include "app/model/Localization.h"
 #include "app/notify/NotificationManager.h"
 #include "gui/design/MaybeSystemImageBadge.h"
+#include "gui/design/ViewFixtures.h"
 #include "gui/preferences/SettingAnyItem.h"
 #include "gui/preferences/SettingGroup.h"
 #include "gui/preferences/SettingLanguageView.h"
@@ -129,6 +130,22 @@ private Q_SLOTS:
         QTest::mouseClick(globe, Qt::LeftButton, {}, globe->rect().center());
         QTRY_COMPARE(m_links.opened.size(), 1);
         QCOMPARE(m_links.opened.at(0).toString(QUrl::FullyEncoded), u"https://jo.example/?a=1&b=%20"_qs);
+    }
+
+    // The whole page as a desktop with a known settings program and a build with a translation site shows it.
+    void screenshots()
+    {
+        test::VirtualAnimator time;
+        SettingLanguageView::Services services = pageServices(
+            time, QStringList{u"gnome-control-center"_qs, u"region"_qs},
+            {{u"de"_qs, u"Jo Example"_qs, std::nullopt, std::nullopt, u"https://jo.example"_qs, true},
+             {u"pt_BR"_qs, u"Ana Example"_qs, u"https://insta.example/ana"_qs,
+              u"https://birds.example/ana"_qs, u"https://ana.example"_qs, false}});
+        services.translationSite = u"https://translate.example/kairu"_qs;
+        auto* page = new SettingLanguageView(services);
+        test::Backdrop backdrop(page, 20, 560);
+        QVERIFY(test::showActive(backdrop));
+        test::saveScreenshots(backdrop, u"language-page"_qs);
     }
 
     void emptyListGivesAnEmptyCard()
