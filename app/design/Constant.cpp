@@ -40,6 +40,11 @@ QUrl supportMailLinkFromSetting(const std::optional<QString>& text)
     return linkFromSetting(text, "MAIL_TO_URL", {QStringLiteral("mailto")}, false);
 }
 
+QUrl webLinkFromSetting(const std::optional<QString>& text, const char* key)
+{
+    return linkFromSetting(text, key, {QStringLiteral("https"), QStringLiteral("http")}, true);
+}
+
 const QUrl& CONSTANT::TL_WEB_URL()
 {
     static const QUrl url = communityLinkFromSetting(ProcessEnv::infoValue(QStringLiteral("TL_WEB_URL")));

@@ -89,5 +89,7 @@ const QUrl& mailToURL();
 // The two links as read from a setting's text; what the constants above hold.
 QUrl communityLinkFromSetting(const std::optional<QString>& text);
 QUrl supportMailLinkFromSetting(const std::optional<QString>& text);
+// Any other http(s) address a build setting names (`key` is named in the warning when it is none).
+QUrl webLinkFromSetting(const std::optional<QString>& text, const char* key);
 
 } // namespace kairu

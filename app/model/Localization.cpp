@@ -1,6 +1,7 @@
 #include "app/model/Localization.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QTranslator>
 
 namespace kairu {
@@ -43,7 +44,10 @@ QString& undoString()
 bool installTranslations(QCoreApplication& app)
 {
     auto* translator = new QTranslator(&app);
-    if (!translator->load(QStringLiteral(":/i18n/kairu_en.qm"))) {
+    // The desktop session's language (LANGUAGE, then LC_ALL, LC_MESSAGES and LANG), else English.
+    if (!translator->load(QLocale(), QStringLiteral("kairu"), QStringLiteral("_"),
+                          QStringLiteral(":/i18n")) &&
+        !translator->load(QStringLiteral(":/i18n/kairu_en.qm"))) {
         delete translator;
         return false;
     }

@@ -15,8 +15,7 @@ QString localizedString(const QString& key);
 // "%1" is never substituted again.
 QString localized(const QString& key, const QStringList& arguments);
 
-template <typename... Args>
-QString localized(const QString& key, const Args&... arguments)
+template <typename... Args> QString localized(const QString& key, const Args&... arguments)
 {
     return localized(key, QStringList{QString(arguments)...});
 }
@@ -24,7 +23,8 @@ QString localized(const QString& key, const Args&... arguments)
 // The undo label: the leftwards arrow with hook, a blank, and the "$undo_action" text.
 QString& undoString();
 
-// Loads the bundled English table into the application; call once at start-up.
+// Loads the bundled table of the desktop session's language, else the English one, into the application; call
+// once at start-up.
 bool installTranslations(QCoreApplication& app);
 
 } // namespace kairu

@@ -14,28 +14,48 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcPermission, "kairu.notify.permission")
 
+using Page = NotificationManager::SettingsPage;
+
 struct SettingsProgram
 {
+    Page page;
     // As XDG_CURRENT_DESKTOP names the desktop.
     QString desktop;
     QStringList command;
 };
 
-// The notification pages of the desktops' settings programs, started with their arguments, never through
-// a shell.
+// The pages of the desktops' settings programs, started with their arguments, never through a shell.
 const QList<SettingsProgram>& settingsPrograms()
 {
     static const QList<SettingsProgram> programs{
-        {u"GNOME"_qs, {u"gnome-control-center"_qs, u"notifications"_qs}},
-        {u"KDE"_qs, {u"systemsettings"_qs, u"kcm_notifications"_qs}},
-        {u"KDE"_qs, {u"systemsettings5"_qs, u"kcm_notifications"_qs}},
-        {u"XFCE"_qs, {u"xfce4-notifyd-config"_qs}},
-        {u"X-Cinnamon"_qs, {u"cinnamon-settings"_qs, u"notifications"_qs}},
-        {u"MATE"_qs, {u"mate-notification-properties"_qs}},
-        {u"Budgie"_qs, {u"budgie-control-center"_qs, u"notifications"_qs}},
-        {u"LXQt"_qs, {u"lxqt-config-notificationd"_qs}},
+        {Page::notifications, u"GNOME"_qs, {u"gnome-control-center"_qs, u"notifications"_qs}},
+        {Page::notifications, u"KDE"_qs, {u"systemsettings"_qs, u"kcm_notifications"_qs}},
+        {Page::notifications, u"KDE"_qs, {u"systemsettings5"_qs, u"kcm_notifications"_qs}},
+        {Page::notifications, u"XFCE"_qs, {u"xfce4-notifyd-config"_qs}},
+        {Page::notifications, u"X-Cinnamon"_qs, {u"cinnamon-settings"_qs, u"notifications"_qs}},
+        {Page::notifications, u"MATE"_qs, {u"mate-notification-properties"_qs}},
+        {Page::notifications, u"Budgie"_qs, {u"budgie-control-center"_qs, u"notifications"_qs}},
+        {Page::notifications, u"LXQt"_qs, {u"lxqt-config-notificationd"_qs}},
+        {Page::region, u"GNOME"_qs, {u"gnome-control-center"_qs, u"region"_qs}},
+        {Page::region, u"KDE"_qs, {u"systemsettings"_qs, u"kcm_regionandlang"_qs}},
+        {Page::region, u"KDE"_qs, {u"systemsettings5"_qs, u"kcm_regionandlang"_qs}},
+        {Page::region, u"X-Cinnamon"_qs, {u"cinnamon-settings"_qs, u"language"_qs}},
+        {Page::region, u"Budgie"_qs, {u"budgie-control-center"_qs, u"region"_qs}},
+        {Page::region, u"LXQt"_qs, {u"lxqt-config-locale"_qs}},
     };
     return programs;
+}
+
+QStringList currentDesktops()
+{
+    return QProcessEnvironment::systemEnvironment()
+        .value(u"XDG_CURRENT_DESKTOP"_qs)
+        .split(u':', Qt::SkipEmptyParts);
+}
+
+bool onPath(const QString& program)
+{
+    return !QStandardPaths::findExecutable(program).isEmpty();
 }
 
 } // namespace
@@ -92,12 +112,19 @@ std::optional<QStringList>
 NotificationManager::notificationSettingsCommand(const QStringList& currentDesktops,
                                                  const std::function<bool(const QString& program)>& installed)
 {
+    return settingsCommand(SettingsPage::notifications, currentDesktops, installed);
+}
+
+std::optional<QStringList>
+NotificationManager::settingsCommand(SettingsPage page, const QStringList& currentDesktops,
+                                     const std::function<bool(const QString& program)>& installed)
+{
     QList<SettingsProgram> ordered;
     for (const SettingsProgram& program : settingsPrograms())
-        if (currentDesktops.contains(program.desktop, Qt::CaseInsensitive))
+        if (program.page == page && currentDesktops.contains(program.desktop, Qt::CaseInsensitive))
             ordered.append(program);
     for (const SettingsProgram& program : settingsPrograms())
-        if (!currentDesktops.contains(program.desktop, Qt::CaseInsensitive))
+        if (program.page == page && !currentDesktops.contains(program.desktop, Qt::CaseInsensitive))
             ordered.append(program);
     for (const SettingsProgram& program : ordered)
         if (installed(program.command.first()))
@@ -105,13 +132,14 @@ NotificationManager::notificationSettingsCommand(const QStringList& currentDeskt
     return std::nullopt;
 }
 
+std::optional<QStringList> NotificationManager::installedSettingsCommand(SettingsPage page)
+{
+    return settingsCommand(page, currentDesktops(), onPath);
+}
+
 void NotificationManager::openOSSystemPreference()
 {
-    const QStringList desktops = QProcessEnvironment::systemEnvironment()
-                                     .value(u"XDG_CURRENT_DESKTOP"_qs)
-                                     .split(u':', Qt::SkipEmptyParts);
-    const auto command = notificationSettingsCommand(
-        desktops, [](const QString& program) { return !QStandardPaths::findExecutable(program).isEmpty(); });
+    const auto command = installedSettingsCommand(SettingsPage::notifications);
     if (command && QProcess::startDetached(command->first(), command->mid(1)))
         return;
     static bool told = false;

@@ -22,6 +22,9 @@ class NotificationManager : public QObject, public NotificationProvider
                    authorizationStatusChanged)
 
 public:
+    // The pages of the desktop's settings programs that the app sends the user to.
+    enum class SettingsPage { notifications, region };
+
     explicit NotificationManager(std::shared_ptr<UserNotificationCenter> center, QObject* parent = nullptr);
 
     NotificationAuthorizationStatus authorizationStatus() const { return m_authorizationStatus; }
@@ -41,6 +44,12 @@ public:
     static std::optional<QStringList>
     notificationSettingsCommand(const QStringList& currentDesktops,
                                 const std::function<bool(const QString& program)>& installed);
+    // The same for any page of the table: the running desktop's programs first, then any installed one.
+    static std::optional<QStringList>
+    settingsCommand(SettingsPage page, const QStringList& currentDesktops,
+                    const std::function<bool(const QString& program)>& installed);
+    // `page`'s program on this desktop, looked for on the PATH; none when no known one is installed.
+    static std::optional<QStringList> installedSettingsCommand(SettingsPage page);
 
 Q_SIGNALS:
     void authorizationStatusChanged(kairu::NotificationAuthorizationStatus status);

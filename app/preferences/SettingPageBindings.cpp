@@ -87,4 +87,10 @@ void requestExportFromSettings(AppState& appState)
         ExportDataParameter{UsageInstrumentation::Source::SettingGeneralViewButton, {}});
 }
 
+void setDisableAnimationFromSettings(AppState& appState, Instrumentable& instr, bool disabled)
+{
+    appState.setDisableAnimation(disabled);
+    instr.track(UsageInstrumentation::EventName::SetAnimation, enabledProperty(disabled));
+}
+
 } // namespace kairu

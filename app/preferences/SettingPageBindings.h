@@ -42,4 +42,7 @@ void setLaunchAtLoginFromSettings(LoginItem& loginItem, ToastManagable& toasts, 
 // Asks the main window for the export menu over every recorded session.
 void requestExportFromSettings(AppState& appState);
 
+// The setting first, then "SetAnimation".
+void setDisableAnimationFromSettings(AppState& appState, Instrumentable& instr, bool disabled);
+
 } // namespace kairu

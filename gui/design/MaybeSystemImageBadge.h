@@ -19,6 +19,7 @@ public:
     MaybeSystemImageBadge(QString systemName, ui::NamedColor tintColor, QWidget* parent = nullptr);
 
     const QString& systemName() const { return m_systemName; }
+    const ui::NamedColor& tintColor() const { return m_tintColor; }
     QSize sizeHint() const override;
 
 protected:

@@ -77,7 +77,9 @@
 #include "app/notify/types/PresenceSoundLoopable.h"
 #include "app/notify/types/UserNotificationCenter.h"
 #include "app/preferences/CalendarSettingsModel.h"
+#include "app/preferences/LanguageContributor.h"
 #include "app/preferences/SessionExporter.h"
+#include "app/preferences/SupportStruct.h"
 #include "app/settings/DefaultPreferences.h"
 #include "app/settings/Defaults.h"
 #include "app/settings/SessionNotification.h"
@@ -158,9 +160,12 @@
 #include "gui/preferences/FileDialogSavePanel.h"
 #include "gui/preferences/PortalSavePanel.h"
 #include "gui/preferences/ProjectTagItemWithKeyboardShortcut.h"
+#include "gui/preferences/SettingDisplayView.h"
 #include "gui/preferences/SettingGeneralView.h"
+#include "gui/preferences/SettingLanguageView.h"
 #include "gui/preferences/SettingWindow.h"
 #include "gui/preferences/SettingsMenubarView.h"
+#include "gui/preferences/SupportListView.h"
 #include "gui/settings/SettingView.h"
 #include "gui/shell/CursorManager.h"
 #include "gui/shell/GlobalManager.h"
@@ -187,6 +192,7 @@
 #include <QDBusConnection>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
+#include <QProcess>
 #include <QPromise>
 #include <QStandardPaths>
 
@@ -664,6 +670,24 @@ void App::registerViewBuilders(ViewBuilders& builders, std::shared_ptr<SoundSyst
                     variant),
                 parent);
         });
+    builders.settingDisplay.registerBuilder([](const ViewContext& context, QWidget* parent) {
+        const ViewServices& services = context.services();
+        return new SettingDisplayView(context.animator(), services.appTheme, services.appState,
+                                      services.instr, parent);
+    });
+    builders.settingSupport.registerBuilder([](const ViewContext& context, QWidget* parent) {
+        return new SupportListView(context.animator(), supportItems(), parent);
+    });
+    // The desktop's settings program is looked for each time the page opens: it may have been installed
+    // since.
+    builders.settingLanguage.registerBuilder([](const ViewContext& context, QWidget* parent) {
+        return new SettingLanguageView(
+            {context.animator(),
+             NotificationManager::installedSettingsCommand(NotificationManager::SettingsPage::region),
+             [](const QStringList& command) { QProcess::startDetached(command.first(), command.mid(1)); },
+             translationSiteUrl(), languageContributors()},
+            parent);
+    });
     builders.settingBackgroundAudio.registerBuilder([](const ViewContext& context, QWidget* parent) {
         const ViewServices& services = context.services();
         return new SettingBackgroundAudioView(context.animator(), services.appTheme, services.appState,

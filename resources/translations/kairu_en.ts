@@ -623,6 +623,114 @@
         <source>Last 28 days</source>
         <translation>Last 28 days</translation>
     </message>
+    <message id="$theme">
+        <source>Theme</source>
+        <translation>Theme</translation>
+    </message>
+    <message id="$disable_animation">
+        <source>Turn off animations</source>
+        <translation>Turn off animations</translation>
+    </message>
+    <message id="Light">
+        <source>Light</source>
+        <translation>Light</translation>
+    </message>
+    <message id="Dark">
+        <source>Dark</source>
+        <translation>Dark</translation>
+    </message>
+    <message id="System">
+        <source>System</source>
+        <translation>System</translation>
+    </message>
+    <message id="$whats_new">
+        <source>What's new</source>
+        <translation>What's new</translation>
+    </message>
+    <message id="$whats_new_details">
+        <source>See what changed in each version of Kairu.</source>
+        <translation>See what changed in each version of Kairu.</translation>
+    </message>
+    <message id="$contact_us">
+        <source>Contact us</source>
+        <translation>Contact us</translation>
+    </message>
+    <message id="$contact_us_details">
+        <source>Write to us by e-mail with a question, a problem or an idea.</source>
+        <translation>Write to us by e-mail with a question, a problem or an idea.</translation>
+    </message>
+    <message id="$faq">
+        <source>Help and FAQ</source>
+        <translation>Help and FAQ</translation>
+    </message>
+    <message id="$faq_details">
+        <source>Answers to the questions people ask most about Kairu.</source>
+        <translation>Answers to the questions people ask most about Kairu.</translation>
+    </message>
+    <message id="$feature_request">
+        <source>Request a feature</source>
+        <translation>Request a feature</translation>
+    </message>
+    <message id="$feature_request_subtitle">
+        <source>Tell us what Kairu should do next, and vote for other people's ideas.</source>
+        <translation>Tell us what Kairu should do next, and vote for other people's ideas.</translation>
+    </message>
+    <message id="$follow_twitter">
+        <source>Follow Kairu</source>
+        <translation>Follow Kairu</translation>
+    </message>
+    <message id="$follow_twitter_details">
+        <source>News and tips from the people who make Kairu.</source>
+        <translation>News and tips from the people who make Kairu.</translation>
+    </message>
+    <message id="$community_at_discord">
+        <source>Join the community</source>
+        <translation>Join the community</translation>
+    </message>
+    <message id="$community_at_discord_details">
+        <source>Talk with other Kairu users and with the team.</source>
+        <translation>Talk with other Kairu users and with the team.</translation>
+    </message>
+    <message id="$kairu_website">
+        <source>Kairu website</source>
+        <translation>Kairu website</translation>
+    </message>
+    <message id="$kairu_website_details">
+        <source>Everything about Kairu in one place.</source>
+        <translation>Everything about Kairu in one place.</translation>
+    </message>
+    <message id="$maker_website">
+        <source>The maker's website</source>
+        <translation>The maker's website</translation>
+    </message>
+    <message id="$maker_website_details">
+        <source>Who makes Kairu, and what else they build.</source>
+        <translation>Who makes Kairu, and what else they build.</translation>
+    </message>
+    <message id="General">
+        <source>General</source>
+        <translation>General</translation>
+    </message>
+    <message id="$change_language">
+        <source>Change the language</source>
+        <translation>Change the language</translation>
+    </message>
+    <message id="Click here to open System Preferences &gt; Language &amp; Region &gt; Choose Apps Tab &gt; Click (+) icon &gt; Kairu &gt; And set to your preferred language">
+        <source>Kairu speaks the language of your desktop session (its LANGUAGE and LC_MESSAGES settings). Click here to open your desktop's region and language settings, then start Kairu again.</source>
+        <translation>Kairu speaks the language of your desktop session (its LANGUAGE and LC_MESSAGES settings). Click here to open your desktop's region and language settings, then start Kairu again.</translation>
+    </message>
+    <message id="Help translate Kairu!">
+        <source>Help translate Kairu!</source>
+        <translation>Help translate Kairu!</translation>
+    </message>
+    <message id="Do you want to see Kairu in your language? Find translations that you think could be better? Help translate Kairu!">
+        <source>Do you want to see Kairu in your language? Find translations that you think could be better? Help translate Kairu!</source>
+        <translation>Do you want to see Kairu in your language? Find translations that you think could be better? Help translate Kairu!</translation>
+    </message>
+    <message id="$initial_translator">
+        <source>Initial translator</source>
+        <translation>Initial translator</translation>
+    </message>
     <message id="$whats_new_title">
         <source>What's new</source>
         <translation>What's new</translation>

@@ -172,6 +172,38 @@ private Q_SLOTS:
                  command.value_or(QStringList{u"none"_qs}));
     }
 
+    // The region page of the same table: its own entries only, the running desktop's first.
+    void regionSettingsCommand_data()
+    {
+        QTest::addColumn<QStringList>("desktops");
+        QTest::addColumn<QStringList>("installed");
+        QTest::addColumn<std::optional<QStringList>>("command");
+        QTest::newRow("GNOME") << QStringList{u"GNOME"_qs} << QStringList{u"gnome-control-center"_qs}
+                               << std::optional(QStringList{u"gnome-control-center"_qs, u"region"_qs});
+        QTest::newRow("Plasma before GNOME's program")
+            << QStringList{u"KDE"_qs} << QStringList{u"gnome-control-center"_qs, u"systemsettings"_qs}
+            << std::optional(QStringList{u"systemsettings"_qs, u"kcm_regionandlang"_qs});
+        QTest::newRow("a notification-only program does not count")
+            << QStringList{u"XFCE"_qs}
+            << QStringList{u"xfce4-notifyd-config"_qs, u"mate-notification-properties"_qs}
+            << std::optional<QStringList>();
+        QTest::newRow("unknown desktop, LXQt's program installed")
+            << QStringList{u"sway"_qs} << QStringList{u"lxqt-config-locale"_qs}
+            << std::optional(QStringList{u"lxqt-config-locale"_qs});
+    }
+
+    void regionSettingsCommand()
+    {
+        QFETCH(QStringList, desktops);
+        QFETCH(QStringList, installed);
+        QFETCH(std::optional<QStringList>, command);
+        QCOMPARE(NotificationManager::settingsCommand(
+                     NotificationManager::SettingsPage::region, desktops,
+                     [&](const QString& program) { return installed.contains(program); })
+                     .value_or(QStringList{u"none"_qs}),
+                 command.value_or(QStringList{u"none"_qs}));
+    }
+
     // The program found on the path is started with its arguments as they are; with none, one log line.
     void openSettings()
     {

@@ -1,6 +1,6 @@
-// What the General and Window pages write beyond a plain setter, over the real app state: each reported
-// change's one event and whether it went out before or after the setting changed; the login item's failure
-// toast; the choices the pickers offer.
+// What the General, Window and Display pages write beyond a plain setter, over the real app state: each
+// reported change's one event and whether it went out before or after the setting changed; the login item's
+// failure toast; the choices the pickers offer.
 #include "app/design/types/ToastManagable.h"
 #include "app/growth/types/Instrumentable.h"
 #include "app/model/Localization.h"
@@ -86,6 +86,16 @@ private Q_SLOTS:
             << Read([](const AppState& s) { return text(s.minimizeWindowWhenSessionStarts()); })
             << u"SetMinimizeWindowWhenSessionStarts"_qs << QVariantMap{{u"enabled"_qs, true}} << u"true"_qs
             << u"true"_qs;
+        for (const bool disabled : {true, false}) {
+            QTest::addRow("animations %s: setting first", disabled ? "off" : "on")
+                << Write([disabled](AppState& s, Instrumentable& i) {
+                       // From the other value, so the write is a change.
+                       s.setDisableAnimation(!disabled);
+                       setDisableAnimationFromSettings(s, i, disabled);
+                   })
+                << Read([](const AppState& s) { return text(s.disableAnimation()); }) << u"SetAnimation"_qs
+                << QVariantMap{{u"enabled"_qs, disabled}} << text(disabled) << text(disabled);
+        }
     }
 
     void eventAndSetting()
