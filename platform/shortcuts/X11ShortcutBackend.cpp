@@ -278,7 +278,7 @@ bool X11ShortcutBackend::onKeyPress(quint8 keycode, quint16 state)
     const auto grab = std::find_if(m_grabs.cbegin(), m_grabs.cend(), [&](const Grab& g) {
         return g.keycode == keycode && g.modifiers == modifiers;
     });
-    if (grab == m_grabs.cend())
+    if (grab == m_grabs.cend() || m_suspended)
         return false;
     // A key held down repeats its press; the shortcut went down once.
     if (m_pressed.contains(keycode))
