@@ -137,8 +137,25 @@ void X11ShortcutBackend::bind(const QList<GlobalShortcut>& shortcuts)
     grabAll();
 }
 
+void X11ShortcutBackend::setSuspended(bool suspended)
+{
+    if (suspended == m_suspended)
+        return;
+    m_suspended = suspended;
+    // A grabbed key goes to the grab's window, the root, where no window of the app sees it: while the
+    // recorder listens nothing is grabbed.
+    if (suspended) {
+        ungrabAll();
+        m_pressed.clear();
+    } else {
+        grabAll();
+    }
+}
+
 void X11ShortcutBackend::grabAll()
 {
+    if (m_suspended)
+        return;
     struct Pending
     {
         const GlobalShortcut* shortcut;
@@ -278,7 +295,7 @@ bool X11ShortcutBackend::onKeyPress(quint8 keycode, quint16 state)
     const auto grab = std::find_if(m_grabs.cbegin(), m_grabs.cend(), [&](const Grab& g) {
         return g.keycode == keycode && g.modifiers == modifiers;
     });
-    if (grab == m_grabs.cend() || m_suspended)
+    if (grab == m_grabs.cend())
         return false;
     // A key held down repeats its press; the shortcut went down once.
     if (m_pressed.contains(keycode))

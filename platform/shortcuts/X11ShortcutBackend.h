@@ -32,7 +32,7 @@ public:
 
     GlobalShortcutBackendKind kind() const override { return GlobalShortcutBackendKind::x11; }
     void bind(const QList<GlobalShortcut>& shortcuts) override;
-    void setSuspended(bool suspended) override { m_suspended = suspended; }
+    void setSuspended(bool suspended) override;
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
