@@ -103,7 +103,7 @@ QString ShortcutRecorderModel::message() const
     const GlobalShortcutStatus status = m_settings.status(m_name);
     // A cleared shortcut is the user's choice, not a fault.
     if (mode() == Mode::record && status.triggerText.isEmpty() && !status.isAvailable() &&
-        status.message == QStringLiteral("No combination is set."))
+        status.message == GlobalShortcutBackend::noCombinationMessage())
         return {};
     return status.isAvailable() ? QString() : status.message;
 }

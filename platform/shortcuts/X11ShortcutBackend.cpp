@@ -169,7 +169,7 @@ void X11ShortcutBackend::grabAll()
     const QList<GlobalShortcut> shortcuts = m_shortcuts;
     for (const GlobalShortcut& shortcut : shortcuts) {
         if (!shortcut.trigger) {
-            setUnavailable(shortcut.name, QStringLiteral("No combination is set."));
+            setUnavailable(shortcut.name, noCombinationMessage());
             continue;
         }
         const QString trigger = globalShortcutText(*shortcut.trigger);

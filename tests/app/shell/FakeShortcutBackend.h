@@ -30,7 +30,7 @@ public:
                                           {},
                                           globalShortcutText(*shortcut.trigger)});
             else
-                setUnavailable(shortcut.name, QStringLiteral("No combination is set."));
+                setUnavailable(shortcut.name, noCombinationMessage());
         }
     }
 
