@@ -50,4 +50,14 @@ bool GlobalShortcutCombinations::record(GlobalShortcutName name, Combination com
     return m_defaults->setString(toString(name), storedText(combination));
 }
 
+QVariant GlobalShortcutCombinations::storedValue(GlobalShortcutName name) const
+{
+    return m_defaults->object(toString(name));
+}
+
+bool GlobalShortcutCombinations::restore(GlobalShortcutName name, const QVariant& value)
+{
+    return m_defaults->set(toString(name), value);
+}
+
 } // namespace kairu

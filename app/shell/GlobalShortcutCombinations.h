@@ -4,6 +4,7 @@
 
 #include <QKeyCombination>
 #include <QString>
+#include <QVariant>
 #include <memory>
 #include <optional>
 #include <tl/expected.hpp>
@@ -26,6 +27,10 @@ public:
     tl::expected<Combination, QString> combination(GlobalShortcutName name) const;
     // Stores the user's combination; none clears it. False when the defaults refused it.
     bool record(GlobalShortcutName name, Combination combination);
+    // What is stored under the name as it stands (invalid: nothing), and putting it back, so a refused
+    // recording leaves the old value exactly as it was.
+    QVariant storedValue(GlobalShortcutName name) const;
+    bool restore(GlobalShortcutName name, const QVariant& value);
 
     // The stored form of a combination and back; empty text is none, text of one key with modifiers a
     // combination, anything else nothing.

@@ -4,6 +4,7 @@
 
 #include <QKeyCombination>
 #include <QList>
+#include <optional>
 
 namespace kairu {
 
@@ -48,5 +49,7 @@ QKeyCombination defaultCombination(GlobalShortcutName name);
 
 // The localisation key of what the shortcut does, as the keyboard-shortcut page titles it.
 QString titleKey(GlobalShortcutName name);
+// The key of the line under that title on the page, for the names that have one.
+std::optional<QString> subtitleKey(GlobalShortcutName name);
 
 } // namespace kairu

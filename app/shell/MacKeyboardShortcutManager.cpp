@@ -1,5 +1,6 @@
 #include "app/shell/MacKeyboardShortcutManager.h"
 
+#include "app/engine/TimerCommandEvents.h"
 #include "app/engine/machine/SessionMachineService.h"
 #include "app/main/IdleViewModel.h"
 #include "app/main/MiniPlayerViewModel.h"
@@ -8,9 +9,9 @@
 #include "app/model/Localization.h"
 #include "app/notify/types/BackgroundNoiseToggleable.h"
 #include "app/settings/appstate/AppState.h"
-#include "app/engine/TimerCommandEvents.h"
 #include "app/shell/types/WindowManagable.h"
 #include "app/store/ProjectService.h"
+#include "platform/shortcuts/ShortcutKeys.h"
 
 namespace kairu {
 
@@ -74,12 +75,47 @@ bool MacKeyboardShortcutManager::desktopKeepsCombinations() const
     return m_backend->desktopKeepsCombinations();
 }
 
-bool MacKeyboardShortcutManager::record(GlobalShortcutName name, std::optional<QKeyCombination> combination)
+tl::expected<void, QString> MacKeyboardShortcutManager::record(GlobalShortcutName name,
+                                                               std::optional<QKeyCombination> combination)
 {
-    if (m_backend->desktopKeepsCombinations() || !m_combinations.record(name, combination))
-        return false;
+    if (m_backend->desktopKeepsCombinations())
+        return tl::unexpected(QStringLiteral("The desktop keeps this shortcut; change it in its settings."));
+    if (combination) {
+        // Checked here, not left to the backend: it would hand the keys to whichever name comes first.
+        for (GlobalShortcutName other : allGlobalShortcutNames()) {
+            const auto held = m_combinations.combination(other);
+            if (other != name && held && *held == combination)
+                return tl::unexpected(globalShortcutText(*combination) +
+                                      QStringLiteral(" is already set for “") +
+                                      localizedString(titleKey(other)) + QStringLiteral("”."));
+        }
+    }
+    const QVariant previous = m_combinations.storedValue(name);
+    if (!m_combinations.record(name, combination))
+        return tl::unexpected(QStringLiteral("The combination could not be stored."));
     bindShortcuts();
-    return true;
+    const GlobalShortcutStatus bound = m_backend->status(toString(name));
+    if (combination && bound.availability == GlobalShortcutStatus::Availability::unavailable) {
+        m_combinations.restore(name, previous);
+        bindShortcuts();
+        return tl::unexpected(bound.message);
+    }
+    return {};
+}
+
+bool MacKeyboardShortcutManager::canConfigureShortcuts() const
+{
+    return m_backend->canConfigureShortcuts();
+}
+
+void MacKeyboardShortcutManager::setRecording(bool recording)
+{
+    m_backend->setSuspended(recording);
+}
+
+void MacKeyboardShortcutManager::configureShortcuts()
+{
+    m_backend->configureShortcuts();
 }
 
 StartSessionParams MacKeyboardShortcutManager::startSessionParams() const

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <memory>
+#include <tl/expected.hpp>
 
 namespace kairu {
 
@@ -59,9 +60,16 @@ public:
     GlobalShortcutStatus status(GlobalShortcutName name) const;
     // Whether the desktop keeps the combinations (its own settings change them) or the app does.
     bool desktopKeepsCombinations() const;
+    GlobalShortcutBackendKind backendKind() const { return m_backend->kind(); }
     // Stores the user's combination for `name` (none clears it) and binds again. Only where the app keeps
-    // the combinations; false otherwise, or when it could not be stored.
-    bool record(GlobalShortcutName name, std::optional<QKeyCombination> combination);
+    // the combinations. A combination another name has, or that the backend cannot bind (another
+    // application holds it), is refused with the backend's words and the old one stays.
+    tl::expected<void, QString> record(GlobalShortcutName name, std::optional<QKeyCombination> combination);
+    // Whether the desktop can show its own dialog for changing the combinations it keeps; asks it to.
+    bool canConfigureShortcuts() const;
+    void configureShortcuts();
+    // While the user records a combination no shortcut acts, and the keys reach the recorder.
+    void setRecording(bool recording);
 
 Q_SIGNALS:
     void statusChanged(GlobalShortcutName name);

@@ -58,7 +58,8 @@ QMap<qint64, MigrationStep> AppMigration::steps(const Operations& operations)
         {20700, awaited([&rebuilder] { return rebuilder.rebuildProject(); })},
         {21100, awaited([&rebuilder, &sessionMachine] {
              sessionMachine.setOnboardingState();
-             return rebuilder.rebuildAllData();
+             // The migration goes on whatever the rebuild's outcome.
+             return QFuture<void>(rebuilder.rebuildAllData());
          })},
     };
 }

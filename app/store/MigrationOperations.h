@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/store/MaintenanceOutcome.h"
+
 #include <QFuture>
 
 namespace kairu {
@@ -23,12 +25,13 @@ public:
 };
 
 // Rebuilding local data from the event log, which the app shell does; each finishes when the rebuild has.
+// The whole rebuild fails when the log could not be read or committed again.
 class LocalDataRebuildable
 {
 public:
     virtual ~LocalDataRebuildable() = default;
     virtual QFuture<void> rebuildProject() = 0;
-    virtual QFuture<void> rebuildAllData() = 0;
+    virtual QFuture<MaintenanceOutcome> rebuildAllData() = 0;
 };
 
 // Puts the session machine into its onboarding state.
@@ -59,7 +62,10 @@ class NullLocalDataRebuilder final : public LocalDataRebuildable
 {
 public:
     QFuture<void> rebuildProject() override { return QtFuture::makeReadyFuture(); }
-    QFuture<void> rebuildAllData() override { return QtFuture::makeReadyFuture(); }
+    QFuture<MaintenanceOutcome> rebuildAllData() override
+    {
+        return QtFuture::makeReadyFuture(MaintenanceOutcome());
+    }
 };
 
 class NullOnboardingStateSetter final : public OnboardingStateSettable

@@ -85,6 +85,7 @@
 #include "app/settings/SessionNotification.h"
 #include "app/settings/appstate/AppState.h"
 #include "app/settings/profile/SettingModelContainer.h"
+#include "app/shell/GlobalShortcutSettings.h"
 #include "app/shell/MacDirectVersionProvider.h"
 #include "app/shell/MacKeyboardShortcutManager.h"
 #include "app/shell/StoreReviewManager.h"
@@ -166,6 +167,8 @@
 #include "gui/preferences/SettingWindow.h"
 #include "gui/preferences/SettingsMenubarView.h"
 #include "gui/preferences/SupportListView.h"
+#include "gui/settings/SettingDeveloperModeView.h"
+#include "gui/settings/SettingKeyboardShortcutView.h"
 #include "gui/settings/SettingView.h"
 #include "gui/shell/CursorManager.h"
 #include "gui/shell/GlobalManager.h"
@@ -225,7 +228,8 @@ Done startedPromise()
 App::App(AppPlatform platform)
     : m_platform(std::move(platform)), m_clock(*m_platform.clock), m_scheduler(*m_platform.scheduler),
       m_mainToastQueue(std::make_shared<ToastQueue>(m_scheduler)),
-      m_popUpToastQueue(std::make_shared<ToastQueue>(m_scheduler))
+      m_popUpToastQueue(std::make_shared<ToastQueue>(m_scheduler)),
+      m_globalShortcutSettings(std::make_unique<GlobalShortcutSettings>())
 {
     // 1
     m_defaults = Defaults::standard();
@@ -539,7 +543,7 @@ App::App(AppPlatform platform)
     m_authMachineService->invalidateAccessToken();
     subscribeToDayChange();
     refreshNotificationPermission();
-    m_authMachineService->setAppResetHook([this] { return resetAppData(); });
+    m_authMachineService->setAppResetHook([this] { return QFuture<void>(resetAppData()); });
 }
 
 App::~App() = default;
@@ -709,6 +713,14 @@ void App::registerViewBuilders(ViewBuilders& builders, std::shared_ptr<SoundSyst
     builders.settingCalendar.registerBuilder([this](const ViewContext& context, QWidget* parent) {
         return new SettingCalendarView(context.animator(), context.services().appTheme,
                                        *m_calendarSettingsModel, parent);
+    });
+    builders.settingKeyboardShortcut.registerBuilder([](const ViewContext& context, QWidget* parent) {
+        const ViewServices& services = context.services();
+        return new SettingKeyboardShortcutView(context.animator(), services.appTheme,
+                                               services.globalShortcutSettings, parent);
+    });
+    builders.settingDeveloperMode.registerBuilder([](const ViewContext& context, QWidget* parent) {
+        return new SettingDeveloperModeView(context, parent);
     });
     builders.settingWindow.registerBuilder([](const ViewContext& context, QWidget* parent) {
         const ViewServices& services = context.services();
@@ -883,6 +895,9 @@ const ViewContext& App::viewContext()
                                           .projectCommandService = *m_projectCommandService,
                                           .kairuNetworkManager = *m_networkManager,
                                           .loginItem = *m_loginItem,
+                                          .globalShortcutSettings = *m_globalShortcutSettings,
+                                          .localDataRebuilder = *this,
+                                          .appDataResetter = *this,
                                       },
                                       *m_uiTheme, m_clock, m_scheduler);
     return *m_viewContext;
@@ -1090,6 +1105,7 @@ void App::startKeyboardShortcuts(std::shared_ptr<WindowManagable> windowManager)
                              *m_idleViewModel, *m_appState, *m_miniPlayerViewModel, *m_featureFlagManager,
                              *m_projectService, *m_appState},
                          made ? made : std::make_shared<NullGlobalShortcutBackend>(), m_defaults);
+                     m_globalShortcutSettings->setManager(m_keyboardShortcutManager.get());
                  });
 }
 
@@ -1111,13 +1127,19 @@ void App::resetUserPreferences(const Clock& clock)
     DefaultPreferences::resetUserPreferences(*Defaults::standard(), clock, getCurrentVersion());
 }
 
-QFuture<void> App::resetAppData()
+QFuture<MaintenanceOutcome> App::resetAppData()
 {
-    const Done done = startedPromise();
+    auto done = std::make_shared<QPromise<MaintenanceOutcome>>();
+    done->start();
     whenFinished(m_dataController->resetAllEntity(), m_context.get(),
                  [this, done](const QFuture<tl::expected<void, StoreError>>& emptied) {
-                     // The rest of the reset runs whatever became of the store.
-                     if (emptied.resultCount() == 0 || !emptied.result())
+                     // The rest of the reset runs whatever became of the store; the caller hears of it.
+                     MaintenanceOutcome outcome;
+                     if (emptied.resultCount() == 0)
+                         outcome = tl::unexpected(QStringLiteral("The stored data could not be erased."));
+                     else if (!emptied.result())
+                         outcome = tl::unexpected(emptied.result().error().localizedDescription());
+                     if (!outcome)
                          qCWarning(lcApp) << "The store could not be emptied; the reset goes on";
                      m_authMachineService->reset();
                      resetUserPreferences(m_clock);
@@ -1130,19 +1152,22 @@ QFuture<void> App::resetAppData()
                      m_appTheme->reset();
                      m_appState->navigateToActiveMenu(MainMenuSelector::Main());
                      m_sessionMachine->event(SessionEvent(SessionEventKind::resetOnboarding));
+                     done->addResult(outcome);
                      done->finish();
                  });
     return done->future();
 }
 
-QFuture<void> App::rebuildAllData()
+QFuture<MaintenanceOutcome> App::rebuildAllData()
 {
     m_appState->setRebuildingData(true);
     m_projectService->reset();
     m_settingModelContainer->reset();
-    const Done done = startedPromise();
-    const auto finish = [this, done] {
+    auto done = std::make_shared<QPromise<MaintenanceOutcome>>();
+    done->start();
+    const auto finish = [this, done](const MaintenanceOutcome& outcome) {
         m_appState->setRebuildingData(false);
+        done->addResult(outcome);
         done->finish();
     };
     QObject* context = m_context.get();
@@ -1151,11 +1176,14 @@ QFuture<void> App::rebuildAllData()
                      [this, context, finish](const QFuture<EventControllerRepository::EventLogRead>& read) {
                          if (read.resultCount() == 0 || !read.result()) {
                              qCWarning(lcApp) << "The event log could not be read; nothing was rebuilt";
-                             finish();
+                             finish(tl::unexpected(
+                                 read.resultCount() == 0
+                                     ? QStringLiteral("The event log could not be read; nothing was rebuilt.")
+                                     : read.result().error()));
                              return;
                          }
                          whenFinished(m_eventControllerRepository->commitEvents(*read.result(), true),
-                                      context, finish);
+                                      context, [finish] { finish(MaintenanceOutcome()); });
                      });
     });
     return done->future();

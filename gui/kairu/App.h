@@ -2,6 +2,7 @@
 
 #include "app/automation/AppIntentServices.h"
 #include "app/shell/types/AppSettingApplicable.h"
+#include "app/store/AppDataResettable.h"
 #include "app/store/MigrationOperations.h"
 #include "gui/kairu/AppPlatform.h"
 
@@ -49,6 +50,7 @@ class EventControllerRepository;
 class ExperimentManager;
 class FeatureFlagManager;
 class GlobalManager;
+class GlobalShortcutSettings;
 class IdleViewModel;
 class IdleViewProfileChangeModel;
 class Instrumentable;
@@ -126,7 +128,7 @@ class Theme;
 // once, in a fixed order, on the GUI thread, wires them, runs the start-up steps and owns it all for the life
 // of the process; the app-wide maintenance operations live here too. A service whose own issue has not
 // landed is its smallest form or null implementation, built in its place in the order.
-class App final : public AppSettingApplicable, public LocalDataRebuildable
+class App final : public AppSettingApplicable, public LocalDataRebuildable, public AppDataResettable
 {
 public:
     // Builds everything and runs the start-up steps; three of them (clearing stale notifications, the data
@@ -167,12 +169,13 @@ public:
     // Writes the default of every first-run preference into the standard domain.
     static void resetUserPreferences(const Clock& clock);
     // The reset after a logout: store, account, preferences, categories, event identity, profiles,
-    // app-group suite, sync count, theme, main page, onboarding. Ends when all of it has run.
-    QFuture<void> resetAppData();
+    // app-group suite, sync count, theme, main page, onboarding. Ends when all of it has run, with a failure
+    // when the store could not be emptied.
+    QFuture<MaintenanceOutcome> resetAppData() override;
     // Rebuild the categories, or every session, category and profile, from the event log; the app state
     // says `rebuildingData` for the whole rebuild.
     QFuture<void> rebuildProject() override;
-    QFuture<void> rebuildAllData() override;
+    QFuture<MaintenanceOutcome> rebuildAllData() override;
     // Hands a push device token to the push-token store as lowercase hexadecimal text.
     void maybePostDeviceToken(const QByteArray& deviceToken);
     static QString deviceTokenText(const QByteArray& deviceToken);
@@ -410,6 +413,8 @@ private:
     std::unique_ptr<ui::Theme> m_uiTheme;
     std::unique_ptr<ViewContext> m_viewContext;
     QPointer<MainWindow> m_mainWindow;
+    // What the keyboard-shortcuts page sees of the manager, from the start.
+    std::unique_ptr<GlobalShortcutSettings> m_globalShortcutSettings;
     std::unique_ptr<MacKeyboardShortcutManager> m_keyboardShortcutManager;
 
     // Receives the subscriptions and the queued work; it goes first, so nothing runs on a half-gone root.

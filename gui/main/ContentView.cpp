@@ -476,9 +476,13 @@ void ContentView::syncMainColumn(SessionState state, bool isTodoEnabled)
     }
     if (rowShown)
         setSlotContent(m_page, pageKey, [this, page] { return owned(buildPage(page, m_isDoublePane)); });
-    if (page == DestinationPage::main && m_page->currentWidget()) {
+    // While the row is hidden (onboarding) the page area still holds the page shown before, which may not be
+    // the Main page even when Main is the destination.
+    auto* slot = page == DestinationPage::main && rowShown && m_page->currentWidget()
+                     ? m_page->currentWidget()->findChild<ui::TransitionSlot*>(QStringLiteral("MainPageSlot"))
+                     : nullptr;
+    if (slot) {
         // The three state slots live inside the Main page.
-        auto* slot = m_page->currentWidget()->findChild<ui::TransitionSlot*>(QStringLiteral("MainPageSlot"));
         const MainPageScreen screen = mainPageScreen(state, isTodoEnabled);
         const MainPageSlot slotKind = mainPageSlot(state);
         QString key;

@@ -4,6 +4,7 @@ namespace kairu {
 
 class AccountSettingManager;
 class AnalyticsMenu;
+class AppDataResettable;
 class AppNotification;
 class AppState;
 class AppTheme;
@@ -19,12 +20,14 @@ class CursorManagable;
 class DataController;
 class EventController;
 class EventControllerRepository;
+class GlobalShortcutSettings;
 class ExperimentProvider;
 class FeatureFlagManagable;
 class IdleViewModel;
 class Instrumentable;
 class KairuNetworkManager;
 class LegacySessionTaskRepository;
+class LocalDataRebuildable;
 class LoginItem;
 class MiniPlayerViewModel;
 class NotificationManager;
@@ -105,6 +108,11 @@ struct ViewServices
     KairuNetworkManager& kairuNetworkManager;
     // Whether the app starts with the desktop session.
     LoginItem& loginItem;
+    // The system-wide shortcuts as the keyboard-shortcuts page records them.
+    GlobalShortcutSettings& globalShortcutSettings;
+    // The developer page's maintenance: the rebuild from the event log and the erase of all data.
+    LocalDataRebuildable& localDataRebuilder;
+    AppDataResettable& appDataResetter;
 };
 
 } // namespace kairu

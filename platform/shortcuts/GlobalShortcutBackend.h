@@ -58,6 +58,14 @@ public:
 
     // A name never bound is unavailable.
     GlobalShortcutStatus status(const QString& name) const;
+    // Why a name bound without a combination (the user cleared it) does not act.
+    static QString noCombinationMessage() { return QStringLiteral("No combination is set."); }
+    // Whether the desktop offers its own dialog for changing the combinations it keeps; asks it to show it.
+    virtual bool canConfigureShortcuts() const { return false; }
+    virtual void configureShortcuts() {}
+    // While a recorder listens, the app's own window gets every key, bound combinations included, and no
+    // shortcut acts.
+    virtual void setSuspended(bool suspended) { Q_UNUSED(suspended); }
 
 Q_SIGNALS:
     void pressed(const QString& name);

@@ -63,7 +63,7 @@ QFuture<std::shared_ptr<GlobalShortcutBackend>> makeGlobalShortcutBackend(QDBusC
         [bus, appId](std::optional<uint> version) -> std::shared_ptr<GlobalShortcutBackend> {
             switch (chooseGlobalShortcutBackend(version, X11ShortcutBackend::runsOnX11())) {
             case GlobalShortcutBackendKind::portal:
-                return std::make_shared<PortalShortcutBackend>(bus, appId);
+                return std::make_shared<PortalShortcutBackend>(bus, appId, nullptr, *version);
             case GlobalShortcutBackendKind::x11:
                 return X11ShortcutBackend::forApplication();
             case GlobalShortcutBackendKind::none:

@@ -24,8 +24,9 @@ QString triggerTextOf(const GlobalShortcut& shortcut)
 }
 } // namespace
 
-PortalShortcutBackend::PortalShortcutBackend(QDBusConnection bus, QString appId, QObject* parent)
-    : GlobalShortcutBackend(parent), m_bus(std::move(bus))
+PortalShortcutBackend::PortalShortcutBackend(QDBusConnection bus, QString appId, QObject* parent,
+                                             uint version)
+    : GlobalShortcutBackend(parent), m_bus(std::move(bus)), m_version(version)
 {
     registerPortalShortcutTypes();
     // Bound to the portal's bus name: nobody else on the bus can fake a key press.
@@ -53,6 +54,27 @@ PortalShortcutBackend::PortalShortcutBackend(QDBusConnection bus, QString appId,
 PortalShortcutBackend::~PortalShortcutBackend()
 {
     closeSession();
+}
+
+bool PortalShortcutBackend::canConfigureShortcuts() const
+{
+    return m_version >= 2 && !m_session.isEmpty();
+}
+
+void PortalShortcutBackend::configureShortcuts()
+{
+    if (!canConfigureShortcuts())
+        return;
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(service, objectPath, interface, QStringLiteral("ConfigureShortcuts"));
+    message << QVariant::fromValue(QDBusObjectPath(m_session)) << QString() << QVariantMap();
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(message), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [](QDBusPendingCallWatcher* call) {
+        call->deleteLater();
+        if (call->isError())
+            qCWarning(lcGlobalShortcuts)
+                << "The desktop did not open its shortcut settings:" << call->error().message();
+    });
 }
 
 QString PortalShortcutBackend::nextToken()

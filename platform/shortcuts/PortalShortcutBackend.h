@@ -20,13 +20,16 @@ class PortalShortcutBackend final : public GlobalShortcutBackend
 
 public:
     // `appId` is registered with the desktop's host registry first, where there is one, so the desktop files
-    // the shortcuts under the app.
-    PortalShortcutBackend(QDBusConnection bus, QString appId, QObject* parent = nullptr);
+    // the shortcuts under the app. `version` is the portal's, which says what it offers beyond binding.
+    PortalShortcutBackend(QDBusConnection bus, QString appId, QObject* parent = nullptr, uint version = 1);
     // Closes the session, which releases its shortcuts.
     ~PortalShortcutBackend() override;
 
     GlobalShortcutBackendKind kind() const override { return GlobalShortcutBackendKind::portal; }
     void bind(const QList<GlobalShortcut>& shortcuts) override;
+    // From version 2 the portal shows the desktop's own dialog for the session's shortcuts.
+    bool canConfigureShortcuts() const override;
+    void configureShortcuts() override;
 
     // The desktop's shortcut portal service.
     static const QString service;
@@ -51,6 +54,7 @@ private:
     QString boundShortcut(const QDBusMessage& message) const;
 
     QDBusConnection m_bus;
+    uint m_version;
     Stage m_stage = Stage::registering;
     QList<GlobalShortcut> m_shortcuts;
     bool m_bindWanted = false;

@@ -137,8 +137,25 @@ void X11ShortcutBackend::bind(const QList<GlobalShortcut>& shortcuts)
     grabAll();
 }
 
+void X11ShortcutBackend::setSuspended(bool suspended)
+{
+    if (suspended == m_suspended)
+        return;
+    m_suspended = suspended;
+    // A grabbed key goes to the grab's window, the root, where no window of the app sees it: while the
+    // recorder listens nothing is grabbed.
+    if (suspended) {
+        ungrabAll();
+        m_pressed.clear();
+    } else {
+        grabAll();
+    }
+}
+
 void X11ShortcutBackend::grabAll()
 {
+    if (m_suspended)
+        return;
     struct Pending
     {
         const GlobalShortcut* shortcut;
@@ -152,7 +169,7 @@ void X11ShortcutBackend::grabAll()
     const QList<GlobalShortcut> shortcuts = m_shortcuts;
     for (const GlobalShortcut& shortcut : shortcuts) {
         if (!shortcut.trigger) {
-            setUnavailable(shortcut.name, QStringLiteral("No combination is set."));
+            setUnavailable(shortcut.name, noCombinationMessage());
             continue;
         }
         const QString trigger = globalShortcutText(*shortcut.trigger);

@@ -32,6 +32,7 @@ public:
 
     GlobalShortcutBackendKind kind() const override { return GlobalShortcutBackendKind::x11; }
     void bind(const QList<GlobalShortcut>& shortcuts) override;
+    void setSuspended(bool suspended) override;
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
@@ -62,6 +63,7 @@ private:
     QList<Grab> m_grabs;
     QHash<quint8, QString> m_pressed;
     bool m_regrabQueued = false;
+    bool m_suspended = false;
 };
 
 } // namespace kairu

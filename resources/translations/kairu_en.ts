@@ -1823,5 +1823,165 @@
         <source>%1: %2 of focus</source>
         <translation>%1: %2 of focus</translation>
     </message>
+    <message id="$start_session_with_no_intention_details">
+        <source>Starts at once, without an intention</source>
+        <translation>Starts at once, without an intention</translation>
+    </message>
+    <message id="$start_session_with_last_intention_details">
+        <source>With the intention and category of your last session</source>
+        <translation>With the intention and category of your last session</translation>
+    </message>
+    <message id="$toggle_session_pause_details">
+        <source>Works while a session runs</source>
+        <translation>Works while a session runs</translation>
+    </message>
+    <message id="$progress_would_not_be_saved">
+        <source>The time so far is not recorded</source>
+        <translation>The time so far is not recorded</translation>
+    </message>
+    <message id="$progress_would_be_saved">
+        <source>The time so far is recorded</source>
+        <translation>The time so far is recorded</translation>
+    </message>
+    <message id="$sidebar_example_subtitle">
+        <source>Ctrl+1 opens the first page of the sidebar, Ctrl+2 the second, and so on.</source>
+        <translation>Ctrl+1 opens the first page of the sidebar, Ctrl+2 the second, and so on.</translation>
+    </message>
+    <message id="$next_sidebar_item">
+        <source>Next sidebar item</source>
+        <translation>Next sidebar item</translation>
+    </message>
+    <message id="$prev_sidebar_item">
+        <source>Previous sidebar item</source>
+        <translation>Previous sidebar item</translation>
+    </message>
+    <message id="$timer">
+        <source>Timer</source>
+        <translation>Timer</translation>
+    </message>
+    <message id="$start_session_or_submit_reflection">
+        <source>Start a session or send the reflection</source>
+        <translation>Start a session or send the reflection</translation>
+    </message>
+    <message id="$type_@_to_change_category">
+        <source>Type @ to change the category</source>
+        <translation>Type @ to change the category</translation>
+    </message>
+    <message id="$30m_1h_to_change_duration">
+        <source>Type 30m or 1h to change the duration</source>
+        <translation>Type 30m or 1h to change the duration</translation>
+    </message>
+    <message id="$suggestion">
+        <source>Suggestions</source>
+        <translation>Suggestions</translation>
+    </message>
+    <message id="$prev_suggestion">
+        <source>Previous suggestion</source>
+        <translation>Previous suggestion</translation>
+    </message>
+    <message id="$next_suggestion">
+        <source>Next suggestion</source>
+        <translation>Next suggestion</translation>
+    </message>
+    <message id="$commit_suggestion">
+        <source>Use the suggestion</source>
+        <translation>Use the suggestion</translation>
+    </message>
+    <message id="$prev_day">
+        <source>Previous day</source>
+        <translation>Previous day</translation>
+    </message>
+    <message id="$next_day">
+        <source>Next day</source>
+        <translation>Next day</translation>
+    </message>
+    <message id="$continue_session">
+        <source>Resume the session</source>
+        <translation>Resume the session</translation>
+    </message>
+    <message id="$clear_stuck_notifications">
+        <source>Clear stuck notifications</source>
+        <translation>Clear stuck notifications</translation>
+    </message>
+    <message id="$clear_stuck_notifications_details">
+        <source>Removes timer notifications that stay on screen after their session has ended.</source>
+        <translation>Removes timer notifications that stay on screen after their session has ended.</translation>
+    </message>
+    <message id="All stuck notifications are cleared">
+        <source>All stuck notifications are cleared</source>
+        <translation>All stuck notifications are cleared</translation>
+    </message>
+    <message id="$reset">
+        <source>Reset</source>
+        <translation>Reset</translation>
+    </message>
+    <message id="$reset_onboarding">
+        <source>Restart the onboarding</source>
+        <translation>Restart the onboarding</translation>
+    </message>
+    <message id="$data">
+        <source>Data</source>
+        <translation>Data</translation>
+    </message>
+    <message id="$rebuild_data">
+        <source>Rebuild data</source>
+        <translation>Rebuild data</translation>
+    </message>
+    <message id="$rebuild_data_subtitle">
+        <source>Builds your sessions, categories and profiles again from the history recorded on this computer.</source>
+        <translation>Builds your sessions, categories and profiles again from the history recorded on this computer.</translation>
+    </message>
+    <message id="$success">
+        <source>Done</source>
+        <translation>Done</translation>
+    </message>
+    <message id="$reset_all_data">
+        <source>Erase all data</source>
+        <translation>Erase all data</translation>
+    </message>
+    <message id="$reset_all_data_subtitle">
+        <source>Deletes every session, category and setting on this computer. Offered only while you are signed out.</source>
+        <translation>Deletes every session, category and setting on this computer. Offered only while you are signed out.</translation>
+    </message>
+    <message id="$are_you_sure_you_want_to_delete_all_data">
+        <source>Are you sure you want to erase all data?</source>
+        <translation>Are you sure you want to erase all data?</translation>
+    </message>
+    <message id="Feature Flag">
+        <source>Feature Flag</source>
+        <translation>Feature Flag</translation>
+    </message>
+    <message id="Feature Flag Manager Shown">
+        <source>Feature Flag Manager Shown</source>
+        <translation>Feature Flag Manager Shown</translation>
+    </message>
+    <message id="Feature Flag Manager Hidden">
+        <source>Feature Flag Manager Hidden</source>
+        <translation>Feature Flag Manager Hidden</translation>
+    </message>
+    <message id="$press_shortcut">
+        <source>Press the keys…</source>
+        <translation>Press the keys…</translation>
+    </message>
+    <message id="$record_shortcut">
+        <source>Click to record</source>
+        <translation>Click to record</translation>
+    </message>
+    <message id="$set_in_desktop_settings">
+        <source>Not set</source>
+        <translation>Not set</translation>
+    </message>
+    <message id="$open_desktop_shortcut_settings">
+        <source>Change</source>
+        <translation>Change</translation>
+    </message>
+    <message id="$change_in_desktop_keyboard_settings">
+        <source>Change it in your desktop’s keyboard settings.</source>
+        <translation>Change it in your desktop’s keyboard settings.</translation>
+    </message>
+    <message id="$record_shortcut_hint">
+        <source>Click, then press the keys. Escape cancels, Backspace clears.</source>
+        <translation>Click, then press the keys. Escape cancels, Backspace clears.</translation>
+    </message>
 </context>
 </TS>

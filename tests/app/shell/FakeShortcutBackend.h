@@ -20,14 +20,23 @@ public:
         binds.append(shortcuts);
         keepStatusesOf(shortcuts);
         for (const GlobalShortcut& shortcut : shortcuts) {
-            if (shortcut.trigger)
+            if (shortcut.trigger && heldElsewhere.contains(*shortcut.trigger))
+                setUnavailable(shortcut.name,
+                               globalShortcutText(*shortcut.trigger) +
+                                   QStringLiteral(" is held by another application."),
+                               globalShortcutText(*shortcut.trigger));
+            else if (shortcut.trigger)
                 setStatus(shortcut.name, {GlobalShortcutStatus::Availability::available,
                                           {},
                                           globalShortcutText(*shortcut.trigger)});
             else
-                setUnavailable(shortcut.name, QStringLiteral("No combination is set."));
+                setUnavailable(shortcut.name, noCombinationMessage());
         }
     }
+
+    bool canConfigureShortcuts() const override { return configurable; }
+    void configureShortcuts() override { ++configureCalls; }
+    void setSuspended(bool suspended) override { this->suspended = suspended; }
 
     void press(const QString& name) { Q_EMIT pressed(name); }
     void release(const QString& name) { Q_EMIT released(name); }
@@ -39,6 +48,12 @@ public:
     }
 
     QList<QList<GlobalShortcut>> binds;
+    // Combinations another application holds: binding them fails as a key grab would.
+    QList<QKeyCombination> heldElsewhere;
+    // Whether the desktop offers its dialog, and how often it was asked to show it.
+    bool configurable = false;
+    int configureCalls = 0;
+    bool suspended = false;
 
 private:
     GlobalShortcutBackendKind m_kind;

@@ -39,9 +39,12 @@ public:
     {
         return QtConcurrent::run([this] { append(u"rebuildProject"_qs); });
     }
-    QFuture<void> rebuildAllData() override
+    QFuture<MaintenanceOutcome> rebuildAllData() override
     {
-        return QtConcurrent::run([this] { append(u"rebuildAllData"_qs); });
+        return QtConcurrent::run([this] {
+            append(u"rebuildAllData"_qs);
+            return MaintenanceOutcome();
+        });
     }
     void setOnboardingState() override { append(u"onboarding"_qs); }
     void navigateToSheet(const SheetType& sheet) override { append(u"sheet "_qs + sheet.id()); }

@@ -216,6 +216,7 @@ struct AppFixture
         p.systemAppearance = systemAppearance;
         p.todoMemory = todoMemory;
         p.updateManager = updateManager;
+        p.globalShortcutBackend = globalShortcutBackend;
         if (desktopNotifications) {
             p.appNotification = nullptr;
             p.desktopNotifications = desktopNotifications;
@@ -244,6 +245,8 @@ struct AppFixture
     }
 
     std::optional<QUrl> serverAddress;
+    // Set: the desktop's system-wide shortcut backend as the app finds it; none: no backend.
+    std::function<QFuture<std::shared_ptr<GlobalShortcutBackend>>()> globalShortcutBackend;
     // Set: the app asks this about newer releases instead of the build's feed.
     std::shared_ptr<UpdateManagable> updateManager;
     // Set: the app builds its own notification service over this centre instead of using `appNotification`.

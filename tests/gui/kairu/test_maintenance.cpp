@@ -275,7 +275,10 @@ private Q_SLOTS:
             broken.emplace(app);
         QSignalSpy rebuilding(app.appState(), &AppState::rebuildingDataChanged);
 
-        AppFixture::await(app.rebuildAllData());
+        const QFuture<MaintenanceOutcome> rebuilt = app.rebuildAllData();
+        AppFixture::await(rebuilt);
+        // A log that cannot be read is a failed rebuild, told to the caller.
+        QCOMPARE(rebuilt.result().has_value(), logReads);
         QCOMPARE(rebuilding.count(), 2);
         QCOMPARE(rebuilding.first().first().toBool(), true);
         QCOMPARE(rebuilding.last().first().toBool(), false);

@@ -47,6 +47,12 @@ QDBusObjectPath PortalShortcutsAdaptor::CreateSession(const QVariantMap& options
     return QDBusObjectPath(request);
 }
 
+void PortalShortcutsAdaptor::ConfigureShortcuts(const QDBusObjectPath& session, const QString&,
+                                                const QVariantMap&)
+{
+    m_portal->calls << QStringLiteral("ConfigureShortcuts ") + session.path().section(QLatin1Char('/'), -1);
+}
+
 QDBusObjectPath PortalShortcutsAdaptor::BindShortcuts(const QDBusObjectPath& session,
                                                       const QList<kairu::PortalShortcut>& shortcuts,
                                                       const QString&, const QVariantMap& options,

@@ -38,6 +38,9 @@ public Q_SLOTS:
     QDBusObjectPath BindShortcuts(const QDBusObjectPath& session,
                                   const QList<kairu::PortalShortcut>& shortcuts, const QString& parentWindow,
                                   const QVariantMap& options, const QDBusMessage& message);
+    // From version 2: the desktop's own dialog for the session's shortcuts.
+    void ConfigureShortcuts(const QDBusObjectPath& session, const QString& parentWindow,
+                            const QVariantMap& options);
 
 private:
     FakeShortcutsPortal* m_portal;

@@ -35,7 +35,8 @@ struct PortalFixture
     PortalFixture(PrivateBus& bus, PortalBehaviour behaviour)
         : portal(bus.connect(QStringLiteral("portal")), std::move(behaviour)),
           backend(std::make_unique<PortalShortcutBackend>(bus.connect(QStringLiteral("app")),
-                                                          QStringLiteral("org.example.Kairu")))
+                                                          QStringLiteral("org.example.Kairu"), nullptr,
+                                                          portal.behaviour.version))
     {
     }
 
@@ -98,6 +99,31 @@ private Q_SLOTS:
             backend.status(QStringLiteral("startSession")),
             (GlobalShortcutStatus{Availability::available, {}, QStringLiteral("desktop CTRL+ALT+LOGO+s")}));
         QVERIFY(backend.desktopKeepsCombinations());
+    }
+
+    void configureDialog_data()
+    {
+        QTest::addColumn<uint>("version");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("version 1 has none") << 1u << false;
+        QTest::newRow("version 2") << 2u << true;
+    }
+
+    // From version 2 the desktop shows its own dialog for the session's shortcuts when asked.
+    void configureDialog()
+    {
+        QFETCH(uint, version);
+        QFETCH(bool, offered);
+        PortalFixture f(m_bus, {version, true, 0, 0, {}});
+        QVERIFY(!f.backend->canConfigureShortcuts()); // no session yet
+        QVERIFY(f.bind());
+        QCOMPARE(f.backend->canConfigureShortcuts(), offered);
+        f.backend->configureShortcuts();
+        const QString asked = QStringLiteral("ConfigureShortcuts ") + f.portal.session.section(u'/', -1);
+        if (offered)
+            QTRY_COMPARE(f.portal.calls.last(), asked);
+        else
+            QVERIFY(!f.portal.calls.contains(asked));
     }
 
     // A refusal makes the names unavailable with why, logged once per name and reason.
