@@ -6,17 +6,21 @@ JOBS ?= $(shell nproc)
 deps:
 	@bash scripts/install-deps.sh
 
+# The tests spend about two fifths of their time waiting on timers, sockets and the disk: twice as many tests as
+# cores keep the cores busy (on two cores, 315 s instead of 419 s for the whole suite).
+TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
+
 test: deps
 	@bash scripts/timed.sh configure cmake --preset ci
 	@bash scripts/timed.sh build cmake --build --preset ci -j $(JOBS)
-	ctest --preset ci -j $(JOBS)
+	ctest --preset ci -j $(TEST_JOBS)
 
 # make test with each step's wall and CPU time and the slowest build steps and tests; FRESH=1 for a cold build.
 # CORES=2 instead runs .ci/run on two fresh clones of HEAD pinned to that many cores, the first with an empty
 # ccache and the second with the first one's, and prints each stage's time for both.
 CORES ?=
 test-time: deps
-	@if [ -n "$(CORES)" ]; then bash scripts/ci-time.sh $(CORES); else bash scripts/time-test.sh $(JOBS); fi
+	@if [ -n "$(CORES)" ]; then bash scripts/ci-time.sh $(CORES); else bash scripts/time-test.sh $(JOBS) $(TEST_JOBS); fi
 
 # make test's suite on two cores that stress-ng keeps busy, each test run until it fails, STRESS_REPEAT times at
 # most, so a test racing a thread or a timer fails here first. STRESS_CPUS picks the cores (taskset's form).

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Times `make test`'s three steps (configure, build, test) as wall and CPU time, then names the slowest build
 # steps and tests, so the next slowdown is seen where it starts.
-# Usage: time-test.sh [jobs]   (FRESH=1 removes build/ci first, for a cold build; the ccache stays)
+# Usage: time-test.sh [jobs [test jobs]]   (FRESH=1 removes build/ci first, for a cold build; the ccache stays)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${1:-$(nproc)}
+test_jobs=${2:-$((jobs * 2))}
 build=build/ci
 [[ "${FRESH:-0}" == 1 ]] && rm -rf "$build"
 
@@ -28,9 +29,9 @@ logged=0
 [[ -f "$build/.ninja_log" ]] && logged=$(wc -l <"$build/.ninja_log")
 step configure cmake --preset ci >/dev/null || status=$?
 ((status == 0)) && { step build cmake --build --preset ci -j "$jobs" >/dev/null || status=$?; }
-((status == 0)) && { step test ctest --preset ci -j "$jobs" >"$build/time-test-ctest.log" 2>&1 || status=$?; }
+((status == 0)) && { step test ctest --preset ci -j "$test_jobs" >"$build/time-test-ctest.log" 2>&1 || status=$?; }
 
-echo "== make test, $jobs jobs"
+echo "== make test, $jobs build jobs, $test_jobs test jobs"
 cat "$report"
 if [[ -f "$build/.ninja_log" ]]; then
     echo "== slowest build steps (s)"

@@ -315,11 +315,12 @@ void TestCalendarStoreWrites::removalKeepsTheRestOfTheFile()
                             .replace(QStringLiteral("\n"), QStringLiteral("\r\n"))
                             .toUtf8(),
                         ""));
-    // The undo puts the file back as it was.
+    // The undo puts the file back as it was. The store may read the folder again while the undo is awaited:
+    // listening from before it, that scan counts.
+    QSignalSpy idle(store.get(), &CalendarStore::idle);
     QVERIFY(await(store->restore(*removed)));
     QCOMPARE(contents(m_calendar + "/day.ics"), original);
-    QSignalSpy idle(store.get(), &CalendarStore::idle);
-    QVERIFY(idle.wait(60'000));
+    QVERIFY(!idle.isEmpty() || idle.wait(60'000));
     QCOMPARE(titles(store->events(march)), QStringList({"first", "second"}));
 }
 
