@@ -44,10 +44,11 @@ void PushNotificationService::setViewState(PushNotificationViewState viewState)
 
 void PushNotificationService::mapStateToViewState()
 {
-    if (!cancellables().isEmpty())
+    if (m_viewStateMapping)
         return;
     const auto map = [this] { setViewState(PushNotificationViewState::fromState(state())); };
-    cancellables().append(connect(this, &StateMachineServiceBase::stateChanged, this, map));
+    m_viewStateMapping = connect(this, &StateMachineServiceBase::stateChanged, this, map);
+    cancellables().append(m_viewStateMapping);
     map();
 }
 
@@ -55,6 +56,9 @@ void PushNotificationService::reset()
 {
     ++m_generation;
     StateMachineServiceBase::reset();
+    // Every subscription is ended now.
+    cancellables().clear();
+    m_viewStateMapping = {};
     // Left in loading, the list would refuse every later request of a page that shows it again.
     if (state().currentCase() == PushNotificationMachine::Case::loading)
         send(Command::feedback(PushNotificationMachine::Feedback::FETCH_REQUEST_FAILURE(

@@ -51,6 +51,8 @@ private:
 
     std::shared_ptr<KairuTokenServicable> m_service;
     PushNotificationViewState m_viewState;
+    // The state's mapping to `viewState`; empty while `reset()` has ended it.
+    QMetaObject::Connection m_viewStateMapping;
     quint64 m_generation = 0;
 };
 

@@ -67,6 +67,8 @@ SettingNotificationView::SettingNotificationView(
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(SettingPageColumn::spacing);
+    // Groups keep their own height however tall the page is.
+    column->setAlignment(Qt::AlignTop);
     buildPermissionGroup();
     buildDailyReminderGroup();
 

@@ -199,7 +199,7 @@ void TestPushNotificationService::resetDuringFetch()
     QSignalSpy views(&f.model, &PushNotificationService::viewStateChanged);
 
     f.model.reset();
-    QVERIFY(f.model.tasks().isEmpty());
+    QTRY_VERIFY(f.model.tasks().isEmpty());
     // The late answer reaches nothing, and nothing shows the states any more.
     f.service->answerFetch();
     QCoreApplication::processEvents();

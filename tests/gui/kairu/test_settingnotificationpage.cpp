@@ -123,5 +123,11 @@ void TestSettingNotificationPage::weekdaySwitchReschedules()
     QVERIFY(page->weekdayToggles().at(6)->toggle()->isOn());
 }
 
-QTEST_MAIN(TestSettingNotificationPage)
+int main(int argc, char** argv)
+{
+    useOffscreenScreens({QRect(0, 0, 1440, 900)});
+    installTranslations(keptGuiApplication(argc, argv));
+    TestSettingNotificationPage test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_settingnotificationpage.moc"

@@ -140,7 +140,7 @@ private:
     std::unique_ptr<VirtualAnimator> m_time;
     std::shared_ptr<SettableCenter> m_center;
     std::unique_ptr<AskingNotificationManager> m_notifications;
-    QTemporaryDir m_folder;
+    std::unique_ptr<QTemporaryDir> m_folder;
     std::shared_ptr<UserDefaults> m_defaults;
     std::unique_ptr<KairuNetworkManager> m_client;
     std::unique_ptr<KairuAuthenticationAPIRepository> m_authentication;
@@ -163,7 +163,9 @@ void TestSettingNotificationView::init()
     m_center = std::make_shared<SettableCenter>();
     m_notifications = std::make_unique<AskingNotificationManager>(m_center);
     setStatus(Status::authorized);
-    m_defaults = std::make_shared<UserDefaults>(m_folder.filePath(u"standard.json"_qs));
+    // This computer's push token starts empty in every test.
+    m_folder = std::make_unique<QTemporaryDir>();
+    m_defaults = std::make_shared<UserDefaults>(m_folder->filePath(u"standard.json"_qs));
     // Nothing here reaches a server: the account is put in its states directly.
     m_client = std::make_unique<KairuNetworkManager>(QUrl(u"http://127.0.0.1:9"_qs), m_state->scheduler);
     m_authentication = std::make_unique<KairuAuthenticationAPIRepository>(*m_client);
@@ -442,7 +444,7 @@ void TestSettingNotificationView::leavingDuringFetchDropsTheAnswer()
 
     m_account->setState(AuthMachine::loggedOut(LoggedOutMachine::idle()));
     settle();
-    QVERIFY(page.model().tasks().isEmpty());
+    QTRY_VERIFY(page.model().tasks().isEmpty());
     m_service->answerFetch();
     settle();
     QVERIFY(page.model().viewState().data.isEmpty());
@@ -562,6 +564,8 @@ void TestSettingNotificationView::screenshots()
 {
     QFETCH(ui::Appearance, appearance);
     const auto shot = [&](const QString& state) {
+        m_page->resize(460, m_page->sizeHint().height());
+        settle();
         QVERIFY(coveredPixels(grabView(*m_page, appearance)) > 0);
         saveScreenshot(*m_page, state);
     };
@@ -571,16 +575,12 @@ void TestSettingNotificationView::screenshots()
 
     setStatus(Status::authorized);
     appState().toggleDailyReminderByWeekday(1, true);
-    m_page->resize(460, m_page->sizeHint().height());
-    settle();
     shot(u"reminders-signed-out"_qs);
 
     m_service->devices = {device("Studio", "a"), device("Laptop", "b", false)};
     m_pushToken->onTokenUploadSuccess(u"b"_qs);
     m_service->fetchMode = FakeTokenService::Mode::wait;
     signIn();
-    m_page->resize(460, m_page->sizeHint().height());
-    settle();
     shot(u"devices-loading"_qs);
     m_service->answerFetch();
     settle();
