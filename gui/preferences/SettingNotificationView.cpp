@@ -53,7 +53,7 @@ QStringList SettingNotificationView::weekdayNames()
     const QLocale locale;
     QStringList names;
     // The reminders count from Sunday, which Qt numbers 7.
-    for (int day = 0; day < 7; ++day)
+    for (int day = 0; day < DailyReminder::kWeekdayCount; ++day)
         names << locale.dayName(day == 0 ? Qt::Sunday : day, QLocale::LongFormat);
     return names;
 }
