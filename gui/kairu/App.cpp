@@ -17,6 +17,7 @@
 #include "app/account/AuthMachineService.h"
 #include "app/account/KairuAuthenticationAPIRepository.h"
 #include "app/account/KairuNetworkManager.h"
+#include "app/account/KairuTokenService.h"
 #include "app/account/RefreshTokenActor.h"
 #include "app/account/TokenStore.h"
 #include "app/account/types/LiveActivityManagable.h"
@@ -78,6 +79,7 @@
 #include "app/notify/types/UserNotificationCenter.h"
 #include "app/preferences/CalendarSettingsModel.h"
 #include "app/preferences/LanguageContributor.h"
+#include "app/preferences/PushNotificationService.h"
 #include "app/preferences/SessionExporter.h"
 #include "app/preferences/SupportStruct.h"
 #include "app/settings/DefaultPreferences.h"
@@ -164,6 +166,7 @@
 #include "gui/preferences/SettingDisplayView.h"
 #include "gui/preferences/SettingGeneralView.h"
 #include "gui/preferences/SettingLanguageView.h"
+#include "gui/preferences/SettingNotificationView.h"
 #include "gui/preferences/SettingWindow.h"
 #include "gui/preferences/SettingsMenubarView.h"
 #include "gui/preferences/SupportListView.h"
@@ -726,6 +729,19 @@ void App::registerViewBuilders(ViewBuilders& builders, std::shared_ptr<SoundSyst
         const ViewServices& services = context.services();
         return new SettingWindow(context.animator(), services.appTheme, services.appState, services.instr,
                                  parent);
+    });
+    // The device list's model is made with the page, over the app's one server client.
+    builders.settingNotification.registerBuilder([this](const ViewContext& context, QWidget* parent) {
+        const ViewServices& services = context.services();
+        KairuNetworkManager& client = services.kairuNetworkManager;
+        return new SettingNotificationView(
+            {context.animator(), services.appTheme, services.appState, services.authMachineService,
+             services.notificationManager, *m_pushTokenStore, context.clock(),
+             &NotificationManager::openOSSystemPreference},
+            [&client] {
+                return std::make_unique<PushNotificationService>(std::make_shared<KairuTokenService>(client));
+            },
+            parent);
     });
     builders.backgroundSoundList.registerBuilder([sounds](const ViewContext& context, QWidget* parent,
                                                           BackgroundNoise slot) {

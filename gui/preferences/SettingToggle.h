@@ -14,7 +14,8 @@ class SettingToggle : public SettingAnyItem
     Q_OBJECT
 
 public:
-    SettingToggle(ui::Animator& animator, const AppTheme& appTheme, const QString& title,
+    // `title` is a key, or text shown as written (a device's name).
+    SettingToggle(ui::Animator& animator, const AppTheme& appTheme, const DisplayText& title,
                   const std::optional<QString>& subtitle, ui::Binding<bool> isOn, QWidget* parent = nullptr);
 
     DSToggle* toggle() const { return m_toggle; }

@@ -143,6 +143,50 @@
         <source>Kairu tells you when a session or a break ends.</source>
         <translation>Kairu tells you when a session or a break ends.</translation>
     </message>
+    <message id="$give_kairu_permission_to_access_notification">
+        <source>Give Kairu permission to show notifications, so it can tell you when a session ends and remind you to focus.</source>
+        <translation>Give Kairu permission to show notifications, so it can tell you when a session ends and remind you to focus.</translation>
+    </message>
+    <message id="$tap_here_to_configure_kairu_permission">
+        <source>Click here to allow Kairu's notifications</source>
+        <translation>Click here to allow Kairu's notifications</translation>
+    </message>
+    <message id="$daily_reminder">
+        <source>Daily reminder</source>
+        <translation>Daily reminder</translation>
+    </message>
+    <message id="$remind_at">
+        <source>Remind at</source>
+        <translation>Remind at</translation>
+    </message>
+    <message id="$remind_at_details">
+        <source>Kairu reminds you to start focusing at this time on the days switched on below.</source>
+        <translation>Kairu reminds you to start focusing at this time on the days switched on below.</translation>
+    </message>
+    <message id="$turn_off_all_reminders">
+        <source>Turn off all reminders</source>
+        <translation>Turn off all reminders</translation>
+    </message>
+    <message id="$push_notification">
+        <source>Notifications on your devices</source>
+        <translation>Notifications on your devices</translation>
+    </message>
+    <message id="$push_notification_subtitle">
+        <source>Choose which of your signed-in devices the server sends notifications to.</source>
+        <translation>Choose which of your signed-in devices the server sends notifications to.</translation>
+    </message>
+    <message id="$something_went_wrong_try_again">
+        <source>Something went wrong. Please try again.</source>
+        <translation>Something went wrong. Please try again.</translation>
+    </message>
+    <message id="$refresh_data">
+        <source>Refresh</source>
+        <translation>Refresh</translation>
+    </message>
+    <message id="$this_device">
+        <source>This device</source>
+        <translation>This device</translation>
+    </message>
     <message id="$next">
         <source>Next</source>
         <translation>Next</translation>
