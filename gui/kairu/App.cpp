@@ -77,6 +77,7 @@
 #include "app/notify/types/PresenceSoundLoopable.h"
 #include "app/notify/types/UserNotificationCenter.h"
 #include "app/preferences/SessionExporter.h"
+#include "app/preferences/ProfileListModel.h"
 #include "app/settings/DefaultPreferences.h"
 #include "app/settings/Defaults.h"
 #include "app/settings/SessionNotification.h"
@@ -157,6 +158,7 @@
 #include "gui/preferences/PortalSavePanel.h"
 #include "gui/preferences/ProjectTagItemWithKeyboardShortcut.h"
 #include "gui/preferences/SettingGeneralView.h"
+#include "gui/preferences/SettingProfileView.h"
 #include "gui/preferences/SettingWindow.h"
 #include "gui/preferences/SettingsMenubarView.h"
 #include "gui/settings/SettingView.h"
@@ -680,6 +682,16 @@ void App::registerViewBuilders(ViewBuilders& builders, std::shared_ptr<SoundSyst
         return new SettingWindow(context.animator(), services.appTheme, services.appState, services.instr,
                                  parent);
     });
+    builders.settingProfile.registerBuilder(
+        [this](const ViewContext& context, QWidget* parent, const QStringList& examples) {
+            const ViewServices& services = context.services();
+            return new SettingProfileView(
+                {context.animator(), services.appTheme, services.appState, *m_mainWindowObserver},
+                std::make_unique<ProfileListModel>(ProfileListModel::Services{
+                    services.settingModelContainer, services.eventControllerRepository, services.appState,
+                    services.toastQueue}),
+                examples, parent);
+        });
     builders.backgroundSoundList.registerBuilder([sounds](const ViewContext& context, QWidget* parent,
                                                           BackgroundNoise slot) {
         const ViewServices& services = context.services();
