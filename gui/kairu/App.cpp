@@ -76,8 +76,8 @@
 #include "app/notify/types/DailyReminderRepository.h"
 #include "app/notify/types/PresenceSoundLoopable.h"
 #include "app/notify/types/UserNotificationCenter.h"
-#include "app/preferences/SessionExporter.h"
 #include "app/preferences/ProfileListModel.h"
+#include "app/preferences/SessionExporter.h"
 #include "app/settings/DefaultPreferences.h"
 #include "app/settings/Defaults.h"
 #include "app/settings/SessionNotification.h"
@@ -682,16 +682,16 @@ void App::registerViewBuilders(ViewBuilders& builders, std::shared_ptr<SoundSyst
         return new SettingWindow(context.animator(), services.appTheme, services.appState, services.instr,
                                  parent);
     });
-    builders.settingProfile.registerBuilder(
-        [this](const ViewContext& context, QWidget* parent, const QStringList& examples) {
-            const ViewServices& services = context.services();
-            return new SettingProfileView(
-                {context.animator(), services.appTheme, services.appState, *m_mainWindowObserver},
-                std::make_unique<ProfileListModel>(ProfileListModel::Services{
-                    services.settingModelContainer, services.eventControllerRepository, services.appState,
-                    services.toastQueue}),
-                examples, parent);
-        });
+    builders.settingProfile.registerBuilder([this](const ViewContext& context, QWidget* parent,
+                                                   const QStringList& examples) {
+        const ViewServices& services = context.services();
+        return new SettingProfileView(
+            {context.animator(), services.appTheme, services.appState, *m_mainWindowObserver},
+            std::make_unique<ProfileListModel>(
+                ProfileListModel::Services{services.settingModelContainer, services.eventControllerRepository,
+                                           services.appState, services.toastQueue}),
+            examples, parent);
+    });
     builders.backgroundSoundList.registerBuilder([sounds](const ViewContext& context, QWidget* parent,
                                                           BackgroundNoise slot) {
         const ViewServices& services = context.services();
