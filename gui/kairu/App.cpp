@@ -80,6 +80,7 @@
 #include "app/preferences/CalendarSettingsModel.h"
 #include "app/preferences/LanguageContributor.h"
 #include "app/preferences/PushNotificationService.h"
+#include "app/preferences/ProfileListModel.h"
 #include "app/preferences/SessionExporter.h"
 #include "app/preferences/SupportStruct.h"
 #include "app/settings/DefaultPreferences.h"
@@ -167,6 +168,7 @@
 #include "gui/preferences/SettingGeneralView.h"
 #include "gui/preferences/SettingLanguageView.h"
 #include "gui/preferences/SettingNotificationView.h"
+#include "gui/preferences/SettingProfileView.h"
 #include "gui/preferences/SettingWindow.h"
 #include "gui/preferences/SettingsMenubarView.h"
 #include "gui/preferences/SupportListView.h"
@@ -742,6 +744,16 @@ void App::registerViewBuilders(ViewBuilders& builders, std::shared_ptr<SoundSyst
                 return std::make_unique<PushNotificationService>(std::make_shared<KairuTokenService>(client));
             },
             parent);
+    });
+    builders.settingProfile.registerBuilder([this](const ViewContext& context, QWidget* parent,
+                                                   const QStringList& examples) {
+        const ViewServices& services = context.services();
+        return new SettingProfileView(
+            {context.animator(), services.appTheme, services.appState, *m_mainWindowObserver},
+            std::make_unique<ProfileListModel>(
+                ProfileListModel::Services{services.settingModelContainer, services.eventControllerRepository,
+                                           services.appState, services.toastQueue}),
+            examples, parent);
     });
     builders.backgroundSoundList.registerBuilder([sounds](const ViewContext& context, QWidget* parent,
                                                           BackgroundNoise slot) {

@@ -1211,6 +1211,70 @@
         <source>Intention</source>
         <translation>Intention</translation>
     </message>
+    <message id="$profile">
+        <source>Profile</source>
+        <translation>Profile</translation>
+    </message>
+    <message id="$profile_header_subtitle">
+        <source>A profile changes your settings while a session's intention or category matches its rules.</source>
+        <translation>A profile changes your settings while a session's intention or category matches its rules.</translation>
+    </message>
+    <message id="$add_profile">
+        <source>Add profile</source>
+        <translation>Add profile</translation>
+    </message>
+    <message id="$new_profile">
+        <source>New profile</source>
+        <translation>New profile</translation>
+    </message>
+    <message id="$condition">
+        <source>conditions</source>
+        <translation>conditions</translation>
+    </message>
+    <message id="And">
+        <source>And</source>
+        <translation>And</translation>
+    </message>
+    <message id="Or">
+        <source>Or</source>
+        <translation>Or</translation>
+    </message>
+    <message id="Not">
+        <source>Not</source>
+        <translation>Not</translation>
+    </message>
+    <message id="$session_duration_min">
+        <source>Session (min)</source>
+        <translation>Session (min)</translation>
+    </message>
+    <message id="$short_break_min">
+        <source>Short break (min)</source>
+        <translation>Short break (min)</translation>
+    </message>
+    <message id="$long_break_min">
+        <source>Long break (min)</source>
+        <translation>Long break (min)</translation>
+    </message>
+    <message id="$long_break_after_focus_min">
+        <source>Long break after focus (min)</source>
+        <translation>Long break after focus (min)</translation>
+    </message>
+    <message id="$session_duration_30_min_while_reading">
+        <source>Sessions of 30 minutes while reading</source>
+        <translation>Sessions of 30 minutes while reading</translation>
+    </message>
+    <message id="$block_productive_apps_on_break">
+        <source>Block productive apps during breaks</source>
+        <translation>Block productive apps during breaks</translation>
+    </message>
+    <message id="$disable_web_and_app_blocking_while_intention_has_learn">
+        <source>No website or app blocking while the intention has “learn”</source>
+        <translation>No website or app blocking while the intention has “learn”</translation>
+    </message>
+    <message id="$disable_notification_on_meeting">
+        <source>No notifications during meetings</source>
+        <translation>No notifications during meetings</translation>
+    </message>
     <message id="$cancel_input">
         <source>Stop editing</source>
         <translation>Stop editing</translation>
