@@ -48,7 +48,7 @@ tl::expected<QString, ApiError> SlackStore::issueCallback()
                 return tl::unexpected(kept.error());
             return {};
         })
-        .map([&] { return m_settings.slackCallbackScheme + u"://slack/auth?code=" + code; });
+        .map([&]() -> QString { return m_settings.slackCallbackScheme + u"://slack/auth?code=" + code; });
 }
 
 tl::expected<QJsonObject, ApiError> SlackStore::redeemCode(const QString& accountId, const QString& code)
