@@ -168,6 +168,23 @@ private Q_SLOTS:
         }
     }
 
+    // A data folder of the server before it kept Slack teams gains their tables and keeps everything else.
+    void olderDatabaseGainsTheSlackTables()
+    {
+        Fixture f({"ann@example.com"});
+        QVERIFY(f.ready());
+        const QString path = f.harness.databasePath();
+        for (const char* sql :
+             {"DROP TABLE slack_teams", "DROP TABLE slack_codes", "PRAGMA user_version = 1"})
+            countRows(path, sql);
+        QCOMPARE(countRows(path, "SELECT COUNT(*) FROM sqlite_master WHERE name LIKE 'slack%'"), qint64(0));
+        QVERIFY(f.harness.restart());
+        f.client.setPort(f.harness.httpPort());
+        QCOMPARE(registerTeam(f.client, f.devices[0].accessToken).value("team_name").toString(),
+                 "Stand-in team 1");
+        QCOMPARE(countRows(path, "PRAGMA user_version"), qint64(2));
+    }
+
     void signedOutCallsAreRefused_data()
     {
         QTest::addColumn<QByteArray>("method");
