@@ -230,7 +230,7 @@ tl::expected<void, ApiError> AccountStore::deleteAccount(const QString& accountI
             !marked)
             return tl::unexpected(marked.error());
         for (const char* table : {"login_codes", "events", "legacy_events", "push_tokens",
-                                  "live_activity_tokens", "newsletters"}) {
+                                  "live_activity_tokens", "newsletters", "slack_teams"}) {
             // The table names are ours; only the id is outside input.
             if (auto wiped = m_database.run(
                     QStringLiteral("DELETE FROM %1 WHERE account_id = ?").arg(QLatin1StringView(table)),

@@ -8,6 +8,7 @@
 #include "server/NewsletterStore.h"
 #include "server/RequestHeadGuard.h"
 #include "server/ServerLog.h"
+#include "server/SlackStore.h"
 #include "server/StrictJson.h"
 #include "server/SyncRequest.h"
 #include "server/SyncService.h"
@@ -16,6 +17,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTcpSocket>
+#include <QUrlQuery>
 
 namespace kairu::server {
 namespace {
@@ -119,27 +121,33 @@ quint16 HttpApi::port() const
 std::span<const HttpApi::Route> HttpApi::routes()
 {
     static const Route table[] = {
-        {Method::Post, "/auth/request-password", false, false, &HttpApi::requestPassword},
-        {Method::Post, "/auth/login", false, false, &HttpApi::login},
-        {Method::Post, "/token/refresh", false, false, &HttpApi::refreshToken},
-        {Method::Get, "/user/detail", false, true, &HttpApi::userDetail},
-        {Method::Get, "/v1/user/delete", false, true, &HttpApi::deleteAccount},
-        {Method::Post, "/v1/push-notification-token", false, true, &HttpApi::registerPushToken},
-        {Method::Get, "/v1/push-notification-token", false, true, &HttpApi::listPushTokens},
-        {Method::Put, "/v1/push-notification-token/", true, true, &HttpApi::updatePushToken},
+        {Method::Post, "/auth/request-password", false, false, &HttpApi::requestPassword, false},
+        {Method::Post, "/auth/login", false, false, &HttpApi::login, false},
+        {Method::Post, "/token/refresh", false, false, &HttpApi::refreshToken, false},
+        {Method::Get, "/user/detail", false, true, &HttpApi::userDetail, false},
+        {Method::Get, "/v1/user/delete", false, true, &HttpApi::deleteAccount, false},
+        {Method::Post, "/v1/push-notification-token", false, true, &HttpApi::registerPushToken, false},
+        {Method::Get, "/v1/push-notification-token", false, true, &HttpApi::listPushTokens, false},
+        {Method::Put, "/v1/push-notification-token/", true, true, &HttpApi::updatePushToken, false},
         {Method::Post, "/v1/apple/live-activities-token/update", false, true,
-         &HttpApi::registerUpdateActivityToken},
+         &HttpApi::registerUpdateActivityToken, false},
         {Method::Delete, "/v1/apple/live-activities-token/update/", true, true,
-         &HttpApi::deleteUpdateActivityToken},
+         &HttpApi::deleteUpdateActivityToken, false},
         {Method::Post, "/v1/apple/live-activities-token/start", false, true,
-         &HttpApi::registerStartActivityToken},
+         &HttpApi::registerStartActivityToken, false},
         {Method::Delete, "/v1/apple/live-activities-token/start/", true, true,
-         &HttpApi::deleteStartActivityToken},
-        {Method::Post, "/v1/sync", false, true, &HttpApi::sync},
-        {Method::Post, "/v0/sync", false, true, &HttpApi::legacySync},
-        {Method::Get, "/newsletters", false, true, &HttpApi::newsletters},
-        {Method::Post, "/newsletter/subscribe/", true, true, &HttpApi::subscribe},
-        {Method::Post, "/newsletter/unsubscribe/", true, true, &HttpApi::unsubscribe},
+         &HttpApi::deleteStartActivityToken, false},
+        {Method::Post, "/v1/sync", false, true, &HttpApi::sync, false},
+        {Method::Post, "/v0/sync", false, true, &HttpApi::legacySync, false},
+        {Method::Get, "/newsletters", false, true, &HttpApi::newsletters, false},
+        {Method::Post, "/newsletter/subscribe/", true, true, &HttpApi::subscribe, false},
+        {Method::Post, "/newsletter/unsubscribe/", true, true, &HttpApi::unsubscribe, false},
+        {Method::Get, "/v1/slack", false, true, &HttpApi::slackTeams, false},
+        // Opened in the user's browser, which carries no token.
+        {Method::Get, "/v1/slack/register-team", false, false, &HttpApi::slackRegistrationPage, true},
+        {Method::Get, "/v1/slack/register-token", false, true, &HttpApi::registerSlackToken, false},
+        {Method::Post, "/v1/slack/", true, true, &HttpApi::updateSlackTeam, false},
+        {Method::Delete, "/v1/slack/", true, true, &HttpApi::deleteSlackTeam, false},
     };
     return table;
 }
@@ -182,13 +190,17 @@ bool HttpApi::handleRequest(const QHttpServerRequest& request, QTcpSocket* socke
             result = (this->*matched->handler)(call);
         }
     }
-    const int status = result ? 200 : result.error().status;
+    const bool redirects = result && matched->redirects;
+    const int status = result ? (redirects ? 302 : 200) : result.error().status;
     qCDebug(lcServer).noquote() << methodName(request.method())
                                 << (matched ? QString::fromLatin1(matched->path) +
                                                   (matched->takesTail ? u"…" : u"")
                                             : QStringLiteral("(unknown path)"))
                                 << status;
-    respond(request, socket, status, result ? *result : result.error().bodyBytes());
+    if (redirects)
+        redirect(request, socket, *result);
+    else
+        respond(request, socket, status, result ? *result : result.error().bodyBytes());
     return true;
 }
 
@@ -203,6 +215,13 @@ void HttpApi::respond(const QHttpServerRequest& request, QTcpSocket* socket, int
 {
     makeResponder(request, socket)
         .write(body, {{"Content-Type", "application/json"}}, QHttpServerResponder::StatusCode(status));
+}
+
+void HttpApi::redirect(const QHttpServerRequest& request, QTcpSocket* socket, const QByteArray& location)
+{
+    makeResponder(request, socket)
+        .write(QByteArray(), {{"Location", location}, {"Content-Type", "application/json"}},
+               QHttpServerResponder::StatusCode::Found);
 }
 
 HttpApi::Result HttpApi::requestPassword(const Call& call)
@@ -398,6 +417,51 @@ HttpApi::Result HttpApi::subscribe(const Call& call)
 HttpApi::Result HttpApi::unsubscribe(const Call& call)
 {
     return switchNewsletter(call, false);
+}
+
+HttpApi::Result HttpApi::slackTeams(const Call& call)
+{
+    if (auto empty = requireEmptyBody(call.request); !empty)
+        return tl::unexpected(empty.error());
+    return m_services.slack.teams(call.caller.accountId).map([](const QJsonArray& list) {
+        return json(list);
+    });
+}
+
+HttpApi::Result HttpApi::slackRegistrationPage(const Call& call)
+{
+    if (QUrlQuery(call.request.url()).queryItemValue(QStringLiteral("variant")) != u"apple")
+        return tl::unexpected(ApiError::badRequest(QStringLiteral("Unknown variant")));
+    return m_services.slack.issueCallback().map([](const QString& location) { return location.toUtf8(); });
+}
+
+HttpApi::Result HttpApi::registerSlackToken(const Call& call)
+{
+    if (auto empty = requireEmptyBody(call.request); !empty)
+        return tl::unexpected(empty.error());
+    const QUrlQuery query(call.request.url());
+    auto code = nonEmpty(query.queryItemValue(QStringLiteral("code"), QUrl::FullyDecoded), "code");
+    if (!code)
+        return tl::unexpected(code.error());
+    return m_services.slack.redeemCode(call.caller.accountId, *code).map([](const QJsonObject& team) {
+        return json(team);
+    });
+}
+
+HttpApi::Result HttpApi::updateSlackTeam(const Call& call)
+{
+    auto body = bodyObject(call.request, {{"is_enabled", JsonKind::boolean}});
+    if (!body)
+        return tl::unexpected(body.error());
+    return m_services.slack.setEnabled(call.caller.accountId, call.tail, body->value(u"is_enabled").toBool())
+        .map([](const QJsonObject& team) { return json(team); });
+}
+
+HttpApi::Result HttpApi::deleteSlackTeam(const Call& call)
+{
+    if (auto empty = requireEmptyBody(call.request); !empty)
+        return tl::unexpected(empty.error());
+    return m_services.slack.remove(call.caller.accountId, call.tail).map([] { return json(QJsonObject{}); });
 }
 
 } // namespace kairu::server

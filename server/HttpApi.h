@@ -14,6 +14,7 @@ class DeviceTokenStore;
 class GuardedTcpServer;
 class LoginThrottle;
 class NewsletterStore;
+class SlackStore;
 class SyncService;
 
 struct ApiServices
@@ -21,6 +22,7 @@ struct ApiServices
     AccountStore& accounts;
     DeviceTokenStore& deviceTokens;
     NewsletterStore& newsletters;
+    SlackStore& slack;
     SyncService& sync;
     LoginThrottle& throttle;
 };
@@ -60,6 +62,8 @@ private:
         bool takesTail;
         bool signedIn;
         Handler handler;
+        // The handler's bytes are the address of a 302 answer, for pages a browser opens.
+        bool redirects;
     };
     static std::span<const Route> routes();
 
@@ -81,8 +85,14 @@ private:
     Result subscribe(const Call& call);
     Result unsubscribe(const Call& call);
     Result switchNewsletter(const Call& call, bool subscribed);
+    Result slackTeams(const Call& call);
+    Result slackRegistrationPage(const Call& call);
+    Result registerSlackToken(const Call& call);
+    Result updateSlackTeam(const Call& call);
+    Result deleteSlackTeam(const Call& call);
 
     void respond(const QHttpServerRequest& request, QTcpSocket* socket, int status, const QByteArray& body);
+    void redirect(const QHttpServerRequest& request, QTcpSocket* socket, const QByteArray& location);
 
     ApiServices m_services;
     qint64 m_maxBodyBytes;

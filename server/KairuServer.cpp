@@ -9,6 +9,7 @@
 #include "server/Secrets.h"
 #include "server/ServerDatabase.h"
 #include "server/ServerLog.h"
+#include "server/SlackStore.h"
 #include "server/SyncService.h"
 #include "server/WebsocketListener.h"
 
@@ -66,11 +67,12 @@ tl::expected<void, QString> KairuServer::start()
     m_accounts = std::make_unique<AccountStore>(*m_database, m_clock, m_settings, *m_outbox);
     m_deviceTokens = std::make_unique<DeviceTokenStore>(*m_database);
     m_newsletters = std::make_unique<NewsletterStore>(*m_database, m_settings.newsletterVariants);
+    m_slack = std::make_unique<SlackStore>(*m_database, m_clock, m_settings);
     m_sync = std::make_unique<SyncService>(*m_database, SyncTokenCodec(*key), m_settings.maxEventsPerReply);
     m_throttle =
         std::make_unique<LoginThrottle>(m_clock, m_settings.maxWrongCodes, m_settings.lockoutDuration);
     m_http = std::make_unique<HttpApi>(
-        ApiServices{*m_accounts, *m_deviceTokens, *m_newsletters, *m_sync, *m_throttle},
+        ApiServices{*m_accounts, *m_deviceTokens, *m_newsletters, *m_slack, *m_sync, *m_throttle},
         m_settings.maxMessageBytes);
     // A child too, so that the open sockets can be found from the server object (tests in this process
     // speak to a client from the server's side); the pointer still ends it first.

@@ -20,6 +20,7 @@ class LoginThrottle;
 class NewsletterStore;
 class Outbox;
 class ServerDatabase;
+class SlackStore;
 class SyncService;
 class WebsocketListener;
 
@@ -51,6 +52,7 @@ private:
     std::unique_ptr<AccountStore> m_accounts;
     std::unique_ptr<DeviceTokenStore> m_deviceTokens;
     std::unique_ptr<NewsletterStore> m_newsletters;
+    std::unique_ptr<SlackStore> m_slack;
     std::unique_ptr<SyncService> m_sync;
     std::unique_ptr<LoginThrottle> m_throttle;
     std::unique_ptr<HttpApi> m_http;

@@ -12,32 +12,47 @@
 namespace kairu::server {
 namespace {
 
-constexpr int schemaVersion = 1;
+constexpr int schemaVersion = 2;
 
-const char* const schema[] = {
-    "CREATE TABLE state(key TEXT PRIMARY KEY, value BLOB NOT NULL)",
+struct SchemaStep
+{
+    int version; // the schema version that added the statement
+    const char* sql;
+};
+
+const SchemaStep schema[] = {
+    {1, "CREATE TABLE state(key TEXT PRIMARY KEY, value BLOB NOT NULL)"},
     // A deleted account keeps its id (its devices then hear 410) and loses everything else.
-    "CREATE TABLE accounts(id TEXT PRIMARY KEY, email TEXT, email_key TEXT UNIQUE, created_at INTEGER NOT "
-    "NULL,"
-    " deleted_at INTEGER, status_origin_id TEXT, status TEXT)",
-    "CREATE TABLE login_codes(selector TEXT PRIMARY KEY, account_id TEXT NOT NULL, salt BLOB NOT NULL,"
-    " hash BLOB NOT NULL, expires_at INTEGER NOT NULL)",
+    {1,
+     "CREATE TABLE accounts(id TEXT PRIMARY KEY, email TEXT, email_key TEXT UNIQUE, created_at INTEGER NOT "
+     "NULL,"
+     " deleted_at INTEGER, status_origin_id TEXT, status TEXT)"},
+    {1, "CREATE TABLE login_codes(selector TEXT PRIMARY KEY, account_id TEXT NOT NULL, salt BLOB NOT NULL,"
+        " hash BLOB NOT NULL, expires_at INTEGER NOT NULL)"},
     // One row per sign-in: the device the sync position and "other devices" are about.
-    "CREATE TABLE devices(id INTEGER PRIMARY KEY AUTOINCREMENT, account_id TEXT NOT NULL,"
-    " access_hash BLOB NOT NULL UNIQUE, access_expires_at INTEGER NOT NULL,"
-    " refresh_hash BLOB NOT NULL UNIQUE, refresh_expires_at INTEGER NOT NULL, created_at INTEGER NOT NULL)",
-    "CREATE TABLE events(seq INTEGER PRIMARY KEY AUTOINCREMENT, account_id TEXT NOT NULL,"
-    " device_id INTEGER NOT NULL, origin_event_id TEXT NOT NULL, record TEXT NOT NULL,"
-    " UNIQUE(account_id, origin_event_id))",
-    "CREATE INDEX events_by_account ON events(account_id, seq)",
-    "CREATE TABLE legacy_events(id INTEGER PRIMARY KEY AUTOINCREMENT, account_id TEXT NOT NULL,"
-    " origin_event_id TEXT, record TEXT NOT NULL, UNIQUE(account_id, origin_event_id))",
-    "CREATE TABLE push_tokens(account_id TEXT NOT NULL, token TEXT NOT NULL, device_name TEXT NOT NULL,"
-    " enabled INTEGER NOT NULL, PRIMARY KEY(account_id, token))",
-    "CREATE TABLE live_activity_tokens(account_id TEXT NOT NULL, kind TEXT NOT NULL, token TEXT NOT NULL,"
-    " PRIMARY KEY(account_id, kind, token))",
-    "CREATE TABLE newsletters(account_id TEXT NOT NULL, variant TEXT NOT NULL, token TEXT NOT NULL UNIQUE,"
-    " subscribed INTEGER NOT NULL, PRIMARY KEY(account_id, variant))",
+    {1,
+     "CREATE TABLE devices(id INTEGER PRIMARY KEY AUTOINCREMENT, account_id TEXT NOT NULL,"
+     " access_hash BLOB NOT NULL UNIQUE, access_expires_at INTEGER NOT NULL,"
+     " refresh_hash BLOB NOT NULL UNIQUE, refresh_expires_at INTEGER NOT NULL, created_at INTEGER NOT NULL)"},
+    {1, "CREATE TABLE events(seq INTEGER PRIMARY KEY AUTOINCREMENT, account_id TEXT NOT NULL,"
+        " device_id INTEGER NOT NULL, origin_event_id TEXT NOT NULL, record TEXT NOT NULL,"
+        " UNIQUE(account_id, origin_event_id))"},
+    {1, "CREATE INDEX events_by_account ON events(account_id, seq)"},
+    {1, "CREATE TABLE legacy_events(id INTEGER PRIMARY KEY AUTOINCREMENT, account_id TEXT NOT NULL,"
+        " origin_event_id TEXT, record TEXT NOT NULL, UNIQUE(account_id, origin_event_id))"},
+    {1, "CREATE TABLE push_tokens(account_id TEXT NOT NULL, token TEXT NOT NULL, device_name TEXT NOT NULL,"
+        " enabled INTEGER NOT NULL, PRIMARY KEY(account_id, token))"},
+    {1, "CREATE TABLE live_activity_tokens(account_id TEXT NOT NULL, kind TEXT NOT NULL, token TEXT NOT NULL,"
+        " PRIMARY KEY(account_id, kind, token))"},
+    {1,
+     "CREATE TABLE newsletters(account_id TEXT NOT NULL, variant TEXT NOT NULL, token TEXT NOT NULL UNIQUE,"
+     " subscribed INTEGER NOT NULL, PRIMARY KEY(account_id, variant))"},
+    // Slack teams connected to an account, in the order they were added; `number` names the stand-in team.
+    {2, "CREATE TABLE slack_teams(account_id TEXT NOT NULL, team_id TEXT NOT NULL UNIQUE, number INTEGER NOT "
+        "NULL,"
+        " team_name TEXT NOT NULL, is_enabled INTEGER NOT NULL, PRIMARY KEY(account_id, number))"},
+    // Codes handed to the browser by the registration page; kept hashed, used once.
+    {2, "CREATE TABLE slack_codes(code_hash BLOB PRIMARY KEY, expires_at INTEGER NOT NULL)"},
 };
 
 constexpr QFile::Permissions ownerOnlyFile = QFile::ReadOwner | QFile::WriteOwner;
@@ -112,9 +127,10 @@ tl::expected<std::unique_ptr<ServerDatabase>, QString> ServerDatabase::open(cons
             return tl::unexpected(ApiError::badRequest(QStringLiteral("written by a newer server")));
         if (stored == schemaVersion)
             return {};
-        for (const char* statement : schema)
-            if (auto done = database->run(QString::fromLatin1(statement)); !done)
-                return tl::unexpected(done.error());
+        for (const SchemaStep& step : schema)
+            if (step.version > stored)
+                if (auto done = database->run(QString::fromLatin1(step.sql)); !done)
+                    return tl::unexpected(done.error());
         // PRAGMA takes no bound value; the number is ours.
         if (auto set = database->run(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion)); !set)
             return tl::unexpected(set.error());

@@ -1,6 +1,7 @@
 #include "server/ServerSettings.h"
 
 #include <QCommandLineParser>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace kairu::server {
@@ -14,6 +15,7 @@ const QString accessLifetimeOption = QStringLiteral("access-token-lifetime");
 const QString refreshLifetimeOption = QStringLiteral("refresh-token-lifetime");
 const QString codeLifetimeOption = QStringLiteral("code-lifetime");
 const QString maxEventsOption = QStringLiteral("max-events-per-reply");
+const QString slackSchemeOption = QStringLiteral("slack-callback-scheme");
 
 tl::expected<qint64, QString> number(const QCommandLineParser& parser, const QString& option, qint64 min,
                                      qint64 max)
@@ -49,6 +51,8 @@ void addServerOptions(QCommandLineParser& parser)
          QString::number(ServerSettings{}.codeLifetime.count())},
         {maxEventsOption, QStringLiteral("Most new events in one sync reply."), QStringLiteral("count"),
          QString::number(ServerSettings{}.maxEventsPerReply)},
+        {slackSchemeOption, QStringLiteral("URL scheme the Slack registration returns to."),
+         QStringLiteral("scheme"), ServerSettings{}.slackCallbackScheme},
     });
 }
 
@@ -80,6 +84,12 @@ tl::expected<ServerSettings, QString> serverSettingsFromParser(const QCommandLin
     settings.refreshTokenLifetime = std::chrono::seconds(*refreshLifetime);
     settings.codeLifetime = std::chrono::seconds(*codeLifetime);
     settings.maxEventsPerReply = int(*maxEvents);
+
+    // A scheme as RFC 3986 has it, so the callback address is always a URL.
+    static const QRegularExpression schemeSyntax(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*$"));
+    settings.slackCallbackScheme = parser.value(slackSchemeOption);
+    if (!schemeSyntax.match(settings.slackCallbackScheme).hasMatch())
+        return tl::unexpected(QStringLiteral("--%1 takes a URL scheme").arg(slackSchemeOption));
 
     settings.newsletterVariants.clear();
     for (const QString& variant : parser.value(newslettersOption).split(u',', Qt::SkipEmptyParts)) {

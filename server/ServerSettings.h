@@ -21,6 +21,9 @@ struct ServerSettings
     std::chrono::seconds accessTokenLifetime{3600};
     std::chrono::seconds refreshTokenLifetime{30 * 24 * 3600};
     std::chrono::seconds codeLifetime{600};
+    // The app's URL scheme: the Slack registration page sends the browser back to "<scheme>://slack/auth".
+    QString slackCallbackScheme = QStringLiteral("kairu");
+    std::chrono::seconds slackCodeLifetime{600};
     // After this many wrong codes from one address, logins from it are refused for `lockoutDuration`.
     int maxWrongCodes = 5;
     std::chrono::seconds lockoutDuration{900};

@@ -53,6 +53,7 @@ struct Response
 {
     int status = 0;
     QByteArray body;
+    QByteArray location; // the "Location" header of a redirect
     QJsonValue json() const;
     QString message() const { return json().toObject().value(u"message").toString(); }
     QString detail() const { return json().toObject().value(u"detail").toString(); }

@@ -1,7 +1,7 @@
 // The sync status on virtual time: the channel's status mapped, local events counted and debounced into one
 // sync request, the count after a sync taken from the log, the network monitor's two reports, the display
 // text and what is kept across a restart.
-#include "WebsocketFakes.h"
+#include "ReachableFixture.h"
 
 #include "app/model/Localization.h"
 #include "app/model/date/DateFormatter.h"
@@ -23,54 +23,6 @@ using Events = EventController::Events;
 using StateKind = Reachable::State::Kind;
 
 namespace {
-
-// The sync status over a real event log and a channel on fake sockets.
-struct StatusFixture
-{
-    explicit StatusFixture(bool monitorStarts = true, const QString& folder = {})
-        : root(folder.isEmpty() ? dir.path() : folder)
-    {
-        monitor->startable = monitorStarts;
-    }
-
-    std::unique_ptr<Reachable> make()
-    {
-        return std::make_unique<Reachable>(Reachable::Collaborators{eventController, channel.channel,
-                                                                    *dataController, monitor, defaults,
-                                                                    channel.clock, channel.scheduler});
-    }
-    // Events in the log made on this device, after the sync position unless `acknowledged`.
-    void logOwnEvents(int count)
-    {
-        for (int i = 0; i < count; ++i) {
-            const QString id = eventController.generateId();
-            QVERIFY(EventSourceDBStorage::insert(EventSourceDBStruct{id, u"PROJECT"_qs, id, "{}"},
-                                                 dataController->context()));
-            logged << id;
-        }
-        QVERIFY(dataController->context().save());
-    }
-    int sentRequests() const { return channel.socket() ? int(channel.socket()->sent.size()) : 0; }
-    QStringList logged; // the ids of `logOwnEvents`, oldest first
-    void advance(qint64 ms)
-    {
-        channel.advance(ms);
-        QCoreApplication::processEvents();
-    }
-
-    QTemporaryDir dir;
-    QDir root;
-    ChannelFixture channel;
-    std::shared_ptr<FakeNetworkMonitor> monitor = std::make_shared<FakeNetworkMonitor>();
-    std::shared_ptr<UserDefaults> defaults =
-        std::make_shared<UserDefaults>(root.filePath(QStringLiteral("defaults.json")));
-    std::unique_ptr<DataController> dataController =
-        std::make_unique<DataController>(root.filePath(QStringLiteral("group/Kairu.sqlite")),
-                                         root.filePath(QStringLiteral("app/Kairu.sqlite")));
-    EventController eventController{
-        syncMetadataRepository(defaults),
-        std::make_shared<InMemoryRepository<QString>>(QStringLiteral("ME"), QString()), channel.clock};
-};
 
 template <class T> T awaitResult(const QFuture<T>& future)
 {
