@@ -27,15 +27,21 @@ public:
             return handled;
         }
         // Asked before: the receiver may be gone after its event.
+        const QEvent::Type kind = event->type();
+        const char* receiverClass = slowEvents ? receiver->metaObject()->className() : nullptr;
         const bool isWatched = watched && (receiver == watched || receiver->parent() == watched);
         QElapsedTimer timer;
         timer.start();
         const qint64 cpu = threadCpuNs();
         const bool handled = QApplication::notify(receiver, event);
-        longestNs = std::max(longestNs, timer.nsecsElapsed());
+        const qint64 wall = timer.nsecsElapsed();
+        longestNs = std::max(longestNs, wall);
         if (isWatched)
-            watchedNs.push_back(timer.nsecsElapsed());
-        longestCpuNs = std::max(longestCpuNs, threadCpuNs() - cpu);
+            watchedNs.push_back(wall);
+        const qint64 cpuSpent = threadCpuNs() - cpu;
+        longestCpuNs = std::max(longestCpuNs, cpuSpent);
+        if (slowEvents && wall >= slowEventNs)
+            slowEvents->push_back({kind, receiverClass, wall, cpuSpent});
         --m_depth;
         return handled;
     }
@@ -47,6 +53,16 @@ public:
     // Each event delivered to `watched` or to one of its children (an adaptor, say), timed.
     QObject* watched = nullptr;
     std::vector<qint64> watchedNs;
+    // While set, every event of at least `slowEventNs` is noted here: where a slow change spends its time.
+    struct SlowEvent
+    {
+        QEvent::Type type;
+        const char* receiverClass;
+        qint64 wallNs;
+        qint64 cpuNs;
+    };
+    std::vector<SlowEvent>* slowEvents = nullptr;
+    qint64 slowEventNs = 2'000'000;
 
 private:
     int m_depth = 0;

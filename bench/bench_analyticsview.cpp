@@ -15,8 +15,10 @@
 
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMetaEnum>
 #include <QPointer>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <functional>
 
 using namespace kairu;
@@ -106,9 +108,15 @@ void BM_KindsAndSteps(benchmark::State& state)
     Figures switches;
     Figures steps;
     bool failed = false;
+    // With KAIRU_BENCH_EVENTS set, every change's events of 2 ms or more go to the error output.
+    const bool traceEvents = qEnvironmentVariableIsSet("KAIRU_BENCH_EVENTS");
+    std::vector<bench::TimingApplication::SlowEvent> slowEvents;
+    QString changeName;
     // One change: `act`, then the new period's first paint and the slide and figures after it.
     const auto measure = [&](Figures& figures, const std::function<void()>& act) {
         bench::timing()->longestNs = 0;
+        slowEvents.clear();
+        bench::timing()->slowEvents = traceEvents ? &slowEvents : nullptr;
         FirstPaint firstPaint(view->body());
         qApp->installEventFilter(&firstPaint);
         QElapsedTimer pressed;
@@ -120,6 +128,15 @@ void BM_KindsAndSteps(benchmark::State& state)
             launched.wait(1ms);
         launched.wait(800ms); // the slide, and the figures of the new period
         qApp->removeEventFilter(&firstPaint);
+        bench::timing()->slowEvents = nullptr;
+        if (traceEvents) {
+            std::fprintf(stderr, "%s: key %.1f ms, first paint %.1f ms\n", qPrintable(changeName),
+                         double(direct) / 1e6, double(firstPaint.paintedAtNs) / 1e6);
+            for (const auto& slow : slowEvents)
+                std::fprintf(stderr, "    %-28s %-24s %6.1f ms wall %6.1f ms cpu\n", slow.receiverClass,
+                             QMetaEnum::fromType<QEvent::Type>().valueToKey(slow.type),
+                             double(slow.wallNs) / 1e6, double(slow.cpuNs) / 1e6);
+        }
         if (firstPaint.paintedAtNs < 0) {
             failed = true;
             return;
@@ -143,10 +160,15 @@ void BM_KindsAndSteps(benchmark::State& state)
     };
     for (auto _ : state) {
         for (qsizetype k = 0; k < kinds.size(); ++k) {
+            changeName = QStringLiteral("kind %1").arg(k + 1);
             measure(switches, kinds[k]);
             int step = 0;
-            for (; step < stepsBack && !failed; ++step)
+            for (; step < stepsBack && !failed; ++step) {
+                changeName = QStringLiteral("kind %1 step %2").arg(k + 1).arg(step + 1);
                 measure(steps, [&] { press(&window, Qt::Key_Left, Qt::NoModifier); });
+                if (failed)
+                    break;
+            }
             if (failed) {
                 const QString where = QStringLiteral("a new period never painted (kind %1 of %2, step %3)")
                                           .arg(k + 1)

@@ -27,6 +27,7 @@ void ChartTable::setRows(QList<ChartTableRow> rows)
 {
     m_rows = std::move(rows);
     m_geometryValid = false;
+    m_heights.clear();
     m_pressed = -1;
     updateGeometry();
     update();
@@ -52,7 +53,16 @@ const ChartTableGeometry& ChartTable::geometry() const
 
 int ChartTable::heightForWidth(int width) const
 {
-    return int(std::ceil(geometryAt(width).height));
+    if (m_geometryValid && m_geometry.width == width)
+        return int(std::ceil(m_geometry.height));
+    for (const auto& [known, height] : m_heights)
+        if (known == width)
+            return height;
+    const int height = int(std::ceil(geometryAt(width).height));
+    if (m_heights.size() == heightsKept)
+        m_heights.remove(0);
+    m_heights.append({width, height});
+    return height;
 }
 
 QSize ChartTable::sizeHint() const

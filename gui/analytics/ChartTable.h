@@ -3,7 +3,9 @@
 #include "gui/analytics/ChartTableGeometry.h"
 
 #include <QList>
+#include <QVarLengthArray>
 #include <QWidget>
+#include <utility>
 
 namespace kairu {
 
@@ -17,6 +19,7 @@ class ChartTable : public QWidget
 public:
     static constexpr qreal pressedScale = 0.98;
     static constexpr qreal inactiveOpacity = 0.6;
+    static constexpr qsizetype heightsKept = 4;
 
     ChartTable(ChartTableFormat format, QList<ChartTableRow> rows, bool tappable, QWidget* parent = nullptr);
 
@@ -53,6 +56,9 @@ private:
     bool m_tappable;
     mutable ChartTableGeometry m_geometry;
     mutable bool m_geometryValid = false;
+    // The heights of the rows at the widths asked lately: layouts ask at the width they hold and the size
+    // hint at another, which would lay every title out again at each turn between them.
+    mutable QVarLengthArray<std::pair<int, int>, heightsKept> m_heights;
     int m_pressed = -1;
     int m_paintedRowCount = 0;
 };

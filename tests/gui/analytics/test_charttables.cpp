@@ -103,6 +103,7 @@ private Q_SLOTS:
     void titlesOfAnyContentWrapInsideTheirColumn();
     void titlesOfEveryLengthMeasureAsShaped_data();
     void titlesOfEveryLengthMeasureAsShaped();
+    void heightsAtSeveralWidthsFollowNewRows();
 
     // Rows of the category distribution.
     void rowStates_data();
@@ -248,6 +249,25 @@ void TestChartTables::newWidthFromTheTitlesAtAnother_data()
     QTest::newRow("intention, a little wider") << IntentionChart::format() << qreal(600) << qreal(640);
     QTest::newRow("intention, a little narrower") << IntentionChart::format() << qreal(640) << qreal(600);
     QTest::newRow("intention, narrowest") << IntentionChart::format() << qreal(600) << qreal(0);
+}
+
+// Layouts ask the height at one width and the size hint at another, in turns: each answer is the height of
+// the rows shown now at that width, also after the rows change.
+void TestChartTables::heightsAtSeveralWidthsFollowNewRows()
+{
+    const ChartTableFormat format = ProgressChartDistribution::format();
+    const QList<ChartTableRow> few = titled({u"Reading"_qs, longTitle});
+    const QList<ChartTableRow> more = titled({u"Reading"_qs, longTitle, longTitle, u"one\ntwo"_qs});
+    ChartTable table(format, few, false);
+    const QList<int> widths{600, 300, 600, 300, 450, 320, 700, 600};
+    for (int round = 0; round < 2; ++round)
+        for (const int width : widths)
+            QCOMPARE(table.heightForWidth(width),
+                     int(std::ceil(layOutChartTable(format, few, width).height)));
+    table.setRows(more);
+    for (const int width : widths)
+        QCOMPARE(table.heightForWidth(width), int(std::ceil(layOutChartTable(format, more, width).height)));
+    QVERIFY(table.heightForWidth(300) > table.heightForWidth(600));
 }
 
 // The table laid out at a new width from its titles at another gives what laying it out anew there gives.
