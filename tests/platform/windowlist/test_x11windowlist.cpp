@@ -1,5 +1,5 @@
 #include "platform/windowlist/X11WindowList.h"
-#include "xdisplay/FakeWindowManager.h"
+#include "xdisplay/FakeEwmhWindowManager.h"
 #include "xdisplay/XDisplay.h"
 
 #include <QCoreApplication>
@@ -7,7 +7,7 @@
 #include <QTest>
 
 using namespace kairu;
-using test::FakeWindowManager;
+using test::FakeEwmhWindowManager;
 
 class TestX11WindowList : public QObject
 {
@@ -21,7 +21,7 @@ private Q_SLOTS:
     {
         if (m_display.isEmpty())
             QFAIL("Xvfb did not start");
-        m_wm = std::make_unique<FakeWindowManager>(m_display);
+        m_wm = std::make_unique<FakeEwmhWindowManager>(m_display);
     }
 
     void noDisplay()
@@ -98,7 +98,7 @@ private Q_SLOTS:
     {
         ensureManager();
         X11WindowList list(m_display);
-        const auto bare = m_wm->addWindow(FakeWindowManager::Client{});
+        const auto bare = m_wm->addWindow(FakeEwmhWindowManager::Client{});
         QSignalSpy front(&list, &X11WindowList::activeWindowChanged);
         m_wm->activate(bare);
         QVERIFY(front.wait());
@@ -117,7 +117,7 @@ private:
     }
 
     QByteArray m_display;
-    std::unique_ptr<FakeWindowManager> m_wm;
+    std::unique_ptr<FakeEwmhWindowManager> m_wm;
 };
 
 int main(int argc, char** argv)

@@ -1,22 +1,22 @@
-#include "FakeWindowManager.h"
+#include "FakeEwmhWindowManager.h"
 
 #include <cstdlib>
 #include <cstring>
 
 namespace kairu::test {
 
-FakeWindowManager::FakeWindowManager(const QByteArray& display)
+FakeEwmhWindowManager::FakeEwmhWindowManager(const QByteArray& display)
     : m_connection(xcb_connect(display.constData(), nullptr))
 {
     m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
 }
 
-FakeWindowManager::~FakeWindowManager()
+FakeEwmhWindowManager::~FakeEwmhWindowManager()
 {
     xcb_disconnect(m_connection);
 }
 
-xcb_atom_t FakeWindowManager::atom(const char* name)
+xcb_atom_t FakeEwmhWindowManager::atom(const char* name)
 {
     auto* reply = xcb_intern_atom_reply(
         m_connection, xcb_intern_atom(m_connection, 0, uint16_t(std::strlen(name)), name), nullptr);
@@ -25,19 +25,19 @@ xcb_atom_t FakeWindowManager::atom(const char* name)
     return result;
 }
 
-void FakeWindowManager::setWindows(xcb_window_t window, xcb_atom_t property, const QList<xcb_window_t>& windows)
+void FakeEwmhWindowManager::setWindows(xcb_window_t window, xcb_atom_t property, const QList<xcb_window_t>& windows)
 {
     xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, property, XCB_ATOM_WINDOW, 32,
                         uint32_t(windows.size()), windows.constData());
 }
 
-void FakeWindowManager::setText(xcb_window_t window, xcb_atom_t property, xcb_atom_t type, const QByteArray& text)
+void FakeEwmhWindowManager::setText(xcb_window_t window, xcb_atom_t property, xcb_atom_t type, const QByteArray& text)
 {
     xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, property, type, 8, uint32_t(text.size()),
                         text.constData());
 }
 
-void FakeWindowManager::start()
+void FakeEwmhWindowManager::start()
 {
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT;
     xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &mask);
@@ -57,17 +57,17 @@ void FakeWindowManager::start()
     sync();
 }
 
-void FakeWindowManager::sync()
+void FakeEwmhWindowManager::sync()
 {
     std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
 }
 
-void FakeWindowManager::publishClients()
+void FakeEwmhWindowManager::publishClients()
 {
     setWindows(m_root, atom("_NET_CLIENT_LIST"), m_clients);
 }
 
-xcb_window_t FakeWindowManager::addWindow(const Client& client)
+xcb_window_t FakeEwmhWindowManager::addWindow(const Client& client)
 {
     const xcb_window_t window = xcb_generate_id(m_connection);
     xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, m_root, 0, 0, 100, 100, 0,
@@ -89,7 +89,7 @@ xcb_window_t FakeWindowManager::addWindow(const Client& client)
     return window;
 }
 
-void FakeWindowManager::removeWindow(xcb_window_t window)
+void FakeEwmhWindowManager::removeWindow(xcb_window_t window)
 {
     m_clients.removeAll(window);
     publishClients();
@@ -97,19 +97,19 @@ void FakeWindowManager::removeWindow(xcb_window_t window)
     sync();
 }
 
-void FakeWindowManager::activate(xcb_window_t window)
+void FakeEwmhWindowManager::activate(xcb_window_t window)
 {
     setWindows(m_root, atom("_NET_ACTIVE_WINDOW"), {window});
     sync();
 }
 
-void FakeWindowManager::setTitle(xcb_window_t window, const QString& title)
+void FakeEwmhWindowManager::setTitle(xcb_window_t window, const QString& title)
 {
     setText(window, atom("_NET_WM_NAME"), atom("UTF8_STRING"), title.toUtf8());
     sync();
 }
 
-const QList<xcb_window_t>& FakeWindowManager::iconifyRequests()
+const QList<xcb_window_t>& FakeEwmhWindowManager::iconifyRequests()
 {
     const xcb_atom_t changeState = atom("WM_CHANGE_STATE");
     while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {

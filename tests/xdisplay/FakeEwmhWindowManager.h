@@ -10,7 +10,7 @@ namespace kairu::test {
 // A window manager played by the test on its own connection: it names itself on the root as EWMH asks,
 // keeps the client list and the active window there, makes client windows with the hints applications set,
 // and takes the minimise requests (ICCCM WM_CHANGE_STATE) that a real one would act on.
-class FakeWindowManager
+class FakeEwmhWindowManager
 {
 public:
     struct Client
@@ -23,10 +23,10 @@ public:
         quint32 processId = 0;
     };
 
-    explicit FakeWindowManager(const QByteArray& display);
-    FakeWindowManager(const FakeWindowManager&) = delete;
-    FakeWindowManager& operator=(const FakeWindowManager&) = delete;
-    ~FakeWindowManager();
+    explicit FakeEwmhWindowManager(const QByteArray& display);
+    FakeEwmhWindowManager(const FakeEwmhWindowManager&) = delete;
+    FakeEwmhWindowManager& operator=(const FakeEwmhWindowManager&) = delete;
+    ~FakeEwmhWindowManager();
 
     // Names the manager's window on the root and takes the root's redirects, as a manager starting does.
     void start();
