@@ -2,6 +2,7 @@
 
 #include "platform/desktopapps/DesktopEntryParser.h"
 #include "platform/time/BackgroundPool.h"
+#include "platform/time/WhenFinished.h"
 
 #include <QDir>
 #include <QFuture>
@@ -42,11 +43,15 @@ void DesktopApplicationCatalog::load()
         return;
     }
     m_loading = true;
-    QtConcurrent::run(BackgroundPool::shared(), [dirs = m_dirs, locales = m_locales] {
-        Reading reading;
-        reading.applications = DesktopApplications::scan(dirs, locales, &reading.failures);
-        return reading;
-    }).then(this, [this](const Reading& reading) { finish(reading.applications, reading.failures); });
+    auto reading = QtConcurrent::run(BackgroundPool::shared(), [dirs = m_dirs, locales = m_locales] {
+        Reading result;
+        result.applications = DesktopApplications::scan(dirs, locales, &result.failures);
+        return result;
+    });
+    whenFinished(reading, this, [this](const QFuture<Reading>& done) {
+        const Reading& result = done.result();
+        finish(result.applications, result.failures);
+    });
 }
 
 void DesktopApplicationCatalog::finish(const DesktopApplications& applications,

@@ -64,7 +64,7 @@ private Q_SLOTS:
         m_catalog = std::make_shared<DesktopApplicationCatalog>(QStringList{apps}, QStringList{"de"});
         QSignalSpy loaded(m_catalog.get(), &DesktopApplicationCatalog::loaded);
         m_catalog->start();
-        QVERIFY(loaded.wait());
+        QTRY_VERIFY(!loaded.isEmpty()); // a quick reading may end before the wait begins
         m_wm = std::make_unique<FakeEwmhWindowManager>(m_display);
     }
 

@@ -52,7 +52,7 @@ private Q_SLOTS:
         auto catalog = std::make_shared<DesktopApplicationCatalog>(QStringList{apps}, QStringList{});
         QSignalSpy loaded(catalog.get(), &DesktopApplicationCatalog::loaded);
         catalog->start();
-        QVERIFY(loaded.wait());
+        QTRY_VERIFY(!loaded.isEmpty()); // a quick reading may end before the wait begins
 
         FakeEwmhWindowManager wm(m_display);
         wm.start();

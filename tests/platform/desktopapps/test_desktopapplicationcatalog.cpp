@@ -145,7 +145,7 @@ private Q_SLOTS:
         DesktopApplicationCatalog catalog({userDir, systemDir}, {"de"});
         QSignalSpy loaded(&catalog, &DesktopApplicationCatalog::loaded);
         catalog.start();
-        QVERIFY(loaded.wait());
+        QTRY_VERIFY(!loaded.isEmpty()); // a quick reading may end before the wait begins
         const auto entry = catalog.applications()->entry(id);
         QCOMPARE(entry ? entry->name : QString(), name);
     }
@@ -176,7 +176,7 @@ private Q_SLOTS:
         QSignalSpy loaded(&catalog, &DesktopApplicationCatalog::loaded);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("broken\\.desktop"));
         catalog.start();
-        QVERIFY(loaded.wait());
+        QTRY_VERIFY(!loaded.isEmpty()); // a quick reading may end before the wait begins
         QCOMPARE(catalog.applications()->size(), 0);
         writeFiles(apps, {{"editor.desktop", app("Editor")}});
         QTRY_VERIFY(catalog.applications()->entry("editor"));
