@@ -18,7 +18,7 @@ xcb_atom_t intern(xcb_connection_t* connection, const char* name)
 {
     auto* reply = xcb_intern_atom_reply(
         connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     std::free(reply);
     return atom;
 }
@@ -148,7 +148,7 @@ void X11WindowList::readActiveWindow()
     if (!isAvailable() ||
         !xcb_ewmh_get_active_window_reply(&m_ewmh, xcb_ewmh_get_active_window(&m_ewmh, 0), &active, nullptr))
         active = XCB_WINDOW_NONE;
-    const quint32 previous = m_active ? m_active->id : XCB_WINDOW_NONE;
+    const quint32 previous = m_active ? m_active->id : quint32(XCB_WINDOW_NONE);
     if (active == previous)
         return;
     // Only the front window's title is followed.
