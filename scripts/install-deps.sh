@@ -27,6 +27,9 @@ packages=(
     # Global shortcuts on X11: a key grab on Qt's own xcb connection; the tests press keys on a private Xvfb
     # server through XTest.
     libxcb1-dev libxcb-keysyms1-dev libxcb-xtest0-dev xvfb
+    # The focus guards read the desktop's window list (EWMH) and minimise windows (ICCCM) on their own xcb
+    # connection.
+    libxcb-ewmh-dev libxcb-icccm4-dev
     # In-app shortcuts are matched by the keys printed on the user's keyboard, read through xkbcommon (which
     # Qt itself uses); these are its headers.
     libxkbcommon-dev libxkbcommon-x11-dev

@@ -494,7 +494,8 @@ App::App(AppPlatform platform)
         *m_asyncSessionTaskRepository, *m_projectService, [this] { return m_analyticsMenu->filter(); },
         *m_savePanel, *m_mainToastQueue});
     // 43
-    m_windowTracker = std::make_shared<WindowTracker>();
+    m_windowTracker = std::make_shared<WindowTracker>(*m_sessionMachine, *m_appState, *m_appNotification,
+                                                      *m_platform.workspace, *m_platform.scheduler);
     m_windowTracker->setup();
     // 44
     // No Slack page can start a registration yet, so no Slack callback is ever awaited.

@@ -6,7 +6,7 @@
 #include "app/account/types/StoredAccount.h"
 #include "app/automation/types/WidgetTimelineReloadable.h"
 #include "app/growth/HttpUsageAnalyticsClient.h"
-#include "app/guards/types/ApplicationWorkspace.h"
+#include "app/guards/DesktopApplicationWorkspace.h"
 #include "app/notify/BundledSoundPlayer.h"
 #include "app/notify/DesktopUserNotificationCenter.h"
 #include "app/notify/types/SoundPlayable.h"
@@ -69,7 +69,7 @@ AppPlatform AppPlatform::system()
         std::make_shared<NullWidgetTimelineReloader>(),
         taskbar,
         taskbar,
-        std::make_shared<NullApplicationWorkspace>(),
+        DesktopApplicationWorkspace::forDesktop(AppConstant::bundleIdentifier()),
         sounds,
         std::make_shared<BundledSoundPlayer>(sounds),
         std::make_shared<WorkspaceEvents>(),

@@ -8,8 +8,7 @@
 
 namespace kairu {
 
-// The running applications of the desktop, as the focus guards need them. The focus-guards issue gives the
-// desktop's real one.
+// The running applications of the desktop, as the focus guards need them.
 class ApplicationWorkspace
 {
 public:
@@ -23,6 +22,21 @@ public:
     // goes.
     [[nodiscard]] virtual Cancellable
     observeDidActivateApplication(std::function<void(const RunningApplication&)> onActivate) = 0;
+    // The title of the process's front window, or none when it shows none the desktop lets us see.
+    virtual std::optional<QString> frontWindowTitle(qint64 processId) const
+    {
+        Q_UNUSED(processId);
+        return std::nullopt;
+    }
+    // Calls `onChange` on the GUI thread each time the title of the window in front changes, until the handle
+    // goes.
+    [[nodiscard]] virtual Cancellable observeFrontWindowTitle(std::function<void()> onChange)
+    {
+        Q_UNUSED(onChange);
+        return {};
+    }
+    // Why the desktop's windows cannot be seen, for the pages to show; empty while they can.
+    virtual QString unavailableReason() const { return QStringLiteral("No window list on this desktop."); }
 };
 
 // No applications, nothing hidden; for previews and headless runs.

@@ -49,9 +49,10 @@ void RecordingAppNotification::clearAll()
 }
 
 void RecordingAppNotification::sendReminderToStart(const QString& intention, const QString& projectId,
-                                                   const QString&)
+                                                   const QString& keyword)
 {
     Call call = callOf(Call::Op::sendReminderToStart);
+    call.type = localNotificationType::windowTracker(intention, projectId, keyword);
     call.taskName = intention;
     call.projectName = projectId;
     calls.append(call);

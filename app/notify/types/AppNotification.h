@@ -95,7 +95,8 @@ public:
     void clear(const localNotificationType& type) override;
     QFuture<void> clearTimerNotifications() override;
     void clearAll() override;
-    // Recorded with the intention as `taskName`, the category id as `projectName`.
+    // Recorded with the intention as `taskName`, the category id as `projectName`, and as a window-tracker
+    // type of the three with the category id in the category name's place.
     void sendReminderToStart(const QString& intention, const QString& projectId,
                              const QString& keyword) override;
     void registerDailyReminder(const DailyReminder& reminder, const QDateTime& notBefore) override;

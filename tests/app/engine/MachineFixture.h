@@ -307,7 +307,7 @@ struct MachineFixture
             SessionMachineService::Collaborators{
                 *countdown, recent,       *app.appState, eventController, eventLog, *projects,    *container,
                 *handler,   hook,         dial,          instr,           flags,    notification, presence,
-                *overflow,  blocker,      workspace,     review,          sound,    toasts,       publisher,
+                *overflow,  blocker,      desktop ? *desktop : workspace, review, sound, toasts, publisher,
                 app.clock,  app.scheduler},
             std::make_shared<FreeActiveSession>(QString(), std::nullopt));
         machine->setMenubar(&menubar);
@@ -390,6 +390,8 @@ struct MachineFixture
     std::unique_ptr<LoggingOverflowTimer> overflow;
     LoggingWebsiteBlocker blocker{log};
     FakeWorkspace workspace{log};
+    // A real desktop's workspace in place of the fake one, when set before `make()`.
+    ApplicationWorkspace* desktop = nullptr;
     LoggingReview review{log};
     LoggingMenubar menubar{log};
     RecordingToastManager toasts;

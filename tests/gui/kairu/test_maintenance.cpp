@@ -162,8 +162,9 @@ private Q_SLOTS:
         });
         QTest::newRow("account reset, first install once")
             << Step([](AppFixture&) {}) << Step([](AppFixture& f) {
-                   QCOMPARE(f.trace.calls,
-                            (QStringList{u"usage:LogOut"_qs, u"usage:reset"_qs, u"usage:FirstInstall"_qs}));
+                   // The machine leaves idle for the onboarding, so a window-tracker suggestion goes too.
+                   QCOMPARE(f.trace.calls, (QStringList{u"usage:LogOut"_qs, u"usage:reset"_qs,
+                                                        u"usage:FirstInstall"_qs, u"notification:clear"_qs}));
                });
         QTest::newRow("preferences") << Step([](AppFixture&) {
             Defaults::standard()->setBool(u"showIconOnDock"_qs, false);
