@@ -544,6 +544,8 @@ void TestPagedView::pictureMemoryWaitsForThePointer()
 {
     PagerFixture f;
     f.view->setSlidesFromPictures(true);
+    // The pointer away from the view: a view shown beneath it counts as entered.
+    QCursor::setPos(f.host.mapToGlobal(QPoint(-500, -500)));
     const auto turns = [] {
         for (int turn = 0; turn < 4; ++turn)
             QCoreApplication::processEvents();
