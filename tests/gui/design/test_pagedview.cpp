@@ -562,6 +562,8 @@ void TestPagedView::pictureMemoryWaitsForThePointer()
     turns();
     QVERIFY(f.view->hasPictureMemory());
 
+    QEvent left(QEvent::Leave);
+    QCoreApplication::sendEvent(f.view, &left);
     f.view->hide();
     QVERIFY(!f.view->hasPictureMemory());
     f.view->show();
