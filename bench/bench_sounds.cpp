@@ -6,7 +6,7 @@
 
 #include "app/notify/BackgroundNoiseController.h"
 #include "app/notify/BackgroundNoisePlayer.h"
-#include "platform/sound/MediaSoundSystem.h"
+#include "platform/mediasound/MediaSoundSystem.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -99,6 +99,15 @@ public:
         return m_spare.size() < keptSpares;
     }
 
+    // Whether fewer pictures than a slide needs are ready at `size` and `ratio`.
+    bool lacksSpares(const QSize& size, qreal ratio) const
+    {
+        const QSize pixels = pixelSize(size, ratio);
+        return std::size_t(std::count_if(m_spare.cbegin(), m_spare.cend(), [&](const QPixmap& spare) {
+                   return fits(spare, pixels, ratio);
+               })) < keptSpares;
+    }
+
     void dropSpares() { m_spare.clear(); }
 
 protected:
@@ -392,18 +401,34 @@ void PagedView::resizeEvent(QResizeEvent*)
 
 void PagedView::showEvent(QShowEvent*)
 {
+    // A window shown under a resting pointer sends no enter event.
+    if (underMouse())
+        m_picturesWanted = true;
     requestPictureMemory();
 }
 
 void PagedView::hideEvent(QHideEvent*)
 {
+    m_picturesWanted = false;
     if (m_cover)
         m_cover->dropSpares();
 }
 
+void PagedView::enterEvent(QEnterEvent*)
+{
+    // The memory waits for a user who may slide: a view that only shows costs none of it.
+    m_picturesWanted = true;
+    requestPictureMemory();
+}
+
+bool PagedView::hasPictureMemory() const
+{
+    return m_cover && !m_cover->lacksSpares(size(), devicePixelRatio());
+}
+
 void PagedView::requestPictureMemory()
 {
-    if (!m_slidesFromPictures || !isVisible() || m_picturesRequested)
+    if (!m_slidesFromPictures || !isVisible() || !m_picturesWanted || m_picturesRequested)
         return;
     m_picturesRequested = true;
     // A turn later: the window shows first.

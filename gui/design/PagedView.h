@@ -64,6 +64,9 @@ public:
     void setSlidesFromPictures(bool on) { m_slidesFromPictures = on; }
     // Whether the pages on show are pictures now.
     bool isShowingPictures() const;
+    // Whether the memory of the next slide's pictures is ready: readied once the pointer first comes over the
+    // view while it shows (a slide before that makes its pictures new), let go when the view hides.
+    bool hasPictureMemory() const;
 
     bool isDragEnabled() const { return m_dragEnabled; }
     void setDragEnabled(bool enabled);
@@ -87,6 +90,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -128,7 +132,8 @@ private:
     void coverPages();
     void uncover();
     void makeCover();
-    // Readies the memory of the next slide's pictures a turn later, while the view shows.
+    // Readies the memory of the next slide's pictures a turn later, while the view shows and once the pointer
+    // came over it.
     void requestPictureMemory();
 
     bool press(QWidget* target, QMouseEvent* event);
@@ -154,6 +159,7 @@ private:
     bool m_slidesFromPictures = false;
     bool m_covering = false;
     bool m_picturesRequested = false; // a preparation is on its way
+    bool m_picturesWanted = false;    // the pointer came over the view since it showed
     // Over the pages while a slide shows their pictures; made on first use.
     Cover* m_cover = nullptr;
     bool m_positionMovedAnimated = false;

@@ -20,7 +20,8 @@
 #include "platform/notifications/DBusNotificationCenter.h"
 #include "platform/secrets/SecretStore.h"
 #include "platform/shortcuts/GlobalShortcutBackends.h"
-#include "platform/sound/MediaSoundSystem.h"
+#include "platform/sound/MediaSoundModule.h"
+#include "platform/sound/ModuleSoundSystem.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
 #include "platform/ui/PortalAppearance.h"
@@ -57,7 +58,8 @@ std::shared_ptr<NotificationCenter> makeDesktopNotifications(const AppPlatform& 
 
 AppPlatform AppPlatform::system()
 {
-    auto sounds = std::make_shared<MediaSoundSystem>();
+    // Qt Multimedia and the sound server's client load at the first sound.
+    auto sounds = std::make_shared<ModuleSoundSystem>(&MediaSoundModule::load);
     auto taskbar = std::make_shared<TaskbarDockPresence>();
     AppPlatform platform{
         std::make_shared<SystemClock>(),

@@ -172,6 +172,7 @@ private Q_SLOTS:
     void takesNoFocus();
     void slidesFromPicturesLookAsThePages();
     void picturesFollowTheViewsSize();
+    void pictureMemoryWaitsForThePointer();
     void slideFromPicturesPaintsNoPage_data();
     void slideFromPicturesPaintsNoPage();
 };
@@ -535,6 +536,51 @@ void TestPagedView::picturesFollowTheViewsSize()
         for (PagerFixture* f : {&pictures, &live})
             f->advance(1s);
     }
+}
+
+// A view that only shows holds no memory for pictures: it is readied once the pointer comes over the view,
+// and let go when the view hides, until the pointer comes again.
+void TestPagedView::pictureMemoryWaitsForThePointer()
+{
+    PagerFixture f;
+    f.view->setSlidesFromPictures(true);
+    // The pointer away from the view: a view shown beneath it counts as entered.
+    QCursor::setPos(f.host.mapToGlobal(QPoint(-500, -500)));
+    const auto turns = [] {
+        for (int turn = 0; turn < 4; ++turn)
+            QCoreApplication::processEvents();
+    };
+    const auto enter = [&f] {
+        QEnterEvent entered(QPointF(20, 20), QPointF(20, 20), f.view->mapToGlobal(QPointF(20, 20)));
+        QCoreApplication::sendEvent(f.view, &entered);
+    };
+    QVERIFY(f.host.showExposed());
+    turns();
+    QVERIFY(!f.view->hasPictureMemory());
+
+    enter();
+    turns();
+    QVERIFY(f.view->hasPictureMemory());
+
+    QEvent left(QEvent::Leave);
+    QCoreApplication::sendEvent(f.view, &left);
+    f.view->hide();
+    QVERIFY(!f.view->hasPictureMemory());
+    f.view->show();
+    turns();
+    QVERIFY(!f.view->hasPictureMemory());
+    enter();
+    turns();
+    QVERIFY(f.view->hasPictureMemory());
+
+    // A slide still shows pictures where the pointer never came.
+    PagerFixture keys;
+    keys.view->setSlidesFromPictures(true);
+    QVERIFY(keys.host.showExposed());
+    keys.position.next();
+    keys.settle();
+    keys.advance(40ms);
+    QVERIFY(keys.view->isShowingPictures());
 }
 
 void TestPagedView::slideFromPicturesPaintsNoPage_data()

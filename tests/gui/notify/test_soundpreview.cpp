@@ -4,7 +4,7 @@
 #include "gui/design/ControlFixture.h"
 #include "gui/notify/AudioList.h"
 #include "gui/preferences/SettingCheckmark.h"
-#include "platform/sound/MediaSoundSystem.h"
+#include "platform/mediasound/MediaSoundSystem.h"
 #include "platform/sound/PrivatePulse.h"
 #include "platform/ui/SlotFixture.h"
 #include "viewtest/ViewTest.h"

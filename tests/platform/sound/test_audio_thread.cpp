@@ -1,4 +1,4 @@
-#include "platform/sound/AudioThread.h"
+#include "platform/mediasound/AudioThread.h"
 
 #include <QElapsedTimer>
 #include <QMutex>

@@ -1,7 +1,7 @@
 #include "PrivatePulse.h"
 
-#include "platform/sound/AudioThread.h"
-#include "platform/sound/MediaLoopPlayer.h"
+#include "platform/mediasound/AudioThread.h"
+#include "platform/mediasound/MediaLoopPlayer.h"
 
 #include <QtTest>
 

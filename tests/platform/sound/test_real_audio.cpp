@@ -1,7 +1,7 @@
 #include "PrivatePulse.h"
 
 #include "Environment/BundleResources.h"
-#include "platform/sound/MediaSoundSystem.h"
+#include "platform/mediasound/MediaSoundSystem.h"
 
 #include <QAudioOutput>
 #include <QDirIterator>

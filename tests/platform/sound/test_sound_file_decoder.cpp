@@ -1,7 +1,7 @@
 #include "PrivatePulse.h"
 
 #include "Environment/BundleResources.h"
-#include "platform/sound/SoundFileDecoder.h"
+#include "platform/mediasound/SoundFileDecoder.h"
 
 #include <QtTest>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "platform/sound/VolumeFade.h"
+#include "platform/mediasound/VolumeFade.h"
 #include "platform/time/Clock.h"
 
 #include <QtTest>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/sound/AudioThread.h"
+#include "platform/mediasound/AudioThread.h"
 #include "platform/sound/SoundSystem.h"
 
 namespace kairu {

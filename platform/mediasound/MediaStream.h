@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/sound/SoundFileDecoder.h"
+#include "platform/mediasound/SoundFileDecoder.h"
 
 #include <QMediaPlayer>
 #include <QUrl>

@@ -1,8 +1,8 @@
-#include "platform/sound/MediaSoundSystem.h"
+#include "platform/mediasound/MediaSoundSystem.h"
 
-#include "platform/sound/MediaLoopPlayer.h"
-#include "platform/sound/MediaStream.h"
-#include "platform/sound/SoundFileDecoder.h"
+#include "platform/mediasound/MediaLoopPlayer.h"
+#include "platform/mediasound/MediaStream.h"
+#include "platform/mediasound/SoundFileDecoder.h"
 
 namespace kairu {
 

@@ -1,4 +1,4 @@
-#include "platform/sound/SoundFileDecoder.h"
+#include "platform/mediasound/SoundFileDecoder.h"
 
 #include <QFile>
 #include <memory>

@@ -1,9 +1,9 @@
-#include "platform/sound/MediaLoopPlayer.h"
+#include "platform/mediasound/MediaLoopPlayer.h"
 
-#include "platform/sound/AudioThread.h"
-#include "platform/sound/MediaStream.h"
-#include "platform/sound/SoundFileDecoder.h"
-#include "platform/sound/VolumeFade.h"
+#include "platform/mediasound/AudioThread.h"
+#include "platform/mediasound/MediaStream.h"
+#include "platform/mediasound/SoundFileDecoder.h"
+#include "platform/mediasound/VolumeFade.h"
 
 #include <QAudioDecoder>
 #include <QAudioDevice>

@@ -1,4 +1,4 @@
-#include "platform/sound/MediaStream.h"
+#include "platform/mediasound/MediaStream.h"
 
 #include <QAudioDevice>
 #include <QAudioOutput>
