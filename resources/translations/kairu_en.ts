@@ -148,8 +148,8 @@
         <translation>Give Kairu permission to show notifications, so it can tell you when a session ends and remind you to focus.</translation>
     </message>
     <message id="$tap_here_to_configure_kairu_permission">
-        <source>Click here to allow Kairu's notifications</source>
-        <translation>Click here to allow Kairu's notifications</translation>
+        <source>Click here to give Kairu permission</source>
+        <translation>Click here to give Kairu permission</translation>
     </message>
     <message id="$daily_reminder">
         <source>Daily reminder</source>
