@@ -84,6 +84,8 @@ SettingLanguageView::SettingLanguageView(Services services, QWidget* parent) : Q
     m_translators = new SettingGroup(std::nullopt, std::nullopt, translators, this);
     column->addWidget(m_general);
     column->addWidget(m_translators);
+    // Both of its rows depend on this desktop and this build: without either, no empty card under a title.
+    m_general->setHidden(general.isEmpty());
 }
 
 SettingAnyItem* SettingLanguageView::translatorRow(ui::Animator& animator, const Contributor& contributor)

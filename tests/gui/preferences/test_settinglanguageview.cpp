@@ -215,6 +215,8 @@ private Q_SLOTS:
         services.translationSite = translationSiteUrl(setting);
         SettingLanguageView page(services);
         QCOMPARE(page.helpTranslate() != nullptr, !opened.isEmpty());
+        // No settings program either: the group shows only with its row.
+        QCOMPARE(page.general()->isHidden(), opened.isEmpty());
         if (!page.helpTranslate())
             return;
         page.resize(520, page.sizeHint().height());
