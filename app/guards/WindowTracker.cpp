@@ -76,8 +76,15 @@ void WindowTracker::handleWindowTracking(const RunningApplication& app)
     if (m_lastCombinationCache && appName == m_lastCombinationCache->appName &&
         (title.isEmpty() || title.contains(m_lastCombinationCache->combination.keyword.toLower())))
         return;
-    for (const WindowTrackerCombination& rule : rules) {
-        const QString keyword = rule.keyword.toLower();
+    if (!m_keywordRules.isSharedWith(rules)) {
+        m_keywordRules = rules;
+        m_lowerKeywords.clear();
+        for (const WindowTrackerCombination& rule : rules)
+            m_lowerKeywords << rule.keyword.toLower();
+    }
+    for (qsizetype i = 0; i < rules.size(); ++i) {
+        const WindowTrackerCombination& rule = rules.at(i);
+        const QString& keyword = m_lowerKeywords.at(i);
         if (keyword.isEmpty())
             continue;
         if (title.contains(keyword) || appName.contains(keyword)) {

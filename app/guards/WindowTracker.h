@@ -6,7 +6,9 @@
 #include "platform/time/Debouncer.h"
 #include "platform/time/Throttler.h"
 
+#include <QList>
 #include <QObject>
+#include <QStringList>
 #include <optional>
 
 namespace kairu {
@@ -63,6 +65,10 @@ private:
     AppNotification& m_appNotification;
     ApplicationWorkspace& m_workspace;
     std::optional<LastCombinationCache> m_lastCombinationCache;
+    // The rules' keywords in lower case, made again only when the stored rules change: this copy shares their
+    // data until then.
+    QList<WindowTrackerCombination> m_keywordRules;
+    QStringList m_lowerKeywords;
     Throttler<bool> m_throttle;
     Debouncer<bool> m_debounce;
     Cancellable m_appChange;

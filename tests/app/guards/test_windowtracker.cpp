@@ -200,6 +200,20 @@ private Q_SLOTS:
         QVERIFY(!f.tracker->lastCombinationCache());
     }
 
+    // The tracker keeps the keywords of the rules it last read: a new list must be read again.
+    void changedRulesAreRead()
+    {
+        Fixture f;
+        f.setRules({rule("budget")});
+        f.workspace.activate(app("Editor", 7), QStringLiteral("Quarterly report"));
+        f.settle();
+        QVERIFY(f.suggestions().isEmpty());
+        f.setRules({rule("budget"), rule("REPORT")});
+        f.workspace.activate(app("Files", 8), QStringLiteral("Quarterly report"));
+        f.settle();
+        QCOMPARE(f.offered(), QStringList{QStringLiteral("Write/P/REPORT")});
+    }
+
     // A burst is one evaluation 100 ms after its last trigger; evaluations start at most once per 300 ms.
     void rateLimits()
     {
