@@ -1,5 +1,6 @@
 #include "app/automation/StartSessionAppIntent.h"
 
+#include "app/automation/types/IntegerVariant.h"
 #include "app/automation/types/URLSchemeParams.h"
 #include "app/model/session/TaskNormalizer.h"
 #include "app/store/ProjectService.h"
@@ -9,22 +10,6 @@
 namespace kairu {
 
 namespace {
-
-bool isInteger(const QVariant& value)
-{
-    switch (value.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::UChar:
-        return true;
-    default:
-        return false;
-    }
-}
 
 QString wrongType(const QString& key, const char* expected)
 {
@@ -49,7 +34,7 @@ StartSessionAppIntent::Parameters::fromArguments(const QVariantMap& arguments)
                                                                    : parameters.notes;
             field = it.value().toString();
         } else if (it.key() == duration) {
-            if (!isInteger(it.value()))
+            if (!isIntegerVariant(it.value()))
                 return tl::unexpected(wrongType(it.key(), "an integer"));
             // Unsigned values past the signed range read as negative and are refused with the rest.
             auto seconds = checkedMinutesInSeconds(it.value().toLongLong(), duration);

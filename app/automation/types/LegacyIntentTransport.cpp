@@ -1,5 +1,7 @@
 #include "app/automation/types/LegacyIntentTransport.h"
 
+#include "app/automation/types/IntegerVariant.h"
+
 #include <QSet>
 #include <cmath>
 #include <functional>
@@ -10,25 +12,9 @@ namespace {
 
 using Refusal = tl::unexpected<QString>;
 
-bool isInteger(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::UChar:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool isNumber(const QVariant& value)
 {
-    return isInteger(value) || value.typeId() == QMetaType::Double;
+    return isIntegerVariant(value) || value.typeId() == QMetaType::Double;
 }
 
 Refusal wrongType(const QString& key, const QString& expected)
@@ -65,7 +51,7 @@ tl::expected<E, QString> period(const QVariantMap& map, std::optional<E> (*fromR
     if (!map.contains(key))
         return E{};
     const QVariant value = map.value(key);
-    if (!isInteger(value))
+    if (!isIntegerVariant(value))
         return wrongType(key, QStringLiteral("an integer"));
     bool ok = false;
     const qint64 raw = value.toLongLong(&ok);
