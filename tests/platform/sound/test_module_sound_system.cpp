@@ -1,6 +1,7 @@
 #include "platform/sound/MediaSoundModule.h"
 #include "platform/sound/ModuleSoundSystem.h"
 
+#include <QSemaphore>
 #include <QtTest>
 #include <atomic>
 
@@ -15,6 +16,9 @@ struct RecordingModule
     {
         return [this, loads]() -> ModuleSoundSystem::Factory {
             ++runs;
+            // Bounded, so a failing test cannot leave the pool's thread waiting for ever.
+            if (held)
+                released.tryAcquire(1, 5000);
             offMainThread = QThread::currentThread() != QCoreApplication::instance()->thread();
             if (!loads)
                 return {};
@@ -27,6 +31,10 @@ struct RecordingModule
     }
     QStringList log() const { return system ? system->log : QStringList(); }
 
+    // Set, the loader finishes only once `released` is given, so a test can act while the module loads:
+    // without it a quick loader may be done before the first command returns.
+    std::atomic<bool> held = false;
+    QSemaphore released;
     std::atomic<int> runs = 0;
     std::atomic<bool> offMainThread = false;
     RecordingSoundSystem* system = nullptr;
@@ -63,6 +71,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, loadedFirst);
         RecordingModule module;
+        module.held = !loadedFirst;
         ModuleSoundSystem sounds(module.loader());
         if (loadedFirst) {
             sounds.playOnce(file(u"bell.wav"_qs));
@@ -78,6 +87,8 @@ private Q_SLOTS:
         player->stop();
         if (!loadedFirst) {
             sounds.playOnce(file(u"bell.wav"_qs));
+            QVERIFY(!sounds.isLoaded());
+            module.released.release();
             QTRY_VERIFY(sounds.isLoaded());
         }
         QCOMPARE(module.runs.load(), 1);
@@ -109,6 +120,7 @@ private Q_SLOTS:
     void playerGoneWhileLoading()
     {
         RecordingModule module;
+        module.held = true;
         ModuleSoundSystem sounds(module.loader());
         auto gone = sounds.makeLoopPlayer(u"gone"_qs);
         const auto stays = sounds.makeLoopPlayer(u"stays"_qs);
@@ -116,6 +128,7 @@ private Q_SLOTS:
         gone->play();
         stays->play();
         gone.reset();
+        module.released.release();
         QTRY_VERIFY(sounds.isLoaded());
         QCOMPARE(module.log(), QStringList{u"stays: play"_qs});
     }
