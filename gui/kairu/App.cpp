@@ -145,6 +145,7 @@
 #include "gui/growth/ExperimentManagerView.h"
 #include "gui/growth/FeatureFlagManagerView.h"
 #include "gui/growth/TutorialView.h"
+#include "gui/growth/UserView.h"
 #include "gui/input/ActivityTaskProvider.h"
 #include "gui/input/MiniPlayerProjectTypeahead.h"
 #include "gui/input/TaskSuggestionInputView.h"
@@ -625,10 +626,12 @@ void App::registerViewBuilders(ViewBuilders& builders, std::shared_ptr<SoundSyst
             return new TempCalDay(context, *m_activityMenu, {.flags = {.isDoublePaneMode = isDoublePaneMode}},
                                   parent);
         });
-    for (ViewBuilder<>* page : {&builders.account, &builders.accountSettings})
-        page->registerBuilder([](const ViewContext& context, QWidget* parent) {
-            return new LoginViewContainer(context, LoginViewModel::ViewVariant::base(), parent);
-        });
+    // The user page holds the account view; the settings screen's account page shows the account view alone.
+    builders.account.registerBuilder(
+        [](const ViewContext& context, QWidget* parent) { return new UserView(context, parent); });
+    builders.accountSettings.registerBuilder([](const ViewContext& context, QWidget* parent) {
+        return new LoginViewContainer(context, LoginViewModel::ViewVariant::base(), parent);
+    });
     builders.onboardingLogin.registerBuilder([](const ViewContext& context, QWidget* parent,
                                                 std::function<void()> onEndOnboarding,
                                                 std::function<void()> backToOnboardingView) {

@@ -135,7 +135,9 @@ ProgressCircle::ProgressCircle(ui::Binding<float> progress, ui::NamedColor color
 
 QRectF ProgressCircle::circle() const
 {
-    return centredSquare(rect(), std::min(width(), height()));
+    // The stroke is centred on the circle and must not be cut off at the widget's edge.
+    const qreal side = std::min(width(), height()) - lineWidth;
+    return centredSquare(rect(), std::max<qreal>(side, 0));
 }
 
 void ProgressCircle::paintEvent(QPaintEvent*)

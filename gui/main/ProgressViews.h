@@ -99,7 +99,8 @@ private:
     PieProgressView* m_pie;
 };
 
-// A 5-point ring that fills the space it is given and reads its bound progress at every draw.
+// A 5-point ring that fills the space it is given, its stroke included (a circle of 28 points needs 33), and
+// reads its bound progress at every draw.
 class ProgressCircle : public QWidget
 {
     Q_OBJECT

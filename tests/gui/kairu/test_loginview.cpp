@@ -19,6 +19,7 @@
 #include "gui/design/PulsingDotsView.h"
 #include "gui/design/SecondaryButton.h"
 #include "gui/design/ViewFixtures.h"
+#include "gui/growth/UserView.h"
 #include "gui/preferences/SettingPicker.h"
 #include "gui/shell/ViewBuilders.h"
 #include "gui/shell/ViewContext.h"
@@ -646,11 +647,13 @@ void TestLoginView::builderTableBuildsTheScreens()
     const ViewContext& context = app().viewContext();
     const ViewBuilders& builders = context.builders();
     QWidget parent;
-    for (const ViewBuilder<>* entry : {&builders.account, &builders.accountSettings}) {
-        auto* screen = qobject_cast<LoginViewContainer*>(entry->build(context, &parent));
-        QVERIFY2(screen, qPrintable(entry->viewName()));
+    // The user page holds the account view; the settings screen shows it alone.
+    auto* userPage = qobject_cast<UserView*>(builders.account.build(context, &parent));
+    QVERIFY(userPage);
+    auto* settingsPage = qobject_cast<LoginViewContainer*>(builders.accountSettings.build(context, &parent));
+    QVERIFY(settingsPage);
+    for (const LoginViewContainer* screen : {userPage->accountView(), settingsPage})
         QCOMPARE(screen->viewModel().variant().kind, LoginViewModel::ViewVariant::Kind::base);
-    }
     int ended = 0;
     int back = 0;
     auto* onboarding = qobject_cast<LoginViewContainer*>(builders.onboardingLogin.build(
