@@ -2091,5 +2091,9 @@
         <source>Click, then press the keys. Escape cancels, Backspace clears.</source>
         <translation>Click, then press the keys. Escape cancels, Backspace clears.</translation>
     </message>
+    <message id="Default is %@">
+        <source>Default is %1</source>
+        <translation>Default is %1</translation>
+    </message>
 </context>
 </TS>

@@ -1,0 +1,10 @@
+#include "gui/preferences/SettingCustomizablePicker.h"
+
+namespace kairu {
+
+void SettingCustomizablePicker::syncControl()
+{
+    m_picker->sync();
+}
+
+} // namespace kairu
