@@ -27,7 +27,6 @@
 #include "app/automation/ProcessAppleScriptHook.h"
 #include "app/automation/ProcessHookLauncher.h"
 #include "app/automation/SettingAutomationModel.h"
-#include "app/automation/SlackCallbackCompletable.h"
 #include "app/automation/URLSchemeHandlers.h"
 #include "app/automation/UserActivityHandler.h"
 #include "app/automation/UserActivityStore.h"
@@ -59,7 +58,11 @@
 #include "app/growth/TutorialManager.h"
 #include "app/growth/TutorialViewModel.h"
 #include "app/growth/UsageInstrumentation.h"
+#include "app/guards/KairuSlackService.h"
+#include "app/guards/SettingSlackBlockerViewModel.h"
+#include "app/guards/SlackAuthCompletion.h"
 #include "app/guards/WindowTracker.h"
+#include "app/guards/types/SlackLoadListener.h"
 #include "app/guards/types/WebsiteBlockable.h"
 #include "app/main/ActivityMenu.h"
 #include "app/main/BreatheManager.h"
@@ -68,6 +71,7 @@
 #include "app/main/IdleViewProfileChangeModel.h"
 #include "app/main/MainWindowObserver.h"
 #include "app/main/MiniPlayerViewModel.h"
+#include "app/model/LinkOpener.h"
 #include "app/notify/AppNotificationService.h"
 #include "app/notify/BackgroundNoiseController.h"
 #include "app/notify/NotificationManager.h"
@@ -146,6 +150,7 @@
 #include "gui/growth/FeatureFlagManagerView.h"
 #include "gui/growth/TutorialView.h"
 #include "gui/growth/UserView.h"
+#include "gui/guards/SettingSlackBlockerView.h"
 #include "gui/input/ActivityTaskProvider.h"
 #include "gui/input/MiniPlayerProjectTypeahead.h"
 #include "gui/input/TaskSuggestionInputView.h"
@@ -499,8 +504,9 @@ App::App(AppPlatform platform)
                                                       *m_platform.workspace, *m_platform.scheduler);
     m_windowTracker->setup();
     // 44
-    // No Slack page can start a registration yet, so no Slack callback is ever awaited.
-    m_slackCallback = std::make_shared<NoSlackCallback>();
+    // A Slack callback is awaited only after the Slack page sent the user to the registration address.
+    m_slackService = std::make_shared<KairuSlackService>(*m_networkManager);
+    m_slackCallback = std::make_shared<SlackAuthCompletion>(*m_slackService, SlackLoadListener::shared(), m_clock);
     m_urlSchemeHandlers = std::make_shared<URLSchemeHandlers>(
         URLSchemeHandlers::Services{*m_slackCallback, *m_authMachineService, *m_appState, *m_appState,
                                     *m_mainToastQueue, *m_instr, *m_sessionTimerService, *m_sessionMachine},
@@ -737,6 +743,19 @@ void App::registerViewBuilders(ViewBuilders& builders, std::shared_ptr<SoundSyst
                                  parent);
     });
     // The device list's model is made with the page, over the app's one server client.
+    // A new page, and so a new model, each time the page is opened.
+    builders.settingSlackBlocker.registerBuilder([this](const ViewContext& context, QWidget* parent) {
+        const ViewServices& services = context.services();
+        return new SettingSlackBlockerView(
+            {context.animator(), services.appTheme, services.appState, services.authMachineService, services.instr,
+             services.kairuNetworkManager.baseURL(), [](const QString& url) { openURL(url); },
+             [this] { m_slackCallback->registrationOpened(); }},
+            [this, &services] {
+                return std::make_unique<SettingSlackBlockerViewModel>(SettingSlackBlockerViewModel::Services{
+                    *m_slackService, services.reachable, SlackLoadListener::shared(), *m_mainToastQueue});
+            },
+            parent);
+    });
     builders.settingNotification.registerBuilder([this](const ViewContext& context, QWidget* parent) {
         const ViewServices& services = context.services();
         KairuNetworkManager& client = services.kairuNetworkManager;

@@ -2095,5 +2095,29 @@
         <source>Default is %1</source>
         <translation>Default is %1</translation>
     </message>
+    <message id="$slack_will_be_muted_on_session">
+        <source>Your Slack workspaces are muted while you focus</source>
+        <translation>Your Slack workspaces are muted while you focus</translation>
+    </message>
+    <message id="$slack_unmute_on_stop_working">
+        <source>They are unmuted when you stop working.</source>
+        <translation>They are unmuted when you stop working.</translation>
+    </message>
+    <message id="$slack_need_to_be_online">
+        <source>You need to be online to manage Slack workspaces.</source>
+        <translation>You need to be online to manage Slack workspaces.</translation>
+    </message>
+    <message id="$slack_need_to_login">
+        <source>Sign in to connect your Slack workspaces.</source>
+        <translation>Sign in to connect your Slack workspaces.</translation>
+    </message>
+    <message id="$register_new_team_workspace">
+        <source>Add a Slack workspace</source>
+        <translation>Add a Slack workspace</translation>
+    </message>
+    <message id="$are_you_sure_remove_team %@?">
+        <source>Are you sure you want to remove %1?</source>
+        <translation>Are you sure you want to remove %1?</translation>
+    </message>
 </context>
 </TS>

@@ -214,6 +214,7 @@ struct AppFixture
         p.workspaceEvents = workspaceEvents;
         p.serverAddress = serverAddress;
         p.systemAppearance = systemAppearance;
+        p.networkMonitor = networkMonitor;
         p.todoMemory = todoMemory;
         p.updateManager = updateManager;
         p.globalShortcutBackend = globalShortcutBackend;
@@ -245,6 +246,8 @@ struct AppFixture
     }
 
     std::optional<QUrl> serverAddress;
+    // Set: the network as the app sees it; none: no monitor, so the app counts itself offline.
+    std::shared_ptr<NetworkMonitor> networkMonitor;
     // Set: the desktop's system-wide shortcut backend as the app finds it; none: no backend.
     std::function<QFuture<std::shared_ptr<GlobalShortcutBackend>>()> globalShortcutBackend;
     // Set: the app asks this about newer releases instead of the build's feed.
