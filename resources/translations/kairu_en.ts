@@ -2119,5 +2119,25 @@
         <source>Are you sure you want to remove %1?</source>
         <translation>Are you sure you want to remove %1?</translation>
     </message>
+    <message id="$enable_website_blocker">
+        <source>Block websites</source>
+        <translation>Block websites</translation>
+    </message>
+    <message id="$also_enable_on_session_end">
+        <source>Also when a session has ended</source>
+        <translation>Also when a session has ended</translation>
+    </message>
+    <message id="$website_to_block_details">
+        <source>One website per line, such as example.com.</source>
+        <translation>One website per line, such as example.com.</translation>
+    </message>
+    <message id="$deny_list">
+        <source>Block these websites</source>
+        <translation>Block these websites</translation>
+    </message>
+    <message id="$allow_list">
+        <source>Allow only these websites</source>
+        <translation>Allow only these websites</translation>
+    </message>
 </context>
 </TS>
