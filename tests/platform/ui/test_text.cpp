@@ -417,7 +417,10 @@ void TestText::sharedEmojiLayoutsAreTheLastUsed()
     const std::optional<TextStyle> emoji = emojiStyle(20);
     if (!emoji)
         QSKIP("no colour emoji face on this machine");
-    const auto nth = [](int i) { return QString(QChar::fromUcs4(0x1F600 + i).data(), 2); };
+    const auto nth = [](int i) {
+        const char32_t emoji = 0x1F600 + char32_t(i);
+        return QString::fromUcs4(&emoji, 1);
+    };
     QList<std::shared_ptr<const TextLayout>> layouts;
     for (int i = 0; i < TextLayout::keptEmojiLayouts; ++i)
         layouts << TextLayout::shared(nth(i), *emoji);
