@@ -21,7 +21,6 @@ AnalyticsDetailViewContainer::AnalyticsDetailViewContainer(const ViewContext& co
           context, std::make_unique<AnalyticsDetailViewContainerViewModel>(date, services), parent),
       m_mainWindowObserver(mainWindowObserver)
 {
-    sync();
 }
 
 ui::TransitionSlot::Content AnalyticsDetailViewContainer::content(const ViewContext& context,

@@ -23,7 +23,6 @@ AnalyticsOverviewContainer::AnalyticsOverviewContainer(const ViewContext& contex
                                parent),
       m_mainWindowObserver(mainWindowObserver)
 {
-    sync();
 }
 
 ui::TransitionSlot::Content AnalyticsOverviewContainer::content(const ViewContext& context,

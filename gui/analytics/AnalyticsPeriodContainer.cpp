@@ -57,6 +57,10 @@ AnalyticsPeriodContainer::AnalyticsPeriodContainer(const ViewContext& context,
          {&AnalyticsPeriodViewModel::isLoadedChanged, &AnalyticsPeriodViewModel::loadErrorChanged})
         connect(&vm, signal, this, [this] { ui::scheduleSync(this); });
     ui::onSync(this, [this] { sync(); });
+    // The first sync comes a turn later, never here: a short read on an idle worker may be in before the
+    // container is made, and the pane made with the container would add its cost to the key or click that
+    // asked for the period. Until then the loader shows.
+    ui::scheduleSync(this);
 }
 
 AnalyticsPeriodContainer::~AnalyticsPeriodContainer()

@@ -48,8 +48,6 @@ protected:
     AnalyticsPeriodContainer(const ViewContext& context, std::unique_ptr<AnalyticsPeriodViewModel> model,
                              QWidget* parent);
 
-    // Called by the subclass once it is made, and again whenever the model publishes.
-    void sync();
     virtual QWidget* makePane(const SessionStatisticSummary& summary) = 0;
     // Shows new figures in the pane made before, in place; false when the pane has to be made again.
     virtual bool updatePane(QWidget* pane, const SessionStatisticSummary& summary);
@@ -78,6 +76,8 @@ protected:
     const ViewContext& m_context;
 
 private:
+    // A turn after the container is made, and again whenever the model publishes.
+    void sync();
     void showPane();
 
     std::unique_ptr<AnalyticsPeriodViewModel> m_model;

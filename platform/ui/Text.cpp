@@ -124,7 +124,7 @@ void Text::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     if (!m_paintLayout || m_paintLayoutSize != size()) {
-        m_paintLayout = std::make_unique<TextLayout>(m_text, m_style, width(), height());
+        m_paintLayout = TextLayout::shared(m_text, m_style, width(), height());
         m_paintLayoutSize = size();
     }
     const TextLayout& layout = *m_paintLayout;

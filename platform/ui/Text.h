@@ -51,7 +51,7 @@ private:
     mutable std::optional<QSize> m_narrowest;
     // The lines as last painted, for as long as the text, its style and its size stay: shaping again on every
     // frame costs more than the drawing (a colour emoji is decoded anew each time).
-    std::unique_ptr<TextLayout> m_paintLayout;
+    std::shared_ptr<const TextLayout> m_paintLayout;
     QSize m_paintLayoutSize;
 };
 

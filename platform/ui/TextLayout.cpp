@@ -1,11 +1,14 @@
 #include "platform/ui/TextLayout.h"
 
+#include "platform/ui/EmojiFont.h"
 #include "platform/ui/OneLineFit.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace kairu::ui {
 
@@ -42,7 +45,44 @@ TextLayout::TextLayout(const QString& text, const TextStyle& style, qreal width,
 
 qreal TextLayout::narrowestWidth(const QString& text, const TextStyle& style)
 {
-    return TextLayout(text, style, 0, unbounded, Breaks::wordsOnly).size().width();
+    return shared(text, style, 0, unbounded, Breaks::wordsOnly)->size().width();
+}
+
+std::shared_ptr<const TextLayout> TextLayout::shared(const QString& text, const TextStyle& style, qreal width,
+                                                     qreal height)
+{
+    return shared(text, style, width, height, Breaks::wordsOrAnywhere);
+}
+
+std::shared_ptr<const TextLayout> TextLayout::shared(const QString& text, const TextStyle& style, qreal width,
+                                                     qreal height, Breaks breaks)
+{
+    if (!style.family || style.family != EmojiFont::family())
+        return std::make_shared<const TextLayout>(TextLayout(text, style, width, height, breaks));
+    struct Kept
+    {
+        QString text;
+        TextStyle style;
+        qreal width;
+        qreal height;
+        Breaks breaks;
+        std::shared_ptr<const TextLayout> layout;
+    };
+    // Most recently used last. A layout is one thread's alone.
+    thread_local std::vector<Kept> kept;
+    const auto found = std::find_if(kept.begin(), kept.end(), [&](const Kept& k) {
+        return k.width == width && k.height == height && k.breaks == breaks && k.text == text &&
+               k.style == style;
+    });
+    if (found != kept.end()) {
+        std::rotate(found, found + 1, kept.end());
+        return kept.back().layout;
+    }
+    if (qsizetype(kept.size()) >= keptEmojiLayouts)
+        kept.erase(kept.begin());
+    auto layout = std::make_shared<const TextLayout>(TextLayout(text, style, width, height, breaks));
+    kept.push_back({text, style, width, height, breaks, layout});
+    return layout;
 }
 
 TextLayout::TextLayout(const QString& text, const TextStyle& style, qreal width, qreal height, Breaks breaks)
@@ -282,7 +322,7 @@ void TextLayout::draw(QPainter& painter, const QPointF& topLeft, const QColor& c
 
 QSizeF measureText(const QString& text, const TextStyle& style, qreal width)
 {
-    return TextLayout(text, style, width).size();
+    return TextLayout::shared(text, style, width)->size();
 }
 
 } // namespace kairu::ui

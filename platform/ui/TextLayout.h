@@ -33,6 +33,14 @@ public:
     TextLayout(const QString& text, qreal width, const OneLineFit& fit);
     // The narrowest box the text fits without breaking a word: its widest word.
     static qreal narrowestWidth(const QString& text, const TextStyle& style);
+    // The layout constructing one would make, shared: a text in the colour emoji face is laid out once per
+    // thread for the last few texts, styles and boxes asked (the font engine keeps none of those glyphs and
+    // decodes each one's picture again at every layout, which costs more than a paragraph of text). Any
+    // other text is laid out anew.
+    static std::shared_ptr<const TextLayout> shared(const QString& text, const TextStyle& style,
+                                                    qreal width = unbounded, qreal height = unbounded);
+    // How many emoji layouts are kept per thread.
+    static constexpr qsizetype keptEmojiLayouts = 64;
     ~TextLayout();
     TextLayout(TextLayout&&) noexcept;
     TextLayout& operator=(TextLayout&&) noexcept;
@@ -60,6 +68,8 @@ public:
 
 private:
     enum class Breaks { wordsOrAnywhere, wordsOnly };
+    static std::shared_ptr<const TextLayout> shared(const QString& text, const TextStyle& style, qreal width,
+                                                    qreal height, Breaks breaks);
     TextLayout(const QString& text, const TextStyle& style, qreal width, qreal height, Breaks breaks);
 
     void layOut(const QString& text);

@@ -1,3 +1,4 @@
+#include "platform/ui/EmojiFont.h"
 #include "platform/ui/OneLineFit.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextLayout.h"
@@ -13,6 +14,18 @@ using ui::TextLayout;
 using ui::TextStyle;
 
 namespace {
+
+// The colour emoji face at `size`; none where the machine lacks it.
+std::optional<TextStyle> emojiStyle(qreal size)
+{
+    if (!ui::EmojiFont::family())
+        return std::nullopt;
+    TextStyle style;
+    style.size = size;
+    style.family = ui::EmojiFont::family();
+    style.color = ui::NamedColor::fixed(Qt::black);
+    return style;
+}
 
 const QString longText =
     QStringLiteral("Plan the week before the first session starts, then keep every break");
@@ -73,6 +86,9 @@ private Q_SLOTS:
     void vouchedTextLaysOutAsShaped();
     void newHeightLaysOutAsNew_data();
     void newHeightLaysOutAsNew();
+    void emojiLayoutsAreShared_data();
+    void emojiLayoutsAreShared();
+    void sharedEmojiLayoutsAreTheLastUsed();
 };
 
 void TestText::lineSpacingGoesBetweenLines_data()
@@ -355,6 +371,67 @@ void TestText::newHeightLaysOutAsNew()
     const TextLayout fresh(text, style, 200, to);
     compareLayouts(changed, fresh);
 }
+void TestText::emojiLayoutsAreShared_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("emojiFace");
+    QTest::addColumn<qreal>("size");
+    QTest::addColumn<qreal>("width");
+    QTest::addColumn<qreal>("height");
+    QTest::addColumn<bool>("shared");
+    const qreal wide = TextLayout::unbounded;
+    QTest::newRow("same emoji, face and box") << u"\U0001F525"_qs << true << 28.0 << wide << wide << true;
+    QTest::newRow("other emoji") << u"\U0001F3C3"_qs << true << 28.0 << wide << wide << false;
+    QTest::newRow("other size") << u"\U0001F525"_qs << true << 14.0 << wide << wide << false;
+    QTest::newRow("other width") << u"\U0001F525"_qs << true << 28.0 << 20.0 << wide << false;
+    QTest::newRow("other height") << u"\U0001F525"_qs << true << 28.0 << wide << 10.0 << false;
+    QTest::newRow("same text in a plain face") << u"\U0001F525"_qs << false << 28.0 << wide << wide << false;
+}
+
+// A text in the emoji face asked again alike is the layout made before; anything that lays it out otherwise,
+// and any text in another face, is laid out anew, as constructing it would.
+void TestText::emojiLayoutsAreShared()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, emojiFace);
+    QFETCH(qreal, size);
+    QFETCH(qreal, width);
+    QFETCH(qreal, height);
+    QFETCH(bool, shared);
+    const std::optional<TextStyle> emoji = emojiStyle(28);
+    if (!emoji)
+        QSKIP("no colour emoji face on this machine");
+    TextStyle style = emojiFace ? *emoji : sized(28);
+    style.size = size;
+    const auto first = TextLayout::shared(u"\U0001F525"_qs, emojiFace ? *emoji : sized(28));
+    const auto again = TextLayout::shared(text, style, width, height);
+    QCOMPARE(again == first, shared);
+    compareLayouts(*again, TextLayout(text, style, width, height));
+    // Measuring goes through the same layouts.
+    QCOMPARE(ui::measureText(text, style, width), TextLayout(text, style, width).size());
+}
+
+// Past the layouts kept, the one used longest ago is laid out again; one asked for meanwhile stays.
+void TestText::sharedEmojiLayoutsAreTheLastUsed()
+{
+    const std::optional<TextStyle> emoji = emojiStyle(20);
+    if (!emoji)
+        QSKIP("no colour emoji face on this machine");
+    const auto nth = [](int i) {
+        const char32_t emoji = 0x1F600 + char32_t(i);
+        return QString::fromUcs4(&emoji, 1);
+    };
+    QList<std::shared_ptr<const TextLayout>> layouts;
+    for (int i = 0; i < TextLayout::keptEmojiLayouts; ++i)
+        layouts << TextLayout::shared(nth(i), *emoji);
+    // The first is used again, so the second is now the oldest.
+    QCOMPARE(TextLayout::shared(nth(0), *emoji), layouts[0]);
+    (void)TextLayout::shared(nth(int(TextLayout::keptEmojiLayouts)), *emoji);
+    QCOMPARE(TextLayout::shared(nth(0), *emoji), layouts[0]);
+    QVERIFY(TextLayout::shared(nth(1), *emoji) != layouts[1]);
+    QCOMPARE(TextLayout::shared(nth(3), *emoji), layouts[3]);
+}
+
 
 namespace {
 
