@@ -2091,5 +2091,29 @@
         <source>Click, then press the keys. Escape cancels, Backspace clears.</source>
         <translation>Click, then press the keys. Escape cancels, Backspace clears.</translation>
     </message>
+    <message id="Creating Kairu profile">
+        <source>Creating Kairu profile</source>
+        <translation>Creating Kairu profile</translation>
+    </message>
+    <message id="Analyzing issues">
+        <source>Analyzing issues</source>
+        <translation>Analyzing issues</translation>
+    </message>
+    <message id="Analyzing goal">
+        <source>Analyzing goal</source>
+        <translation>Analyzing goal</translation>
+    </message>
+    <message id="Analyzing professions">
+        <source>Analyzing professions</source>
+        <translation>Analyzing professions</translation>
+    </message>
+    <message id="Analyzing personal preference">
+        <source>Analyzing personal preference</source>
+        <translation>Analyzing personal preference</translation>
+    </message>
+    <message id="Generating personalized profiles">
+        <source>Generating personalized profiles</source>
+        <translation>Generating personalized profiles</translation>
+    </message>
 </context>
 </TS>
