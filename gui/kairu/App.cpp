@@ -144,6 +144,9 @@
 #include "gui/calendar/TempCalDay.h"
 #include "gui/growth/ExperimentManagerView.h"
 #include "gui/growth/FeatureFlagManagerView.h"
+#include "gui/growth/OnboardingNotificationView.h"
+#include "gui/growth/OnboardingReminderView.h"
+#include "gui/growth/ShowiOSDownloadView.h"
 #include "gui/growth/TutorialView.h"
 #include "gui/input/ActivityTaskProvider.h"
 #include "gui/input/MiniPlayerProjectTypeahead.h"
@@ -599,8 +602,33 @@ void App::registerViewBuilders(ViewBuilders& builders, std::shared_ptr<SoundSyst
         [](const ViewContext& context, QWidget* parent, ui::Binding<SessionTaskType> selectedType) {
             return new MoodEmojiPicker(context.animator(), std::move(selectedType), parent);
         });
-    builders.iOSDownloadView.registerBuilder(
-        [](const ViewContext& context, QWidget* parent) { return ShowiOSDownloadView(context, parent); });
+    builders.iOSDownloadView.registerBuilder([](const ViewContext& context, QWidget* parent) {
+        return new ShowiOSDownloadView(context.animator(), context.services().appState, parent);
+    });
+    builders.onboardingNotification.registerBuilder(
+        [](const ViewContext& context, QWidget* parent, std::function<void()> onNext) {
+            const ViewServices& services = context.services();
+            NotificationManager& notifications = services.notificationManager;
+            return new OnboardingNotificationView(
+                context.animator(), services.appTheme,
+                {.permission = notifications,
+                 .authorizationStatus = [&notifications] { return notifications.authorizationStatus(); },
+                 .alerts = services.appState,
+                 .auth = services.authMachineService,
+                 .instr = services.instr,
+                 .openSettings = &NotificationManager::openOSSystemPreference},
+                std::move(onNext), parent);
+        });
+    builders.onboardingReminder.registerBuilder(
+        [](const ViewContext& context, QWidget* parent, std::function<void()> onNext) {
+            const ViewServices& services = context.services();
+            return new OnboardingReminderView(context.animator(), services.appTheme,
+                                              {.appState = services.appState,
+                                               .auth = services.authMachineService,
+                                               .instr = services.instr,
+                                               .clock = context.clock()},
+                                              true, std::move(onNext), parent);
+        });
     // The todo page over a new repository on the app's todo memory, each time it is shown.
     builders.todoList.registerBuilder([this](const ViewContext& context, QWidget* parent) {
         return new TodoListView(context, *m_todoSortableList,

@@ -2115,5 +2115,57 @@
         <source>Generating personalized profiles</source>
         <translation>Generating personalized profiles</translation>
     </message>
+    <message id="Next">
+        <source>Next</source>
+        <translation>Next</translation>
+    </message>
+    <message id="Finish">
+        <source>Finish</source>
+        <translation>Finish</translation>
+    </message>
+    <message id="Skip">
+        <source>Skip</source>
+        <translation>Skip</translation>
+    </message>
+    <message id="Get a reminder when your Session has ended.">
+        <source>Get a reminder when your Session has ended.</source>
+        <translation>Get a reminder when your Session has ended.</translation>
+    </message>
+    <message id="Never forget when you have achieved your focus goal.">
+        <source>Never forget when you have achieved your focus goal.</source>
+        <translation>Never forget when you have achieved your focus goal.</translation>
+    </message>
+    <message id="Check the notification prompt on top right of your desktop!">
+        <source>Check the notification prompt on top right of your desktop!</source>
+        <translation>Check the notification prompt on top right of your desktop!</translation>
+    </message>
+    <message id="Give Kairu permission to access notification">
+        <source>Give Kairu permission to access notification</source>
+        <translation>Give Kairu permission to access notification</translation>
+    </message>
+    <message id="Go to settings">
+        <source>Go to settings</source>
+        <translation>Go to settings</translation>
+    </message>
+    <message id="No thanks">
+        <source>No thanks</source>
+        <translation>No thanks</translation>
+    </message>
+    <message id="Get reminded to start a Session!">
+        <source>Get reminded to start a Session!</source>
+        <translation>Get reminded to start a Session!</translation>
+    </message>
+    <message id="To kickstart your focus habit, we can help by sending you a reminder to start a focus Session.">
+        <source>To kickstart your focus habit, we can help by sending you a reminder to start a focus Session.</source>
+        <translation>To kickstart your focus habit, we can help by sending you a reminder to start a focus Session.</translation>
+    </message>
+    <message id="Download Kairu on iOS">
+        <source>Download Kairu on iOS</source>
+        <translation>Download Kairu on iOS</translation>
+    </message>
+    <message id="See your progress everywhere!">
+        <source>See your progress everywhere!</source>
+        <translation>See your progress everywhere!</translation>
+    </message>
 </context>
 </TS>
