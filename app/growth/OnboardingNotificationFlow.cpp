@@ -1,8 +1,8 @@
 #include "app/growth/OnboardingNotificationFlow.h"
 
-#include "app/growth/TrackWithLoggedIn.h"
 #include "app/design/types/AlertSummonable.h"
 #include "app/design/types/AlertType.h"
+#include "app/growth/TrackWithLoggedIn.h"
 #include "app/growth/types/Instrumentable.h"
 #include "app/notify/types/NotificationProvider.h"
 
@@ -82,7 +82,8 @@ void OnboardingNotificationFlow::handleNotificationNotAllowed()
             if (open)
                 open();
         },
-        QStringLiteral("No thanks"), [self = QPointer(this)] {
+        QStringLiteral("No thanks"),
+        [self = QPointer(this)] {
             if (self)
                 self->finishNotAllowed();
         }));
@@ -97,7 +98,8 @@ void OnboardingNotificationFlow::finishNotAllowed()
 
 void OnboardingNotificationFlow::trackWithLoggedIn(const QVariantMap& properties)
 {
-    kairu::trackWithLoggedIn(m_services.instr, m_services.auth, UsageInstrumentation::EventName::OnboardingNotificationPrompt, properties);
+    kairu::trackWithLoggedIn(m_services.instr, m_services.auth,
+                             UsageInstrumentation::EventName::OnboardingNotificationPrompt, properties);
 }
 
 } // namespace kairu

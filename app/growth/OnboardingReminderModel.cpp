@@ -55,8 +55,8 @@ QDateTime OnboardingReminderModel::nextExistingTime(QDate day, QTime time, const
 QDateTime OnboardingReminderModel::reminderDate() const
 {
     const QDateTime now = m_services.clock.now();
-    const QDateTime date = nextExistingTime(now.toTimeZone(m_services.timeZone).date(), QTime(m_hour, m_minute),
-                                            m_services.timeZone);
+    const QDateTime date = nextExistingTime(now.toTimeZone(m_services.timeZone).date(),
+                                            QTime(m_hour, m_minute), m_services.timeZone);
     return date.isValid() ? date : now;
 }
 
@@ -86,7 +86,8 @@ void OnboardingReminderModel::skip()
 
 void OnboardingReminderModel::trackWithLoggedIn(const QVariantMap& properties)
 {
-    kairu::trackWithLoggedIn(m_services.instr, m_services.auth, UsageInstrumentation::EventName::OnboardingDailyReminderPrompt, properties);
+    kairu::trackWithLoggedIn(m_services.instr, m_services.auth,
+                             UsageInstrumentation::EventName::OnboardingDailyReminderPrompt, properties);
 }
 
 QStringList OnboardingReminderModel::shortWeekdaySymbols(const QLocale& locale)

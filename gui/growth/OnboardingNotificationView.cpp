@@ -24,9 +24,10 @@ std::unique_ptr<QWidget> headingBlock()
     auto* layout = new QVBoxLayout(block.get());
     layout->setContentsMargins(0, blockTopPadding, 0, 0);
     layout->setSpacing(headingSpacing);
-    layout->addWidget(new ui::Text(qtTrId("Get a reminder when your Session has ended."), onboardingTitleStyle()));
     layout->addWidget(
-        new ui::Text(qtTrId("Never forget when you have achieved your focus goal."), onboardingSubtitleStyle()));
+        new ui::Text(qtTrId("Get a reminder when your Session has ended."), onboardingTitleStyle()));
+    layout->addWidget(new ui::Text(qtTrId("Never forget when you have achieved your focus goal."),
+                                   onboardingSubtitleStyle()));
     return block;
 }
 
@@ -51,13 +52,15 @@ OnboardingNotificationView::OnboardingNotificationView(ui::Animator& animator, c
       m_desktop(new MacosNotificationDialogInDesktopView(
           animator, animator.settings(), [this] { m_flow->onNotificationClick(); },
           [this] { m_flow->onDontAllowClick(); })),
-      m_next(new DSButton(animator, appTheme,
-                          {.text = QStringLiteral("Next"), .action = [this] { m_flow->onNotificationClick(); }}))
+      m_next(new DSButton(animator, appTheme, {.text = QStringLiteral("Next"), .action = [this] {
+                                                   m_flow->onNotificationClick();
+                                               }}))
 {
     setObjectName(QStringLiteral("OnboardingNotificationView"));
     slideAnimationWrapper(*m_heading);
     slideAnimationWrapper(*m_hint);
-    auto* shell = new SurveyShellView({m_heading, m_desktop, m_hint, nullptr, m_next}, SURVEY_SHELL_DEFAULT_SPACING);
+    auto* shell =
+        new SurveyShellView({m_heading, m_desktop, m_hint, nullptr, m_next}, SURVEY_SHELL_DEFAULT_SPACING);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(shell);

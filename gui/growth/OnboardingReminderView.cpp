@@ -38,7 +38,8 @@ public:
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(columnSpacing);
         layout->addWidget(mark, 0, Qt::AlignHCenter);
-        auto* label = new ui::Text(name, lineStyle(CONSTANT::FONT_SIZE::BASE, DSGray(), ui::FontWeight::bold));
+        auto* label =
+            new ui::Text(name, lineStyle(CONSTANT::FONT_SIZE::BASE, DSGray(), ui::FontWeight::bold));
         layout->addWidget(label, 0, Qt::AlignHCenter);
         setCursor(Qt::PointingHandCursor);
     }
@@ -71,19 +72,20 @@ OnboardingReminderView::OnboardingReminderView(ui::Animator& animator, const App
                                                OnboardingReminderModel::Services services,
                                                bool isPageAfterOnboarding, std::function<void()> onNext,
                                                QWidget* parent)
-    : QWidget(parent),
-      m_model(new OnboardingReminderModel(std::move(services), isPageAfterOnboarding, std::move(onNext), this)),
+    : QWidget(parent), m_model(new OnboardingReminderModel(std::move(services), isPageAfterOnboarding,
+                                                           std::move(onNext), this)),
       m_time(new QTimeEdit)
 {
     setObjectName(QStringLiteral("OnboardingReminderView"));
     auto* title = new ui::Text(qtTrId("Get reminded to start a Session!"), onboardingTitleStyle());
     auto* subtitle = new ui::Text(
-        qtTrId("To kickstart your focus habit, we can help by sending you a reminder to start a focus Session."),
+        qtTrId(
+            "To kickstart your focus habit, we can help by sending you a reminder to start a focus Session."),
         onboardingSubtitleStyle());
     QWidget* titles = group({title, subtitle}, titleSpacing);
 
     m_time->setDisplayFormat(SettingNotificationView::hourAndMinuteFormat());
-    m_time->setAccessibleName(qtTrId("$remind_at"));
+    m_time->setAccessibleName(qtTrId("Remind at"));
     connect(m_time, &QTimeEdit::timeChanged, this, [this](QTime time) {
         const QDateTime shown = m_model->selectedTime();
         m_model->setSelectedTime(QDateTime(shown.date(), time, shown.timeZone()));
@@ -91,7 +93,7 @@ OnboardingReminderView::OnboardingReminderView(ui::Animator& animator, const App
     auto* remindAt = new QWidget;
     auto* remindRow = new QHBoxLayout(remindAt);
     remindRow->setContentsMargins(0, 0, 0, 0);
-    remindRow->addWidget(new ui::Text(qtTrId("$remind_at"), lineStyle(CONSTANT::FONT_SIZE::LG, DSBlack())));
+    remindRow->addWidget(new ui::Text(qtTrId("Remind at"), lineStyle(CONSTANT::FONT_SIZE::LG, DSBlack())));
     remindRow->addWidget(m_time);
 
     auto* weekdays = new QWidget;
@@ -112,9 +114,8 @@ OnboardingReminderView::OnboardingReminderView(ui::Animator& animator, const App
 
     m_primary = new DSButton(animator, appTheme,
                              {.text = m_model->primaryLabel(), .action = [this] { m_model->primary(); }});
-    m_skip = new SecondaryButton(animator, appTheme, {.text = QStringLiteral("Skip"), .action = [this] {
-                                                          m_model->skip();
-                                                      }});
+    m_skip = new SecondaryButton(animator, appTheme,
+                                 {.text = QStringLiteral("Skip"), .action = [this] { m_model->skip(); }});
     QWidget* buttons = group({m_primary, m_skip}, buttonSpacing);
 
     auto* shell =

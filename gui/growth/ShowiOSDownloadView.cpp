@@ -61,9 +61,9 @@ ShowiOSDownloadView::ShowiOSDownloadView(ui::Animator& animator, AppState& appSt
     : QWidget(parent), m_code(new QrCode),
       m_title(new ui::Text(qtTrId("Download Kairu on iOS"),
                            centredTextStyle(CONSTANT::FONT_SIZE::LG, ui::FontWeight::bold, DSForeground()))),
-      m_subtitle(new ui::Text(qtTrId("See your progress everywhere!"),
-                              centredTextStyle(CONSTANT::FONT_SIZE::BASE, ui::FontWeight::regular,
-                                               DSMutedForeground())))
+      m_subtitle(new ui::Text(
+          qtTrId("See your progress everywhere!"),
+          centredTextStyle(CONSTANT::FONT_SIZE::BASE, ui::FontWeight::regular, DSMutedForeground())))
 {
     setObjectName(QStringLiteral("ShowiOSDownloadView"));
     setFixedSize(side, side);

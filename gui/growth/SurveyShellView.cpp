@@ -17,6 +17,15 @@ int childWidth(int boxWidth)
     return std::clamp(boxWidth - 2 * G::sidePadding, 0, G::maxContentWidth);
 }
 
+// A step's block that comes and goes sits in a slot, which knows only its child's one-line size: the child
+// is asked instead, so a wrapping heading gets every line.
+int measuredHeight(QWidget* child, int width)
+{
+    if (auto* slot = qobject_cast<ui::TransitionSlot*>(child))
+        child = slot->currentWidget() ? slot->currentWidget() : child;
+    return child->hasHeightForWidth() ? child->heightForWidth(width) : child->sizeHint().height();
+}
+
 } // namespace
 
 SurveyShellGeometry surveyShellGeometry(QSize box, qreal spacing, const QList<std::optional<int>>& heights)
@@ -78,8 +87,7 @@ SurveyShellGeometry SurveyShellView::geometryFor(QSize box) const
             heights.append(0);
             continue;
         }
-        const int h = child->hasHeightForWidth() ? child->heightForWidth(width) : child->sizeHint().height();
-        heights.append(std::max({h, child->minimumHeight(), 0}));
+        heights.append(std::max({measuredHeight(child, width), child->minimumHeight(), 0}));
     }
     return surveyShellGeometry(box, m_spacing, heights);
 }
@@ -119,9 +127,17 @@ bool SurveyShellView::event(QEvent* event)
 void SurveyShellView::place()
 {
     const SurveyShellGeometry g = geometryFor(size());
-    for (qsizetype i = 0; i < m_content.size(); ++i)
-        if (QWidget* child = m_content[i])
-            child->setGeometry(g.frames[i]);
+    for (qsizetype i = 0; i < m_content.size(); ++i) {
+        QWidget* child = m_content[i];
+        if (!child)
+            continue;
+        // A child narrower than its frame sits in the middle of it.
+        QRect frame = g.frames[i];
+        const int width = std::min(frame.width(), child->maximumWidth());
+        frame.adjust((frame.width() - width) / 2, 0, 0, 0);
+        frame.setWidth(width);
+        child->setGeometry(frame);
+    }
 }
 
 void slideAnimationWrapper(ui::TransitionSlot& slot)

@@ -2167,5 +2167,9 @@
         <source>See your progress everywhere!</source>
         <translation>See your progress everywhere!</translation>
     </message>
+    <message id="Remind at">
+        <source>Remind at</source>
+        <translation>Remind at</translation>
+    </message>
 </context>
 </TS>

@@ -99,7 +99,7 @@ void TestOnboardingSteps::cleanup()
 
 void TestOnboardingSteps::permission_data()
 {
-    QTest::addColumn<QString>("press");     // "next", "allow" (the mock's) or "dontAllow"
+    QTest::addColumn<QString>("press"); // "next", "allow" (the mock's) or "dontAllow"
     QTest::addColumn<Status>("before");
     QTest::addColumn<Status>("afterRequest");
     QTest::addColumn<bool>("loggedIn");
@@ -110,27 +110,34 @@ void TestOnboardingSteps::permission_data()
     QTest::addColumn<int>("settingsOpened");
     QTest::addColumn<bool>("dialogShown");
 
-    QTest::newRow("never asked, allowed") << "next" << Status::notDetermined << Status::authorized << false << ""
-                                          << "authorized" << 1 << 1 << 0 << true;
+    QTest::newRow("never asked, allowed")
+        << "next" << Status::notDetermined << Status::authorized << false << ""
+        << "authorized" << 1 << 1 << 0 << true;
     QTest::newRow("never asked, refused") << "next" << Status::notDetermined << Status::denied << false << ""
                                           << "not_allowed" << 1 << 0 << 0 << true;
-    QTest::newRow("never asked, still undecided") << "next" << Status::notDetermined << Status::notDetermined
-                                                  << false << "" << "not_allowed" << 1 << 0 << 0 << true;
-    QTest::newRow("never asked, provisional") << "next" << Status::notDetermined << Status::provisional << false
-                                              << "" << "authorized" << 1 << 1 << 0 << true;
-    QTest::newRow("the mock's allow asks as Next does") << "allow" << Status::notDetermined << Status::authorized
-                                                        << true << "" << "authorized" << 1 << 1 << 0 << true;
-    QTest::newRow("refused before: go to settings") << "next" << Status::denied << Status::denied << false
-                                                    << "confirm" << "" << 0 << 0 << 1 << false;
-    QTest::newRow("refused before: no thanks") << "next" << Status::denied << Status::denied << true << "cancel"
-                                               << "not_allowed" << 0 << 0 << 0 << false;
+    QTest::newRow("never asked, still undecided")
+        << "next" << Status::notDetermined << Status::notDetermined << false << ""
+        << "not_allowed" << 1 << 0 << 0 << true;
+    QTest::newRow("never asked, provisional")
+        << "next" << Status::notDetermined << Status::provisional << false << ""
+        << "authorized" << 1 << 1 << 0 << true;
+    QTest::newRow("the mock's allow asks as Next does")
+        << "allow" << Status::notDetermined << Status::authorized << true << ""
+        << "authorized" << 1 << 1 << 0 << true;
+    QTest::newRow("refused before: go to settings")
+        << "next" << Status::denied << Status::denied << false << "confirm"
+        << "" << 0 << 0 << 1 << false;
+    QTest::newRow("refused before: no thanks")
+        << "next" << Status::denied << Status::denied << true << "cancel"
+        << "not_allowed" << 0 << 0 << 0 << false;
     QTest::newRow("provisional before") << "next" << Status::provisional << Status::provisional << false << ""
                                         << "authorized" << 0 << 1 << 0 << false;
-    QTest::newRow("allowed before, signed in") << "next" << Status::authorized << Status::authorized << true << ""
-                                               << "authorized" << 0 << 1 << 0 << false;
-    QTest::newRow("the mock's don't-allow asks nothing") << "dontAllow" << Status::notDetermined
-                                                         << Status::authorized << false << "" << "not_allowed" << 0
-                                                         << 0 << 0 << false;
+    QTest::newRow("allowed before, signed in")
+        << "next" << Status::authorized << Status::authorized << true << ""
+        << "authorized" << 0 << 1 << 0 << false;
+    QTest::newRow("the mock's don't-allow asks nothing")
+        << "dontAllow" << Status::notDetermined << Status::authorized << false << ""
+        << "not_allowed" << 0 << 0 << 0 << false;
 }
 
 void TestOnboardingSteps::permission()
@@ -155,8 +162,8 @@ void TestOnboardingSteps::permission()
     RecordingInstrumentation instr;
     int opened = 0;
     int nexts = 0;
-    OnboardingNotificationFlow flow({permission, [&permission] { return permission.status; }, alerts, auth, instr,
-                                     [&opened] { ++opened; }},
+    OnboardingNotificationFlow flow({permission, [&permission] { return permission.status; }, alerts, auth,
+                                     instr, [&opened] { ++opened; }},
                                     [&nexts] { ++nexts; });
     QSignalSpy shown(&flow, &OnboardingNotificationFlow::isMacOSNotificationDialogShownChanged);
 
@@ -204,14 +211,14 @@ void TestOnboardingSteps::reminder_data()
     QTest::addColumn<QTime>("stored");
 
     const QList<bool> weekdays{false, true, true, true, true, true, false};
-    QTest::newRow("untouched: 10:00 Monday to Friday") << QList<int>{} << QTime() << false << false << weekdays
-                                                       << QTime(10, 0);
+    QTest::newRow("untouched: 10:00 Monday to Friday")
+        << QList<int>{} << QTime() << false << false << weekdays << QTime(10, 0);
     QTest::newRow("weekdays only") << QList<int>{0, 1} << QTime() << false << true
                                    << QList<bool>{true, false, true, true, true, true, false} << QTime(10, 0);
     QTest::newRow("time only") << QList<int>{} << QTime(7, 45) << false << false << weekdays << QTime(7, 45);
-    QTest::newRow("skip keeps what is stored") << QList<int>{6} << QTime(21, 5) << true << false
-                                               << QList<bool>{true, true, true, true, true, true, true}
-                                               << QTime(8, 30);
+    QTest::newRow("skip keeps what is stored")
+        << QList<int>{6} << QTime(21, 5) << true << false
+        << QList<bool>{true, true, true, true, true, true, true} << QTime(8, 30);
 }
 
 void TestOnboardingSteps::reminder()
@@ -225,8 +232,9 @@ void TestOnboardingSteps::reminder()
 
     AppStateFixture fixture;
     const QDateTime earlier(fixture.clock.now().toLocalTime().date(), QTime(8, 30));
-    DailyReminderRepository::setDailyReminderRepository(std::make_shared<InMemoryRepository<QList<DailyReminder>>>(
-        QList<DailyReminder>{{QList<bool>(7, true), earlier}}, QList<DailyReminder>{}));
+    DailyReminderRepository::setDailyReminderRepository(
+        std::make_shared<InMemoryRepository<QList<DailyReminder>>>(
+            QList<DailyReminder>{{QList<bool>(7, true), earlier}}, QList<DailyReminder>{}));
     AppState& appState = fixture.make();
     StubAuth auth;
     auth.loggedIn = loggedIn;
@@ -236,14 +244,16 @@ void TestOnboardingSteps::reminder()
     for (int day : toggled)
         model.toggleWeekday(day);
     if (picked.isValid())
-        model.setSelectedTime(QDateTime(model.selectedTime().date(), picked, model.selectedTime().timeZone()));
+        model.setSelectedTime(
+            QDateTime(model.selectedTime().date(), picked, model.selectedTime().timeZone()));
     fixture.notification->calls.clear();
     skip ? model.skip() : model.primary();
 
     QCOMPARE(nexts, 1);
     QCOMPARE(instr.events.size(), 1);
     QVERIFY(instr.events.first().first == EventName::OnboardingDailyReminderPrompt);
-    QCOMPARE(instr.events.first().second, (QVariantMap{{u"is_logged_in"_qs, loggedIn}, {u"is_set"_qs, !skip}}));
+    QCOMPARE(instr.events.first().second,
+             (QVariantMap{{u"is_logged_in"_qs, loggedIn}, {u"is_set"_qs, !skip}}));
     const QList<DailyReminder> reminders = appState.dailyReminders();
     QCOMPARE(reminders.size(), 1);
     QCOMPARE(reminders.first().weekdays, skip ? QList<bool>(7, true) : weekdays);
@@ -251,10 +261,11 @@ void TestOnboardingSteps::reminder()
     QCOMPARE(reminders.first().date.toLocalTime().date(), fixture.clock.now().toLocalTime().date());
     // Stored, and the reminders registered again; nothing of the kind on skipping.
     QVERIFY(DailyReminderRepository::dailyReminderRepository()->get() == reminders);
-    const auto registered = std::count_if(fixture.notification->calls.begin(), fixture.notification->calls.end(),
-                                          [](const RecordingAppNotification::Call& call) {
-                                              return call.op == RecordingAppNotification::Call::Op::registerDailyReminder;
-                                          });
+    const auto registered =
+        std::count_if(fixture.notification->calls.begin(), fixture.notification->calls.end(),
+                      [](const RecordingAppNotification::Call& call) {
+                          return call.op == RecordingAppNotification::Call::Op::registerDailyReminder;
+                      });
     QCOMPARE(registered > 0, !skip);
 }
 
@@ -273,7 +284,8 @@ void TestOnboardingSteps::noStoredReminderGetsOne()
     model.toggleWeekday(6);
     model.primary();
     QCOMPARE(appState.dailyReminders().size(), 1);
-    QCOMPARE(appState.dailyReminders().first().weekdays, (QList<bool>{false, true, true, true, true, true, true}));
+    QCOMPARE(appState.dailyReminders().first().weekdays,
+             (QList<bool>{false, true, true, true, true, true, true}));
     QCOMPARE(appState.dailyReminders().first().date.toLocalTime().time(), QTime(10, 0));
     QVERIFY(repository->get() == appState.dailyReminders());
     QCOMPARE(instr.events.first().second.value(u"is_set"_qs), QVariant(true));
@@ -283,13 +295,15 @@ void TestOnboardingSteps::severalRemindersTakeTheSameValues()
 {
     AppStateFixture fixture;
     const QDateTime day = fixture.clock.now();
-    DailyReminderRepository::setDailyReminderRepository(std::make_shared<InMemoryRepository<QList<DailyReminder>>>(
-        QList<DailyReminder>{{QList<bool>(7, false), day}, {{true, true}, day}}, QList<DailyReminder>{}));
+    DailyReminderRepository::setDailyReminderRepository(
+        std::make_shared<InMemoryRepository<QList<DailyReminder>>>(
+            QList<DailyReminder>{{QList<bool>(7, false), day}, {{true, true}, day}}, QList<DailyReminder>{}));
     AppState& appState = fixture.make();
     StubAuth auth;
     RecordingInstrumentation instr;
     OnboardingReminderModel model({appState, auth, instr, fixture.clock}, false, [] {});
-    model.setSelectedTime(QDateTime(model.selectedTime().date(), QTime(6, 15), model.selectedTime().timeZone()));
+    model.setSelectedTime(
+        QDateTime(model.selectedTime().date(), QTime(6, 15), model.selectedTime().timeZone()));
     model.primary();
     QCOMPARE(appState.dailyReminders().size(), 2);
     for (const DailyReminder& reminder : appState.dailyReminders()) {
@@ -304,8 +318,10 @@ void TestOnboardingSteps::labels()
     AppState& appState = fixture.make();
     StubAuth auth;
     RecordingInstrumentation instr;
-    QCOMPARE(OnboardingReminderModel({appState, auth, instr, fixture.clock}, false, {}).primaryLabel(), u"Next"_qs);
-    QCOMPARE(OnboardingReminderModel({appState, auth, instr, fixture.clock}, true, {}).primaryLabel(), u"Finish"_qs);
+    QCOMPARE(OnboardingReminderModel({appState, auth, instr, fixture.clock}, false, {}).primaryLabel(),
+             u"Next"_qs);
+    QCOMPARE(OnboardingReminderModel({appState, auth, instr, fixture.clock}, true, {}).primaryLabel(),
+             u"Finish"_qs);
 }
 
 void TestOnboardingSteps::clockChangeSkipsToTheNextExistingTime()

@@ -98,6 +98,14 @@ void TestSurveyViews::frameWidget()
     tight.show();
     QCOMPARE(tight.content()[1]->y() - tight.content()[0]->geometry().bottom() - 1, 12);
     QCOMPARE(tight.content()[0]->width(), 252);
+
+    // A child capped narrower than the column sits in its middle.
+    QWidget* button = block(36);
+    button->setMaximumWidth(240);
+    SurveyShellView centred({button});
+    centred.resize(800, centred.heightForWidth(800));
+    centred.show();
+    QCOMPARE(button->geometry(), QRect(180 + 100, 64, 240, 36));
 }
 
 void TestSurveyViews::frameSpaceKeepsTheColumnOnTop()

@@ -18,12 +18,12 @@
 #include "gui/design/MainButton.h"
 #include "gui/design/NativeTextField.h"
 #include "gui/design/OverlayView.h"
+#include "gui/design/SecondaryButton.h"
 #include "gui/design/TextArea.h"
 #include "gui/design/TutorialBadge.h"
 #include "gui/design/TutorialTooltip.h"
 #include "gui/design/XButton.h"
 #include "gui/growth/OnboardingNotificationView.h"
-#include "gui/design/SecondaryButton.h"
 #include "gui/growth/OnboardingReminderView.h"
 #include "gui/growth/ShowiOSDownloadView.h"
 #include "gui/input/TaskSuggestionInputView.h"
@@ -319,9 +319,8 @@ void TestRealWindow::throughOnboarding()
     QVERIFY(notification);
     click(notification->nextButton());
     // The desktop is asked; where it allows notifications, the reminder page comes, and is skipped.
-    QVERIFY(playUntil([this] {
-        return state() == SessionState::idle || state() == SessionState::onboarding_reminder;
-    }));
+    QVERIFY(playUntil(
+        [this] { return state() == SessionState::idle || state() == SessionState::onboarding_reminder; }));
     if (state() == SessionState::onboarding_reminder) {
         play(1s);
         keep(u"reminder-page"_qs);
