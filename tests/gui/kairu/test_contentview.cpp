@@ -479,6 +479,8 @@ void TestContentView::onboardingPagesCloseButtonEndsOnboarding()
         auto* reminder = shown<OnboardingReminderView>(m_root->layer(RootLayer::onboardingPages));
         QVERIFY(reminder);
         QCOMPARE(reminder->primaryButton()->caption(), u"Finish"_qs);
+        m_fixture->scheduler->advance(1s); // the page fades in
+        ui::flush();
         saveScreenshot(*m_window, u"onboarding-reminder"_qs);
         // Both ways out of the reminder page end onboarding.
         click(shown<XButton>(m_root->layer(RootLayer::onboardingPages)));
