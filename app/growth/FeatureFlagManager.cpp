@@ -7,7 +7,7 @@ namespace kairu {
 
 namespace {
 
-Replaceable<Repository<FeatureFlagManager::Flags>>& repositoryHolder()
+Replaceable<Repository<FeatureFlagManager::Flags>>& flagRepositoryHolder()
 {
     static Replaceable<Repository<FeatureFlagManager::Flags>> holder(
         [] { return FeatureFlagManager::featureFlagRepository(UserDefaults::standard()); });
@@ -29,12 +29,12 @@ FeatureFlagManager::featureFlagRepository(std::shared_ptr<UserDefaults> defaults
 
 std::shared_ptr<Repository<FeatureFlagManager::Flags>> FeatureFlagManager::featureFlagRepository()
 {
-    return repositoryHolder().get();
+    return flagRepositoryHolder().get();
 }
 
 void FeatureFlagManager::setFeatureFlagRepository(std::shared_ptr<Repository<Flags>> repository)
 {
-    repositoryHolder().set(std::move(repository));
+    flagRepositoryHolder().set(std::move(repository));
 }
 
 bool FeatureFlagManager::isTodoEnabled() const

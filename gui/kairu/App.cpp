@@ -83,8 +83,8 @@
 #include "app/notify/types/UserNotificationCenter.h"
 #include "app/preferences/CalendarSettingsModel.h"
 #include "app/preferences/LanguageContributor.h"
-#include "app/preferences/PushNotificationService.h"
 #include "app/preferences/ProfileListModel.h"
+#include "app/preferences/PushNotificationService.h"
 #include "app/preferences/SessionExporter.h"
 #include "app/preferences/SupportStruct.h"
 #include "app/settings/DefaultPreferences.h"
@@ -148,6 +148,9 @@
 #include "gui/calendar/TempCalDay.h"
 #include "gui/growth/ExperimentManagerView.h"
 #include "gui/growth/FeatureFlagManagerView.h"
+#include "gui/growth/OnboardingNotificationView.h"
+#include "gui/growth/OnboardingReminderView.h"
+#include "gui/growth/ShowiOSDownloadView.h"
 #include "gui/growth/TutorialView.h"
 #include "gui/growth/UserView.h"
 #include "gui/guards/SettingSlackBlockerView.h"
@@ -606,8 +609,33 @@ void App::registerViewBuilders(ViewBuilders& builders, std::shared_ptr<SoundSyst
         [](const ViewContext& context, QWidget* parent, ui::Binding<SessionTaskType> selectedType) {
             return new MoodEmojiPicker(context.animator(), std::move(selectedType), parent);
         });
-    builders.iOSDownloadView.registerBuilder(
-        [](const ViewContext& context, QWidget* parent) { return ShowiOSDownloadView(context, parent); });
+    builders.iOSDownloadView.registerBuilder([](const ViewContext& context, QWidget* parent) {
+        return new ShowiOSDownloadView(context.animator(), context.services().appState, parent);
+    });
+    builders.onboardingNotification.registerBuilder(
+        [](const ViewContext& context, QWidget* parent, std::function<void()> onNext) {
+            const ViewServices& services = context.services();
+            NotificationManager& notifications = services.notificationManager;
+            return new OnboardingNotificationView(
+                context.animator(), services.appTheme,
+                {.permission = notifications,
+                 .authorizationStatus = [&notifications] { return notifications.authorizationStatus(); },
+                 .alerts = services.appState,
+                 .auth = services.authMachineService,
+                 .instr = services.instr,
+                 .openSettings = &NotificationManager::openOSSystemPreference},
+                std::move(onNext), parent);
+        });
+    builders.onboardingReminder.registerBuilder(
+        [](const ViewContext& context, QWidget* parent, std::function<void()> onNext) {
+            const ViewServices& services = context.services();
+            return new OnboardingReminderView(context.animator(), services.appTheme,
+                                              {.appState = services.appState,
+                                               .auth = services.authMachineService,
+                                               .instr = services.instr,
+                                               .clock = context.clock()},
+                                              true, std::move(onNext), parent);
+        });
     // The todo page over a new repository on the app's todo memory, each time it is shown.
     builders.todoList.registerBuilder([this](const ViewContext& context, QWidget* parent) {
         return new TodoListView(context, *m_todoSortableList,

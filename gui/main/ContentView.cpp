@@ -717,9 +717,11 @@ QWidget* ContentView::buildBreathing()
 
 QWidget* ContentView::buildOnboardingPage(SessionState state)
 {
-    QWidget* page = state == SessionState::onboarding_notification
-                        ? OnboardingNotificationView(m_context, [this] { notificationPageNext(); })
-                        : OnboardingReminderView(m_context, [this] { endOnboarding(); });
+    const ViewBuilders& builders = m_context.builders();
+    QWidget* page =
+        state == SessionState::onboarding_notification
+            ? builders.onboardingNotification.build(m_context, nullptr, [this] { notificationPageNext(); })
+            : builders.onboardingReminder.build(m_context, nullptr, [this] { endOnboarding(); });
     auto* bar = new XCloseBar(
         m_context.animator(), [this] { endOnboarding(); }, page);
     bar->setObjectName(QStringLiteral("OnboardingPages"));

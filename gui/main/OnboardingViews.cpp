@@ -4,14 +4,11 @@
 #include "app/main/RootRouting.h"
 #include "app/model/Localization.h"
 #include "app/notify/NotificationManager.h"
-#include "app/settings/appstate/AppState.h"
 #include "gui/design/MainButton.h"
 #include "gui/design/TextStyles.h"
-#include "gui/design/XButton.h"
 #include "gui/shell/ViewContext.h"
 #include "platform/ui/Text.h"
 
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace kairu {
@@ -63,51 +60,6 @@ void OnboardingViewContainer::endOnboarding()
     const ViewServices& services = m_context.services();
     services.sessionMachine.event(
         SessionEvent(surveyEndEvent(services.notificationManager.authorizationStatus())));
-}
-
-OnboardingStepView::OnboardingStepView(const ViewContext& context, const QString& titleKey,
-                                       const QString& descriptionKey, const QString& buttonKey,
-                                       std::function<void()> onNext, QWidget* parent)
-    : QWidget(parent)
-{
-    centredColumn(context, titleKey, descriptionKey, buttonKey, std::move(onNext), this);
-}
-
-QWidget* OnboardingNotificationView(const ViewContext& context, std::function<void()> onNext, QWidget* parent)
-{
-    auto* view = new OnboardingStepView(context, QStringLiteral("$onboarding_notification_title"),
-                                        QStringLiteral("$onboarding_notification_description"),
-                                        QStringLiteral("$continue"), std::move(onNext), parent);
-    view->setObjectName(QStringLiteral("OnboardingNotificationView"));
-    return view;
-}
-
-QWidget* OnboardingReminderView(const ViewContext& context, std::function<void()> onNext, QWidget* parent)
-{
-    auto* view = new OnboardingStepView(context, QStringLiteral("$onboarding_reminder_title"),
-                                        QStringLiteral("$onboarding_reminder_description"),
-                                        QStringLiteral("$continue"), std::move(onNext), parent);
-    view->setObjectName(QStringLiteral("OnboardingReminderView"));
-    return view;
-}
-
-QWidget* ShowiOSDownloadView(const ViewContext& context, QWidget* parent)
-{
-    auto* card = new QWidget(parent);
-    card->setObjectName(QStringLiteral("ShowiOSDownloadView"));
-    auto* row = new QHBoxLayout(card);
-    row->setContentsMargins(16, 16, 16, 16);
-    row->setSpacing(12);
-    ui::TextStyle style = descriptionStyle();
-    style.lineLimit = 3;
-    row->addWidget(
-        new ui::Text(localizedString(QStringLiteral("$download_ios_app_description")), style, card), 1);
-    AppState& appState = context.services().appState;
-    row->addWidget(
-        new XButton(context.animator(),
-                    {.radius = 24, .action = [&appState] { appState.setShowiOSDownloadPopup(false); }}, card),
-        0, Qt::AlignTop);
-    return card;
 }
 
 } // namespace kairu

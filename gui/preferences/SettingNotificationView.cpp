@@ -37,16 +37,15 @@ bool notificationsAllowed(NotificationAuthorizationStatus status)
            status != NotificationAuthorizationStatus::denied;
 }
 
-// Hours and minutes in the user's own form.
-QString hourAndMinuteFormat()
+} // namespace
+
+QString SettingNotificationView::hourAndMinuteFormat()
 {
     QString format = QLocale().timeFormat(QLocale::ShortFormat);
     format.remove(QStringLiteral(":ss"));
     format.remove(QStringLiteral(".ss"));
     return format;
 }
-
-} // namespace
 
 QStringList SettingNotificationView::weekdayNames()
 {

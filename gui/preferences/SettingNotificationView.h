@@ -75,6 +75,8 @@ public:
 
     // The full weekday names of the user's language, Sunday first, as the reminders count them.
     static QStringList weekdayNames();
+    // Hours and minutes in the user's own form, for a time picker.
+    static QString hourAndMinuteFormat();
 
 private:
     void buildPermissionGroup();

@@ -95,6 +95,9 @@ struct ViewBuilders
     ViewBuilder<> floatingAddContext{QStringLiteral("FloatingAddContext")};
     ViewBuilder<const ExportDataParameter&> exportDataMenu{QStringLiteral("ExportDataMenu")};
     ViewBuilder<> iOSDownloadView{QStringLiteral("ShowiOSDownloadView")};
+    // The onboarding pages after the survey, each with what its end does.
+    ViewBuilder<std::function<void()>> onboardingNotification{QStringLiteral("OnboardingNotificationView")};
+    ViewBuilder<std::function<void()>> onboardingReminder{QStringLiteral("OnboardingReminderView")};
 
     // Parts of the timer screens.
     ViewBuilder<> activityTaskProvider{QStringLiteral("ActivityTaskProvider")};

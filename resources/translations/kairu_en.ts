@@ -231,10 +231,6 @@
         <source>Choose the folder that holds your calendars</source>
         <translation>Choose the folder that holds your calendars</translation>
     </message>
-    <message id="$tap_here_to_configure_kairu_permission">
-        <source>Click here to choose your calendar folder</source>
-        <translation>Click here to choose your calendar folder</translation>
-    </message>
     <message id="$calendar_show_session_on_calendar">
         <source>Write sessions into the Kairu calendar</source>
         <translation>Write sessions into the Kairu calendar</translation>
@@ -2138,6 +2134,86 @@
     <message id="$allow_list">
         <source>Allow only these websites</source>
         <translation>Allow only these websites</translation>
+    </message>
+    <message id="Creating Kairu profile">
+        <source>Creating Kairu profile</source>
+        <translation>Creating Kairu profile</translation>
+    </message>
+    <message id="Analyzing issues">
+        <source>Analyzing issues</source>
+        <translation>Analyzing issues</translation>
+    </message>
+    <message id="Analyzing goal">
+        <source>Analyzing goal</source>
+        <translation>Analyzing goal</translation>
+    </message>
+    <message id="Analyzing professions">
+        <source>Analyzing professions</source>
+        <translation>Analyzing professions</translation>
+    </message>
+    <message id="Analyzing personal preference">
+        <source>Analyzing personal preference</source>
+        <translation>Analyzing personal preference</translation>
+    </message>
+    <message id="Generating personalized profiles">
+        <source>Generating personalized profiles</source>
+        <translation>Generating personalized profiles</translation>
+    </message>
+    <message id="Next">
+        <source>Next</source>
+        <translation>Next</translation>
+    </message>
+    <message id="Finish">
+        <source>Finish</source>
+        <translation>Finish</translation>
+    </message>
+    <message id="Skip">
+        <source>Skip</source>
+        <translation>Skip</translation>
+    </message>
+    <message id="Get a reminder when your Session has ended.">
+        <source>Get a reminder when your Session has ended.</source>
+        <translation>Get a reminder when your Session has ended.</translation>
+    </message>
+    <message id="Never forget when you have achieved your focus goal.">
+        <source>Never forget when you have achieved your focus goal.</source>
+        <translation>Never forget when you have achieved your focus goal.</translation>
+    </message>
+    <message id="Check the notification prompt on top right of your desktop!">
+        <source>Check the notification prompt on top right of your desktop!</source>
+        <translation>Check the notification prompt on top right of your desktop!</translation>
+    </message>
+    <message id="Give Kairu permission to access notification">
+        <source>Give Kairu permission to access notification</source>
+        <translation>Give Kairu permission to access notification</translation>
+    </message>
+    <message id="Go to settings">
+        <source>Go to settings</source>
+        <translation>Go to settings</translation>
+    </message>
+    <message id="No thanks">
+        <source>No thanks</source>
+        <translation>No thanks</translation>
+    </message>
+    <message id="Get reminded to start a Session!">
+        <source>Get reminded to start a Session!</source>
+        <translation>Get reminded to start a Session!</translation>
+    </message>
+    <message id="To kickstart your focus habit, we can help by sending you a reminder to start a focus Session.">
+        <source>To kickstart your focus habit, we can help by sending you a reminder to start a focus Session.</source>
+        <translation>To kickstart your focus habit, we can help by sending you a reminder to start a focus Session.</translation>
+    </message>
+    <message id="Download Kairu on iOS">
+        <source>Download Kairu on iOS</source>
+        <translation>Download Kairu on iOS</translation>
+    </message>
+    <message id="See your progress everywhere!">
+        <source>See your progress everywhere!</source>
+        <translation>See your progress everywhere!</translation>
+    </message>
+    <message id="Remind at">
+        <source>Remind at</source>
+        <translation>Remind at</translation>
     </message>
 </context>
 </TS>

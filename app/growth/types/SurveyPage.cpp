@@ -1,62 +1,97 @@
 #include "app/growth/types/SurveyPage.h"
 
+#include <QFile>
+#include <QLoggingCategory>
+#include <QMutex>
+#include <QSet>
 #include <QStringList>
-#include <QtGlobal>
+
+// Q_INIT_RESOURCE must be used outside any namespace; the static library would otherwise drop the survey.
+static void initSurveyResource()
+{
+    Q_INIT_RESOURCE(kairu_survey);
+}
 
 namespace kairu {
 
 namespace {
 
-SurveyPage singleChoicePage(QString id, QString title, const QList<std::pair<QString, QString>>& answers)
+Q_LOGGING_CATEGORY(lcSurvey, "kairu.survey")
+
+const QString surveyResource = QStringLiteral(":/kairu/survey/survey.json");
+
+QByteArray shippedSurveyText()
 {
-    SurveyPage page{std::move(id), std::move(title), SurveyPage::SelectionType::single, {}};
-    for (const auto& [emoji, answer] : answers)
-        page.content.append(SurveyItem{std::nullopt, emoji, answer, std::nullopt});
-    return page;
+    initSurveyResource();
+    QFile file(surveyResource);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcSurvey) << "The built-in survey cannot be read:" << file.errorString();
+        return {};
+    }
+    return file.readAll();
 }
 
 } // namespace
 
+JSONDecoder surveyDecoder()
+{
+    JSONDecoder decoder;
+    decoder.keyDecodingStrategy = KeyCoding::snakeCase;
+    return decoder;
+}
+
+JSONEncoder surveyEncoder()
+{
+    return JSONEncoder();
+}
+
+QList<SurveyPage> surveyPagesFromText(const QByteArray& text)
+{
+    auto pages = surveyDecoder().decode<QList<SurveyPage>>(text);
+    if (!pages) {
+        qCWarning(lcSurvey).noquote()
+            << "The survey does not decode:" << pages.error().localizedDescription();
+        return {};
+    }
+    return *pages;
+}
+
 const QList<SurveyPage>& surveyStruct()
 {
-    static const QList<SurveyPage> pages{
-        singleChoicePage(QStringLiteral("age"), QStringLiteral("How old are you?"),
-                         {{QStringLiteral("😗"), QStringLiteral("Under 18")},
-                          {QStringLiteral("🙂"), QStringLiteral("18 - 24")},
-                          {QStringLiteral("😃"), QStringLiteral("25 - 34")},
-                          {QStringLiteral("😂"), QStringLiteral("35 - 44")},
-                          {QStringLiteral("🫡"), QStringLiteral("45 - 55")},
-                          {QStringLiteral("🤓"), QStringLiteral("55 - 64")},
-                          {QStringLiteral("🤠"), QStringLiteral("Over 64")},
-                          {QStringLiteral("👴"), QStringLiteral("I'd rather not say")}}),
-        singleChoicePage(QStringLiteral("profession"),
-                         QStringLiteral("Which of these professions best describes me?"),
-                         {{QStringLiteral("📕"), QStringLiteral("Student")},
-                          {QStringLiteral("🖊️"), QStringLiteral("Teacher")},
-                          {QStringLiteral("💼"), QStringLiteral("Entrepreneur")},
-                          {QStringLiteral("🎩"), QStringLiteral("Professional")},
-                          {QStringLiteral("💻"), QStringLiteral("Programmer")},
-                          {QStringLiteral("🎨"), QStringLiteral("Designer")},
-                          {QStringLiteral("📸"), QStringLiteral("Photo/video editor")},
-                          {QStringLiteral("🎶"), QStringLiteral("Musician")},
-                          {QStringLiteral("🍻"), QStringLiteral("Retiree")},
-                          {QStringLiteral("🙈"), QStringLiteral("Other")},
-                          {QStringLiteral("🌂"), QStringLiteral("I'd rather not say")}}),
-    };
+    static const QList<SurveyPage> pages = surveyPagesFromText(shippedSurveyText());
     return pages;
+}
+
+const SurveyPage* findSurveyPage(const QList<SurveyPage>& pages, const QString& id)
+{
+    for (const SurveyPage& page : pages)
+        if (page.id == id)
+            return &page;
+    return nullptr;
+}
+
+const SurveyPage* surveyPage(const QString& id)
+{
+    const SurveyPage* page = findSurveyPage(surveyStruct(), id);
+    if (!page) {
+        static QMutex mutex;
+        static QSet<QString> reported;
+        const QMutexLocker lock(&mutex);
+        if (!reported.contains(id)) {
+            reported.insert(id);
+            qCWarning(lcSurvey) << "The built-in survey has no page" << id;
+        }
+    }
+    return page;
 }
 
 QStringList surveyItemTitles(const QString& id)
 {
-    for (const SurveyPage& page : surveyStruct()) {
-        if (page.id != id)
-            continue;
-        QStringList titles;
-        for (const SurveyItem& item : page.content)
+    QStringList titles;
+    if (const SurveyPage* page = surveyPage(id))
+        for (const SurveyItem& item : page->content)
             titles.append(item.title);
-        return titles;
-    }
-    qFatal("The built-in survey has no page \"%s\"", qPrintable(id));
+    return titles;
 }
 
 } // namespace kairu

@@ -436,6 +436,8 @@ public:
 
     // Daily reminders and the day change.
     void setDailyRemindersDate(const QDateTime& date);
+    // Adds one reminder to the stored list (saved and rescheduled).
+    void addDailyReminder(const DailyReminder& reminder);
     void turnOffAllDailyReminders();
     void toggleDailyReminderByWeekday(int weekday, bool enabled);
     void scheduleDailyReminders();

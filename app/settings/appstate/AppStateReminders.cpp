@@ -54,6 +54,16 @@ void AppState::setDailyRemindersDate(const QDateTime& date)
     editDailyReminders([&](DailyReminder& reminder) { reminder.date = date; });
 }
 
+void AppState::addDailyReminder(const DailyReminder& reminder)
+{
+    m_dailyReminders.append(reminder);
+    padToFullWeek(m_dailyReminders.last());
+    Q_EMIT dailyRemindersChanged(m_dailyReminders);
+    if (storeThrough(*DailyReminderRepository::dailyReminderRepository(), &AppState::m_dailyReminders,
+                     &AppState::dailyRemindersChanged))
+        scheduleDailyReminders();
+}
+
 void AppState::turnOffAllDailyReminders()
 {
     editDailyReminders([](DailyReminder& reminder) {

@@ -19,6 +19,9 @@
 #include "gui/design/ToastView.h"
 #include "gui/design/ViewFixtures.h"
 #include "gui/design/XButton.h"
+#include "gui/growth/OnboardingNotificationView.h"
+#include "gui/growth/OnboardingReminderView.h"
+#include "gui/growth/ShowiOSDownloadView.h"
 #include "gui/input/TaskSuggestionInputView.h"
 #include "gui/main/BreatheView.h"
 #include "gui/main/ContentView.h"
@@ -179,13 +182,17 @@ void TestContentView::freshInstallRunsAFocusSessionEndToEnd()
     click(shown<MainButton>(m_root->layer(RootLayer::onboardingSurvey)));
     QVERIFY(state() == SessionState::onboarding_notification);
     saveScreenshot(*m_window, u"onboarding-notification"_qs);
-    click(shown<MainButton>(m_root->layer(RootLayer::onboardingPages)));
-    QVERIFY(state() == SessionState::idle);
+    // Nobody has decided: the desktop is asked, and a refusal ends the onboarding.
+    auto* notification = shown<OnboardingNotificationView>(m_root->layer(RootLayer::onboardingPages));
+    QVERIFY(notification);
+    click(notification->nextButton());
+    QTRY_VERIFY(state() == SessionState::idle);
     // The phone edition's card comes once the page shows; closing it keeps it away.
     m_fixture->scheduler->advance(300ms);
-    QTRY_VERIFY(m_window->findChild<QWidget*>(u"ShowiOSDownloadView"_qs));
+    QTRY_VERIFY(m_window->findChild<ShowiOSDownloadView*>());
     m_fixture->scheduler->advance(1s);
-    click(m_window->findChild<QWidget*>(u"ShowiOSDownloadView"_qs)->findChild<XButton*>());
+    saveScreenshot(*m_window, u"phone-app-card"_qs);
+    click(m_window->findChild<ShowiOSDownloadView*>()->closeButton());
     QVERIFY(!appState().showiOSDownloadPopup());
     m_fixture->scheduler->advance(1s);
     QTRY_VERIFY(!appState().anyOverlayViewisShown());
@@ -453,14 +460,29 @@ void TestContentView::onboardingPagesCloseButtonEndsOnboarding()
     setStatus(allowedOnThePage ? NotificationAuthorizationStatus::authorized
                                : NotificationAuthorizationStatus::denied);
     QWidget* pages = m_root->layer(RootLayer::onboardingPages);
-    if (close)
+    auto* notification = shown<OnboardingNotificationView>(pages);
+    QVERIFY(notification);
+    if (close) {
         click(shown<XButton>(pages));
-    else
-        click(shown<MainButton>(pages));
+    } else {
+        click(notification->nextButton());
+        // Refused before: the step offers the settings; "No thanks" moves on.
+        if (!allowedOnThePage) {
+            QVERIFY(appState().alert());
+            QCOMPARE(appState().alert()->cancelLabel().source(), u"No thanks"_qs);
+            appState().alert()->cancelAction()();
+        }
+    }
     QVERIFY2(state() == after, qPrintable(enumToString(state())));
     if (after == SessionState::onboarding_reminder) {
-        // Both ways out of the reminder page end onboarding.
         ui::flush();
+        auto* reminder = shown<OnboardingReminderView>(m_root->layer(RootLayer::onboardingPages));
+        QVERIFY(reminder);
+        QCOMPARE(reminder->primaryButton()->caption(), u"Finish"_qs);
+        m_fixture->scheduler->advance(1s); // the page fades in
+        ui::flush();
+        saveScreenshot(*m_window, u"onboarding-reminder"_qs);
+        // Both ways out of the reminder page end onboarding.
         click(shown<XButton>(m_root->layer(RootLayer::onboardingPages)));
         QVERIFY(state() == SessionState::idle);
     }
@@ -530,8 +552,8 @@ void TestContentView::downloadPopupIsCheckedAfterThePageShows()
     build();
     QVERIFY(!appState().showiOSDownloadPopup());
     click(shown<MainButton>(m_root->layer(RootLayer::onboardingSurvey)));
-    click(shown<MainButton>(m_root->layer(RootLayer::onboardingPages)));
-    QVERIFY(state() == SessionState::idle);
+    click(shown<OnboardingNotificationView>(m_root->layer(RootLayer::onboardingPages))->nextButton());
+    QTRY_VERIFY(state() == SessionState::idle);
     // Not during onboarding: 0.3 s after the page area first shows.
     m_fixture->scheduler->advance(299ms);
     QVERIFY(!appState().showiOSDownloadPopup());

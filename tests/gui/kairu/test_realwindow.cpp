@@ -18,10 +18,14 @@
 #include "gui/design/MainButton.h"
 #include "gui/design/NativeTextField.h"
 #include "gui/design/OverlayView.h"
+#include "gui/design/SecondaryButton.h"
 #include "gui/design/TextArea.h"
 #include "gui/design/TutorialBadge.h"
 #include "gui/design/TutorialTooltip.h"
 #include "gui/design/XButton.h"
+#include "gui/growth/OnboardingNotificationView.h"
+#include "gui/growth/OnboardingReminderView.h"
+#include "gui/growth/ShowiOSDownloadView.h"
 #include "gui/input/TaskSuggestionInputView.h"
 #include "gui/kairu/AppDelegate.h"
 #include "gui/main/ActivityContextButtons.h"
@@ -311,12 +315,24 @@ void TestRealWindow::throughOnboarding()
     QVERIFY(playUntil([this] { return state() == SessionState::onboarding_notification; }));
     play(1s);
     keep(u"notification-page"_qs);
-    click(shown<MainButton>(root().layer(RootLayer::onboardingPages)));
-    QVERIFY(playUntil([this] { return state() == SessionState::idle; }));
+    auto* notification = shown<OnboardingNotificationView>(root().layer(RootLayer::onboardingPages));
+    QVERIFY(notification);
+    click(notification->nextButton());
+    // The desktop is asked; where it allows notifications, the reminder page comes, and is skipped.
+    QVERIFY(playUntil(
+        [this] { return state() == SessionState::idle || state() == SessionState::onboarding_reminder; }));
+    if (state() == SessionState::onboarding_reminder) {
+        play(1s);
+        keep(u"reminder-page"_qs);
+        auto* reminder = shown<OnboardingReminderView>(root().layer(RootLayer::onboardingPages));
+        QVERIFY(reminder);
+        click(reminder->skipButton());
+        QVERIFY(playUntil([this] { return state() == SessionState::idle; }));
+    }
     play(1500ms);
-    QWidget* card = window().findChild<QWidget*>(u"ShowiOSDownloadView"_qs);
+    auto* card = window().findChild<ShowiOSDownloadView*>();
     QVERIFY(card);
-    click(card->findChild<XButton*>());
+    click(card->closeButton());
     QVERIFY(playUntil([this] { return !appState().showiOSDownloadPopup(); }));
     play(1s);
     QVERIFY(playUntil([this] { return !appState().anyOverlayViewisShown(); }));
@@ -481,7 +497,7 @@ void TestRealWindow::everyScreenPaintsCleanly()
     app().notificationManager().reinvalidate();
     QTRY_COMPARE(app().notificationManager().authorizationStatus(),
                  NotificationAuthorizationStatus::authorized);
-    click(shown<MainButton>(root().layer(RootLayer::onboardingPages)));
+    click(shown<OnboardingNotificationView>(root().layer(RootLayer::onboardingPages))->nextButton());
     QVERIFY(playUntil([this] { return state() == SessionState::onboarding_reminder; }));
     play(1s);
     keep(u"reminder-page"_qs);
