@@ -2095,5 +2095,53 @@
         <source>Default is %1</source>
         <translation>Default is %1</translation>
     </message>
+    <message id="$rule">
+        <source>Rule</source>
+        <translation>Rule</translation>
+    </message>
+    <message id="$profile_automatically_change_based_on_rule">
+        <source>The profile applies to a session whose intention or category matches these rules.</source>
+        <translation>The profile applies to a session whose intention or category matches these rules.</translation>
+    </message>
+    <message id="$add_rule">
+        <source>Add rule</source>
+        <translation>Add rule</translation>
+    </message>
+    <message id="$add_group">
+        <source>Add group</source>
+        <translation>Add group</translation>
+    </message>
+    <message id="$property">
+        <source>Property</source>
+        <translation>Property</translation>
+    </message>
+    <message id="$match">
+        <source>Match</source>
+        <translation>Match</translation>
+    </message>
+    <message id="$query">
+        <source>Query</source>
+        <translation>Query</translation>
+    </message>
+    <message id="equal">
+        <source>is</source>
+        <translation>is</translation>
+    </message>
+    <message id="contains">
+        <source>contains</source>
+        <translation>contains</translation>
+    </message>
+    <message id="startsWith">
+        <source>starts with</source>
+        <translation>starts with</translation>
+    </message>
+    <message id="endsWith">
+        <source>ends with</source>
+        <translation>ends with</translation>
+    </message>
+    <message id="in">
+        <source>is one of</source>
+        <translation>is one of</translation>
+    </message>
 </context>
 </TS>
