@@ -2143,5 +2143,57 @@
         <source>is one of</source>
         <translation>is one of</translation>
     </message>
+    <message id="$breathe_count">
+        <source>Breaths before a session</source>
+        <translation>Breaths before a session</translation>
+    </message>
+    <message id="$reset_to_default">
+        <source>Reset to default</source>
+        <translation>Reset to default</translation>
+    </message>
+    <message id="$enable_ending_soon_notification_subtitle">
+        <source>A notification shortly before a focus session ends.</source>
+        <translation>A notification shortly before a focus session ends.</translation>
+    </message>
+    <message id="$enable_ending_soon_notification">
+        <source>Ending soon notification</source>
+        <translation>Ending soon notification</translation>
+    </message>
+    <message id="$ending_soon_duration">
+        <source>Minutes before the end</source>
+        <translation>Minutes before the end</translation>
+    </message>
+    <message id="$play_sound">
+        <source>Play a sound</source>
+        <translation>Play a sound</translation>
+    </message>
+    <message id="$presence">
+        <source>Presence</source>
+        <translation>Presence</translation>
+    </message>
+    <message id="$presence_subtitle">
+        <source>A reminder repeated during a focus session.</source>
+        <translation>A reminder repeated during a focus session.</translation>
+    </message>
+    <message id="$enable_session_presence">
+        <source>Presence reminder</source>
+        <translation>Presence reminder</translation>
+    </message>
+    <message id="$overflow_subtitle">
+        <source>Reminders when a session or break runs over.</source>
+        <translation>Reminders when a session or break runs over.</translation>
+    </message>
+    <message id="$enable_session_end_overflow">
+        <source>After a session ends</source>
+        <translation>After a session ends</translation>
+    </message>
+    <message id="$enable_session_pause_overflow">
+        <source>While a session is paused</source>
+        <translation>While a session is paused</translation>
+    </message>
+    <message id="$enable_break_end_overflow">
+        <source>After a break ends</source>
+        <translation>After a break ends</translation>
+    </message>
 </context>
 </TS>
