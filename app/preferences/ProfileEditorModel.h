@@ -1,0 +1,52 @@
+#pragma once
+
+#include "app/preferences/ProfileDetailViewParams.h"
+#include "app/preferences/WorkingProfile.h"
+#include "app/preferences/types/SettingProfileDetailMenu.h"
+
+#include <QObject>
+#include <optional>
+
+namespace kairu {
+
+// The profile editor sheet's state: the profile as it was when the sheet opened, the working copy its pages
+// change, the page shown first, the pages offered, and the parameters each override page gets. Whether
+// anything changed compares the working copy with the original field by field.
+class ProfileEditorModel : public QObject
+{
+    Q_OBJECT
+
+public:
+    ProfileEditorModel(const Profile& profile, std::optional<SettingProfileDetailMenu> initialMenu,
+                       QObject* parent = nullptr);
+
+    const Profile& originalProfile() const { return m_original; }
+    WorkingProfile& workingProfile() { return m_working; }
+    const WorkingProfile& workingProfile() const { return m_working; }
+    bool isDefault() const { return m_original.isDefault(); }
+    SettingProfileDetailMenu firstPage() const { return m_firstPage; }
+    // The desktop pages; the default profile has no General page.
+    QList<SettingProfileDetailMenu> menus() const;
+
+    // The record whose values the override pages show as defaults: the built-in one until the stored
+    // default profile's own overrides are handed in.
+    const UserSettingOptional& defaultSetting() const { return m_defaultSetting; }
+    void setDefaultSetting(const UserSettingOptional& setting);
+    // Writes through the binding change the working profile's overrides.
+    ProfileDetailViewParams pageParams();
+
+    // Id, exact name, rule tree and overrides, each against the original.
+    bool hasChanges() const;
+
+    // The page given, else Session for the default profile, else General.
+    static SettingProfileDetailMenu initialPage(const Profile& profile,
+                                                std::optional<SettingProfileDetailMenu> initialMenu);
+
+private:
+    Profile m_original;
+    WorkingProfile m_working;
+    SettingProfileDetailMenu m_firstPage;
+    UserSettingOptional m_defaultSetting;
+};
+
+} // namespace kairu
