@@ -2195,5 +2195,13 @@
         <source>After a break ends</source>
         <translation>After a break ends</translation>
     </message>
+    <message id="$profile_updated">
+        <source>Profile updated</source>
+        <translation>Profile updated</translation>
+    </message>
+    <message id="$profile_deleted">
+        <source>Profile deleted</source>
+        <translation>Profile deleted</translation>
+    </message>
 </context>
 </TS>
