@@ -2,6 +2,8 @@
 // adding a rule from the group editor and for one keystroke in a rule's query: the GUI thread's own CPU time
 // from the action until the page has shown the change and painted (target: at most 16 ms each).
 #include "ThreadCpuTime.h"
+#include "app/design/AppTheme.h"
+#include "app/engine/FakeSessionMachine.h"
 #include "app/model/project/Project.h"
 #include "app/preferences/ConditionEditorModel.h"
 #include "app/preferences/WorkingProfile.h"
@@ -12,9 +14,9 @@
 #include "gui/preferences/SettingButton.h"
 #include "gui/preferences/SettingTextField.h"
 #include "platform/defaults/UserDefaults.h"
+#include "platform/ui/AnimationSettings.h"
+#include "platform/ui/Animator.h"
 #include "platform/ui/Sync.h"
-#include "app/design/AppTheme.h"
-#include "app/engine/FakeSessionMachine.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -34,15 +36,17 @@ Profile bigProfile()
     for (int g = 0; g < 30; ++g) {
         QList<Condition> rules;
         for (int r = 0; r < 9; ++r)
-            rules << StringConditionPayload{u"r%1-%2"_qs.arg(g).arg(r), STRING_CONDITION_TYPE,
+            rules << StringConditionPayload{u"r%1-%2"_qs.arg(g).arg(r),      STRING_CONDITION_TYPE,
                                             SessionQueryProperty::intention, MatchType::contains,
-                                            u"focus %1"_qs.arg(r), false};
-        groups << LogicalConditionPayload{u"g%1"_qs.arg(g), LOGICAL_CONDITION_TYPE, LogicalOperator::or_, rules};
+                                            u"focus %1"_qs.arg(r),           false};
+        groups << LogicalConditionPayload{u"g%1"_qs.arg(g), LOGICAL_CONDITION_TYPE, LogicalOperator::or_,
+                                          rules};
     }
     Profile profile;
     profile.id = u"P"_qs;
     profile.name = u"Big"_qs;
-    profile.condition = LogicalConditionPayload{u"root"_qs, LOGICAL_CONDITION_TYPE, LogicalOperator::and_, groups};
+    profile.condition =
+        LogicalConditionPayload{u"root"_qs, LOGICAL_CONDITION_TYPE, LogicalOperator::and_, groups};
     return profile;
 }
 
@@ -65,11 +69,12 @@ struct Page
         settle();
     }
 
+    // Runs what the change left for the event loop: the page's sync, layout and the repaint of what changed.
     void settle()
     {
         ui::flush();
         QCoreApplication::processEvents();
-        window.repaint();
+        QCoreApplication::processEvents();
     }
 
     QTemporaryDir dir;
@@ -77,7 +82,7 @@ struct Page
         std::make_shared<UserDefaults>(dir.filePath(QStringLiteral("standard.json")));
     ManualClock clock;
     ManualScheduler scheduler{clock};
-    FakeSessionMachine machine{clock, scheduler};
+    test::FakeSessionMachine machine{clock, scheduler};
     ui::FixedAnimationSettings settings{true};
     ui::Animator animator{clock, scheduler, settings};
     test::AppStateFixture state;
@@ -100,7 +105,8 @@ void report(benchmark::State& state, const char* name, QList<qint64> cpuNs)
 {
     std::sort(cpuNs.begin(), cpuNs.end());
     state.counters[std::string(name) + "_cpu_ms"] = cpuNs.isEmpty() ? 0 : double(cpuNs.last()) / 1e6;
-    state.counters[std::string(name) + "_median_cpu_ms"] = cpuNs.isEmpty() ? 0 : double(cpuNs[cpuNs.size() / 2]) / 1e6;
+    state.counters[std::string(name) + "_median_cpu_ms"] =
+        cpuNs.isEmpty() ? 0 : double(cpuNs[cpuNs.size() / 2]) / 1e6;
     state.counters[std::string(name) + "_over_16ms"] =
         double(std::count_if(cpuNs.begin(), cpuNs.end(), [](qint64 ns) { return ns > 16'000'000; }));
 }
