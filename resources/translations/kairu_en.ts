@@ -2215,5 +2215,113 @@
         <source>Remind at</source>
         <translation>Remind at</translation>
     </message>
+    <message id="$rule">
+        <source>Rule</source>
+        <translation>Rule</translation>
+    </message>
+    <message id="$profile_automatically_change_based_on_rule">
+        <source>The profile applies to a session whose intention or category matches these rules.</source>
+        <translation>The profile applies to a session whose intention or category matches these rules.</translation>
+    </message>
+    <message id="$add_rule">
+        <source>Add rule</source>
+        <translation>Add rule</translation>
+    </message>
+    <message id="$add_group">
+        <source>Add group</source>
+        <translation>Add group</translation>
+    </message>
+    <message id="$property">
+        <source>Property</source>
+        <translation>Property</translation>
+    </message>
+    <message id="$match">
+        <source>Match</source>
+        <translation>Match</translation>
+    </message>
+    <message id="$query">
+        <source>Query</source>
+        <translation>Query</translation>
+    </message>
+    <message id="equal">
+        <source>is</source>
+        <translation>is</translation>
+    </message>
+    <message id="contains">
+        <source>contains</source>
+        <translation>contains</translation>
+    </message>
+    <message id="startsWith">
+        <source>starts with</source>
+        <translation>starts with</translation>
+    </message>
+    <message id="endsWith">
+        <source>ends with</source>
+        <translation>ends with</translation>
+    </message>
+    <message id="in">
+        <source>is one of</source>
+        <translation>is one of</translation>
+    </message>
+    <message id="$breathe_count">
+        <source>Breaths before a session</source>
+        <translation>Breaths before a session</translation>
+    </message>
+    <message id="$reset_to_default">
+        <source>Reset to default</source>
+        <translation>Reset to default</translation>
+    </message>
+    <message id="$enable_ending_soon_notification_subtitle">
+        <source>A notification shortly before a focus session ends.</source>
+        <translation>A notification shortly before a focus session ends.</translation>
+    </message>
+    <message id="$enable_ending_soon_notification">
+        <source>Ending soon notification</source>
+        <translation>Ending soon notification</translation>
+    </message>
+    <message id="$ending_soon_duration">
+        <source>Minutes before the end</source>
+        <translation>Minutes before the end</translation>
+    </message>
+    <message id="$play_sound">
+        <source>Play a sound</source>
+        <translation>Play a sound</translation>
+    </message>
+    <message id="$presence">
+        <source>Presence</source>
+        <translation>Presence</translation>
+    </message>
+    <message id="$presence_subtitle">
+        <source>A reminder repeated during a focus session.</source>
+        <translation>A reminder repeated during a focus session.</translation>
+    </message>
+    <message id="$enable_session_presence">
+        <source>Presence reminder</source>
+        <translation>Presence reminder</translation>
+    </message>
+    <message id="$overflow_subtitle">
+        <source>Reminders when a session or break runs over.</source>
+        <translation>Reminders when a session or break runs over.</translation>
+    </message>
+    <message id="$enable_session_end_overflow">
+        <source>After a session ends</source>
+        <translation>After a session ends</translation>
+    </message>
+    <message id="$enable_session_pause_overflow">
+        <source>While a session is paused</source>
+        <translation>While a session is paused</translation>
+    </message>
+    <message id="$enable_break_end_overflow">
+        <source>After a break ends</source>
+        <translation>After a break ends</translation>
+    </message>
+    <message id="$profile_updated">
+        <source>Profile updated</source>
+        <translation>Profile updated</translation>
+    </message>
+    <message id="$profile_deleted">
+        <source>Profile deleted</source>
+        <translation>Profile deleted</translation>
+    </message>
 </context>
 </TS>

@@ -309,6 +309,10 @@ void TestSettingCustomizableParams::integerFieldStoresAndDefaults()
     integer.onValueChange(lower);
     QCOMPARE(working.record.sessionDuration, std::optional<qint64>(lower));
     QCOMPARE(heard, 0);
+    QCOMPARE(working.writes, 1);
+    // The number the profile holds already is not written again.
+    integer.onValueChange(lower);
+    QCOMPARE(working.writes, 1);
 }
 
 QTEST_GUILESS_MAIN(TestSettingCustomizableParams)
