@@ -34,7 +34,7 @@ int listenOnLoopback(quint16& port)
 
 } // namespace
 
-FilteringProxy::FilteringProxy()
+FilteringProxy::FilteringProxy(Limits limits) : m_limits(limits)
 {
     m_thread.setObjectName(QStringLiteral("kairu-proxy"));
 }
@@ -54,7 +54,7 @@ quint16 FilteringProxy::start(const HostRules& rules, const QByteArray& refusalP
     const int fd = listenOnLoopback(port);
     if (fd < 0)
         return 0;
-    m_server = new ProxyServer(rules, refusalPage);
+    m_server = new ProxyServer(rules, refusalPage, m_limits);
     m_server->moveToThread(&m_thread);
     QObject::connect(&m_thread, &QThread::finished, m_server, &QObject::deleteLater);
     m_thread.start();

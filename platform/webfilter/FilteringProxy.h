@@ -9,6 +9,14 @@ namespace kairu {
 
 class ProxyServer;
 
+// How much the filtering proxy takes: open connections, the time a head may take, the time a connection may idle.
+struct ProxyLimits
+{
+    int maxConnections = 256;
+    int headTimeoutMs = 10'000;
+    int idleTimeoutMs = 60'000;
+};
+
 // The HTTP proxy of a blocking phase, on 127.0.0.1 only and on a thread of its own. A refused host gets
 // "403 Forbidden" (a plain http request the page given, a CONNECT an empty answer, which browsers show as a
 // refused connection); every other request passes: a CONNECT becomes a tunnel, a plain request is sent on
@@ -18,11 +26,9 @@ class ProxyServer;
 class FilteringProxy
 {
 public:
-    static constexpr int maxConnections = 256;
-    static constexpr int headTimeoutMs = 10'000;
-    static constexpr int idleTimeoutMs = 60'000;
+    using Limits = ProxyLimits;
 
-    FilteringProxy();
+    explicit FilteringProxy(Limits limits = {});
     FilteringProxy(const FilteringProxy&) = delete;
     FilteringProxy& operator=(const FilteringProxy&) = delete;
     ~FilteringProxy();
@@ -39,6 +45,7 @@ public:
     quint16 port() const { return m_port; }
 
 private:
+    Limits m_limits;
     QThread m_thread;
     ProxyServer* m_server = nullptr;
     quint16 m_port = 0;

@@ -39,8 +39,8 @@ ProxyConnection::ProxyConnection(QTcpSocket* client, const ProxyServer& server, 
         if (m_relaying)
             pump(m_upstream, m_client);
     });
-    m_headTimer.start(FilteringProxy::headTimeoutMs);
-    m_idleTimer.start(FilteringProxy::idleTimeoutMs);
+    m_headTimer.start(m_server.limits().headTimeoutMs);
+    m_idleTimer.start(m_server.limits().idleTimeoutMs);
     readHead();
 }
 
@@ -111,7 +111,7 @@ void ProxyConnection::openUpstream(const HttpRequestHead& head, const QByteArray
     });
     connect(m_upstream, &QTcpSocket::disconnected, this, [this] { onClosed(m_upstream); });
     connect(m_upstream, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
-        if (!m_relaying)
+        if (!m_relaying && !m_closing)
             refuse("502 Bad Gateway", "text/plain; charset=utf-8", "The site cannot be reached.\n");
         else
             onClosed(m_upstream);
@@ -121,7 +121,7 @@ void ProxyConnection::openUpstream(const HttpRequestHead& head, const QByteArray
 
 void ProxyConnection::pump(QTcpSocket* from, QTcpSocket* to)
 {
-    m_idleTimer.start(FilteringProxy::idleTimeoutMs);
+    m_idleTimer.start(m_server.limits().idleTimeoutMs);
     while (from->bytesAvailable() > 0 && to->bytesToWrite() < highWater) {
         const QByteArray chunk = from->read(readChunk);
         if (chunk.isEmpty())
@@ -132,15 +132,19 @@ void ProxyConnection::pump(QTcpSocket* from, QTcpSocket* to)
 
 void ProxyConnection::onClosed(QTcpSocket* closed)
 {
+    // A socket reports its end twice (an error, then its disconnection): the first one counts.
+    if (m_closing)
+        return;
     if (!m_relaying) {
         finish();
         return;
     }
+    m_closing = true;
+    m_relaying = false;
     QTcpSocket* other = closed == m_client ? m_upstream : m_client;
     // What the closed side sent last still goes across before the other side is closed.
     while (closed->bytesAvailable() > 0)
         other->write(closed->read(readChunk));
-    m_relaying = false;
     if (other->state() == QAbstractSocket::ConnectedState) {
         connect(other, &QTcpSocket::disconnected, this, &ProxyConnection::finish);
         other->disconnectFromHost();
@@ -151,6 +155,7 @@ void ProxyConnection::onClosed(QTcpSocket* closed)
 
 void ProxyConnection::finish()
 {
+    m_closing = true;
     m_headTimer.stop();
     m_idleTimer.stop();
     m_client->disconnect(this);

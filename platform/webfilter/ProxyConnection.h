@@ -38,6 +38,7 @@ private:
     QByteArray m_pending; // sent upstream once it is connected
     bool m_tunnel = false;
     bool m_relaying = false;
+    bool m_closing = false;
     QTimer m_headTimer;
     QTimer m_idleTimer;
 };

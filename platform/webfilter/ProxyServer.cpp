@@ -11,10 +11,10 @@ namespace kairu {
 
 Q_LOGGING_CATEGORY(lcProxyServer, "kairu.webfilter")
 
-ProxyServer::ProxyServer(HostRules rules, QByteArray refusalPage)
-    : m_server(this), m_rules(std::move(rules)), m_refusalPage(std::move(refusalPage))
+ProxyServer::ProxyServer(HostRules rules, QByteArray refusalPage, FilteringProxy::Limits limits)
+    : m_server(this), m_rules(std::move(rules)), m_refusalPage(std::move(refusalPage)), m_limits(limits)
 {
-    m_server.setMaxPendingConnections(FilteringProxy::maxConnections);
+    m_server.setMaxPendingConnections(m_limits.maxConnections);
     connect(&m_server, &QTcpServer::newConnection, this, &ProxyServer::accept);
 }
 
@@ -35,7 +35,7 @@ void ProxyServer::setRules(HostRules rules, QByteArray refusalPage)
 void ProxyServer::accept()
 {
     while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-        if (!socket->peerAddress().isLoopback() || m_open >= FilteringProxy::maxConnections) {
+        if (!socket->peerAddress().isLoopback() || m_open >= m_limits.maxConnections) {
             socket->abort();
             socket->deleteLater();
             continue;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/webfilter/FilteringProxy.h"
 #include "platform/webfilter/HostRules.h"
 
 #include <QObject>
@@ -14,7 +15,7 @@ class ProxyServer final : public QObject
     Q_OBJECT
 
 public:
-    ProxyServer(HostRules rules, QByteArray refusalPage);
+    ProxyServer(HostRules rules, QByteArray refusalPage, FilteringProxy::Limits limits);
 
     // Takes over a listening socket.
     void listen(int descriptor);
@@ -22,6 +23,7 @@ public:
 
     const HostRules& rules() const { return m_rules; }
     const QByteArray& refusalPage() const { return m_refusalPage; }
+    const FilteringProxy::Limits& limits() const { return m_limits; }
 
 private:
     void accept();
@@ -29,6 +31,7 @@ private:
     QTcpServer m_server;
     HostRules m_rules;
     QByteArray m_refusalPage;
+    FilteringProxy::Limits m_limits;
     int m_open = 0;
 };
 
