@@ -31,8 +31,13 @@ WebsiteBlocker::~WebsiteBlocker()
     m_pendingClear.cancel();
     // A phase still running (a quit that did not go through `endAtQuit`) ends before the worker does.
     QMetaObject::invokeMethod(
-        m_context, [phase = m_phase] { phase->reset(); }, Qt::QueuedConnection);
-    m_worker.quit();
+        m_context,
+        [phase = m_phase] {
+            phase->reset();
+            // From inside the loop: a quit sent before it has begun would be lost.
+            QThread::currentThread()->quit();
+        },
+        Qt::QueuedConnection);
     m_worker.wait();
 }
 

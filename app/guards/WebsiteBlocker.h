@@ -55,6 +55,8 @@ public:
                                 const QString& websitesToAllow) override;
     void clearWebsiteBlockerScript() override;
 
+    // Whether the worker has done every step asked of it.
+    bool isSettled() const { return m_inFlight == 0; }
     // Whether a phase has been asked for and not ended.
     bool isBlocking() const { return m_blocking; }
     // Why blocking cannot work on this desktop; empty while it can (or before `start` found out).

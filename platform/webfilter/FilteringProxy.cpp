@@ -76,8 +76,9 @@ void FilteringProxy::stop()
 {
     if (!m_server)
         return;
-    // The server and its connections are deleted on their thread once its loop has ended.
-    m_thread.quit();
+    // Asked from inside the thread's loop: a quit sent before the loop has begun would be lost. The server and
+    // its connections are deleted on their thread once the loop has ended.
+    QMetaObject::invokeMethod(m_server, [] { QThread::currentThread()->quit(); }, Qt::QueuedConnection);
     m_thread.wait();
     m_server = nullptr;
     m_port = 0;
