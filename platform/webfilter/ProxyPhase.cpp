@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QSaveFile>
+#include <atomic>
 
 namespace kairu {
 
@@ -62,7 +63,7 @@ QString ProxyPhase::restoreFile() const
 
 QString ProxyPhase::newPacPath() const
 {
-    static int made = 0;
+    static std::atomic<int> made = 0;
     return m_folder + QStringLiteral("/website-blocking-%1-%2.pac")
                           .arg(QDateTime::currentMSecsSinceEpoch())
                           .arg(++made);
