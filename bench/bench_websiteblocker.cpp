@@ -98,15 +98,19 @@ BENCHMARK(BM_PhaseStartOnGuiThread)->Iterations(20)->UseManualTime()->Unit(bench
 class Sink : public QObject
 {
 public:
-    Sink()
+    Sink() : m_server(this)
     {
-        m_server.listen(QHostAddress::LocalHost);
         connect(&m_server, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket* socket = m_server.nextPendingConnection())
                 connect(socket, &QTcpSocket::readyRead, this, [this, socket] { received += socket->readAll().size(); });
         });
     }
-    quint16 port() const { return m_server.serverPort(); }
+    // On the sink's thread.
+    quint16 listen()
+    {
+        m_server.listen(QHostAddress::LocalHost);
+        return m_server.serverPort();
+    }
     std::atomic<qint64> received = 0;
 
 private:
@@ -121,6 +125,8 @@ void BM_TunnelThroughput(benchmark::State& state)
     auto* sink = new Sink;
     sink->moveToThread(&sinkThread);
     QObject::connect(&sinkThread, &QThread::finished, sink, &QObject::deleteLater);
+    quint16 sinkPort = 0;
+    QMetaObject::invokeMethod(sink, [&] { sinkPort = sink->listen(); }, Qt::BlockingQueuedConnection);
     FilteringProxy proxy;
     const quint16 port = proxy.start(HostRules::fromList(HostRules::Mode::deny, QStringLiteral("x.example")), {});
     const QByteArray chunk(256 * 1024, 'k');
@@ -128,7 +134,7 @@ void BM_TunnelThroughput(benchmark::State& state)
         sink->received = 0;
         QTcpSocket client;
         client.connectToHost(QHostAddress::LocalHost, port);
-        client.write("CONNECT 127.0.0.1:" + QByteArray::number(sink->port()) + " HTTP/1.1\r\n\r\n");
+        client.write("CONNECT 127.0.0.1:" + QByteArray::number(sinkPort) + " HTTP/1.1\r\n\r\n");
         QByteArray answer;
         if (!runUntil([&] {
                 answer += client.readAll();
@@ -139,6 +145,8 @@ void BM_TunnelThroughput(benchmark::State& state)
         timer.start();
         qint64 written = 0;
         while (written < total) {
+            if (client.state() != QAbstractSocket::ConnectedState)
+                return state.SkipWithError("the tunnel closed");
             if (client.bytesToWrite() < 4 * chunk.size()) {
                 client.write(chunk);
                 written += chunk.size();
