@@ -208,6 +208,26 @@ private Q_SLOTS:
         QTRY_VERIFY(again.received.startsWith("HTTP/1.1 403"));
     }
 
+    // A tunnel nobody uses is closed once the idle time has passed; one in use stays.
+    void idleTunnelClosed()
+    {
+        m_proxy = std::make_unique<FilteringProxy>(FilteringProxy::Limits{4, 10'000, 300});
+        Origin origin(false);
+        const quint16 port = m_proxy->start(HostRules::fromList(Mode::deny, QStringLiteral("x.example")), page);
+        Peer& idle = connectClient(port);
+        Peer& busy = connectClient(port);
+        for (Peer* peer : {&idle, &busy}) {
+            peer->socket->write("CONNECT 127.0.0.1:" + QByteArray::number(origin.port()) + " HTTP/1.1\r\n\r\n");
+            QTRY_VERIFY(peer->received.startsWith("HTTP/1.1 200"));
+        }
+        for (int i = 0; i < 8; ++i) {
+            busy.socket->write("x");
+            QTest::qWait(100);
+        }
+        QVERIFY(idle.closed);
+        QVERIFY(!busy.closed);
+    }
+
     // Stopping closes the open connections and the port.
     void stopClosesEverything()
     {
