@@ -30,6 +30,9 @@ packages=(
     # The focus guards read the desktop's window list (EWMH) and minimise windows (ICCCM) on their own xcb
     # connection.
     libxcb-ewmh-dev libxcb-icccm4-dev
+    # Website blocking points GNOME's proxy settings at its PAC file with the gsettings program; the tests write
+    # them on gsettings' keyfile backend in their own folders.
+    gsettings-desktop-schemas libglib2.0-bin
     # In-app shortcuts are matched by the keys printed on the user's keyboard, read through xkbcommon (which
     # Qt itself uses); these are its headers.
     libxkbcommon-dev libxkbcommon-x11-dev

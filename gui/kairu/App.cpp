@@ -1,4 +1,6 @@
 #include "gui/kairu/App.h"
+#include "app/guards/WebsiteBlocker.h"
+#include "platform/webfilter/DesktopProxySettings.h"
 #include "app/automation/KairuAppShortcutsProvider.h"
 #include "gui/analytics/AnalyticsFilterPopUp.h"
 #include "gui/analytics/AnalyticsView.h"
@@ -205,6 +207,7 @@
 #include "platform/ui/SystemAppearance.h"
 #include "platform/ui/Theme.h"
 
+#include <QDir>
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QLoggingCategory>
@@ -405,7 +408,16 @@ App::App(AppPlatform platform)
     m_overflowSettings = std::make_shared<SettingModelContainerOverflowSettings>(*m_settingModelContainer);
     m_overflowTimer = std::make_shared<OverflowTimer>(*m_overflowSettings, *m_appNotification,
                                                       *m_platform.soundPlayer, m_scheduler);
-    m_websiteBlocker = std::make_shared<NullWebsiteBlocker>();
+    m_websiteBlocker = std::make_shared<WebsiteBlocker>(
+        m_platform.proxySettings ? m_platform.proxySettings
+                                 : [] {
+                                       return std::make_unique<NullProxySettings>(
+                                           QStringLiteral("This build sets no proxy."));
+                                   },
+        qEnvironmentVariable("XDG_STATE_HOME", QDir::homePath() + u"/.local/state"_qs) + u"/kairu"_qs,
+        m_scheduler);
+    // A run killed in a blocking phase left the desktop's proxy pointed at its file: put it back.
+    m_websiteBlocker->start();
     m_storeReviewManager =
         std::make_shared<StoreReviewManager>(m_defaults, StoreReviewManager::bundleAppVersion(),
                                              std::make_shared<NullReviewRequester>(), m_clock, m_scheduler);

@@ -112,6 +112,7 @@ class UserNotificationCenterDelegate;
 class ViewContext;
 struct ViewBuilders;
 class WebsiteBlockable;
+class WebsiteBlocker;
 class WebsocketManager;
 class WindowManagable;
 class WindowTracker;
@@ -207,6 +208,8 @@ public:
     GlobalManager& globalManager() const { return *m_globalManager; }
     ProjectService& projectService() const { return *m_projectService; }
     AppNotification& appNotification() const { return *m_appNotification; }
+    // Browser website blocking through the desktop's proxy settings; the website page shows its status line.
+    WebsiteBlocker& websiteBlocker() const { return *m_websiteBlocker; }
     Instrumentable& instr() const { return *m_instr; }
     ExperimentProvider& experimentManager() const;
     IdleViewModel& idleViewModel() const { return *m_idleViewModel; }
@@ -368,7 +371,7 @@ private:
     std::shared_ptr<PresenceSoundLoopable> m_presenceTimer;
     std::shared_ptr<SettingModelContainerOverflowSettings> m_overflowSettings;
     std::shared_ptr<OverflowTimer> m_overflowTimer;
-    std::shared_ptr<WebsiteBlockable> m_websiteBlocker;
+    std::shared_ptr<WebsiteBlocker> m_websiteBlocker;
     std::shared_ptr<StoreReviewManagable> m_storeReviewManager;
     std::shared_ptr<SessionMachineService> m_sessionMachine;
     std::shared_ptr<AppTheme> m_appTheme;

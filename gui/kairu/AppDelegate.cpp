@@ -8,6 +8,7 @@
 #include "app/engine/services/SessionTimerService.h"
 #include "app/engine/services/SessionTimerServiceWithRESTApi.h"
 #include "app/growth/types/UsageAnalyticsClient.h"
+#include "app/guards/WebsiteBlocker.h"
 #include "app/main/IdleViewModel.h"
 #include "app/main/MiniPlayerViewModel.h"
 #include "app/model/LinkOpener.h"
@@ -420,9 +421,12 @@ void AppDelegate::handleCloseWindow()
     whenFinished(m_app.appNotification().clearTimerNotifications(), this, [this] {
         // The usage calls still waiting go out first; the client gives up after a short while.
         whenFinished(m_app.platform().usageClient->flushAtQuit(), this, [this] {
-            applicationWillTerminate();
-            setQuitState(QuitState::terminated);
-            m_platform.exit(0);
+            // A blocking phase ends: the desktop's proxy settings are the user's again.
+            whenFinished(m_app.websiteBlocker().endAtQuit(), this, [this] {
+                applicationWillTerminate();
+                setQuitState(QuitState::terminated);
+                m_platform.exit(0);
+            });
         });
     });
 }

@@ -1,3 +1,4 @@
+#include "platform/webfilter/DesktopProxySettings.h"
 #include "gui/kairu/AppPlatform.h"
 
 #include "Environment/AppConstant.h"
@@ -93,6 +94,11 @@ AppPlatform AppPlatform::system()
         nullptr,   // the autostart entry of this program
         nullptr,   // the desktop portal's save dialog
         nullptr,   // the desktop portal's folder chooser
+        {},        // below: the desktop's proxy settings
+    };
+    platform.proxySettings = [] {
+        return DesktopProxySettings::forDesktop(qEnvironmentVariable("XDG_CURRENT_DESKTOP"),
+                                                QDBusConnection::sessionBus());
     };
     const auto usageToken = ProcessEnv::infoValue(QStringLiteral("USAGE_TOKEN"));
     platform.usageClient =

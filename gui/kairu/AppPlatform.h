@@ -13,6 +13,7 @@ class CalendarFolderChooser;
 class ApplicationWorkspace;
 class Clock;
 class CrashReportable;
+class DesktopProxySettings;
 class DockPresence;
 class GlobalShortcutBackend;
 class LoginItem;
@@ -86,6 +87,9 @@ struct AppPlatform
     std::shared_ptr<SavePanelPresentable> savePanel;
     // Where the user chooses the calendar folder; none: the desktop portal's chooser, else Qt's own.
     std::shared_ptr<CalendarFolderChooser> calendarFolderChooser;
+    // The desktop's proxy settings that website blocking points at its PAC file, made on the blocker's worker
+    // (finding them runs programs); none: blocking is unavailable, and tests never touch the user's settings.
+    std::function<std::unique_ptr<DesktopProxySettings>()> proxySettings;
 
     // The system clock and timers, the build's server address, and the null services of the desktop
     // integrations that are not built yet.

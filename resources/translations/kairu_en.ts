@@ -3,6 +3,23 @@
 <TS version="2.1" language="en">
 <context>
     <name></name>
+    <message id="$currently_focusing_on">
+        <source>Currently focusing on</source>
+        <translation>Currently focusing on</translation>
+    </message>
+    <message id="$this_tab_will_automatically_restore_when_your_focus_session_has_ended_please_come_back_later">
+        <source>This site is blocked while your focus session runs. Please come back later.</source>
+        <translation>This site is blocked while your focus session runs. Please come back later.</translation>
+    </message>
+    <message id="$website_blocker_works_through_proxy">
+        <source>Blocking works in browsers that follow the desktop&apos;s proxy settings; on https sites they show a refused connection.</source>
+        <translation>Blocking works in browsers that follow the desktop&apos;s proxy settings; on https sites they show a refused connection.</translation>
+    </message>
+    <message id="$website_blocker_unavailable">
+        <extracomment>%1: why, as the desktop&apos;s proxy settings answered</extracomment>
+        <source>Websites cannot be blocked on this desktop: %1</source>
+        <translation>Websites cannot be blocked on this desktop: %1</translation>
+    </message>
     <message id="$undo_action">
         <source>Undo</source>
         <translation>Undo</translation>

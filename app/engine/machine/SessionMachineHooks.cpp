@@ -136,21 +136,33 @@ QString SessionMachineService::generateWebsiteListByType(WebsiteBlockerType type
 
 void SessionMachineService::maybeBlockApp(const RunningApplication& app)
 {
+    if (blockApp(app))
+        return;
+    handWebsiteBlocker(app);
+}
+
+bool SessionMachineService::blockApp(const RunningApplication& app)
+{
     if (guardedPhase(m_state) && enableAppBlocker()) {
         if (!app.bundleIdentifier)
-            return;
+            return true;
         const QString& id = *app.bundleIdentifier;
         if (ownBundleIdentifiers().contains(id.toLower()))
-            return;
+            return true;
         const auto own = m_workspace.mainBundleIdentifier();
         if (bundleIdentifierToBlock().contains(id) && (!own || *own != id)) {
             m_appNotification.register_(localNotificationType::appBlock(app.localizedName.value_or(id)),
                                         QString(), QString(), 1, 0, 0, double(endingSoonLeadSecond()));
             m_soundPlayer.playOnce(DSSound::stop());
             m_workspace.hide(app);
-            return;
+            return true;
         }
     }
+    return false;
+}
+
+void SessionMachineService::handWebsiteBlocker(const RunningApplication& app)
+{
     if (!guardedPhase(m_state) || !enableWebsiteBlocker()) {
         m_websiteBlocker.clearWebsiteBlockerScript();
         return;

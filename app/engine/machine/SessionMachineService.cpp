@@ -535,8 +535,12 @@ void SessionMachineService::transition(SessionState newState, const std::optiona
          prev == S::session_end && newState == S::session))
         m_websiteBlocker.clearWebsiteBlocker();
 
-    if (auto front = m_workspace.frontmostApplication())
-        maybeBlockApp(*front);
+    // The website blocker follows every state change, whatever is in front: its proxy serves every browser,
+    // and a Wayland desktop names no application in front.
+    const auto front = m_workspace.frontmostApplication();
+    if (front)
+        blockApp(*front);
+    handWebsiteBlocker(front.value_or(RunningApplication{}));
 
     if (newState == S::idle) {
         m_storeReviewManager.askForReview();

@@ -171,6 +171,10 @@ public:
     // Operations.
     void invalidateMenubarState();
     void maybeBlockApp(const RunningApplication& app);
+    // The app blocker's step of `maybeBlockApp`: true when it ended there (the app hidden, or none to judge).
+    bool blockApp(const RunningApplication& app);
+    // The website blocker's step: the phase's lists, or the end of blocking.
+    void handWebsiteBlocker(const RunningApplication& app);
     void updateFreeActiveSession(const UpdateFreeActiveSessionParams& params);
     void updateTodoActiveSession(const TodoStruct& todo);
     QString generateWebsiteListByType(WebsiteBlockerType type) const;

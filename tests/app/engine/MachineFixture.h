@@ -307,7 +307,7 @@ struct MachineFixture
             SessionMachineService::Collaborators{
                 *countdown, recent,       *app.appState, eventController, eventLog, *projects,    *container,
                 *handler,   hook,         dial,          instr,           flags,    notification, presence,
-                *overflow,  blocker,      desktop ? *desktop : workspace, review, sound, toasts, publisher,
+                *overflow,  websiteBlocker ? *websiteBlocker : blocker, desktop ? *desktop : workspace, review, sound, toasts, publisher,
                 app.clock,  app.scheduler},
             std::make_shared<FreeActiveSession>(QString(), std::nullopt));
         machine->setMenubar(&menubar);
@@ -392,6 +392,8 @@ struct MachineFixture
     FakeWorkspace workspace{log};
     // A real desktop's workspace in place of the fake one, when set before `make()`.
     ApplicationWorkspace* desktop = nullptr;
+    // The real website blocker in place of the logging one, when set before `make()`.
+    WebsiteBlockable* websiteBlocker = nullptr;
     LoggingReview review{log};
     LoggingMenubar menubar{log};
     RecordingToastManager toasts;
