@@ -1,12 +1,15 @@
 #include "gui/guards/SettingWebBlockerView.h"
 
+#include "app/design/Constant.h"
 #include "app/design/Palette.h"
+#include "app/guards/WebsiteBlocker.h"
 #include "gui/design/TextArea.h"
 #include "gui/preferences/SettingCustomizablePicker.h"
 #include "gui/preferences/SettingCustomizableToggle.h"
 #include "gui/preferences/SettingGroup.h"
 #include "gui/preferences/SettingPageColumn.h"
 #include "platform/ui/Sync.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Theme.h"
 
 #include <QPainter>
@@ -86,6 +89,15 @@ SettingWebBlockerView::SettingWebBlockerView(Services services, ProfileDetailVie
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(SettingPageColumn::spacing);
     column->setAlignment(Qt::AlignTop);
+    if (m_services.blocker) {
+        ui::TextStyle style;
+        style.size = CONSTANT::FONT_SIZE::SM;
+        style.color = DSMutedForeground();
+        m_statusLine = new ui::Text(m_services.blocker->statusLine(), style);
+        column->addWidget(m_statusLine);
+        connect(m_services.blocker, &WebsiteBlocker::statusLineChanged, this,
+                [this] { m_statusLine->setText(m_services.blocker->statusLine()); });
+    }
     m_session = generateWebBlocker(Phase::session);
     m_break = generateWebBlocker(Phase::breakTime);
     column->addWidget(m_session.group);

@@ -14,10 +14,12 @@ class SettingCustomizablePicker;
 class SettingCustomizableToggle;
 class SettingGroup;
 class TextArea;
+class WebsiteBlocker;
 
 namespace ui {
 class Animator;
-}
+class Text;
+} // namespace ui
 
 // The profile editor's website-blocker page: per phase (focus session, break) whether the blocker runs, the
 // kind of list and the list itself, one site per line, stored as typed. Each phase keeps both of its lists:
@@ -37,6 +39,8 @@ public:
         ui::Animator& animator;
         const AppTheme& appTheme;
         Scheduler& scheduler;
+        // Tells how blocking works on this desktop, or why not; no line without one.
+        WebsiteBlocker* blocker = nullptr;
     };
 
     SettingWebBlockerView(Services services, ProfileDetailViewParams params, QWidget* parent = nullptr);
@@ -47,6 +51,8 @@ public:
     SettingCustomizableToggle* alsoOnSessionEndToggle() const { return m_break.alsoOnSessionEnd; }
     SettingCustomizablePicker* typePicker(Phase phase) const;
     TextArea* textArea(Phase phase) const;
+    // How blocking works here; none without a blocker.
+    ui::Text* statusLine() const { return m_statusLine; }
 
 private:
     struct Group
@@ -73,6 +79,7 @@ private:
     ProfileDetailViewParams m_params;
     Group m_session;
     Group m_break;
+    ui::Text* m_statusLine = nullptr;
 };
 
 } // namespace kairu

@@ -1,3 +1,4 @@
+#include "app/guards/WebsiteBlocker.h"
 #include "app/model/Localization.h"
 #include "app/preferences/ProfileDetailViewParams.h"
 #include "gui/design/ControlFixture.h"
@@ -9,9 +10,13 @@
 #include "gui/preferences/SettingCustomizableToggle.h"
 #include "platform/ui/SlotFixture.h"
 #include "platform/ui/Sync.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Theme.h"
+#include "platform/webfilter/DesktopProxySettings.h"
 #include "viewtest/ViewTest.h"
 
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace kairu;
@@ -30,7 +35,7 @@ class TestSettingWebBlockerView : public QObject
     UserSettingOptional m_record;
     std::unique_ptr<SettingWebBlockerView> m_page;
 
-    SettingWebBlockerView& build(const UserSettingOptional& defaults = {})
+    SettingWebBlockerView& build(const UserSettingOptional& defaults = {}, WebsiteBlocker* blocker = nullptr)
     {
         ProfileDetailViewParams params{
             defaults,
@@ -38,7 +43,8 @@ class TestSettingWebBlockerView : public QObject
             {[this] { return m_record; }, [this](const UserSettingOptional& value) { m_record = value; }},
             false};
         m_page = std::make_unique<SettingWebBlockerView>(
-            SettingWebBlockerView::Services{m_time.animator, *m_theme.theme, m_time.scheduler}, params);
+            SettingWebBlockerView::Services{m_time.animator, *m_theme.theme, m_time.scheduler, blocker},
+            params);
         m_page->resize(560, 1400);
         m_page->show();
         settle();
@@ -164,6 +170,23 @@ private Q_SLOTS:
         settle();
         QCOMPARE(m_record.enableBreakWebsiteBlocker, std::optional(!*ownFlag));
         QCOMPARE(page.alsoOnSessionEndToggle() != nullptr, !offered);
+    }
+
+    // The line on how blocking works here follows the blocker: a desktop without proxy settings says why.
+    void statusLineFollowsTheBlocker()
+    {
+        QCOMPARE(build().statusLine(), nullptr);
+        QTemporaryDir state;
+        WebsiteBlocker blocker([] { return std::make_unique<NullProxySettings>(); }, state.path(),
+                               m_time.scheduler);
+        SettingWebBlockerView& page = build({}, &blocker);
+        QCOMPARE(page.statusLine()->text(), blocker.statusLine());
+        QSignalSpy settled(&blocker, &WebsiteBlocker::settled);
+        blocker.start();
+        QTRY_VERIFY(blocker.isSettled() && !blocker.unavailableReason().isEmpty());
+        settle();
+        QCOMPARE(page.statusLine()->text(), blocker.statusLine());
+        QVERIFY(page.statusLine()->text().contains(blocker.unavailableReason()));
     }
 
     void screenshots()
