@@ -19,7 +19,7 @@ bool WidgetCenterClient::reloadAllTimelines()
 {
     if (!m_bus.isConnected()) {
         if (!std::exchange(m_reportedNoBus, true))
-            qCInfo(lcWidgetCenter) << "No session bus: the widgets are not told to reload";
+            qCWarning(lcWidgetCenter) << "No session bus: the widgets are not told to reload";
         return false;
     }
     QDBusMessage message = QDBusMessage::createMethodCall(m_service, m_path, m_interface, methodName());

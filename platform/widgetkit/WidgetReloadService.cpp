@@ -65,6 +65,7 @@ bool WidgetReloadService::handleMessage(const QDBusMessage& message, const QDBus
 
 void WidgetReloadService::requested()
 {
+    ++m_requests;
     m_pending = m_scheduler.after(quietPeriod, [this] {
         m_pending.cancel();
         Q_EMIT reloadRequested();

@@ -25,6 +25,8 @@ public:
     // Serves the method at the path and takes the name; false (logged) when the name is held elsewhere or
     // there is no bus.
     bool start();
+    // How many pings arrived so far.
+    int requestCount() const { return m_requests; }
 
     QString introspect(const QString& path) const override;
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
@@ -42,6 +44,7 @@ private:
     Scheduler& m_scheduler;
     Cancellable m_pending;
     bool m_registered = false;
+    int m_requests = 0;
 };
 
 } // namespace kairu
