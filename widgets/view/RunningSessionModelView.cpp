@@ -8,9 +8,11 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Theme.h"
 #include "platform/widgetkit/AppChannel.h"
+#include "widgets/view/CircularIconButton.h"
 #include "widgets/view/LiveTimerText.h"
 #include "widgets/view/RunningSessionWidget.h"
 #include "widgets/view/TintEffect.h"
+#include "widgets/view/WidgetIntent.h"
 
 #include <QBoxLayout>
 #include <cmath>
@@ -153,6 +155,73 @@ QWidget* RunningSessionModelView::timerTextBlock(const WidgetViewServices& servi
     return block;
 }
 
+CircularIconButton* RunningSessionModelView::circularIconButton(const QString& imageName, const WidgetIntent& intent,
+                                                               const WidgetViewServices& services) const
+{
+    const qreal radius = variant.isSmall() ? compactActionRadius : actionRadius;
+    return new CircularIconButton(CircularIcon::Payload{imageName, model.project.color(), radius}, intent,
+                                  services.appChannel);
+}
+
+QWidget* RunningSessionModelView::actionItems(bool compact, const WidgetViewServices& services,
+                                              const WidgetRenderContext& render) const
+{
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("actionRow"));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(int(actionSpacing));
+    QList<CircularIconButton*> buttons;
+    const auto add = [&](const QString& image, const WidgetIntent& intent) {
+        buttons.append(circularIconButton(image, intent, services));
+    };
+    const QString logOut = QStringLiteral("log-out");
+    const QString play = QStringLiteral("play");
+    switch (state()) {
+    case State::session:
+    case State::session_end:
+        if (!compact)
+            add(logOut, WidgetIntent::stopWorking());
+        add(QStringLiteral("coffee"), WidgetIntent::takeABreak());
+        break;
+    case State::pause:
+        add(play, WidgetIntent::togglePauseSession());
+        break;
+    case State::rest:
+    case State::rest_end:
+    case State::idle:
+        if (state() != State::idle && !compact)
+            add(logOut, WidgetIntent::stopWorking());
+        add(play, WidgetIntent::startRecentSession());
+        break;
+    }
+    for (CircularIconButton* button : buttons) {
+        markForRendering(*button, true, render);
+        layout->addWidget(button, 0, Qt::AlignVCenter);
+    }
+    row->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return row;
+}
+
+QWidget* RunningSessionModelView::abandonButton(bool, const WidgetViewServices& services,
+                                                const WidgetRenderContext& render) const
+{
+    auto* holder = new QWidget;
+    holder->setObjectName(QStringLiteral("abandonSlot"));
+    auto* layout = new QHBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (state() != State::idle) {
+        // The desktop's own grey, not the design system's.
+        static const ui::NamedColor systemGray{QColor(142, 142, 147), QColor(152, 152, 157)};
+        auto* button = new CircularIconButton(CircularIcon::Payload{QStringLiteral("x"), systemGray, abandonRadius},
+                                              WidgetIntent::abandonSession(), services.appChannel);
+        markForRendering(*button, true, render);
+        layout->addWidget(button);
+    }
+    holder->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return holder;
+}
+
 std::unique_ptr<RunningSessionWidget> RunningSessionModelView::systemView(const WidgetViewServices& services,
                                                                           const WidgetRenderContext& render) const
 {
@@ -163,13 +232,8 @@ std::unique_ptr<RunningSessionWidget> RunningSessionModelView::systemView(const 
     auto* top = new QHBoxLayout;
     top->addWidget(descriptionText(render), 0, Qt::AlignTop);
     top->addStretch(1);
-    // The medium widget's abandon slot, filled by the action buttons.
-    auto* abandonSlot = new QWidget;
-    abandonSlot->setObjectName(QStringLiteral("abandonSlot"));
-    abandonSlot->setVisible(!variant.isSmall());
-    abandonSlot->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    abandonSlot->setFixedSize(0, 0);
-    top->addWidget(abandonSlot, 0, Qt::AlignTop);
+    if (!variant.isSmall()) // always asked for in its compact size
+        top->addWidget(abandonButton(true, services, render), 0, Qt::AlignTop);
     content->addLayout(top);
 
     content->addStretch(1);
@@ -179,11 +243,7 @@ std::unique_ptr<RunningSessionWidget> RunningSessionModelView::systemView(const 
     bottom->addWidget(timerTextBlock(services, render), 0, Qt::AlignBottom);
     bottom->addSpacing(int(minimumTimerSpacing));
     bottom->addStretch(1);
-    auto* actionRow = new QWidget;
-    actionRow->setObjectName(QStringLiteral("actionRow"));
-    actionRow->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    actionRow->setFixedSize(0, 0);
-    bottom->addWidget(actionRow, 0, Qt::AlignBottom);
+    bottom->addWidget(actionItems(variant.isSmall(), services, render), 0, Qt::AlignBottom);
     content->addLayout(bottom);
     return root;
 }

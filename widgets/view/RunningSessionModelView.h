@@ -14,7 +14,9 @@ class QWidget;
 namespace kairu {
 
 class AppChannel;
+class CircularIconButton;
 class Clock;
+struct WidgetIntent;
 class RunningSessionWidget;
 class Scheduler;
 
@@ -45,6 +47,10 @@ public:
 
     static constexpr qreal padding = 16;
     static constexpr qreal minimumTimerSpacing = 2;
+    static constexpr qreal actionSpacing = 8;
+    static constexpr qreal actionRadius = 48;
+    static constexpr qreal compactActionRadius = 32;
+    static constexpr qreal abandonRadius = 24;
 
     RunningSessionModelView(RunningSessionModel model, double totalFocusSecondToday, Variant variant);
 
@@ -74,6 +80,14 @@ public:
     QWidget* projectTagItem(const WidgetRenderContext& render) const;
     QWidget* descriptionText(const WidgetRenderContext& render) const;
     QWidget* timerTextBlock(const WidgetViewServices& services, const WidgetRenderContext& render) const;
+
+    // A round button running `intent` in the app, in the icon colour (grey for a break) at the variant's size.
+    CircularIconButton* circularIconButton(const QString& imageName, const WidgetIntent& intent,
+                                           const WidgetViewServices& services) const;
+    // The row of action buttons for the state, spaced 8 apart; the log-out button only when not `compact`.
+    QWidget* actionItems(bool compact, const WidgetViewServices& services, const WidgetRenderContext& render) const;
+    // The grey "x" that abandons the session, 24 across; empty while idle.
+    QWidget* abandonButton(bool compact, const WidgetViewServices& services, const WidgetRenderContext& render) const;
 };
 
 } // namespace kairu

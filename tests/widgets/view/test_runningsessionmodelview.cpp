@@ -160,7 +160,7 @@ private Q_SLOTS:
         QCOMPARE(content.model.variant.isSmall(), small);
         auto widget = content.body(h.services);
         QCOMPARE(widget->size(), size);
-        QCOMPARE(widget->findChild<QWidget*>(QStringLiteral("abandonSlot"))->isVisibleTo(widget.get()), !small);
+        QCOMPARE(widget->findChild<QWidget*>(QStringLiteral("abandonSlot")) != nullptr, !small);
     }
 
     // A click on the surface opens the app's main screen; the timer never follows a press that ends elsewhere.
