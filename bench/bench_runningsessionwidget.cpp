@@ -52,8 +52,13 @@ struct Container
         }
         if (!context.save())
             qFatal("could not save the sessions");
-        RunningSessionModel running{Project{}, RunningSessionModel::State::session, QStringLiteral("Write"),
-                                    kNow.addSecs(-300), kNow.addSecs(-300), 0, 1500};
+        RunningSessionModel running{Project{},
+                                    RunningSessionModel::State::session,
+                                    QStringLiteral("Write"),
+                                    kNow.addSecs(-300),
+                                    kNow.addSecs(-300),
+                                    0,
+                                    1500};
         runningSessionModelRepository(clock, suite)->save(running);
         suite->flush();
     }
@@ -71,10 +76,10 @@ void BM_RunningSessionTimeline(benchmark::State& state)
     static Container container;
     ReadOnlyDataController widgets(container.path);
     auto readOnlySuite = UserDefaults::readOnlySuite(QStringLiteral("group"), container.dir.path());
-    RunningSessionProvider provider(runningSessionModelRepository(container.clock, readOnlySuite), widgets.context(),
-                                    std::make_shared<ProjectListSuiteRepository>(QStringLiteral("KairuProjects"),
-                                                                                 readOnlySuite),
-                                    container.clock);
+    RunningSessionProvider provider(
+        runningSessionModelRepository(container.clock, readOnlySuite), widgets.context(),
+        std::make_shared<ProjectListSuiteRepository>(QStringLiteral("KairuProjects"), readOnlySuite),
+        container.clock);
     for (auto _ : state) {
         provider.getTimeline({}, [](Timeline<RunningSessionEntry> timeline) {
             benchmark::DoNotOptimize(timeline.entries.first().totalFocusSecondToday);
@@ -89,8 +94,13 @@ void BM_MediumWidgetFrame(benchmark::State& state)
     ManualScheduler scheduler(clock);
     NoChannel channel;
     WidgetViewServices services{channel, scheduler, clock};
-    RunningSessionModel running{Project{}, RunningSessionModel::State::session, QStringLiteral("Write the report"),
-                                kNow.addSecs(-300), kNow.addSecs(-300), 0, 1500};
+    RunningSessionModel running{Project{},
+                                RunningSessionModel::State::session,
+                                QStringLiteral("Write the report"),
+                                kNow.addSecs(-300),
+                                kNow.addSecs(-300),
+                                0,
+                                1500};
     const RunningSessionView view(WidgetFamily::systemMedium, RunningSessionEntry{kNow, running, 0});
     auto widget = view.body().body(services);
     widget->ensurePolished();

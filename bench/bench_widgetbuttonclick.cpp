@@ -40,7 +40,8 @@ void BM_ButtonClickToIntentCall(benchmark::State& state)
         state.SkipWithError("dbus-daemon did not start");
         return;
     }
-    const IntentsBusNames names = IntentsBusNames::forBundleIdentifier(QStringLiteral("com.example.kairu-click"));
+    const IntentsBusNames names =
+        IntentsBusNames::forBundleIdentifier(QStringLiteral("com.example.kairu-click"));
     QDBusConnection appBus = bus.connect(QStringLiteral("app"));
     AnsweringApp app;
     appBus.registerVirtualObject(names.objectPath, &app);
@@ -50,8 +51,9 @@ void BM_ButtonClickToIntentCall(benchmark::State& state)
                               bus.connect(QStringLiteral("widgets")));
     ManualClock clock;
     ManualScheduler scheduler(clock);
-    const RunningSessionModel running{Project{}, RunningSessionModel::State::session, QStringLiteral("Write"),
-                                      clock.now(), clock.now(), 0, 1500};
+    const RunningSessionModel running{
+        Project{}, RunningSessionModel::State::session, QStringLiteral("Write"), clock.now(), clock.now(), 0,
+        1500};
     const RunningSessionView view(WidgetFamily::systemMedium, RunningSessionEntry{clock.now(), running, 0});
     auto widget = view.body().body(WidgetViewServices{channel, scheduler, clock});
     widget->show();

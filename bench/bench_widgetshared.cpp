@@ -1,5 +1,5 @@
-// What the extensions stand on: the app's reload ping as the GUI thread pays for it (target: at most 50 µs per
-// reloadAllTimelines(), a message going out each time), and opening the read-only stack the widgets read
+// What the extensions stand on: the app's reload ping as the GUI thread pays for it (target: at most 50 µs
+// per reloadAllTimelines(), a message going out each time), and opening the read-only stack the widgets read
 // through, on a store of 100,000 sessions (target: at most 20 ms, the first read's connection included).
 #include "app/automation/DBusWidgetTimelineReloader.h"
 #include "app/store/BaseSessionTaskCoreDataRepository.h"
@@ -35,7 +35,8 @@ void BM_ReloadAllTimelines(benchmark::State& state)
         state.SkipWithError("dbus-daemon did not start");
         return;
     }
-    const IntentsBusNames names = IntentsBusNames::forBundleIdentifier(QStringLiteral("com.example.kairu-bench"));
+    const IntentsBusNames names =
+        IntentsBusNames::forBundleIdentifier(QStringLiteral("com.example.kairu-bench"));
     QtScheduler hostTime;
     WidgetReloadService host(bus.connect(runName("host")), names.widgetsServiceName(), names.objectPath,
                              names.widgetsInterfaceName(), hostTime);
@@ -59,7 +60,8 @@ void BM_ReloadAllTimelinesInABurst(benchmark::State& state)
         state.SkipWithError("dbus-daemon did not start");
         return;
     }
-    const IntentsBusNames names = IntentsBusNames::forBundleIdentifier(QStringLiteral("com.example.kairu-bench"));
+    const IntentsBusNames names =
+        IntentsBusNames::forBundleIdentifier(QStringLiteral("com.example.kairu-bench"));
     ManualClock clock;
     ManualScheduler appTime(clock);
     DBusWidgetTimelineReloader reloader(bus.connect(runName("app")), names, appTime);

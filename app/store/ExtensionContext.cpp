@@ -14,8 +14,8 @@ ExtensionContext::ExtensionContext(const QString& containerFolder)
 {
     AppGroup::setGroupURL(containerFolder);
     AppGroup::setGroupUserDefault(m_suite);
-    m_dataController =
-        std::make_unique<ReadOnlyDataController>(QDir(containerFolder).filePath(QStringLiteral("Kairu.sqlite")));
+    m_dataController = std::make_unique<ReadOnlyDataController>(
+        QDir(containerFolder).filePath(QStringLiteral("Kairu.sqlite")));
 }
 
 ExtensionContext::~ExtensionContext() = default;

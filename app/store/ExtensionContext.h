@@ -10,9 +10,9 @@ class ReadOnlyDataController;
 class UserDefaults;
 
 // How an extension process sees the app's shared data: the app-group container that the app's build settings
-// name, its suite opened for reading only and its store through a read-only stack. Making it points `AppGroup`
-// at them, so the shared repositories (the running session, the category list) read what the app wrote and
-// can write nothing. GUI thread.
+// name, its suite opened for reading only and its store through a read-only stack. Making it points
+// `AppGroup` at them, so the shared repositories (the running session, the category list) read what the app
+// wrote and can write nothing. GUI thread.
 class ExtensionContext
 {
 public:

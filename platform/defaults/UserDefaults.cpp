@@ -107,7 +107,8 @@ std::shared_ptr<UserDefaults> UserDefaults::suite(const QString& suiteName, cons
 
 std::shared_ptr<UserDefaults> UserDefaults::readOnlySuite(const QString& suiteName, const QString& folder)
 {
-    return std::make_shared<UserDefaults>(folder + u'/' + suiteName + QStringLiteral(".json"), Access::readOnly);
+    return std::make_shared<UserDefaults>(folder + u'/' + suiteName + QStringLiteral(".json"),
+                                          Access::readOnly);
 }
 
 bool UserDefaults::isReadOnly() const

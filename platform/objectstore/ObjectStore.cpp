@@ -184,15 +184,16 @@ ObjectStore::openReadOnly(const QString& path, const Schema& schema, Options opt
     if (found->damage)
         return refused(StoreError::Kind::damaged, **found->damage);
     if (found->version > schema.version()) {
-        return refused(StoreError::Kind::newerSchema, QStringLiteral("version %1, this program knows up to %2")
-                                                          .arg(found->version)
-                                                          .arg(schema.version()));
+        return refused(StoreError::Kind::newerSchema,
+                       QStringLiteral("version %1, this program knows up to %2")
+                           .arg(found->version)
+                           .arg(schema.version()));
     }
     if (found->version < schema.version()) {
         // Only the app brings a store up to date; until it has, the tables are not the ones the reads expect.
-        return refused(StoreError::Kind::cannotOpen, QStringLiteral("version %1 is older than %2")
-                                                         .arg(found->version)
-                                                         .arg(schema.version()));
+        return refused(
+            StoreError::Kind::cannotOpen,
+            QStringLiteral("version %1 is older than %2").arg(found->version).arg(schema.version()));
     }
     std::shared_ptr<ObjectStore> store(new ObjectStore(info.absoluteFilePath(), std::move(options)));
     store->m_readOnly = true;

@@ -60,9 +60,8 @@ public:
     // checkpointed or marked, and every connection is read-only. A missing file, a file of another schema
     // version (older or newer) or one that is not a store is refused; damage inside the file shows as
     // errors of the reads that meet it.
-    static tl::expected<std::shared_ptr<ObjectStore>, StoreError> openReadOnly(const QString& path,
-                                                                               const Schema& schema,
-                                                                               Options options);
+    static tl::expected<std::shared_ptr<ObjectStore>, StoreError>
+    openReadOnly(const QString& path, const Schema& schema, Options options);
 
     // Copies the store at `from` to the absent file `to` as one consistent snapshot (pending WAL
     // content included): written to a temporary file beside `to`, flushed, then renamed into place, so

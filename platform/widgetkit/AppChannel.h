@@ -6,7 +6,8 @@
 
 namespace kairu {
 
-// The ways from an extension back into the app: a link of the app's scheme, or an App Intent the app performs.
+// The ways from an extension back into the app: a link of the app's scheme, or an App Intent the app
+// performs.
 class AppChannel
 {
 public:

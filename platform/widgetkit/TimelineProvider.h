@@ -20,7 +20,8 @@ template <typename Entry> class TimelineProvider
 public:
     virtual ~TimelineProvider() = default;
     virtual Entry placeholder(const TimelineProviderContext& context) = 0;
-    virtual void getSnapshot(const TimelineProviderContext& context, std::function<void(Entry)> completion) = 0;
+    virtual void getSnapshot(const TimelineProviderContext& context,
+                             std::function<void(Entry)> completion) = 0;
     virtual void getTimeline(const TimelineProviderContext& context,
                              std::function<void(Timeline<Entry>)> completion) = 0;
 };

@@ -14,9 +14,9 @@ namespace kairu {
 // so an outdated entry is never drawn.
 struct TimelineSchedule
 {
-    qsizetype entryIndex = -1;          // the entry to draw; -1 for an empty timeline
-    bool renewNow = false;              // ask the provider for a new timeline first
-    std::optional<QDateTime> nextWake;  // none: only the app's ping brings a change
+    qsizetype entryIndex = -1;         // the entry to draw; -1 for an empty timeline
+    bool renewNow = false;             // ask the provider for a new timeline first
+    std::optional<QDateTime> nextWake; // none: only the app's ping brings a change
 
     friend bool operator==(const TimelineSchedule&, const TimelineSchedule&) = default;
 };

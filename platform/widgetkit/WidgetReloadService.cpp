@@ -12,10 +12,10 @@ namespace {
 Q_LOGGING_CATEGORY(lcReloadService, "kairu.widgetkit")
 }
 
-WidgetReloadService::WidgetReloadService(QDBusConnection bus, QString service, QString path, QString interface,
-                                         Scheduler& scheduler, QObject* parent)
-    : QDBusVirtualObject(parent), m_bus(std::move(bus)), m_service(std::move(service)), m_path(std::move(path)),
-      m_interface(std::move(interface)), m_scheduler(scheduler)
+WidgetReloadService::WidgetReloadService(QDBusConnection bus, QString service, QString path,
+                                         QString interface, Scheduler& scheduler, QObject* parent)
+    : QDBusVirtualObject(parent), m_bus(std::move(bus)), m_service(std::move(service)),
+      m_path(std::move(path)), m_interface(std::move(interface)), m_scheduler(scheduler)
 {
 }
 
@@ -54,7 +54,8 @@ QString WidgetReloadService::introspect(const QString&) const
 
 bool WidgetReloadService::handleMessage(const QDBusMessage& message, const QDBusConnection& connection)
 {
-    if (message.type() != QDBusMessage::MethodCallMessage || message.member() != WidgetCenterClient::methodName() ||
+    if (message.type() != QDBusMessage::MethodCallMessage ||
+        message.member() != WidgetCenterClient::methodName() ||
         (!message.interface().isEmpty() && message.interface() != m_interface))
         return false;
     if (message.isReplyRequired())

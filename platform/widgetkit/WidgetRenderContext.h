@@ -18,7 +18,8 @@ namespace kairu {
 class WidgetRenderContext
 {
 public:
-    explicit WidgetRenderContext(WidgetFamily family, WidgetRenderingMode mode = WidgetRenderingMode::fullColor,
+    explicit WidgetRenderContext(WidgetFamily family,
+                                 WidgetRenderingMode mode = WidgetRenderingMode::fullColor,
                                  QColor accentColor = QColor(0x0a, 0x84, 0xff),
                                  QColor primaryTint = QColor(Qt::white));
 

@@ -18,10 +18,11 @@ RunningSessionProvider::RunningSessionProvider(std::shared_ptr<Repository<Runnin
 {
 }
 
-RunningSessionProvider RunningSessionProvider::forExtension(const ExtensionContext& extension, const Clock& clock)
+RunningSessionProvider RunningSessionProvider::forExtension(const ExtensionContext& extension,
+                                                            const Clock& clock)
 {
-    return RunningSessionProvider(runningSessionModelRepository(clock, extension.suite()), extension.context(),
-                                  AppGroup::projectsRepository(), clock);
+    return RunningSessionProvider(runningSessionModelRepository(clock, extension.suite()),
+                                  extension.context(), AppGroup::projectsRepository(), clock);
 }
 
 double RunningSessionProvider::todayTotalFocusSecond() const

@@ -8,8 +8,8 @@
 
 namespace kairu {
 
-CircularIconButton::CircularIconButton(CircularIcon::Payload payload, WidgetIntent intent, AppChannel& channel,
-                                       QWidget* parent)
+CircularIconButton::CircularIconButton(CircularIcon::Payload payload, WidgetIntent intent,
+                                       AppChannel& channel, QWidget* parent)
     : QWidget(parent), m_payload(payload), m_intent(std::move(intent)), m_channel(channel)
 {
     auto* layout = new QVBoxLayout(this);

@@ -31,7 +31,8 @@ QSize LiveTimerText::sizeHint() const
 
 void LiveTimerText::tick()
 {
-    // A count that gains a digit (59:59 to 1:00:00) needs more room; otherwise only the text is painted again.
+    // A count that gains a digit (59:59 to 1:00:00) needs more room; otherwise only the text is painted
+    // again.
     const QSize size = sizeHint();
     if (size != m_lastSize) {
         m_lastSize = size;

@@ -20,8 +20,8 @@ class LiveTimerText final : public QWidget
 public:
     using TextAt = std::function<QString(const QDateTime& now)>;
 
-    LiveTimerText(TextAt text, const ui::TextStyle& style, bool live, Scheduler& scheduler, const Clock& clock,
-                  QWidget* parent = nullptr);
+    LiveTimerText(TextAt text, const ui::TextStyle& style, bool live, Scheduler& scheduler,
+                  const Clock& clock, QWidget* parent = nullptr);
 
     QString currentText() const;
     bool isLive() const { return m_tick.isActive(); }

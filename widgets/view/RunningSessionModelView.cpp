@@ -68,7 +68,8 @@ std::optional<QDateTime> RunningSessionModelView::timerDate() const
     switch (state()) {
     case State::session:
     case State::rest:
-        return model.startDate.addMSecs(qint64(std::llround((model.durationSecond + model.pauseBuffer) * 1000)));
+        return model.startDate.addMSecs(
+            qint64(std::llround((model.durationSecond + model.pauseBuffer) * 1000)));
     case State::session_end:
     case State::rest_end:
         return model.startDate.addMSecs(qint64(std::llround(model.pauseBuffer * 1000)));
@@ -155,8 +156,9 @@ QWidget* RunningSessionModelView::timerTextBlock(const WidgetViewServices& servi
     return block;
 }
 
-CircularIconButton* RunningSessionModelView::circularIconButton(const QString& imageName, const WidgetIntent& intent,
-                                                               const WidgetViewServices& services) const
+CircularIconButton* RunningSessionModelView::circularIconButton(const QString& imageName,
+                                                                const WidgetIntent& intent,
+                                                                const WidgetViewServices& services) const
 {
     const qreal radius = variant.isSmall() ? compactActionRadius : actionRadius;
     return new CircularIconButton(CircularIcon::Payload{imageName, model.project.color(), radius}, intent,
@@ -213,8 +215,9 @@ QWidget* RunningSessionModelView::abandonButton(bool, const WidgetViewServices& 
     if (state() != State::idle) {
         // The desktop's own grey, not the design system's.
         static const ui::NamedColor systemGray{QColor(142, 142, 147), QColor(152, 152, 157)};
-        auto* button = new CircularIconButton(CircularIcon::Payload{QStringLiteral("x"), systemGray, abandonRadius},
-                                              WidgetIntent::abandonSession(), services.appChannel);
+        auto* button =
+            new CircularIconButton(CircularIcon::Payload{QStringLiteral("x"), systemGray, abandonRadius},
+                                   WidgetIntent::abandonSession(), services.appChannel);
         markForRendering(*button, true, render);
         layout->addWidget(button);
     }
@@ -222,8 +225,9 @@ QWidget* RunningSessionModelView::abandonButton(bool, const WidgetViewServices& 
     return holder;
 }
 
-std::unique_ptr<RunningSessionWidget> RunningSessionModelView::systemView(const WidgetViewServices& services,
-                                                                          const WidgetRenderContext& render) const
+std::unique_ptr<RunningSessionWidget>
+RunningSessionModelView::systemView(const WidgetViewServices& services,
+                                    const WidgetRenderContext& render) const
 {
     auto root = std::make_unique<RunningSessionWidget>(render, DSWhite(), services.appChannel, link());
     auto* content = new QVBoxLayout(root.get());

@@ -81,13 +81,16 @@ public:
     QWidget* descriptionText(const WidgetRenderContext& render) const;
     QWidget* timerTextBlock(const WidgetViewServices& services, const WidgetRenderContext& render) const;
 
-    // A round button running `intent` in the app, in the icon colour (grey for a break) at the variant's size.
+    // A round button running `intent` in the app, in the icon colour (grey for a break) at the variant's
+    // size.
     CircularIconButton* circularIconButton(const QString& imageName, const WidgetIntent& intent,
                                            const WidgetViewServices& services) const;
     // The row of action buttons for the state, spaced 8 apart; the log-out button only when not `compact`.
-    QWidget* actionItems(bool compact, const WidgetViewServices& services, const WidgetRenderContext& render) const;
+    QWidget* actionItems(bool compact, const WidgetViewServices& services,
+                         const WidgetRenderContext& render) const;
     // The grey "x" that abandons the session, 24 across; empty while idle.
-    QWidget* abandonButton(bool compact, const WidgetViewServices& services, const WidgetRenderContext& render) const;
+    QWidget* abandonButton(bool compact, const WidgetViewServices& services,
+                           const WidgetRenderContext& render) const;
 };
 
 } // namespace kairu

@@ -19,8 +19,8 @@ public:
     RunningSessionEntry entry;
     RunningSessionModelView model;
 
-    std::unique_ptr<RunningSessionWidget> body(const WidgetViewServices& services,
-                                               WidgetRenderingMode mode = WidgetRenderingMode::fullColor) const;
+    std::unique_ptr<RunningSessionWidget>
+    body(const WidgetViewServices& services, WidgetRenderingMode mode = WidgetRenderingMode::fullColor) const;
 };
 
 // What the widget configuration builds for each entry, with the family the host draws.

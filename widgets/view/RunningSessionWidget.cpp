@@ -8,8 +8,8 @@
 
 namespace kairu {
 
-RunningSessionWidget::RunningSessionWidget(const WidgetRenderContext& render, ui::NamedColor background, AppChannel& channel,
-                                           QUrl link, QWidget* parent)
+RunningSessionWidget::RunningSessionWidget(const WidgetRenderContext& render, ui::NamedColor background,
+                                           AppChannel& channel, QUrl link, QWidget* parent)
     : QWidget(parent), m_render(render), m_background(background), m_channel(channel), m_link(std::move(link))
 {
     setFixedSize(m_render.size().toSize());
@@ -29,7 +29,8 @@ void RunningSessionWidget::mousePressEvent(QMouseEvent* event)
 void RunningSessionWidget::mouseReleaseEvent(QMouseEvent* event)
 {
     // A press that began on a button ends there; only a click on the surface itself follows the link.
-    if (std::exchange(m_pressed, false) && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    if (std::exchange(m_pressed, false) && event->button() == Qt::LeftButton &&
+        rect().contains(event->position().toPoint()))
         m_channel.openURL(m_link);
 }
 

@@ -18,8 +18,8 @@ class RunningSessionWidget final : public QWidget
     Q_OBJECT
 
 public:
-    RunningSessionWidget(const WidgetRenderContext& render, ui::NamedColor background, AppChannel& channel, QUrl link,
-                         QWidget* parent = nullptr);
+    RunningSessionWidget(const WidgetRenderContext& render, ui::NamedColor background, AppChannel& channel,
+                         QUrl link, QWidget* parent = nullptr);
 
     const WidgetRenderContext& renderContext() const { return m_render; }
     QUrl link() const { return m_link; }

@@ -13,7 +13,8 @@ TintEffect::TintEffect(QColor color, QObject* parent) : QGraphicsEffect(parent),
 void TintEffect::draw(QPainter* painter)
 {
     QPoint offset;
-    QPixmap pixmap = sourcePixmap(Qt::DeviceCoordinates, &offset, QGraphicsEffect::PadToEffectiveBoundingRect);
+    QPixmap pixmap =
+        sourcePixmap(Qt::DeviceCoordinates, &offset, QGraphicsEffect::PadToEffectiveBoundingRect);
     {
         QPainter tint(&pixmap);
         tint.setCompositionMode(QPainter::CompositionMode_SourceIn);

@@ -21,8 +21,8 @@ private:
 
 class WidgetRenderContext;
 
-// Gives `item` the colour the host draws it in: in the tinted mode the accent colour for an item of the accent
-// group and the primary tint for the rest; nothing in the other modes.
+// Gives `item` the colour the host draws it in: in the tinted mode the accent colour for an item of the
+// accent group and the primary tint for the rest; nothing in the other modes.
 void markForRendering(class QWidget& item, bool accentGroup, const WidgetRenderContext& context);
 
 } // namespace kairu

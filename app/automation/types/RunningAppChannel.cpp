@@ -24,7 +24,8 @@ QString appProgramPath()
 AppChannelTarget runningAppChannelTarget()
 {
     const IntentsBusNames names = IntentsBusNames::ofRunningBundle();
-    return {ProcessEnv::URL_SCHEME(), appProgramPath(), names.serviceName, names.objectPath, names.interfaceName};
+    return {ProcessEnv::URL_SCHEME(), appProgramPath(), names.serviceName, names.objectPath,
+            names.interfaceName};
 }
 
 } // namespace kairu

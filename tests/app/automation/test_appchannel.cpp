@@ -50,14 +50,15 @@ public:
     QString introspect(const QString&) const override { return {}; }
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
     {
-        if (message.member() != QLatin1String("PerformIntent") || message.interface() != m_names.interfaceName)
+        if (message.member() != QLatin1String("PerformIntent") ||
+            message.interface() != m_names.interfaceName)
             return false;
         const QString typeName = message.arguments().value(0).toString();
         append(typeName);
-        connection.send(typeName == kRefused
-                            ? message.createErrorReply(m_names.serviceName + QStringLiteral(".Error.Transition"),
-                                                       QStringLiteral("Not now"))
-                            : message.createReply(QString()));
+        connection.send(typeName == kRefused ? message.createErrorReply(
+                                                   m_names.serviceName + QStringLiteral(".Error.Transition"),
+                                                   QStringLiteral("Not now"))
+                                             : message.createReply(QString()));
         return true;
     }
 
@@ -77,7 +78,8 @@ int runFakeApp(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const IntentsBusNames names = IntentsBusNames::forBundleIdentifier(kBundle);
-    QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::ActivationBus, QStringLiteral("starter"));
+    QDBusConnection bus =
+        QDBusConnection::connectToBus(QDBusConnection::ActivationBus, QStringLiteral("starter"));
     FakeApp fake(QString::fromLocal8Bit(argv[2]), names);
     fake.append(QStringLiteral("started"));
     if (!bus.registerVirtualObject(names.objectPath, &fake) || !bus.registerService(names.serviceName))
@@ -135,8 +137,9 @@ private Q_SLOTS:
                           .toUtf8());
         service.close();
         // The app's program as the channel starts it: its arguments, one per line, after their count.
-        writeExecutable(target().program,
-                        QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '%1'\n").arg(m_programRecord).toUtf8());
+        writeExecutable(
+            target().program,
+            QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '%1'\n").arg(m_programRecord).toUtf8());
         QVERIFY2(m_bus.startActivating(services), "dbus-daemon did not start");
     }
 
@@ -148,14 +151,16 @@ private Q_SLOTS:
         DesktopAppChannel channel(target(), bus);
         QVERIFY(finishedWith(channel.performIntent(QStringLiteral("TakeABreakAppIntent"))));
         QVERIFY(finishedWith(channel.performIntent(QStringLiteral("TogglePauseSessionAppIntent"))));
-        QCOMPARE(linesOf(m_appRecord), (QStringList{QStringLiteral("started"), QStringLiteral("TakeABreakAppIntent"),
-                                                    QStringLiteral("TogglePauseSessionAppIntent")}));
+        QCOMPARE(linesOf(m_appRecord),
+                 (QStringList{QStringLiteral("started"), QStringLiteral("TakeABreakAppIntent"),
+                              QStringLiteral("TogglePauseSessionAppIntent")}));
     }
 
     void refusedIntentEndsFalse()
     {
         DesktopAppChannel channel(target(), m_bus.connect(QStringLiteral("widgets")));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("did not perform RefusedAppIntent")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("did not perform RefusedAppIntent")));
         QVERIFY(!finishedWith(channel.performIntent(kRefused)));
         QCOMPARE(linesOf(m_appRecord).last(), kRefused);
     }
@@ -185,7 +190,8 @@ private Q_SLOTS:
         QFile::remove(m_programRecord);
         DesktopAppChannel channel(target(), m_bus.connect(QStringLiteral("widgets")));
         QVERIFY(channel.openURL(url));
-        QTRY_COMPARE(linesOf(m_programRecord), (QStringList{QStringLiteral("1"), url.toString(QUrl::FullyEncoded)}));
+        QTRY_COMPARE(linesOf(m_programRecord),
+                     (QStringList{QStringLiteral("1"), url.toString(QUrl::FullyEncoded)}));
     }
 
     void otherSchemesAreRefused_data()

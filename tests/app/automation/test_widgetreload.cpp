@@ -1,5 +1,6 @@
-// The reload ping from the app to the widget host over a private bus: the app's real reloader on virtual time,
-// the host's real reload service on real time, the app-group suite written and read as the two processes do.
+// The reload ping from the app to the widget host over a private bus: the app's real reloader on virtual
+// time, the host's real reload service on real time, the app-group suite written and read as the two
+// processes do.
 #include "app/automation/DBusWidgetTimelineReloader.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/time/Clock.h"

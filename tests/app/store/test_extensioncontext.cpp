@@ -31,13 +31,17 @@ int runExtension()
     ManualClock clock(kNow);
     const int projects = int(AppGroup::projectsRepository()->get().size());
     const int sessions =
-        extension.context() ? int(BaseSessionTaskCoreDataRepository(*extension.context(), clock).getAll().size()) : -1;
-    const bool suiteRefused = !extension.suite()->setString(QStringLiteral("RunningSession"), QStringLiteral("x"));
+        extension.context()
+            ? int(BaseSessionTaskCoreDataRepository(*extension.context(), clock).getAll().size())
+            : -1;
+    const bool suiteRefused =
+        !extension.suite()->setString(QStringLiteral("RunningSession"), QStringLiteral("x"));
     bool storeRefused = true;
     if (extension.context()) {
         BaseSessionTaskCoreDataRepository repo(*extension.context(), clock);
-        storeRefused = !repo.add(sessionTask(QStringLiteral("w"), "2026-03-11T09:00:00Z", "2026-03-11T09:10:00Z"),
-                                 QStringLiteral("1"));
+        storeRefused =
+            !repo.add(sessionTask(QStringLiteral("w"), "2026-03-11T09:00:00Z", "2026-03-11T09:10:00Z"),
+                      QStringLiteral("1"));
     }
     QTextStream(stdout) << extension.containerFolder() << u'\n'
                         << QStringLiteral("projects=%1 sessions=%2 refused=%3%4")

@@ -73,8 +73,8 @@ private:
         BaseSessionTaskCoreDataRepository repo(context, m_clock);
         for (int i = from; i < from + count; ++i) {
             const QDateTime start = m_clock.now().addSecs(-3600 * (i + 1));
-            SessionTaskStruct task = sessionTask(QStringLiteral("s%1").arg(i), "2026-03-11T10:00:00Z",
-                                                 "2026-03-11T10:25:00Z");
+            SessionTaskStruct task =
+                sessionTask(QStringLiteral("s%1").arg(i), "2026-03-11T10:00:00Z", "2026-03-11T10:25:00Z");
             task.startDate = start;
             task.endDate = start.addSecs(1500);
             task.name = QString(200, QChar(u'a' + i % 26));
@@ -102,8 +102,9 @@ private Q_SLOTS:
 
         // A write through the read-only context is refused and leaves the file alone.
         BaseSessionTaskCoreDataRepository widgetRepo(*widgets.context(), m_clock);
-        QVERIFY(!widgetRepo.add(sessionTask(QStringLiteral("w"), "2026-03-11T09:00:00Z", "2026-03-11T09:10:00Z"),
-                                QStringLiteral("1")));
+        QVERIFY(
+            !widgetRepo.add(sessionTask(QStringLiteral("w"), "2026-03-11T09:00:00Z", "2026-03-11T09:10:00Z"),
+                            QStringLiteral("1")));
         QVERIFY(!widgets.context()->save() || !widgets.context()->hasChanges());
         QCOMPARE(digestOf(path), storeBefore);
 

@@ -45,7 +45,8 @@ private Q_SLOTS:
         QVERIFY(reader->isReadOnly());
         const QByteArray before = bytesOf(reader->filePath());
         QCOMPARE(reader->object(QStringLiteral("RunningSession")).toString(), QStringLiteral("first"));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Refused to store .* read-only")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("Refused to store .* read-only")));
         QVERIFY(!reader->setString(QStringLiteral("RunningSession"), QStringLiteral("from the widget")));
         QVERIFY(reader->flush());
         QCOMPARE(reader->object(QStringLiteral("RunningSession")).toString(), QStringLiteral("first"));
@@ -67,7 +68,8 @@ private Q_SLOTS:
         writeBytes(path, damaged);
 
         auto reader = UserDefaults::readOnlySuite(QStringLiteral("group"), dir.path());
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot be read .* read as empty")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("cannot be read .* read as empty")));
         QVERIFY(reader->dictionaryRepresentation().isEmpty());
         QVERIFY(!reader->object(QStringLiteral("RunningSession")).isValid());
         QVERIFY(!reader->object(QStringLiteral("KairuProjects")).isValid()); // logged once, not at each read

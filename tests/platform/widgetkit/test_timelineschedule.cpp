@@ -92,8 +92,8 @@ private Q_SLOTS:
         QCOMPARE(schedule.nextWake, nextWake);
     }
 
-    // Entries made at local wall-clock hours on the day the clocks go forward: each shows from its own instant,
-    // and the hour that does not exist takes no hour of the day's schedule with it.
+    // Entries made at local wall-clock hours on the day the clocks go forward: each shows from its own
+    // instant, and the hour that does not exist takes no hour of the day's schedule with it.
     void daylightSavingDay()
     {
         const QTimeZone berlin("Europe/Berlin");

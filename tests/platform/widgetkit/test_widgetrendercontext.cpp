@@ -91,7 +91,8 @@ private Q_SLOTS:
 
     void halfTransparentItemKeepsItsOpacityWhenTinted()
     {
-        const WidgetRenderContext context(WidgetFamily::systemMedium, WidgetRenderingMode::accented, kAccent, kTint);
+        const WidgetRenderContext context(WidgetFamily::systemMedium, WidgetRenderingMode::accented, kAccent,
+                                          kTint);
         QColor faint = kPlain;
         faint.setAlphaF(0.5);
         QVERIFY(qAbs(context.color(faint, true).alphaF() - 0.5) < 0.01);

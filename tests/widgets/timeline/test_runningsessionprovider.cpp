@@ -23,7 +23,8 @@ QDateTime local(const char* text)
 }
 
 SessionTaskStruct storedTask(const QString& id, const QDateTime& start, int seconds,
-                          SessionTaskType type = SessionTaskType::fullFocus, QList<SessionMeta> pauses = {})
+                             SessionTaskType type = SessionTaskType::fullFocus,
+                             QList<SessionMeta> pauses = {})
 {
     SessionTaskStruct task;
     task.id = id;
@@ -44,7 +45,8 @@ struct Container
     std::shared_ptr<UserDefaults> appSuite = UserDefaults::suite(QStringLiteral("group"), dir.path());
     std::shared_ptr<FaultInjector> reads = std::make_shared<FaultInjector>();
     std::unique_ptr<ReadOnlyDataController> widgetStore;
-    std::shared_ptr<UserDefaults> widgetSuite = UserDefaults::readOnlySuite(QStringLiteral("group"), dir.path());
+    std::shared_ptr<UserDefaults> widgetSuite =
+        UserDefaults::readOnlySuite(QStringLiteral("group"), dir.path());
 
     Container()
     {
@@ -52,7 +54,8 @@ struct Container
         appContext = std::make_unique<Context>(appStore);
         ObjectStore::Options options;
         options.faults = reads;
-        widgetStore = std::make_unique<ReadOnlyDataController>(dir.filePath(QStringLiteral("Kairu.sqlite")), options);
+        widgetStore =
+            std::make_unique<ReadOnlyDataController>(dir.filePath(QStringLiteral("Kairu.sqlite")), options);
     }
 
     void add(const QList<SessionTaskStruct>& sessions)
@@ -71,16 +74,17 @@ struct Container
 
     RunningSessionProvider provider()
     {
-        return RunningSessionProvider(runningSessionModelRepository(clock, widgetSuite), widgetStore->context(),
-                                      std::make_shared<ProjectListSuiteRepository>(QStringLiteral("KairuProjects"),
-                                                                                   widgetSuite),
-                                      clock);
+        return RunningSessionProvider(
+            runningSessionModelRepository(clock, widgetSuite), widgetStore->context(),
+            std::make_shared<ProjectListSuiteRepository>(QStringLiteral("KairuProjects"), widgetSuite),
+            clock);
     }
 
     Timeline<RunningSessionEntry> timeline()
     {
         Timeline<RunningSessionEntry> made;
-        provider().getTimeline({}, [&](Timeline<RunningSessionEntry> timeline) { made = std::move(timeline); });
+        provider().getTimeline({},
+                               [&](Timeline<RunningSessionEntry> timeline) { made = std::move(timeline); });
         return made;
     }
 };
@@ -90,8 +94,9 @@ RunningSessionModel runningSnapshot(const QDateTime& start)
     Project project;
     project.id = QStringLiteral("P1");
     project.title = QStringLiteral("Work");
-    return RunningSessionModel{project, RunningSessionModel::State::session, QStringLiteral("Write the report"),
-                               start, start, 60, 1500};
+    return RunningSessionModel{
+        project, RunningSessionModel::State::session, QStringLiteral("Write the report"), start, start, 60,
+        1500};
 }
 
 } // namespace
@@ -107,7 +112,7 @@ private Q_SLOTS:
         const QDateTime today = local("2026-03-11T09:00:00");
         c.add({storedTask(QStringLiteral("a"), today, 1500),
                storedTask(QStringLiteral("b"), today.addSecs(3600), 1500, SessionTaskType::fullFocus,
-                       {SessionMeta{SessionMetaType::PAUSE, today.addSecs(3700), today.addSecs(3760)}}),
+                          {SessionMeta{SessionMetaType::PAUSE, today.addSecs(3700), today.addSecs(3760)}}),
                storedTask(QStringLiteral("break"), today.addSecs(1500), 300, SessionTaskType::rest),
                storedTask(QStringLiteral("yesterday"), today.addDays(-1), 1500),
                // From 23:00 yesterday into today: only its 30 minutes after midnight count.
@@ -159,7 +164,8 @@ private Q_SLOTS:
         QTest::addColumn<QDateTime>("expected");
         QTest::addColumn<int>("hoursInDay");
         QTest::newRow("at 23:59") << local("2026-03-11T23:59:00") << local("2026-03-12T00:00:00") << 24;
-        QTest::newRow("at 00:00:00 exactly") << local("2026-03-12T00:00:00") << local("2026-03-13T00:00:00") << 24;
+        QTest::newRow("at 00:00:00 exactly")
+            << local("2026-03-12T00:00:00") << local("2026-03-13T00:00:00") << 24;
         QTest::newRow("on the day the clocks go forward")
             << local("2026-03-29T01:30:00") << local("2026-03-30T00:00:00") << 23;
         QTest::newRow("on the day the clocks go back")
@@ -209,8 +215,8 @@ private Q_SLOTS:
         Container c;
         const RunningSessionModel snapshot = runningSnapshot(c.clock.now());
         c.writeSnapshot(snapshot);
-        RunningSessionProvider provider(runningSessionModelRepository(c.clock, c.widgetSuite), nullptr, nullptr,
-                                        c.clock);
+        RunningSessionProvider provider(runningSessionModelRepository(c.clock, c.widgetSuite), nullptr,
+                                        nullptr, c.clock);
         const RunningSessionEntry entry = provider.generateEntry(0);
         QCOMPARE(entry.model, snapshot);
         QCOMPARE(entry.totalFocusSecondToday, 0.0);

@@ -91,7 +91,8 @@ int runFakeApp(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const IntentsBusNames names = IntentsBusNames::forBundleIdentifier(kBundle);
-    QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::ActivationBus, QStringLiteral("starter"));
+    QDBusConnection bus =
+        QDBusConnection::connectToBus(QDBusConnection::ActivationBus, QStringLiteral("starter"));
     FakeApp fake(QString::fromLocal8Bit(argv[2]), names);
     fake.append(QStringLiteral("started"));
     if (!bus.registerVirtualObject(names.objectPath, &fake) || !bus.registerService(names.serviceName))
@@ -152,21 +153,27 @@ private Q_SLOTS:
         const QString coffee = QStringLiteral("TakeABreakAppIntent");
         const QString toggle = QStringLiteral("TogglePauseSessionAppIntent");
         const QString recent = QStringLiteral("StartRecentSessionAppIntent");
-        QTest::newRow("idle, small") << State::idle << small << QStringList{"play"} << QStringList{recent} << false;
-        QTest::newRow("idle, medium") << State::idle << medium << QStringList{"play"} << QStringList{recent} << false;
-        QTest::newRow("pause, small") << State::pause << small << QStringList{"play"} << QStringList{toggle} << false;
-        QTest::newRow("pause, medium") << State::pause << medium << QStringList{"play"} << QStringList{toggle} << true;
+        QTest::newRow("idle, small") << State::idle << small << QStringList{"play"} << QStringList{recent}
+                                     << false;
+        QTest::newRow("idle, medium")
+            << State::idle << medium << QStringList{"play"} << QStringList{recent} << false;
+        QTest::newRow("pause, small")
+            << State::pause << small << QStringList{"play"} << QStringList{toggle} << false;
+        QTest::newRow("pause, medium")
+            << State::pause << medium << QStringList{"play"} << QStringList{toggle} << true;
         QTest::newRow("session, small")
             << State::session << small << QStringList{"coffee"} << QStringList{coffee} << false;
         QTest::newRow("session, medium") << State::session << medium << QStringList{"log-out", "coffee"}
                                          << QStringList{stop, coffee} << true;
         QTest::newRow("session_end, small")
             << State::session_end << small << QStringList{"coffee"} << QStringList{coffee} << false;
-        QTest::newRow("session_end, medium") << State::session_end << medium << QStringList{"log-out", "coffee"}
-                                             << QStringList{stop, coffee} << true;
-        QTest::newRow("rest, small") << State::rest << small << QStringList{"play"} << QStringList{recent} << false;
-        QTest::newRow("rest, medium") << State::rest << medium << QStringList{"log-out", "play"}
-                                      << QStringList{stop, recent} << true;
+        QTest::newRow("session_end, medium")
+            << State::session_end << medium << QStringList{"log-out", "coffee"} << QStringList{stop, coffee}
+            << true;
+        QTest::newRow("rest, small") << State::rest << small << QStringList{"play"} << QStringList{recent}
+                                     << false;
+        QTest::newRow("rest, medium")
+            << State::rest << medium << QStringList{"log-out", "play"} << QStringList{stop, recent} << true;
         QTest::newRow("rest_end, small")
             << State::rest_end << small << QStringList{"play"} << QStringList{recent} << false;
         QTest::newRow("rest_end, medium") << State::rest_end << medium << QStringList{"log-out", "play"}
@@ -212,7 +219,8 @@ private Q_SLOTS:
             QCOMPARE(box.right(), widget->width() - 16 - 1); // at the end of the top row
             QCOMPARE(box.top(), 16);
         }
-        const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(QStringLiteral(", "), u"-"_qs);
+        const QString name =
+            QString::fromLatin1(QTest::currentDataTag()).replace(QStringLiteral(", "), u"-"_qs);
         saveScreenshot(*widget, name);
         grabView(*widget, ui::Appearance::dark);
         saveScreenshot(*widget, name);
@@ -233,10 +241,12 @@ private Q_SLOTS:
         test::RecordingAppChannel channel;
         const RunningSessionModelView view(snapshot(State::rest, categoryId), 0,
                                            RunningSessionModelView::Variant::medium());
-        auto widget = view.systemView({channel, m_scheduler, m_clock}, WidgetRenderContext(WidgetFamily::systemMedium));
+        auto widget =
+            view.systemView({channel, m_scheduler, m_clock}, WidgetRenderContext(WidgetFamily::systemMedium));
         for (CircularIconButton* button : actionButtons(*widget)) {
             const QColor drawn = ui::color(button->payload().color, widget.get());
-            QCOMPARE(drawn, grey ? ui::color(DSGray(), widget.get()) : ui::color(ColorHash(ColorHash::three).color(), widget.get()));
+            QCOMPARE(drawn, grey ? ui::color(DSGray(), widget.get())
+                                 : ui::color(ColorHash(ColorHash::three).color(), widget.get()));
         }
     }
 
@@ -249,11 +259,12 @@ private Q_SLOTS:
         QDBusConnection bus = m_bus.connect(QStringLiteral("widgets"));
         QVERIFY(!bus.interface()->isServiceRegistered(m_names.serviceName).value());
         DesktopAppChannel channel(
-            AppChannelTarget{QStringLiteral("kairu"), m_dir.filePath(QStringLiteral("no-program")), m_names.serviceName,
-                             m_names.objectPath, m_names.interfaceName},
+            AppChannelTarget{QStringLiteral("kairu"), m_dir.filePath(QStringLiteral("no-program")),
+                             m_names.serviceName, m_names.objectPath, m_names.interfaceName},
             bus);
         const WidgetViewServices services{channel, m_scheduler, m_clock};
-        const RunningSessionModelView view(snapshot(State::session), 0, RunningSessionModelView::Variant::medium());
+        const RunningSessionModelView view(snapshot(State::session), 0,
+                                           RunningSessionModelView::Variant::medium());
         auto widget = view.systemView(services, WidgetRenderContext(WidgetFamily::systemMedium));
         widget->show();
         QVERIFY(QTest::qWaitForWindowExposed(widget.get()));
@@ -266,8 +277,9 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!buttons[1]->isPending(), 20'000);
         QTest::mouseClick(buttons[0], Qt::LeftButton, {}, QPoint(24, 24));
         QTRY_VERIFY_WITH_TIMEOUT(!buttons[0]->isPending(), 20'000);
-        QCOMPARE(linesOf(m_appRecord), (QStringList{QStringLiteral("started"), QStringLiteral("TakeABreakAppIntent"),
-                                                    QStringLiteral("StopWorkingAppIntent")}));
+        QCOMPARE(linesOf(m_appRecord),
+                 (QStringList{QStringLiteral("started"), QStringLiteral("TakeABreakAppIntent"),
+                              QStringLiteral("StopWorkingAppIntent")}));
 
         // Between the two buttons, 8 points apart: the widget's link, no intent.
         const QPoint gap = buttons[1]->mapTo(widget.get(), QPoint(-4, 24));
@@ -279,16 +291,18 @@ private Q_SLOTS:
     void clickOnAButtonNeverFollowsTheLink()
     {
         test::RecordingAppChannel channel;
-        const RunningSessionModelView view(snapshot(State::pause), 0, RunningSessionModelView::Variant::medium());
-        auto widget = view.systemView({channel, m_scheduler, m_clock}, WidgetRenderContext(WidgetFamily::systemMedium));
+        const RunningSessionModelView view(snapshot(State::pause), 0,
+                                           RunningSessionModelView::Variant::medium());
+        auto widget =
+            view.systemView({channel, m_scheduler, m_clock}, WidgetRenderContext(WidgetFamily::systemMedium));
         widget->show();
         QVERIFY(QTest::qWaitForWindowExposed(widget.get()));
         for (CircularIconButton* button : widget->findChildren<CircularIconButton*>())
             QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
         QStringList performed = channel.performedIntents;
         performed.sort();
-        QCOMPARE(performed,
-                 (QStringList{QStringLiteral("AbandonSessionAppIntent"), QStringLiteral("TogglePauseSessionAppIntent")}));
+        QCOMPARE(performed, (QStringList{QStringLiteral("AbandonSessionAppIntent"),
+                                         QStringLiteral("TogglePauseSessionAppIntent")}));
         QVERIFY(channel.openedUrls.isEmpty());
         // A refused intent changes nothing here: the button only takes clicks again.
         channel.answerAll(false);

@@ -79,13 +79,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<bool>("live");
         QTest::newRow("idle") << State::idle << "Write" << qtTrId("$whats_your_focus") << "$today" << false;
-        QTest::newRow("pause") << State::pause << "Write" << "Write" << "paused" << false;
-        QTest::newRow("session") << State::session << "Write" << "Write" << "$time_remaining" << true;
-        QTest::newRow("session, no title") << State::session << "" << "\u2014" << "$time_remaining" << true;
-        QTest::newRow("session_end") << State::session_end << "Write" << "Write" << "$has_elapsed" << true;
+        QTest::newRow("pause") << State::pause << "Write"
+                               << "Write"
+                               << "paused" << false;
+        QTest::newRow("session") << State::session << "Write"
+                                 << "Write"
+                                 << "$time_remaining" << true;
+        QTest::newRow("session, no title") << State::session << ""
+                                           << "\u2014"
+                                           << "$time_remaining" << true;
+        QTest::newRow("session_end") << State::session_end << "Write"
+                                     << "Write"
+                                     << "$has_elapsed" << true;
         QTest::newRow("rest, whatever the title")
             << State::rest << "Write" << qtTrId("$taking_a_break") << "$time_remaining" << true;
-        QTest::newRow("rest_end") << State::rest_end << "" << qtTrId("$break_ended") << "$has_elapsed" << true;
+        QTest::newRow("rest_end") << State::rest_end << "" << qtTrId("$break_ended") << "$has_elapsed"
+                                  << true;
     }
 
     void textsByState()
@@ -95,7 +104,8 @@ private Q_SLOTS:
         QFETCH(QString, line);
         QFETCH(QString, caption);
         QFETCH(bool, live);
-        const RunningSessionModelView view(snapshot(state, title), 0, RunningSessionModelView::Variant::medium());
+        const RunningSessionModelView view(snapshot(state, title), 0,
+                                           RunningSessionModelView::Variant::medium());
         QCOMPARE(view.compactDescriptionText(), line);
         QCOMPARE(view.descriptionLabel(), caption);
         QCOMPARE(view.isTimerLive(), live);
@@ -114,9 +124,10 @@ private Q_SLOTS:
         QTest::newRow("break counts down alike")
             << snapshot(State::rest, "x", 0) << 0.0 << kTen.addSecs(1499) << kTen.addSecs(1500) << "00:01";
         QTest::newRow("counts up after the end from start plus pauses")
-            << snapshot(State::session_end, "x", 60) << 0.0 << kTen.addSecs(1860) << kTen.addSecs(60) << "30:00";
-        QTest::newRow("paused 10 minutes in: 15:00")
-            << snapshot(State::pause, "x", 0, kTen.addSecs(600)) << 0.0 << kTen.addSecs(4000) << none << "15:00";
+            << snapshot(State::session_end, "x", 60) << 0.0 << kTen.addSecs(1860) << kTen.addSecs(60)
+            << "30:00";
+        QTest::newRow("paused 10 minutes in: 15:00") << snapshot(State::pause, "x", 0, kTen.addSecs(600))
+                                                     << 0.0 << kTen.addSecs(4000) << none << "15:00";
         QTest::newRow("paused remainder truncated toward zero")
             << snapshot(State::pause, "x", 0, kTen.addMSecs(600'700)) << 0.0 << kTen << none << "14:59";
         QTest::newRow("idle, nothing today") << snapshot(State::idle) << 0.0 << kTen << none << "0min";
@@ -163,11 +174,13 @@ private Q_SLOTS:
         QCOMPARE(widget->findChild<QWidget*>(QStringLiteral("abandonSlot")) != nullptr, !small);
     }
 
-    // A click on the surface opens the app's main screen; the timer never follows a press that ends elsewhere.
+    // A click on the surface opens the app's main screen; the timer never follows a press that ends
+    // elsewhere.
     void clickOpensTheLink()
     {
         Harness h;
-        const RunningSessionModelView view(snapshot(State::session), 0, RunningSessionModelView::Variant::medium());
+        const RunningSessionModelView view(snapshot(State::session), 0,
+                                           RunningSessionModelView::Variant::medium());
         auto widget = view.systemView(h.services, WidgetRenderContext(WidgetFamily::systemMedium));
         widget->show();
         QVERIFY(QTest::qWaitForWindowExposed(widget.get()));
@@ -236,17 +249,19 @@ private Q_SLOTS:
         for (const WidgetFamily family : {WidgetFamily::systemSmall, WidgetFamily::systemMedium}) {
             for (const ui::Appearance appearance : {ui::Appearance::light, ui::Appearance::dark}) {
                 Harness h;
-                const RunningSessionView view(family, RunningSessionEntry{kTen, snapshot(state, QString(), 0,
-                                                                                          kTen.addSecs(600)),
-                                                                          7500});
+                const RunningSessionView view(
+                    family,
+                    RunningSessionEntry{kTen, snapshot(state, QString(), 0, kTen.addSecs(600)), 7500});
                 auto widget = view.body().body(h.services);
                 const QImage image = grabView(*widget, appearance);
                 const QColor white = ui::color(DSWhite(), widget.get());
-                QCOMPARE(checkPixels(image, {{QStringLiteral("container"), {2, 2}, white},
-                                             {QStringLiteral("padding"), {image.width() - 8, image.height() - 8},
-                                              white}}),
-                         QString());
-                // Something is drawn inside the padding at the top left (the chip) and the bottom left (timer).
+                QCOMPARE(
+                    checkPixels(
+                        image, {{QStringLiteral("container"), {2, 2}, white},
+                                {QStringLiteral("padding"), {image.width() - 8, image.height() - 8}, white}}),
+                    QString());
+                // Something is drawn inside the padding at the top left (the chip) and the bottom left
+                // (timer).
                 QVERIFY(!findColor(image, QRect(16, 16, 60, 20), white, 0) ||
                         coveredPixels(image.copy(16, 16, 60, 20)) > 0);
                 auto* timer = widget->findChild<QWidget*>(QStringLiteral("timer"));
@@ -254,10 +269,9 @@ private Q_SLOTS:
                 QVERIFY(timerBox.left() >= 16);
                 QVERIFY(timerBox.bottom() <= image.height() - 16);
                 QVERIFY(timerBox.top() > image.height() / 2);
-                saveScreenshot(*widget, QStringLiteral("%1-%2").arg(name,
-                                                                      family == WidgetFamily::systemSmall
-                                                                          ? QStringLiteral("small")
-                                                                          : QStringLiteral("medium")));
+                saveScreenshot(*widget, QStringLiteral("%1-%2").arg(name, family == WidgetFamily::systemSmall
+                                                                              ? QStringLiteral("small")
+                                                                              : QStringLiteral("medium")));
             }
         }
     }
