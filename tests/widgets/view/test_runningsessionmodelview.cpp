@@ -19,6 +19,7 @@ using State = RunningSessionModel::State;
 
 Q_DECLARE_METATYPE(kairu::RunningSessionModelState)
 Q_DECLARE_METATYPE(kairu::WidgetFamily)
+Q_DECLARE_METATYPE(kairu::WidgetRenderingMode)
 
 namespace {
 
@@ -227,6 +228,36 @@ private Q_SLOTS:
         QCOMPARE(timerPaints.paints, expected);
         QCOMPARE(titlePaints.paints, 0); // only the timer's own rectangle
         QCOMPARE(timer->currentText() != before, expected > 0);
+    }
+
+    // Tinted by the host: the chip and the buttons join the accent colour, the texts take the primary tint;
+    // drawn in full colour nothing is tinted.
+    void accentGroup_data()
+    {
+        QTest::addColumn<WidgetRenderingMode>("mode");
+        QTest::addColumn<bool>("tinted");
+        QTest::newRow("accented") << WidgetRenderingMode::accented << true;
+        QTest::newRow("full colour") << WidgetRenderingMode::fullColor << false;
+    }
+
+    void accentGroup()
+    {
+        QFETCH(WidgetRenderingMode, mode);
+        QFETCH(bool, tinted);
+        Harness h;
+        const RunningSessionView view(WidgetFamily::systemMedium, RunningSessionEntry{kTen, snapshot(State::session), 0});
+        auto widget = view.body().body(h.services, mode);
+        const QImage image = grabView(*widget, ui::Appearance::light);
+        const auto boxOf = [&](const char* name) {
+            auto* part = widget->findChild<QWidget*>(QString::fromLatin1(name));
+            return QRect(part->mapTo(widget.get(), QPoint()), part->size());
+        };
+        const QColor accent = WidgetRenderContext(WidgetFamily::systemMedium, WidgetRenderingMode::accented)
+                                  .color(Qt::black, true);
+        QCOMPARE(findColor(image, boxOf("actionRow"), accent, 40).has_value(), tinted);
+        const QColor black = ui::color(DSBlack(), widget.get());
+        QCOMPARE(findColor(image, boxOf("timer"), black, 30).has_value(), !tinted);
+        QCOMPARE(findColor(image, boxOf("title"), black, 30).has_value(), !tinted);
     }
 
     void screenshots_data()
