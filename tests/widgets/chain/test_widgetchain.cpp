@@ -1,5 +1,5 @@
-// A press on the running-session widget, through the app and back: the app's intents interface served over the
-// real session machine, timer service and snapshot manager, the real reloader and reload service, and the
+// A press on the running-session widget, through the app and back: the app's intents interface served over
+// the real session machine, timer service and snapshot manager, the real reloader and reload service, and the
 // widget redrawn from the timeline the reload brings, all on one private bus and on virtual time.
 #include "app/automation/IntentsFixture.h"
 
@@ -48,8 +48,8 @@ CircularIconButton* buttonFor(QWidget& widget, const QString& typeName)
 struct Chain
 {
     explicit Chain(test::PrivateBus& bus)
-        : f(bus), reloader(std::make_shared<DBusWidgetTimelineReloader>(bus.connect(QStringLiteral("app-ping")),
-                                                                        f.names, f.machine.app.scheduler)),
+        : f(bus), reloader(std::make_shared<DBusWidgetTimelineReloader>(
+                      bus.connect(QStringLiteral("app-ping")), f.names, f.machine.app.scheduler)),
           manager(f.running, *f.machine.app.appState, f.machine.m(), *f.machine.projects, reloader,
                   f.machine.app.scheduler),
           host(bus.connect(QStringLiteral("host")), f.names.widgetsServiceName(), f.names.objectPath,
@@ -58,13 +58,13 @@ struct Chain
                                                    UserDefaults::Access::readOnly)),
           provider(runningSessionModelRepository(f.machine.app.clock, hostSuite), nullptr, nullptr,
                    f.machine.app.clock),
-          channel(AppChannelTarget{QStringLiteral("kairu"), QString(), f.names.serviceName, f.names.objectPath,
-                                   f.names.interfaceName},
+          channel(AppChannelTarget{QStringLiteral("kairu"), QString(), f.names.serviceName,
+                                   f.names.objectPath, f.names.interfaceName},
                   bus.connect(QStringLiteral("widgets")))
     {
         QObject::connect(&host, &WidgetReloadService::reloadRequested, &host, [this] { redraw(); });
-        // The host's quiet period passes in a few real milliseconds here: the app's suite writes at once, as it
-        // has long written by the time a real host reads after 200 ms.
+        // The host's quiet period passes in a few real milliseconds here: the app's suite writes at once, as
+        // it has long written by the time a real host reads after 200 ms.
         UserDefaults(f.machine.dir.filePath(QStringLiteral("group.json"))).setWriteDelay(0ms);
     }
 
@@ -73,7 +73,8 @@ struct Chain
         provider.getTimeline({}, [this](Timeline<RunningSessionEntry> timeline) {
             shownEntry = timeline.entries.first();
             const RunningSessionView view(WidgetFamily::systemMedium, *shownEntry);
-            shown = view.body().body(WidgetViewServices{channel, f.machine.app.scheduler, f.machine.app.clock});
+            shown =
+                view.body().body(WidgetViewServices{channel, f.machine.app.scheduler, f.machine.app.clock});
             shown->show();
             ++redraws;
         });
@@ -101,7 +102,8 @@ struct Chain
                 break;
             seen.append(toString(shownEntry->model.state));
         }
-        qWarning().noquote() << "the widget showed" << seen << "and the machine is in" << toString(f.machine.state());
+        qWarning().noquote() << "the widget showed" << seen << "and the machine is in"
+                             << toString(f.machine.state());
         return false;
     }
 
@@ -147,8 +149,8 @@ private Q_SLOTS:
 
         c.f.machine.reach(SessionState::session);
         QVERIFY(c.waitForState(State::session));
-        QCOMPARE(rowOf(*c.shown),
-                 (QStringList{QStringLiteral("StopWorkingAppIntent"), QStringLiteral("TakeABreakAppIntent")}));
+        QCOMPARE(rowOf(*c.shown), (QStringList{QStringLiteral("StopWorkingAppIntent"),
+                                               QStringLiteral("TakeABreakAppIntent")}));
 
         const int before = c.redraws;
         CircularIconButton* coffee = buttonFor(*c.shown, QStringLiteral("TakeABreakAppIntent"));
@@ -156,8 +158,8 @@ private Q_SLOTS:
         QVERIFY(c.waitForRedraw(before + 1));
         QVERIFY(c.waitForState(State::rest));
         QCOMPARE(toString(c.f.machine.state()), toString(SessionState::rest));
-        QCOMPARE(rowOf(*c.shown),
-                 (QStringList{QStringLiteral("StopWorkingAppIntent"), QStringLiteral("StartRecentSessionAppIntent")}));
+        QCOMPARE(rowOf(*c.shown), (QStringList{QStringLiteral("StopWorkingAppIntent"),
+                                               QStringLiteral("StartRecentSessionAppIntent")}));
         saveScreenshot(*c.shown, QStringLiteral("after-coffee"));
     }
 
@@ -177,8 +179,8 @@ private Q_SLOTS:
         CircularIconButton* resume = buttonFor(*c.shown, QStringLiteral("TogglePauseSessionAppIntent"));
         QTest::mouseClick(resume, Qt::LeftButton, {}, resume->rect().center());
         QVERIFY(c.waitForState(State::session));
-        QCOMPARE(rowOf(*c.shown),
-                 (QStringList{QStringLiteral("StopWorkingAppIntent"), QStringLiteral("TakeABreakAppIntent")}));
+        QCOMPARE(rowOf(*c.shown), (QStringList{QStringLiteral("StopWorkingAppIntent"),
+                                               QStringLiteral("TakeABreakAppIntent")}));
     }
 };
 

@@ -245,7 +245,8 @@ private Q_SLOTS:
         QFETCH(WidgetRenderingMode, mode);
         QFETCH(bool, tinted);
         Harness h;
-        const RunningSessionView view(WidgetFamily::systemMedium, RunningSessionEntry{kTen, snapshot(State::session), 0});
+        const RunningSessionView view(WidgetFamily::systemMedium,
+                                      RunningSessionEntry{kTen, snapshot(State::session), 0});
         auto widget = view.body().body(h.services, mode);
         const QImage image = grabView(*widget, ui::Appearance::light);
         const auto boxOf = [&](const char* name) {
