@@ -107,6 +107,12 @@ std::shared_ptr<UserDefaults> AppGroup::suiteFor(const QString& groupName, const
     return UserDefaults::suite(groupName, containerFolder + QStringLiteral("/Preferences"));
 }
 
+std::shared_ptr<UserDefaults> AppGroup::readOnlySuiteFor(const QString& groupName,
+                                                         const QString& containerFolder)
+{
+    return UserDefaults::readOnlySuite(groupName, containerFolder + QStringLiteral("/Preferences"));
+}
+
 QString AppGroup::rootGroupName()
 {
     QMutexLocker locker(&nameMutex());

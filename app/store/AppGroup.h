@@ -67,6 +67,9 @@ public:
     static QString containerFolderFor(const QString& groupName);
     // The suite of a group inside its container.
     static std::shared_ptr<UserDefaults> suiteFor(const QString& groupName, const QString& containerFolder);
+    // The same suite as an extension reads it: nothing is written, locked or moved aside.
+    static std::shared_ptr<UserDefaults> readOnlySuiteFor(const QString& groupName,
+                                                          const QString& containerFolder);
 };
 
 // This device's actor id in event ids, kept in the standard domain under "actorId" (a JSON string; a plain

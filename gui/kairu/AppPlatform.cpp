@@ -5,6 +5,7 @@
 #include "Environment/BundleResources.h"
 #include "Environment/ProcessEnvironment.h"
 #include "app/account/types/StoredAccount.h"
+#include "app/automation/DBusWidgetTimelineReloader.h"
 #include "app/automation/types/WidgetTimelineReloadable.h"
 #include "app/growth/HttpUsageAnalyticsClient.h"
 #include "app/guards/DesktopApplicationWorkspace.h"
@@ -62,14 +63,16 @@ AppPlatform AppPlatform::system()
     // Qt Multimedia and the sound server's client load at the first sound.
     auto sounds = std::make_shared<ModuleSoundSystem>(&MediaSoundModule::load);
     auto taskbar = std::make_shared<TaskbarDockPresence>();
+    auto scheduler = std::make_shared<QtScheduler>();
     AppPlatform platform{
         std::make_shared<SystemClock>(),
-        std::make_shared<QtScheduler>(),
+        scheduler,
         nullptr, // below, over the clock and timers made here
         std::make_shared<NullCrashReporter>(),
         nullptr, // below, over the desktop's notification server
         nullptr,
-        std::make_shared<NullWidgetTimelineReloader>(),
+        std::make_shared<DBusWidgetTimelineReloader>(QDBusConnection::sessionBus(),
+                                                     IntentsBusNames::ofRunningBundle(), *scheduler),
         taskbar,
         taskbar,
         DesktopApplicationWorkspace::forDesktop(AppConstant::bundleIdentifier()),

@@ -63,8 +63,8 @@ DefaultsDomain::FileState DefaultsDomain::FileState::of(const QString& path)
     return state;
 }
 
-DefaultsDomain::DefaultsDomain(QString path)
-    : m_path(std::move(path)), m_lock(m_path + QStringLiteral(".lock"))
+DefaultsDomain::DefaultsDomain(QString path, bool readOnly)
+    : m_path(std::move(path)), m_readOnly(readOnly), m_lock(m_path + QStringLiteral(".lock"), readOnly)
 {
     m_disk.bytes = defaultsfile::emptyDomainBytes();
     m_projectedBytes = m_disk.bytes;
@@ -113,6 +113,14 @@ void DefaultsDomain::loadLocked(const FileState& state)
         if (read) {
             disk.values = std::move(*read);
             disk.bytes = state.size;
+        } else if (m_readOnly) {
+            // The app that owns the file deals with it; until then there is nothing to read.
+            if (!std::exchange(m_reportedUnreadable, true))
+                qCWarning(lcDefaults).noquote()
+                    << "Settings file" << m_path << "cannot be read (" + read.error() + "); read as empty";
+            setDiskLocked(disk);
+            m_disk.unreadable = true;
+            return;
         } else {
             setDiskLocked(disk);
             if (!moveUnreadableAsideLocked(read.error()))
@@ -226,6 +234,10 @@ QVariantMap DefaultsDomain::dictionary()
 
 bool DefaultsDomain::set(const QString& key, const QVariant& stored)
 {
+    if (m_readOnly) {
+        qCWarning(lcDefaults).noquote() << "Refused to store" << key << "in" << m_path << ": read-only";
+        return false;
+    }
     QMutexLocker locker(&m_mutex);
     refreshLocked();
     if (m_disk.unreadable) {

@@ -22,13 +22,16 @@ namespace kairu {
 class DefaultsDomain
 {
 public:
-    explicit DefaultsDomain(QString path);
+    // A read-only domain never writes, locks, makes or moves anything: an unreadable file is left where it is
+    // and read as empty.
+    explicit DefaultsDomain(QString path, bool readOnly = false);
     // Writes what is still waiting, then stops the writer.
     ~DefaultsDomain();
     DefaultsDomain(const DefaultsDomain&) = delete;
     DefaultsDomain& operator=(const DefaultsDomain&) = delete;
 
     const QString& path() const { return m_path; }
+    bool isReadOnly() const { return m_readOnly; }
 
     QVariant object(const QString& key);
     QVariantMap dictionary();
@@ -90,7 +93,9 @@ private:
     void publishLocked(WriteOutcome outcome, quint64 batchSequence);
 
     const QString m_path;
+    const bool m_readOnly;
     DomainLockFile m_lock;
+    bool m_reportedUnreadable = false; // read-only: an unreadable file is logged once
 
     QMutex m_mutex;
     Disk m_disk;

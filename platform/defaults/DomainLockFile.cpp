@@ -21,6 +21,12 @@ bool DomainLockFile::openLocked(bool makeFolder) const
 {
     if (m_fd >= 0)
         return true;
+    if (m_readOnly) {
+        if (makeFolder)
+            return false;
+        m_fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_CLOEXEC);
+        return m_fd >= 0;
+    }
     const QString folder = QFileInfo(m_path).absolutePath();
     if (!makeFolder && !QFileInfo(folder).isDir())
         return false; // a read does not make folders; the first write will

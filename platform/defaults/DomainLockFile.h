@@ -18,7 +18,11 @@ namespace kairu {
 class DomainLockFile
 {
 public:
-    explicit DomainLockFile(QString lockPath) : m_path(std::move(lockPath)) {}
+    // A read-only one only reads the generation of a lock file that exists; it never makes one or locks.
+    explicit DomainLockFile(QString lockPath, bool readOnly = false)
+        : m_path(std::move(lockPath)), m_readOnly(readOnly)
+    {
+    }
     ~DomainLockFile();
     DomainLockFile(const DomainLockFile&) = delete;
     DomainLockFile& operator=(const DomainLockFile&) = delete;
@@ -52,6 +56,7 @@ private:
     bool openLocked(bool makeFolder) const;
 
     const QString m_path;
+    const bool m_readOnly;
     std::mutex m_threads; // flock does not exclude threads sharing one open file
     mutable std::mutex m_fdMutex;
     mutable int m_fd = -1;

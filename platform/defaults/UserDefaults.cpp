@@ -32,17 +32,19 @@ Registry& registry()
     return *registry;
 }
 
-std::shared_ptr<DefaultsDomain> domainFor(const QString& filePath)
+std::shared_ptr<DefaultsDomain> domainFor(const QString& filePath, bool readOnly)
 {
     const QString path = QDir::cleanPath(QFileInfo(filePath).absoluteFilePath());
+    // A read-only copy is kept apart: it must not hand its readers a writable domain, nor the other way.
+    const QString key = readOnly ? QStringLiteral("ro:") + path : path;
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
-    if (auto existing = r.domains.value(path).lock())
+    if (auto existing = r.domains.value(key).lock())
         return existing;
     for (auto it = r.domains.begin(); it != r.domains.end();)
         it = it.value().expired() ? r.domains.erase(it) : std::next(it);
-    auto domain = std::make_shared<DefaultsDomain>(path);
-    r.domains.insert(path, domain);
+    auto domain = std::make_shared<DefaultsDomain>(path, readOnly);
+    r.domains.insert(key, domain);
     return domain;
 }
 
@@ -69,7 +71,10 @@ qint64 clampToInteger(double d)
 
 } // namespace
 
-UserDefaults::UserDefaults(const QString& filePath) : m_domain(domainFor(filePath)) {}
+UserDefaults::UserDefaults(const QString& filePath, Access access)
+    : m_domain(domainFor(filePath, access == Access::readOnly))
+{
+}
 
 UserDefaults::~UserDefaults() = default;
 
@@ -98,6 +103,17 @@ void UserDefaults::setStandard(std::shared_ptr<UserDefaults> domain)
 std::shared_ptr<UserDefaults> UserDefaults::suite(const QString& suiteName, const QString& folder)
 {
     return std::make_shared<UserDefaults>(folder + u'/' + suiteName + QStringLiteral(".json"));
+}
+
+std::shared_ptr<UserDefaults> UserDefaults::readOnlySuite(const QString& suiteName, const QString& folder)
+{
+    return std::make_shared<UserDefaults>(folder + u'/' + suiteName + QStringLiteral(".json"),
+                                          Access::readOnly);
+}
+
+bool UserDefaults::isReadOnly() const
+{
+    return m_domain->isReadOnly();
 }
 
 QString UserDefaults::filePath() const

@@ -32,7 +32,10 @@ class DefaultsDomain;
 class UserDefaults
 {
 public:
-    explicit UserDefaults(const QString& filePath);
+    enum class Access { readWrite, readOnly };
+    // A read-only domain (an extension reading the app's suite) refuses every assignment, never writes, locks
+    // or makes a file, and reads an unreadable file as empty, leaving it where it is.
+    explicit UserDefaults(const QString& filePath, Access access = Access::readWrite);
     ~UserDefaults();
     UserDefaults(const UserDefaults&) = delete;
     UserDefaults& operator=(const UserDefaults&) = delete;
@@ -44,7 +47,11 @@ public:
     // The domain named `suiteName` in `folder` (an app-group container, for example).
     static std::shared_ptr<UserDefaults> suite(const QString& suiteName, const QString& folder);
 
+    // The same domain for reading only.
+    static std::shared_ptr<UserDefaults> readOnlySuite(const QString& suiteName, const QString& folder);
+
     QString filePath() const;
+    bool isReadOnly() const;
 
     // The stored value with its own type, or an invalid QVariant when the key is absent.
     QVariant object(const QString& key) const;

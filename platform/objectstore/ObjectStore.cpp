@@ -79,9 +79,11 @@ struct Probe
     std::optional<StoreError> checkError;
 };
 
-tl::expected<Probe, StoreError> probe(const QString& path, bool check)
+tl::expected<Probe, StoreError> probe(const QString& path, bool check, bool readOnlyOnly = false)
 {
     for (const bool readOnly : {true, false}) {
+        if (!readOnly && readOnlyOnly)
+            break;
         ScopedConnection connection(path, readOnly);
         tl::expected<int, StoreError> version =
             connection ? storesql::userVersion(connection.db()) : tl::unexpected(connection.error());
@@ -162,6 +164,39 @@ ObjectStore::open(const QString& path, const Schema& schema, Options options)
         error.message = path + QLatin1StringView(": ") + error.message;
         return tl::unexpected(error);
     }
+    return store;
+}
+
+tl::expected<std::shared_ptr<ObjectStore>, StoreError>
+ObjectStore::openReadOnly(const QString& path, const Schema& schema, Options options)
+{
+    const QFileInfo info(path);
+    const auto refused = [&](StoreError::Kind kind, const QString& why) {
+        return tl::unexpected(StoreError{kind, path + QLatin1StringView(": ") + why, 0});
+    };
+    if (!info.exists())
+        return refused(StoreError::Kind::cannotOpen, QStringLiteral("there is no store"));
+    if (info.size() == 0)
+        return refused(StoreError::Kind::cannotOpen, QStringLiteral("the file is empty"));
+    auto found = probe(info.absoluteFilePath(), false, true);
+    if (!found)
+        return refused(found.error().kind, found.error().message);
+    if (found->damage)
+        return refused(StoreError::Kind::damaged, **found->damage);
+    if (found->version > schema.version()) {
+        return refused(StoreError::Kind::newerSchema,
+                       QStringLiteral("version %1, this program knows up to %2")
+                           .arg(found->version)
+                           .arg(schema.version()));
+    }
+    if (found->version < schema.version()) {
+        // Only the app brings a store up to date; until it has, the tables are not the ones the reads expect.
+        return refused(
+            StoreError::Kind::cannotOpen,
+            QStringLiteral("version %1 is older than %2").arg(found->version).arg(schema.version()));
+    }
+    std::shared_ptr<ObjectStore> store(new ObjectStore(info.absoluteFilePath(), std::move(options)));
+    store->m_readOnly = true;
     return store;
 }
 
@@ -293,6 +328,11 @@ void ObjectStore::damageFound(const QString& detail, bool known, const Schema* r
     found.state = StoreIntegrity::State::damaged;
     found.detail = detail;
     found.newlyFound = !known;
+    if (m_readOnly) { // the damage is the app's to keep aside and repair
+        QMutexLocker lock(&m_integrityMutex);
+        m_integrity = found;
+        return;
+    }
     if (!known) {
         // The damaged bytes stay available, whatever happens next.
         if (auto copy = privatefile::copyAside(m_path, {QStringLiteral("-wal")}))
@@ -324,6 +364,8 @@ StoreIntegrity ObjectStore::integrity() const
 
 std::optional<StoreError> ObjectStore::writeRefusal() const
 {
+    if (m_readOnly)
+        return StoreError{StoreError::Kind::failed, QStringLiteral("the store is open for reading only"), 0};
     QMutexLocker lock(&m_integrityMutex);
     if (m_integrity.state != StoreIntegrity::State::damaged)
         return std::nullopt;
@@ -357,6 +399,8 @@ tl::expected<QSqlDatabase, StoreError> ObjectStore::openConnection(const QString
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     db.setDatabaseName(m_path);
+    if (m_readOnly)
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
     if (!db.open())
         return tl::unexpected(storeError(db.lastError(), StoreError::Kind::cannotOpen));
     if (!registerUnicodeFunctions(db)) {

@@ -56,6 +56,13 @@ public:
         return open(path, schema, Options{});
     }
 
+    // Opens the store for reading only, as another program's extension does: nothing is made, migrated,
+    // checkpointed or marked, and every connection is read-only. A missing file, a file of another schema
+    // version (older or newer) or one that is not a store is refused; damage inside the file shows as
+    // errors of the reads that meet it.
+    static tl::expected<std::shared_ptr<ObjectStore>, StoreError>
+    openReadOnly(const QString& path, const Schema& schema, Options options);
+
     // Copies the store at `from` to the absent file `to` as one consistent snapshot (pending WAL
     // content included): written to a temporary file beside `to`, flushed, then renamed into place, so
     // `to` is either complete or absent. `from` is not changed.
@@ -74,6 +81,7 @@ public:
     ObjectStore& operator=(const ObjectStore&) = delete;
 
     QString path() const { return m_path; }
+    bool isReadOnly() const { return m_readOnly; }
     std::chrono::milliseconds busyTimeout() const { return m_options.busyTimeout; }
     WriteGate& writeGate() { return m_gate; }
     FaultInjector* faults() const { return m_options.faults.get(); }
@@ -106,6 +114,7 @@ private:
 
     QString m_path;
     Options m_options;
+    bool m_readOnly = false;
     std::atomic<quint64> m_commits{0};
     WriteGate m_gate;
     QMutex m_contextsMutex;

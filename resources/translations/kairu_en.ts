@@ -648,6 +648,10 @@
         <source>Today</source>
         <translation>Today</translation>
     </message>
+    <message id="paused">
+        <source>Paused</source>
+        <translation>Paused</translation>
+    </message>
     <message id="$yesterday">
         <source>Yesterday</source>
         <translation>Yesterday</translation>

@@ -23,6 +23,8 @@ struct IntentsBusNames
     static IntentsBusNames ofRunningBundle();
 
     QString widgetsServiceName() const { return serviceName + QStringLiteral(".Widgets"); }
+    // The widget host's reload method lives here, at `objectPath`.
+    QString widgetsInterfaceName() const { return serviceName + QStringLiteral(".Widgets1"); }
     QString intentsExtensionServiceName() const { return serviceName + QStringLiteral(".IntentsExtension"); }
 
     friend bool operator==(const IntentsBusNames&, const IntentsBusNames&) = default;

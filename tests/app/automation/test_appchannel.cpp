@@ -1,0 +1,235 @@
+// The extensions' way back into the app: links through the app's program, intents through its bus interface,
+// against a stand-in app that the private bus starts on the first call (this test program, run with
+// "--fake-app") and a stand-in program that records its arguments.
+#include "app/automation/types/IntentsBusNames.h"
+#include "app/automation/types/RunningAppChannel.h"
+#include "platform/widgetkit/DesktopAppChannel.h"
+#include "support/PrivateBus.h"
+
+#include <QCoreApplication>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace kairu;
+
+namespace {
+
+const QString kBundle = QStringLiteral("com.example.kairu-channel");
+const QString kRefused = QStringLiteral("RefusedAppIntent");
+
+QStringList linesOf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+void writeExecutable(const QString& path, const QByteArray& text)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+    QVERIFY(file.setPermissions(file.permissions() | QFile::ExeOwner));
+}
+
+// The app's intents interface in miniature: records each intent it is asked to perform, one per line, and
+// refuses one, as the app refuses a command the timer's state does not take.
+class FakeApp final : public QDBusVirtualObject
+{
+public:
+    FakeApp(QString record, IntentsBusNames names) : m_record(std::move(record)), m_names(std::move(names)) {}
+
+    QString introspect(const QString&) const override { return {}; }
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
+    {
+        if (message.member() != QLatin1String("PerformIntent") ||
+            message.interface() != m_names.interfaceName)
+            return false;
+        const QString typeName = message.arguments().value(0).toString();
+        append(typeName);
+        connection.send(typeName == kRefused ? message.createErrorReply(
+                                                   m_names.serviceName + QStringLiteral(".Error.Transition"),
+                                                   QStringLiteral("Not now"))
+                                             : message.createReply(QString()));
+        return true;
+    }
+
+    void append(const QString& line)
+    {
+        QFile file(m_record);
+        if (file.open(QIODevice::Append))
+            file.write(line.toUtf8() + '\n');
+    }
+
+private:
+    QString m_record;
+    IntentsBusNames m_names;
+};
+
+int runFakeApp(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const IntentsBusNames names = IntentsBusNames::forBundleIdentifier(kBundle);
+    QDBusConnection bus =
+        QDBusConnection::connectToBus(QDBusConnection::ActivationBus, QStringLiteral("starter"));
+    FakeApp fake(QString::fromLocal8Bit(argv[2]), names);
+    fake.append(QStringLiteral("started"));
+    if (!bus.registerVirtualObject(names.objectPath, &fake) || !bus.registerService(names.serviceName))
+        return 1;
+    // Ends with the test's bus.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &app, [&] {
+        if (!bus.isConnected())
+            app.quit();
+    });
+    poll.start(100);
+    QTimer::singleShot(60'000, &app, &QCoreApplication::quit);
+    return app.exec();
+}
+
+} // namespace
+
+class TestAppChannel : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    test::PrivateBus m_bus;
+    IntentsBusNames m_names = IntentsBusNames::forBundleIdentifier(kBundle);
+    QString m_appRecord;
+    QString m_programRecord;
+
+    AppChannelTarget target() const
+    {
+        return {QStringLiteral("kairu"), m_dir.filePath(QStringLiteral("kairu")), m_names.serviceName,
+                m_names.objectPath, m_names.interfaceName};
+    }
+
+    static bool finishedWith(QFuture<bool> future)
+    {
+        if (!QTest::qWaitFor([&] { return future.isFinished(); }, 20'000))
+            return false;
+        return future.result();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (!test::PrivateBus::available())
+            QSKIP("dbus-daemon is not installed");
+        m_appRecord = m_dir.filePath(QStringLiteral("app-record"));
+        m_programRecord = m_dir.filePath(QStringLiteral("program-record"));
+        const QString services = m_dir.filePath(QStringLiteral("services"));
+        QVERIFY(QDir().mkpath(services));
+        QFile service(services + u'/' + m_names.serviceName + QStringLiteral(".service"));
+        QVERIFY(service.open(QIODevice::WriteOnly));
+        service.write(QStringLiteral("[D-BUS Service]\nName=%1\nExec=%2 --fake-app %3\n")
+                          .arg(m_names.serviceName, QCoreApplication::applicationFilePath(), m_appRecord)
+                          .toUtf8());
+        service.close();
+        // The app's program as the channel starts it: its arguments, one per line, after their count.
+        writeExecutable(
+            target().program,
+            QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '%1'\n").arg(m_programRecord).toUtf8());
+        QVERIFY2(m_bus.startActivating(services), "dbus-daemon did not start");
+    }
+
+    // The first intent starts the app through the bus; later ones reach the same app.
+    void intentsStartTheAppAndReachIt()
+    {
+        QDBusConnection bus = m_bus.connect(QStringLiteral("widgets"));
+        QVERIFY(!bus.interface()->isServiceRegistered(m_names.serviceName).value());
+        DesktopAppChannel channel(target(), bus);
+        QVERIFY(finishedWith(channel.performIntent(QStringLiteral("TakeABreakAppIntent"))));
+        QVERIFY(finishedWith(channel.performIntent(QStringLiteral("TogglePauseSessionAppIntent"))));
+        QCOMPARE(linesOf(m_appRecord),
+                 (QStringList{QStringLiteral("started"), QStringLiteral("TakeABreakAppIntent"),
+                              QStringLiteral("TogglePauseSessionAppIntent")}));
+    }
+
+    void refusedIntentEndsFalse()
+    {
+        DesktopAppChannel channel(target(), m_bus.connect(QStringLiteral("widgets")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("did not perform RefusedAppIntent")));
+        QVERIFY(!finishedWith(channel.performIntent(kRefused)));
+        QCOMPARE(linesOf(m_appRecord).last(), kRefused);
+    }
+
+    void noBusEndsFalseAtOnce()
+    {
+        const QDBusConnection none = QDBusConnection::connectToBus(
+            QStringLiteral("unix:path=") + m_dir.filePath(QStringLiteral("no-bus")), QStringLiteral("none"));
+        DesktopAppChannel channel(target(), none);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("No session bus")));
+        const QFuture<bool> future = channel.performIntent(QStringLiteral("StopWorkingAppIntent"));
+        QVERIFY(future.isFinished());
+        QVERIFY(!future.result());
+    }
+
+    void linksReachTheProgramAsOneArgument_data()
+    {
+        QTest::addColumn<QUrl>("url");
+        QTest::newRow("main screen") << QUrl(QStringLiteral("kairu://main"));
+        QTest::newRow("query with shell characters")
+            << QUrl(QStringLiteral("kairu:///start?categoryId=a b;touch x&notes=$(id)"));
+    }
+
+    void linksReachTheProgramAsOneArgument()
+    {
+        QFETCH(QUrl, url);
+        QFile::remove(m_programRecord);
+        DesktopAppChannel channel(target(), m_bus.connect(QStringLiteral("widgets")));
+        QVERIFY(channel.openURL(url));
+        QTRY_COMPARE(linesOf(m_programRecord),
+                     (QStringList{QStringLiteral("1"), url.toString(QUrl::FullyEncoded)}));
+    }
+
+    void otherSchemesAreRefused_data()
+    {
+        QTest::addColumn<QUrl>("url");
+        QTest::newRow("web") << QUrl(QStringLiteral("https://example.com/main"));
+        QTest::newRow("file") << QUrl(QStringLiteral("file:///etc/passwd"));
+        QTest::newRow("longer scheme") << QUrl(QStringLiteral("kairux://main"));
+        QTest::newRow("no scheme") << QUrl(QStringLiteral("main"));
+    }
+
+    void otherSchemesAreRefused()
+    {
+        QFETCH(QUrl, url);
+        QFile::remove(m_programRecord);
+        DesktopAppChannel channel(target(), m_bus.connect(QStringLiteral("widgets")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Refused to open a link")));
+        QVERIFY(!channel.openURL(url));
+        QTest::qWait(100);
+        QVERIFY(!QFile::exists(m_programRecord));
+    }
+
+    void programPathFollowsTheEnvironment()
+    {
+        qputenv("KAIRU_APP_PROGRAM", target().program.toLocal8Bit());
+        QCOMPARE(appProgramPath(), target().program);
+        qunsetenv("KAIRU_APP_PROGRAM");
+        QVERIFY(!appProgramPath().isEmpty());
+    }
+};
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && qstrcmp(argv[1], "--fake-app") == 0)
+        return runFakeApp(argc, argv);
+    QCoreApplication app(argc, argv);
+    TestAppChannel test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_appchannel.moc"
