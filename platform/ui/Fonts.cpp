@@ -60,8 +60,11 @@ void Fonts::install()
 {
     static const bool installed = [] {
         initKitResources();
+        // By the build's table, not by listing the resource folder: listing reads each file's header where it
+        // lies in the program, and so maps the fonts' megabytes although the system's copies are drawn with.
         const QDir folder(QStringLiteral(":/kairu/fonts"));
-        for (const QString& file : folder.entryList(QDir::Files, QDir::Name)) {
+        for (const BundledFontFile& bundled : bundledFontFiles) {
+            const QString file = QString::fromUtf8(bundled.name);
             if (isInstalledAsIs(file)) {
                 qCDebug(lcFonts) << "The system has the bundled font" << file << "as it is";
                 continue;

@@ -6,6 +6,7 @@
 static void initKairuUiResource()
 {
     Q_INIT_RESOURCE(kairu_ui);
+    Q_INIT_RESOURCE(kairu_fonts);
 }
 
 namespace kairu::ui {
