@@ -22,6 +22,7 @@
 #include "gui/preferences/LogicalConditionView.h"
 #include "gui/preferences/SessionNotificationView.h"
 #include "gui/preferences/SessionSettingView.h"
+#include "gui/preferences/SettingPageColumn.h"
 #include "gui/preferences/SettingPageScrolling.h"
 #include "gui/shell/ViewBuilders.h"
 #include "gui/shell/ViewContext.h"
@@ -73,6 +74,9 @@ SettingProfileDetailView::SettingProfileDetailView(const ViewContext& context,
     holder->setSpacing(0);
     auto* scrolling =
         new SettingPageScrolling(appState, mainWindowObserver, m_menu, nullptr, {m_pageHolder});
+    // The menu keeps its own height; the page takes the rest of the sheet.
+    scrolling->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    scrolling->headerPart()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
     m_delete = buildDeleteButton();
     const ChromeEnvironment chrome{context.animator(), services.appTheme, appState};

@@ -370,13 +370,13 @@ void TestSettingProfileDetailView::screenshots()
     const QStringList names{u"general"_qs, u"session"_qs, u"notification"_qs};
     for (int i = 0; i < names.size(); ++i) {
         chooseSegment(*editor->menuPicker(), i);
-        saveScreenshots(window(), u"profile-editor-user-"_qs + names.at(i));
+        saveScreenshots(*editor->window(), u"profile-editor-user-"_qs + names.at(i));
     }
     chooseSegment(*editor->menuPicker(), 0);
     rename(*editor, u"Reading more"_qs);
     click(editor->wrapper()->closeModalView());
     QVERIFY(alert(*editor));
-    saveScreenshots(window(), u"profile-editor-discard-alert"_qs);
+    saveScreenshots(*editor->window(), u"profile-editor-discard-alert"_qs);
     m_d.reset();
 
     launch();
@@ -385,9 +385,9 @@ void TestSettingProfileDetailView::screenshots()
     click(sidebarRow(*screen, PreferenceMenu::Session));
     editor = sheet();
     QVERIFY(editor);
-    saveScreenshots(window(), u"profile-editor-default-session"_qs);
+    saveScreenshots(*editor->window(), u"profile-editor-default-session"_qs);
     chooseSegment(*editor->menuPicker(), 1);
-    saveScreenshots(window(), u"profile-editor-default-notification"_qs);
+    saveScreenshots(*editor->window(), u"profile-editor-default-notification"_qs);
 }
 
 int main(int argc, char** argv)
