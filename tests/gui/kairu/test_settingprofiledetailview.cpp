@@ -12,6 +12,10 @@
 #include "gui/design/DSPicker.h"
 #include "gui/design/FormSheetNavigationWrapper.h"
 #include "gui/design/ViewFixtures.h"
+#include "app/preferences/ConditionEditorModel.h"
+#include "gui/design/ModalPresenter.h"
+#include "gui/preferences/ConditionItemRenderer.h"
+#include "gui/preferences/ConditionNodeEditor.h"
 #include "gui/preferences/LogicalConditionView.h"
 #include "gui/preferences/SessionNotificationView.h"
 #include "gui/preferences/SessionSettingView.h"
@@ -77,6 +81,7 @@ private Q_SLOTS:
     void closingWithChangesAsks();
     void menuSwitchWithChangesAsksAndStays();
     void deleteClosesAndRemovesTheProfile();
+    void ruleRowOpensTheNodeEditorOverTheSheet();
     void screenshots();
 
 private:
@@ -241,7 +246,10 @@ void TestSettingProfileDetailView::saveWritesTheEditAndCloses()
     rename(*editor, u"Deep reading"_qs);
     QVERIFY(editor->model().hasChanges());
     // The title follows the name as typed.
-    QCOMPARE(qobject_cast<ui::Text*>(editor->wrapper()->pageTitleContent())->text(), u"Deep reading"_qs);
+    auto* title = qobject_cast<ui::Text*>(editor->wrapper()->pageTitleContent());
+    QCOMPARE(title->text(), u"Deep reading"_qs);
+    // Laid out again for the longer name, not cut to the old one's width.
+    QVERIFY2(title->width() >= title->sizeHint().width(), qPrintable(QString::number(title->width())));
     const QList<Profile> before = stored();
     click(editor->wrapper()->primaryView());
     QVERIFY(!sheet());
@@ -360,6 +368,38 @@ void TestSettingProfileDetailView::deleteClosesAndRemovesTheProfile()
     QCOMPARE(stored().size(), 2);
     QCOMPARE(stored().at(1).id, u"P1"_qs);
     QCOMPARE(m_d->app->mainToastQueue().messages().last().message, DisplayText(u"$profile_deleted"_qs));
+}
+
+void TestSettingProfileDetailView::ruleRowOpensTheNodeEditorOverTheSheet()
+{
+    launch();
+    SettingProfileDetailView* editor = openProfile(0);
+    QVERIFY(editor);
+    auto* general = qobject_cast<LogicalConditionView*>(editor->page());
+    QVERIFY(general);
+    QVERIFY(!editor->nodeModal()->overlay());
+    // The group row, then its one rule.
+    const QList<SettingAnyItem*> rows = general->root()->findChildren<SettingAnyItem*>();
+    QVERIFY(rows.size() >= 2);
+    click(rows.at(1));
+    QVERIFY(appState().modalType());
+    QVERIFY(editor->nodeModal()->overlay());
+    auto* node = editor->nodeModal()->overlay()->findChild<ConditionNodeEditor*>();
+    QVERIFY(node);
+    QCOMPARE(node->kind(), ConditionEditorModel::EditorKind::rule);
+    // Lets the panel come in before it is shot.
+    m_d->f.scheduler->advance(std::chrono::seconds(1));
+    settle();
+    QVERIFY(editor->nodeModal()->overlay());
+    node = editor->nodeModal()->overlay()->findChild<ConditionNodeEditor*>();
+    QVERIFY(node && node->isVisible());
+    QWidget* sheetWindow = editor->window();
+    QVERIFY(sheetWindow->rect().contains(node->mapTo(sheetWindow, node->rect().center())));
+    saveScreenshots(*editor->window(), u"profile-editor-node-editor"_qs);
+    appState().clearViewSpecificPopup();
+    settle();
+    QVERIFY(!editor->nodeModal()->overlay());
+    QCOMPARE(sheet(), editor);
 }
 
 void TestSettingProfileDetailView::screenshots()
