@@ -330,7 +330,11 @@ void TestSettingProfileDetailView::menuSwitchWithChangesAsksAndStays()
     editor = openProfile(0);
     QVERIFY(editor);
     rename(*editor, u"Skimming"_qs);
+    const QPointer<SettingProfileDetailView> guarded(editor);
     appState().navigateToActiveMenu(MainMenuSelector::Calendar());
+    settle();
+    QVERIFY(guarded);
+    QCOMPARE(sheet(), editor);
     QVERIFY(alert(*editor));
     QCOMPARE(appState().activeMenu().kind(), settings.kind());
     alertButton(editor->alertBox(), QMessageBox::DestructiveRole)->click();
