@@ -248,7 +248,12 @@ void SettingProfileDetailView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     // The defaults beside each override are the stored default profile's own values, as they are now.
-    m_model->setDefaultSetting(m_context.services().settingModelContainer.defaultProfile().setting);
+    const UserSettingOptional& stored = m_context.services().settingModelContainer.defaultProfile().setting;
+    if (stored != m_model->defaultSetting()) {
+        m_model->setDefaultSetting(stored);
+        // The page was built with the defaults it had then.
+        selectMenu(m_selectedMenu);
+    }
     installGuard();
 }
 

@@ -19,6 +19,7 @@
 #include "gui/preferences/LogicalConditionView.h"
 #include "gui/preferences/SessionNotificationView.h"
 #include "gui/preferences/SessionSettingView.h"
+#include "gui/preferences/SettingCustomizable.h"
 #include "gui/preferences/SettingAnyItem.h"
 #include "gui/preferences/SettingProfileView.h"
 #include "gui/preferences/SettingTextField.h"
@@ -81,6 +82,7 @@ private Q_SLOTS:
     void closingWithChangesAsks();
     void menuSwitchWithChangesAsksAndStays();
     void deleteClosesAndRemovesTheProfile();
+    void pagesShowTheDefaultProfilesValuesAsDefaults();
     void ruleRowOpensTheNodeEditorOverTheSheet();
     void screenshots();
 
@@ -372,6 +374,27 @@ void TestSettingProfileDetailView::deleteClosesAndRemovesTheProfile()
     QCOMPARE(stored().size(), 2);
     QCOMPARE(stored().at(1).id, u"P1"_qs);
     QCOMPARE(m_d->app->mainToastQueue().messages().last().message, DisplayText(u"$profile_deleted"_qs));
+}
+
+void TestSettingProfileDetailView::pagesShowTheDefaultProfilesValuesAsDefaults()
+{
+    m_d = std::make_unique<DelegateFixture>();
+    QList<Profile> profiles = storedProfiles();
+    profiles[0].setting.sessionDuration = 50;
+    m_d->app->settingModelContainer().setProfiles(profiles);
+    m_d->launched();
+    window().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window()));
+    SettingProfileDetailView* editor = openProfile(0);
+    QVERIFY(editor);
+    QCOMPARE(editor->model().defaultSetting(), profiles[0].setting);
+    chooseSegment(*editor->menuPicker(), 1);
+    auto* session = qobject_cast<SessionSettingView*>(editor->page());
+    QVERIFY(session);
+    // The profile sets no session length of its own: the row shows the default profile's.
+    auto* field = session->rows().first()->findChild<QLineEdit*>();
+    QVERIFY(field);
+    QCOMPARE(field->text(), u"50"_qs);
 }
 
 void TestSettingProfileDetailView::ruleRowOpensTheNodeEditorOverTheSheet()
