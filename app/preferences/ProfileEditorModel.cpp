@@ -112,4 +112,31 @@ void ProfileEditorModel::deleteProfile(const Services& services)
     services.mainToastQueue.add(doneToast(QStringLiteral("$profile_deleted")));
 }
 
+void ProfileEditorModel::setAlertType(std::optional<SettingProfileDetailAlertType> type)
+{
+    if (m_alertType == type)
+        return;
+    m_alertType = type;
+    Q_EMIT alertTypeChanged();
+}
+
+void ProfileEditorModel::handleClose(SheetNavigatable& appState)
+{
+    if (hasChanges())
+        setAlertType(SettingProfileDetailAlertType::confirmCancelChanges);
+    else
+        appState.dismissSheet();
+}
+
+void ProfileEditorModel::handleBack(SheetNavigatable& appState, const std::function<void()>& leave)
+{
+    if (hasChanges()) {
+        setAlertType(SettingProfileDetailAlertType::confirmCancelChanges);
+        return;
+    }
+    if (leave)
+        leave();
+    appState.dismissSheet();
+}
+
 } // namespace kairu

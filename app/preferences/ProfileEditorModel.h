@@ -2,9 +2,11 @@
 
 #include "app/preferences/ProfileDetailViewParams.h"
 #include "app/preferences/WorkingProfile.h"
+#include "app/preferences/types/SettingProfileDetailAlertType.h"
 #include "app/preferences/types/SettingProfileDetailMenu.h"
 
 #include <QObject>
+#include <functional>
 #include <optional>
 
 namespace kairu {
@@ -61,15 +63,29 @@ public:
     // Closes the sheet, then records the delete; the main queue tells how it went.
     void deleteProfile(const Services& services);
 
+    // The confirmation asked for, if any.
+    const std::optional<SettingProfileDetailAlertType>& alertType() const { return m_alertType; }
+    void setAlertType(std::optional<SettingProfileDetailAlertType> type);
+    // Leaving the sheet by its close control: without changes it closes, with changes it asks first.
+    void handleClose(SheetNavigatable& appState);
+    // Leaving it for somewhere else (the dismiss guard): without changes `leave` runs and the sheet closes;
+    // with changes it asks first and `leave` never runs, so a held-back menu switch does not happen.
+    void handleBack(SheetNavigatable& appState, const std::function<void()>& leave);
+
+
     // The page given, else Session for the default profile, else General.
     static SettingProfileDetailMenu initialPage(const Profile& profile,
                                                 std::optional<SettingProfileDetailMenu> initialMenu);
+
+Q_SIGNALS:
+    void alertTypeChanged();
 
 private:
     Profile m_original;
     WorkingProfile m_working;
     SettingProfileDetailMenu m_firstPage;
     UserSettingOptional m_defaultSetting;
+    std::optional<SettingProfileDetailAlertType> m_alertType;
 };
 
 } // namespace kairu

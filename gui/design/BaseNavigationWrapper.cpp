@@ -109,6 +109,15 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent*) override { place(); }
+    // A slot without a layout of its own (a title whose text changed) asks its parent, the bar.
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest) {
+            place();
+            updateGeometry();
+        }
+        return QWidget::event(event);
+    }
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::LayoutRequest) {

@@ -185,6 +185,7 @@
 #include "gui/preferences/SupportListView.h"
 #include "gui/settings/SettingDeveloperModeView.h"
 #include "gui/settings/SettingKeyboardShortcutView.h"
+#include "gui/settings/SettingProfileDetailView.h"
 #include "gui/settings/SettingView.h"
 #include "gui/shell/CursorManager.h"
 #include "gui/shell/GlobalManager.h"
@@ -817,6 +818,14 @@ void App::registerViewBuilders(ViewBuilders& builders, std::shared_ptr<SoundSyst
                 ProfileListModel::Services{services.settingModelContainer, services.eventControllerRepository,
                                            services.appState, services.toastQueue}),
             examples, parent);
+    });
+    // A request naming no profile edits the default one.
+    builders.profileDetail.registerBuilder([this](const ViewContext& context, QWidget* parent,
+                                                  const SheetType::ProfileDetail& request) {
+        const Profile& profile =
+            request.profile ? *request.profile : context.services().settingModelContainer.defaultProfile();
+        return new SettingProfileDetailView(context, *m_mainWindowObserver, profile, request.initialMenu,
+                                            parent);
     });
     builders.backgroundSoundList.registerBuilder([sounds](const ViewContext& context, QWidget* parent,
                                                           BackgroundNoise slot) {

@@ -22,6 +22,7 @@ namespace kairu {
 
 class ActivityMenu;
 class ReflectionViewModel;
+struct ProfileDetailViewParams;
 
 // How the screens of the main window build the views that later subsystems own, so the main window's library
 // links none of theirs. One builder per view, registered by the composition root; a view whose builder is
@@ -35,6 +36,9 @@ struct ViewBuilders
     ViewBuilder<const SheetType::EditCalendar&> editCalendarEvent{QStringLiteral("AddOrEditCalendar.Edit")};
     ViewBuilder<const SheetType::ProjectList&> projectList{QStringLiteral("ProjectList")};
     ViewBuilder<const SheetType::ProfileDetail&> profileDetail{QStringLiteral("SettingProfileDetailView")};
+    // The profile editor's blocker pages, over the editor's working overrides.
+    ViewBuilder<const ProfileDetailViewParams&> settingWebBlocker{QStringLiteral("SettingWebBlockerView")};
+    ViewBuilder<const ProfileDetailViewParams&> sessionAppBlocker{QStringLiteral("SessionAppBlockerView")};
 
     // Main modal contents, by the modal's payload. The start-date picker also gets the modal's binding, so it
     // can close the modal itself by writing nothing into it.

@@ -1,6 +1,8 @@
 // The editor sheet's state over a real profile: the first page and the menu, the page parameters writing the
 // working copy, and whether there is anything to save.
 #include "app/preferences/ProfileEditorModel.h"
+#include "app/main/types/SheetNavigatable.h"
+#include "app/main/types/SheetType.h"
 
 #include <QTest>
 
@@ -30,6 +32,18 @@ Profile defaultProfile()
     return profile;
 }
 
+// Records what the editor asks of the sheets, in order, into a shared trace.
+class RecordingSheets final : public SheetNavigatable
+{
+public:
+    explicit RecordingSheets(QStringList& trace) : m_trace(trace) {}
+    void navigateToSheet(const SheetType&) override { m_trace << u"open"_qs; }
+    void dismissSheet() override { m_trace << u"dismiss"_qs; }
+
+private:
+    QStringList& m_trace;
+};
+
 } // namespace
 
 class TestProfileEditorModel : public QObject
@@ -41,6 +55,8 @@ private Q_SLOTS:
     void firstPageAndMenu();
     void hasChanges();
     void pageParamsWriteTheWorkingCopy();
+    void leaving_data();
+    void leaving();
 };
 
 void TestProfileEditorModel::firstPageAndMenu_data()
@@ -119,6 +135,47 @@ void TestProfileEditorModel::pageParamsWriteTheWorkingCopy()
     params.toCustomParams(&UserSettingOptional::sessionDuration, u"$session"_qs).setCustom(true);
     QCOMPARE(model.workingProfile().profile().setting.sessionDuration, std::optional<qint64>(50));
     QCOMPARE(model.originalProfile().setting, profile.setting);
+}
+
+void TestProfileEditorModel::leaving_data()
+{
+    QTest::addColumn<bool>("edited");
+    QTest::addColumn<bool>("byGuard");
+    QTest::addColumn<QStringList>("trace");
+    QTest::addColumn<bool>("asks");
+    QTest::newRow("close without changes") << false << false << QStringList{u"dismiss"_qs} << false;
+    QTest::newRow("close with changes") << true << false << QStringList{} << true;
+    // The guarded step first, then the sheet goes.
+    QTest::newRow("guard without changes")
+        << false << true << QStringList{u"leave"_qs, u"dismiss"_qs} << false;
+    // Held back: the step never runs and the sheet stays.
+    QTest::newRow("guard with changes") << true << true << QStringList{} << true;
+}
+
+void TestProfileEditorModel::leaving()
+{
+    QFETCH(bool, edited);
+    QFETCH(bool, byGuard);
+    QFETCH(QStringList, trace);
+    QFETCH(bool, asks);
+    ProfileEditorModel model(userProfile(), std::nullopt);
+    if (edited)
+        model.workingProfile().setName(u"Shallow work"_qs);
+    QStringList calls;
+    RecordingSheets sheets(calls);
+    int alerts = 0;
+    connect(&model, &ProfileEditorModel::alertTypeChanged, this, [&alerts] { ++alerts; });
+    if (byGuard)
+        model.handleBack(sheets, [&calls] { calls << u"leave"_qs; });
+    else
+        model.handleClose(sheets);
+    QCOMPARE(calls, trace);
+    QCOMPARE(model.alertType(),
+             asks ? std::optional(SettingProfileDetailAlertType::confirmCancelChanges) : std::nullopt);
+    QCOMPARE(alerts, asks ? 1 : 0);
+    // Cancelling the question keeps the edits.
+    model.setAlertType(std::nullopt);
+    QCOMPARE(model.hasChanges(), edited);
 }
 
 QTEST_GUILESS_MAIN(TestProfileEditorModel)

@@ -107,7 +107,8 @@ private Q_SLOTS:
     // A view whose builder is missing shows empty, and the gap is logged once, not on every build.
     void missingBuilderGivesAnEmptyViewAndLogsOnce()
     {
-        ViewBuilders& builders = m_fixture->app->viewBuilders();
+        // A table of its own: the app registers every sheet's view by now.
+        ViewBuilders builders;
         const ViewContext& context = m_fixture->app->viewContext();
         QWidget parent;
         QVERIFY(!builders.profileDetail.isRegistered());
@@ -115,7 +116,7 @@ private Q_SLOTS:
 
         QTest::ignoreMessage(QtWarningMsg,
                              QRegularExpression("No builder registered for \"SettingProfileDetailView\""));
-        QWidget* first = context.builders().profileDetail.build(context, &parent, request);
+        QWidget* first = builders.profileDetail.build(context, &parent, request);
         QVERIFY(first);
         QCOMPARE(first->parent(), &parent);
         QCOMPARE(first->children().size(), 0);
