@@ -1,7 +1,6 @@
 #include "gui/kairu/App.h"
-#include "app/guards/WebsiteBlocker.h"
-#include "platform/webfilter/DesktopProxySettings.h"
 #include "app/automation/KairuAppShortcutsProvider.h"
+#include "app/guards/WebsiteBlocker.h"
 #include "gui/analytics/AnalyticsFilterPopUp.h"
 #include "gui/analytics/AnalyticsView.h"
 #include "gui/analytics/IntentionChart.h"
@@ -13,6 +12,7 @@
 #include "gui/todo/MoodEmojiPicker.h"
 #include "gui/todo/ReflectionView.h"
 #include "platform/autostart/XdgAutostartLoginItem.h"
+#include "platform/webfilter/DesktopProxySettings.h"
 
 #include "Environment/AppConstant.h"
 #include "app/account/AccountSettingManager.h"
@@ -156,6 +156,7 @@
 #include "gui/growth/TutorialView.h"
 #include "gui/growth/UserView.h"
 #include "gui/guards/SettingSlackBlockerView.h"
+#include "gui/guards/SettingWebBlockerView.h"
 #include "gui/input/ActivityTaskProvider.h"
 #include "gui/input/MiniPlayerProjectTypeahead.h"
 #include "gui/input/TaskSuggestionInputView.h"
@@ -208,9 +209,9 @@
 #include "platform/ui/SystemAppearance.h"
 #include "platform/ui/Theme.h"
 
-#include <QDir>
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDir>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QProcess>
@@ -410,11 +411,9 @@ App::App(AppPlatform platform)
     m_overflowTimer = std::make_shared<OverflowTimer>(*m_overflowSettings, *m_appNotification,
                                                       *m_platform.soundPlayer, m_scheduler);
     m_websiteBlocker = std::make_shared<WebsiteBlocker>(
-        m_platform.proxySettings ? m_platform.proxySettings
-                                 : [] {
-                                       return std::make_unique<NullProxySettings>(
-                                           QStringLiteral("This build sets no proxy."));
-                                   },
+        m_platform.proxySettings
+            ? m_platform.proxySettings
+            : [] { return std::make_unique<NullProxySettings>(QStringLiteral("This build sets no proxy.")); },
         qEnvironmentVariable("XDG_STATE_HOME", QDir::homePath() + u"/.local/state"_qs) + u"/kairu"_qs,
         m_scheduler);
     // A run killed in a blocking phase left the desktop's proxy pointed at its file: put it back.
@@ -522,7 +521,8 @@ App::App(AppPlatform platform)
     // 44
     // A Slack callback is awaited only after the Slack page sent the user to the registration address.
     m_slackService = std::make_shared<KairuSlackService>(*m_networkManager);
-    m_slackCallback = std::make_shared<SlackAuthCompletion>(*m_slackService, SlackLoadListener::shared(), m_clock);
+    m_slackCallback =
+        std::make_shared<SlackAuthCompletion>(*m_slackService, SlackLoadListener::shared(), m_clock);
     m_urlSchemeHandlers = std::make_shared<URLSchemeHandlers>(
         URLSchemeHandlers::Services{*m_slackCallback, *m_authMachineService, *m_appState, *m_appState,
                                     *m_mainToastQueue, *m_instr, *m_sessionTimerService, *m_sessionMachine},
@@ -784,12 +784,19 @@ void App::registerViewBuilders(ViewBuilders& builders, std::shared_ptr<SoundSyst
                                  parent);
     });
     // The device list's model is made with the page, over the app's one server client.
+    // The profile editor's website page, over the editor's working copy of the profile.
+    builders.settingWebBlocker.registerBuilder(
+        [this](const ViewContext& context, QWidget* parent, const ProfileDetailViewParams& params) {
+            return new SettingWebBlockerView({context.animator(), context.services().appTheme,
+                                              context.scheduler(), m_websiteBlocker.get()},
+                                             params, parent);
+        });
     // A new page, and so a new model, each time the page is opened.
     builders.settingSlackBlocker.registerBuilder([this](const ViewContext& context, QWidget* parent) {
         const ViewServices& services = context.services();
         return new SettingSlackBlockerView(
-            {context.animator(), services.appTheme, services.appState, services.authMachineService, services.instr,
-             services.kairuNetworkManager.baseURL(), [](const QString& url) { openURL(url); },
+            {context.animator(), services.appTheme, services.appState, services.authMachineService,
+             services.instr, services.kairuNetworkManager.baseURL(), [](const QString& url) { openURL(url); },
              [this] { m_slackCallback->registrationOpened(); }},
             [this, &services] {
                 return std::make_unique<SettingSlackBlockerViewModel>(SettingSlackBlockerViewModel::Services{

@@ -5,22 +5,25 @@
 #include "DelegateFixture.h"
 #include "SettingSidebarRow.h"
 #include "app/design/types/ToastQueue.h"
+#include "app/guards/WebsiteBlocker.h"
 #include "app/model/Localization.h"
+#include "app/preferences/ConditionEditorModel.h"
 #include "app/preferences/ProfileEditorModel.h"
 #include "app/settings/appstate/AppState.h"
 #include "app/settings/profile/SettingModelContainer.h"
 #include "gui/design/DSPicker.h"
 #include "gui/design/FormSheetNavigationWrapper.h"
-#include "gui/design/ViewFixtures.h"
-#include "app/preferences/ConditionEditorModel.h"
 #include "gui/design/ModalPresenter.h"
+#include "gui/design/TextArea.h"
+#include "gui/design/ViewFixtures.h"
+#include "gui/guards/SettingWebBlockerView.h"
 #include "gui/preferences/ConditionItemRenderer.h"
 #include "gui/preferences/ConditionNodeEditor.h"
 #include "gui/preferences/LogicalConditionView.h"
 #include "gui/preferences/SessionNotificationView.h"
 #include "gui/preferences/SessionSettingView.h"
-#include "gui/preferences/SettingCustomizable.h"
 #include "gui/preferences/SettingAnyItem.h"
+#include "gui/preferences/SettingCustomizable.h"
 #include "gui/preferences/SettingProfileView.h"
 #include "gui/preferences/SettingTextField.h"
 #include "gui/settings/SettingDetailPane.h"
@@ -84,6 +87,7 @@ private Q_SLOTS:
     void deleteClosesAndRemovesTheProfile();
     void pagesShowTheDefaultProfilesValuesAsDefaults();
     void ruleRowOpensTheNodeEditorOverTheSheet();
+    void websitePageEditsTheProfile();
     void screenshots();
 
 private:
@@ -301,7 +305,8 @@ void TestSettingProfileDetailView::closingWithChangesAsks()
     QMessageBox* box = alert(*editor);
     QVERIFY(box);
     QCOMPARE(box->text(), localizedString(u"$change_leave_title"_qs));
-    QAbstractButton* button = alertButton(box, discard ? QMessageBox::DestructiveRole : QMessageBox::RejectRole);
+    QAbstractButton* button =
+        alertButton(box, discard ? QMessageBox::DestructiveRole : QMessageBox::RejectRole);
     QVERIFY(button);
     button->click();
     settle();
@@ -427,6 +432,34 @@ void TestSettingProfileDetailView::ruleRowOpensTheNodeEditorOverTheSheet()
     settle();
     QVERIFY(!editor->nodeModal()->overlay());
     QCOMPARE(sheet(), editor);
+}
+
+// The website page through the menu: a list typed there is the profile's own once saved, the other profiles
+// untouched.
+void TestSettingProfileDetailView::websitePageEditsTheProfile()
+{
+    launch();
+    SettingProfileDetailView* editor = openProfile(1);
+    QVERIFY(editor);
+    chooseSegment(*editor->menuPicker(), 3);
+    QCOMPARE(editor->selectedMenu(), SettingProfileDetailMenu::WebsiteBlocker);
+    auto* page = qobject_cast<SettingWebBlockerView*>(editor->page());
+    QVERIFY(page);
+    QVERIFY(page->isVisible());
+    // The line on how blocking works here.
+    QVERIFY(page->statusLine());
+    QCOMPARE(page->statusLine()->text(), m_d->app->websiteBlocker().statusLine());
+    TextArea* sites = page->textArea(SettingWebBlockerView::Phase::session);
+    click(sites->textView());
+    QTest::keyClicks(sites->textView(), u"news.example"_qs);
+    settle();
+    QVERIFY(editor->model().hasChanges());
+    const QList<Profile> before = stored();
+    click(editor->wrapper()->primaryView());
+    QVERIFY(!sheet());
+    QCOMPARE(stored().at(1).setting.sessionWebsiteToDeny, std::optional(u"news.example"_qs));
+    QCOMPARE(stored().at(0), before.at(0));
+    QCOMPARE(stored().at(2), before.at(2));
 }
 
 void TestSettingProfileDetailView::screenshots()
