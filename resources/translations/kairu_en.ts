@@ -2127,6 +2127,34 @@
         <source>Also when a session has ended</source>
         <translation>Also when a session has ended</translation>
     </message>
+    <message id="$enable_app_blocker">
+        <source>Block applications</source>
+        <translation>Block applications</translation>
+    </message>
+    <message id="$app_blocker_block_on_session_subtitle">
+        <source>Applications you choose are hidden while you focus.</source>
+        <translation>Applications you choose are hidden while you focus.</translation>
+    </message>
+    <message id="$app_blocker_block_on_break_subtitle">
+        <source>Applications you choose are hidden while you take a break.</source>
+        <translation>Applications you choose are hidden while you take a break.</translation>
+    </message>
+    <message id="$select_application_to_block">
+        <source>Choose applications to block</source>
+        <translation>Choose applications to block</translation>
+    </message>
+    <message id="$search_applications">
+        <source>Search applications</source>
+        <translation>Search applications</translation>
+    </message>
+    <message id="$add_applications">
+        <source>Add</source>
+        <translation>Add</translation>
+    </message>
+    <message id="$app_blocker_unavailable">
+        <source>Applications cannot be blocked on this desktop</source>
+        <translation>Applications cannot be blocked on this desktop</translation>
+    </message>
     <message id="$website_to_block_details">
         <source>One website per line, such as example.com.</source>
         <translation>One website per line, such as example.com.</translation>
