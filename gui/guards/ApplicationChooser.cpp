@@ -14,10 +14,10 @@ namespace kairu {
 
 namespace {
 
-constexpr int idRole = Qt::UserRole;
-constexpr int nameRole = Qt::UserRole + 1;
+constexpr int chooserIdRole = Qt::UserRole;
+constexpr int chooserNameRole = Qt::UserRole + 1;
 
-QIcon iconOf(const QString& icon)
+QIcon chooserIconOf(const QString& icon)
 {
     if (icon.isEmpty())
         return {};
@@ -42,9 +42,9 @@ ApplicationChooser::ApplicationChooser(const QList<DesktopEntry>& entries, QWidg
     m_list->setIconSize(QSize(24, 24));
     m_list->setUniformItemSizes(true);
     for (const DesktopEntry& entry : entries) {
-        auto* item = new QListWidgetItem(iconOf(entry.icon), entry.name + u'\n' + entry.id, m_list);
-        item->setData(idRole, entry.id);
-        item->setData(nameRole, entry.name);
+        auto* item = new QListWidgetItem(chooserIconOf(entry.icon), entry.name + u'\n' + entry.id, m_list);
+        item->setData(chooserIdRole, entry.id);
+        item->setData(chooserNameRole, entry.name);
         item->setToolTip(entry.id);
     }
 
@@ -72,7 +72,7 @@ QStringList ApplicationChooser::shownIdentifiers() const
     QStringList ids;
     for (int i = 0; i < m_list->count(); ++i)
         if (!m_list->item(i)->isHidden())
-            ids.append(m_list->item(i)->data(idRole).toString());
+            ids.append(m_list->item(i)->data(chooserIdRole).toString());
     return ids;
 }
 
@@ -82,8 +82,8 @@ void ApplicationChooser::applyFilter(const QString& text)
     for (int i = 0; i < m_list->count(); ++i) {
         QListWidgetItem* item = m_list->item(i);
         const bool shown = needle.isEmpty() ||
-                           item->data(nameRole).toString().contains(needle, Qt::CaseInsensitive) ||
-                           item->data(idRole).toString().contains(needle, Qt::CaseInsensitive);
+                           item->data(chooserNameRole).toString().contains(needle, Qt::CaseInsensitive) ||
+                           item->data(chooserIdRole).toString().contains(needle, Qt::CaseInsensitive);
         item->setHidden(!shown);
         // A row filtered away is not added behind the user's back.
         if (!shown)
@@ -97,7 +97,7 @@ void ApplicationChooser::confirm()
     for (int i = 0; i < m_list->count(); ++i) {
         QListWidgetItem* item = m_list->item(i);
         if (item->isSelected() && !item->isHidden())
-            ids.append(item->data(idRole).toString());
+            ids.append(item->data(chooserIdRole).toString());
     }
     if (ids.isEmpty())
         return;

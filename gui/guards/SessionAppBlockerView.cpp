@@ -18,10 +18,9 @@ namespace kairu {
 
 namespace {
 
-using P = SessionAppBlockerView::Phase;
-constexpr int iconSize = 24;
+constexpr int appIconSize = 24;
 
-struct PhaseFields
+struct AppBlockerFields
 {
     UserSettingKeyPath<bool> enable;
     UserSettingKeyPath<QStringList> list;
@@ -29,9 +28,9 @@ struct PhaseFields
     QString subtitle;
 };
 
-PhaseFields fields(P phase)
+AppBlockerFields appBlockerFields(SessionAppBlockerView::Phase phase)
 {
-    if (phase == P::session)
+    if (phase == SessionAppBlockerView::Phase::session)
         return {&UserSettingOptional::enableSessionAppBlocker, &UserSettingOptional::sessionBundleIdentifiersToBlock,
                 QStringLiteral("$session"), QStringLiteral("$app_blocker_block_on_session_subtitle")};
     return {&UserSettingOptional::enableBreakAppBlocker, &UserSettingOptional::breakBundleIdentifiersToBlock,
@@ -39,14 +38,14 @@ PhaseFields fields(P phase)
 }
 
 // The application's icon, or an empty square of the same size so titles line up.
-QLabel* iconView(const std::optional<QString>& image)
+QLabel* applicationIconView(const std::optional<QString>& image)
 {
     auto* label = new QLabel;
-    label->setFixedSize(iconSize, iconSize);
+    label->setFixedSize(appIconSize, appIconSize);
     if (image && !image->isEmpty()) {
         const QIcon icon = QFileInfo(*image).isAbsolute() ? QIcon(*image) : QIcon::fromTheme(*image);
         if (!icon.isNull())
-            label->setPixmap(icon.pixmap(iconSize, iconSize));
+            label->setPixmap(icon.pixmap(appIconSize, appIconSize));
     }
     return label;
 }
@@ -87,7 +86,7 @@ SessionAppBlockerView::SessionAppBlockerView(Services services, ProfileDetailVie
 
 SessionAppBlockerView::Group SessionAppBlockerView::generateAppBlocker(Phase phase)
 {
-    const PhaseFields f = fields(phase);
+    const AppBlockerFields f = appBlockerFields(phase);
     Group group;
     group.enable = new SettingCustomizableToggle(m_services.animator, m_services.appTheme,
                                                  m_params.toCustomParams(f.enable, QStringLiteral("$enable_app_blocker")));
@@ -140,7 +139,7 @@ QList<SettingAnyItem*> SessionAppBlockerView::appBlockerItems(
         auto* row = new SettingAnyItem(m_services.animator,
                                        {.title = DisplayText(item.title),
                                         .subtitle = DisplayText::verbatim(id),
-                                        .iconView = iconView(item.image),
+                                        .iconView = applicationIconView(item.image),
                                         .content = remove});
         row->setObjectName(QStringLiteral("appBlockerRow:") + id);
         rows.append(row);
@@ -150,13 +149,13 @@ QList<SettingAnyItem*> SessionAppBlockerView::appBlockerItems(
 
 QStringList SessionAppBlockerView::ownList(Phase phase) const
 {
-    return (m_params.overrideSetting.get().*fields(phase).list).value_or(QStringList());
+    return (m_params.overrideSetting.get().*appBlockerFields(phase).list).value_or(QStringList());
 }
 
 void SessionAppBlockerView::writeList(Phase phase, const QStringList& list)
 {
     UserSettingOptional value = m_params.overrideSetting.get();
-    value.*fields(phase).list = list;
+    value.*appBlockerFields(phase).list = list;
     m_params.overrideSetting.set(value);
 }
 
@@ -176,7 +175,7 @@ void SessionAppBlockerView::selectApplications(Phase phase)
         const QStringList list = ownList(phase);
         const QStringList next = appendingChosenApplications(list, chosen, now.get(), m_services.ownIdentifier);
         // Choosing nothing new leaves an unset list unset.
-        if (next != list || (m_params.overrideSetting.get().*fields(phase).list).has_value())
+        if (next != list || (m_params.overrideSetting.get().*appBlockerFields(phase).list).has_value())
             writeList(phase, next);
     });
     m_chooser->open();
