@@ -73,8 +73,7 @@ SessionAppBlockerView::SessionAppBlockerView(Services services, ProfileDetailVie
     if (!reason.isEmpty()) {
         m_unavailable = new SettingAnyItem(
             m_services.animator, {.title = DisplayText(QStringLiteral("$app_blocker_unavailable")),
-                                  .subtitle = DisplayText::verbatim(reason),
-                                  .systemName = QStringLiteral("exclamationmark.triangle")});
+                                  .subtitle = DisplayText::verbatim(reason)});
         m_unavailableGroup = new SettingGroup(std::nullopt, std::nullopt, {m_unavailable});
         column->addWidget(m_unavailableGroup);
     }
