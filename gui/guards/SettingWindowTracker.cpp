@@ -24,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -63,7 +64,10 @@ void WindowTrackerRuleList::keyPressEvent(QKeyEvent* event)
 
 void WindowTrackerRuleList::dropEvent(QDropEvent* event)
 {
-    if (event->source() != this) {
+    // Only our own rows: dragged from this list (a synthetic drop has no source, but carries their format).
+    const bool ownRows = event->source() == this ||
+                         (!event->source() && event->mimeData()->hasFormat(model()->mimeTypes().constFirst()));
+    if (!ownRows) {
         event->ignore();
         return;
     }
