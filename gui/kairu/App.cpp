@@ -62,8 +62,10 @@
 #include "app/growth/UsageInstrumentation.h"
 #include "app/guards/KairuSlackService.h"
 #include "app/guards/SettingSlackBlockerViewModel.h"
+#include "app/guards/SettingWindowTrackerModel.h"
 #include "app/guards/SlackAuthCompletion.h"
 #include "app/guards/WindowTracker.h"
+#include "app/guards/types/ApplicationWorkspace.h"
 #include "app/guards/types/SlackLoadListener.h"
 #include "app/guards/types/WebsiteBlockable.h"
 #include "app/main/ActivityMenu.h"
@@ -157,6 +159,7 @@
 #include "gui/growth/UserView.h"
 #include "gui/guards/SettingSlackBlockerView.h"
 #include "gui/guards/SettingWebBlockerView.h"
+#include "gui/guards/SettingWindowTracker.h"
 #include "gui/input/ActivityTaskProvider.h"
 #include "gui/input/MiniPlayerProjectTypeahead.h"
 #include "gui/input/TaskSuggestionInputView.h"
@@ -777,6 +780,20 @@ void App::registerViewBuilders(ViewBuilders& builders, std::shared_ptr<SoundSyst
     });
     builders.settingDeveloperMode.registerBuilder([](const ViewContext& context, QWidget* parent) {
         return new SettingDeveloperModeView(context, parent);
+    });
+    // A new page, and so a new composed rule with the active category, each time the page is opened.
+    builders.settingWindowTracker.registerBuilder([this](const ViewContext& context, QWidget* parent) {
+        const ViewServices& services = context.services();
+        ProjectService& projects = services.projectService;
+        std::shared_ptr<ApplicationWorkspace> workspace = m_platform.workspace;
+        auto model = std::make_unique<SettingWindowTrackerModel>(SettingWindowTrackerModel::Services{
+            services.appState, projects, [&projects] { return projects.activeProject(); }, *m_mainToastQueue,
+            services.instr});
+        return new SettingWindowTracker(
+            context,
+            {context.animator(), services.appTheme, context.scheduler(), services.appState,
+             [workspace] { return workspace ? workspace->unavailableReason() : QString(); }},
+            std::move(model), parent);
     });
     builders.settingWindow.registerBuilder([](const ViewContext& context, QWidget* parent) {
         const ViewServices& services = context.services();

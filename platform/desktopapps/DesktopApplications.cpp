@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <algorithm>
 
 namespace kairu {
 
@@ -93,6 +94,19 @@ std::optional<DesktopEntry> DesktopApplications::entry(const QString& id) const
 {
     const auto it = m_byId.constFind(id);
     return it == m_byId.cend() ? std::nullopt : std::optional(*it);
+}
+
+QList<DesktopEntry> DesktopApplications::visibleEntries() const
+{
+    QList<DesktopEntry> entries;
+    for (const DesktopEntry& entry : m_byId)
+        if (!entry.noDisplay)
+            entries.append(entry);
+    std::sort(entries.begin(), entries.end(), [](const DesktopEntry& a, const DesktopEntry& b) {
+        const int byName = QString::compare(a.name, b.name, Qt::CaseInsensitive);
+        return byName != 0 ? byName < 0 : a.id < b.id;
+    });
+    return entries;
 }
 
 std::optional<DesktopEntry> DesktopApplications::byIdIgnoringCase(const QString& id) const

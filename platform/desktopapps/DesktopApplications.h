@@ -36,6 +36,8 @@ public:
     // is the executable's file name.
     std::optional<DesktopEntry> byExecutable(const QString& executable) const;
     qsizetype size() const { return m_byId.size(); }
+    // The entries a user picks from: installed and not NoDisplay, by name (case ignored), then by id.
+    QList<DesktopEntry> visibleEntries() const;
     // Every folder read, sub-folders included, to watch for changes.
     const QStringList& folders() const { return m_folders; }
 

@@ -2144,6 +2144,70 @@
         <source>Also when a session has ended</source>
         <translation>Also when a session has ended</translation>
     </message>
+    <message id="$enable_app_blocker">
+        <source>Block applications</source>
+        <translation>Block applications</translation>
+    </message>
+    <message id="$app_blocker_block_on_session_subtitle">
+        <source>Applications you choose are hidden while you focus.</source>
+        <translation>Applications you choose are hidden while you focus.</translation>
+    </message>
+    <message id="$app_blocker_block_on_break_subtitle">
+        <source>Applications you choose are hidden while you take a break.</source>
+        <translation>Applications you choose are hidden while you take a break.</translation>
+    </message>
+    <message id="$select_application_to_block">
+        <source>Choose applications to block</source>
+        <translation>Choose applications to block</translation>
+    </message>
+    <message id="$search_applications">
+        <source>Search applications</source>
+        <translation>Search applications</translation>
+    </message>
+    <message id="$add_applications">
+        <source>Add</source>
+        <translation>Add</translation>
+    </message>
+    <message id="$app_blocker_unavailable">
+        <source>Applications cannot be blocked on this desktop</source>
+        <translation>Applications cannot be blocked on this desktop</translation>
+    </message>
+    <message id="$window_title_title">
+        <source>Window tracker</source>
+        <translation>Window tracker</translation>
+    </message>
+    <message id="$window_title_subtitle">
+        <source>Suggest an intention and a category when a keyword shows up in the front window&apos;s title or its application&apos;s name. The first rule that matches wins.</source>
+        <translation>Suggest an intention and a category when a keyword shows up in the front window&apos;s title or its application&apos;s name. The first rule that matches wins.</translation>
+    </message>
+    <message id="$enable_window_tracker">
+        <source>Suggest from the front window</source>
+        <translation>Suggest from the front window</translation>
+    </message>
+    <message id="$window_list_unavailable">
+        <source>The front window cannot be read on this desktop</source>
+        <translation>The front window cannot be read on this desktop</translation>
+    </message>
+    <message id="$keyword">
+        <source>Keyword</source>
+        <translation>Keyword</translation>
+    </message>
+    <message id="$add_window_tracker">
+        <source>Add rule</source>
+        <translation>Add rule</translation>
+    </message>
+    <message id="$window_title">
+        <source>Window title</source>
+        <translation>Window title</translation>
+    </message>
+    <message id="$keyword_cant_be_empty">
+        <source>The keyword can&apos;t be empty</source>
+        <translation>The keyword can&apos;t be empty</translation>
+    </message>
+    <message id="$window_tracker_added">
+        <source>Rule added</source>
+        <translation>Rule added</translation>
+    </message>
     <message id="$website_to_block_details">
         <source>One website per line, such as example.com.</source>
         <translation>One website per line, such as example.com.</translation>

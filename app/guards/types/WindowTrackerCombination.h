@@ -18,9 +18,12 @@ struct WindowTrackerSuggestion
     friend bool operator==(const WindowTrackerSuggestion&, const WindowTrackerSuggestion&) = default;
 };
 
-// One window-tracker rule.
+// One window-tracker rule. Its id is the list row's identity: hashing takes it alone, equality every text.
 struct WindowTrackerCombination
 {
+    // A rule with a new random id in canonical UUID form.
+    static WindowTrackerCombination make(const QString& keyword, const QString& intention, const QString& projectId);
+
     QString id;
     QString keyword;
     WindowTrackerSuggestion windowTrackerSuggestion;
@@ -33,5 +36,14 @@ struct WindowTrackerCombination
     }
     friend bool operator==(const WindowTrackerCombination&, const WindowTrackerCombination&) = default;
 };
+
+inline size_t qHash(const WindowTrackerCombination& rule, size_t seed = 0)
+{
+    return qHash(rule.id, seed);
+}
+
+// The rules stored as `data`, each readable one kept in order; `damaged` tells whether any part of it did
+// not read (bad JSON, not a list, or a rule with a key missing or of the wrong type).
+QList<WindowTrackerCombination> readableWindowTrackers(const QByteArray& data, bool* damaged);
 
 } // namespace kairu

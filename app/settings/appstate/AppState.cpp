@@ -100,7 +100,7 @@ void AppState::loadPreferences()
     m_disableAnimation = read.boolPreference(PrefKey::disableAnimation);
     m_showSuggestionVariant = read.variant<ShowSuggestionVariant>(PrefKey::showSuggestionVariant);
     m_whenMacGoesToSleepVariant = read.variant<WhenMacGoesToSleepVariant>(PrefKey::whenMacGoesToSleepVariant);
-    m_windowTrackers = read.jsonCollection<QList<WindowTrackerCombination>>(PrefKey::windowTrackers);
+    loadWindowTrackers();
     m_enableWindowTracker = read.boolPreference(PrefKey::enableWindowTracker);
     // Loaded only when the main window asks (getShowiOSDownloadPopup).
     m_showiOSDownloadPopup = false;

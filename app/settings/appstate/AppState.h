@@ -580,6 +580,8 @@ private:
     template <typename T, typename Signal, typename Stored>
     void keepOrPutBack(bool accepted, T AppState::*member, Signal changed, Stored stored);
     void storeBool(const QString& key, bool AppState::*member, void (AppState::*changed)(bool));
+    // Keeps each readable stored rule; a damaged value is remembered to be set aside.
+    void loadWindowTrackers();
     // The member as JSON data under `key`; one that does not encode counts as refused.
     template <typename T, typename Signal>
     void storeJson(const QString& key, T AppState::*member, Signal changed);
@@ -676,6 +678,8 @@ private:
     kairu::WhenMacGoesToSleepVariant m_whenMacGoesToSleepVariant = WhenMacGoesToSleepVariant::DoNothing;
     bool m_isMenuDragging = false;
     QList<kairu::WindowTrackerCombination> m_windowTrackers;
+    // The stored rules as read when some of them did not, until set aside.
+    std::optional<QByteArray> m_unreadableWindowTrackers;
     bool m_enableWindowTracker = false;
     bool m_showiOSDownloadPopup = false;
     bool m_keepScreenTurnedOn = false;

@@ -452,8 +452,35 @@ void AppState::setWhenMacGoesToSleepVariant(const kairu::WhenMacGoesToSleepVaria
         });
 }
 
+void AppState::loadWindowTrackers()
+{
+    m_unreadableWindowTrackers.reset();
+    const QVariant stored = m_defaults->object(PrefKey::windowTrackers);
+    // A reset stores a value that is no data at all: the empty list, nothing damaged.
+    if (stored.typeId() != QMetaType::QByteArray || stored.toByteArray().isEmpty()) {
+        m_windowTrackers.clear();
+        return;
+    }
+    bool damaged = false;
+    m_windowTrackers = readableWindowTrackers(stored.toByteArray(), &damaged);
+    if (damaged) {
+        qCWarning(lcAppState).noquote() << PrefKey::windowTrackers << "partly unreadable; kept"
+                                        << m_windowTrackers.size() << "rules";
+        m_unreadableWindowTrackers = stored.toByteArray();
+    }
+}
+
 void AppState::setWindowTrackers(const QList<kairu::WindowTrackerCombination>& value)
 {
+    // What did not read is set aside once, before the list written now replaces it.
+    if (m_unreadableWindowTrackers) {
+        if (m_defaults->setData(PrefKey::windowTrackersBackup, *m_unreadableWindowTrackers))
+            qCWarning(lcAppState).noquote() << "unreadable" << PrefKey::windowTrackers << "set aside under"
+                                            << PrefKey::windowTrackersBackup;
+        else
+            qCWarning(lcAppState).noquote() << "could not set aside unreadable" << PrefKey::windowTrackers;
+        m_unreadableWindowTrackers.reset();
+    }
     m_windowTrackers = value;
     Q_EMIT windowTrackersChanged(m_windowTrackers);
     storeJson(PrefKey::windowTrackers, &AppState::m_windowTrackers, &AppState::windowTrackersChanged);
