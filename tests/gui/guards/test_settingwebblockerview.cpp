@@ -177,8 +177,9 @@ private Q_SLOTS:
     {
         QCOMPARE(build().statusLine(), nullptr);
         QTemporaryDir state;
-        WebsiteBlocker blocker([] { return std::make_unique<NullProxySettings>(); }, state.path(),
-                               m_time.scheduler);
+        WebsiteBlocker blocker(
+            [] { return std::make_unique<NullProxySettings>(u"No desktop proxy settings"_qs); }, state.path(),
+            m_time.scheduler);
         SettingWebBlockerView& page = build({}, &blocker);
         QCOMPARE(page.statusLine()->text(), blocker.statusLine());
         QSignalSpy settled(&blocker, &WebsiteBlocker::settled);
