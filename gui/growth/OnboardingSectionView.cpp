@@ -27,7 +27,7 @@ namespace {
 constexpr int ringSide = 28 + 5;
 constexpr int ringReach = 2;
 
-ui::TextStyle textStyle(qreal size, const ui::NamedColor& color)
+ui::TextStyle sectionTextStyle(qreal size, const ui::NamedColor& color)
 {
     ui::TextStyle style;
     style.size = size;
@@ -41,10 +41,10 @@ QWidget* rewardRow(const OnboardingBadge& reward)
     auto* row = new QWidget;
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
-    ui::TextStyle emojiStyle = textStyle(CONSTANT::FONT_SIZE::BASE, DSGray());
+    ui::TextStyle emojiStyle = sectionTextStyle(CONSTANT::FONT_SIZE::BASE, DSGray());
     emojiStyle.family = ui::EmojiFont::family();
     line->addWidget(new ui::Text(emoji(reward.variant), emojiStyle, row));
-    line->addWidget(new ui::Text(reward.title, textStyle(CONSTANT::FONT_SIZE::BASE, DSGray()), row));
+    line->addWidget(new ui::Text(reward.title, sectionTextStyle(CONSTANT::FONT_SIZE::BASE, DSGray()), row));
     line->addStretch(1);
     return row;
 }
@@ -131,7 +131,7 @@ OnboardingSectionView::OnboardingSectionView(ui::Animator& animator, OnboardingS
     auto* titleLine = new QHBoxLayout(titleRow);
     titleLine->setContentsMargins(0, 0, 0, 0);
     titleLine->addWidget(
-        new ui::Text(m_section.title, textStyle(CONSTANT::FONT_SIZE::XL, DSBlack()), titleRow), 0,
+        new ui::Text(m_section.title, sectionTextStyle(CONSTANT::FONT_SIZE::XL, DSBlack()), titleRow), 0,
         Qt::AlignVCenter);
     titleLine->addStretch(1);
     m_caret = new Caret(titleRow);

@@ -150,6 +150,7 @@
 #include "gui/growth/FeatureFlagManagerView.h"
 #include "gui/growth/OnboardingNotificationView.h"
 #include "gui/growth/OnboardingReminderView.h"
+#include "gui/growth/OnboardingViewContainer.h"
 #include "gui/growth/ShowiOSDownloadView.h"
 #include "gui/growth/TutorialView.h"
 #include "gui/growth/UserView.h"
@@ -163,7 +164,6 @@
 #include "gui/main/EditSessionForm.h"
 #include "gui/main/ExportDataMenu.h"
 #include "gui/main/FloatingAddContext.h"
-#include "gui/main/OnboardingViews.h"
 #include "gui/main/StartDatePicker.h"
 #include "gui/main/WorkingViewQuickSetting.h"
 #include "gui/notify/AudioList.h"
@@ -509,7 +509,8 @@ App::App(AppPlatform platform)
     // 44
     // A Slack callback is awaited only after the Slack page sent the user to the registration address.
     m_slackService = std::make_shared<KairuSlackService>(*m_networkManager);
-    m_slackCallback = std::make_shared<SlackAuthCompletion>(*m_slackService, SlackLoadListener::shared(), m_clock);
+    m_slackCallback =
+        std::make_shared<SlackAuthCompletion>(*m_slackService, SlackLoadListener::shared(), m_clock);
     m_urlSchemeHandlers = std::make_shared<URLSchemeHandlers>(
         URLSchemeHandlers::Services{*m_slackCallback, *m_authMachineService, *m_appState, *m_appState,
                                     *m_mainToastQueue, *m_instr, *m_sessionTimerService, *m_sessionMachine},
@@ -636,6 +637,9 @@ void App::registerViewBuilders(ViewBuilders& builders, std::shared_ptr<SoundSyst
                                                .clock = context.clock()},
                                               true, std::move(onNext), parent);
         });
+    builders.onboardingSurvey.registerBuilder([](const ViewContext& context, QWidget* parent) {
+        return new OnboardingViewContainer(context, parent);
+    });
     // The todo page over a new repository on the app's todo memory, each time it is shown.
     builders.todoList.registerBuilder([this](const ViewContext& context, QWidget* parent) {
         return new TodoListView(context, *m_todoSortableList,
@@ -775,8 +779,8 @@ void App::registerViewBuilders(ViewBuilders& builders, std::shared_ptr<SoundSyst
     builders.settingSlackBlocker.registerBuilder([this](const ViewContext& context, QWidget* parent) {
         const ViewServices& services = context.services();
         return new SettingSlackBlockerView(
-            {context.animator(), services.appTheme, services.appState, services.authMachineService, services.instr,
-             services.kairuNetworkManager.baseURL(), [](const QString& url) { openURL(url); },
+            {context.animator(), services.appTheme, services.appState, services.authMachineService,
+             services.instr, services.kairuNetworkManager.baseURL(), [](const QString& url) { openURL(url); },
              [this] { m_slackCallback->registrationOpened(); }},
             [this, &services] {
                 return std::make_unique<SettingSlackBlockerViewModel>(SettingSlackBlockerViewModel::Services{
