@@ -191,7 +191,7 @@ void TestOnboardingSurvey::walkedToTheEnd()
     ui::flush();
     QVERIFY2(state() == after, qPrintable(enumToString(state())));
     if (after == SessionState::idle)
-        QCOMPARE(DefaultsRepositories::onboardingRepository()->load(), true);
+        QCOMPARE(DefaultsRepositories::onboardingRepository()->get(), true);
     // The survey has left the window.
     QTRY_VERIFY(!survey());
 }
@@ -307,14 +307,21 @@ void TestOnboardingSurvey::redrawKeepsTheModel()
     OnboardingViewModel* model = container->onboardingView()->viewModel();
     QVERIFY(model);
     // A change in the window's environment redraws the container, never remakes its model.
-    app().appTheme().setActiveColor(ui::NamedColor(QColor(Qt::red), QColor(Qt::red)));
+    app().appTheme().setActiveColor(ui::NamedColor::fixed(QColor(Qt::red)));
     m_window->resize(700, 650);
     m_fixture->scheduler->advance(1s);
     ui::flush();
     QCOMPARE(m_root->layer(RootLayer::onboardingSurvey)->findChild<OnboardingViewContainer*>(), container);
     QCOMPARE(container->onboardingView()->viewModel(), model);
-    QCOMPARE(survey()->progressBar()->color(), ui::NamedColor(QColor(Qt::red), QColor(Qt::red)));
+    QCOMPARE(survey()->progressBar()->color(), ui::NamedColor::fixed(QColor(Qt::red)));
 }
 
-QTEST_MAIN(TestOnboardingSurvey)
+int main(int argc, char** argv)
+{
+    useOffscreenScreens({QRect(0, 0, 1440, 900)});
+    keptGuiApplication(argc, argv);
+    TestOnboardingSurvey test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "test_onboardingsurvey.moc"
