@@ -78,14 +78,14 @@ private:
     QUrl m_url;
 };
 
-QWidget* column(const QList<QWidget*>& children, int spacing)
+QWidget* column(const QList<QWidget*>& children, int spacing, Qt::Alignment alignment = {})
 {
     auto* group = new QWidget;
     auto* layout = new QVBoxLayout(group);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(spacing);
     for (QWidget* child : children)
-        layout->addWidget(child);
+        layout->addWidget(child, 0, alignment);
     return group;
 }
 
@@ -188,7 +188,7 @@ std::unique_ptr<QWidget> intro(const ViewContext& context, SurveyModel& model)
                                                     : QStringLiteral("I already have an account"),
                                         .action = [&model] { model.introSecondary(); }});
     second->setObjectName(QStringLiteral("introSecondary"));
-    QList<QWidget*> footer{column({journey, second}, buttonsSpacing)};
+    QList<QWidget*> footer{column({journey, second}, buttonsSpacing, Qt::AlignHCenter)};
     if (QWidget* legal = legalLine(ProcessEnv::infoValue(QStringLiteral("WEBSITE_URL")).value_or(QString())))
         footer.append(legal);
 
@@ -248,7 +248,7 @@ std::unique_ptr<QWidget> summary(const ViewContext& context, SurveyModel& model)
                                           {.text = QStringLiteral("Create account later"),
                                            .action = [&model] { model.createAccountLater(); }});
         later->setObjectName(QStringLiteral("createAccountLater"));
-        buttons = column({create, later}, buttonsSpacing);
+        buttons = column({create, later}, buttonsSpacing, Qt::AlignHCenter);
     }
     auto slide = framed({nullptr, group, nullptr, buttons});
     slide->setObjectName(QStringLiteral("summarySlide"));

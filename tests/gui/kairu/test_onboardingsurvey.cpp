@@ -4,6 +4,7 @@
 #include "app/design/AppTheme.h"
 #include "app/engine/machine/SessionMachineService.h"
 #include "app/growth/OnboardingViewModel.h"
+#include "app/model/Localization.h"
 #include "app/notify/NotificationManager.h"
 #include "app/settings/DefaultsRepositories.h"
 #include "app/settings/appstate/AppState.h"
@@ -68,7 +69,11 @@ class TestOnboardingSurvey : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { initViewTests(); }
+    void initTestCase()
+    {
+        initViewTests();
+        QVERIFY(installTranslations(*QCoreApplication::instance()));
+    }
     void init() { m_fixture = std::make_unique<AppFixture>(); }
     void cleanup()
     {
