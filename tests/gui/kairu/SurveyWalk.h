@@ -27,6 +27,8 @@ struct SurveyWalkHooks
     std::function<void(SurveyView&)> onSlide{};
     // Right after the notification step's "Next": answers what the step asked, such as its alert.
     std::function<void()> afterNotificationNext{};
+    // The expectation's answer, whose settings preset the app takes; none: the first.
+    QString expectation{};
 };
 inline QList<SurveyModel::Slide> walkSurvey(QWidget* layer, ManualScheduler& scheduler,
                                             const std::function<void(QWidget*)>& click,
@@ -70,8 +72,12 @@ inline QList<SurveyModel::Slide> walkSurvey(QWidget* layer, ManualScheduler& sch
             auto* question = qobject_cast<SurveyQuestionSlide*>(shown);
             if (!question || question->tiles().isEmpty())
                 return seen;
+            SurveyItemView* answer = question->tiles().first();
+            for (SurveyItemView* tile : question->tiles())
+                if (slide == Slide::appExpectationSelection && tile->item().id() == hooks.expectation)
+                    answer = tile;
             if (question->nextButton()->isDisabled())
-                click(question->tiles().first());
+                click(answer);
             click(question->nextButton());
             break;
         }

@@ -116,7 +116,8 @@ private:
     void build(int width = 800);
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier | Qt::ShiftModifier);
     void startSession();
-    // Walks the survey to its end; a notification alert it raises is answered "No thanks".
+    // Walks the survey to its end, expecting basic guidance (settings as they are); a notification alert it raises
+    // is answered "No thanks".
     void finishSurvey();
     QWidget* mainScreen() const { return m_root->mainPage(); }
 
@@ -495,10 +496,13 @@ void TestContentView::finishSurvey()
 {
     const QList<SurveyModel::Slide> seen =
         walkSurvey(m_root->layer(RootLayer::onboardingSurvey), *m_fixture->scheduler,
-                   [](QWidget* widget) { click(widget); }, {.afterNotificationNext = [this] {
-                       if (appState().alert())
-                           appState().alert()->cancelAction()();
-                   }});
+                   [](QWidget* widget) { click(widget); },
+                   {.afterNotificationNext =
+                        [this] {
+                            if (appState().alert())
+                                appState().alert()->cancelAction()();
+                        },
+                    .expectation = u"default"_qs});
     QVERIFY(!seen.isEmpty());
     QCOMPARE(seen.last(), SurveyModel::Slide::profileSummary);
 }

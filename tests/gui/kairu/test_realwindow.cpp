@@ -258,10 +258,12 @@ void TestRealWindow::play(std::chrono::milliseconds span)
 void TestRealWindow::finishSurvey()
 {
     const QList<SurveyModel::Slide> seen =
-        walkSurvey(root().layer(RootLayer::onboardingSurvey), *m_fixture->scheduler, [this](QWidget* widget) {
-            click(widget);
-            play(100ms);
-        });
+        walkSurvey(root().layer(RootLayer::onboardingSurvey), *m_fixture->scheduler,
+                   [this](QWidget* widget) {
+                       click(widget);
+                       play(100ms);
+                   },
+                   {.expectation = u"default"_qs});
     QVERIFY(!seen.isEmpty());
     QCOMPARE(seen.last(), SurveyModel::Slide::profileSummary);
 }
