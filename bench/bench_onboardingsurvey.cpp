@@ -5,12 +5,14 @@
 #include "TimingApplication.h"
 #include "app/engine/machine/SessionMachineService.h"
 #include "app/settings/DefaultsRepositories.h"
+#include "gui/design/AnalyticsIconButton.h"
 #include "gui/growth/SurveyView.h"
 #include "gui/kairu/App.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTest>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <functional>
 
