@@ -154,6 +154,7 @@
 #include "gui/growth/FeatureFlagManagerView.h"
 #include "gui/growth/OnboardingNotificationView.h"
 #include "gui/growth/OnboardingReminderView.h"
+#include "gui/growth/OnboardingViewContainer.h"
 #include "gui/growth/ShowiOSDownloadView.h"
 #include "gui/growth/TutorialView.h"
 #include "gui/growth/UserView.h"
@@ -169,7 +170,6 @@
 #include "gui/main/EditSessionForm.h"
 #include "gui/main/ExportDataMenu.h"
 #include "gui/main/FloatingAddContext.h"
-#include "gui/main/OnboardingViews.h"
 #include "gui/main/StartDatePicker.h"
 #include "gui/main/WorkingViewQuickSetting.h"
 #include "gui/notify/AudioList.h"
@@ -652,6 +652,9 @@ void App::registerViewBuilders(ViewBuilders& builders, std::shared_ptr<SoundSyst
                                                .clock = context.clock()},
                                               true, std::move(onNext), parent);
         });
+    builders.onboardingSurvey.registerBuilder([](const ViewContext& context, QWidget* parent) {
+        return new OnboardingViewContainer(context, parent);
+    });
     // The todo page over a new repository on the app's todo memory, each time it is shown.
     builders.todoList.registerBuilder([this](const ViewContext& context, QWidget* parent) {
         return new TodoListView(context, *m_todoSortableList,

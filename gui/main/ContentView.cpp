@@ -26,7 +26,6 @@
 #include "gui/main/MainMenuContainer.h"
 #include "gui/main/MainModalView.h"
 #include "gui/main/MiniPlayerSlot.h"
-#include "gui/main/OnboardingViews.h"
 #include "gui/main/RestView.h"
 #include "gui/main/SheetDialog.h"
 #include "gui/main/SheetPresenter.h"
@@ -543,7 +542,7 @@ void ContentView::syncOverlays(SessionState state, bool isTodoEnabled)
     setSlotContent(m_surveySlot, has(RootLayer::onboardingSurvey) ? QStringLiteral("survey") : QString(),
                    [this] {
                        auto* survey = new SurveyLayer;
-                       survey->survey = new OnboardingViewContainer(m_context, survey);
+                       survey->survey = m_context.builders().onboardingSurvey.build(m_context, survey);
                        // During the survey the page area is absent: its toast shows here.
                        survey->toasts = new PageArea(m_context, survey);
                        survey->toasts->page->hide();

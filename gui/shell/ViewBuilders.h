@@ -102,6 +102,8 @@ struct ViewBuilders
     // The onboarding pages after the survey, each with what its end does.
     ViewBuilder<std::function<void()>> onboardingNotification{QStringLiteral("OnboardingNotificationView")};
     ViewBuilder<std::function<void()>> onboardingReminder{QStringLiteral("OnboardingReminderView")};
+    // The onboarding survey, shown over the window while the session is in the onboarding.
+    ViewBuilder<> onboardingSurvey{QStringLiteral("OnboardingViewContainer")};
 
     // Parts of the timer screens.
     ViewBuilder<> activityTaskProvider{QStringLiteral("ActivityTaskProvider")};

@@ -2408,5 +2408,97 @@
         <source>Profile deleted</source>
         <translation>Profile deleted</translation>
     </message>
+    <message id="Welcome to Kairu!">
+        <source>Welcome to Kairu!</source>
+        <translation>Welcome to Kairu!</translation>
+    </message>
+    <message id="Kairu helps you focus and be more mindful by blocking distractions and tracking your progress">
+        <source>Kairu helps you focus and be more mindful by blocking distractions and tracking your progress</source>
+        <translation>Kairu helps you focus and be more mindful by blocking distractions and tracking your progress</translation>
+    </message>
+    <message id="Start your focus journey">
+        <source>Start your focus journey</source>
+        <translation>Start your focus journey</translation>
+    </message>
+    <message id="I already have an account">
+        <source>I already have an account</source>
+        <translation>I already have an account</translation>
+    </message>
+    <message id="Skip onboarding">
+        <source>Skip onboarding</source>
+        <translation>Skip onboarding</translation>
+    </message>
+    <message id="By moving forward, you agree to our">
+        <source>By moving forward, you agree to our</source>
+        <translation>By moving forward, you agree to our</translation>
+    </message>
+    <message id="Privacy Policy">
+        <source>Privacy Policy</source>
+        <translation>Privacy Policy</translation>
+    </message>
+    <message id="and">
+        <source>and</source>
+        <translation>and</translation>
+    </message>
+    <message id="Terms and Conditions">
+        <source>Terms and Conditions</source>
+        <translation>Terms and Conditions</translation>
+    </message>
+    <message id="You can select more than one.">
+        <source>You can select more than one.</source>
+        <translation>You can select more than one.</translation>
+    </message>
+    <message id="Select one which represents you best.">
+        <source>Select one which represents you best.</source>
+        <translation>Select one which represents you best.</translation>
+    </message>
+    <message id="Before we start, answer a few questions to start personalizing Kairu.">
+        <source>Before we start, answer a few questions to start personalizing Kairu.</source>
+        <translation>Before we start, answer a few questions to start personalizing Kairu.</translation>
+    </message>
+    <message id="Kairu is highly configurable. We have various strategies to block you from distraction and keep you focused.">
+        <source>Kairu is highly configurable. We have various strategies to block you from distraction and keep you focused.</source>
+        <translation>Kairu is highly configurable. We have various strategies to block you from distraction and keep you focused.</translation>
+    </message>
+    <message id="We will create a profile that we believe fits you best based on your answers. But don't worry, nothing is final. You can change them later on settings.">
+        <source>We will create a profile that we believe fits you best based on your answers. But don&apos;t worry, nothing is final. You can change them later on settings.</source>
+        <translation>We will create a profile that we believe fits you best based on your answers. But don&apos;t worry, nothing is final. You can change them later on settings.</translation>
+    </message>
+    <message id="Welcome back!">
+        <source>Welcome back!</source>
+        <translation>Welcome back!</translation>
+    </message>
+    <message id="We're excited to help you stay focused and achieve your goals. Thank you for being with us.">
+        <source>We&apos;re excited to help you stay focused and achieve your goals. Thank you for being with us.</source>
+        <translation>We&apos;re excited to help you stay focused and achieve your goals. Thank you for being with us.</translation>
+    </message>
+    <message id="Start focus">
+        <source>Start focus</source>
+        <translation>Start focus</translation>
+    </message>
+    <message id="Profile created!">
+        <source>Profile created!</source>
+        <translation>Profile created!</translation>
+    </message>
+    <message id="Your personalized profile is ready.">
+        <source>Your personalized profile is ready.</source>
+        <translation>Your personalized profile is ready.</translation>
+    </message>
+    <message id="Create account">
+        <source>Create account</source>
+        <translation>Create account</translation>
+    </message>
+    <message id="Create account later">
+        <source>Create account later</source>
+        <translation>Create account later</translation>
+    </message>
+    <message id="Custom profession">
+        <source>Custom profession</source>
+        <translation>Custom profession</translation>
+    </message>
+    <message id="Profession">
+        <source>Profession</source>
+        <translation>Profession</translation>
+    </message>
 </context>
 </TS>

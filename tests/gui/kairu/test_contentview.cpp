@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 #include "DialPointer.h"
+#include "SurveyWalk.h"
 #include "app/design/types/ToastQueue.h"
 #include "app/engine/SessionEventParams.h"
 #include "app/engine/machine/SessionMachineService.h"
@@ -115,6 +116,9 @@ private:
     void build(int width = 800);
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier | Qt::ShiftModifier);
     void startSession();
+    // Walks the survey to its end, expecting basic guidance (settings as they are); a notification alert it raises
+    // is answered "No thanks".
+    void finishSurvey();
     QWidget* mainScreen() const { return m_root->mainPage(); }
 
     std::unique_ptr<AppFixture> m_fixture;
@@ -179,7 +183,7 @@ void TestContentView::freshInstallRunsAFocusSessionEndToEnd()
 
     // Onboarding: the survey, then the notification page (nobody has decided on notifications yet).
     QVERIFY(!m_root->tabBar()->isVisible());
-    click(shown<MainButton>(m_root->layer(RootLayer::onboardingSurvey)));
+    finishSurvey();
     QVERIFY(state() == SessionState::onboarding_notification);
     saveScreenshot(*m_window, u"onboarding-notification"_qs);
     // Nobody has decided: the desktop is asked, and a refusal ends the onboarding.
@@ -451,7 +455,7 @@ void TestContentView::onboardingPagesCloseButtonEndsOnboarding()
     setStatus(decidedBefore ? NotificationAuthorizationStatus::denied
                             : NotificationAuthorizationStatus::notDetermined);
     build();
-    click(shown<MainButton>(m_root->layer(RootLayer::onboardingSurvey)));
+    finishSurvey();
     if (decidedBefore) {
         QVERIFY2(state() == after, qPrintable(enumToString(state())));
         return;
@@ -488,6 +492,21 @@ void TestContentView::onboardingPagesCloseButtonEndsOnboarding()
     }
 }
 
+void TestContentView::finishSurvey()
+{
+    const QList<SurveyModel::Slide> seen =
+        walkSurvey(m_root->layer(RootLayer::onboardingSurvey), *m_fixture->scheduler,
+                   [](QWidget* widget) { click(widget); },
+                   {.afterNotificationNext =
+                        [this] {
+                            if (appState().alert())
+                                appState().alert()->cancelAction()();
+                        },
+                    .expectation = u"default"_qs});
+    QVERIFY(!seen.isEmpty());
+    QCOMPARE(seen.last(), SurveyModel::Slide::profileSummary);
+}
+
 void TestContentView::surveyShowsTheToast()
 {
     start(false);
@@ -499,7 +518,7 @@ void TestContentView::surveyShowsTheToast()
     QVERIFY(toast);
     QTRY_VERIFY(toast->isVisible() && toast->y() >= 0);
     // The survey under the toast's band still takes clicks.
-    click(shown<MainButton>(m_root->layer(RootLayer::onboardingSurvey)));
+    finishSurvey();
     QVERIFY(state() == SessionState::onboarding_notification);
 }
 
@@ -551,7 +570,7 @@ void TestContentView::downloadPopupIsCheckedAfterThePageShows()
     start(false);
     build();
     QVERIFY(!appState().showiOSDownloadPopup());
-    click(shown<MainButton>(m_root->layer(RootLayer::onboardingSurvey)));
+    finishSurvey();
     click(shown<OnboardingNotificationView>(m_root->layer(RootLayer::onboardingPages))->nextButton());
     QTRY_VERIFY(state() == SessionState::idle);
     // Not during onboarding: 0.3 s after the page area first shows.

@@ -4,6 +4,7 @@
 // virtual, and each step of it is painted as the screen would paint it.
 #include "AppFixture.h"
 #include "FakeSleepSource.h"
+#include "SurveyWalk.h"
 #include "app/design/types/ToastQueue.h"
 #include "app/engine/machine/SessionMachineService.h"
 #include "app/main/IdleViewModel.h"
@@ -167,6 +168,8 @@ private:
     void play(std::chrono::milliseconds span);
     bool playUntil(const std::function<bool()>& condition, std::chrono::milliseconds span = 2s);
     void click(QWidget* widget);
+    // Walks the survey to its end through its buttons.
+    void finishSurvey();
     void chord(Qt::KeyboardModifiers modifiers, xcb_keysym_t key);
     QImage picture(const QWidget* widget);
     void keep(const QString& name);
@@ -252,6 +255,19 @@ void TestRealWindow::play(std::chrono::milliseconds span)
     }
 }
 
+void TestRealWindow::finishSurvey()
+{
+    const QList<SurveyModel::Slide> seen =
+        walkSurvey(root().layer(RootLayer::onboardingSurvey), *m_fixture->scheduler,
+                   [this](QWidget* widget) {
+                       click(widget);
+                       play(100ms);
+                   },
+                   {.expectation = u"default"_qs});
+    QVERIFY(!seen.isEmpty());
+    QCOMPARE(seen.last(), SurveyModel::Slide::profileSummary);
+}
+
 // Plays frames until `condition` holds, for at most `span` of virtual time, while the server's events come
 // in; whether it came to hold.
 bool TestRealWindow::playUntil(const std::function<bool()>& condition, std::chrono::milliseconds span)
@@ -311,7 +327,7 @@ void TestRealWindow::throughOnboarding()
 {
     QVERIFY(state() == SessionState::onboarding);
     keep(u"welcome"_qs);
-    click(shown<MainButton>(root().layer(RootLayer::onboardingSurvey)));
+    finishSurvey();
     QVERIFY(playUntil([this] { return state() == SessionState::onboarding_notification; }));
     play(1s);
     keep(u"notification-page"_qs);
@@ -490,7 +506,7 @@ void TestRealWindow::everyScreenPaintsCleanly()
 {
     launch();
     // The reminder page too: notifications are allowed on the notification page.
-    click(shown<MainButton>(root().layer(RootLayer::onboardingSurvey)));
+    finishSurvey();
     QVERIFY(playUntil([this] { return state() == SessionState::onboarding_notification; }));
     play(1s);
     m_fixture->center->status = NotificationAuthorizationStatus::authorized;

@@ -1,0 +1,92 @@
+// The onboarding survey's slide changes on a fresh install: a press of "Next" or of back, and the longest
+// time the GUI thread spends in one event from the click until the new slide has painted and its transition
+// has run out (target: at most 16 ms).
+#include "InProcessLaunch.h"
+#include "TimingApplication.h"
+#include "app/engine/machine/SessionMachineService.h"
+#include "app/settings/DefaultsRepositories.h"
+#include "gui/design/AnalyticsIconButton.h"
+#include "gui/growth/SurveyView.h"
+#include "gui/kairu/App.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <functional>
+
+using namespace kairu;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct SurveyLaunch : bench::LaunchedApp
+{
+    SurveyView* survey() const
+    {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* found = window->findChild<SurveyView*>(); found && found->isVisible())
+                return found;
+        return nullptr;
+    }
+
+    // The longest event from a click on `widget` until the slide has settled (the change takes 0.35 s).
+    double stallMs(QWidget* widget)
+    {
+        bench::timing()->longestNs = 0;
+        QElapsedTimer timer;
+        timer.start();
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+        const qint64 direct = timer.nsecsElapsed();
+        wait(900ms);
+        return double(std::max(direct, bench::timing()->longestNs)) / 1e6;
+    }
+};
+
+QWidget* named(SurveyView& survey, const char* name)
+{
+    QWidget* slide = survey.slideWidget();
+    return slide ? slide->findChild<QWidget*>(QString::fromLatin1(name)) : nullptr;
+}
+
+void BM_SurveySlideChange(benchmark::State& state)
+{
+    // A fresh install: the launch shows the survey.
+    DefaultsRepositories::onboardingRepository()->save(false);
+    SurveyLaunch launched;
+    SurveyView* survey = launched.survey();
+    if (!survey || launched.app.sessionMachine().state() != SessionState::onboarding) {
+        state.SkipWithError("the survey did not show");
+        return;
+    }
+    QWidget* journey = named(*survey, "startJourney");
+    if (!journey) {
+        state.SkipWithError("no welcome slide");
+        return;
+    }
+    const double first = launched.stallMs(journey);
+    double longest = first;
+    for (auto _ : state) {
+        QWidget* next = named(*survey, "next");
+        if (!next || survey->model().currentSlide() != SurveyModel::Slide::questionPrompt) {
+            state.SkipWithError("not on the prompt");
+            return;
+        }
+        const double forward = launched.stallMs(next);
+        const double back = launched.stallMs(survey->backButton());
+        longest = std::max({longest, forward, back});
+        state.counters["welcome_prompt_ms"] = first;
+        state.counters["prompt_question_ms"] = forward;
+        state.counters["question_prompt_back_ms"] = back;
+    }
+    state.counters["longest_ms"] = longest;
+}
+BENCHMARK(BM_SurveySlideChange)->Iterations(5)->Unit(benchmark::kSecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return bench::runInProcessBenchmarks<bench::TimingApplication>(argc, argv);
+}
