@@ -442,7 +442,7 @@ void TestSettingProfileDetailView::websitePageEditsTheProfile()
     SettingProfileDetailView* editor = openProfile(1);
     QVERIFY(editor);
     chooseSegment(*editor->menuPicker(), 3);
-    QCOMPARE(editor->selectedMenu(), SettingProfileDetailMenu::WebsiteBlocker);
+    QCOMPARE(editor->selectedMenu(), SettingProfileDetailMenu::WebBlocker);
     auto* page = qobject_cast<SettingWebBlockerView*>(editor->page());
     QVERIFY(page);
     QVERIFY(page->isVisible());
