@@ -457,9 +457,10 @@ void TestSettingProfileDetailView::websitePageEditsTheProfile()
     const QList<Profile> before = stored();
     click(editor->wrapper()->primaryView());
     QVERIFY(!sheet());
-    QCOMPARE(stored().at(1).setting.sessionWebsiteToDeny, std::optional(u"news.example"_qs));
+    // The default profile is stored first and has no row: the second row is the third profile.
+    QCOMPARE(stored().at(2).setting.sessionWebsiteToDeny, std::optional(u"news.example"_qs));
     QCOMPARE(stored().at(0), before.at(0));
-    QCOMPARE(stored().at(2), before.at(2));
+    QCOMPARE(stored().at(1), before.at(1));
 }
 
 void TestSettingProfileDetailView::screenshots()
