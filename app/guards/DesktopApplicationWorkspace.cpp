@@ -10,11 +10,8 @@ DesktopApplicationWorkspace::DesktopApplicationWorkspace(std::unique_ptr<X11Wind
                                                          QString ownIdentifier,
                                                          WindowApplication::ExecutableOf executableOf,
                                                          QObject* parent)
-    : QObject(parent),
-      m_windows(std::move(windows)),
-      m_catalog(std::move(catalog)),
-      m_ownIdentifier(std::move(ownIdentifier)),
-      m_executableOf(std::move(executableOf)),
+    : QObject(parent), m_windows(std::move(windows)), m_catalog(std::move(catalog)),
+      m_ownIdentifier(std::move(ownIdentifier)), m_executableOf(std::move(executableOf)),
       m_activation(std::make_shared<Observers<std::function<void(const RunningApplication&)>>>()),
       m_title(std::make_shared<Observers<std::function<void()>>>())
 {
@@ -34,12 +31,12 @@ DesktopApplicationWorkspace::DesktopApplicationWorkspace(std::unique_ptr<X11Wind
 
 DesktopApplicationWorkspace::~DesktopApplicationWorkspace() = default;
 
-std::shared_ptr<DesktopApplicationWorkspace> DesktopApplicationWorkspace::forDesktop(const QString& ownIdentifier)
+std::shared_ptr<DesktopApplicationWorkspace>
+DesktopApplicationWorkspace::forDesktop(const QString& ownIdentifier,
+                                        std::shared_ptr<DesktopApplicationCatalog> catalog)
 {
-    auto catalog = std::make_shared<DesktopApplicationCatalog>();
-    catalog->start();
-    return std::make_shared<DesktopApplicationWorkspace>(std::make_unique<X11WindowList>(), std::move(catalog),
-                                                         ownIdentifier);
+    return std::make_shared<DesktopApplicationWorkspace>(std::make_unique<X11WindowList>(),
+                                                         std::move(catalog), ownIdentifier);
 }
 
 template <typename F>
@@ -113,7 +110,8 @@ void DesktopApplicationWorkspace::onActiveWindowChanged()
     }
     // Another window of the same application is no new activation.
     auto key = std::pair(front->bundleIdentifier.value_or(QString()), front->processId);
-    const bool same = m_frontKey && (front->bundleIdentifier ? m_frontKey->first == key.first : *m_frontKey == key);
+    const bool same =
+        m_frontKey && (front->bundleIdentifier ? m_frontKey->first == key.first : *m_frontKey == key);
     if (same)
         return;
     m_frontKey = std::move(key);

@@ -20,19 +20,22 @@ class DesktopApplicationWorkspace final : public QObject, public ApplicationWork
     Q_OBJECT
 
 public:
-    DesktopApplicationWorkspace(std::unique_ptr<X11WindowList> windows,
-                                std::shared_ptr<DesktopApplicationCatalog> catalog, QString ownIdentifier,
-                                WindowApplication::ExecutableOf executableOf = WindowApplication::processExecutable,
-                                QObject* parent = nullptr);
+    DesktopApplicationWorkspace(
+        std::unique_ptr<X11WindowList> windows, std::shared_ptr<DesktopApplicationCatalog> catalog,
+        QString ownIdentifier,
+        WindowApplication::ExecutableOf executableOf = WindowApplication::processExecutable,
+        QObject* parent = nullptr);
     ~DesktopApplicationWorkspace() override;
 
-    // This desktop's window list and installed applications, read from now on.
-    static std::shared_ptr<DesktopApplicationWorkspace> forDesktop(const QString& ownIdentifier);
+    // This desktop's window list, its applications named from `catalog`.
+    static std::shared_ptr<DesktopApplicationWorkspace>
+    forDesktop(const QString& ownIdentifier, std::shared_ptr<DesktopApplicationCatalog> catalog);
 
     std::optional<RunningApplication> frontmostApplication() const override;
     std::optional<QString> mainBundleIdentifier() const override;
     void hide(const RunningApplication& application) override;
-    Cancellable observeDidActivateApplication(std::function<void(const RunningApplication&)> onActivate) override;
+    Cancellable
+    observeDidActivateApplication(std::function<void(const RunningApplication&)> onActivate) override;
     std::optional<QString> frontWindowTitle(qint64 processId) const override;
     Cancellable observeFrontWindowTitle(std::function<void()> onChange) override;
     QString unavailableReason() const override;

@@ -7,6 +7,7 @@
 #include "gui/preferences/SettingCustomizableToggle.h"
 #include "gui/preferences/SettingGroup.h"
 #include "gui/preferences/SettingPageColumn.h"
+#include "gui/preferences/SyncingParams.h"
 #include "platform/ui/Sync.h"
 
 #include <QFileInfo>
@@ -31,8 +32,9 @@ struct AppBlockerFields
 AppBlockerFields appBlockerFields(SessionAppBlockerView::Phase phase)
 {
     if (phase == SessionAppBlockerView::Phase::session)
-        return {&UserSettingOptional::enableSessionAppBlocker, &UserSettingOptional::sessionBundleIdentifiersToBlock,
-                QStringLiteral("$session"), QStringLiteral("$app_blocker_block_on_session_subtitle")};
+        return {&UserSettingOptional::enableSessionAppBlocker,
+                &UserSettingOptional::sessionBundleIdentifiersToBlock, QStringLiteral("$session"),
+                QStringLiteral("$app_blocker_block_on_session_subtitle")};
     return {&UserSettingOptional::enableBreakAppBlocker, &UserSettingOptional::breakBundleIdentifiersToBlock,
             QStringLiteral("$break"), QStringLiteral("$app_blocker_block_on_break_subtitle")};
 }
@@ -52,16 +54,15 @@ QLabel* applicationIconView(const std::optional<QString>& image)
 
 } // namespace
 
-SessionAppBlockerView::SessionAppBlockerView(Services services, ProfileDetailViewParams params, QWidget* parent)
-    : QWidget(parent), m_services(std::move(services)), m_params(std::move(params))
+SessionAppBlockerView::SessionAppBlockerView(Services services, ProfileDetailViewParams params,
+                                             QWidget* parent)
+    : QWidget(parent), m_services(std::move(services)), m_params(syncingParams(std::move(params), this))
 {
     setObjectName(QStringLiteral("SessionAppBlockerView"));
+    // Never squeezed below what its rows need: the editor's scrolling sizes the page by its minimum, and a
+    // long list would otherwise run under the sheet's edge, out of reach.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     // Every write of the rows comes back to the page, which builds itself again from the overrides.
-    const SettingOverridesBinding owner = m_params.overrideSetting;
-    m_params.overrideSetting.set = [this, owner](const UserSettingOptional& value) {
-        owner.set(value);
-        ui::scheduleSync(this);
-    };
     ui::onSync(this, [this] { refresh(); });
 
     auto* column = new QVBoxLayout(this);
@@ -71,9 +72,9 @@ SessionAppBlockerView::SessionAppBlockerView(Services services, ProfileDetailVie
 
     const QString reason = m_services.unavailableReason ? m_services.unavailableReason() : QString();
     if (!reason.isEmpty()) {
-        m_unavailable = new SettingAnyItem(
-            m_services.animator, {.title = DisplayText(QStringLiteral("$app_blocker_unavailable")),
-                                  .subtitle = DisplayText::verbatim(reason)});
+        m_unavailable = new SettingAnyItem(m_services.animator,
+                                           {.title = DisplayText(QStringLiteral("$app_blocker_unavailable")),
+                                            .subtitle = DisplayText::verbatim(reason)});
         m_unavailableGroup = new SettingGroup(std::nullopt, std::nullopt, {m_unavailable});
         column->addWidget(m_unavailableGroup);
     }
@@ -83,12 +84,20 @@ SessionAppBlockerView::SessionAppBlockerView(Services services, ProfileDetailVie
     column->addWidget(m_break.container);
 }
 
+SessionAppBlockerView::~SessionAppBlockerView() = default;
+
+ApplicationChooser* SessionAppBlockerView::chooser() const
+{
+    return m_chooser;
+}
+
 SessionAppBlockerView::Group SessionAppBlockerView::generateAppBlocker(Phase phase)
 {
     const AppBlockerFields f = appBlockerFields(phase);
     Group group;
-    group.enable = new SettingCustomizableToggle(m_services.animator, m_services.appTheme,
-                                                 m_params.toCustomParams(f.enable, QStringLiteral("$enable_app_blocker")));
+    group.enable = new SettingCustomizableToggle(
+        m_services.animator, m_services.appTheme,
+        m_params.toCustomParams(f.enable, QStringLiteral("$enable_app_blocker")));
     const bool ownBreakBlocking = m_params.overrideSetting.get().enableBreakAppBlocker.value_or(false);
     if (phase == Phase::breakTime && ownBreakBlocking)
         group.alsoOnSessionEnd = new SettingCustomizableToggle(
@@ -104,10 +113,9 @@ SessionAppBlockerView::Group SessionAppBlockerView::generateAppBlocker(Phase pha
     group.rows = appBlockerItems(group.items, [this, phase, list](const QString& id) {
         writeList(phase, removingApplication(list, id));
     });
-    group.select = new SettingButton(m_services.animator, m_services.appTheme,
-                                     DisplayText(QStringLiteral("$select_application_to_block")),
-                                     SettingButton::Variant::Primary, false,
-                                     [this, phase] { selectApplications(phase); });
+    group.select = new SettingButton(
+        m_services.animator, m_services.appTheme, DisplayText(QStringLiteral("$select_application_to_block")),
+        SettingButton::Variant::Primary, false, [this, phase] { selectApplications(phase); });
 
     QList<QWidget*> switches{group.enable};
     if (group.alsoOnSessionEnd)
@@ -126,20 +134,21 @@ SessionAppBlockerView::Group SessionAppBlockerView::generateAppBlocker(Phase pha
     return group;
 }
 
-QList<SettingAnyItem*> SessionAppBlockerView::appBlockerItems(
-    const QList<ApplicationBlockModel>& items, const std::function<void(const QString&)>& onRemoveItem)
+QList<SettingAnyItem*>
+SessionAppBlockerView::appBlockerItems(const QList<ApplicationBlockModel>& items,
+                                       const std::function<void(const QString&)>& onRemoveItem)
 {
     QList<SettingAnyItem*> rows;
     for (const ApplicationBlockModel& item : items) {
         const QString id = item.bundleIdentifier;
-        auto* remove = new AnalyticsIconButton(
-            m_services.animator, {.variant = AnalyticsIconButton::Variant::X, .isWhite = false,
-                                  .action = [onRemoveItem, id] { onRemoveItem(id); }});
-        auto* row = new SettingAnyItem(m_services.animator,
-                                       {.title = DisplayText(item.title),
-                                        .subtitle = DisplayText::verbatim(id),
-                                        .iconView = applicationIconView(item.image),
-                                        .content = remove});
+        auto* remove = new AnalyticsIconButton(m_services.animator,
+                                               {.variant = AnalyticsIconButton::Variant::X,
+                                                .isWhite = false,
+                                                .action = [onRemoveItem, id] { onRemoveItem(id); }});
+        auto* row = new SettingAnyItem(m_services.animator, {.title = DisplayText(item.title),
+                                                             .subtitle = DisplayText::verbatim(id),
+                                                             .iconView = applicationIconView(item.image),
+                                                             .content = remove});
         row->setObjectName(QStringLiteral("appBlockerRow:") + id);
         rows.append(row);
     }
@@ -172,7 +181,8 @@ void SessionAppBlockerView::selectApplications(Phase phase)
         const std::shared_ptr<const DesktopApplications> now =
             m_services.applications ? m_services.applications() : nullptr;
         const QStringList list = ownList(phase);
-        const QStringList next = appendingChosenApplications(list, chosen, now.get(), m_services.ownIdentifier);
+        const QStringList next =
+            appendingChosenApplications(list, chosen, now.get(), m_services.ownIdentifier);
         // Choosing nothing new leaves an unset list unset.
         if (next != list || (m_params.overrideSetting.get().*appBlockerFields(phase).list).has_value())
             writeList(phase, next);
@@ -183,7 +193,8 @@ void SessionAppBlockerView::selectApplications(Phase phase)
 void SessionAppBlockerView::refresh()
 {
     // Both phases are made again; what the user clicked goes once the click has ended.
-    for (auto [phase, group] : {std::pair{Phase::session, &m_session}, std::pair{Phase::breakTime, &m_break}}) {
+    for (auto [phase, group] :
+         {std::pair{Phase::session, &m_session}, std::pair{Phase::breakTime, &m_break}}) {
         const Group old = *group;
         *group = generateAppBlocker(phase);
         layout()->replaceWidget(old.container, group->container);

@@ -44,6 +44,8 @@ public:
     enum class Phase { session, breakTime };
 
     SessionAppBlockerView(Services services, ProfileDetailViewParams params, QWidget* parent = nullptr);
+    // Out of line, as is `chooser()`: the chooser's type is complete only there.
+    ~SessionAppBlockerView() override;
 
     SettingCustomizableToggle* enableToggle(Phase phase) const;
     // None while the profile's own break blocking is off.
@@ -56,7 +58,7 @@ public:
     // The row saying why blocking cannot work here; none while it can.
     SettingAnyItem* unavailableRow() const { return m_unavailable; }
     // The chooser while it is open.
-    ApplicationChooser* chooser() const { return m_chooser; }
+    ApplicationChooser* chooser() const;
 
     // Opens the chooser for the phase; what the user confirms is appended to the profile's own list.
     void selectApplications(Phase phase);

@@ -8,6 +8,7 @@
 #include "gui/preferences/SettingCustomizableToggle.h"
 #include "gui/preferences/SettingGroup.h"
 #include "gui/preferences/SettingPageColumn.h"
+#include "gui/preferences/SyncingParams.h"
 #include "platform/ui/Sync.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Theme.h"
@@ -74,15 +75,10 @@ protected:
 
 SettingWebBlockerView::SettingWebBlockerView(Services services, ProfileDetailViewParams params,
                                              QWidget* parent)
-    : QWidget(parent), m_services(services), m_params(std::move(params))
+    : QWidget(parent), m_services(services), m_params(syncingParams(std::move(params), this))
 {
     setObjectName(QStringLiteral("SettingWebBlockerView"));
     // Every write of the rows and lists here comes back to the page, which shows what it changed.
-    const SettingOverridesBinding owner = m_params.overrideSetting;
-    m_params.overrideSetting.set = [this, owner](const UserSettingOptional& value) {
-        owner.set(value);
-        ui::scheduleSync(this);
-    };
     ui::onSync(this, [this] { refresh(); });
 
     auto* column = new QVBoxLayout(this);

@@ -2,10 +2,11 @@
 
 #include "app/design/AppTheme.h"
 #include "app/design/Palette.h"
-#include "app/model/Localization.h"
 #include "app/main/types/SheetType.h"
+#include "app/model/Localization.h"
 #include "app/settings/appstate/AppState.h"
 #include "gui/design/AnalyticsIconButton.h"
+#include "gui/design/KeyboardShortcuts.h"
 #include "gui/design/NativeTextField.h"
 #include "gui/design/ProjectTagItem.h"
 #include "gui/input/TaskSuggestionInputView.h"
@@ -26,7 +27,6 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace kairu {
@@ -34,7 +34,7 @@ namespace kairu {
 namespace {
 
 constexpr int ruleIdRole = Qt::UserRole;
-constexpr qreal trackerFontSize = 14;  // CONSTANT.FONT_SIZE.LG
+constexpr qreal trackerFontSize = 14;   // CONSTANT.FONT_SIZE.LG
 constexpr qreal trackerHeaderSize = 13; // CONSTANT.FONT_SIZE.BASE
 constexpr int trackerItemHeight = 40;   // SettingConfig.ITEM_HEIGHT
 constexpr int trackerItemPadding = 12;  // SettingConfig.ITEM_PADDING
@@ -65,8 +65,9 @@ void WindowTrackerRuleList::keyPressEvent(QKeyEvent* event)
 void WindowTrackerRuleList::dropEvent(QDropEvent* event)
 {
     // Only our own rows: dragged from this list (a synthetic drop has no source, but carries their format).
-    const bool ownRows = event->source() == this ||
-                         (!event->source() && event->mimeData()->hasFormat(model()->mimeTypes().constFirst()));
+    const bool ownRows =
+        event->source() == this ||
+        (!event->source() && event->mimeData()->hasFormat(model()->mimeTypes().constFirst()));
     if (!ownRows) {
         event->ignore();
         return;
@@ -99,10 +100,10 @@ SettingWindowTracker::SettingWindowTracker(const ViewContext& context, Services 
                                        DisplayText(QStringLiteral("$window_title_subtitle"))));
 
     SettingWindowTrackerModel* m = m_model.get();
-    m_toggle = new SettingToggle(m_services.animator, m_services.appTheme,
-                                 DisplayText(QStringLiteral("$enable_window_tracker")), std::nullopt,
-                                 {[m] { return m->enableWindowTracker(); },
-                                  [m](const bool& on) { m->setEnableWindowTracker(on); }});
+    m_toggle = new SettingToggle(
+        m_services.animator, m_services.appTheme, DisplayText(QStringLiteral("$enable_window_tracker")),
+        std::nullopt,
+        {[m] { return m->enableWindowTracker(); }, [m](const bool& on) { m->setEnableWindowTracker(on); }});
     QList<QWidget*> switchRows{m_toggle};
     // In place of a permission to grant: why the window list cannot be read here, read when the page is made.
     const QString reason = m_services.unavailableReason ? m_services.unavailableReason() : QString();
@@ -118,7 +119,8 @@ SettingWindowTracker::SettingWindowTracker(const ViewContext& context, Services 
     auto* header = new QWidget;
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(16, 0, 16, 0);
-    const ui::TextStyle headerStyle{.size = trackerHeaderSize, .weight = ui::FontWeight::medium, .color = DSGray()};
+    const ui::TextStyle headerStyle{
+        .size = trackerHeaderSize, .weight = ui::FontWeight::medium, .color = DSGray()};
     headerRow->addWidget(new ui::Text(localizedString(QStringLiteral("$window_title")), headerStyle));
     headerRow->addStretch();
     headerRow->addWidget(new ui::Text(localizedString(QStringLiteral("$suggestion")), headerStyle));
@@ -137,15 +139,16 @@ SettingWindowTracker::SettingWindowTracker(const ViewContext& context, Services 
         m_model->setSelectedItem(ids);
     });
     connect(m_model.get(), &SettingWindowTrackerModel::changed, this, &SettingWindowTracker::refresh);
-    connect(m_model.get(), &SettingWindowTrackerModel::focusKeywordField, this, &SettingWindowTracker::focusKeyword);
+    connect(m_model.get(), &SettingWindowTrackerModel::focusKeywordField, this,
+            &SettingWindowTracker::focusKeyword);
 
-    // Ctrl+Return adds the rule from anywhere on the page while it is shown.
-    auto* add = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
-    add->setContext(Qt::WindowShortcut);
-    connect(add, &QShortcut::activated, this, [this] { m_model->handleSubmit(); });
-    auto* addEnter = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Enter), this);
-    addEnter->setContext(Qt::WindowShortcut);
-    connect(addEnter, &QShortcut::activated, this, [this] { m_model->handleSubmit(); });
+    // Ctrl+Return adds the rule from anywhere on the page while it is shown, also from the text fields;
+    // through the app's shortcut router, so an equal key of a screen behind never cancels it.
+    auto* addKey = new QWidget(this);
+    addKey->setObjectName(QStringLiteral("$add_window_tracker"));
+    addKey->setFixedSize(1, 1);
+    applyKS(KSModifier::KSCommandEnter, addKey, m_services.appState, KSDisableList{},
+            [this] { m_model->handleSubmit(); });
 
     refresh();
 }
@@ -169,17 +172,19 @@ QWidget* SettingWindowTracker::buildComposer(const ViewContext& context)
          .placeholder = QStringLiteral("$keyword"),
          .textAlignment = ui::TextAlignment::trailing,
          .fontSize = trackerFontSize});
-    auto* keywordRow = new SettingAnyItem(m_services.animator,
-                                          {.title = DisplayText(QStringLiteral("$keyword")), .content = m_keyword});
+    auto* keywordRow = new SettingAnyItem(
+        m_services.animator, {.title = DisplayText(QStringLiteral("$keyword")), .content = m_keyword});
 
     auto* tagHolder = new QWidget;
     auto* tagLayout = new QHBoxLayout(tagHolder);
     tagLayout->setContentsMargins(0, 0, 0, 0);
-    m_categoryTag = new ProjectTagItem({.withCaret = false, .project = m->project(), .color = DSCardForeground()});
+    m_categoryTag =
+        new ProjectTagItem({.withCaret = false, .project = m->project(), .color = DSCardForeground()});
     tagLayout->addWidget(m_categoryTag);
-    m_categoryRow = new SettingAnyItem(m_services.animator, {.title = DisplayText(QStringLiteral("$category")),
-                                                             .itemType = SettingItemType::Modal,
-                                                             .content = tagHolder});
+    m_categoryRow =
+        new SettingAnyItem(m_services.animator, {.title = DisplayText(QStringLiteral("$category")),
+                                                 .itemType = SettingItemType::Modal,
+                                                 .content = tagHolder});
     m_categoryRow->setCursor(Qt::PointingHandCursor);
     m_categoryRow->installEventFilter(this);
 
@@ -204,7 +209,8 @@ QWidget* SettingWindowTracker::buildComposer(const ViewContext& context)
     m_intentionInput = qobject_cast<TaskSuggestionInputView*>(context.builders().taskSuggestionInput.build(
         context, nullptr,
         TaskSuggestionInputArgs{
-            .isActive = {[this] { return m_isIntentionActive; }, [this](const bool& on) { m_isIntentionActive = on; }},
+            .isActive = {[this] { return m_isIntentionActive; },
+                         [this](const bool& on) { m_isIntentionActive = on; }},
             .text = {[m] { return m->intention(); }, [m](const QString& text) { m->setIntention(text); }},
             .options = options}));
     auto* intentionRow = new QWidget;
@@ -219,15 +225,17 @@ QWidget* SettingWindowTracker::buildComposer(const ViewContext& context)
         intentionLayout->addWidget(m_intentionInput, 1);
 
     m_add = new SettingButton(m_services.animator, m_services.appTheme,
-                              DisplayText(QStringLiteral("$add_window_tracker")), SettingButton::Variant::Primary,
-                              false, [m] { m->handleSubmit(); });
+                              DisplayText(QStringLiteral("$add_window_tracker")),
+                              SettingButton::Variant::Primary, false, [m] { m->handleSubmit(); });
     return new SettingGroup(std::nullopt, std::nullopt, {keywordRow, m_categoryRow, intentionRow, m_add});
 }
 
 SettingAnyItem* SettingWindowTracker::makeRuleRow(const WindowTrackerCombination& rule, bool selected)
 {
     const bool dark = ui::Theme::appearanceOf(this) == ui::Appearance::dark;
-    const ui::NamedColor labelColor = !selected ? DSBlack() : dark ? ui::NamedColor::fixed(Qt::white) : DSWhite();
+    const ui::NamedColor labelColor = !selected ? DSBlack()
+                                      : dark    ? ui::NamedColor::fixed(Qt::white)
+                                                : DSWhite();
     const ui::NamedColor tagColor = selected ? ui::NamedColor::fixed(Qt::white) : DSBlack();
     auto* content = new QWidget;
     auto* row = new QHBoxLayout(content);
@@ -235,12 +243,14 @@ SettingAnyItem* SettingWindowTracker::makeRuleRow(const WindowTrackerCombination
     row->setSpacing(8);
     row->addWidget(new ui::Text(rule.windowTrackerSuggestion.intention,
                                 {.size = trackerFontSize, .color = labelColor, .lineLimit = 1}));
-    row->addWidget(new ProjectTagItem({.withCaret = false, .project = m_model->projectOf(rule), .color = tagColor}));
+    row->addWidget(
+        new ProjectTagItem({.withCaret = false, .project = m_model->projectOf(rule), .color = tagColor}));
     SettingWindowTrackerModel* m = m_model.get();
     const QString id = rule.id;
-    auto* remove = new AnalyticsIconButton(
-        m_services.animator, {.variant = AnalyticsIconButton::Variant::X, .isWhite = false,
-                              .action = [m, id] { m->handleDelete({id}); }});
+    auto* remove =
+        new AnalyticsIconButton(m_services.animator, {.variant = AnalyticsIconButton::Variant::X,
+                                                      .isWhite = false,
+                                                      .action = [m, id] { m->handleDelete({id}); }});
     remove->setObjectName(QStringLiteral("removeRule"));
     row->addWidget(remove);
     return new SettingAnyItem(m_services.animator, &m_services.appTheme,
@@ -255,7 +265,8 @@ void SettingWindowTracker::refresh()
     if (m_keyword)
         m_keyword->sync();
     if (m_categoryTag && m_categoryTag->props().project != m_model->project()) {
-        auto* tag = new ProjectTagItem({.withCaret = false, .project = m_model->project(), .color = DSCardForeground()});
+        auto* tag = new ProjectTagItem(
+            {.withCaret = false, .project = m_model->project(), .color = DSCardForeground()});
         m_categoryTag->parentWidget()->layout()->replaceWidget(m_categoryTag, tag);
         m_categoryTag->deleteLater();
         m_categoryTag = tag;
@@ -263,6 +274,7 @@ void SettingWindowTracker::refresh()
 
     const QList<WindowTrackerCombination>& rules = m_model->rules();
     const QSet<QString>& selected = m_model->selectedItem();
+    m_rowsDark = ui::Theme::appearanceOf(this) == ui::Appearance::dark;
     m_list->clear();
     for (const WindowTrackerCombination& rule : rules) {
         auto* item = new QListWidgetItem(m_list);
@@ -299,6 +311,15 @@ bool SettingWindowTracker::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void SettingWindowTracker::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // A selected row's label is a different colour in the dark, not the same colour resolved darker.
+    if (event->type() == QEvent::PaletteChange && m_list && !m_refreshing &&
+        (ui::Theme::appearanceOf(this) == ui::Appearance::dark) != m_rowsDark)
+        refresh();
 }
 
 void SettingWindowTracker::openCategoryList()

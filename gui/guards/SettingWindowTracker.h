@@ -83,6 +83,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QWidget* buildComposer(const ViewContext& context);
@@ -104,6 +105,8 @@ private:
     SettingButton* m_add = nullptr;
     WindowTrackerRuleList* m_list = nullptr;
     bool m_refreshing = false;
+    // The appearance the rules' rows chose their colours for.
+    bool m_rowsDark = false;
 };
 
 } // namespace kairu

@@ -12,6 +12,7 @@
 #include "gui/todo/MoodEmojiPicker.h"
 #include "gui/todo/ReflectionView.h"
 #include "platform/autostart/XdgAutostartLoginItem.h"
+#include "platform/desktopapps/DesktopApplicationCatalog.h"
 #include "platform/webfilter/DesktopProxySettings.h"
 
 #include "Environment/AppConstant.h"
@@ -158,6 +159,7 @@
 #include "gui/growth/ShowiOSDownloadView.h"
 #include "gui/growth/TutorialView.h"
 #include "gui/growth/UserView.h"
+#include "gui/guards/SessionAppBlockerView.h"
 #include "gui/guards/SettingSlackBlockerView.h"
 #include "gui/guards/SettingWebBlockerView.h"
 #include "gui/guards/SettingWindowTracker.h"
@@ -209,6 +211,7 @@
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
 #include "platform/time/WhenFinished.h"
+#include "platform/ui/Sync.h"
 #include "platform/ui/SystemAppearance.h"
 #include "platform/ui/Theme.h"
 
@@ -810,6 +813,28 @@ void App::registerViewBuilders(ViewBuilders& builders, std::shared_ptr<SoundSyst
             return new SettingWebBlockerView({context.animator(), context.services().appTheme,
                                               context.scheduler(), m_websiteBlocker.get()},
                                              params, parent);
+        });
+    // The profile editor's app-blocker page, over the editor's working copy of the profile: the installed
+    // applications as last read, and why blocking cannot work on this desktop when the window list is
+    // missing.
+    builders.sessionAppBlocker.registerBuilder(
+        [this](const ViewContext& context, QWidget* parent, const ProfileDetailViewParams& params) {
+            std::shared_ptr<DesktopApplicationCatalog> catalog = m_platform.applicationCatalog;
+            std::shared_ptr<ApplicationWorkspace> workspace = m_platform.workspace;
+            auto* page = new SessionAppBlockerView(
+                {context.animator(), context.services().appTheme,
+                 [catalog]() -> std::shared_ptr<const DesktopApplications> {
+                     return catalog ? catalog->applications() : nullptr;
+                 },
+                 AppConstant::bundleIdentifier(),
+                 [workspace] { return workspace ? workspace->unavailableReason() : QString(); }},
+                params, parent);
+            // Opened before the first reading finished, or an application installed meanwhile: the rows
+            // take their names from the new reading.
+            if (catalog)
+                QObject::connect(catalog.get(), &DesktopApplicationCatalog::loaded, page,
+                                 [page] { ui::scheduleSync(page); });
+            return page;
         });
     // A new page, and so a new model, each time the page is opened.
     builders.settingSlackBlocker.registerBuilder([this](const ViewContext& context, QWidget* parent) {

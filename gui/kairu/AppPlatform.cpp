@@ -1,4 +1,3 @@
-#include "platform/webfilter/DesktopProxySettings.h"
 #include "gui/kairu/AppPlatform.h"
 
 #include "Environment/AppConstant.h"
@@ -18,6 +17,7 @@
 #include "app/shell/types/WorkspaceEvents.h"
 #include "app/todo/TodoMemory.h"
 #include "gui/shell/TaskbarDockPresence.h"
+#include "platform/desktopapps/DesktopApplicationCatalog.h"
 #include "platform/network/NetworkMonitor.h"
 #include "platform/notifications/DBusNotificationCenter.h"
 #include "platform/secrets/SecretStore.h"
@@ -27,6 +27,7 @@
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
 #include "platform/ui/PortalAppearance.h"
+#include "platform/webfilter/DesktopProxySettings.h"
 
 #include <QDBusConnection>
 #include <QGuiApplication>
@@ -64,6 +65,9 @@ AppPlatform AppPlatform::system()
     auto sounds = std::make_shared<ModuleSoundSystem>(&MediaSoundModule::load);
     auto taskbar = std::make_shared<TaskbarDockPresence>();
     auto scheduler = std::make_shared<QtScheduler>();
+    // One reading of the installed applications, shared by the window list and the app-blocker page.
+    auto catalog = std::make_shared<DesktopApplicationCatalog>();
+    catalog->start();
     AppPlatform platform{
         std::make_shared<SystemClock>(),
         scheduler,
@@ -75,7 +79,7 @@ AppPlatform AppPlatform::system()
                                                      IntentsBusNames::ofRunningBundle(), *scheduler),
         taskbar,
         taskbar,
-        DesktopApplicationWorkspace::forDesktop(AppConstant::bundleIdentifier()),
+        DesktopApplicationWorkspace::forDesktop(AppConstant::bundleIdentifier(), catalog),
         sounds,
         std::make_shared<BundledSoundPlayer>(sounds),
         std::make_shared<WorkspaceEvents>(),
@@ -98,6 +102,7 @@ AppPlatform AppPlatform::system()
         nullptr,   // the desktop portal's save dialog
         nullptr,   // the desktop portal's folder chooser
         {},        // below: the desktop's proxy settings
+        catalog,
     };
     platform.proxySettings = [] {
         return DesktopProxySettings::forDesktop(qEnvironmentVariable("XDG_CURRENT_DESKTOP"),

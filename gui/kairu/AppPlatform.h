@@ -13,6 +13,7 @@ class CalendarFolderChooser;
 class ApplicationWorkspace;
 class Clock;
 class CrashReportable;
+class DesktopApplicationCatalog;
 class DesktopProxySettings;
 class DockPresence;
 class GlobalShortcutBackend;
@@ -90,6 +91,9 @@ struct AppPlatform
     // The desktop's proxy settings that website blocking points at its PAC file, made on the blocker's worker
     // (finding them runs programs); none: blocking is unavailable, and tests never touch the user's settings.
     std::function<std::unique_ptr<DesktopProxySettings>()> proxySettings;
+    // The installed applications, the ones `workspace` names; the app-blocker page lists and picks them.
+    // None: no application is known, and blocked ones show only their ids.
+    std::shared_ptr<DesktopApplicationCatalog> applicationCatalog;
 
     // The system clock and timers, the build's server address, and the null services of the desktop
     // integrations that are not built yet.

@@ -2,8 +2,8 @@
 
 #include "Environment/AppConstant.h"
 #include "app/account/types/AuthMachine.h"
-#include "app/calendar/CalendarFolderChooser.h"
 #include "app/automation/types/WidgetTimelineReloadable.h"
+#include "app/calendar/CalendarFolderChooser.h"
 #include "app/growth/types/UsageAnalyticsClient.h"
 #include "app/guards/types/ApplicationWorkspace.h"
 #include "app/notify/types/AppNotification.h"
@@ -21,6 +21,7 @@
 #include "gui/kairu/App.h"
 #include "platform/autostart/LoginItem.h"
 #include "platform/defaults/DiskValueStorage.h"
+#include "platform/desktopapps/DesktopApplicationCatalog.h"
 #include "platform/notifications/NotificationCenter.h"
 #include "platform/sound/SoundSystem.h"
 #include "platform/time/Clock.h"
@@ -218,6 +219,7 @@ struct AppFixture
         p.todoMemory = todoMemory;
         p.updateManager = updateManager;
         p.globalShortcutBackend = globalShortcutBackend;
+        p.applicationCatalog = applicationCatalog;
         if (desktopNotifications) {
             p.appNotification = nullptr;
             p.desktopNotifications = desktopNotifications;
@@ -264,6 +266,8 @@ struct AppFixture
     std::shared_ptr<CalendarFolderChooser> calendarFolderChooser;
     // Set: the app's notification centre instead of `center`.
     std::shared_ptr<UserNotificationCenter> userNotificationCenter;
+    // Set: the installed applications the app-blocker page lists; none: no application is known.
+    std::shared_ptr<DesktopApplicationCatalog> applicationCatalog;
     // None: the views' theme has no desktop appearance to follow and stays light.
     std::function<std::unique_ptr<ui::SystemAppearance>()> systemAppearance;
     Trace trace;

@@ -3,6 +3,7 @@
 // the default profile), over the app's real profile store, event log and app state in the test's temporary
 // folders: the pages of its menu, saving, Ctrl+Return, leaving with unsaved edits, and deleting.
 #include "DelegateFixture.h"
+#include "Environment/AppConstant.h"
 #include "SettingSidebarRow.h"
 #include "app/design/types/ToastQueue.h"
 #include "app/guards/WebsiteBlocker.h"
@@ -16,6 +17,8 @@
 #include "gui/design/ModalPresenter.h"
 #include "gui/design/TextArea.h"
 #include "gui/design/ViewFixtures.h"
+#include "gui/guards/ApplicationChooser.h"
+#include "gui/guards/SessionAppBlockerView.h"
 #include "gui/guards/SettingWebBlockerView.h"
 #include "gui/preferences/ConditionItemRenderer.h"
 #include "gui/preferences/ConditionNodeEditor.h"
@@ -23,6 +26,7 @@
 #include "gui/preferences/SessionNotificationView.h"
 #include "gui/preferences/SessionSettingView.h"
 #include "gui/preferences/SettingAnyItem.h"
+#include "gui/preferences/SettingButton.h"
 #include "gui/preferences/SettingCustomizable.h"
 #include "gui/preferences/SettingProfileView.h"
 #include "gui/preferences/SettingTextField.h"
@@ -33,9 +37,14 @@
 #include "viewtest/ViewTest.h"
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QScrollArea>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 
 using namespace kairu;
 using namespace kairu::test;
@@ -66,6 +75,40 @@ QList<Profile> storedProfiles()
             userProfile(u"P1"_qs, u"Meetings"_qs)};
 }
 
+// Installed applications in `folder`, read once: two to block, one hidden from pickers, and our own.
+std::shared_ptr<DesktopApplicationCatalog> installedApplications(const QTemporaryDir& folder)
+{
+    const QString dir = folder.filePath(u"applications"_qs);
+    if (!QDir().mkpath(dir))
+        return nullptr;
+    const QList<std::pair<QString, QString>> entries{
+        {u"org.example.Editor"_qs, u"Name=Editor\nIcon=text-x-generic\nExec=editor\n"_qs},
+        {u"chat"_qs, u"Name=Chat\nExec=chat\n"_qs},
+        {u"org.example.Video"_qs, u"Name=Video Player\nExec=video\n"_qs},
+        {u"org.example.Helper"_qs, u"Name=Helper\nNoDisplay=true\nExec=helper\n"_qs},
+        {AppConstant::bundleIdentifier(), u"Name=Kairu\nExec=kairu\n"_qs}};
+    for (const auto& [id, body] : entries) {
+        QFile out(dir + u'/' + id + u".desktop"_qs);
+        if (!out.open(QIODevice::WriteOnly))
+            return nullptr;
+        out.write((u"[Desktop Entry]\nType=Application\n"_qs + body).toUtf8());
+    }
+    auto catalog = std::make_shared<DesktopApplicationCatalog>(QStringList{dir}, QStringList{});
+    QSignalSpy loaded(catalog.get(), &DesktopApplicationCatalog::loaded);
+    catalog->start();
+    if (!loaded.wait(10'000))
+        return nullptr;
+    return catalog;
+}
+
+QStringList identifiers(const QList<ApplicationBlockModel>& items)
+{
+    QStringList ids;
+    for (const ApplicationBlockModel& item : items)
+        ids.append(item.bundleIdentifier);
+    return ids;
+}
+
 } // namespace
 
 class TestSettingProfileDetailView : public QObject
@@ -88,10 +131,12 @@ private Q_SLOTS:
     void pagesShowTheDefaultProfilesValuesAsDefaults();
     void ruleRowOpensTheNodeEditorOverTheSheet();
     void websitePageEditsTheProfile();
+    void appBlockerPageEditsTheProfile();
     void screenshots();
 
 private:
-    void launch();
+    void launch(const QList<Profile>& profiles = storedProfiles(),
+                const std::function<void(AppFixture&)>& prepare = {});
     SettingView* openSettings();
     SettingProfileDetailView* openProfile(int row);
     SettingProfileDetailView* sheet() const { return window().findChild<SettingProfileDetailView*>(); }
@@ -107,10 +152,11 @@ private:
     std::unique_ptr<DelegateFixture> m_d;
 };
 
-void TestSettingProfileDetailView::launch()
+void TestSettingProfileDetailView::launch(const QList<Profile>& profiles,
+                                          const std::function<void(AppFixture&)>& prepare)
 {
-    m_d = std::make_unique<DelegateFixture>();
-    m_d->app->settingModelContainer().setProfiles(storedProfiles());
+    m_d = std::make_unique<DelegateFixture>(prepare);
+    m_d->app->settingModelContainer().setProfiles(profiles);
     m_d->launched();
     window().activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window()));
@@ -459,6 +505,77 @@ void TestSettingProfileDetailView::websitePageEditsTheProfile()
     QVERIFY(!sheet());
     // The default profile is stored first and has no row: the second row is the third profile.
     QCOMPARE(stored().at(2).setting.sessionWebsiteToDeny, std::optional(u"news.example"_qs));
+    QCOMPARE(stored().at(0), before.at(0));
+    QCOMPARE(stored().at(1), before.at(1));
+}
+
+// The app-blocker page through the menu, over applications installed in a temporary folder: the profile's
+// own rows by name (an id no application has by the id alone, ours never), a row's removal, two applications
+// chosen in the chooser; all of it the profile's own once saved. The break list is unset, so the default
+// profile's applications show no rows there.
+void TestSettingProfileDetailView::appBlockerPageEditsTheProfile()
+{
+    using Phase = SessionAppBlockerView::Phase;
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const std::shared_ptr<DesktopApplicationCatalog> catalog = installedApplications(folder);
+    QVERIFY(catalog);
+    const QString ownId = AppConstant::bundleIdentifier();
+    QList<Profile> profiles = storedProfiles();
+    profiles[0].setting.breakBundleIdentifiersToBlock = QStringList{u"chat"_qs};
+    profiles[2].setting.sessionBundleIdentifiersToBlock =
+        QStringList{u"org.example.Editor"_qs, u"org.example.Gone"_qs, ownId};
+    launch(profiles, [catalog](AppFixture& f) { f.applicationCatalog = catalog; });
+    SettingProfileDetailView* editor = openProfile(1);
+    QVERIFY(editor);
+    chooseSegment(*editor->menuPicker(), 4);
+    QCOMPARE(editor->selectedMenu(), SettingProfileDetailMenu::AppBlocker);
+    auto* page = qobject_cast<SessionAppBlockerView*>(editor->page());
+    QVERIFY(page);
+    QVERIFY(page->isVisible());
+    // The test's desktop has no window list, so nothing can be hidden: the page says so.
+    QVERIFY(page->unavailableRow() && page->unavailableRow()->isVisible());
+
+    const QList<ApplicationBlockModel> rows = page->items(Phase::session);
+    QCOMPARE(identifiers(rows), (QStringList{u"org.example.Editor"_qs, u"org.example.Gone"_qs}));
+    QCOMPARE(rows.at(0).title, u"Editor"_qs);
+    QCOMPARE(rows.at(0).image, std::optional(u"text-x-generic"_qs));
+    QCOMPARE(rows.at(1).title, QString());
+    QCOMPARE(rows.at(1).image, std::nullopt);
+    QVERIFY(page->items(Phase::breakTime).isEmpty());
+
+    click(page->rows(Phase::session).at(1)->content());
+    QCOMPARE(identifiers(page->items(Phase::session)), QStringList{u"org.example.Editor"_qs});
+
+    // The last button of a page taller than the sheet: reached by scrolling.
+    click(page->selectButton(Phase::breakTime));
+    ApplicationChooser* chooser = page->chooser();
+    QVERIFY(chooser && chooser->isVisible());
+    // Installed, shown in menus, and not ours.
+    QCOMPARE(chooser->shownIdentifiers(),
+             (QStringList{u"chat"_qs, u"org.example.Editor"_qs, u"org.example.Video"_qs}));
+    QListWidget* list = chooser->list();
+    for (const int row : {2, 0}) {
+        const QRect place = list->visualItemRect(list->item(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, place.center());
+    }
+    settle();
+    saveScreenshots(*chooser, u"app-chooser"_qs);
+    click(chooser->addButton());
+    QVERIFY(!page->chooser() || !page->chooser()->isVisible());
+    // In the chooser's order, not the order of the clicks.
+    QCOMPARE(identifiers(page->items(Phase::breakTime)), (QStringList{u"chat"_qs, u"org.example.Video"_qs}));
+    saveScreenshots(*editor->window(), u"profile-editor-app-blocker"_qs);
+
+    QVERIFY(editor->model().hasChanges());
+    const QList<Profile> before = stored();
+    click(editor->wrapper()->primaryView());
+    QVERIFY(!sheet());
+    // Our own id was listed and stays listed: it is only never shown.
+    QCOMPARE(stored().at(2).setting.sessionBundleIdentifiersToBlock,
+             std::optional(QStringList{u"org.example.Editor"_qs, ownId}));
+    QCOMPARE(stored().at(2).setting.breakBundleIdentifiersToBlock,
+             std::optional(QStringList{u"chat"_qs, u"org.example.Video"_qs}));
     QCOMPARE(stored().at(0), before.at(0));
     QCOMPARE(stored().at(1), before.at(1));
 }
