@@ -22,6 +22,7 @@
 #include "platform/ui/Theme.h"
 
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -60,6 +61,12 @@ void WindowTrackerRuleList::keyPressEvent(QKeyEvent* event)
         return;
     }
     QListWidget::keyPressEvent(event);
+}
+
+void WindowTrackerRuleList::mouseReleaseEvent(QMouseEvent* event)
+{
+    QListWidget::mouseReleaseEvent(event);
+    Q_EMIT released();
 }
 
 void WindowTrackerRuleList::dropEvent(QDropEvent* event)
@@ -113,8 +120,14 @@ SettingWindowTracker::SettingWindowTracker(const ViewContext& context, Services 
                                             .subtitle = DisplayText::verbatim(reason)});
         switchRows.append(m_unavailable);
     }
-    column->addWidget(new SettingGroup(std::nullopt, std::nullopt, switchRows));
-    column->addWidget(buildComposer(context));
+    QWidget* switchGroup = new SettingGroup(std::nullopt, std::nullopt, switchRows);
+    QWidget* composer = buildComposer(context);
+    // Only the list gives up height on a short window: squeezed rows of the switch or the composer would
+    // overlap, and the intention field would be out of reach.
+    for (QWidget* fixed : {switchGroup, composer}) {
+        fixed->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+        column->addWidget(fixed);
+    }
 
     auto* header = new QWidget;
     auto* headerRow = new QHBoxLayout(header);
@@ -127,7 +140,7 @@ SettingWindowTracker::SettingWindowTracker(const ViewContext& context, Services 
     column->addWidget(header);
 
     m_list = new WindowTrackerRuleList(*m_model, this);
-    m_list->setMinimumHeight(200);
+    m_list->setMinimumHeight(120);
     column->addWidget(new SettingGroup(std::nullopt, std::nullopt, {m_list}), 1);
 
     connect(m_list, &QListWidget::itemSelectionChanged, this, [this] {
@@ -139,6 +152,10 @@ SettingWindowTracker::SettingWindowTracker(const ViewContext& context, Services 
         m_model->setSelectedItem(ids);
     });
     connect(m_model.get(), &SettingWindowTrackerModel::changed, this, &SettingWindowTracker::refresh);
+    connect(m_list, &WindowTrackerRuleList::released, this, [this] {
+        if (m_rowsStale)
+            refresh();
+    });
     connect(m_model.get(), &SettingWindowTrackerModel::focusKeywordField, this,
             &SettingWindowTracker::focusKeyword);
 
@@ -274,16 +291,41 @@ void SettingWindowTracker::refresh()
 
     const QList<WindowTrackerCombination>& rules = m_model->rules();
     const QSet<QString>& selected = m_model->selectedItem();
-    m_rowsDark = ui::Theme::appearanceOf(this) == ui::Appearance::dark;
-    m_list->clear();
-    for (const WindowTrackerCombination& rule : rules) {
-        auto* item = new QListWidgetItem(m_list);
-        item->setData(ruleIdRole, rule.id);
-        SettingAnyItem* row = makeRuleRow(rule, selected.contains(rule.id));
-        item->setSizeHint(row->sizeHint());
-        m_list->setItemWidget(item, row);
-        item->setSelected(selected.contains(rule.id));
+    const bool dark = ui::Theme::appearanceOf(this) == ui::Appearance::dark;
+    const bool sameRows = rules == m_shownRules && dark == m_rowsDark && m_list->count() == rules.size();
+    if (sameRows && QGuiApplication::mouseButtons() != Qt::NoButton) {
+        // A press selected a row: the row under the pointer must stay, or the drag it may start is lost.
+        for (int i = 0; i < rules.size(); ++i)
+            m_list->item(i)->setSelected(selected.contains(rules.at(i).id));
+        m_rowsStale = true;
+        m_refreshing = false;
+        return;
     }
+    m_rowsStale = false;
+    if (sameRows) {
+        // Only the selection changed: only the rows whose look changes are made again.
+        for (int i = 0; i < rules.size(); ++i) {
+            const WindowTrackerCombination& rule = rules.at(i);
+            const bool isSelected = selected.contains(rule.id);
+            QListWidgetItem* item = m_list->item(i);
+            if (isSelected != m_shownSelection.contains(rule.id))
+                m_list->setItemWidget(item, makeRuleRow(rule, isSelected));
+            item->setSelected(isSelected);
+        }
+    } else {
+        m_list->clear();
+        for (const WindowTrackerCombination& rule : rules) {
+            auto* item = new QListWidgetItem(m_list);
+            item->setData(ruleIdRole, rule.id);
+            SettingAnyItem* row = makeRuleRow(rule, selected.contains(rule.id));
+            item->setSizeHint(row->sizeHint());
+            m_list->setItemWidget(item, row);
+            item->setSelected(selected.contains(rule.id));
+        }
+    }
+    m_shownRules = rules;
+    m_shownSelection = selected;
+    m_rowsDark = dark;
     m_refreshing = false;
 }
 

@@ -36,8 +36,13 @@ class WindowTrackerRuleList final : public QListWidget
 public:
     explicit WindowTrackerRuleList(SettingWindowTrackerModel& model, QWidget* parent = nullptr);
 
+Q_SIGNALS:
+    // The pointer let go of the list.
+    void released();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
@@ -105,8 +110,12 @@ private:
     SettingButton* m_add = nullptr;
     WindowTrackerRuleList* m_list = nullptr;
     bool m_refreshing = false;
-    // The appearance the rules' rows chose their colours for.
+    // What the rows show now, and the appearance they chose their colours for.
+    QList<WindowTrackerCombination> m_shownRules;
+    QSet<QString> m_shownSelection;
     bool m_rowsDark = false;
+    // The selection changed while the pointer was down; the rows show it once it lets go.
+    bool m_rowsStale = false;
 };
 
 } // namespace kairu
