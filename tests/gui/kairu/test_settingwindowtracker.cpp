@@ -2,6 +2,7 @@
 #include "SettingPageDriver.h"
 #include "app/design/Palette.h"
 #include "app/design/types/ToastQueue.h"
+#include "app/main/types/SheetType.h"
 #include "app/settings/appstate/AppState.h"
 #include "gui/design/DSToggle.h"
 #include "gui/guards/SettingWindowTracker.h"
@@ -88,6 +89,16 @@ private Q_SLOTS:
         QVERIFY(!events.isEmpty());
         QCOMPARE(events.last().first, QStringLiteral("SetWindowTracker"));
         QCOMPARE(events.last().second, (QVariantMap{{QStringLiteral("enabled"), true}}));
+
+        // The category row opens the category list; its pick becomes the new rule's category.
+        QVERIFY(m_driver->click(page->categoryRow()));
+        QVERIFY(state().sheet());
+        QCOMPARE(state().sheet()->kind(), SheetType::Kind::projectList);
+        Project picked;
+        picked.id = QStringLiteral("reading");
+        picked.title = QStringLiteral("Reading");
+        state().sheet()->payload<SheetType::ProjectList>()->action(picked);
+        QCOMPARE(page->model().project().id, picked.id);
     }
 
     void addingWithTheButtonAndCtrlReturn()
