@@ -16,9 +16,24 @@ SummaryLabelContext SummaryLabelContext::read(const Repository<RunningSessionMod
     return {clock.now(), snapshots.get()};
 }
 
-AnalyticsChartEntryView::AnalyticsChartEntryView(WidgetFamily widgetFamily, SummaryLabelContext labelContext)
-    : widgetFamily(widgetFamily), labelContext(std::move(labelContext))
+AnalyticsChartEntryView::AnalyticsChartEntryView(DateStatisticEntry entry, WidgetFamily widgetFamily,
+                                                 SummaryLabelContext labelContext)
+    : entry(std::move(entry)), widgetFamily(widgetFamily), labelContext(std::move(labelContext))
 {
+}
+
+AnalyticsChartEntryView::Variant AnalyticsChartEntryView::variant() const
+{
+    return entry.type == StatisticEntryType::weekly ? Variant::Weekly : Variant::Monthly;
+}
+
+QVariantList AnalyticsChartEntryView::xLabels() const
+{
+    QVariantList labels;
+    labels.reserve(entry.labels.size());
+    for (const QDateTime& date : entry.labels)
+        labels.append(date);
+    return labels;
 }
 
 SummaryAxisLabel AnalyticsChartEntryView::weekOrMonthRenderer(Variant variant, int idx,
@@ -69,10 +84,10 @@ std::optional<SummaryTodayDot> AnalyticsChartEntryView::todayDot(Variant variant
     return dot;
 }
 
-XLabelPainter AnalyticsChartEntryView::xLabelPainter(Variant variant, const WidgetRenderContext& render) const
+XLabelPainter AnalyticsChartEntryView::xLabelPainter(const WidgetRenderContext& render) const
 {
-    return [view = *this, variant, render](QPainter& painter, int index, const QVariant& value,
-                                           const QRectF& cell) {
+    return [view = *this, variant = variant(), render](QPainter& painter, int index, const QVariant& value,
+                                                       const QRectF& cell) {
         // The chart's own widget when it paints itself; a picture of it otherwise.
         const auto* widget = dynamic_cast<const QWidget*>(painter.device());
         const bool dark = ui::Theme::appearanceOf(widget) == ui::Appearance::dark;
