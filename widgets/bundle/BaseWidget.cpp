@@ -14,12 +14,13 @@ const QList<WidgetFamily> smallAndMedium{WidgetFamily::systemSmall, WidgetFamily
 // The running session's content: its view for the entry, framed to fill, with no background at this level.
 WidgetSourceFactory runningSessionSource()
 {
-    return [](const WidgetHostServices& services, const QJsonObject&) -> std::unique_ptr<WidgetTimelineSource> {
+    return [](const WidgetHostServices& services,
+              const QJsonObject&) -> std::unique_ptr<WidgetTimelineSource> {
         auto provider = std::make_shared<RunningSessionProvider>(
             RunningSessionProvider::forExtension(*services.extension, services.clock));
         const WidgetViewServices viewServices{services.appChannel, services.scheduler, services.clock};
         WidgetContent<RunningSessionEntry> content = [viewServices](const RunningSessionEntry& entry,
-                                                                   const WidgetRenderContext& render) {
+                                                                    const WidgetRenderContext& render) {
             const RunningSessionView view(render.family(), entry);
             std::unique_ptr<QWidget> drawn = view.body().model.systemView(viewServices, render);
             return std::unique_ptr<QWidget>(std::make_unique<FilledWidgetFrame>(std::move(drawn), render));
@@ -51,8 +52,8 @@ WidgetConfiguration RunningSessionWidget::body() const
 WidgetConfiguration WeeklySummaryWidget::body() const
 {
     return summaryBody(
-                       WidgetConfiguration::staticConfiguration(kind, summaryWidgetSource(WidgetKind::WeeklySummary)),
-                       QStringLiteral("$weekly_summary"));
+        WidgetConfiguration::staticConfiguration(kind, summaryWidgetSource(WidgetKind::WeeklySummary)),
+        QStringLiteral("$weekly_summary"));
 }
 
 WidgetConfiguration MonthlySummaryWidget::body() const
@@ -64,8 +65,7 @@ WidgetConfiguration MonthlySummaryWidget::body() const
 
 WidgetConfiguration LastNSummaryWidget::body() const
 {
-    return summaryBody(
-                       WidgetConfiguration::intentConfiguration(kind, QStringLiteral("LastPeriodIntent"),
+    return summaryBody(WidgetConfiguration::intentConfiguration(kind, QStringLiteral("LastPeriodIntent"),
                                                                 summaryWidgetSource(WidgetKind::LastNDays)),
                        QStringLiteral("$custom_summary"));
 }

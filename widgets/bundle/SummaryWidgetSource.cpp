@@ -29,7 +29,8 @@ public:
 
     PlaceholderCardEntry placeholder(const TimelineProviderContext&) override
     {
-        return {m_clock.now(), m_titleKey};
+        // Dated at the start of the day, so a renewal that brings nothing new draws nothing.
+        return {m_clock.now().toLocalTime().date().startOfDay(), m_titleKey};
     }
     void getSnapshot(const TimelineProviderContext& context,
                      std::function<void(PlaceholderCardEntry)> completion) override

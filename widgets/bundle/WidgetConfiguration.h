@@ -33,7 +33,8 @@ struct WidgetConfiguration
     bool contentMarginsDisabled = false;
 
     static WidgetConfiguration staticConfiguration(QString kind, WidgetSourceFactory provider);
-    static WidgetConfiguration intentConfiguration(QString kind, QString intent, WidgetSourceFactory provider);
+    static WidgetConfiguration intentConfiguration(QString kind, QString intent,
+                                                   WidgetSourceFactory provider);
 
     WidgetConfiguration configurationDisplayName(QString key) const;
     WidgetConfiguration withDescription(QString key) const;

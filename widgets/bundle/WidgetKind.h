@@ -7,7 +7,14 @@
 namespace kairu {
 
 // The kinds the widgets are registered under; the text is what placements store.
-enum class WidgetKind { RunningSession, Project, LastNDays, WeeklySummary, MonthlySummary, RunningSessionControl };
+enum class WidgetKind {
+    RunningSession,
+    Project,
+    LastNDays,
+    WeeklySummary,
+    MonthlySummary,
+    RunningSessionControl
+};
 
 QString toString(WidgetKind kind);
 // Exact and case-sensitive; any other text gives no value.

@@ -38,7 +38,8 @@ xcb_window_t rootWindow(xcb_connection_t* connection)
     return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
 }
 
-void sendToRoot(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t type, std::array<uint32_t, 5> data)
+void sendToRoot(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t type,
+                std::array<uint32_t, 5> data)
 {
     xcb_client_message_event_t event;
     std::memset(&event, 0, sizeof event);
@@ -97,8 +98,9 @@ void remindWindowManager(QWidget& window)
     const xcb_atom_t state = internedAtom(connection, "_NET_WM_STATE");
     // EWMH: add two states per message, from a normal application.
     for (size_t i = 0; i < stateNames.size(); i += 2)
-        sendToRoot(connection, id, state,
-                   {1, internedAtom(connection, stateNames[i]), internedAtom(connection, stateNames[i + 1]), 1, 0});
+        sendToRoot(
+            connection, id, state,
+            {1, internedAtom(connection, stateNames[i]), internedAtom(connection, stateNames[i + 1]), 1, 0});
     sendToRoot(connection, id, internedAtom(connection, "_NET_WM_DESKTOP"), {allDesktops, 1, 0, 0, 0});
     xcb_flush(connection);
 }

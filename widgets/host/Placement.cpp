@@ -32,7 +32,8 @@ QString toString(WidgetFamily family)
 
 std::optional<WidgetFamily> WidgetFamilyFromString(const QString& text)
 {
-    for (WidgetFamily family : {WidgetFamily::systemSmall, WidgetFamily::systemMedium, WidgetFamily::systemLarge})
+    for (WidgetFamily family :
+         {WidgetFamily::systemSmall, WidgetFamily::systemMedium, WidgetFamily::systemLarge})
         if (toString(family) == text)
             return family;
     return std::nullopt;

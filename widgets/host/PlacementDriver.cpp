@@ -20,7 +20,8 @@ constexpr std::chrono::minutes dueRetry{1};
 
 WidgetRenderingMode modeFor(WidgetAppearance appearance)
 {
-    return appearance == WidgetAppearance::tinted ? WidgetRenderingMode::accented : WidgetRenderingMode::fullColor;
+    return appearance == WidgetAppearance::tinted ? WidgetRenderingMode::accented
+                                                  : WidgetRenderingMode::fullColor;
 }
 } // namespace
 
@@ -47,11 +48,11 @@ void PlacementDriver::renew()
     ++m_renewals;
     qCInfo(driverLog).noquote() << "renewed" << m_placement.id << toString(m_placement.kind);
     const int request = ++m_request;
-    m_source->getTimeline({m_placement.family, false},
-                          [self = QPointer<PlacementDriver>(this), request](std::shared_ptr<const AnyTimeline> t) {
-                              if (self && request == self->m_request)
-                                  self->received(std::move(t));
-                          });
+    m_source->getTimeline({m_placement.family, false}, [self = QPointer<PlacementDriver>(this),
+                                                        request](std::shared_ptr<const AnyTimeline> t) {
+        if (self && request == self->m_request)
+            self->received(std::move(t));
+    });
 }
 
 void PlacementDriver::received(std::shared_ptr<const AnyTimeline> timeline)

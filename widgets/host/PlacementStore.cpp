@@ -74,7 +74,8 @@ bool PlacementStore::save(const QList<Placement>& placements)
     QJsonArray list;
     for (const Placement& placement : placements)
         list.append(toJson(placement));
-    const QJsonObject root{{QStringLiteral("version"), placementsVersion}, {QStringLiteral("placements"), list}};
+    const QJsonObject root{{QStringLiteral("version"), placementsVersion},
+                           {QStringLiteral("placements"), list}};
     QDir().mkpath(QFileInfo(m_filePath).absolutePath());
     QSaveFile file(m_filePath);
     if (!file.open(QIODevice::WriteOnly)) {

@@ -68,15 +68,17 @@ void WidgetHost::place(const Placement& placement)
 {
     const std::optional<WidgetConfiguration> widget = m_bundle.widget(toString(placement.kind));
     if (!widget || !widget->families.contains(placement.family)) {
-        qCWarning(hostLog).noquote() << "leaving out placement" << placement.id << "of" << toString(placement.kind)
-                                     << "in" << toString(placement.family) << ": the bundle does not offer it";
+        qCWarning(hostLog).noquote() << "leaving out placement" << placement.id << "of"
+                                     << toString(placement.kind) << "in" << toString(placement.family)
+                                     << ": the bundle does not offer it";
         return;
     }
-    auto driver = std::make_unique<PlacementDriver>(
-        placement, widget->makeSource(m_services, placement.configuration), m_services.scheduler,
-        m_services.clock, accentColor());
+    auto driver =
+        std::make_unique<PlacementDriver>(placement, widget->makeSource(m_services, placement.configuration),
+                                          m_services.scheduler, m_services.clock, accentColor());
     PlacementDriver& placed = *driver;
-    connect(&placed, &PlacementDriver::drawn, this, [this, &placed](int frame) { writeFrame(placed, frame); });
+    connect(&placed, &PlacementDriver::drawn, this,
+            [this, &placed](int frame) { writeFrame(placed, frame); });
     m_drivers.push_back(std::move(driver));
     if (m_panel) {
         m_panel->addPlacement(placed);

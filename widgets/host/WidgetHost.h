@@ -28,11 +28,12 @@ class WidgetHost final : public QObject
 public:
     struct Options
     {
-        bool panel = false;       // stack the placements in one window
-        QString frameFolder;      // where each new frame is written as a picture; empty: nowhere
+        bool panel = false;  // stack the placements in one window
+        QString frameFolder; // where each new frame is written as a picture; empty: nowhere
     };
 
-    WidgetHost(WidgetHostServices services, PlacementStore& store, Options options, QObject* parent = nullptr);
+    WidgetHost(WidgetHostServices services, PlacementStore& store, Options options,
+               QObject* parent = nullptr);
     ~WidgetHost() override;
 
     void start();
@@ -67,7 +68,8 @@ private:
     PlacementRequests m_requests;
     std::unique_ptr<PanelWindow> m_panel;
     std::vector<std::unique_ptr<PlacementDriver>> m_drivers;
-    std::vector<std::unique_ptr<QWidget>> m_windows; // beside the drivers, in the same order, when not in the panel
+    std::vector<std::unique_ptr<QWidget>>
+        m_windows; // beside the drivers, in the same order, when not in the panel
     QPointer<GalleryWindow> m_gallery;
     int m_nextId = 1;
 };

@@ -45,10 +45,11 @@ int runWidgetHost(QApplication& application)
     const IntentsBusNames names = IntentsBusNames::ofRunningBundle();
     QDBusConnection bus = QDBusConnection::sessionBus();
     DesktopAppChannel channel(runningAppChannelTarget(), bus);
-    WidgetReloadService reloads(bus, names.widgetsServiceName(), names.objectPath, names.widgetsInterfaceName(),
-                                scheduler);
+    WidgetReloadService reloads(bus, names.widgetsServiceName(), names.objectPath,
+                                names.widgetsInterfaceName(), scheduler);
     if (!reloads.start())
-        qCWarning(programLog) << "the app's pings will not reach this host; widgets renew only by their timelines";
+        qCWarning(programLog)
+            << "the app's pings will not reach this host; widgets renew only by their timelines";
 
     PlacementStore store(PlacementStore::defaultFilePath(), clock);
     WidgetHost::Options options;
@@ -56,7 +57,8 @@ int runWidgetHost(QApplication& application)
     options.frameFolder = qEnvironmentVariable("KAIRU_SCREENSHOT_DIR");
     WidgetHost host(WidgetHostServices{&extension, channel, scheduler, clock}, store, options);
     QObject::connect(&reloads, &WidgetReloadService::reloadRequested, &host, &WidgetHost::reloadAll);
-    QObject::connect(&host, &WidgetHost::finished, &application, &QCoreApplication::quit, Qt::QueuedConnection);
+    QObject::connect(&host, &WidgetHost::finished, &application, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
     host.start();
     qCInfo(programLog).noquote() << "started with" << host.placements().size() << "placements";
     return application.exec();
