@@ -1,11 +1,12 @@
 #pragma once
 
 #include <QDir>
+#include <QList>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <functional>
+#include <utility>
 
 namespace kairu::test {
 
@@ -14,9 +15,12 @@ namespace kairu::test {
 class HostProcess
 {
 public:
-    explicit HostProcess(const QString& busAddress, QStringList arguments = {})
+    explicit HostProcess(const QString& busAddress, QStringList arguments = {},
+                         const QList<std::pair<QString, QString>>& extraEnvironment = {})
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const auto& [name, value] : extraEnvironment)
+            environment.insert(name, value);
         environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
         environment.insert(QStringLiteral("KAIRU_SCREENSHOT_DIR"), m_frames.path());
         m_process.setProcessEnvironment(environment);
