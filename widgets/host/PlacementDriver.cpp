@@ -2,8 +2,8 @@
 
 #include "platform/time/Clock.h"
 #include "platform/widgetkit/TimelineSchedule.h"
+#include "widgets/host/HostLog.h"
 
-#include <QLoggingCategory>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
@@ -11,7 +11,6 @@
 namespace kairu {
 
 namespace {
-Q_LOGGING_CATEGORY(driverLog, "kairu.widgets")
 
 // A timer wakes the process at most this far ahead; farther wakes are set again when it fires.
 constexpr qint64 longestWakeMs = 24LL * 3600 * 1000;
@@ -46,7 +45,7 @@ void PlacementDriver::renew()
 {
     m_wake.cancel();
     ++m_renewals;
-    qCInfo(driverLog).noquote() << "renewed" << m_placement.id << toString(m_placement.kind);
+    qCInfo(widgetHostLog).noquote() << "renewed" << m_placement.id << toString(m_placement.kind);
     const int request = ++m_request;
     m_source->getTimeline({m_placement.family, false}, [self = QPointer<PlacementDriver>(this),
                                                         request](std::shared_ptr<const AnyTimeline> t) {
@@ -100,8 +99,8 @@ void PlacementDriver::draw(qsizetype index)
     m_drawnTimeline = m_timeline;
     m_drawnIndex = index;
     ++m_frames;
-    qCInfo(driverLog).noquote() << "drew" << m_placement.id << toString(m_placement.kind) << "frame"
-                                << m_frames;
+    qCInfo(widgetHostLog).noquote() << "drew" << m_placement.id << toString(m_placement.kind) << "frame"
+                                    << m_frames;
     Q_EMIT drawn(m_frames);
 }
 

@@ -2,6 +2,7 @@
 
 #include "widgets/host/DesktopWindowHints.h"
 #include "widgets/host/GalleryWindow.h"
+#include "widgets/host/HostLog.h"
 #include "widgets/host/PanelWindow.h"
 #include "widgets/host/PlacementDriver.h"
 #include "widgets/host/PlacementStore.h"
@@ -10,13 +11,11 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QLayout>
-#include <QLoggingCategory>
 #include <QPalette>
 
 namespace kairu {
 
 namespace {
-Q_LOGGING_CATEGORY(hostLog, "kairu.widgets")
 constexpr int cascade = 24;
 } // namespace
 
@@ -24,7 +23,7 @@ WidgetHost::WidgetHost(WidgetHostServices services, PlacementStore& store, Optio
     : QObject(parent), m_services(services), m_store(store), m_options(std::move(options))
 {
     if (!m_options.panel && !desktop::canPlaceWindows()) {
-        qCInfo(hostLog) << "windows cannot place themselves here: showing the widgets in one panel";
+        qCInfo(widgetHostLog) << "windows cannot place themselves here: showing the widgets in one panel";
         m_options.panel = true;
     }
     connect(&m_requests, &PlacementRequests::removeRequested, this, &WidgetHost::remove);
@@ -68,9 +67,9 @@ void WidgetHost::place(const Placement& placement)
 {
     const std::optional<WidgetConfiguration> widget = m_bundle.widget(toString(placement.kind));
     if (!widget || !widget->families.contains(placement.family)) {
-        qCWarning(hostLog).noquote() << "leaving out placement" << placement.id << "of"
-                                     << toString(placement.kind) << "in" << toString(placement.family)
-                                     << ": the bundle does not offer it";
+        qCWarning(widgetHostLog).noquote()
+            << "leaving out placement" << placement.id << "of" << toString(placement.kind) << "in"
+            << toString(placement.family) << ": the bundle does not offer it";
         return;
     }
     auto driver =
@@ -195,7 +194,7 @@ void WidgetHost::writeFrame(PlacementDriver& driver, int frame)
                                            .arg(driver.placement().id, toString(driver.placement().kind))
                                            .arg(frame, 3, 10, QLatin1Char('0')));
     if (!surface->grab().save(path))
-        qCWarning(hostLog).noquote() << "could not write the frame" << path;
+        qCWarning(widgetHostLog).noquote() << "could not write the frame" << path;
 }
 
 } // namespace kairu

@@ -9,19 +9,15 @@
 #include "platform/ui/Fonts.h"
 #include "platform/widgetkit/DesktopAppChannel.h"
 #include "platform/widgetkit/WidgetReloadService.h"
+#include "widgets/host/HostLog.h"
 #include "widgets/host/PlacementStore.h"
 #include "widgets/host/WidgetHost.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDBusConnection>
-#include <QLoggingCategory>
 
 namespace kairu {
-
-namespace {
-Q_LOGGING_CATEGORY(programLog, "kairu.widgets")
-}
 
 int runWidgetHost(QApplication& application)
 {
@@ -48,7 +44,7 @@ int runWidgetHost(QApplication& application)
     WidgetReloadService reloads(bus, names.widgetsServiceName(), names.objectPath,
                                 names.widgetsInterfaceName(), scheduler);
     if (!reloads.start())
-        qCWarning(programLog)
+        qCWarning(widgetHostLog)
             << "the app's pings will not reach this host; widgets renew only by their timelines";
 
     PlacementStore store(PlacementStore::defaultFilePath(), clock);
@@ -60,7 +56,7 @@ int runWidgetHost(QApplication& application)
     QObject::connect(&host, &WidgetHost::finished, &application, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     host.start();
-    qCInfo(programLog).noquote() << "started with" << host.placements().size() << "placements";
+    qCInfo(widgetHostLog).noquote() << "started with" << host.placements().size() << "placements";
     return application.exec();
 }
 
