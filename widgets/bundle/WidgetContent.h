@@ -111,6 +111,35 @@ private:
     WidgetContent<Entry> m_content;
 };
 
+// An intent-configured widget's provider with the placement's configuration bound in, and its content.
+template <typename Entry, typename Configuration> class IntentProviderSource final : public WidgetTimelineSource
+{
+public:
+    IntentProviderSource(std::shared_ptr<IntentTimelineProvider<Entry, Configuration>> provider,
+                         Configuration configuration, WidgetContent<Entry> content)
+        : m_provider(std::move(provider)), m_configuration(std::move(configuration)), m_content(std::move(content))
+    {
+    }
+
+    std::unique_ptr<QWidget> placeholderView(const WidgetRenderContext& render) override
+    {
+        return m_content(m_provider->placeholder({render.family(), true}), render);
+    }
+    void getTimeline(const TimelineProviderContext& context,
+                     std::function<void(std::shared_ptr<const AnyTimeline>)> completion) override
+    {
+        m_provider->getTimeline(m_configuration, context,
+                                [content = m_content, completion](Timeline<Entry> timeline) {
+                                    completion(std::make_shared<TypedTimeline<Entry>>(std::move(timeline), content));
+                                });
+    }
+
+private:
+    std::shared_ptr<IntentTimelineProvider<Entry, Configuration>> m_provider;
+    Configuration m_configuration;
+    WidgetContent<Entry> m_content;
+};
+
 // Framed to fill: the content stretched over the whole widget, on `background` (none: nothing painted)
 // through the render context's container background, resolved at each paint so it follows the desktop.
 class FilledWidgetFrame final : public QWidget
