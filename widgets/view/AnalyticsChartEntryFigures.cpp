@@ -1,6 +1,7 @@
 #include "widgets/view/AnalyticsChartEntryFigures.h"
 
 #include "app/analytics/charts/StackedBarChartData.h"
+#include "app/automation/types/URLSchemeGenerator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +30,26 @@ double analyticsChartSpacing(qsizetype labelCount, WidgetFamily family)
     if (labelCount <= 15)
         return small ? 2 : 4;
     return 1;
+}
+
+std::optional<QUrl> analyticsChartLink(StatisticEntryType type, qsizetype labelCount)
+{
+    using Variant = URLSchemeGenerator::URLSchemeAnalyticsVariant;
+    const auto variant = [&] {
+        switch (type) {
+        case StatisticEntryType::weekly:
+            return Variant::week();
+        case StatisticEntryType::monthly:
+            return Variant::month();
+        case StatisticEntryType::lastNDays:
+            break;
+        }
+        return Variant::custom(labelCount);
+    }();
+    const QUrl url(URLSchemeGenerator::analyticsScreenText(variant), QUrl::StrictMode);
+    if (!url.isValid())
+        return std::nullopt;
+    return url;
 }
 
 } // namespace kairu

@@ -2,8 +2,11 @@
 
 #include "app/analytics/types/Series.h"
 #include "platform/widgetkit/WidgetFamily.h"
+#include "widgets/timeline/StatisticEntry.h"
 
 #include <QList>
+#include <QUrl>
+#include <optional>
 #include <utility>
 
 namespace kairu {
@@ -20,5 +23,8 @@ HourAndMinute averageHourAndMinute(const QList<Series>& data);
 // The gap between the summary chart's bars for `labelCount` bars: wide for a week, narrow for two, almost
 // none for a month.
 double analyticsChartSpacing(qsizetype labelCount, WidgetFamily family);
+// The app's analytics screen for the entry's kind of period: the week, the month, or a custom run of
+// `labelCount` days. None when the configured scheme forms a text that does not parse as a URL.
+std::optional<QUrl> analyticsChartLink(StatisticEntryType type, qsizetype labelCount);
 
 } // namespace kairu

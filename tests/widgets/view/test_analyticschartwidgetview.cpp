@@ -1,0 +1,175 @@
+#include "app/design/Palette.h"
+#include "widgets/view/AnalyticsChartEntryViewWithWidgetRenderingMode.h"
+
+#include <QTest>
+
+using namespace kairu;
+
+Q_DECLARE_METATYPE(kairu::WidgetRenderingMode)
+Q_DECLARE_METATYPE(std::optional<kairu::ui::NamedColor>)
+
+namespace {
+
+using RenderingModeView = AnalyticsChartEntryViewWithWidgetRenderingMode;
+
+DateStatisticEntry entryWith(QList<Series> data)
+{
+    DateStatisticEntry entry;
+    entry.title = LocalizedKey{QStringLiteral("Mar 09 – Mar 15"), {}};
+    entry.subtitle = LocalizedKey{QStringLiteral("$week %lld"), {QStringLiteral("11")}};
+    entry.date = QDateTime(QDate(2026, 3, 11), QTime(0, 0));
+    entry.data = std::move(data);
+    entry.totalFocusSecond = 7200;
+    entry.type = StatisticEntryType::weekly;
+    for (int i = 0; i < 7; ++i)
+        entry.labels.append(QDateTime(QDate(2026, 3, 9).addDays(i), QTime(0, 0)));
+    return entry;
+}
+
+Series series(const QString& title, std::optional<ui::NamedColor> color)
+{
+    return Series{{3600, 0, 1800, 0, 0, 0, 0}, title, std::move(color)};
+}
+
+QColor grey(float brightness)
+{
+    return QColor::fromRgbF(brightness, brightness, brightness);
+}
+
+} // namespace
+
+class TestAnalyticsChartWidgetView : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void opacityRule_data()
+    {
+        QTest::addColumn<double>("brightness");
+        QTest::addColumn<double>("opacity");
+        QTest::newRow("1.0") << 1.0 << 1.0;
+        QTest::newRow("0.9") << 0.9 << 0.7;
+        QTest::newRow("0.8") << 0.8 << 0.4;
+        QTest::newRow("0.75") << 0.75 << 0.25;
+        QTest::newRow("2/3") << 2 / 3.0 << 0.0;
+        QTest::newRow("0.5: negative, not clamped") << 0.5 << -0.5;
+        QTest::newRow("0") << 0.0 << -2.0;
+    }
+
+    void opacityRule()
+    {
+        QFETCH(double, brightness);
+        QFETCH(double, opacity);
+        QVERIFY(qAbs(RenderingModeView::opacityForBrightness(brightness) - opacity) < 1e-12);
+    }
+
+    // What each series is drawn in: black, at the opacity its brightness gives, clamped where it is drawn.
+    void accentedColours_data()
+    {
+        QTest::addColumn<std::optional<ui::NamedColor>>("color");
+        QTest::addColumn<float>("lightAlpha");
+        QTest::addColumn<float>("darkAlpha");
+        QTest::newRow("pure white: opaque black")
+            << std::optional(ui::NamedColor::fixed(Qt::white)) << 1.0f << 1.0f;
+        QTest::newRow("no colour: opaque black") << std::optional<ui::NamedColor>() << 1.0f << 1.0f;
+        QTest::newRow("brightness 0.9") << std::optional(ui::NamedColor::fixed(grey(0.9f))) << 0.7f << 0.7f;
+        QTest::newRow("mid grey: negative, drawn transparent")
+            << std::optional(ui::NamedColor::fixed(grey(0.5f))) << 0.0f << 0.0f;
+        QTest::newRow("a colour that cannot be converted: transparent")
+            << std::optional(ui::NamedColor::fixed(QColor())) << 0.0f << 0.0f;
+        // Saturated colours are bright too: pure red has brightness 1.
+        QTest::newRow("pure red: opaque black")
+            << std::optional(ui::NamedColor::fixed(QColor(255, 0, 0))) << 1.0f << 1.0f;
+        QTest::newRow("each appearance read on its own")
+            << std::optional(ui::NamedColor{grey(0.8f), grey(1.0f)}) << 0.4f << 1.0f;
+    }
+
+    void accentedColours()
+    {
+        QFETCH(std::optional<ui::NamedColor>, color);
+        QFETCH(float, lightAlpha);
+        QFETCH(float, darkAlpha);
+        const ui::NamedColor shade = RenderingModeView::opacityGradientColor(color);
+        for (const QColor& c : {shade.light, shade.dark}) {
+            QCOMPARE(c.red(), 0);
+            QCOMPARE(c.green(), 0);
+            QCOMPARE(c.blue(), 0);
+        }
+        QVERIFY2(qAbs(shade.light.alphaF() - lightAlpha) < 0.01f,
+                 qPrintable(QString::number(shade.light.alphaF())));
+        QVERIFY2(qAbs(shade.dark.alphaF() - darkAlpha) < 0.01f,
+                 qPrintable(QString::number(shade.dark.alphaF())));
+    }
+
+    void accentedMappingKeepsAllButTheColours()
+    {
+        const DateStatisticEntry entry =
+            entryWith({series(QStringLiteral("Work"), ui::NamedColor::fixed(Qt::white)),
+                       series(QStringLiteral("Read"), std::nullopt),
+                       series(QStringLiteral("REST_KEY_SESSION"), DSGray())});
+        const DateStatisticEntry mapped =
+            RenderingModeView(entry, WidgetRenderingMode::accented).mapEntryDataColorToOpacityGradient();
+        QCOMPARE(mapped.title, entry.title);
+        QCOMPARE(mapped.subtitle, entry.subtitle);
+        QCOMPARE(mapped.date, entry.date);
+        QCOMPARE(mapped.totalFocusSecond, entry.totalFocusSecond);
+        QVERIFY(mapped.type == entry.type);
+        QCOMPARE(mapped.labels, entry.labels);
+        QCOMPARE(mapped.data.size(), entry.data.size());
+        for (qsizetype i = 0; i < entry.data.size(); ++i) {
+            QCOMPARE(mapped.data[i].title, entry.data[i].title);
+            QCOMPARE(mapped.data[i].data, entry.data[i].data);
+            QVERIFY(mapped.data[i].color.has_value());
+        }
+        QCOMPARE(*mapped.data[0].color, ui::NamedColor::fixed(Qt::black));
+    }
+
+    void accentedMappingOfNoSeries()
+    {
+        const DateStatisticEntry entry = entryWith({});
+        const DateStatisticEntry mapped =
+            RenderingModeView(entry, WidgetRenderingMode::accented).mapEntryDataColorToOpacityGradient();
+        QCOMPARE(mapped, entry);
+    }
+
+    void modes_data()
+    {
+        QTest::addColumn<WidgetRenderingMode>("mode");
+        QTest::addColumn<bool>("recoloured");
+        QTest::newRow("full colour") << WidgetRenderingMode::fullColor << false;
+        QTest::newRow("vibrant") << WidgetRenderingMode::vibrant << false;
+        QTest::newRow("accented") << WidgetRenderingMode::accented << true;
+    }
+
+    void modes()
+    {
+        QFETCH(WidgetRenderingMode, mode);
+        QFETCH(bool, recoloured);
+        const DateStatisticEntry entry =
+            entryWith({series(QStringLiteral("Work"), ui::NamedColor::fixed(QColor(0x3b, 0x82, 0xf6)))});
+        const RenderingModeView view(entry, mode);
+        QCOMPARE(view.normalizedEntry() != entry, recoloured);
+        if (recoloured)
+            QCOMPARE(view.normalizedEntry(), view.mapEntryDataColorToOpacityGradient());
+        const StackedBarChartStyle style = view.style();
+        if (!recoloured) {
+            QCOMPARE(style, StackedBarChartStyle{});
+            QCOMPARE(style.barBackgroundColor, DSAccent());
+            QCOMPARE(style.backgroundDottedLineColor, DSMuted());
+            QCOMPARE(style.secondaryTextColor, DSMutedForeground());
+            return;
+        }
+        // Black at 0.1, 0.3 and 0.6, whatever the appearance.
+        const QList<std::pair<ui::NamedColor, float>> expected{{style.barBackgroundColor, 0.1f},
+                                                               {style.backgroundDottedLineColor, 0.3f},
+                                                               {style.secondaryTextColor, 0.6f}};
+        for (const auto& [color, alpha] : expected)
+            for (const QColor& c : {color.light, color.dark}) {
+                QCOMPARE(c.rgb(), QColor(Qt::black).rgb());
+                QVERIFY(qAbs(c.alphaF() - alpha) < 0.005f);
+            }
+    }
+};
+
+QTEST_APPLESS_MAIN(TestAnalyticsChartWidgetView)
+#include "test_analyticschartwidgetview.moc"
