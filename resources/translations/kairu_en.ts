@@ -652,6 +652,14 @@
         <source>Paused</source>
         <translation>Paused</translation>
     </message>
+    <message id="H">
+        <source>H</source>
+        <translation>H</translation>
+    </message>
+    <message id="M">
+        <source>M</source>
+        <translation>M</translation>
+    </message>
     <message id="$yesterday">
         <source>Yesterday</source>
         <translation>Yesterday</translation>
