@@ -48,6 +48,13 @@ DateStatisticEntry AnalyticsChartEntryViewWithWidgetRenderingMode::mapEntryDataC
     return mapped;
 }
 
+AnalyticsChartEntryView
+AnalyticsChartEntryViewWithWidgetRenderingMode::body(WidgetFamily widgetFamily,
+                                                     SummaryLabelContext labelContext) const
+{
+    return AnalyticsChartEntryView(normalizedEntry(), widgetFamily, style(), std::move(labelContext));
+}
+
 double AnalyticsChartEntryViewWithWidgetRenderingMode::opacityForBrightness(double brightness)
 {
     return 3 * brightness - 2;

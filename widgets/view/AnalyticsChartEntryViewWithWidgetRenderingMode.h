@@ -3,6 +3,7 @@
 #include "app/analytics/charts/StackedBarChartStyle.h"
 #include "platform/widgetkit/WidgetRenderingMode.h"
 #include "widgets/timeline/StatisticEntry.h"
+#include "widgets/view/AnalyticsChartEntryView.h"
 
 namespace kairu {
 
@@ -25,6 +26,8 @@ public:
     // The entry with each series black at an opacity of 3 × brightness − 2 (brightness 1 for a series
     // without a colour); every other field unchanged.
     DateStatisticEntry mapEntryDataColorToOpacityGradient() const;
+    // The summary view of the normalized entry in the mode's style, for the host's family.
+    AnalyticsChartEntryView body(WidgetFamily widgetFamily, SummaryLabelContext labelContext) const;
 
     // 3 × brightness − 2, not clamped: colours darker than 2/3 give a negative opacity.
     static double opacityForBrightness(double brightness);
