@@ -21,7 +21,7 @@ public:
 
     const AnalyticsChartEntryView& view() const { return m_view; }
     const WidgetRenderContext& renderContext() const { return m_render; }
-    const AnalyticsChartEntryGeometry& geometry() const { return m_geometry; }
+    const AnalyticsChartEntryGeometry& entryGeometry() const { return m_geometry; }
     std::optional<QUrl> link() const { return m_link; }
 
 protected:
