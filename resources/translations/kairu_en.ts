@@ -692,6 +692,14 @@
         <source>Last 28 days</source>
         <translation>Last 28 days</translation>
     </message>
+    <message id="$unknown">
+        <source>Unknown</source>
+        <translation>Unknown</translation>
+    </message>
+    <message id="$week %lld">
+        <source>Week %1</source>
+        <translation>Week %1</translation>
+    </message>
     <message id="$theme">
         <source>Theme</source>
         <translation>Theme</translation>

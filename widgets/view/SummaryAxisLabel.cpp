@@ -5,6 +5,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <cmath>
 
 namespace kairu {
 
@@ -64,9 +65,11 @@ SummaryAxisLabelGeometry SummaryAxisLabel::geometry(const QRectF& slot) const
         y += font.metrics.height();
     }
     geometry.label = QRectF(centre - widest / 2, slot.top(), widest, y - slot.top());
+    // On whole pixels: a dot a few pixels across blurs into the background anywhere else.
     if (dot)
-        geometry.dot = QRectF(centre - dot->size / 2, geometry.label.bottom() - dot->size + dot->offset,
-                              dot->size, dot->size);
+        geometry.dot =
+            QRectF(std::round(centre - dot->size / 2),
+                   std::round(geometry.label.bottom() - dot->size + dot->offset), dot->size, dot->size);
     return geometry;
 }
 

@@ -130,7 +130,8 @@ WidgetDurationSummaryGeometry WidgetDurationSummary::geometry(qreal width) const
         ascent = qMax(ascent, metrics.ascent());
         descent = qMax(descent, metrics.descent());
     }
-    geometry.baseline = geometry.caption.bottom() + ascent;
+    // On a whole pixel, so the small letters and the large digits end on the same pixel row.
+    geometry.baseline = runs.isEmpty() ? geometry.caption.bottom() : std::ceil(geometry.caption.bottom() + ascent);
     qreal x = 0;
     for (const Run& run : runs) {
         const QFontMetricsF metrics(durationFont(run.size));
@@ -139,7 +140,7 @@ WidgetDurationSummaryGeometry WidgetDurationSummary::geometry(qreal width) const
             QRectF(x, geometry.baseline - metrics.ascent(), advance, metrics.ascent() + metrics.descent()));
         x += advance;
     }
-    geometry.size = QSizeF(qMax(geometry.caption.width(), x), geometry.caption.bottom() + ascent + descent);
+    geometry.size = QSizeF(qMax(geometry.caption.width(), x), geometry.baseline + descent);
     return geometry;
 }
 
