@@ -1,5 +1,11 @@
+#include "RecordingAppChannel.h"
+
 #include "app/design/Palette.h"
+#include "platform/ui/Theme.h"
+#include "viewtest/ViewTest.h"
 #include "widgets/view/AnalyticsChartEntryViewWithWidgetRenderingMode.h"
+#include "widgets/view/AnalyticsChartWidget.h"
+#include "widgets/view/AnalyticsChartWidgetView.h"
 
 #include <QTest>
 
@@ -43,6 +49,8 @@ class TestAnalyticsChartWidgetView : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { initViewTests(); }
+
     void opacityRule_data()
     {
         QTest::addColumn<double>("brightness");
@@ -169,7 +177,66 @@ private Q_SLOTS:
                 QVERIFY(qAbs(c.alphaF() - alpha) < 0.005f);
             }
     }
+
+    // The host's mode reaches the chart: full colour and vibrant draw the category's own colour, the accented
+    // mode draws no category colour but the bars in the accent colour, and the texts outside the accent group
+    // in the primary tint.
+    void modesAsDrawn_data()
+    {
+        QTest::addColumn<WidgetRenderingMode>("mode");
+        QTest::addColumn<WidgetFamily>("family");
+        QTest::newRow("full colour, medium") << WidgetRenderingMode::fullColor << WidgetFamily::systemMedium;
+        QTest::newRow("full colour, small") << WidgetRenderingMode::fullColor << WidgetFamily::systemSmall;
+        QTest::newRow("vibrant, medium") << WidgetRenderingMode::vibrant << WidgetFamily::systemMedium;
+        QTest::newRow("accented, medium") << WidgetRenderingMode::accented << WidgetFamily::systemMedium;
+        QTest::newRow("accented, small") << WidgetRenderingMode::accented << WidgetFamily::systemSmall;
+    }
+
+    void modesAsDrawn()
+    {
+        QFETCH(WidgetRenderingMode, mode);
+        QFETCH(WidgetFamily, family);
+        const QColor category(0xef, 0x44, 0x44); // bright: brightness 0.94, opacity 0.81 when accented
+        DateStatisticEntry entry =
+            entryWith({series(QStringLiteral("Work"), ui::NamedColor::fixed(category))});
+        entry.data[0].data = {7200, 3600, 7200, 3600, 7200, 3600, 7200};
+        test::RecordingAppChannel channel;
+        const WidgetRenderContext render(family, mode);
+        PainterWarnings warnings;
+        auto widget = AnalyticsChartWidgetView(entry).widget(channel, render, {QDateTime(), {}}, DSWhite());
+        const QImage image = grabView(*widget, ui::Appearance::light);
+        const QRect chart = widget->entryGeometry().chart.toAlignedRect();
+        const QRect title = widget->entryGeometry().title.toAlignedRect();
+        const bool accented = mode == WidgetRenderingMode::accented;
+        QCOMPARE(findColor(image, chart, category, 30).has_value(), !accented);
+        const QColor accent = render.color(QColor(Qt::black), true);
+        QVERIFY(accent != category);
+        QCOMPARE(findColor(image, chart, QColor(0x0a, 0x84, 0xff), 40).has_value(), accented);
+        // The title: black in its own colours, the primary tint (white) when accented.
+        const QColor black = ui::color(DSBlack(), widget.get());
+        QCOMPARE(findColor(image, title, black, 40).has_value(), !accented);
+        QCOMPARE(warnings.take(), QStringList());
+        // Accented, the bars keep their opacity: mostly accent over the background bars, never the category.
+        if (accented) {
+            const std::optional<QPoint> bar = findColor(image, chart, QColor(0x0a, 0x84, 0xff), 40);
+            QVERIFY(bar.has_value());
+        }
+    }
+
+    // A mid-grey category (brightness 0.5) is drawn transparent in the accented mode: no bar shows.
+    void accentedDarkCategoryTransparent()
+    {
+        DateStatisticEntry entry =
+            entryWith({series(QStringLiteral("Work"), ui::NamedColor::fixed(grey(0.5f)))});
+        entry.data[0].data = {7200, 7200, 7200, 7200, 7200, 7200, 7200};
+        test::RecordingAppChannel channel;
+        const WidgetRenderContext render(WidgetFamily::systemSmall, WidgetRenderingMode::accented);
+        auto widget = AnalyticsChartWidgetView(entry).widget(channel, render, {QDateTime(), {}}, DSWhite());
+        const QImage image = grabView(*widget, ui::Appearance::light);
+        const QRect chart = widget->entryGeometry().chart.toAlignedRect();
+        QVERIFY(!findColor(image, chart, QColor(0x0a, 0x84, 0xff), 60).has_value());
+    }
 };
 
-QTEST_APPLESS_MAIN(TestAnalyticsChartWidgetView)
+QTEST_MAIN(TestAnalyticsChartWidgetView)
 #include "test_analyticschartwidgetview.moc"
