@@ -652,6 +652,14 @@
         <source>Paused</source>
         <translation>Paused</translation>
     </message>
+    <message id="H">
+        <source>H</source>
+        <translation>H</translation>
+    </message>
+    <message id="M">
+        <source>M</source>
+        <translation>M</translation>
+    </message>
     <message id="$yesterday">
         <source>Yesterday</source>
         <translation>Yesterday</translation>
@@ -683,6 +691,14 @@
     <message id="$last_twenty_eight_days">
         <source>Last 28 days</source>
         <translation>Last 28 days</translation>
+    </message>
+    <message id="$unknown">
+        <source>Unknown</source>
+        <translation>Unknown</translation>
+    </message>
+    <message id="$week %lld">
+        <source>Week %1</source>
+        <translation>Week %1</translation>
     </message>
     <message id="$theme">
         <source>Theme</source>

@@ -1,0 +1,44 @@
+#include "widgets/timeline/WindowSummary.h"
+
+#include "app/analytics/GenerateStackedSeries.h"
+#include "app/analytics/GetTotalFocusBreakAndMostActiveDay.h"
+#include "app/model/breakdown/BreakdownDayWrapper.h"
+#include "app/store/AppGroup.h"
+#include "app/store/AppGroupProjectService.h"
+#include "app/store/BaseSessionTaskCoreDataRepository.h"
+#include "app/store/ExtensionContext.h"
+
+namespace kairu {
+
+WindowSummarySource::WindowSummarySource(Context* context,
+                                         std::shared_ptr<Repository<QList<Project>>> projects,
+                                         const Clock& clock)
+    : m_context(context), m_projects(std::move(projects)), m_clock(clock)
+{
+}
+
+WindowSummarySource WindowSummarySource::forExtension(const ExtensionContext& extension, const Clock& clock)
+{
+    return WindowSummarySource(extension.context(), AppGroup::projectsRepository(), clock);
+}
+
+WindowSummary WindowSummarySource::summaryOfWindow(const QDateTime& start, const QDateTime& end) const
+{
+    // A fresh service per window: the app may have saved the list since the last entry.
+    const AppGroupProjectService projectService(m_projects);
+    QList<SessionTaskStruct> focus;
+    if (m_context) {
+        const BaseSessionTaskCoreDataRepository sessions(*m_context, m_clock);
+        focus = toFocusSessionOnly(sessions.getSessionTaskIntersectingRange(start, end));
+    }
+    WindowSummary summary;
+    summary.data =
+        generateStackedSeries(toBreakdownDayWrapper(focus, start, end, true), start, end, projectService);
+    // The total from its own cut of the same records and bounds, as the app's period figures make it.
+    summary.totalFocusSecond =
+        getTotalFocusBreakAndMostActiveDay(toBreakdownDayWrapper(focus, start, end, true), start, end)
+            .totalFocusSecond;
+    return summary;
+}
+
+} // namespace kairu
