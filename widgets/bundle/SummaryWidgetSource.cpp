@@ -1,8 +1,17 @@
 #include "widgets/bundle/SummaryWidgetSource.h"
 
+#include "app/automation/types/LegacyIntent.h"
 #include "app/design/Palette.h"
+#include "app/engine/RunningSessionModelRepository.h"
+#include "app/store/ExtensionContext.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/Theme.h"
+
+#include "widgets/timeline/LastNDaysProvider.h"
+#include "widgets/timeline/MonthlySummaryProvider.h"
+#include "widgets/timeline/WeeklySummaryProvider.h"
+#include "widgets/view/AnalyticsChartWidget.h"
+#include "widgets/view/AnalyticsChartWidgetView.h"
 
 #include <QLabel>
 
@@ -22,8 +31,8 @@ struct PlaceholderCardEntry
 class PlaceholderCardProvider final : public TimelineProvider<PlaceholderCardEntry>
 {
 public:
-    PlaceholderCardProvider(QString titleKey, bool renewsAtMidnight, const Clock& clock)
-        : m_titleKey(std::move(titleKey)), m_renewsAtMidnight(renewsAtMidnight), m_clock(clock)
+    PlaceholderCardProvider(QString titleKey, const Clock& clock)
+        : m_titleKey(std::move(titleKey)), m_clock(clock)
     {
     }
 
@@ -42,16 +51,12 @@ public:
     {
         Timeline<PlaceholderCardEntry> timeline;
         timeline.entries.append(placeholder(context));
-        timeline.policy =
-            m_renewsAtMidnight
-                ? TimelineReloadPolicy::after(m_clock.now().toLocalTime().date().addDays(1).startOfDay())
-                : TimelineReloadPolicy::never();
+        timeline.policy = TimelineReloadPolicy::never();
         completion(std::move(timeline));
     }
 
 private:
     QString m_titleKey;
-    bool m_renewsAtMidnight;
     const Clock& m_clock;
 };
 
@@ -66,13 +71,44 @@ std::unique_ptr<QWidget> placeholderCard(const PlaceholderCardEntry& entry, cons
     return std::make_unique<FilledWidgetFrame>(std::move(label), render, DSWhite());
 }
 
-WidgetSourceFactory placeholderCardSource(QString titleKey, bool renewsAtMidnight)
+WidgetSourceFactory placeholderCardSource(QString titleKey)
 {
-    return [titleKey, renewsAtMidnight](const WidgetHostServices& services, const QJsonObject&) {
+    return [titleKey](const WidgetHostServices& services, const QJsonObject&) {
         return std::make_unique<ProviderSource<PlaceholderCardEntry>>(
-            std::make_shared<PlaceholderCardProvider>(titleKey, renewsAtMidnight, services.clock),
-            placeholderCard);
+            std::make_shared<PlaceholderCardProvider>(titleKey, services.clock), placeholderCard);
     };
+}
+
+// The content closure the summaries share; the axis labels read the running session's snapshot as each
+// entry is drawn.
+WidgetContent<DateStatisticEntry> summaryContent(const WidgetHostServices& services)
+{
+    return [channel = &services.appChannel, clock = &services.clock,
+            snapshots = runningSessionModelRepository(services.clock, services.extension->suite())](
+               const DateStatisticEntry& entry, const WidgetRenderContext& render) {
+        std::unique_ptr<QWidget> chart = AnalyticsChartWidgetView(entry).widget(
+            *channel, render, SummaryLabelContext::read(*snapshots, *clock));
+        return std::unique_ptr<QWidget>(
+            std::make_unique<FilledWidgetFrame>(std::move(chart), render, DSWhite()));
+    };
+}
+
+LastPeriodIntent lastPeriodIntent(const QJsonObject& configuration)
+{
+    LastPeriodIntent intent;
+    intent.period = lastPeriodFromRaw(configuration.value(QStringLiteral("period")).toInteger(0))
+                        .value_or(LastPeriod::unknown);
+    return intent;
+}
+
+template <typename Provider> WidgetSourceFactory staticSummarySource()
+{
+    return
+        [](const WidgetHostServices& services, const QJsonObject&) -> std::unique_ptr<WidgetTimelineSource> {
+            return std::make_unique<ProviderSource<DateStatisticEntry>>(
+                std::make_shared<Provider>(Provider::forExtension(*services.extension, services.clock)),
+                summaryContent(services));
+        };
 }
 
 } // namespace
@@ -81,17 +117,23 @@ WidgetSourceFactory summaryWidgetSource(WidgetKind kind)
 {
     switch (kind) {
     case WidgetKind::WeeklySummary:
-        return placeholderCardSource(QStringLiteral("$weekly_summary"), true);
+        return staticSummarySource<WeeklySummaryProvider>();
     case WidgetKind::MonthlySummary:
-        return placeholderCardSource(QStringLiteral("$monthly_summary"), false);
+        return staticSummarySource<MonthlySummaryProvider>();
     default:
-        return placeholderCardSource(QStringLiteral("$custom_summary"), true);
+        return [](const WidgetHostServices& services,
+                  const QJsonObject& configuration) -> std::unique_ptr<WidgetTimelineSource> {
+            return std::make_unique<IntentProviderSource<DateStatisticEntry, LastPeriodIntent>>(
+                std::make_shared<LastNDaysProvider>(
+                    LastNDaysProvider::forExtension(*services.extension, services.clock)),
+                lastPeriodIntent(configuration), summaryContent(services));
+        };
     }
 }
 
 WidgetSourceFactory projectWidgetSource()
 {
-    return placeholderCardSource(QStringLiteral("Project"), false);
+    return placeholderCardSource(QStringLiteral("Project"));
 }
 
 } // namespace kairu

@@ -5,10 +5,9 @@
 
 namespace kairu {
 
-// The one content closure the three summary widgets share, with their providers: `kind` is WeeklySummary,
-// MonthlySummary or LastNDays. Until the summary timelines and views are built in, each draws a placeholder
-// card (its gallery title on DSWhite) renewed as its timeline will be: the weekly and last-days cards after
-// the next local midnight, the monthly one only on the app's ping.
+// The three summary widgets' providers (`kind` is WeeklySummary, MonthlySummary or LastNDays) with the one
+// content closure they share: the entry's chart view, framed to fill, on DSWhite as the widget's background.
+// A last-days placement's configuration holds the period's raw value under "period".
 WidgetSourceFactory summaryWidgetSource(WidgetKind kind);
 
 // The category widget's provider and content, which the bundle never offers: a placeholder card.

@@ -112,12 +112,14 @@ private:
 };
 
 // An intent-configured widget's provider with the placement's configuration bound in, and its content.
-template <typename Entry, typename Configuration> class IntentProviderSource final : public WidgetTimelineSource
+template <typename Entry, typename Configuration>
+class IntentProviderSource final : public WidgetTimelineSource
 {
 public:
     IntentProviderSource(std::shared_ptr<IntentTimelineProvider<Entry, Configuration>> provider,
                          Configuration configuration, WidgetContent<Entry> content)
-        : m_provider(std::move(provider)), m_configuration(std::move(configuration)), m_content(std::move(content))
+        : m_provider(std::move(provider)), m_configuration(std::move(configuration)),
+          m_content(std::move(content))
     {
     }
 
@@ -128,10 +130,10 @@ public:
     void getTimeline(const TimelineProviderContext& context,
                      std::function<void(std::shared_ptr<const AnyTimeline>)> completion) override
     {
-        m_provider->getTimeline(m_configuration, context,
-                                [content = m_content, completion](Timeline<Entry> timeline) {
-                                    completion(std::make_shared<TypedTimeline<Entry>>(std::move(timeline), content));
-                                });
+        m_provider->getTimeline(
+            m_configuration, context, [content = m_content, completion](Timeline<Entry> timeline) {
+                completion(std::make_shared<TypedTimeline<Entry>>(std::move(timeline), content));
+            });
     }
 
 private:

@@ -25,9 +25,9 @@ WidgetRenderingMode modeFor(WidgetAppearance appearance)
 } // namespace
 
 PlacementDriver::PlacementDriver(Placement placement, std::unique_ptr<WidgetTimelineSource> source,
-                                 Scheduler& scheduler, const Clock& clock, QColor accent, QObject* parent)
+                                 Scheduler& scheduler, const Clock& clock, TintColors tint, QObject* parent)
     : QObject(parent), m_placement(std::move(placement)), m_source(std::move(source)), m_scheduler(scheduler),
-      m_clock(clock), m_accent(std::move(accent)), m_surface(new QWidget)
+      m_clock(clock), m_tint(std::move(tint)), m_surface(new QWidget)
 {
     m_surface->setObjectName(QStringLiteral("placementSurface"));
     m_surface->setFixedSize(widgetSize(m_placement.family).toSize());
@@ -90,7 +90,8 @@ void PlacementDriver::draw(qsizetype index)
         (m_drawnTimeline == m_timeline ? m_drawnIndex == index
                                        : m_timeline->sameEntry(index, *m_drawnTimeline, m_drawnIndex)))
         return;
-    const WidgetRenderContext render(m_placement.family, modeFor(m_placement.appearance), m_accent);
+    const WidgetRenderContext render(m_placement.family, modeFor(m_placement.appearance), m_tint.accent,
+                                     m_tint.primary);
     std::unique_ptr<QWidget> content = m_timeline->view(index, render);
     dropContent();
     m_content = content.release();
@@ -110,12 +111,12 @@ void PlacementDriver::dropContent()
     m_content = nullptr;
 }
 
-void PlacementDriver::setAppearance(WidgetAppearance appearance, QColor accent)
+void PlacementDriver::setAppearance(WidgetAppearance appearance, TintColors tint)
 {
-    if (appearance == m_placement.appearance && accent == m_accent)
+    if (appearance == m_placement.appearance && tint == m_tint)
         return;
     m_placement.appearance = appearance;
-    m_accent = std::move(accent);
+    m_tint = std::move(tint);
     dropContent();
     apply(true);
 }

@@ -14,6 +14,14 @@ namespace kairu {
 
 class Clock;
 
+// The colours a tinted widget is drawn in: the accent group in `accent`, everything else in `primary`.
+struct TintColors
+{
+    QColor accent;
+    QColor primary;
+    friend bool operator==(const TintColors&, const TintColors&) = default;
+};
+
 // Drives one placement through its timeline: shows the entry that is due, wakes by one timer for the next
 // entry or the renewal the policy asks for (none for a timeline renewed only on the app's ping), renews when
 // asked, and draws again only when the entry or the appearance changed. While its window is hidden or
@@ -24,7 +32,7 @@ class PlacementDriver final : public QObject
 
 public:
     PlacementDriver(Placement placement, std::unique_ptr<WidgetTimelineSource> source, Scheduler& scheduler,
-                    const Clock& clock, QColor accent, QObject* parent = nullptr);
+                    const Clock& clock, TintColors tint, QObject* parent = nullptr);
     ~PlacementDriver() override;
 
     const Placement& placement() const { return m_placement; }
@@ -34,7 +42,7 @@ public:
 
     // Asks the provider for a new timeline and shows it.
     void renew();
-    void setAppearance(WidgetAppearance appearance, QColor accent);
+    void setAppearance(WidgetAppearance appearance, TintColors tint);
     void setShown(bool shown);
     void setPosition(QPoint position) { m_placement.position = position; }
 
@@ -56,7 +64,7 @@ private:
     std::unique_ptr<WidgetTimelineSource> m_source;
     Scheduler& m_scheduler;
     const Clock& m_clock;
-    QColor m_accent;
+    TintColors m_tint;
     QPointer<QWidget> m_surface;
     QPointer<QWidget> m_content;
     std::shared_ptr<const AnyTimeline> m_timeline;

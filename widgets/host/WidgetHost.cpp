@@ -57,10 +57,13 @@ void WidgetHost::start()
         showGallery();
 }
 
-QColor WidgetHost::accentColor() const
+TintColors WidgetHost::tintColors() const
 {
-    // The desktop palette's accent; Qt 6.4 names it the highlight.
-    return QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight);
+    // The desktop palette's accent (Qt 6.4 names it the highlight), the rest in its text colour, so a tinted
+    // widget reads on its own background.
+    const QPalette palette = QGuiApplication::palette();
+    return {palette.color(QPalette::Active, QPalette::Highlight),
+            palette.color(QPalette::Active, QPalette::WindowText)};
 }
 
 void WidgetHost::place(const Placement& placement)
@@ -74,7 +77,7 @@ void WidgetHost::place(const Placement& placement)
     }
     auto driver =
         std::make_unique<PlacementDriver>(placement, widget->makeSource(m_services, placement.configuration),
-                                          m_services.scheduler, m_services.clock, accentColor());
+                                          m_services.scheduler, m_services.clock, tintColors());
     PlacementDriver& placed = *driver;
     connect(&placed, &PlacementDriver::drawn, this,
             [this, &placed](int frame) { writeFrame(placed, frame); });
@@ -134,7 +137,7 @@ void WidgetHost::remove(const QString& id)
 void WidgetHost::setAppearance(const QString& id, WidgetAppearance appearance)
 {
     if (PlacementDriver* driver = driverFor(id)) {
-        driver->setAppearance(appearance, accentColor());
+        driver->setAppearance(appearance, tintColors());
         save();
     }
 }

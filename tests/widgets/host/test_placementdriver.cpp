@@ -67,7 +67,7 @@ struct Rig
         placement.id = QStringLiteral("7");
         driver = std::make_unique<PlacementDriver>(
             placement, std::make_unique<ProviderSource<CountEntry>>(provider, countLabel), scheduler, clock,
-            QColor(Qt::red));
+            TintColors{Qt::red, Qt::black});
     }
 
     QString drawn() const
@@ -161,10 +161,10 @@ private Q_SLOTS:
         rig.provider->next = timelineOf({0}, TimelineReloadPolicy::never(), 5);
         rig.driver->renew();
         QCOMPARE(rig.driver->content()->property("accented").toBool(), false);
-        rig.driver->setAppearance(WidgetAppearance::tinted, QColor(Qt::red));
+        rig.driver->setAppearance(WidgetAppearance::tinted, TintColors{Qt::red, Qt::black});
         QCOMPARE(rig.driver->frames(), 2);
         QCOMPARE(rig.driver->content()->property("accented").toBool(), true);
-        rig.driver->setAppearance(WidgetAppearance::tinted, QColor(Qt::red));
+        rig.driver->setAppearance(WidgetAppearance::tinted, TintColors{Qt::red, Qt::black});
         QCOMPARE(rig.driver->frames(), 2);
         QCOMPARE(rig.provider->requests, 1); // the entry is drawn anew, not asked for again
     }
@@ -201,7 +201,7 @@ private Q_SLOTS:
         ManualScheduler scheduler(clock);
         auto provider = std::make_shared<LateProvider>();
         PlacementDriver driver({}, std::make_unique<ProviderSource<CountEntry>>(provider, countLabel),
-                               scheduler, clock, QColor(Qt::red));
+                               scheduler, clock, TintColors{Qt::red, Qt::black});
         driver.renew();
         driver.renew();
         provider->pending[1](timelineOf({0}, TimelineReloadPolicy::never(), 2));
