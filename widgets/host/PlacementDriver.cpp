@@ -121,6 +121,17 @@ void PlacementDriver::setAppearance(WidgetAppearance appearance, TintColors tint
     apply(true);
 }
 
+void PlacementDriver::setConfiguration(QJsonObject configuration,
+                                       std::unique_ptr<WidgetTimelineSource> source)
+{
+    m_placement.configuration = std::move(configuration);
+    m_source = std::move(source);
+    m_timeline.reset();
+    m_drawnTimeline.reset();
+    dropContent();
+    renew(); // also drops an answer still on its way from the old provider
+}
+
 void PlacementDriver::setShown(bool shown)
 {
     if (shown == m_shown)

@@ -43,6 +43,8 @@ public:
     // Asks the provider for a new timeline and shows it.
     void renew();
     void setAppearance(WidgetAppearance appearance, TintColors tint);
+    // A new configuration with the provider made for it; the widget is drawn from its first timeline.
+    void setConfiguration(QJsonObject configuration, std::unique_ptr<WidgetTimelineSource> source);
     void setShown(bool shown);
     void setPosition(QPoint position) { m_placement.position = position; }
 

@@ -12,6 +12,24 @@ void openPlacementMenu(QWidget& parent, const Placement& placement, PlacementReq
     menu->setObjectName(QStringLiteral("placementMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const QString id = placement.id;
+    if (placement.kind == WidgetKind::LastNDays) {
+        // The raw values of the configuration intent's period.
+        auto* periods = new QActionGroup(menu);
+        const int current = placement.configuration.value(QStringLiteral("period")).toInt();
+        for (const auto& [raw, key] : {std::pair{1, "$last_7_days"}, std::pair{2, "$last_fourteen_days"},
+                                       std::pair{3, "$last_twenty_eight_days"}}) {
+            QAction* action = menu->addAction(qtTrId(key));
+            action->setCheckable(true);
+            action->setChecked(raw == current);
+            action->setObjectName(QStringLiteral("period-%1").arg(raw));
+            periods->addAction(action);
+            const QJsonObject configuration{{QStringLiteral("period"), raw}};
+            QObject::connect(action, &QAction::triggered, &requests, [&requests, id, configuration] {
+                Q_EMIT requests.configurationRequested(id, configuration);
+            });
+        }
+        menu->addSeparator();
+    }
     auto* fullColor = menu->addAction(qtTrId("$widgets_host_full_color"));
     auto* tinted = menu->addAction(qtTrId("$widgets_host_tinted"));
     auto* group = new QActionGroup(menu);

@@ -2,6 +2,7 @@
 
 #include "widgets/host/Placement.h"
 
+#include <QJsonObject>
 #include <QObject>
 #include <QPoint>
 #include <QString>
@@ -23,10 +24,11 @@ Q_SIGNALS:
     void appearanceRequested(const QString& id, kairu::WidgetAppearance appearance);
     void moved(const QString& id, QPoint position);
     void galleryRequested();
+    void configurationRequested(const QString& id, const QJsonObject& configuration);
 };
 
-// The context menu of a placed widget, opened at `globalPosition` without blocking: Remove, the two
-// appearances (the current one checked), and the gallery to add another.
+// The context menu of a placed widget, opened at `globalPosition` without blocking: the last-days widget's
+// period, the two appearances (the current ones checked), the gallery to add another, and Remove.
 void openPlacementMenu(QWidget& parent, const Placement& placement, PlacementRequests& requests,
                        QPoint globalPosition);
 

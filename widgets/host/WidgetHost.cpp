@@ -29,6 +29,7 @@ WidgetHost::WidgetHost(WidgetHostServices services, PlacementStore& store, Optio
     connect(&m_requests, &PlacementRequests::removeRequested, this, &WidgetHost::remove);
     connect(&m_requests, &PlacementRequests::appearanceRequested, this, &WidgetHost::setAppearance);
     connect(&m_requests, &PlacementRequests::galleryRequested, this, &WidgetHost::showGallery);
+    connect(&m_requests, &PlacementRequests::configurationRequested, this, &WidgetHost::setConfiguration);
     connect(&m_requests, &PlacementRequests::moved, this, [this](const QString& id, QPoint position) {
         if (PlacementDriver* driver = driverFor(id)) {
             driver->setPosition(position);
@@ -140,6 +141,16 @@ void WidgetHost::setAppearance(const QString& id, WidgetAppearance appearance)
         driver->setAppearance(appearance, tintColors());
         save();
     }
+}
+
+void WidgetHost::setConfiguration(const QString& id, const QJsonObject& configuration)
+{
+    PlacementDriver* driver = driverFor(id);
+    const auto widget = driver ? m_bundle.widget(toString(driver->placement().kind)) : std::nullopt;
+    if (!widget || widget->type != WidgetConfiguration::Type::intentConfiguration)
+        return;
+    driver->setConfiguration(configuration, widget->makeSource(m_services, configuration));
+    save();
 }
 
 void WidgetHost::reloadAll()

@@ -44,6 +44,7 @@ public:
     void add(const QString& kind, WidgetFamily family);
     void remove(const QString& id);
     void setAppearance(const QString& id, WidgetAppearance appearance);
+    void setConfiguration(const QString& id, const QJsonObject& configuration);
     void showGallery();
 
     QList<Placement> placements() const;

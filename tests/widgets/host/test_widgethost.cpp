@@ -12,6 +12,8 @@
 #include "widgets/host/WidgetHost.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -141,6 +143,36 @@ private Q_SLOTS:
         QVERIFY(window->windowFlags().testFlag(Qt::WindowStaysOnBottomHint));
         QCOMPARE(window->size(), QSize(170, 170));
         QCOMPARE(window->pos(), QPoint(30, 40));
+    }
+
+    void lastDaysPeriodFromTheMenu()
+    {
+        HostRig rig;
+        rig.store.save({{QStringLiteral("1"),
+                         WidgetKind::LastNDays,
+                         WidgetFamily::systemMedium,
+                         {},
+                         QPoint(0, 0),
+                         WidgetAppearance::fullColor}});
+        rig.host.start();
+        QWidget* window = rig.host.drivers().front()->surface()->window();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20),
+                                window->mapToGlobal(QPoint(20, 20)));
+        QApplication::sendEvent(window, &event);
+        auto* menu = window->findChild<QMenu*>(QStringLiteral("placementMenu"));
+        QVERIFY(menu);
+        QStringList names;
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator())
+                names.append(action->objectName());
+        QCOMPARE(names, (QStringList{"period-1", "period-2", "period-3", "fullColor", "tinted", "addWidget",
+                                     "remove"}));
+        const int renewals = rig.host.drivers().front()->renewals();
+        menu->findChild<QAction*>(QStringLiteral("period-2"))->trigger();
+        QCOMPARE(rig.store.load().first().configuration, (QJsonObject{{QStringLiteral("period"), 2}}));
+        QCOMPARE(rig.host.drivers().front()->renewals(), renewals + 1);
+        QVERIFY(rig.host.drivers().front()->content());
+        menu->close();
     }
 
     void dragMovesAndIsSaved()
