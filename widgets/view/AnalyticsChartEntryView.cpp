@@ -21,9 +21,24 @@ SummaryLabelContext SummaryLabelContext::read(const Repository<RunningSessionMod
     return {clock.now(), snapshots.get()};
 }
 
-AnalyticsChartEntryView::AnalyticsChartEntryView(WidgetFamily widgetFamily, SummaryLabelContext labelContext)
-    : widgetFamily(widgetFamily), labelContext(std::move(labelContext))
+AnalyticsChartEntryView::AnalyticsChartEntryView(DateStatisticEntry entry, WidgetFamily widgetFamily,
+                                                 SummaryLabelContext labelContext)
+    : entry(std::move(entry)), widgetFamily(widgetFamily), labelContext(std::move(labelContext))
 {
+}
+
+AnalyticsChartEntryView::Variant AnalyticsChartEntryView::variant() const
+{
+    return entry.type == StatisticEntryType::weekly ? Variant::Weekly : Variant::Monthly;
+}
+
+QVariantList AnalyticsChartEntryView::xLabels() const
+{
+    QVariantList labels;
+    labels.reserve(entry.labels.size());
+    for (const QDateTime& date : entry.labels)
+        labels.append(date);
+    return labels;
 }
 
 SummaryAxisLabel AnalyticsChartEntryView::weekOrMonthRenderer(Variant variant, int idx,
@@ -74,10 +89,10 @@ std::optional<SummaryTodayDot> AnalyticsChartEntryView::todayDot(Variant variant
     return dot;
 }
 
-XLabelPainter AnalyticsChartEntryView::xLabelPainter(Variant variant, const WidgetRenderContext& render) const
+XLabelPainter AnalyticsChartEntryView::xLabelPainter(const WidgetRenderContext& render) const
 {
-    return [view = *this, variant, render](QPainter& painter, int index, const QVariant& value,
-                                           const QRectF& cell) {
+    return [view = *this, variant = variant(), render](QPainter& painter, int index, const QVariant& value,
+                                                       const QRectF& cell) {
         // The chart's own widget when it paints itself; a picture of it otherwise.
         const auto* widget = dynamic_cast<const QWidget*>(painter.device());
         const bool dark = ui::Theme::appearanceOf(widget) == ui::Appearance::dark;
@@ -181,11 +196,6 @@ HourAndMinute AnalyticsChartEntryView::averageHourAndMinute() const
 std::optional<QUrl> AnalyticsChartEntryView::link() const
 {
     return analyticsChartLink(entry.type, entry.labels.size());
-}
-
-AnalyticsChartEntryView::Variant AnalyticsChartEntryView::variant() const
-{
-    return entry.type == StatisticEntryType::weekly ? Variant::Weekly : Variant::Monthly;
 }
 
 double AnalyticsChartEntryView::spacing() const
@@ -307,9 +317,8 @@ void AnalyticsChartEntryView::paint(QPainter& painter, const AnalyticsChartEntry
     frame.averageFraction = data.fractionalHeight();
     frame.dark = dark;
     frame.spacing = spacing();
-    for (const QDateTime& label : entry.labels)
-        frame.xLabels.append(label);
-    frame.xLabelPainter = xLabelPainter(variant(), render);
+    frame.xLabels = xLabels();
+    frame.xLabelPainter = xLabelPainter(render);
     frame.barsHook = accentGroupHook(render);
     paintStackedBarChart(painter, geometry.chart, data, texts, frame);
     painter.restore();

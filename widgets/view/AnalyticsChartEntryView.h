@@ -12,6 +12,7 @@
 
 #include <QDateTime>
 #include <QUrl>
+#include <QVariantList>
 #include <memory>
 #include <optional>
 
@@ -63,7 +64,8 @@ public:
     static constexpr qreal mediumSpacing = 8;
     static constexpr qreal chartVerticalPadding = 20;
 
-    AnalyticsChartEntryView(WidgetFamily widgetFamily, SummaryLabelContext labelContext);
+    AnalyticsChartEntryView(DateStatisticEntry entry, WidgetFamily widgetFamily,
+                            SummaryLabelContext labelContext);
     AnalyticsChartEntryView(DateStatisticEntry entry, WidgetFamily widgetFamily, StackedBarChartStyle style,
                             SummaryLabelContext labelContext);
 
@@ -78,8 +80,6 @@ public:
     HourAndMinute averageHourAndMinute() const;
     // None when the scheme forms no URL: the widget then opens nothing.
     std::optional<QUrl> link() const;
-    // Weekly labels for a week, monthly ones for a month and for the last days.
-    Variant variant() const;
     double spacing() const;
 
     // The subtitle's text, none when its key is empty; the title's text.
@@ -105,6 +105,11 @@ public:
     std::unique_ptr<AnalyticsChartWidget>
     body(AppChannel& channel, const WidgetRenderContext& render,
          ui::NamedColor background = ui::NamedColor::fixed(Qt::transparent)) const;
+    // How the entry's bars are labelled: a week's labels for a weekly entry, a month's for a monthly or a
+    // last-days one.
+    Variant variant() const;
+    // The entry's dates, one per bar, as the chart takes its x labels.
+    QVariantList xLabels() const;
 
     // The label of bar `idx`: a week's for `Weekly`, else a month's.
     SummaryAxisLabel weekOrMonthRenderer(Variant variant, int idx, const QDateTime& date) const;
@@ -117,9 +122,9 @@ public:
     // Today's dot for a label of the kind, when `date` falls on the calendar day of the context's moment.
     std::optional<SummaryTodayDot> todayDot(Variant variant, const QDateTime& date) const;
 
-    // The chart's x-label callback: each bar's date labelled by weekOrMonthRenderer and painted in `render`'s
-    // mode, in the appearance of the widget painted.
-    XLabelPainter xLabelPainter(Variant variant, const WidgetRenderContext& render) const;
+    // The chart's x-label callback: each bar's date labelled by weekOrMonthRenderer in the entry's variant
+    // and painted in `render`'s mode, in the appearance of the widget painted.
+    XLabelPainter xLabelPainter(const WidgetRenderContext& render) const;
 };
 
 } // namespace kairu

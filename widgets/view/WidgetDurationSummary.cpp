@@ -131,7 +131,8 @@ WidgetDurationSummaryGeometry WidgetDurationSummary::geometry(qreal width) const
         descent = qMax(descent, metrics.descent());
     }
     // On a whole pixel, so the small letters and the large digits end on the same pixel row.
-    geometry.baseline = runs.isEmpty() ? geometry.caption.bottom() : std::ceil(geometry.caption.bottom() + ascent);
+    geometry.baseline =
+        runs.isEmpty() ? geometry.caption.bottom() : std::ceil(geometry.caption.bottom() + ascent);
     qreal x = 0;
     for (const Run& run : runs) {
         const QFontMetricsF metrics(durationFont(run.size));

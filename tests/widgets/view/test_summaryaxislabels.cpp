@@ -22,6 +22,7 @@ using State = RunningSessionModel::State;
 Q_DECLARE_METATYPE(kairu::WidgetFamily)
 Q_DECLARE_METATYPE(kairu::AnalyticsChartEntryView::Variant)
 Q_DECLARE_METATYPE(kairu::RunningSessionModelState)
+Q_DECLARE_METATYPE(kairu::StatisticEntryType)
 Q_DECLARE_METATYPE(kairu::Project)
 Q_DECLARE_METATYPE(kairu::ui::NamedColor)
 
@@ -45,6 +46,20 @@ QList<QDateTime> days(const QDateTime& first, int count)
 QPoint pixelAt(const QPointF& point)
 {
     return QPoint(int(std::floor(point.x())), int(std::floor(point.y())));
+}
+
+// An entry of the kind over `count` days from `first`, labelled as the providers label them.
+DateStatisticEntry entryOf(StatisticEntryType type, const QDateTime& first, int count)
+{
+    DateStatisticEntry entry;
+    entry.type = type;
+    entry.labels = days(first, count);
+    return entry;
+}
+
+DateStatisticEntry weekOf(const QDateTime& monday)
+{
+    return entryOf(StatisticEntryType::weekly, monday, 7);
 }
 
 QString familyName(WidgetFamily family)
@@ -95,9 +110,10 @@ struct Container
         QVERIFY(appSuite->flush());
     }
 
-    AnalyticsChartEntryView view(WidgetFamily family) const
+    AnalyticsChartEntryView view(WidgetFamily family, DateStatisticEntry entry) const
     {
-        return AnalyticsChartEntryView(family, SummaryLabelContext::read(*snapshots, clock));
+        return AnalyticsChartEntryView(std::move(entry), family,
+                                       SummaryLabelContext::read(*snapshots, clock));
     }
 };
 
@@ -113,8 +129,8 @@ class LabelRow final : public QWidget
 public:
     static constexpr int rowHeight = 24;
 
-    LabelRow(QList<QDateTime> dates, XLabelPainter painter, double spacing)
-        : m_dates(std::move(dates)), m_painter(std::move(painter)), m_spacing(spacing)
+    LabelRow(const AnalyticsChartEntryView& view, const WidgetRenderContext& render, double spacing)
+        : m_dates(view.xLabels()), m_painter(view.xLabelPainter(render)), m_spacing(spacing)
     {
     }
 
@@ -137,7 +153,7 @@ protected:
     }
 
 private:
-    QList<QDateTime> m_dates;
+    QVariantList m_dates;
     XLabelPainter m_painter;
     double m_spacing;
 };
@@ -173,11 +189,12 @@ private Q_SLOTS:
         QFETCH(QStringList, texts);
         QFETCH(qreal, size);
         Container c;
-        const AnalyticsChartEntryView view = c.view(family);
+        const AnalyticsChartEntryView view = c.view(family, weekOf(local(2024, 5, 6)));
+        QCOMPARE(view.variant(), Variant::Weekly);
         QStringList shown;
-        const QList<QDateTime> week = days(local(2024, 5, 6), 7);
+        const QList<QDateTime> week = view.entry.labels;
         for (int i = 0; i < int(week.size()); ++i) {
-            const SummaryAxisLabel label = view.weekOrMonthRenderer(Variant::Weekly, i, week.at(i));
+            const SummaryAxisLabel label = view.weekOrMonthRenderer(view.variant(), i, week.at(i));
             shown.append(label.shownTexts().join(u'/'));
             QCOMPARE(label.textSize, size);
             // A week's label depends on its date alone.
@@ -191,44 +208,52 @@ private Q_SLOTS:
     void numberedBars_data()
     {
         QTest::addColumn<WidgetFamily>("family");
+        QTest::addColumn<StatisticEntryType>("type");
         QTest::addColumn<QDateTime>("first");
         QTest::addColumn<int>("count");
         QTest::addColumn<QList<int>>("positions");
         QTest::addColumn<QStringList>("texts");
         const QDateTime may1 = local(2024, 5, 1);
         const QDateTime may12 = local(2024, 5, 12);
+        const StatisticEntryType lastDays = StatisticEntryType::lastNDays;
+        const StatisticEntryType monthly = StatisticEntryType::monthly;
         QTest::newRow("30 days, medium")
-            << WidgetFamily::systemMedium << may1 << 30 << QList<int>{0, 3, 6, 9, 12, 15, 18, 21, 24, 27}
+            << WidgetFamily::systemMedium << lastDays << may1 << 30
+            << QList<int>{0, 3, 6, 9, 12, 15, 18, 21, 24, 27}
             << QStringList{"01", "04", "07", "10", "13", "16", "19", "22", "25", "28"};
         QTest::newRow("30 days, small")
-            << WidgetFamily::systemSmall << may1 << 30 << QList<int>{0, 4, 8, 12, 16, 20, 24, 28}
+            << WidgetFamily::systemSmall << lastDays << may1 << 30 << QList<int>{0, 4, 8, 12, 16, 20, 24, 28}
             << QStringList{"01", "05", "09", "13", "17", "21", "25", "29"};
-        QTest::newRow("7 days, medium") << WidgetFamily::systemMedium << may1 << 7 << QList<int>{0, 3, 6}
-                                        << QStringList{"01", "04", "07"};
-        QTest::newRow("7 days, small")
-            << WidgetFamily::systemSmall << may1 << 7 << QList<int>{0, 4} << QStringList{"01", "05"};
+        QTest::newRow("7 days, medium") << WidgetFamily::systemMedium << lastDays << may1 << 7
+                                        << QList<int>{0, 3, 6} << QStringList{"01", "04", "07"};
+        QTest::newRow("7 days, small") << WidgetFamily::systemSmall << lastDays << may1 << 7
+                                       << QList<int>{0, 4} << QStringList{"01", "05"};
         QTest::newRow("a month from the 1st, medium")
-            << WidgetFamily::systemMedium << may1 << 31 << QList<int>{0, 3, 6, 9, 12, 15, 18, 21, 24, 27, 30}
+            << WidgetFamily::systemMedium << monthly << may1 << 31
+            << QList<int>{0, 3, 6, 9, 12, 15, 18, 21, 24, 27, 30}
             << QStringList{"01", "04", "07", "10", "13", "16", "19", "22", "25", "28", "31"};
         QTest::newRow("last days from the 12th, medium: counted from the first bar")
-            << WidgetFamily::systemMedium << may12 << 30 << QList<int>{0, 3, 6, 9, 12, 15, 18, 21, 24, 27}
+            << WidgetFamily::systemMedium << lastDays << may12 << 30
+            << QList<int>{0, 3, 6, 9, 12, 15, 18, 21, 24, 27}
             << QStringList{"12", "15", "18", "21", "24", "27", "30", "02", "05", "08"};
     }
 
     void numberedBars()
     {
         QFETCH(WidgetFamily, family);
+        QFETCH(StatisticEntryType, type);
         QFETCH(QDateTime, first);
         QFETCH(int, count);
         QFETCH(QList<int>, positions);
         QFETCH(QStringList, texts);
         Container c;
-        const AnalyticsChartEntryView view = c.view(family);
+        const AnalyticsChartEntryView view = c.view(family, entryOf(type, first, count));
+        QCOMPARE(view.variant(), Variant::Monthly);
         QList<int> numbered;
         QStringList shown;
-        const QList<QDateTime> dates = days(first, count);
+        const QList<QDateTime>& dates = view.entry.labels;
         for (int i = 0; i < count; ++i) {
-            const SummaryAxisLabel label = view.weekOrMonthRenderer(Variant::Monthly, i, dates.at(i));
+            const SummaryAxisLabel label = view.weekOrMonthRenderer(view.variant(), i, dates.at(i));
             QCOMPARE(label.textSize, 6.0);
             QCOMPARE(label.lines.size(), 1);
             if (!label.shownTexts().isEmpty()) {
@@ -277,11 +302,13 @@ private Q_SLOTS:
         for (const WidgetFamily family : {WidgetFamily::systemSmall, WidgetFamily::systemMedium}) {
             Container c;
             c.clock.set(now);
-            const AnalyticsChartEntryView view = c.view(family);
+            const StatisticEntryType type =
+                variant == Variant::Weekly ? StatisticEntryType::weekly : StatisticEntryType::monthly;
+            const AnalyticsChartEntryView view = c.view(family, entryOf(type, first, count));
             QList<int> dotted;
-            const QList<QDateTime> dates = days(first, count);
+            const QList<QDateTime>& dates = view.entry.labels;
             for (int i = 0; i < count; ++i)
-                if (view.weekOrMonthRenderer(variant, i, dates.at(i)).dot)
+                if (view.weekOrMonthRenderer(view.variant(), i, dates.at(i)).dot)
                     dotted.append(i);
             QCOMPARE(dotted, dotAt < 0 ? QList<int>{} : QList<int>{dotAt});
         }
@@ -319,7 +346,7 @@ private Q_SLOTS:
             c.write(snapshotOf(project, state));
         else
             QCOMPARE(colour, RunningSessionModel::empty(c.clock).project.color());
-        const AnalyticsChartEntryView view = c.view(WidgetFamily::systemMedium);
+        const AnalyticsChartEntryView view = c.view(WidgetFamily::systemMedium, weekOf(local(2024, 5, 6)));
         for (const Variant variant : {Variant::Weekly, Variant::Monthly}) {
             const std::optional<SummaryTodayDot> dot = view.todayDot(variant, local(2024, 5, 8));
             QVERIFY(dot);
@@ -328,9 +355,7 @@ private Q_SLOTS:
 
         // Painted: the pixel at the dot's centre is the colour, in either appearance.
         for (const ui::Appearance appearance : {ui::Appearance::light, ui::Appearance::dark}) {
-            LabelRow row(days(local(2024, 5, 6), 7),
-                         view.xLabelPainter(Variant::Weekly, WidgetRenderContext(WidgetFamily::systemMedium)),
-                         8);
+            LabelRow row(view, WidgetRenderContext(WidgetFamily::systemMedium), 8);
             row.resize(200, LabelRow::rowHeight + 8);
             const QImage image = grabView(row, appearance);
             const QRectF dotBox = view.weeklyLabelRenderer(2, local(2024, 5, 8)).geometry(row.slot(2)).dot;
@@ -364,7 +389,9 @@ private Q_SLOTS:
         QFETCH(qreal, offset);
         Container c;
         c.write(snapshotOf(category(QStringLiteral("P3"), ColorHash::three), State::session));
-        const AnalyticsChartEntryView view = c.view(family);
+        const StatisticEntryType type =
+            variant == Variant::Weekly ? StatisticEntryType::weekly : StatisticEntryType::lastNDays;
+        const AnalyticsChartEntryView view = c.view(family, entryOf(type, local(2024, 5, 6), 7));
         // Bar 2 is today's, numbered in neither kind of month label: the dot still stands under its row.
         const SummaryAxisLabel label = view.weekOrMonthRenderer(variant, 2, local(2024, 5, 8));
         QVERIFY(label.dot);
@@ -379,7 +406,7 @@ private Q_SLOTS:
         QVERIFY(geometry.label.height() > 0);
 
         // Painted in that place and nowhere else in the label's colour.
-        LabelRow row(days(local(2024, 5, 6), 7), view.xLabelPainter(variant, WidgetRenderContext(family)), 8);
+        LabelRow row(view, WidgetRenderContext(family), 8);
         row.resize(200, LabelRow::rowHeight + 8);
         const QImage image = grabView(row, ui::Appearance::light);
         const QRectF painted =
@@ -397,10 +424,10 @@ private Q_SLOTS:
     {
         Container c;
         c.write(snapshotOf(category(QStringLiteral("P3"), ColorHash::three), State::session));
-        const AnalyticsChartEntryView view = c.view(WidgetFamily::systemMedium);
+        const AnalyticsChartEntryView view = c.view(WidgetFamily::systemMedium, weekOf(local(2024, 5, 6)));
         const WidgetRenderContext tinted(WidgetFamily::systemMedium, WidgetRenderingMode::accented,
                                          QColor(255, 0, 128), QColor(0, 128, 255));
-        LabelRow row(days(local(2024, 5, 6), 7), view.xLabelPainter(Variant::Weekly, tinted), 8);
+        LabelRow row(view, tinted, 8);
         row.resize(200, LabelRow::rowHeight + 8);
         const QImage image = grabView(row, ui::Appearance::light);
         const SummaryAxisLabelGeometry geometry =
@@ -420,12 +447,11 @@ private Q_SLOTS:
         Container c;
         c.write(snapshotOf(category(QStringLiteral("P2"), ColorHash::two), State::session));
         CountedSnapshots counted(c.snapshots);
-        const AnalyticsChartEntryView view(WidgetFamily::systemMedium,
+        const DateStatisticEntry month = entryOf(StatisticEntryType::monthly, local(2024, 5, 1), 31);
+        const AnalyticsChartEntryView view(month, WidgetFamily::systemMedium,
                                            SummaryLabelContext::read(counted, c.clock));
-        const XLabelPainter painter =
-            view.xLabelPainter(Variant::Monthly, WidgetRenderContext(WidgetFamily::systemMedium));
         c.write(snapshotOf(category(REST_KEY, ColorHash::two), State::rest));
-        LabelRow row(days(local(2024, 5, 1), 31), painter, 1);
+        LabelRow row(view, WidgetRenderContext(WidgetFamily::systemMedium), 1);
         row.resize(330, LabelRow::rowHeight + 8);
         const QImage image = grabView(row, ui::Appearance::light);
         QCOMPARE(counted.reads, 1);
@@ -436,32 +462,31 @@ private Q_SLOTS:
                 {{QStringLiteral("dot"), pixelAt(dot.center()), ColorHash(ColorHash::two).color().light}}, 8),
             QString());
         // The next rendering reads the new one.
-        QCOMPARE(c.view(WidgetFamily::systemMedium).labelContext.runningSession.project.id, REST_KEY);
+        QCOMPARE(c.view(WidgetFamily::systemMedium, month).labelContext.runningSession.project.id, REST_KEY);
     }
 
     // A week's and a month's labels in both families and appearances, with today's dot.
     void screenshots_data()
     {
-        QTest::addColumn<Variant>("variant");
+        QTest::addColumn<StatisticEntryType>("type");
         QTest::addColumn<QDateTime>("first");
         QTest::addColumn<int>("count");
-        QTest::newRow("week") << Variant::Weekly << local(2024, 5, 6) << 7;
-        QTest::newRow("month") << Variant::Monthly << local(2024, 5, 1) << 31;
+        QTest::newRow("week") << StatisticEntryType::weekly << local(2024, 5, 6) << 7;
+        QTest::newRow("month") << StatisticEntryType::monthly << local(2024, 5, 1) << 31;
     }
 
     void screenshots()
     {
-        QFETCH(Variant, variant);
+        QFETCH(StatisticEntryType, type);
         QFETCH(QDateTime, first);
         QFETCH(int, count);
         Container c;
         c.write(snapshotOf(category(QStringLiteral("P2"), ColorHash::two), State::session));
         for (const WidgetFamily family : {WidgetFamily::systemSmall, WidgetFamily::systemMedium}) {
-            const AnalyticsChartEntryView view = c.view(family);
+            const AnalyticsChartEntryView view = c.view(family, entryOf(type, first, count));
             const double spacing = count <= 7 ? (family == WidgetFamily::systemSmall ? 6 : 8) : 1;
             for (const ui::Appearance appearance : {ui::Appearance::light, ui::Appearance::dark}) {
-                LabelRow row(days(first, count), view.xLabelPainter(variant, WidgetRenderContext(family)),
-                             spacing);
+                LabelRow row(view, WidgetRenderContext(family), spacing);
                 row.resize(family == WidgetFamily::systemSmall ? 146 : 220, LabelRow::rowHeight + 8);
                 const QImage image = grabView(row, appearance);
                 const QColor text = DSBlack().resolved(appearance == ui::Appearance::dark);

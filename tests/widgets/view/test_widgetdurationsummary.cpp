@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTranslator>
 #include <QWidget>
@@ -231,6 +232,11 @@ private Q_SLOTS:
         QFETCH(QString, title);
         QFETCH(qint64, hours);
         QFETCH(qint64, minutes);
+        // Pictures with the English units.
+        const QHash<QString, QString> before = m_table.texts;
+        m_table.texts.insert(QStringLiteral("H"), QStringLiteral("H"));
+        m_table.texts.insert(QStringLiteral("M"), QStringLiteral("M"));
+        const auto restore = qScopeGuard([&] { m_table.texts = before; });
         for (const WidgetFamily family : {WidgetFamily::systemSmall, WidgetFamily::systemMedium}) {
             for (const ui::Appearance appearance : {ui::Appearance::light, ui::Appearance::dark}) {
                 const WidgetDurationSummary summary(family, title, {hours, minutes});
