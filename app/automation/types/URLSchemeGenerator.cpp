@@ -12,6 +12,20 @@ QString& rootUrl()
     return root;
 }
 
+QString analyticsRoute(const URLSchemeGenerator::URLSchemeAnalyticsVariant& variant)
+{
+    using Kind = URLSchemeGenerator::URLSchemeAnalyticsVariant::Kind;
+    switch (variant.kind) {
+    case Kind::custom:
+        return QStringLiteral("analytics/custom/") + QString::number(variant.days);
+    case Kind::week:
+        return QStringLiteral("analytics/week");
+    case Kind::month:
+        return QStringLiteral("analytics/month");
+    }
+    Q_UNREACHABLE();
+}
+
 } // namespace
 
 QString URLSchemeGenerator::ROOT_URL()
@@ -31,15 +45,12 @@ QUrl URLSchemeGenerator::toMainScreen()
 
 QUrl URLSchemeGenerator::toAnalyticsScreen(const URLSchemeAnalyticsVariant& variant)
 {
-    switch (variant.kind) {
-    case URLSchemeAnalyticsVariant::Kind::custom:
-        return link(QStringLiteral("analytics/custom/") + QString::number(variant.days));
-    case URLSchemeAnalyticsVariant::Kind::week:
-        return link(QStringLiteral("analytics/week"));
-    case URLSchemeAnalyticsVariant::Kind::month:
-        return link(QStringLiteral("analytics/month"));
-    }
-    Q_UNREACHABLE();
+    return link(analyticsRoute(variant));
+}
+
+QString URLSchemeGenerator::analyticsScreenText(const URLSchemeAnalyticsVariant& variant)
+{
+    return ROOT_URL() + u'/' + analyticsRoute(variant);
 }
 
 QUrl URLSchemeGenerator::link(const QString& routePath)

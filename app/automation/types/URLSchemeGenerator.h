@@ -31,6 +31,8 @@ public:
 
     static QUrl toMainScreen();
     static QUrl toAnalyticsScreen(const URLSchemeAnalyticsVariant& variant);
+    // The text `toAnalyticsScreen` parses, for a caller that must not stop on a link that does not parse.
+    static QString analyticsScreenText(const URLSchemeAnalyticsVariant& variant);
 
 private:
     static QUrl link(const QString& routePath);
