@@ -1,5 +1,6 @@
 #include "widgets/timeline/WindowSummary.h"
 
+#include "app/analytics/DaySums.h"
 #include "app/analytics/GenerateStackedSeries.h"
 #include "app/analytics/GetTotalFocusBreakAndMostActiveDay.h"
 #include "app/model/breakdown/BreakdownDayWrapper.h"
@@ -31,13 +32,13 @@ WindowSummary WindowSummarySource::summaryOfWindow(const QDateTime& start, const
         const BaseSessionTaskCoreDataRepository sessions(*m_context, m_clock);
         focus = toFocusSessionOnly(sessions.getSessionTaskIntersectingRange(start, end));
     }
+    // One cut and one summing serve both figures: a second cut of the same records and bounds gives the same
+    // pieces, and the widget remakes its timeline on every reload.
+    const QList<DayPieceSum> sums =
+        sumDayPieces(toBreakdownDayWrapper(focus, start, end, true), start.toLocalTime().date());
     WindowSummary summary;
-    summary.data =
-        generateStackedSeries(toBreakdownDayWrapper(focus, start, end, true), start, end, projectService);
-    // The total from its own cut of the same records and bounds, as the app's period figures make it.
-    summary.totalFocusSecond =
-        getTotalFocusBreakAndMostActiveDay(toBreakdownDayWrapper(focus, start, end, true), start, end)
-            .totalFocusSecond;
+    summary.data = generateStackedSeries(sums, stackedSeriesDayCount(start, end), projectService);
+    summary.totalFocusSecond = getTotalFocusBreakAndMostActiveDay(sums).totalFocusSecond;
     return summary;
 }
 
