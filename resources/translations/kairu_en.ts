@@ -2500,5 +2500,17 @@
         <source>Profession</source>
         <translation>Profession</translation>
     </message>
+    <message id="Project">
+        <source>Project</source>
+        <translation>Project</translation>
+    </message>
+    <message id="By project">
+        <source>By project</source>
+        <translation>By project</translation>
+    </message>
+    <message id="Unsupported">
+        <source>Unsupported</source>
+        <translation>Unsupported</translation>
+    </message>
 </context>
 </TS>
