@@ -43,7 +43,8 @@ void fill(const QString& path, const QDateTime& now)
     BaseSessionTaskCoreDataRepository repository(context, clock);
     const QDateTime first = now.addSecs(-1800 * qint64(storedSessions));
     for (int i = 0; i < storedSessions; ++i)
-        if (!repository.add(bench::reportSession(QStringLiteral("s%1").arg(i), first, i), QStringLiteral("1")))
+        if (!repository.add(bench::reportSession(QStringLiteral("s%1").arg(i), first, i),
+                            QStringLiteral("1")))
             qFatal("could not store the sessions");
     if (!context.save())
         qFatal("could not save the sessions");
@@ -96,7 +97,8 @@ void BM_ActivationToFirstAnswer(benchmark::State& state)
     if (!built.open(QIODevice::ReadOnly) || !service.open(QIODevice::WriteOnly))
         qFatal("could not write the activation file");
     QByteArray text = built.readAll();
-    text.replace(QByteArray(KAIRU_INTENTS_PROGRAM), QByteArray(KAIRU_INTENTS_PROGRAM " --idle-exit-seconds=1"));
+    text.replace(QByteArray(KAIRU_INTENTS_PROGRAM),
+                 QByteArray(KAIRU_INTENTS_PROGRAM " --idle-exit-seconds=1"));
     service.write(text);
     service.close();
 
@@ -104,8 +106,9 @@ void BM_ActivationToFirstAnswer(benchmark::State& state)
     if (!bus.startActivating(services))
         qFatal("dbus-daemon did not start");
     QDBusConnection client = bus.connect(QStringLiteral("bench"));
-    QDBusMessage call = QDBusMessage::createMethodCall(names.intentsExtensionServiceName(), names.objectPath,
-                                                       names.interfaceName, QStringLiteral("HandleLegacyIntent"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(names.intentsExtensionServiceName(), names.objectPath,
+                                       names.interfaceName, QStringLiteral("HandleLegacyIntent"));
     call << QStringLiteral("TotalFocusTimeIntent") << QVariantMap{{QStringLiteral("period"), 1}};
     call.setAutoStartService(true);
     for (auto _ : state) {
