@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # Installs the desktop entry of a build tree for this user, pointing at that tree's program, and makes Kairu the
-# handler of its URL scheme only when no other program handles the scheme yet. `make run` calls it.
+# handler of its URL scheme only when no other program handles the scheme yet; also the widget host's entry and
+# its autostart entry, which start the host at login. `make run` calls it.
 # Usage: scripts/install-desktop-entry.sh <build tree>
 set -euo pipefail
 
 tree=$(cd "$1" && pwd)
 program="$tree/gui/kairu/kairu"
-entries=("$tree"/share/applications/*.desktop)
+widgetsProgram="$tree/widgets/host/kairu-widgets"
+entries=()
+for candidate in "$tree"/share/applications/*.desktop; do
+    [[ "$candidate" == *.Widgets.desktop ]] || entries+=("$candidate")
+done
 if [[ ${#entries[@]} -ne 1 || ! -f "${entries[0]}" ]]; then
     echo "install-desktop-entry: expected one desktop entry in $tree/share/applications" >&2
     exit 1
@@ -27,6 +32,14 @@ target="${XDG_DATA_HOME:-$HOME/.local/share}/applications"
 mkdir -p "$target"
 # The entry names the program as "kairu"; this build's program is not on the PATH.
 sed "s|^Exec=kairu |Exec=\"$program\" |" "$entry" > "$target/$name"
+# The widget host's entries name it as "kairu-widgets"; likewise not on the PATH.
+widgetsName="${name%.desktop}.Widgets.desktop"
+autostart="${XDG_CONFIG_HOME:-$HOME/.config}/autostart"
+if [[ -f "$tree/share/applications/$widgetsName" ]]; then
+    sed "s|^Exec=kairu-widgets$|Exec=\"$widgetsProgram\"|" "$tree/share/applications/$widgetsName" > "$target/$widgetsName"
+    mkdir -p "$autostart"
+    sed "s|^Exec=kairu-widgets$|Exec=\"$widgetsProgram\"|" "$tree/share/autostart/$widgetsName" > "$autostart/$widgetsName"
+fi
 command -v update-desktop-database >/dev/null 2>&1 && update-desktop-database "$target" || true
 
 if [[ "$register" == yes ]]; then

@@ -2500,6 +2500,66 @@
         <source>Profession</source>
         <translation>Profession</translation>
     </message>
+    <message id="$current_active_session">
+        <source>Current session</source>
+        <translation>Current session</translation>
+    </message>
+    <message id="$current_active_session_details">
+        <source>The running session with its timer and controls.</source>
+        <translation>The running session with its timer and controls.</translation>
+    </message>
+    <message id="$weekly_summary">
+        <source>Weekly summary</source>
+        <translation>Weekly summary</translation>
+    </message>
+    <message id="$weekly_summary_details">
+        <source>Your focus time this week, day by day.</source>
+        <translation>Your focus time this week, day by day.</translation>
+    </message>
+    <message id="$monthly_summary">
+        <source>Monthly summary</source>
+        <translation>Monthly summary</translation>
+    </message>
+    <message id="$monthly_summary_details">
+        <source>Your focus time this month, day by day.</source>
+        <translation>Your focus time this month, day by day.</translation>
+    </message>
+    <message id="$custom_summary">
+        <source>Last days</source>
+        <translation>Last days</translation>
+    </message>
+    <message id="$custom_summary_details">
+        <source>Your focus time over the last days you choose.</source>
+        <translation>Your focus time over the last days you choose.</translation>
+    </message>
+    <message id="$widgets_host_title">
+        <source>Kairu widgets</source>
+        <translation>Kairu widgets</translation>
+    </message>
+    <message id="$widgets_host_gallery_title">
+        <source>Add a Kairu widget</source>
+        <translation>Add a Kairu widget</translation>
+    </message>
+    <message id="$widgets_host_add">
+        <source>Add</source>
+        <translation>Add</translation>
+    </message>
+    <message id="$widgets_host_add_widget">
+        <source>Add a widget…</source>
+        <translation>Add a widget…</translation>
+    </message>
+    <message id="$widgets_host_remove">
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message id="$widgets_host_full_color">
+        <source>Full colour</source>
+        <translation>Full colour</translation>
+    </message>
+    <message id="$widgets_host_tinted">
+        <source>Tinted</source>
+        <translation>Tinted</translation>
+    </message>
     <message id="Project">
         <source>Project</source>
         <translation>Project</translation>

@@ -1,0 +1,174 @@
+// The host in this process over a temporary app group, on virtual time: the gallery in the bundle's order
+// with both previews, adding, removing back to the gallery, leaving when it closes with nothing placed, the
+// panel, and the appearance kept in the placements file.
+#include "app/store/ExtensionContext.h"
+#include "platform/time/Clock.h"
+#include "platform/time/Scheduler.h"
+#include "platform/widgetkit/AppChannel.h"
+#include "widgets/host/GalleryWindow.h"
+#include "widgets/host/PanelWindow.h"
+#include "widgets/host/PlacementDriver.h"
+#include "widgets/host/PlacementStore.h"
+#include "widgets/host/WidgetHost.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kairu;
+
+namespace {
+
+class NoApp final : public AppChannel
+{
+public:
+    bool openURL(const QUrl&) override { return false; }
+    QFuture<bool> performIntent(const QString&) override { return QtFuture::makeReadyFuture(false); }
+};
+
+struct HostRig
+{
+    explicit HostRig(bool panel = false)
+        : extension(container.path()), scheduler(clock),
+          store(container.filePath(QStringLiteral("placements.json")), clock),
+          host(WidgetHostServices{&extension, channel, scheduler, clock}, store,
+               WidgetHost::Options{panel, {}})
+    {
+    }
+
+    QTemporaryDir container;
+    ExtensionContext extension;
+    NoApp channel;
+    ManualClock clock;
+    ManualScheduler scheduler;
+    PlacementStore store;
+    WidgetHost host;
+};
+
+QStringList galleryRows(GalleryWindow& gallery)
+{
+    QStringList kinds;
+    for (QWidget* row : gallery.findChildren<QWidget*>(QRegularExpression(QStringLiteral("^gallery-"))))
+        kinds.append(row->objectName().mid(8));
+    return kinds;
+}
+
+} // namespace
+
+class TestWidgetHost : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void galleryAddsAndLeavesWhenEmpty()
+    {
+        HostRig rig;
+        QSignalSpy finished(&rig.host, &WidgetHost::finished);
+        rig.host.start();
+        GalleryWindow* gallery = rig.host.gallery();
+        QVERIFY(gallery && gallery->isVisible());
+        QCOMPARE(galleryRows(*gallery),
+                 (QStringList{"RunningSession", "WeeklySummary", "MonthlySummary", "LastNDays"}));
+        for (const QString& kind : galleryRows(*gallery)) {
+            auto* row = gallery->findChild<QWidget*>(QStringLiteral("gallery-") + kind);
+            QCOMPARE(row->findChild<QWidget*>(QStringLiteral("preview-systemSmall"))->size(),
+                     QSize(170, 170));
+            QCOMPARE(row->findChild<QWidget*>(QStringLiteral("preview-systemMedium"))->size(),
+                     QSize(364, 170));
+            QVERIFY(!row->findChild<QWidget*>(QStringLiteral("preview-systemLarge")));
+        }
+
+        auto* addMonthly = gallery->findChild<QWidget*>(QStringLiteral("gallery-MonthlySummary"))
+                               ->findChild<QPushButton*>(QStringLiteral("add-systemMedium"));
+        addMonthly->click();
+        QTRY_VERIFY(!rig.host.gallery());
+        QCOMPARE(rig.host.placements().size(), 1);
+        QVERIFY(rig.host.placements().first().kind == WidgetKind::MonthlySummary);
+        QVERIFY(rig.host.placements().first().family == WidgetFamily::systemMedium);
+        QCOMPARE(rig.store.load(), rig.host.placements());
+        QCOMPARE(rig.host.drivers().front()->frames(), 1);
+        QCOMPARE(finished.size(), 0); // a gallery closed after adding leaves the host running
+
+        rig.host.remove(rig.host.placements().first().id);
+        QCOMPARE(rig.store.load(), QList<Placement>{});
+        QVERIFY(rig.host.gallery() && rig.host.gallery()->isVisible());
+        rig.host.gallery()->close();
+        QCOMPARE(finished.size(), 1);
+    }
+
+    void panelStacksPlacements()
+    {
+        HostRig rig(true);
+        rig.store.save(
+            {{QStringLiteral("1"), WidgetKind::RunningSession, WidgetFamily::systemMedium, {}, {}, {}},
+             {QStringLiteral("2"), WidgetKind::WeeklySummary, WidgetFamily::systemSmall, {}, {}, {}}});
+        rig.host.start();
+        QVERIFY(!rig.host.gallery());
+        PanelWindow* panel = rig.host.panel();
+        QVERIFY(panel && panel->isVisible());
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        QCOMPARE(std::count_if(windows.begin(), windows.end(), [](QWidget* w) { return w->isVisible(); }), 1);
+        QWidget* first = rig.host.drivers()[0]->surface();
+        QWidget* second = rig.host.drivers()[1]->surface();
+        QCOMPARE(first->window(), panel);
+        QVERIFY(second->geometry().top() >= first->geometry().bottom());
+        QVERIFY(rig.host.drivers()[0]->content());
+
+        // Minimised, nothing in the panel runs; back, each is drawn again.
+        panel->showMinimized();
+        QTRY_VERIFY(!rig.host.drivers()[0]->content());
+        panel->showNormal();
+        QTRY_VERIFY(rig.host.drivers()[0]->content());
+    }
+
+    void appearanceKept()
+    {
+        HostRig rig;
+        rig.store.save({{QStringLiteral("1"),
+                         WidgetKind::WeeklySummary,
+                         WidgetFamily::systemSmall,
+                         {},
+                         QPoint(30, 40),
+                         WidgetAppearance::fullColor}});
+        rig.host.start();
+        rig.host.setAppearance(QStringLiteral("1"), WidgetAppearance::tinted);
+        QVERIFY(rig.store.load().first().appearance == WidgetAppearance::tinted);
+        QCOMPARE(rig.host.drivers().front()->frames(), 2);
+        QWidget* window = rig.host.drivers().front()->surface()->window();
+        QVERIFY(window->windowFlags().testFlag(Qt::FramelessWindowHint));
+        QVERIFY(window->windowFlags().testFlag(Qt::WindowStaysOnBottomHint));
+        QCOMPARE(window->size(), QSize(170, 170));
+        QCOMPARE(window->pos(), QPoint(30, 40));
+    }
+
+    void dragMovesAndIsSaved()
+    {
+        HostRig rig;
+        rig.store.save({{QStringLiteral("1"),
+                         WidgetKind::WeeklySummary,
+                         WidgetFamily::systemSmall,
+                         {},
+                         QPoint(30, 40),
+                         WidgetAppearance::fullColor}});
+        rig.host.start();
+        QWidget* window = rig.host.drivers().front()->surface()->window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QWidget* inner = rig.host.drivers().front()->content();
+        QTest::mousePress(inner, Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseMove(inner, QPoint(60, 40));
+        QTest::mouseRelease(inner, Qt::LeftButton, {}, QPoint(60, 40));
+        QCOMPARE(rig.store.load().first().position, window->pos());
+        QVERIFY(window->pos() != QPoint(30, 40));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    TestWidgetHost test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_widgethost.moc"
