@@ -2560,6 +2560,10 @@
         <source>Tinted</source>
         <translation>Tinted</translation>
     </message>
+    <message id="$widgets_host_edit_widget">
+        <source>Edit widget</source>
+        <translation>Edit widget</translation>
+    </message>
     <message id="Project">
         <source>Project</source>
         <translation>Project</translation>

@@ -1,14 +1,47 @@
 #include "widgets/bundle/SummaryWidgetSource.h"
 
 #include "app/design/Palette.h"
+#include "app/store/AppGroup.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/Theme.h"
+#include "platform/widgetkit/AppChannel.h"
+#include "widgets/config/WidgetConfigurationEditor.h"
+#include "widgets/project/ProjectEntryView.h"
+#include "widgets/project/SimpleProvider.h"
 
 #include <QLabel>
 
 namespace kairu {
 
 namespace {
+
+// An intent-configured provider as the host drives a static one: bound to the placement's configuration.
+template <class Entry, class Intent> class ConfiguredProvider final : public TimelineProvider<Entry>
+{
+public:
+    ConfiguredProvider(std::shared_ptr<IntentTimelineProvider<Entry, Intent>> provider, Intent configuration)
+        : m_provider(std::move(provider)), m_configuration(std::move(configuration))
+    {
+    }
+
+    Entry placeholder(const TimelineProviderContext& context) override
+    {
+        return m_provider->placeholder(context);
+    }
+    void getSnapshot(const TimelineProviderContext& context, std::function<void(Entry)> completion) override
+    {
+        m_provider->getSnapshot(m_configuration, context, std::move(completion));
+    }
+    void getTimeline(const TimelineProviderContext& context,
+                     std::function<void(Timeline<Entry>)> completion) override
+    {
+        m_provider->getTimeline(m_configuration, context, std::move(completion));
+    }
+
+private:
+    std::shared_ptr<IntentTimelineProvider<Entry, Intent>> m_provider;
+    Intent m_configuration;
+};
 
 // What a placeholder card shows from its date on.
 struct PlaceholderCardEntry
@@ -91,7 +124,16 @@ WidgetSourceFactory summaryWidgetSource(WidgetKind kind)
 
 WidgetSourceFactory projectWidgetSource()
 {
-    return placeholderCardSource(QStringLiteral("Project"), false);
+    return [](const WidgetHostServices& services, const QJsonObject& configuration) {
+        auto provider = std::make_shared<ConfiguredProvider<SimpleEntry, SelectProjectIntent>>(
+            std::make_shared<SimpleProvider>(AppGroup::projectsRepository(), services.clock),
+            WidgetConfigurationEditor::selectProjectIntent(configuration));
+        AppChannel& channel = services.appChannel;
+        return std::make_unique<ProviderSource<SimpleEntry>>(
+            provider, [&channel](const SimpleEntry& entry, const WidgetRenderContext& render) {
+                return ProjectEntryView(entry, render.family()).body(channel);
+            });
+    };
 }
 
 } // namespace kairu

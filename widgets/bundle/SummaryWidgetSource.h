@@ -11,7 +11,8 @@ namespace kairu {
 // the next local midnight, the monthly one only on the app's ping.
 WidgetSourceFactory summaryWidgetSource(WidgetKind kind);
 
-// The category widget's provider and content, which the bundle never offers: a placeholder card.
+// The category widget's provider and content, which the bundle never offers: `SimpleProvider` bound to the
+// placement's `SelectProjectIntent`, each entry drawn by `ProjectEntryView`.
 WidgetSourceFactory projectWidgetSource();
 
 } // namespace kairu

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "intents/handler/IntentHandler.h"
 #include "widgets/bundle/BaseWidget.h"
 #include "widgets/bundle/WidgetContent.h"
+#include "widgets/config/WidgetConfigurationEditor.h"
 #include "widgets/host/Placement.h"
 #include "widgets/host/PlacementMenu.h"
 
@@ -43,6 +45,9 @@ public:
     void add(const QString& kind, WidgetFamily family);
     void remove(const QString& id);
     void setAppearance(const QString& id, WidgetAppearance appearance);
+    // Keeps an intent-configured placement's new configuration and renews it from a source made for it.
+    void setConfiguration(const QString& id, const QJsonObject& configuration);
+    PlacementRequests& requests() { return m_requests; }
     void showGallery();
 
     QList<Placement> placements() const;
@@ -65,6 +70,9 @@ private:
     PlacementStore& m_store;
     Options m_options;
     widgets::BaseWidget m_bundle;
+    // The extensions' principal class and "Edit widget" over it, for the configuration intents.
+    IntentHandler m_intentHandler;
+    WidgetConfigurationEditor m_editor;
     PlacementRequests m_requests;
     std::unique_ptr<PanelWindow> m_panel;
     std::vector<std::unique_ptr<PlacementDriver>> m_drivers;

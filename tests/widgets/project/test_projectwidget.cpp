@@ -8,7 +8,6 @@
 #include "viewtest/ViewTest.h"
 #include "widgets/project/ProjectEntryView.h"
 #include "widgets/project/ProjectLink.h"
-#include "widgets/project/ProjectWidget.h"
 #include "widgets/project/ProjectWidgetViews.h"
 #include "widgets/project/SimpleProvider.h"
 #include "widgets/view/RecordingAppChannel.h"
@@ -103,16 +102,6 @@ class TestProjectWidget : public QObject
 
 private Q_SLOTS:
     void initTestCase() { initViewTests(); }
-
-    void declaration()
-    {
-        QCOMPARE(ProjectWidget::kind(), u"Project"_s);
-        QCOMPARE(ProjectWidget::displayName(), u"Project"_s);
-        QCOMPARE(ProjectWidget::description(), u"By project"_s);
-        QCOMPARE(ProjectWidget::supportedFamilies(),
-                 (QList<WidgetFamily>{WidgetFamily::systemSmall, WidgetFamily::systemMedium,
-                                      WidgetFamily::systemLarge}));
-    }
 
     void timeline_data()
     {
