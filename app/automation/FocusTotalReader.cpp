@@ -2,7 +2,6 @@
 
 #include "app/store/BaseSessionTaskCoreDataRepository.h"
 #include "app/store/DataController.h"
-#include "app/store/SessionTask.h"
 
 namespace kairu {
 
@@ -32,11 +31,9 @@ QFuture<double> FocusTotalReader::totalFocusSecondBetween(const QDateTime& start
 double totalFocusSecondBetween(Context& context, const QDateTime& start, const QDateTime& end,
                                const Clock& clock)
 {
-    const BaseSessionTaskCoreDataRepository repository(context, clock);
-    const auto tasks = repository.getSessionTaskObjects(
-        BaseSessionTaskCoreDataRepository::intersectingRangePredicate(start, end));
-    return BaseSessionTaskCoreDataRepository::totalFocusSecond(toSessionTaskStructs(tasks, clock), start,
-                                                               end);
+    // The store sums the sessions inside one day itself; only those crossing midnight are cut into day
+    // pieces.
+    return BaseSessionTaskCoreDataRepository(context, clock).getTotalFocusSecondTimeBetween(start, end);
 }
 
 } // namespace kairu
