@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/automation/FocusTotalReader.h"
 #include "app/model/project/Project.h"
 #include "platform/defaults/Repository.h"
 
@@ -9,7 +10,6 @@
 namespace kairu {
 
 class Clock;
-class DataController;
 
 // What the older intents' handlers read: the category list the app mirrors into the app group, and the
 // shared store. The app and the extensions each give their own.
@@ -17,7 +17,8 @@ struct LegacyIntentServices
 {
     // The app group's own list when none is given.
     std::shared_ptr<Repository<QList<Project>>> projectsRepository;
-    DataController& dataController;
+    // The app's store (its worker) or an extension's read-only one.
+    FocusTotalReader focusTotal;
     const Clock& clock;
 };
 

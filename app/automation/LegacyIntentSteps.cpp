@@ -33,11 +33,16 @@ std::optional<QFuture<HandleAnswer>> handleCommand(const LegacyIntent& intent, L
 
 QFuture<HandleAnswer> handle(const LegacyIntent& intent, const LegacyIntentServices& services)
 {
-    const auto handler = IntentHandlerModel::handleIntent(intent, services);
+    return handle(intent, *IntentHandlerModel::handleIntent(intent, services));
+}
+
+QFuture<HandleAnswer> handle(const LegacyIntent& intent, LegacyIntentHandler& handlerObject)
+{
+    LegacyIntentHandler* const handler = &handlerObject;
     const auto ready = [](HandleAnswer answer) { return QtFuture::makeReadyFuture(std::move(answer)); };
-    if (auto* start = dynamic_cast<StartSessionIntentHandling*>(handler.get()))
+    if (auto* start = dynamic_cast<StartSessionIntentHandling*>(handler))
         return ready(shared(start->handle(static_cast<const StartSessionIntent&>(intent))));
-    if (auto* total = dynamic_cast<TotalFocusTimeIntentHandling*>(handler.get()))
+    if (auto* total = dynamic_cast<TotalFocusTimeIntentHandling*>(handler))
         return total->handle(static_cast<const TotalFocusTimeIntent&>(intent))
             .then(QtFuture::Launch::Sync,
                   [](const LegacyIntentAnswer<TotalFocusTimeIntentResponse>& answer) -> HandleAnswer {
@@ -46,12 +51,12 @@ QFuture<HandleAnswer> handle(const LegacyIntent& intent, const LegacyIntentServi
                       return shared(*answer);
                   });
     // The configuration intents offer no handle step of their own.
-    if (auto* select = dynamic_cast<SelectProjectIntentHandling*>(handler.get())) {
+    if (auto* select = dynamic_cast<SelectProjectIntentHandling*>(handler)) {
         if (auto response = select->handle(static_cast<const SelectProjectIntent&>(intent)))
             return ready(shared(*response));
         return ready(noStep(intent, QStringLiteral("handle step: it only configures a widget")));
     }
-    if (auto* last = dynamic_cast<LastPeriodIntentHandling*>(handler.get())) {
+    if (auto* last = dynamic_cast<LastPeriodIntentHandling*>(handler)) {
         if (auto response = last->handle(static_cast<const LastPeriodIntent&>(intent)))
             return ready(shared(*response));
         return ready(noStep(intent, QStringLiteral("handle step: it only configures a widget")));
@@ -72,22 +77,28 @@ QFuture<HandleAnswer> handle(const LegacyIntent& intent, const LegacyIntentServi
 tl::expected<QVariantList, QString> resolve(const LegacyIntent& intent, const QString& parameter,
                                             const LegacyIntentServices& services)
 {
-    const auto handler = IntentHandlerModel::handleIntent(intent, services);
-    if (auto* start = dynamic_cast<StartSessionIntentHandling*>(handler.get())) {
+    return resolve(intent, parameter, *IntentHandlerModel::handleIntent(intent, services));
+}
+
+tl::expected<QVariantList, QString> resolve(const LegacyIntent& intent, const QString& parameter,
+                                            LegacyIntentHandler& handlerObject)
+{
+    LegacyIntentHandler* const handler = &handlerObject;
+    if (auto* start = dynamic_cast<StartSessionIntentHandling*>(handler)) {
         const auto& request = static_cast<const StartSessionIntent&>(intent);
         if (parameter == u"intention")
             return QVariantList{toTransport(start->resolveIntention(request))};
         if (parameter == u"categoryName")
             return QVariantList{toTransport(start->resolveCategoryName(request))};
-    } else if (auto* total = dynamic_cast<TotalFocusTimeIntentHandling*>(handler.get())) {
+    } else if (auto* total = dynamic_cast<TotalFocusTimeIntentHandling*>(handler)) {
         if (parameter == u"period")
             return QVariantList{
                 toTransport(total->resolvePeriod(static_cast<const TotalFocusTimeIntent&>(intent)))};
-    } else if (auto* last = dynamic_cast<LastPeriodIntentHandling*>(handler.get())) {
+    } else if (auto* last = dynamic_cast<LastPeriodIntentHandling*>(handler)) {
         if (parameter == u"period")
             return QVariantList{
                 toTransport(last->resolvePeriod(static_cast<const LastPeriodIntent&>(intent)))};
-    } else if (auto* select = dynamic_cast<SelectProjectIntentHandling*>(handler.get())) {
+    } else if (auto* select = dynamic_cast<SelectProjectIntentHandling*>(handler)) {
         if (parameter == u"project") {
             QVariantList results;
             for (const auto& result : select->resolveProject(static_cast<const SelectProjectIntent&>(intent)))
@@ -101,8 +112,14 @@ tl::expected<QVariantList, QString> resolve(const LegacyIntent& intent, const QS
 tl::expected<QFuture<QVariantList>, QString> options(const LegacyIntent& intent, const QString& parameter,
                                                      const LegacyIntentServices& services)
 {
-    const auto handler = IntentHandlerModel::handleIntent(intent, services);
-    if (auto* start = dynamic_cast<StartSessionIntentHandling*>(handler.get());
+    return options(intent, parameter, *IntentHandlerModel::handleIntent(intent, services));
+}
+
+tl::expected<QFuture<QVariantList>, QString> options(const LegacyIntent& intent, const QString& parameter,
+                                                     LegacyIntentHandler& handlerObject)
+{
+    LegacyIntentHandler* const handler = &handlerObject;
+    if (auto* start = dynamic_cast<StartSessionIntentHandling*>(handler);
         start && parameter == u"categoryName")
         return start->provideCategoryNameOptionsCollection(static_cast<const StartSessionIntent&>(intent))
             .then(QtFuture::Launch::Sync, [](const QStringList& titles) {
@@ -111,8 +128,7 @@ tl::expected<QFuture<QVariantList>, QString> options(const LegacyIntent& intent,
                     options.append(title);
                 return options;
             });
-    if (auto* select = dynamic_cast<SelectProjectIntentHandling*>(handler.get());
-        select && parameter == u"project")
+    if (auto* select = dynamic_cast<SelectProjectIntentHandling*>(handler); select && parameter == u"project")
         return select->provideProjectOptionsCollection(static_cast<const SelectProjectIntent&>(intent))
             .then(QtFuture::Launch::Sync, [](const QList<ProjectWidgetModel>& models) {
                 QVariantList options;

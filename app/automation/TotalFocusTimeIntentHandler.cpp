@@ -2,9 +2,6 @@
 
 #include "app/model/date/DurationText.h"
 #include "app/model/date/StartAndEndDate.h"
-#include "app/store/AppGroupProjectService.h"
-#include "app/store/DataController.h"
-#include "app/store/LegacySessionTaskRepository.h"
 
 namespace kairu {
 
@@ -46,18 +43,12 @@ TotalFocusTimeIntentHandler::handle(const TotalFocusTimeIntent& intent)
         return QtFuture::makeReadyFuture(Answer(
             tl::unexpected(QStringLiteral("\"period\" must be 0 to 3, not %1").arg(int(intent.period)))));
     const StartAndEndDate range = StartAndEndDate::period(storePeriod(*period), m_services.clock);
-    auto projects = std::make_shared<AppGroupProjectService>(m_services.projectsRepository);
-    DataController& dataController = m_services.dataController;
-    const Clock& clock = m_services.clock;
-    return dataController.worker().run([&dataController, &clock, projects, range,
-                                        period = *period]() -> Answer {
-        const LegacySessionTaskRepository repository(dataController, projects, clock);
-        const double seconds = repository.getTotalFocusSecondTimeBetween(range.startDate, range.endDate,
-                                                                         &dataController.backgroundContext());
-        auto response = TotalFocusTimeIntentResponse::success(period, readableString(seconds));
-        response.durationMinute = seconds / 60;
-        return response;
-    });
+    return m_services.focusTotal.totalFocusSecondBetween(range.startDate, range.endDate, m_services.clock)
+        .then(QtFuture::Launch::Sync, [period = *period](double seconds) -> Answer {
+            auto response = TotalFocusTimeIntentResponse::success(period, readableString(seconds));
+            response.durationMinute = seconds / 60;
+            return response;
+        });
 }
 
 } // namespace kairu

@@ -2576,5 +2576,21 @@
         <source>Tinted</source>
         <translation>Tinted</translation>
     </message>
+    <message id="$widgets_host_edit_widget">
+        <source>Edit widget</source>
+        <translation>Edit widget</translation>
+    </message>
+    <message id="Project">
+        <source>Project</source>
+        <translation>Project</translation>
+    </message>
+    <message id="By project">
+        <source>By project</source>
+        <translation>By project</translation>
+    </message>
+    <message id="Unsupported">
+        <source>Unsupported</source>
+        <translation>Unsupported</translation>
+    </message>
 </context>
 </TS>

@@ -4,8 +4,13 @@
 #include "app/design/Palette.h"
 #include "app/engine/RunningSessionModelRepository.h"
 #include "app/store/ExtensionContext.h"
+#include "app/store/AppGroup.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/Theme.h"
+#include "platform/widgetkit/AppChannel.h"
+#include "widgets/config/WidgetConfigurationEditor.h"
+#include "widgets/project/ProjectEntryView.h"
+#include "widgets/project/SimpleProvider.h"
 
 #include "widgets/timeline/LastNDaysProvider.h"
 #include "widgets/timeline/MonthlySummaryProvider.h"
@@ -13,71 +18,38 @@
 #include "widgets/view/AnalyticsChartWidget.h"
 #include "widgets/view/AnalyticsChartWidgetView.h"
 
-#include <QLabel>
 
 namespace kairu {
 
 namespace {
 
-// What a placeholder card shows from its date on.
-struct PlaceholderCardEntry
-{
-    QDateTime date;
-    QString titleKey;
-
-    friend bool operator==(const PlaceholderCardEntry&, const PlaceholderCardEntry&) = default;
-};
-
-class PlaceholderCardProvider final : public TimelineProvider<PlaceholderCardEntry>
+// An intent-configured provider as the host drives a static one: bound to the placement's configuration.
+template <class Entry, class Intent> class ConfiguredProvider final : public TimelineProvider<Entry>
 {
 public:
-    PlaceholderCardProvider(QString titleKey, const Clock& clock)
-        : m_titleKey(std::move(titleKey)), m_clock(clock)
+    ConfiguredProvider(std::shared_ptr<IntentTimelineProvider<Entry, Intent>> provider, Intent configuration)
+        : m_provider(std::move(provider)), m_configuration(std::move(configuration))
     {
     }
 
-    PlaceholderCardEntry placeholder(const TimelineProviderContext&) override
+    Entry placeholder(const TimelineProviderContext& context) override
     {
-        // Dated at the start of the day, so a renewal that brings nothing new draws nothing.
-        return {m_clock.now().toLocalTime().date().startOfDay(), m_titleKey};
+        return m_provider->placeholder(context);
     }
-    void getSnapshot(const TimelineProviderContext& context,
-                     std::function<void(PlaceholderCardEntry)> completion) override
+    void getSnapshot(const TimelineProviderContext& context, std::function<void(Entry)> completion) override
     {
-        completion(placeholder(context));
+        m_provider->getSnapshot(m_configuration, context, std::move(completion));
     }
     void getTimeline(const TimelineProviderContext& context,
-                     std::function<void(Timeline<PlaceholderCardEntry>)> completion) override
+                     std::function<void(Timeline<Entry>)> completion) override
     {
-        Timeline<PlaceholderCardEntry> timeline;
-        timeline.entries.append(placeholder(context));
-        timeline.policy = TimelineReloadPolicy::never();
-        completion(std::move(timeline));
+        m_provider->getTimeline(m_configuration, context, std::move(completion));
     }
 
 private:
-    QString m_titleKey;
-    const Clock& m_clock;
+    std::shared_ptr<IntentTimelineProvider<Entry, Intent>> m_provider;
+    Intent m_configuration;
 };
-
-std::unique_ptr<QWidget> placeholderCard(const PlaceholderCardEntry& entry, const WidgetRenderContext& render)
-{
-    auto label = std::make_unique<QLabel>(qtTrId(entry.titleKey.toUtf8().constData()));
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, render.color(ui::color(DSBlack(), nullptr), true));
-    label->setPalette(palette);
-    return std::make_unique<FilledWidgetFrame>(std::move(label), render, DSWhite());
-}
-
-WidgetSourceFactory placeholderCardSource(QString titleKey)
-{
-    return [titleKey](const WidgetHostServices& services, const QJsonObject&) {
-        return std::make_unique<ProviderSource<PlaceholderCardEntry>>(
-            std::make_shared<PlaceholderCardProvider>(titleKey, services.clock), placeholderCard);
-    };
-}
 
 // The content closure the summaries share; the axis labels read the running session's snapshot as each
 // entry is drawn.
@@ -133,7 +105,16 @@ WidgetSourceFactory summaryWidgetSource(WidgetKind kind)
 
 WidgetSourceFactory projectWidgetSource()
 {
-    return placeholderCardSource(QStringLiteral("Project"));
+    return [](const WidgetHostServices& services, const QJsonObject& configuration) {
+        auto provider = std::make_shared<ConfiguredProvider<SimpleEntry, SelectProjectIntent>>(
+            std::make_shared<SimpleProvider>(AppGroup::projectsRepository(), services.clock),
+            WidgetConfigurationEditor::selectProjectIntent(configuration));
+        AppChannel& channel = services.appChannel;
+        return std::make_unique<ProviderSource<SimpleEntry>>(
+            provider, [&channel](const SimpleEntry& entry, const WidgetRenderContext& render) {
+                return ProjectEntryView(entry, render.family()).body(channel);
+            });
+    };
 }
 
 } // namespace kairu

@@ -10,7 +10,8 @@ namespace kairu {
 // A last-days placement's configuration holds the period's raw value under "period".
 WidgetSourceFactory summaryWidgetSource(WidgetKind kind);
 
-// The category widget's provider and content, which the bundle never offers: a placeholder card.
+// The category widget's provider and content, which the bundle never offers: `SimpleProvider` bound to the
+// placement's `SelectProjectIntent`, each entry drawn by `ProjectEntryView`.
 WidgetSourceFactory projectWidgetSource();
 
 } // namespace kairu

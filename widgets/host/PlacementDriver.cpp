@@ -144,4 +144,12 @@ void PlacementDriver::setShown(bool shown)
     apply(false);
 }
 
+void PlacementDriver::setConfiguration(QJsonObject configuration,
+                                       std::unique_ptr<WidgetTimelineSource> source)
+{
+    m_placement.configuration = std::move(configuration);
+    m_source = std::move(source);
+    renew();
+}
+
 } // namespace kairu

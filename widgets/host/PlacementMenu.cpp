@@ -1,9 +1,56 @@
 #include "widgets/host/PlacementMenu.h"
 
+#include "widgets/config/WidgetConfigurationEditor.h"
+
 #include <QActionGroup>
 #include <QMenu>
 
 namespace kairu {
+
+namespace {
+
+QString periodText(LastPeriod period)
+{
+    switch (period) {
+    case LastPeriod::lastSevenDays:
+        return qtTrId("$last_7_days");
+    case LastPeriod::lastFourteenDays:
+        return qtTrId("$last_fourteen_days");
+    case LastPeriod::lastTwentyEightDays:
+        return qtTrId("$last_twenty_eight_days");
+    case LastPeriod::unknown:
+        break;
+    }
+    return {};
+}
+
+void addPeriodEditing(QMenu& menu, const Placement& placement, PlacementRequests& requests,
+                      const WidgetConfigurationEditor& editor)
+{
+    QMenu* edit = menu.addMenu(qtTrId("$widgets_host_edit_widget"));
+    edit->setObjectName(QStringLiteral("editWidget"));
+    const LastPeriod current = WidgetConfigurationEditor::lastPeriodIntent(placement.configuration).period;
+    auto* group = new QActionGroup(edit);
+    for (const LastPeriod period : editor.lastPeriodChoices()) {
+        QAction* action = edit->addAction(periodText(period));
+        action->setObjectName(QStringLiteral("period-%1").arg(int(period)));
+        action->setCheckable(true);
+        action->setChecked(period == current);
+        group->addAction(action);
+        const auto edited = editor.choosePeriod(placement.configuration, period);
+        if (!edited) {
+            action->setEnabled(false);
+            continue;
+        }
+        QObject::connect(action, &QAction::triggered, &requests,
+                         [&requests, id = placement.id, configuration = *edited] {
+                             Q_EMIT requests.configurationRequested(id, configuration);
+                         });
+    }
+    menu.addSeparator();
+}
+
+} // namespace
 
 void openPlacementMenu(QWidget& parent, const Placement& placement, PlacementRequests& requests,
                        QPoint globalPosition)
@@ -12,24 +59,8 @@ void openPlacementMenu(QWidget& parent, const Placement& placement, PlacementReq
     menu->setObjectName(QStringLiteral("placementMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const QString id = placement.id;
-    if (placement.kind == WidgetKind::LastNDays) {
-        // The raw values of the configuration intent's period.
-        auto* periods = new QActionGroup(menu);
-        const int current = placement.configuration.value(QStringLiteral("period")).toInt();
-        for (const auto& [raw, key] : {std::pair{1, "$last_7_days"}, std::pair{2, "$last_fourteen_days"},
-                                       std::pair{3, "$last_twenty_eight_days"}}) {
-            QAction* action = menu->addAction(qtTrId(key));
-            action->setCheckable(true);
-            action->setChecked(raw == current);
-            action->setObjectName(QStringLiteral("period-%1").arg(raw));
-            periods->addAction(action);
-            const QJsonObject configuration{{QStringLiteral("period"), raw}};
-            QObject::connect(action, &QAction::triggered, &requests, [&requests, id, configuration] {
-                Q_EMIT requests.configurationRequested(id, configuration);
-            });
-        }
-        menu->addSeparator();
-    }
+    if (requests.editor() && placement.kind == WidgetKind::LastNDays)
+        addPeriodEditing(*menu, placement, requests, *requests.editor());
     auto* fullColor = menu->addAction(qtTrId("$widgets_host_full_color"));
     auto* tinted = menu->addAction(qtTrId("$widgets_host_tinted"));
     auto* group = new QActionGroup(menu);

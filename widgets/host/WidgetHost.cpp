@@ -1,5 +1,8 @@
 #include "widgets/host/WidgetHost.h"
 
+#include "app/automation/FocusTotalReader.h"
+#include "app/store/AppGroup.h"
+#include "app/store/ExtensionContext.h"
 #include "widgets/host/DesktopWindowHints.h"
 #include "widgets/host/GalleryWindow.h"
 #include "widgets/host/HostLog.h"
@@ -20,8 +23,14 @@ constexpr int cascade = 24;
 } // namespace
 
 WidgetHost::WidgetHost(WidgetHostServices services, PlacementStore& store, Options options, QObject* parent)
-    : QObject(parent), m_services(services), m_store(store), m_options(std::move(options))
+    : QObject(parent), m_services(services), m_store(store), m_options(std::move(options)),
+      m_intentHandler(
+          {AppGroup::projectsRepository(),
+           FocusTotalReader::readOnly(services.extension ? services.extension->context() : nullptr),
+           services.clock}),
+      m_editor(m_intentHandler)
 {
+    m_requests.setEditor(&m_editor);
     if (!m_options.panel && !desktop::canPlaceWindows()) {
         qCInfo(widgetHostLog) << "windows cannot place themselves here: showing the widgets in one panel";
         m_options.panel = true;
@@ -146,7 +155,9 @@ void WidgetHost::setAppearance(const QString& id, WidgetAppearance appearance)
 void WidgetHost::setConfiguration(const QString& id, const QJsonObject& configuration)
 {
     PlacementDriver* driver = driverFor(id);
-    const auto widget = driver ? m_bundle.widget(toString(driver->placement().kind)) : std::nullopt;
+    if (!driver)
+        return;
+    const std::optional<WidgetConfiguration> widget = m_bundle.widget(toString(driver->placement().kind));
     if (!widget || widget->type != WidgetConfiguration::Type::intentConfiguration)
         return;
     driver->setConfiguration(configuration, widget->makeSource(m_services, configuration));

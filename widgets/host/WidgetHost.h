@@ -1,7 +1,9 @@
 #pragma once
 
+#include "intents/handler/IntentHandler.h"
 #include "widgets/bundle/BaseWidget.h"
 #include "widgets/bundle/WidgetContent.h"
+#include "widgets/config/WidgetConfigurationEditor.h"
 #include "widgets/host/Placement.h"
 #include "widgets/host/PlacementMenu.h"
 
@@ -17,7 +19,6 @@ class GalleryWindow;
 class PanelWindow;
 class PlacementDriver;
 class PlacementStore;
-struct TintColors;
 
 // The widget host: the placements from their file, each driven and shown in a window of its own or in the
 // one panel, the gallery to add more, and a renewal of every placement once per ping of the app. Started with
@@ -44,7 +45,9 @@ public:
     void add(const QString& kind, WidgetFamily family);
     void remove(const QString& id);
     void setAppearance(const QString& id, WidgetAppearance appearance);
+    // Keeps an intent-configured placement's new configuration and renews it from a source made for it.
     void setConfiguration(const QString& id, const QJsonObject& configuration);
+    PlacementRequests& requests() { return m_requests; }
     void showGallery();
 
     QList<Placement> placements() const;
@@ -61,12 +64,15 @@ private:
     PlacementDriver* driverFor(const QString& id) const;
     void save();
     void writeFrame(PlacementDriver& driver, int frame);
-    TintColors tintColors() const;
+    QColor accentColor() const;
 
     WidgetHostServices m_services;
     PlacementStore& m_store;
     Options m_options;
     widgets::BaseWidget m_bundle;
+    // The extensions' principal class and "Edit widget" over it, for the configuration intents.
+    IntentHandler m_intentHandler;
+    WidgetConfigurationEditor m_editor;
     PlacementRequests m_requests;
     std::unique_ptr<PanelWindow> m_panel;
     std::vector<std::unique_ptr<PlacementDriver>> m_drivers;

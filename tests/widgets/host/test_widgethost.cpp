@@ -164,9 +164,8 @@ private Q_SLOTS:
         QStringList names;
         for (QAction* action : menu->actions())
             if (!action->isSeparator())
-                names.append(action->objectName());
-        QCOMPARE(names, (QStringList{"period-1", "period-2", "period-3", "fullColor", "tinted", "addWidget",
-                                     "remove"}));
+                names.append(action->menu() ? action->menu()->objectName() : action->objectName());
+        QCOMPARE(names, (QStringList{"editWidget", "fullColor", "tinted", "addWidget", "remove"}));
         const int renewals = rig.host.drivers().front()->renewals();
         menu->findChild<QAction*>(QStringLiteral("period-2"))->trigger();
         QCOMPARE(rig.store.load().first().configuration, (QJsonObject{{QStringLiteral("period"), 2}}));

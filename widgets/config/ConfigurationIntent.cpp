@@ -1,0 +1,10 @@
+#include "widgets/config/ConfigurationIntent.h"
+
+namespace kairu {
+
+QString ConfigurationIntent::staticClassName()
+{
+    return QStringLiteral("ConfigurationIntent");
+}
+
+} // namespace kairu
