@@ -144,12 +144,4 @@ void PlacementDriver::setShown(bool shown)
     apply(false);
 }
 
-void PlacementDriver::setConfiguration(QJsonObject configuration,
-                                       std::unique_ptr<WidgetTimelineSource> source)
-{
-    m_placement.configuration = std::move(configuration);
-    m_source = std::move(source);
-    renew();
-}
-
 } // namespace kairu

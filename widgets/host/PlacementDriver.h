@@ -47,9 +47,6 @@ public:
     void setConfiguration(QJsonObject configuration, std::unique_ptr<WidgetTimelineSource> source);
     void setShown(bool shown);
     void setPosition(QPoint position) { m_placement.position = position; }
-    // The user's edit of an intent-configured widget: the source made for the new configuration takes over
-    // and a timeline is asked for at once.
-    void setConfiguration(QJsonObject configuration, std::unique_ptr<WidgetTimelineSource> source);
 
     int renewals() const { return m_renewals; }
     int frames() const { return m_frames; }
