@@ -3,8 +3,8 @@
 #include "app/automation/types/LegacyIntent.h"
 #include "app/design/Palette.h"
 #include "app/engine/RunningSessionModelRepository.h"
-#include "app/store/ExtensionContext.h"
 #include "app/store/AppGroup.h"
+#include "app/store/ExtensionContext.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/Theme.h"
 #include "platform/widgetkit/AppChannel.h"
@@ -17,7 +17,6 @@
 #include "widgets/timeline/WeeklySummaryProvider.h"
 #include "widgets/view/AnalyticsChartWidget.h"
 #include "widgets/view/AnalyticsChartWidgetView.h"
-
 
 namespace kairu {
 

@@ -19,6 +19,7 @@ class GalleryWindow;
 class PanelWindow;
 class PlacementDriver;
 class PlacementStore;
+struct TintColors;
 
 // The widget host: the placements from their file, each driven and shown in a window of its own or in the
 // one panel, the gallery to add more, and a renewal of every placement once per ping of the app. Started with
@@ -64,7 +65,7 @@ private:
     PlacementDriver* driverFor(const QString& id) const;
     void save();
     void writeFrame(PlacementDriver& driver, int frame);
-    QColor accentColor() const;
+    TintColors tintColors() const;
 
     WidgetHostServices m_services;
     PlacementStore& m_store;
