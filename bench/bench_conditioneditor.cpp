@@ -1,6 +1,7 @@
 // The General page and the node editor over a profile whose rule tree holds 300 nodes, shown offscreen. For
 // adding a rule from the group editor and for one keystroke in a rule's query: the GUI thread's own CPU time
 // from the action until the page has shown the change and painted (target: at most 16 ms each).
+#include "BenchRuleTree.h"
 #include "ThreadCpuTime.h"
 #include "app/design/AppTheme.h"
 #include "app/engine/FakeSessionMachine.h"
@@ -29,25 +30,9 @@ using namespace kairu;
 
 namespace {
 
-// A root holding 30 groups of 9 rules: 301 nodes.
 Profile bigProfile()
 {
-    QList<Condition> groups;
-    for (int g = 0; g < 30; ++g) {
-        QList<Condition> rules;
-        for (int r = 0; r < 9; ++r)
-            rules << StringConditionPayload{u"r%1-%2"_qs.arg(g).arg(r),      STRING_CONDITION_TYPE,
-                                            SessionQueryProperty::intention, MatchType::contains,
-                                            u"focus %1"_qs.arg(r),           false};
-        groups << LogicalConditionPayload{u"g%1"_qs.arg(g), LOGICAL_CONDITION_TYPE, LogicalOperator::or_,
-                                          rules};
-    }
-    Profile profile;
-    profile.id = u"P"_qs;
-    profile.name = u"Big"_qs;
-    profile.condition =
-        LogicalConditionPayload{u"root"_qs, LOGICAL_CONDITION_TYPE, LogicalOperator::and_, groups};
-    return profile;
+    return bench::bigRuleTreeProfile(u"P"_qs);
 }
 
 struct Page

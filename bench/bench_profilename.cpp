@@ -2,6 +2,7 @@
 // its General page, over the app launched in-process. For one keystroke in the profile's name: the GUI
 // thread's own CPU time from the key until the working copy holds it, Save's state is known and the sheet has
 // repainted (target: at most 16 ms).
+#include "BenchRuleTree.h"
 #include "InProcessLaunch.h"
 #include "ThreadCpuTime.h"
 #include "TimingApplication.h"
@@ -27,24 +28,10 @@ namespace {
 
 constexpr int keystrokes = 60;
 
-// A root holding 30 groups of 9 rules: 301 nodes; every override set.
+// The benchmark tree with every override set.
 Profile bigProfile()
 {
-    QList<Condition> groups;
-    for (int g = 0; g < 30; ++g) {
-        QList<Condition> rules;
-        for (int r = 0; r < 9; ++r)
-            rules << StringConditionPayload{u"r%1-%2"_qs.arg(g).arg(r),      STRING_CONDITION_TYPE,
-                                            SessionQueryProperty::intention, MatchType::contains,
-                                            u"focus %1"_qs.arg(r),           false};
-        groups << LogicalConditionPayload{u"g%1"_qs.arg(g), LOGICAL_CONDITION_TYPE, LogicalOperator::or_,
-                                          rules};
-    }
-    Profile profile;
-    profile.id = u"P-big"_qs;
-    profile.name = u"Big"_qs;
-    profile.condition =
-        LogicalConditionPayload{u"root"_qs, LOGICAL_CONDITION_TYPE, LogicalOperator::and_, groups};
+    Profile profile = bench::bigRuleTreeProfile(u"P-big"_qs);
     profile.setting = userDefaultSettingOptional();
     return profile;
 }
