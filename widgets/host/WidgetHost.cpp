@@ -187,6 +187,11 @@ void WidgetHost::showGallery()
     m_gallery->show();
 }
 
+GalleryWindow* WidgetHost::gallery() const
+{
+    return m_gallery;
+}
+
 QList<Placement> WidgetHost::placements() const
 {
     QList<Placement> list;

@@ -53,7 +53,7 @@ public:
 
     QList<Placement> placements() const;
     const std::vector<std::unique_ptr<PlacementDriver>>& drivers() const { return m_drivers; }
-    GalleryWindow* gallery() const { return m_gallery; }
+    GalleryWindow* gallery() const;
     PanelWindow* panel() const { return m_panel.get(); }
 
 Q_SIGNALS:
