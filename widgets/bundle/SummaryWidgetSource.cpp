@@ -64,14 +64,6 @@ WidgetContent<DateStatisticEntry> summaryContent(const WidgetHostServices& servi
     };
 }
 
-LastPeriodIntent lastPeriodIntent(const QJsonObject& configuration)
-{
-    LastPeriodIntent intent;
-    intent.period = lastPeriodFromRaw(configuration.value(QStringLiteral("period")).toInteger(0))
-                        .value_or(LastPeriod::unknown);
-    return intent;
-}
-
 template <typename Provider> WidgetSourceFactory staticSummarySource()
 {
     return
@@ -97,7 +89,7 @@ WidgetSourceFactory summaryWidgetSource(WidgetKind kind)
             return std::make_unique<IntentProviderSource<DateStatisticEntry, LastPeriodIntent>>(
                 std::make_shared<LastNDaysProvider>(
                     LastNDaysProvider::forExtension(*services.extension, services.clock)),
-                lastPeriodIntent(configuration), summaryContent(services));
+                WidgetConfigurationEditor::lastPeriodIntent(configuration), summaryContent(services));
         };
     }
 }

@@ -3,7 +3,6 @@
 #include "app/automation/types/LegacyIntentHandling.h"
 #include "app/automation/types/LegacyIntentTransport.h"
 #include "intents/handler/IntentHandler.h"
-#include "platform/time/Clock.h"
 
 #include <QJsonArray>
 #include <QJsonValue>
@@ -101,28 +100,6 @@ WidgetConfigurationEditor::chooseProjects(const QJsonObject& configuration,
 SelectProjectIntent WidgetConfigurationEditor::selectProjectIntent(const QJsonObject& configuration)
 {
     return intentFrom<SelectProjectIntent>(configuration, projectKey);
-}
-
-int lastPeriodToDaysCount(LastPeriod period)
-{
-    switch (period) {
-    case LastPeriod::lastSevenDays:
-        return 7;
-    case LastPeriod::lastFourteenDays:
-        return 14;
-    case LastPeriod::lastTwentyEightDays:
-        return 28;
-    case LastPeriod::unknown:
-        break;
-    }
-    return 30;
-}
-
-LastDaysWindow lastDaysWindow(LastPeriod period, const Clock& clock)
-{
-    const QDate today = clock.now().toLocalTime().date();
-    const QDate end = today.addDays(1);
-    return {end.addDays(-lastPeriodToDaysCount(period)).startOfDay(), end.startOfDay()};
 }
 
 } // namespace kairu

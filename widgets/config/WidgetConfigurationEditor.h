@@ -2,7 +2,6 @@
 
 #include "app/automation/types/LegacyIntent.h"
 
-#include <QDateTime>
 #include <QFuture>
 #include <QJsonObject>
 #include <QList>
@@ -10,7 +9,6 @@
 
 namespace kairu {
 
-class Clock;
 class IntentHandler;
 
 // "Edit widget" for the intent-configured widgets: the choices come from the handlers the extension's
@@ -40,19 +38,5 @@ public:
 private:
     const IntentHandler& m_intentHandler;
 };
-
-// The last-days widget's length by its period: 7, 14 or 28 days; 30 when no period was chosen.
-int lastPeriodToDaysCount(LastPeriod period);
-
-// The days a last-days entry covers: the `lastPeriodToDaysCount` days that end with today, from local
-// midnight `start` to `end` (excluded), the local midnight after today.
-struct LastDaysWindow
-{
-    QDateTime start;
-    QDateTime end;
-
-    friend bool operator==(const LastDaysWindow&, const LastDaysWindow&) = default;
-};
-LastDaysWindow lastDaysWindow(LastPeriod period, const Clock& clock);
 
 } // namespace kairu

@@ -42,12 +42,15 @@ LocalizedKey LastNDaysProvider::lastPeriodToTitle(LastPeriod period)
     }
 }
 
+LastDaysWindow LastNDaysProvider::windowEndingOn(LastPeriod period, QDate day)
+{
+    // By calendar days, so a window across a clock change still starts and ends at local midnights.
+    return {day.addDays(1 - lastPeriodToDaysCount(period)).startOfDay(), day.addDays(1).startOfDay()};
+}
+
 DateStatisticEntry LastNDaysProvider::generateEntry(LastPeriod period, const QDateTime& entryDate) const
 {
-    const QDate day = entryDate.toLocalTime().date();
-    // By calendar days, so a window across a clock change still starts and ends at local midnights.
-    const QDateTime end = day.addDays(1).startOfDay();
-    const QDateTime start = day.addDays(1 - lastPeriodToDaysCount(period)).startOfDay();
+    const auto [start, end] = windowEndingOn(period, entryDate.toLocalTime().date());
     WindowSummary summary = m_source.summaryOfWindow(start, end);
     return DateStatisticEntry{
         lastPeriodToTitle(period),      LocalizedKey{},           entryDate,
@@ -73,6 +76,11 @@ void LastNDaysProvider::getTimeline(const LastPeriodIntent& configuration, const
     const LastPeriod period = configuration.period;
     completion(summaryTimeline(m_source.clock(), TimelineReloadPolicy::atEnd(),
                                [&](const QDateTime& date) { return generateEntry(period, date); }));
+}
+
+LastDaysWindow lastDaysWindow(LastPeriod period, const Clock& clock)
+{
+    return LastNDaysProvider::windowEndingOn(period, clock.now().toLocalTime().date());
 }
 
 } // namespace kairu

@@ -4,6 +4,7 @@
 #include "platform/time/Clock.h"
 #include "widgets/config/WidgetConfigurationEditor.h"
 #include "widgets/project/SimpleProvider.h"
+#include "widgets/timeline/LastNDaysProvider.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

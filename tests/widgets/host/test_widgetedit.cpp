@@ -15,6 +15,7 @@
 #include "widgets/host/PlacementStore.h"
 #include "widgets/host/WidgetHost.h"
 #include "widgets/project/ProjectWidgetViews.h"
+#include "widgets/timeline/LastNDaysProvider.h"
 
 #include <QApplication>
 #include <QMenu>
