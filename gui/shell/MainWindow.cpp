@@ -10,7 +10,6 @@
 #include <QHideEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QPixmapCache>
 #include <QScreen>
 #include <QWindow>
 
@@ -111,9 +110,8 @@ void MainWindow::releaseWhileHidden()
     // A window put away to the tray may stay there for hours: its backing store and X upload buffer (a
     // whole-window image each) go with the native window, and showing it again makes new ones at its size.
     destroy();
-    // So do the pictures kept for painting (shadows, the dial's layers, icons): the next paint makes again
-    // the few it needs.
-    QPixmapCache::clear();
+    // So do the pictures kept for painting: the next paint makes again the few it needs.
+    ui::releaseKeptPictures();
     ui::returnFreedMemory();
 }
 

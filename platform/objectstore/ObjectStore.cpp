@@ -413,6 +413,9 @@ tl::expected<QSqlDatabase, StoreError> ObjectStore::openConnection(const QString
         // Every commit reaches the disk; a crash or power cut never loses a saved session.
         QStringLiteral("PRAGMA synchronous = FULL"),
         QStringLiteral("PRAGMA foreign_keys = ON"),
+        // A page cache of 1 MB: a connection lives as long as the app, and SQLite's default of 2 MB each
+        // stays held after one look through years of sessions. The file cache serves the pages beyond.
+        QStringLiteral("PRAGMA cache_size = -1024"),
     };
     for (const QString& pragma : pragmas) {
         if (auto done = run(db, faults(), pragma); !done) {

@@ -1,5 +1,7 @@
 #include "platform/ui/FreedMemory.h"
 
+#include <QPixmapCache>
+
 #include <cstdlib> // defines __GLIBC__ on glibc
 
 #if defined(__GLIBC__)
@@ -25,6 +27,13 @@ void returnFreedMemory()
     // Every arena, not only the main thread's: the app's workers allocate too.
     malloc_trim(0);
 #endif
+}
+
+void releaseKeptPictures()
+{
+    QPixmapCache::clear();
+    releaseDrawnIcons();
+    releaseMaskAlphas();
 }
 
 } // namespace kairu::ui

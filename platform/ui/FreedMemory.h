@@ -14,4 +14,12 @@ void keepFreedMemoryForReuse();
 // for hours.
 void returnFreedMemory();
 
+// Lets go of the pictures kept for painting: icons drawn from their SVGs, layer masks' alphas, and what views
+// keep in Qt's pixmap cache (shadows, the dial's layers). For when no window shows them: the next paint draws
+// again the few it needs.
+void releaseKeptPictures();
+// Each cache's own part of that, defined beside the cache.
+void releaseDrawnIcons();
+void releaseMaskAlphas();
+
 } // namespace kairu::ui

@@ -1,5 +1,6 @@
 #include "platform/ui/Icons.h"
 
+#include "platform/ui/FreedMemory.h"
 #include "platform/ui/KitResources.h"
 
 #include <QCache>
@@ -79,6 +80,11 @@ QPixmap render(const QString& file, const QSize& pixels, qreal pixelRatio, const
 }
 
 } // namespace
+
+void releaseDrawnIcons()
+{
+    pictureCache().clear();
+}
 
 QStringList Icons::symbolNames()
 {

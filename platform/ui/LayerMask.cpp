@@ -1,5 +1,6 @@
 #include "platform/ui/LayerMask.h"
 
+#include "platform/ui/FreedMemory.h"
 #include "platform/ui/Paint.h"
 
 #include <QCache>
@@ -108,6 +109,11 @@ bool keepsWhole(const QRectF& widgetRect, double radius, const QRectF& area, dou
 }
 
 } // namespace
+
+void releaseMaskAlphas()
+{
+    alphaCache().clear();
+}
 
 LayerMask LayerMask::roundedRect(double radius)
 {

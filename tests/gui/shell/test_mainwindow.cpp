@@ -1,6 +1,7 @@
 #include "ShellTest.h"
 #include "app/settings/WindowPlacementRepositories.h"
 #include "gui/shell/MainWindow.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/OverlayHost.h"
 
 #include <QBackingStore>
@@ -138,9 +139,9 @@ private Q_SLOTS:
         QCOMPARE(destroyed.size(), 0);
     }
 
-    // A window put away to the tray lets go of its native window and the whole-window images behind it; a
-    // minimised one, or one shown again before that happens, keeps them. Shown again, it comes back where it
-    // was and paints.
+    // A window put away to the tray lets go of its native window, the whole-window images behind it and the
+    // pictures kept for painting; a minimised one, or one shown again before that happens, keeps them. Shown
+    // again, it comes back where it was and paints.
     void putAwayWindowLetsGoOfItsSurface_data()
     {
         QTest::addColumn<bool>("hasTray");
@@ -167,6 +168,8 @@ private Q_SLOTS:
         QPixmap kept(64, 64);
         kept.fill(Qt::red);
         const QPixmapCache::Key key = QPixmapCache::insert(kept);
+        const auto drawnIcon = [] { return ui::Icons::symbol(QStringLiteral("checkmark"), 20, 1, Qt::red); };
+        const qint64 icon = drawnIcon().cacheKey();
         window.closeByUser();
         if (showAtOnce)
             window.showNormal();
@@ -177,6 +180,7 @@ private Q_SLOTS:
         QCOMPARE(window.geometry(), frame);
         QPixmap found;
         QCOMPARE(QPixmapCache::find(key, &found), !released);
+        QCOMPARE(drawnIcon().cacheKey() == icon, !released);
 
         root->paints = 0;
         window.showNormal();

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
+#include <sqlite3.h>
 
 using namespace kairu;
 using namespace kairu::test;
@@ -46,6 +47,27 @@ private Q_SLOTS:
     }
 
     void cleanup() { m_store.reset(); }
+
+    // A connection keeps a bounded part of what it read: one look through a large store is not carried in
+    // memory for as long as the app runs (SQLite's default would keep 2 MB of it).
+    void readingALargeStoreKeepsAboutAMegabyte()
+    {
+        constexpr int rows = 1500;
+        const QString name(4000, u'x'); // a page of the store each, some 6 MB in all
+        Context writer(m_store);
+        for (int i = 0; i < rows; ++i)
+            QVERIFY(insertItem(writer, QString::number(i), name));
+        QVERIFY(writer.save());
+        Context reader(m_store);
+        QCOMPARE(itemIds(reader).size(), rows); // read through the id index alone
+        const sqlite3_int64 before = sqlite3_memory_used();
+        qint64 characters = 0;
+        QVERIFY(reader.select(QStringLiteral("SELECT sum(length(name)) FROM Item"), {},
+                              [&](const QSqlQuery& row) { characters = row.value(0).toLongLong(); }));
+        QCOMPARE(characters, qint64(rows) * name.size());
+        const sqlite3_int64 kept = sqlite3_memory_used() - before;
+        QVERIFY2(kept < 1536 * 1024, qPrintable(QString::number(kept)));
+    }
 
     void pendingChangesStayInTheirContextUntilSaved()
     {

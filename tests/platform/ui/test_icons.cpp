@@ -1,3 +1,4 @@
+#include "platform/ui/FreedMemory.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/Symbol.h"
 #include "support/WarningCounter.h"
@@ -22,6 +23,7 @@ private Q_SLOTS:
     void tintedSymbolPixels();
     void fillVariantIsFilled();
     void drawnPicturesAreCached();
+    void releasedPicturesAreDrawnAgainAlike();
     void missingSymbolDrawsNothingAndLogsOnce();
     void symbolViewTakesTheBoxOfItsFont();
 };
@@ -99,6 +101,16 @@ void TestIcons::drawnPicturesAreCached()
     QCOMPARE(Icons::symbol(QStringLiteral("checkmark"), 20, 2, Qt::red).cacheKey(), first.cacheKey());
     QVERIFY(Icons::symbol(QStringLiteral("checkmark"), 20, 2, Qt::blue).cacheKey() != first.cacheKey());
     QVERIFY(Icons::symbol(QStringLiteral("checkmark"), 20, 1, Qt::red).cacheKey() != first.cacheKey());
+}
+
+void TestIcons::releasedPicturesAreDrawnAgainAlike()
+{
+    const QPixmap first = Icons::symbol(QStringLiteral("checkmark"), 20, 2, Qt::red);
+    ui::releaseKeptPictures();
+    const QPixmap again = Icons::symbol(QStringLiteral("checkmark"), 20, 2, Qt::red);
+    QVERIFY(again.cacheKey() != first.cacheKey());
+    QCOMPARE(again.devicePixelRatio(), first.devicePixelRatio());
+    QCOMPARE(again.toImage(), first.toImage());
 }
 
 void TestIcons::missingSymbolDrawsNothingAndLogsOnce()
