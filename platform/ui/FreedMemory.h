@@ -18,7 +18,7 @@ void returnFreedMemory();
 // keep in Qt's pixmap cache (shadows, the dial's layers). For when no window shows them: the next paint draws
 // again the few it needs.
 void releaseKeptPictures();
-// Each cache's own part of that, defined beside the cache.
+// The same for one cache each, defined beside it.
 void releaseDrawnIcons();
 void releaseMaskAlphas();
 

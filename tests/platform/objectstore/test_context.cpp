@@ -48,7 +48,7 @@ private Q_SLOTS:
 
     void cleanup() { m_store.reset(); }
 
-    // A connection keeps a bounded part of what it read: one look through a large store is not carried in
+    // A connection keeps little of what it read: one look through a large store is not carried in
     // memory for as long as the app runs (SQLite's default would keep 2 MB of it).
     void readingALargeStoreKeepsAboutAMegabyte()
     {
