@@ -86,7 +86,9 @@ struct HostRun
         host.setProcessEnvironment(environment);
         host.setProcessChannelMode(QProcess::MergedChannels);
         host.start(QStringLiteral(KAIRU_WIDGETS_PROGRAM_PATH), {});
-        ready = waitForLog("started with 3 placements", 60s) && waitForLog("drew 3 ", 10s);
+        // start() returns while the process is still starting, and the log is read only while it runs.
+        ready = host.waitForStarted() && waitForLog("started with 3 placements", 60s) &&
+                waitForLog("drew 3 ", 10s);
         reloader = std::make_unique<DBusWidgetTimelineReloader>(bus.connect(QStringLiteral("app")),
                                                                 IntentsBusNames::ofRunningBundle(), scheduler);
         wait(500ms);
