@@ -1,6 +1,7 @@
-// The General page and the node editor over a profile whose rule tree holds 300 nodes, shown offscreen. For
-// adding a rule from the group editor and for one keystroke in a rule's query: the GUI thread's own CPU time
-// from the action until the page has shown the change and painted (target: at most 16 ms each).
+// The General page (scrolling, as the profile editor shows it) and the node editor over a profile whose rule
+// tree holds 300 nodes, shown offscreen. For adding a rule from the group editor and for one keystroke in a
+// rule's query: the GUI thread's own CPU time from the action until the page has shown the change and painted
+// (target: at most 16 ms each).
 #include "BenchRuleTree.h"
 #include "ThreadCpuTime.h"
 #include "app/design/AppTheme.h"
@@ -21,6 +22,7 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -47,7 +49,12 @@ struct Page
         auto* row = new QHBoxLayout(&window);
         page = new LogicalConditionView(animator, *model);
         editor = new ConditionNodeEditor(animator, *theme, *model);
-        row->addWidget(page);
+        // As the profile editor shows it: the tree's page scrolls, so a change repaints what the viewport
+        // shows, not the whole 300-row page.
+        auto* scrolling = new QScrollArea;
+        scrolling->setWidgetResizable(true);
+        scrolling->setWidget(page);
+        row->addWidget(scrolling);
         row->addWidget(editor);
         window.resize(1000, 800);
         window.show();
