@@ -25,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -147,10 +148,10 @@ struct HostRun
         return -1;
     }
 
-    // Every thread's voluntary switches, threads that ended included (the process's own count keeps them).
-    qint64 hostVoluntarySwitches() const
+    // Each of the host's threads by id, with its voluntary switches so far.
+    QHash<QString, qint64> hostVoluntarySwitches() const
     {
-        qint64 total = 0;
+        QHash<QString, qint64> threads;
         const QDir tasks(QStringLiteral("/proc/%1/task").arg(host.processId()));
         for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
             QFile status(tasks.filePath(task) + QStringLiteral("/status"));
@@ -158,16 +159,28 @@ struct HostRun
                 continue;
             for (const QByteArray& line : status.readAll().split('\n'))
                 if (line.startsWith("voluntary_ctxt_switches:"))
-                    total += line.mid(24).trimmed().toLongLong();
+                    threads.insert(task, line.mid(24).trimmed().toLongLong());
         }
-        return total;
+        return threads;
     }
 
+    // Read once a second, each thread's growth summed: a thread that ends (a pool's idle worker) keeps what it
+    // counted up to the last reading instead of taking its whole count away from the total.
     double wakeupsPerSecond(std::chrono::seconds span)
     {
-        const qint64 before = hostVoluntarySwitches();
-        wait(span); // this process waits too, reading nothing of the host's
-        return double(hostVoluntarySwitches() - before) / double(span.count());
+        QHash<QString, qint64> last = hostVoluntarySwitches();
+        qint64 total = 0;
+        for (std::chrono::seconds waited{0}; waited < span; waited += 1s) {
+            wait(1s); // this process waits too, reading nothing of the host's between readings
+            const QHash<QString, qint64> now = hostVoluntarySwitches();
+            for (auto it = now.cbegin(); it != now.cend(); ++it) {
+                // A smaller count than last time is a new thread under an ended one's id.
+                const qint64 before = last.value(it.key(), 0);
+                total += it.value() >= before ? it.value() - before : it.value();
+            }
+            last = now;
+        }
+        return double(total) / double(span.count());
     }
 
     // From the reload call to the running session's redrawn frame, in ms; -1 when none came.
