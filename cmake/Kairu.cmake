@@ -1,4 +1,4 @@
-# Shared build helpers: one static library per module folder, one test executable per test folder.
+# Shared build helpers: one library per module folder, one test executable per test file.
 
 # Adds every direct subfolder (or the folder itself) of the given roots that has a CMakeLists.txt.
 function(kairu_add_module_dirs)
@@ -104,9 +104,8 @@ function(_kairu_apply_pch)
     endforeach()
 endfunction()
 
-# A precompiled header for tests of one folder that include the same fixtures: the shared standard and Qt set,
-# QtTest and those fixture headers, which pull in much of the app. Its tests share its definitions (same links,
-# same folder).
+# A precompiled header for the tests of one folder: the shared standard and Qt set, QtTest and the project's headers
+# they have in common, which pull in much of the app. Its tests share its definitions (same links, same folder).
 function(_kairu_add_folder_pch name)
     cmake_parse_arguments(ARG "" "" "HEADERS;DEPS" ${ARGN})
     add_library(${name} OBJECT "${PROJECT_SOURCE_DIR}/platform/pch/PchAnchor.cpp")
@@ -288,48 +287,56 @@ function(kairu_add_test_folder prefix)
         set_target_properties(${prefix}_testsupport PROPERTIES LINKER_LANGUAGE CXX)
         set(deps ${prefix}_testsupport ${ARG_DEPS})
     endif()
-    # Tests that include the same fixture headers of the folder share a precompiled header made of them.
-    set(groups "")
-    foreach(test IN LISTS tests)
-        set(used "")
-        if(KAIRU_PCH)
-            file(STRINGS "${test}" includes REGEX "^#include \"[A-Za-z0-9_]+\\.h\"")
+    # The folder's tests share one precompiled header: the shared standard and Qt set, QtTest and every header of
+    # the project (fixtures of this folder or another, the app's own) that two or more of them include. Parsing
+    # those once instead of in each test is most of a test's compile time.
+    set(folder_pch "")
+    list(LENGTH tests test_count)
+    if(KAIRU_PCH AND test_count GREATER 1)
+        set(candidates "")
+        foreach(test IN LISTS tests)
+            file(STRINGS "${test}" includes REGEX "^#include \"[A-Za-z0-9_/]+\\.h\"")
+            set(seen "")
             foreach(line IN LISTS includes)
-                string(REGEX REPLACE "^#include \"([A-Za-z0-9_]+\\.h)\".*" "\\1" name "${line}")
+                string(REGEX REPLACE "^#include \"([A-Za-z0-9_/]+\\.h)\".*" "\\1" name "${line}")
+                # Named from the source folder, as the compiler finds it, so the precompiled header's text is the
+                # same in every clone and its users are served from a cache filled elsewhere.
                 if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${name}")
-                    # Named from the source folder, so the precompiled header's text and its group's name are the
-                    # same in every clone and its users are served from a cache filled elsewhere.
                     file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/${name}")
-                    list(APPEND used "\"${relative}\"")
+                elseif(EXISTS "${PROJECT_SOURCE_DIR}/${name}")
+                    set(relative "${name}")
+                elseif(EXISTS "${PROJECT_SOURCE_DIR}/tests/${name}")
+                    set(relative "tests/${name}")
+                else()
+                    continue()
+                endif()
+                if(NOT relative IN_LIST seen)
+                    list(APPEND seen "${relative}")
+                    string(MAKE_C_IDENTIFIER "${relative}" id)
+                    if(NOT DEFINED uses_${id})
+                        set(uses_${id} 0)
+                    endif()
+                    math(EXPR uses_${id} "${uses_${id}} + 1")
+                    if(uses_${id} EQUAL 2)
+                        list(APPEND candidates "\"${relative}\"")
+                    endif()
                 endif()
             endforeach()
-        endif()
-        list(SORT used)
-        string(MD5 key "${used}")
-        if(used AND NOT key IN_LIST groups)
-            list(APPEND groups ${key})
-            set(group_headers_${key} "${used}")
-        endif()
-        list(APPEND group_tests_${key} ${test})
-    endforeach()
-    # Named after its header set, not its place in the folder: a test added to the folder then never hands a
-    # group's name, and its build folder with the precompiled header in it, to a different set of headers.
-    foreach(key IN LISTS groups)
-        list(LENGTH group_tests_${key} count)
-        if(count GREATER 1)
-            string(SUBSTRING "${key}" 0 8 short)
-            _kairu_add_folder_pch(${prefix}_testpch_${short} HEADERS ${group_headers_${key}} DEPS Qt6::Test ${deps})
-            set(pch_${key} ${prefix}_testpch_${short})
-        endif()
-    endforeach()
+        endforeach()
+        list(SORT candidates)
+        # Named after its header set, not its place in the folder: a changed set never hands an old build folder
+        # and the precompiled header in it to a different set of headers.
+        string(MD5 key "${prefix};${candidates}")
+        string(SUBSTRING "${key}" 0 8 short)
+        set(folder_pch ${prefix}_testpch_${short})
+        _kairu_add_folder_pch(${folder_pch} HEADERS ${candidates} DEPS Qt6::Test ${deps})
+    endif()
     foreach(test IN LISTS tests)
         get_filename_component(stem "${test}" NAME_WE)
         string(REGEX REPLACE "^test_" "" stem "${stem}")
         kairu_add_test(${prefix}_${stem} SOURCES "${test}" DEPS ${deps})
-        foreach(key IN LISTS groups)
-            if(pch_${key} AND test IN_LIST group_tests_${key})
-                set_target_properties(${prefix}_${stem} PROPERTIES KAIRU_FOLDER_PCH ${pch_${key}})
-            endif()
-        endforeach()
+        if(folder_pch)
+            set_target_properties(${prefix}_${stem} PROPERTIES KAIRU_FOLDER_PCH ${folder_pch})
+        endif()
     endforeach()
 endfunction()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RecordingCursorStack.h"
+#include "RecordingUndo.h"
 #include "app/calendar/CalendarStateManager.h"
 #include "app/calendar/types/CalendarManager.h"
 #include "app/design/AppTheme.h"
@@ -9,7 +10,6 @@
 #include "app/growth/types/Instrumentable.h"
 #include "app/settings/AppStateFixture.h"
 #include "app/settings/profile/SettingModelContainable.h"
-#include "app/shell/types/UndoRegistrable.h"
 #include "app/store/MainActorSessionTaskCoreDataRepository.h"
 #include "app/store/ProjectService.h"
 #include "app/store/SessionTaskManager.h"
@@ -29,18 +29,6 @@ class FixedSessionDuration final : public WithComputableSessionDuration
 public:
     qint64 sessionDurationSecond() const override { return seconds; }
     qint64 seconds = 1500;
-};
-
-// Keeps the edits it is asked to make undoable.
-class RecordingUndo final : public UndoRegistrable
-{
-public:
-    void registerUndo(std::function<void()> undoAction, std::function<void()> redoAction) override
-    {
-        registered.append({std::move(undoAction), std::move(redoAction)});
-    }
-    void reset() override { registered.clear(); }
-    QList<std::pair<std::function<void()>, std::function<void()>>> registered;
 };
 
 // The calendar's state over a real session store in a temporary folder, the real category service and app

@@ -93,7 +93,7 @@ public:
 };
 
 // The gateway with or without access and with or without the event, noting what it is asked.
-class RecordingCalendars final : public NullCalendarManager
+class MenuCalendars final : public NullCalendarManager
 {
 public:
     std::optional<CalendarEvent> getEKEventById(const QString& id) const override
@@ -153,7 +153,7 @@ private:
     RecordingInstrumentation m_instr;
     RecordingEventDispatcher m_events;
     std::unique_ptr<SessionTaskManager> m_manager;
-    RecordingCalendars m_calendars;
+    MenuCalendars m_calendars;
 };
 
 void TestContextMenuActions::init()

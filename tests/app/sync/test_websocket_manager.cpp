@@ -16,7 +16,7 @@ Q_DECLARE_METATYPE(WebsocketManager::Event)
 
 namespace {
 
-const QString reply = QStringLiteral(
+const QString serverSync = QStringLiteral(
     R"({"type":"V1/SERVER_SYNC","payload":{"sync_token":"T1","client_last_sync_id":"","new_events":[],)"
     R"("status":null}})");
 
@@ -509,13 +509,13 @@ void TestWebsocketManager::receiving()
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression(u"^Websocket Manager generic error"_qs));
     socket->serverSends(u"not json"_qs);
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression(u"^WebsocketManager didReceive data"_qs));
-    socket->serverSendsBinary(reply.toUtf8());
+    socket->serverSendsBinary(serverSync.toUtf8());
     socket->serverSends(u"{\"type\":\"V1/SERVER_SYNC\",\"payload\":{\"sync_token\":\"T\"}}"_qs); // silent
     socket->serverSends(u"{\"type\":\"V1/CLIENT_SYNC\"}"_qs);
     QCOMPARE(f.mediator.replies.size(), 0);
     QCOMPARE(f.channel.socketTask(), socket); // still receiving
     f.clock.advance(5000);
-    socket->serverSends(reply);
+    socket->serverSends(serverSync);
     QCOMPARE(f.mediator.replies.size(), 1);
     QCOMPARE(f.mediator.replies.first().syncToken, u"T1"_qs);
     QCOMPARE(f.channel.status(), WebsocketManagerStatus::connected(f.clock.now()));
@@ -526,13 +526,13 @@ void TestWebsocketManager::replyRenewsConnectedOnlyOverTheCurrentSocket()
     ChannelFixture f;
     f.mediator.holdReplies = true;
     f.connect();
-    f.socket()->serverSends(reply);
+    f.socket()->serverSends(serverSync);
     f.clock.advance(3000);
     f.mediator.finishReplies();
     QTRY_COMPARE(f.channel.status(), WebsocketManagerStatus::connected(f.clock.now()));
 
     // Dropped while the reply was being applied: the status tells what happened since.
-    f.socket()->serverSends(reply);
+    f.socket()->serverSends(serverSync);
     f.channel.send(Event::genericFail());
     const WebsocketManagerStatus attempt = f.channel.status();
     QVERIFY(attempt.kind() == Kind::attemptToConnect);
@@ -548,7 +548,7 @@ void TestWebsocketManager::replyAfterSignOutIsNotApplied()
     auto* socket = f.socket();
     f.channel.setIsAuthorized(false);
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression(u"not signed in"_qs));
-    socket->serverSends(reply);
+    socket->serverSends(serverSync);
     QCOMPARE(f.mediator.replies.size(), 0);
 }
 
@@ -614,7 +614,7 @@ void TestWebsocketManager::droppedSocketsAreIgnored()
     QVERIFY(old); // deleted on the next turn of the event loop
     old->serverCloses();
     old->refused();
-    old->serverSends(reply);
+    old->serverSends(serverSync);
     QVERIFY(f.channel.status().kind() == Kind::connected);
     QCOMPARE(f.mediator.replies.size(), 0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
