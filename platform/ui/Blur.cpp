@@ -69,69 +69,81 @@ void accumulatePair(float* into, const float* a, const float* b, float weight, s
     accumulate<2>(into, {a, b}, weight, count);
 }
 
-// One pass along rows of pixels of `channels` floats each, tap by tap over the whole row, in long runs the
-// processor streams through. Taps the same distance either side share one multiply; beyond the row's ends
-// a tap reads nothing.
-void blurRows(const float* in, float* out, int channels, int width, int height,
-              const std::vector<float>& kernel)
+// One pass along a row of `width` pixels of `channels` floats each, tap by tap over the whole row, in long
+// runs the processor streams through. Taps the same distance either side share one multiply; beyond the
+// row's ends a tap reads nothing.
+void blurRow(const float* row, float* target, int channels, int width, const std::vector<float>& kernel)
 {
     const int reach = int(kernel.size() / 2);
     const size_t length = size_t(channels) * size_t(width);
     const auto at = [channels](int pixel) { return size_t(channels) * size_t(pixel); };
-    for (int line = 0; line < height; ++line) {
-        const float* row = in + size_t(line) * length;
-        float* target = out + size_t(line) * length;
-        for (size_t k = 0; k < length; ++k)
-            target[k] = kernel[size_t(reach)] * row[k];
-        for (int tap = 1; tap <= std::min(reach, width - 1); ++tap) {
-            const float weight = kernel[size_t(reach + tap)];
-            // Pixels with both neighbours `tap` away inside the row, then those with only the one after or
-            // only the one before.
-            const int both = std::max(0, width - 2 * tap);
-            if (both > 0)
-                accumulatePair(target + at(tap), row, row + at(2 * tap), weight, at(both));
-            const int afterOnly = std::min(tap, width - tap);
-            accumulate(target, row + at(tap), weight, at(afterOnly));
-            const int beforeFrom = std::max(tap, width - tap);
-            accumulate(target + at(beforeFrom), row + at(beforeFrom - tap), weight, at(width - beforeFrom));
-        }
+    for (size_t k = 0; k < length; ++k)
+        target[k] = kernel[size_t(reach)] * row[k];
+    for (int tap = 1; tap <= std::min(reach, width - 1); ++tap) {
+        const float weight = kernel[size_t(reach + tap)];
+        // Pixels with both neighbours `tap` away inside the row, then those with only the one after or
+        // only the one before.
+        const int both = std::max(0, width - 2 * tap);
+        if (both > 0)
+            accumulatePair(target + at(tap), row, row + at(2 * tap), weight, at(both));
+        const int afterOnly = std::min(tap, width - tap);
+        accumulate(target, row + at(tap), weight, at(afterOnly));
+        const int beforeFrom = std::max(tap, width - tap);
+        accumulate(target + at(beforeFrom), row + at(beforeFrom - tap), weight, at(width - beforeFrom));
     }
 }
 
-// The pass along columns, row by row: it reads whole rows in turn where striding down the image a pixel at
-// a time would not. Rows the same distance above and below share one multiply.
-void blurColumns(const float* in, float* out, size_t row, int height, const std::vector<float>& kernel)
+// Blurs an image of `height` rows of `width` pixels of `channels` floats each. `read(y, into)` gives row y
+// as floats, `write(y, from)` takes row y blurred, and each row is written only after every row it depends
+// on has been read, so the two may share the image. The rows blurred along their length wait in a ring of
+// the kernel's height: a full-window picture needs a few hundred kilobytes of scratch instead of two planes
+// of its own size, which the system would have to fault in at every frame of a transition.
+template <typename Read, typename Write>
+void blurStreaming(int channels, int width, int height, double sigmaPixels, Read read, Write write)
 {
+    const auto kernel = gaussianKernel(sigmaPixels);
     const int reach = int(kernel.size() / 2);
+    const size_t length = size_t(channels) * size_t(width);
+    const int ring = std::min(height, 2 * reach + 1);
+    // Every row of the scratch is written whole before it is read.
+    auto scratch = std::make_unique_for_overwrite<float[]>(length * size_t(ring + 2));
+    float* source = scratch.get();
+    float* target = source + length;
+    float* across = target + length;
+    const auto acrossRow = [&](int y) { return across + size_t(y % ring) * length; };
+    int loaded = 0;
     for (int i = 0; i < height; ++i) {
-        float* target = out + size_t(i) * row;
-        const float* middle = in + size_t(i) * row;
-        for (size_t k = 0; k < row; ++k)
+        for (; loaded < height && loaded <= i + reach; ++loaded) {
+            read(loaded, source);
+            blurRow(source, acrossRow(loaded), channels, width, kernel);
+        }
+        // Along the column: rows the same distance above and below share one multiply.
+        const float* middle = acrossRow(i);
+        for (size_t k = 0; k < length; ++k)
             target[k] = kernel[size_t(reach)] * middle[k];
         for (int tap = 1; tap <= reach; ++tap) {
             const float weight = kernel[size_t(reach + tap)];
             const bool above = i - tap >= 0;
             const bool below = i + tap < height;
             if (above && below)
-                accumulatePair(target, in + size_t(i - tap) * row, in + size_t(i + tap) * row, weight, row);
+                accumulatePair(target, acrossRow(i - tap), acrossRow(i + tap), weight, length);
             else if (above)
-                accumulate(target, in + size_t(i - tap) * row, weight, row);
+                accumulate(target, acrossRow(i - tap), weight, length);
             else if (below)
-                accumulate(target, in + size_t(i + tap) * row, weight, row);
+                accumulate(target, acrossRow(i + tap), weight, length);
             else
                 break;
         }
+        write(i, static_cast<const float*>(target));
     }
 }
 
-// Blurs `plane`, rows of `width` pixels of `channels` floats each, in place.
-void blurPlane(std::unique_ptr<float[]>& plane, int channels, int width, int height, double sigmaPixels)
+// Whether a blur of `sigmaPixels` would move no pixel by a step: the weight it takes off each pixel is too
+// small to carry even the full range of a channel half a step, so every pixel rounds back to itself.
+bool changesNothing(double sigmaPixels)
 {
-    const auto kernel = gaussianKernel(sigmaPixels);
-    // Both buffers are written whole before they are read.
-    auto across = std::make_unique_for_overwrite<float[]>(size_t(channels) * size_t(width) * size_t(height));
-    blurRows(plane.get(), across.get(), channels, width, height, kernel);
-    blurColumns(across.get(), plane.get(), size_t(channels) * size_t(width), height, kernel);
+    const double centre = gaussianKernel(sigmaPixels)[size_t(std::ceil(3 * sigmaPixels))];
+    return (1 - centre * centre) * 255 < 0.5;
 }
 
 int rounded(float value)
@@ -157,22 +169,18 @@ bool onlyBlack(const QImage& image)
 
 void blurBlack(QImage& image, double sigmaPixels)
 {
-    const int width = image.width();
-    const int height = image.height();
-    auto alpha = std::make_unique_for_overwrite<float[]>(size_t(width) * size_t(height));
-    for (int y = 0; y < height; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        float* into = &alpha[size_t(y) * size_t(width)];
-        for (int x = 0; x < width; ++x)
-            into[x] = float(qAlpha(line[x]));
-    }
-    blurPlane(alpha, 1, width, height, sigmaPixels);
-    for (int y = 0; y < height; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        const float* from = &alpha[size_t(y) * size_t(width)];
-        for (int x = 0; x < width; ++x)
-            line[x] = qRgba(0, 0, 0, rounded(from[x]));
-    }
+    blurStreaming(
+        1, image.width(), image.height(), sigmaPixels,
+        [&](int y, float* into) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                into[x] = float(qAlpha(line[x]));
+        },
+        [&](int y, const float* from) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                line[x] = qRgba(0, 0, 0, rounded(from[x]));
+        });
 }
 
 } // namespace
@@ -187,34 +195,35 @@ void gaussianBlur(QImage& image, double sigmaPixels)
     if (sigmaPixels <= 0 || image.isNull())
         return;
     image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    if (changesNothing(sigmaPixels))
+        return;
     if (onlyBlack(image)) {
         blurBlack(image, sigmaPixels);
         return;
     }
-    const int width = image.width();
-    const int height = image.height();
-    auto a = std::make_unique_for_overwrite<float[]>(size_t(4) * size_t(width) * size_t(height));
-    for (int y = 0; y < height; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < width; ++x) {
-            float* pixel = &a[size_t(4) * (size_t(y) * size_t(width) + size_t(x))];
-            pixel[0] = float(qAlpha(line[x]));
-            pixel[1] = float(qRed(line[x]));
-            pixel[2] = float(qGreen(line[x]));
-            pixel[3] = float(qBlue(line[x]));
-        }
-    }
-    blurPlane(a, 4, width, height, sigmaPixels);
-    for (int y = 0; y < height; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const float* pixel = &a[size_t(4) * (size_t(y) * size_t(width) + size_t(x))];
-            const int alpha = rounded(pixel[0]);
-            // Rounding may leave a colour channel a step above its alpha; premultiplied pixels forbid that.
-            line[x] = qRgba(std::min(rounded(pixel[1]), alpha), std::min(rounded(pixel[2]), alpha),
-                            std::min(rounded(pixel[3]), alpha), alpha);
-        }
-    }
+    blurStreaming(
+        4, image.width(), image.height(), sigmaPixels,
+        [&](int y, float* into) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                float* pixel = into + size_t(4) * size_t(x);
+                pixel[0] = float(qAlpha(line[x]));
+                pixel[1] = float(qRed(line[x]));
+                pixel[2] = float(qGreen(line[x]));
+                pixel[3] = float(qBlue(line[x]));
+            }
+        },
+        [&](int y, const float* from) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                const float* pixel = from + size_t(4) * size_t(x);
+                const int alpha = rounded(pixel[0]);
+                // Rounding may leave a colour channel a step above its alpha; premultiplied pixels forbid
+                // that.
+                line[x] = qRgba(std::min(rounded(pixel[1]), alpha), std::min(rounded(pixel[2]), alpha),
+                                std::min(rounded(pixel[3]), alpha), alpha);
+            }
+        });
 }
 
 void gaussianBlurAlpha(QImage& mask, double sigmaPixels)
@@ -222,17 +231,18 @@ void gaussianBlurAlpha(QImage& mask, double sigmaPixels)
     if (sigmaPixels <= 0 || mask.isNull())
         return;
     mask.convertTo(QImage::Format_Alpha8);
-    const int width = mask.width();
-    const int height = mask.height();
-    auto a = std::make_unique_for_overwrite<float[]>(size_t(width) * size_t(height));
-    for (int y = 0; y < height; ++y)
-        std::copy(mask.constScanLine(y), mask.constScanLine(y) + width, &a[size_t(y) * size_t(width)]);
-    blurPlane(a, 1, width, height, sigmaPixels);
-    for (int y = 0; y < height; ++y) {
-        uchar* line = mask.scanLine(y);
-        for (int x = 0; x < width; ++x)
-            line[x] = uchar(rounded(a[size_t(y) * size_t(width) + size_t(x)]));
-    }
+    if (changesNothing(sigmaPixels))
+        return;
+    blurStreaming(
+        1, mask.width(), mask.height(), sigmaPixels,
+        [&](int y, float* into) {
+            std::copy(mask.constScanLine(y), mask.constScanLine(y) + mask.width(), into);
+        },
+        [&](int y, const float* from) {
+            uchar* line = mask.scanLine(y);
+            for (int x = 0; x < mask.width(); ++x)
+                line[x] = uchar(rounded(from[x]));
+        });
 }
 
 } // namespace kairu::ui
