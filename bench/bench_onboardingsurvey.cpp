@@ -1,6 +1,7 @@
 // The onboarding survey's slide changes on a fresh install: a press of "Next" or of back, and the longest
 // time the GUI thread spends in one event from the click until the new slide has painted and its transition
-// has run out (target: at most 16 ms).
+// has run out (target: at most 16 ms). The welcome is read before its press, and the longest event while it
+// simply shows is reported too: the survey prepares its next slide then, in turns that must stay as short.
 #include "InProcessLaunch.h"
 #include "TimingApplication.h"
 #include "app/engine/machine/SessionMachineService.h"
@@ -20,6 +21,9 @@ using namespace kairu;
 using namespace std::chrono_literals;
 
 namespace {
+
+// Nobody presses "Start" within half a second of the welcome showing.
+constexpr auto welcomeReading = 500ms;
 
 struct SurveyLaunch : bench::LaunchedApp
 {
@@ -65,6 +69,9 @@ void BM_SurveySlideChange(benchmark::State& state)
         state.SkipWithError("no welcome slide");
         return;
     }
+    bench::timing()->longestNs = 0;
+    launched.wait(welcomeReading);
+    const double welcomeIdle = double(bench::timing()->longestNs) / 1e6;
     const double first = launched.stallMs(journey);
     double longest = first;
     for (auto _ : state) {
@@ -76,6 +83,7 @@ void BM_SurveySlideChange(benchmark::State& state)
         const double forward = launched.stallMs(next);
         const double back = launched.stallMs(survey->backButton());
         longest = std::max({longest, forward, back});
+        state.counters["welcome_idle_ms"] = welcomeIdle;
         state.counters["welcome_prompt_ms"] = first;
         state.counters["prompt_question_ms"] = forward;
         state.counters["question_prompt_back_ms"] = back;

@@ -26,7 +26,9 @@
 #include "platform/ui/TransitionSlot.h"
 
 #include <QHBoxLayout>
+#include <QImage>
 #include <QVBoxLayout>
+#include <chrono>
 
 namespace kairu {
 
@@ -56,6 +58,20 @@ private:
     ui::TransitionSlot* m_slides;
     QWidget* m_header;
 };
+
+// Draws `widget` once into a picture that is thrown away, so that its polish, layout, text shaping and the
+// glyphs and pictures it caches are done before its first frame on screen.
+void drawOffScreen(QWidget& widget)
+{
+    if (widget.size().isEmpty())
+        return;
+    widget.ensurePolished();
+    const qreal ratio = widget.devicePixelRatioF();
+    QImage picture(widget.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    widget.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+}
 
 QString pageKey(SurveyModel::Page::Kind kind)
 {
@@ -139,6 +155,7 @@ void SurveyView::showPage()
     const QString key = pageKey(page.kind);
     if (key != QStringLiteral("slides")) {
         // The slides page goes with its slot; forget the pointers into it first.
+        m_prepare.cancel();
         m_slideSlot = nullptr;
         m_header = nullptr;
         m_progress = nullptr;
@@ -185,8 +202,51 @@ std::unique_ptr<QWidget> SurveyView::buildSlidesPage()
 
     auto page = std::make_unique<SlidesPage>(m_slideSlot, m_header);
     page->setObjectName(QStringLiteral("surveySlides"));
+    m_prepareOnPaint = true;
     showSlide();
     return page;
+}
+
+void SurveyView::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    if (std::exchange(m_prepareOnPaint, false))
+        m_prepare =
+            m_context.scheduler().after(std::chrono::milliseconds(0), [this] { prepareAfterWelcome(); });
+}
+
+void SurveyView::prepareAfterWelcome()
+{
+    if (!m_slideSlot || m_model->currentSlide() != Slide::intro)
+        return;
+    const std::optional<Slide> next = SurveyModel::slideFromRaw(int(Slide::intro) + 1);
+    if (!next)
+        return;
+    std::unique_ptr<QWidget> built = buildSlide(*next);
+    built->setParent(m_slideSlot);
+    // Hidden by hand: a child never hidden would show with the slot.
+    built->hide();
+    built->setGeometry(m_slideSlot->rect());
+    drawOffScreen(*built);
+    delete m_prepared.data();
+    m_prepared = built.release();
+    m_preparedSlide = *next;
+    m_prepare = m_context.scheduler().after(std::chrono::milliseconds(0), [this] { prepareHeader(); });
+}
+
+void SurveyView::prepareHeader()
+{
+    if (m_header && m_header->isHidden())
+        drawOffScreen(*m_header);
+}
+
+std::unique_ptr<QWidget> SurveyView::takePrepared(Slide slide)
+{
+    std::unique_ptr<QWidget> prepared(m_prepared.data());
+    m_prepared.clear();
+    if (prepared && m_preparedSlide != slide)
+        prepared.reset();
+    return prepared;
 }
 
 void SurveyView::showSlide()
@@ -196,8 +256,14 @@ void SurveyView::showSlide()
     const Slide slide = m_model->currentSlide();
     m_header->setVisible(m_model->headerVisible());
     m_progress->setRatio(m_model->progressRatio());
+    // Whatever is still to be prepared is for the welcome, which is left or shown afresh.
+    m_prepare.cancel();
     m_slideSlot->setContent({.key = QString::number(int(slide)),
-                             .build = [this, slide] { return buildSlide(slide); },
+                             .build =
+                                 [this, slide] {
+                                     std::unique_ptr<QWidget> prepared = takePrepared(slide);
+                                     return prepared ? std::move(prepared) : buildSlide(slide);
+                                 },
                              .onInsert = {},
                              .onRemove = {}});
 }

@@ -4,6 +4,7 @@
 #include "platform/time/Scheduler.h"
 
 #include <QDateTime>
+#include <QPointer>
 #include <QWidget>
 
 namespace kairu {
@@ -43,6 +44,9 @@ public:
     ProgressBar* progressBar() const { return m_progress; }
     AnalyticsIconButton* backButton() const { return m_back; }
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void showPage();
     void showSlide();
@@ -50,6 +54,13 @@ private:
     std::unique_ptr<QWidget> buildSlide(SurveyModel::Slide slide);
     std::unique_ptr<QWidget> buildCustomProfessionPage();
     std::unique_ptr<QWidget> buildAccountPage(const std::function<void()>& onSuccess);
+    // The welcome's first change would otherwise build, lay out, shape and draw the next slide and the
+    // header for the first time in one frame: they are made and drawn off screen while the welcome shows,
+    // each in an idle turn of its own.
+    void prepareAfterWelcome();
+    void prepareHeader();
+    // The slide made ahead for `slide`, or none (one made for another slide goes).
+    std::unique_ptr<QWidget> takePrepared(SurveyModel::Slide slide);
 
     const ViewContext& m_context;
     const AuthManager& m_loginStatusProvider;
@@ -61,6 +72,12 @@ private:
     QWidget* m_header = nullptr;
     ProgressBar* m_progress = nullptr;
     AnalyticsIconButton* m_back = nullptr;
+    // Set when a slides page is built: its first paint starts the preparation.
+    bool m_prepareOnPaint = false;
+    Cancellable m_prepare;
+    // Hidden in the slide slot until its slide is shown.
+    QPointer<QWidget> m_prepared;
+    SurveyModel::Slide m_preparedSlide = SurveyModel::Slide::intro;
 };
 
 } // namespace kairu

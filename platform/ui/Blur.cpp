@@ -1,8 +1,8 @@
 #include "platform/ui/Blur.h"
 
 #include <QImage>
+#include <QSysInfo>
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -28,116 +28,198 @@ std::vector<float> gaussianKernel(double sigma)
     return kernel;
 }
 
-// into[k] += weight * (the sum of every source's k-th value) for every k below `count`, four lanes at a time,
-// where the optimiser would otherwise leave the loop scalar. Two sources are two taps of the kernel, which is
-// symmetric, for one multiply.
-template <size_t Sources>
-void accumulate(float* __restrict into, const std::array<const float*, Sources>& sources, float weight,
-                size_t count)
+// Four floats worked on at once, where the optimiser would otherwise leave a loop scalar; a pixel's four
+// channels fill them exactly.
+using Lanes = float __attribute__((vector_size(16)));
+constexpr size_t lanes = sizeof(Lanes) / sizeof(float);
+using PixelBytes = uchar __attribute__((vector_size(4)));
+using Words = int __attribute__((vector_size(16)));
+using WordBytes = uchar __attribute__((vector_size(16)));
+
+// One tap of the kernel: its weight and where it reads, on both sides of the centre or on the one inside the
+// image (`second` is then null).
+struct Tap
 {
-    using Lanes = float __attribute__((vector_size(16)));
-    constexpr size_t lanes = sizeof(Lanes) / sizeof(float);
-    const Lanes weights = {weight, weight, weight, weight};
-    size_t k = 0;
-    for (; k + lanes <= count; k += lanes) {
-        Lanes total{};
-        for (const float* source : sources) {
-            Lanes from;
-            std::memcpy(&from, source + k, sizeof from);
-            total += from;
+    float weight;
+    const float* first;
+    const float* second;
+};
+
+Lanes load(const float* from)
+{
+    Lanes value;
+    std::memcpy(&value, from, sizeof value);
+    return value;
+}
+
+void store(float* into, Lanes value)
+{
+    std::memcpy(into, &value, sizeof value);
+}
+
+Lanes broadcast(float value)
+{
+    return Lanes{value, value, value, value};
+}
+
+// The sums of four runs of lanes from k on, each in a register of its own.
+void convolveFour(float* __restrict into, const float* middle, float centre, const std::vector<Tap>& taps,
+                  size_t k)
+{
+    const Lanes centres = broadcast(centre);
+    const float* at = middle + k;
+    Lanes a = centres * load(at), b = centres * load(at + lanes), c = centres * load(at + 2 * lanes),
+          d = centres * load(at + 3 * lanes);
+    for (const Tap& tap : taps) {
+        const float* first = tap.first + k;
+        Lanes ta = load(first), tb = load(first + lanes), tc = load(first + 2 * lanes),
+              td = load(first + 3 * lanes);
+        if (tap.second) {
+            const float* second = tap.second + k;
+            ta += load(second);
+            tb += load(second + lanes);
+            tc += load(second + 2 * lanes);
+            td += load(second + 3 * lanes);
         }
-        Lanes sum;
-        std::memcpy(&sum, into + k, sizeof sum);
-        sum += weights * total;
-        std::memcpy(into + k, &sum, sizeof sum);
+        const Lanes weights = broadcast(tap.weight);
+        a += weights * ta;
+        b += weights * tb;
+        c += weights * tc;
+        d += weights * td;
+    }
+    store(into + k, a);
+    store(into + k + lanes, b);
+    store(into + k + 2 * lanes, c);
+    store(into + k + 3 * lanes, d);
+}
+
+// into[k] = centre * middle[k] + the sum over `taps`, in order, of weight * (first[k] + second[k]), for every
+// k below `count`. Each value is kept in registers through every tap instead of going back to memory after
+// each, summed in the same order, so to the same bits; several runs of lanes at once, so each waits less
+// for its own previous sum. Taps the same distance either side share one multiply.
+void convolve(float* __restrict into, const float* middle, float centre, const std::vector<Tap>& taps,
+              size_t count)
+{
+    size_t k = 0;
+    for (; k + 4 * lanes <= count; k += 4 * lanes)
+        convolveFour(into, middle, centre, taps, k);
+    for (; k + lanes <= count; k += lanes) {
+        Lanes sum = broadcast(centre) * load(middle + k);
+        for (const Tap& tap : taps)
+            sum += broadcast(tap.weight) *
+                   (tap.second ? load(tap.first + k) + load(tap.second + k) : load(tap.first + k));
+        store(into + k, sum);
     }
     for (; k < count; ++k) {
-        float total = 0;
-        for (const float* source : sources)
-            total += source[k];
-        into[k] += weight * total;
+        float sum = centre * middle[k];
+        for (const Tap& tap : taps)
+            sum += tap.weight * (tap.second ? tap.first[k] + tap.second[k] : tap.first[k]);
+        into[k] = sum;
     }
 }
 
-void accumulate(float* into, const float* source, float weight, size_t count)
+// The taps of `kernel` beyond its centre, in order: the one `tap` away reads `before(tap)` if it lies no
+// further than `roomBefore` and `after(tap)` if no further than `roomAfter`; outside the image it reads
+// nothing.
+template <typename Before, typename After>
+void gatherTaps(std::vector<Tap>& taps, const std::vector<float>& kernel, int roomBefore, int roomAfter,
+                Before before, After after)
 {
-    accumulate<1>(into, {source}, weight, count);
+    taps.clear();
+    const int reach = int(kernel.size() / 2);
+    for (int tap = 1; tap <= reach; ++tap) {
+        const float weight = kernel[size_t(reach + tap)];
+        const bool hasBefore = tap <= roomBefore;
+        const bool hasAfter = tap <= roomAfter;
+        if (hasBefore && hasAfter)
+            taps.push_back({weight, before(tap), after(tap)});
+        else if (hasBefore)
+            taps.push_back({weight, before(tap), nullptr});
+        else if (hasAfter)
+            taps.push_back({weight, after(tap), nullptr});
+    }
 }
 
-void accumulatePair(float* into, const float* a, const float* b, float weight, size_t count)
-{
-    accumulate<2>(into, {a, b}, weight, count);
-}
-
-// One pass along rows of pixels of `channels` floats each, tap by tap over the whole row, in long runs the
-// processor streams through. Taps the same distance either side share one multiply; beyond the row's ends
-// a tap reads nothing.
-void blurRows(const float* in, float* out, int channels, int width, int height,
-              const std::vector<float>& kernel)
+// One pass along a row of `width` pixels of `channels` floats each. Beyond the row's ends a tap reads
+// nothing; the pixels far enough from both ends go in one long run.
+void blurRow(const float* row, float* target, int channels, int width, const std::vector<float>& kernel,
+             std::vector<Tap>& taps)
 {
     const int reach = int(kernel.size() / 2);
-    const size_t length = size_t(channels) * size_t(width);
+    const float centre = kernel[size_t(reach)];
     const auto at = [channels](int pixel) { return size_t(channels) * size_t(pixel); };
-    for (int line = 0; line < height; ++line) {
-        const float* row = in + size_t(line) * length;
-        float* target = out + size_t(line) * length;
-        for (size_t k = 0; k < length; ++k)
-            target[k] = kernel[size_t(reach)] * row[k];
-        for (int tap = 1; tap <= std::min(reach, width - 1); ++tap) {
-            const float weight = kernel[size_t(reach + tap)];
-            // Pixels with both neighbours `tap` away inside the row, then those with only the one after or
-            // only the one before.
-            const int both = std::max(0, width - 2 * tap);
-            if (both > 0)
-                accumulatePair(target + at(tap), row, row + at(2 * tap), weight, at(both));
-            const int afterOnly = std::min(tap, width - tap);
-            accumulate(target, row + at(tap), weight, at(afterOnly));
-            const int beforeFrom = std::max(tap, width - tap);
-            accumulate(target + at(beforeFrom), row + at(beforeFrom - tap), weight, at(width - beforeFrom));
-        }
-    }
+    const auto blurPixels = [&](int from, int to) {
+        gatherTaps(
+            taps, kernel, from, width - to, [&](int tap) { return row + at(from - tap); },
+            [&](int tap) { return row + at(from + tap); });
+        convolve(target + at(from), row + at(from), centre, taps, at(to - from));
+    };
+    const int insideFrom = std::min(reach, width);
+    const int insideTo = std::max(insideFrom, width - reach);
+    for (int x = 0; x < insideFrom; ++x)
+        blurPixels(x, x + 1);
+    if (insideTo > insideFrom)
+        blurPixels(insideFrom, insideTo);
+    for (int x = insideTo; x < width; ++x)
+        blurPixels(x, x + 1);
 }
 
-// The pass along columns, row by row: it reads whole rows in turn where striding down the image a pixel at
-// a time would not. Rows the same distance above and below share one multiply.
-void blurColumns(const float* in, float* out, size_t row, int height, const std::vector<float>& kernel)
-{
-    const int reach = int(kernel.size() / 2);
-    for (int i = 0; i < height; ++i) {
-        float* target = out + size_t(i) * row;
-        const float* middle = in + size_t(i) * row;
-        for (size_t k = 0; k < row; ++k)
-            target[k] = kernel[size_t(reach)] * middle[k];
-        for (int tap = 1; tap <= reach; ++tap) {
-            const float weight = kernel[size_t(reach + tap)];
-            const bool above = i - tap >= 0;
-            const bool below = i + tap < height;
-            if (above && below)
-                accumulatePair(target, in + size_t(i - tap) * row, in + size_t(i + tap) * row, weight, row);
-            else if (above)
-                accumulate(target, in + size_t(i - tap) * row, weight, row);
-            else if (below)
-                accumulate(target, in + size_t(i + tap) * row, weight, row);
-            else
-                break;
-        }
-    }
-}
-
-// Blurs `plane`, rows of `width` pixels of `channels` floats each, in place.
-void blurPlane(std::unique_ptr<float[]>& plane, int channels, int width, int height, double sigmaPixels)
+// Blurs an image of `height` rows of `width` pixels of `channels` floats each. `read(y, into)` gives row y
+// as floats, `write(y, from)` takes row y blurred (and may change it), and each row is written only after
+// every row it depends on has been read, so the two may share the image. The rows blurred along their length
+// wait in a ring of the kernel's height: a full-window picture needs a few hundred kilobytes of scratch
+// instead of two planes of its own size, which the system would have to fault in at every frame of a
+// transition.
+template <typename Read, typename Write>
+void blurStreaming(int channels, int width, int height, double sigmaPixels, Read read, Write write)
 {
     const auto kernel = gaussianKernel(sigmaPixels);
-    // Both buffers are written whole before they are read.
-    auto across = std::make_unique_for_overwrite<float[]>(size_t(channels) * size_t(width) * size_t(height));
-    blurRows(plane.get(), across.get(), channels, width, height, kernel);
-    blurColumns(across.get(), plane.get(), size_t(channels) * size_t(width), height, kernel);
+    const int reach = int(kernel.size() / 2);
+    const size_t length = size_t(channels) * size_t(width);
+    const float centre = kernel[size_t(reach)];
+    const int ring = std::min(height, 2 * reach + 1);
+    // Every row of the scratch is written whole before it is read.
+    auto scratch = std::make_unique_for_overwrite<float[]>(length * size_t(ring + 2));
+    float* source = scratch.get();
+    float* target = source + length;
+    float* across = target + length;
+    const auto acrossRow = [&](int y) { return across + size_t(y % ring) * length; };
+    std::vector<Tap> taps;
+    taps.reserve(size_t(reach));
+    int loaded = 0;
+    for (int i = 0; i < height; ++i) {
+        for (; loaded < height && loaded <= i + reach; ++loaded) {
+            read(loaded, source);
+            blurRow(source, acrossRow(loaded), channels, width, kernel, taps);
+        }
+        // Along the column: the rows above and below, as far as the image goes.
+        gatherTaps(
+            taps, kernel, i, height - 1 - i, [&](int tap) { return acrossRow(i - tap); },
+            [&](int tap) { return acrossRow(i + tap); });
+        convolve(target, acrossRow(i), centre, taps, length);
+        write(i, target);
+    }
 }
 
-int rounded(float value)
+// Whether a blur of `sigmaPixels` would move no pixel by a step: the weight it takes off each pixel is too
+// small to carry even the full range of a channel half a step, so every pixel rounds back to itself.
+bool changesNothing(double sigmaPixels)
 {
-    return std::clamp(int(value + 0.5f), 0, 255);
+    const double centre = gaussianKernel(sigmaPixels)[size_t(std::ceil(3 * sigmaPixels))];
+    return (1 - centre * centre) * 255 < 0.5;
 }
+
+// A channel's value rounded to a byte: the same as clamping the rounded integer, in a form the optimiser
+// vectorises over a whole row.
+uchar rounded(float value)
+{
+    return uchar(std::clamp(value + 0.5f, 0.0f, 255.0f));
+}
+
+// Pixels are blurred as their four bytes lie in memory, so rows convert to and from floats in long runs.
+constexpr size_t alphaByte = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? 3 : 0;
+// Where a whole number's low byte lies in memory.
+constexpr int lowByte = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? 0 : 3;
 
 // Whether every pixel is black at some alpha, as shadows and glows are drawn: their colour channels stay
 // zero through the blur, so blurring the alpha alone gives the same pixels.
@@ -158,21 +240,18 @@ bool onlyBlack(const QImage& image)
 void blurBlack(QImage& image, double sigmaPixels)
 {
     const int width = image.width();
-    const int height = image.height();
-    auto alpha = std::make_unique_for_overwrite<float[]>(size_t(width) * size_t(height));
-    for (int y = 0; y < height; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        float* into = &alpha[size_t(y) * size_t(width)];
-        for (int x = 0; x < width; ++x)
-            into[x] = float(qAlpha(line[x]));
-    }
-    blurPlane(alpha, 1, width, height, sigmaPixels);
-    for (int y = 0; y < height; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        const float* from = &alpha[size_t(y) * size_t(width)];
-        for (int x = 0; x < width; ++x)
-            line[x] = qRgba(0, 0, 0, rounded(from[x]));
-    }
+    blurStreaming(
+        1, width, image.height(), sigmaPixels,
+        [&](int y, float* into) {
+            const uchar* bytes = image.constScanLine(y);
+            for (int x = 0; x < width; ++x)
+                into[x] = float(bytes[size_t(4) * size_t(x) + alphaByte]);
+        },
+        [&](int y, float* from) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < width; ++x)
+                line[x] = qRgba(0, 0, 0, rounded(from[x]));
+        });
 }
 
 } // namespace
@@ -187,34 +266,49 @@ void gaussianBlur(QImage& image, double sigmaPixels)
     if (sigmaPixels <= 0 || image.isNull())
         return;
     image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    if (changesNothing(sigmaPixels))
+        return;
     if (onlyBlack(image)) {
         blurBlack(image, sigmaPixels);
         return;
     }
     const int width = image.width();
-    const int height = image.height();
-    auto a = std::make_unique_for_overwrite<float[]>(size_t(4) * size_t(width) * size_t(height));
-    for (int y = 0; y < height; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < width; ++x) {
-            float* pixel = &a[size_t(4) * (size_t(y) * size_t(width) + size_t(x))];
-            pixel[0] = float(qAlpha(line[x]));
-            pixel[1] = float(qRed(line[x]));
-            pixel[2] = float(qGreen(line[x]));
-            pixel[3] = float(qBlue(line[x]));
-        }
-    }
-    blurPlane(a, 4, width, height, sigmaPixels);
-    for (int y = 0; y < height; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const float* pixel = &a[size_t(4) * (size_t(y) * size_t(width) + size_t(x))];
-            const int alpha = rounded(pixel[0]);
-            // Rounding may leave a colour channel a step above its alpha; premultiplied pixels forbid that.
-            line[x] = qRgba(std::min(rounded(pixel[1]), alpha), std::min(rounded(pixel[2]), alpha),
-                            std::min(rounded(pixel[3]), alpha), alpha);
-        }
-    }
+    blurStreaming(
+        4, width, image.height(), sigmaPixels,
+        [&](int y, float* into) {
+            const uchar* bytes = image.constScanLine(y);
+            for (size_t x = 0; x < size_t(width); ++x) {
+                PixelBytes pixel;
+                std::memcpy(&pixel, bytes + lanes * x, sizeof pixel);
+                const Lanes channels = __builtin_convertvector(pixel, Lanes);
+                std::memcpy(into + lanes * x, &channels, sizeof channels);
+            }
+        },
+        [&](int y, float* from) {
+            uchar* bytes = image.scanLine(y);
+            for (size_t x = 0; x < size_t(width); ++x) {
+                Lanes channels;
+                std::memcpy(&channels, from + lanes * x, sizeof channels);
+                // Rounding may leave a colour channel a step above its alpha; premultiplied pixels forbid
+                // that. Rounding keeps order, so each channel is held to the alpha before it: the same.
+                const float alpha = channels[alphaByte];
+                const Lanes alphas = {alpha, alpha, alpha, alpha};
+                channels = channels < alphas ? channels : alphas;
+                // Rounded as `rounded` does, four at once.
+                constexpr Lanes none{};
+                constexpr Lanes full = {255, 255, 255, 255};
+                channels += 0.5f;
+                channels = channels > none ? channels : none;
+                channels = channels < full ? channels : full;
+                // Every value now fits a byte: the low byte of each whole number is the channel.
+                const Words words = __builtin_convertvector(channels, Words);
+                WordBytes wordBytes;
+                std::memcpy(&wordBytes, &words, sizeof wordBytes);
+                const PixelBytes pixel = __builtin_shufflevector(wordBytes, wordBytes, lowByte, lowByte + 4,
+                                                                 lowByte + 8, lowByte + 12);
+                std::memcpy(bytes + lanes * x, &pixel, sizeof pixel);
+            }
+        });
 }
 
 void gaussianBlurAlpha(QImage& mask, double sigmaPixels)
@@ -222,17 +316,13 @@ void gaussianBlurAlpha(QImage& mask, double sigmaPixels)
     if (sigmaPixels <= 0 || mask.isNull())
         return;
     mask.convertTo(QImage::Format_Alpha8);
+    if (changesNothing(sigmaPixels))
+        return;
     const int width = mask.width();
-    const int height = mask.height();
-    auto a = std::make_unique_for_overwrite<float[]>(size_t(width) * size_t(height));
-    for (int y = 0; y < height; ++y)
-        std::copy(mask.constScanLine(y), mask.constScanLine(y) + width, &a[size_t(y) * size_t(width)]);
-    blurPlane(a, 1, width, height, sigmaPixels);
-    for (int y = 0; y < height; ++y) {
-        uchar* line = mask.scanLine(y);
-        for (int x = 0; x < width; ++x)
-            line[x] = uchar(rounded(a[size_t(y) * size_t(width) + size_t(x)]));
-    }
+    blurStreaming(
+        1, width, mask.height(), sigmaPixels,
+        [&](int y, float* into) { std::copy(mask.constScanLine(y), mask.constScanLine(y) + width, into); },
+        [&](int y, float* from) { std::transform(from, from + width, mask.scanLine(y), rounded); });
 }
 
 } // namespace kairu::ui

@@ -18,6 +18,7 @@
 #include "gui/growth/OnboardingViewContainer.h"
 #include "gui/growth/SurveyItemView.h"
 #include "gui/growth/SurveyQuestionSlide.h"
+#include "gui/growth/SurveySlideRenderers.h"
 #include "gui/growth/SurveyView.h"
 #include "gui/main/ContentView.h"
 #include "gui/timeline/ProgressBar.h"
@@ -84,6 +85,8 @@ private Q_SLOTS:
     void walkedToTheEnd_data();
     void walkedToTheEnd();
     void headerFollowsTheSlide();
+    void promptAfterTheWelcome_data();
+    void promptAfterTheWelcome();
     void customProfessionPage();
     void accountPageBackKeepsSlideAndAnswers();
     void endActionDoesNothingOnceTheModelIsGone();
@@ -220,6 +223,54 @@ void TestOnboardingSurvey::headerFollowsTheSlide()
     press(view->slideWidget()->findChild<QWidget*>(u"startJourney"_qs));
     click(view->slideWidget()->findChild<QWidget*>(u"next"_qs));
     QCOMPARE(view->model().currentSlide(), Slide::questionPrompt);
+}
+
+void TestOnboardingSurvey::promptAfterTheWelcome_data()
+{
+    QTest::addColumn<bool>("idleFirst");
+    QTest::addColumn<int>("promptsAhead");
+    // While the welcome simply shows, the prompt is made ahead, out of sight.
+    QTest::newRow("pressed once the welcome has been idle") << true << 1;
+    // Pressed before that: nothing is made ahead, then or later.
+    QTest::newRow("pressed at once") << false << 0;
+}
+
+void TestOnboardingSurvey::promptAfterTheWelcome()
+{
+    QFETCH(bool, idleFirst);
+    QFETCH(int, promptsAhead);
+    start(AuthState::loggedOut, NotificationAuthorizationStatus::notDetermined);
+    SurveyView* view = survey();
+    QVERIFY(view);
+    const auto prompts = [view] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return view->findChildren<QWidget*>(u"textSlide"_qs);
+    };
+    if (idleFirst) {
+        m_fixture->scheduler->advance(600ms);
+        ui::flush();
+    }
+    QCOMPARE(prompts().size(), promptsAhead);
+    for (QWidget* prompt : prompts())
+        QVERIFY(!prompt->isVisible());
+    QCOMPARE(view->model().currentSlide(), Slide::intro);
+    QVERIFY(buttonCaptioned(view, u"Start your focus journey"_qs));
+    QVERIFY(!buttonCaptioned(view, u"Next"_qs));
+
+    click(view->slideWidget()->findChild<QWidget*>(u"startJourney"_qs));
+    m_fixture->scheduler->advance(1s);
+    ui::flush();
+    QCOMPARE(view->model().currentSlide(), Slide::questionPrompt);
+    // One prompt, the one shown, whole, under the header.
+    QCOMPARE(prompts(), QList<QWidget*>{view->slideWidget()});
+    QVERIFY(view->slideWidget()->isVisible());
+    auto* heading = view->slideWidget()->findChild<ui::Text*>();
+    QVERIFY(heading);
+    QCOMPARE(heading->text(), localizedString(surveyslides::textSlideKey(Slide::questionPrompt)));
+    auto* next = view->slideWidget()->findChild<DSButton*>(u"next"_qs);
+    QVERIFY(next);
+    QCOMPARE(buttonCaptioned(view, u"Next"_qs), next);
+    QVERIFY(view->header()->isVisible());
 }
 
 void TestOnboardingSurvey::customProfessionPage()

@@ -126,6 +126,10 @@ void TestBlur::theSumOfEveryTap_data()
     QTest::newRow("shorter than the reach") << QSize(30, 5) << 4.0;
     QTest::newRow("a single pixel") << QSize(1, 1) << 2.0;
     QTest::newRow("twice the reach less one") << QSize(17, 17) << 3.0;
+    // The first and last frames of a blur transition: too narrow to move any pixel a step, and just wide
+    // enough to move some.
+    QTest::newRow("too narrow to show") << QSize(40, 30) << 0.25;
+    QTest::newRow("barely showing") << QSize(40, 30) << 0.35;
 }
 
 // The blur of an uneven mask against the plain sum over every tap of the kernel, pixels outside the mask
