@@ -88,7 +88,7 @@ AppDelegate::AppDelegate(App& app, Platform platform, QObject* parent)
                                         app.idleViewModel(), app.calendarStateManager(), *app.appState(),
                                         supportItems(), [](const QString& url) { openURL(url); }})),
       m_settledMemory(std::make_unique<SettledMemoryReturn>(app.sessionMachine(), *app.platform().scheduler,
-                                                            &ui::returnFreedMemory))
+                                                            &ui::returnMemoryAtRest))
 {
 }
 
