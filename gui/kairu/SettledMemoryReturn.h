@@ -23,7 +23,8 @@ public:
     SettledMemoryReturn(SessionMachineObservable& machine, Scheduler& scheduler,
                         std::function<void()> giveBack);
 
-    // The first window shows: start-up's work is done.
+    // Start-up's work is done: launched, or the first window shows. Called again before it settles, it counts
+    // from the last call.
     void started();
 
 private:
