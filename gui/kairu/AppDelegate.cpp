@@ -170,9 +170,9 @@ void AppDelegate::applicationDidFinishLaunching(Launch launch)
                 m_app.platform().workspaceEvents.get(), &WorkspaceEvents::timeZoneChanged);
         m_platform.timeZoneWatcher->start();
     }
-    // Counted again from the window's first showing; a window closed before it shows, or an app started
-    // hidden, settles from here.
-    m_settledMemory->started();
+    // Started hidden, no window shows to tell that start-up is done.
+    if (launch == Launch::hidden)
+        m_settledMemory->started();
 }
 
 void AppDelegate::buildMainWindow(Launch launch)

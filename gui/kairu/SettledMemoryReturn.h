@@ -23,8 +23,8 @@ public:
     SettledMemoryReturn(SessionMachineObservable& machine, Scheduler& scheduler,
                         std::function<void()> giveBack);
 
-    // Start-up's work is done: launched, or the first window shows. Called again before it settles, it counts
-    // from the last call.
+    // Start-up's work is done: the first window shows, or the app was launched hidden. Called again before it
+    // settles, it counts from the last call.
     void started();
 
 private:
