@@ -88,7 +88,7 @@ AppDelegate::AppDelegate(App& app, Platform platform, QObject* parent)
                                         app.idleViewModel(), app.calendarStateManager(), *app.appState(),
                                         supportItems(), [](const QString& url) { openURL(url); }})),
       m_settledMemory(std::make_unique<SettledMemoryReturn>(app.sessionMachine(), *app.platform().scheduler,
-                                                            &ui::returnFreedMemory))
+                                                            &ui::returnMemoryAtRest))
 {
 }
 
@@ -170,6 +170,9 @@ void AppDelegate::applicationDidFinishLaunching(Launch launch)
                 m_app.platform().workspaceEvents.get(), &WorkspaceEvents::timeZoneChanged);
         m_platform.timeZoneWatcher->start();
     }
+    // Started hidden, no window shows to tell that start-up is done.
+    if (launch == Launch::hidden)
+        m_settledMemory->started();
 }
 
 void AppDelegate::buildMainWindow(Launch launch)

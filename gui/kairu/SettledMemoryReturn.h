@@ -10,10 +10,10 @@ namespace kairu {
 
 class SessionMachineObservable;
 
-// Hands the heap's freed pages back to the system once the app settles after work it does not repeat soon: a
-// while after the first window shows, and a while after a session ends back at idle. In between the allocator
-// keeps them for reuse, as a shown window's pictures come and go; an app that then waits at idle for hours
-// would carry start-up's and the last session's leftovers all along.
+// Hands memory back to the system once the app settles after work it does not repeat soon: a while after the
+// first window shows, and a while after a session ends back at idle. In between the allocator keeps freed
+// pages for reuse, as a shown window's pictures come and go; an app that then waits at idle for hours would
+// carry start-up's and the last session's leftovers all along.
 class SettledMemoryReturn : public QObject
 {
 public:
@@ -23,7 +23,8 @@ public:
     SettledMemoryReturn(SessionMachineObservable& machine, Scheduler& scheduler,
                         std::function<void()> giveBack);
 
-    // The first window shows: start-up's work is done.
+    // Start-up's work is done: the first window shows, or the app was launched hidden. Called again before it
+    // settles, it counts from the last call.
     void started();
 
 private:

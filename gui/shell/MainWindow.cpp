@@ -111,8 +111,7 @@ void MainWindow::releaseWhileHidden()
     // whole-window image each) go with the native window, and showing it again makes new ones at its size.
     destroy();
     // So do the pictures kept for painting: the next paint makes again the few it needs.
-    ui::releaseKeptPictures();
-    ui::returnFreedMemory();
+    ui::returnMemoryAtRest();
 }
 
 void MainWindow::saveFrame()

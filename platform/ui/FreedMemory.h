@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArrayView>
+#include <QList>
 #include <QtGlobal>
 
 namespace kairu::ui {
@@ -13,6 +15,31 @@ void keepFreedMemoryForReuse();
 // so what start-up or a shown window allocated stays counted against an app that sits at idle or in the tray
 // for hours.
 void returnFreedMemory();
+
+// Lets go of the pages of read-only files the process has mapped: its own code and the libraries', their
+// constants, fonts. Start-up runs much code an app waiting at idle or in the tray never runs again, and the
+// system maps it in blocks of 64 KB around each page run, all of it counted against the process for as long
+// as it lives. The pages stay in the system's file cache: what runs next maps them again without reading the
+// disk.
+void releaseMappedFilePages();
+
+// One range of addresses, [begin, end).
+struct MappedRange
+{
+    quintptr begin = 0;
+    quintptr end = 0;
+
+    friend bool operator==(const MappedRange&, const MappedRange&) = default;
+};
+
+// The mappings of a /proc/<pid>/smaps text whose pages the process may let go, to be mapped again from their
+// file: private, read-only mappings of a file with no page of their own. A page once written, as the tables
+// the loader relocates before making them read-only, exists nowhere else and would be lost.
+QList<MappedRange> releasableFileMappings(QByteArrayView smaps);
+
+// All of the above, for an app come to rest with what it shows painted: pictures kept for painting, mapped
+// file pages, then the heap's freed pages.
+void returnMemoryAtRest();
 
 // Lets go of the pictures kept for painting: icons drawn from their SVGs, layer masks' alphas, and what views
 // keep in Qt's pixmap cache (shadows, the dial's layers). For when no window shows them: the next paint draws

@@ -26,6 +26,10 @@ void TestSettledMemoryReturn::givesBackOnceSettled_data()
     const QString almost = u"wait %1"_qs.arg(SettledMemoryReturn::settle.count() - 1);
     QTest::newRow("after start-up") << QStringList{u"start"_qs, settled} << 1;
     QTest::newRow("not before start-up settles") << QStringList{u"start"_qs, almost} << 0;
+    QTest::newRow("launched, then the window shows")
+        << QStringList{u"start"_qs, almost, u"start"_qs, almost} << 0;
+    QTest::newRow("settled from the window's showing")
+        << QStringList{u"start"_qs, almost, u"start"_qs, settled} << 1;
     QTest::newRow("a focus and its reflection back at idle")
         << QStringList{u"breathe"_qs, u"session"_qs, u"session_reflect"_qs, u"idle"_qs, settled} << 1;
     QTest::newRow("a break back at idle")
