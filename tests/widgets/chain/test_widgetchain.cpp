@@ -64,7 +64,7 @@ struct Chain
     {
         QObject::connect(&host, &WidgetReloadService::reloadRequested, &host, [this] { redraw(); });
         // The host's quiet period passes in a few real milliseconds here: the app's suite writes at once, as
-        // it has long written by the time a real host reads after 200 ms.
+        // it has written by the time a real host reads after its quiet period.
         UserDefaults(f.machine.dir.filePath(QStringLiteral("group.json"))).setWriteDelay(0ms);
     }
 
