@@ -1,12 +1,14 @@
 // The widget host as installed: kairu-widgets offscreen on a private bus with three widgets placed (the idle
 // running session, weekly and monthly) over a store of 100,000 sessions. Memory: its proportional set size
 // after 10 idle seconds (target: under 30 MB). Wakeups: its voluntary context switches per second over 60 s,
-// idle with nothing due (target 0) and while the running session's timer text counts (at most 1). A ping: from
-// the app's reload call to the host's log line of the last frame redrawn (target: at most 100 ms), also given
-// without the host's fixed quiet period for bursts.
+// idle with nothing due (target 0) and while the running session's timer text counts (at most 1). A ping:
+// from the app's reload call, just after a save to the suite whose write it waits for as the app's does, to
+// the host's log line of the last frame redrawn (target: at most 100 ms), worst and median, the worst also
+// given without the host's fixed quiet period for bursts.
 #include "support/PrivateBus.h"
 
 #include "app/automation/DBusWidgetTimelineReloader.h"
+#include "app/automation/WrittenFirstWidgetTimelineReloader.h"
 #include "app/automation/types/IntentsBusNames.h"
 #include "app/engine/RunningSessionModelRepository.h"
 #include "app/store/AppGroup.h"
@@ -20,7 +22,6 @@
 #include "platform/widgetkit/WidgetReloadService.h"
 #include "widgets/host/PlacementStore.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -29,7 +30,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <vector>
 
 using namespace kairu;
 using namespace std::chrono_literals;
@@ -53,7 +56,8 @@ struct HostRun
     QProcess host;
     QByteArray log;
     std::shared_ptr<Repository<RunningSessionModel>> snapshots;
-    std::unique_ptr<DBusWidgetTimelineReloader> reloader;
+    std::shared_ptr<UserDefaults> suite;
+    std::unique_ptr<WrittenFirstWidgetTimelineReloader> reloader;
     bool ready = false;
 
     HostRun()
@@ -76,9 +80,10 @@ struct HostRun
             return;
         fillStore();
         PlacementStore(PlacementStore::defaultFilePath(), clock)
-            .save({{QStringLiteral("1"), WidgetKind::RunningSession, WidgetFamily::systemMedium, {}, {}, {}},
-                   {QStringLiteral("2"), WidgetKind::WeeklySummary, WidgetFamily::systemSmall, {}, {}, {}},
-                   {QStringLiteral("3"), WidgetKind::MonthlySummary, WidgetFamily::systemMedium, {}, {}, {}}});
+            .save(
+                {{QStringLiteral("1"), WidgetKind::RunningSession, WidgetFamily::systemMedium, {}, {}, {}},
+                 {QStringLiteral("2"), WidgetKind::WeeklySummary, WidgetFamily::systemSmall, {}, {}, {}},
+                 {QStringLiteral("3"), WidgetKind::MonthlySummary, WidgetFamily::systemMedium, {}, {}, {}}});
 
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -90,8 +95,9 @@ struct HostRun
         // start() returns while the process is still starting, and the log is read only while it runs.
         ready = host.waitForStarted() && waitForLog("started with 3 placements", 60s) &&
                 waitForLog("drew 3 ", 10s);
-        reloader = std::make_unique<DBusWidgetTimelineReloader>(bus.connect(QStringLiteral("app")),
-                                                                IntentsBusNames::ofRunningBundle(), scheduler);
+        reloader = std::make_unique<WrittenFirstWidgetTimelineReloader>(
+            suite, std::make_shared<DBusWidgetTimelineReloader>(
+                       bus.connect(QStringLiteral("app")), IntentsBusNames::ofRunningBundle(), scheduler));
         wait(500ms);
     }
 
@@ -105,7 +111,8 @@ struct HostRun
     {
         const QString container = AppGroup::containerFolderFor(AppGroup::groupName());
         QDir().mkpath(container);
-        auto store = *ObjectStore::open(QDir(container).filePath(QStringLiteral("Kairu.sqlite")), kairuStoreSchema());
+        auto store =
+            *ObjectStore::open(QDir(container).filePath(QStringLiteral("Kairu.sqlite")), kairuStoreSchema());
         Context context(store);
         BaseSessionTaskCoreDataRepository repo(context, clock);
         const QDateTime now = clock.now();
@@ -120,8 +127,7 @@ struct HostRun
         }
         if (!context.save())
             qFatal("could not save the sessions");
-        auto suite = AppGroup::suiteFor(AppGroup::groupName(), container);
-        suite->setWriteDelay(0ms);
+        suite = AppGroup::suiteFor(AppGroup::groupName(), container);
         snapshots = runningSessionModelRepository(clock, suite);
         snapshots->save(RunningSessionModel::emptyWithDefaultState(RunningSessionModel::State::idle, now));
         suite->flush();
@@ -129,11 +135,19 @@ struct HostRun
 
     bool waitForLog(const QByteArray& text, std::chrono::milliseconds limit, qsizetype from = 0)
     {
-        const QDeadlineTimer deadline(limit);
-        while (log.indexOf(text, from) < 0 && !deadline.hasExpired() && host.state() == QProcess::Running) {
-            host.waitForReadyRead(2);
+        // In the event loop: the app's side of a ping waits for the suite's write there.
+        QEventLoop loop;
+        const auto read = [&] {
             log += host.readAll();
-        }
+            if (log.indexOf(text, from) >= 0)
+                loop.quit();
+        };
+        QObject::connect(&host, &QProcess::readyRead, &loop, read);
+        QObject::connect(&host, &QProcess::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(limit, &loop, &QEventLoop::quit);
+        read();
+        if (log.indexOf(text, from) < 0 && host.state() == QProcess::Running)
+            loop.exec();
         return log.indexOf(text, from) >= 0;
     }
 
@@ -164,8 +178,8 @@ struct HostRun
         return threads;
     }
 
-    // Read once a second, each thread's growth summed: a thread that ends (a pool's idle worker) keeps what it
-    // counted up to the last reading instead of taking its whole count away from the total.
+    // Read once a second, each thread's growth summed: a thread that ends (a pool's idle worker) keeps what
+    // it counted up to the last reading instead of taking its whole count away from the total.
     double wakeupsPerSecond(std::chrono::seconds span)
     {
         QHash<QString, qint64> last = hostVoluntarySwitches();
@@ -233,6 +247,7 @@ void BM_WidgetHostPingToFrame(benchmark::State& state)
         return;
     }
     double worst = 0;
+    std::vector<double> all;
     int n = 0;
     for (auto _ : state) {
         const double ms = run().pingToFrame(n++ % 2 == 0 ? RunningSessionModel::State::pause
@@ -242,10 +257,13 @@ void BM_WidgetHostPingToFrame(benchmark::State& state)
             return;
         }
         worst = std::max(worst, ms);
+        all.push_back(ms);
         state.SetIterationTime(ms / 1000.0);
         wait(400ms); // past the reloader's interval, so each ping goes out at once
     }
+    std::sort(all.begin(), all.end());
     state.counters["worst_ms"] = worst;
+    state.counters["median_ms"] = (all[(all.size() - 1) / 2] + all[all.size() / 2]) / 2;
     state.counters["worst_after_quiet_ms"] = worst - double(WidgetReloadService::quietPeriod.count());
 }
 BENCHMARK(BM_WidgetHostPingToFrame)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -5,6 +5,7 @@
 #include "Environment/ProcessEnvironment.h"
 #include "app/account/types/StoredAccount.h"
 #include "app/automation/DBusWidgetTimelineReloader.h"
+#include "app/automation/WrittenFirstWidgetTimelineReloader.h"
 #include "app/automation/types/WidgetTimelineReloadable.h"
 #include "app/growth/HttpUsageAnalyticsClient.h"
 #include "app/guards/DesktopApplicationWorkspace.h"
@@ -15,6 +16,7 @@
 #include "app/shell/types/CrashReportable.h"
 #include "app/shell/types/DockPresence.h"
 #include "app/shell/types/WorkspaceEvents.h"
+#include "app/store/AppGroup.h"
 #include "app/todo/TodoMemory.h"
 #include "gui/shell/TaskbarDockPresence.h"
 #include "platform/desktopapps/DesktopApplicationCatalog.h"
@@ -75,8 +77,11 @@ AppPlatform AppPlatform::system()
         std::make_shared<NullCrashReporter>(),
         nullptr, // below, over the desktop's notification server
         nullptr,
-        std::make_shared<DBusWidgetTimelineReloader>(QDBusConnection::sessionBus(),
-                                                     IntentsBusNames::ofRunningBundle(), *scheduler),
+        // The host reads the suite when pinged: the ping waits for the suite's writes.
+        std::make_shared<WrittenFirstWidgetTimelineReloader>(
+            AppGroup::groupUserDefault(),
+            std::make_shared<DBusWidgetTimelineReloader>(QDBusConnection::sessionBus(),
+                                                         IntentsBusNames::ofRunningBundle(), *scheduler)),
         taskbar,
         taskbar,
         DesktopApplicationWorkspace::forDesktop(AppConstant::bundleIdentifier(), catalog),

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLoggingCategory>
 #include <algorithm>
+#include <iterator>
 #include <pthread.h>
 #include <sys/stat.h>
 
@@ -293,6 +294,28 @@ bool DefaultsDomain::flush()
     return m_failures == failuresBefore;
 }
 
+void DefaultsDomain::startWrite()
+{
+    QMutexLocker locker(&m_mutex);
+    if (m_pending.isEmpty() || m_startRequested)
+        return;
+    m_startRequested = true;
+    m_wake.wakeAll();
+}
+
+QFuture<void> DefaultsDomain::written()
+{
+    QMutexLocker locker(&m_mutex);
+    const quint64 target = m_assigned;
+    if (m_attempted >= target)
+        return QtFuture::makeReadyFuture();
+    Waiter waiter{target, QPromise<void>()};
+    waiter.promise.start();
+    QFuture<void> future = waiter.promise.future();
+    m_waiters.push_back(std::move(waiter));
+    return future;
+}
+
 void DefaultsDomain::setWriteDelay(std::chrono::milliseconds delay)
 {
     QMutexLocker locker(&m_mutex);
@@ -330,7 +353,8 @@ void DefaultsDomain::writerLoop()
             continue;
         }
         if (!m_stopping && !m_flushRequested) {
-            const Clock::time_point due = std::max(m_firstPendingAt + m_writeDelay, m_retryAt);
+            const Clock::time_point due =
+                m_startRequested ? m_retryAt : std::max(m_firstPendingAt + m_writeDelay, m_retryAt);
             const Clock::time_point now = Clock::now();
             if (now < due) {
                 const auto wait = std::chrono::ceil<std::chrono::milliseconds>(due - now);
@@ -339,6 +363,7 @@ void DefaultsDomain::writerLoop()
             }
         }
         m_flushRequested = false;
+        m_startRequested = false;
         m_inFlight = std::exchange(m_pending, {});
         const quint64 batchSequence = m_assigned;
         const Changes batch = m_inFlight;
@@ -350,6 +375,14 @@ void DefaultsDomain::writerLoop()
         failedWhileStopping = m_stopping && outcome.kind == WriteOutcome::Kind::failed;
         publishLocked(std::move(outcome), batchSequence);
         m_done.wakeAll();
+        if (std::vector<Waiter> answered = takeAnsweredWaitersLocked(); !answered.empty()) {
+            // Unlocked: a continuation may run right here and read the domain.
+            locker.unlock();
+            for (Waiter& waiter : answered)
+                waiter.promise.finish();
+            answered.clear();
+            locker.relock();
+        }
     }
     if (!m_pending.isEmpty()) {
         qCWarning(lcDefaults).noquote()
@@ -450,6 +483,7 @@ void DefaultsDomain::publishLocked(WriteOutcome outcome, quint64 batchSequence)
             qCWarning(lcDefaults).noquote() << "Cannot write" << m_path << ":" << outcome.error;
         }
     }
+    m_attempted = batchSequence;
     m_inFlight.clear();
     if (m_pending.isEmpty())
         m_firstPendingAt = {};
@@ -461,6 +495,17 @@ void DefaultsDomain::publishLocked(WriteOutcome outcome, quint64 batchSequence)
         setDiskLocked(std::move(*outcome.disk));
     else
         recomputeProjectionLocked();
+}
+
+std::vector<DefaultsDomain::Waiter> DefaultsDomain::takeAnsweredWaitersLocked()
+{
+    const auto unanswered = std::find_if(m_waiters.begin(), m_waiters.end(), [this](const Waiter& waiter) {
+        return waiter.through > m_attempted;
+    });
+    std::vector<Waiter> answered(std::make_move_iterator(m_waiters.begin()),
+                                 std::make_move_iterator(unanswered));
+    m_waiters.erase(m_waiters.begin(), unanswered);
+    return answered;
 }
 
 } // namespace kairu

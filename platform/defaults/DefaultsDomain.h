@@ -3,8 +3,10 @@
 #include "platform/defaults/DomainLockFile.h"
 #include "platform/files/PrivateFile.h"
 
+#include <QFuture>
 #include <QHash>
 #include <QMutex>
+#include <QPromise>
 #include <QString>
 #include <QVariant>
 #include <QWaitCondition>
@@ -13,6 +15,7 @@
 #include <sys/types.h>
 #include <thread>
 #include <time.h>
+#include <vector>
 
 namespace kairu {
 
@@ -38,6 +41,11 @@ public:
     // `stored` is already normalized; an invalid one removes the key.
     bool set(const QString& key, const QVariant& stored);
     bool flush();
+    // The waiting assignments go without the write delay; a failed write's retry keeps its time.
+    void startWrite();
+    // Finishes, on the writer's thread, once every assignment made so far has been through a write that
+    // ended; already finished when none is waiting.
+    QFuture<void> written();
     void setWriteDelay(std::chrono::milliseconds delay);
     void setFaultHook(privatefile::FaultHook hook);
 
@@ -76,6 +84,11 @@ private:
         std::optional<Disk> disk; // the file as the writer found or left it
         std::optional<quint64> generation;
     };
+    struct Waiter
+    {
+        quint64 through = 0; // the last assignment it waits for
+        QPromise<void> promise;
+    };
 
     // With m_mutex held.
     void refreshLocked();
@@ -91,6 +104,7 @@ private:
     void writerLoop();
     WriteOutcome writeBatch(const Changes& batch, Disk base, const privatefile::FaultHook& fault);
     void publishLocked(WriteOutcome outcome, quint64 batchSequence);
+    std::vector<Waiter> takeAnsweredWaitersLocked();
 
     const QString m_path;
     const bool m_readOnly;
@@ -112,6 +126,7 @@ private:
     std::thread m_writer;
     bool m_stopping = false;
     bool m_flushRequested = false;
+    bool m_startRequested = false;
     std::chrono::milliseconds m_writeDelay{20};
     privatefile::FaultHook m_fault;
     std::chrono::steady_clock::time_point m_firstPendingAt;
@@ -120,6 +135,8 @@ private:
     bool m_temporariesRemoved = false; // writer thread only
     quint64 m_assigned = 0;            // assignments taken so far
     quint64 m_written = 0;             // every assignment up to this one is written (or was dropped)
+    quint64 m_attempted = 0;           // every assignment up to this one went through a write that ended
+    std::vector<Waiter> m_waiters;     // by `through`, ascending
     quint64 m_failures = 0;            // writes that failed or dropped assignments
 };
 

@@ -148,6 +148,16 @@ bool UserDefaults::flush()
     return m_domain->flush();
 }
 
+void UserDefaults::startWrite()
+{
+    m_domain->startWrite();
+}
+
+QFuture<void> UserDefaults::written()
+{
+    return m_domain->written();
+}
+
 bool UserDefaults::flushAll()
 {
     QList<std::shared_ptr<DefaultsDomain>> open;

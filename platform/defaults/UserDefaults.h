@@ -3,6 +3,7 @@
 #include "platform/files/PrivateFile.h"
 
 #include <QDateTime>
+#include <QFuture>
 #include <QString>
 #include <QVariant>
 #include <chrono>
@@ -76,6 +77,13 @@ public:
     bool flush();
     // flush() of every domain open in this process.
     static bool flushAll();
+    // Starts writing the assignments made so far without waiting for more to fold in; returns at once. A
+    // write that failed is still tried again only when its retry is due.
+    void startWrite();
+    // Finishes once every assignment made so far has been through a write that ended, on the writer's thread:
+    // another process reading the file then finds them, unless that write failed (it was reported, and they
+    // wait for the next one). Already finished when none is waiting. Never makes a write come sooner.
+    QFuture<void> written();
 
     // How long the writer waits after an assignment for more to fold into the same write (default 20 ms).
     void setWriteDelay(std::chrono::milliseconds delay);

@@ -10,13 +10,14 @@ namespace kairu {
 
 // The widget host's reload method on the session bus. The app pings after each write it makes; a burst of
 // pings (a sync committing many events) gives one `reloadRequested` once the pings have been quiet for
-// 200 ms, so the host reads the shared data once, after the last change.
+// 50 ms, so the host reads the shared data once, after the last change. The app's reloader spaces its calls
+// in a burst well inside that, and a lone ping still shows within a tenth of a second.
 class WidgetReloadService final : public QDBusVirtualObject
 {
     Q_OBJECT
 
 public:
-    static constexpr Scheduler::Duration quietPeriod{200};
+    static constexpr Scheduler::Duration quietPeriod{50};
 
     WidgetReloadService(QDBusConnection bus, QString service, QString path, QString interface,
                         Scheduler& scheduler, QObject* parent = nullptr);

@@ -55,7 +55,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("spacingMs");
         QTest::addColumn<int>("expectedCalls");
         QTest::newRow("all at once: the first and one after the interval") << 0 << 2;
-        QTest::newRow("over a second: one per 100 ms, the last after the burst") << 1 << 11;
+        QTest::newRow("over a second: one per interval, the last after the burst")
+            << 1 << int(1000 / DBusWidgetTimelineReloader::minimumInterval.count()) + 1;
     }
 
     void burstGivesFewCallsAndOneReload()

@@ -10,9 +10,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <optional>
@@ -341,6 +343,110 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(file + u".corrupt"));
         QVERIFY(QFileInfo::exists(file + u".lock"));
         QCOMPARE(readValues(file).value(QStringLiteral("kept")), QVariant(true));
+    }
+
+    // What another process finds in the file once written() finishes, read at that very moment: every
+    // assignment made before the call, however the calls fall among the writes.
+    void writtenFinishesOnceTheFileHoldsEarlierAssignments_data()
+    {
+        QTest::addColumn<int>("assignments");
+        QTest::addColumn<int>("flushEvery"); // 0: only the writer's delay folds them into writes
+        QTest::addColumn<int>("writeDelayMs");
+        QTest::newRow("nothing assigned") << 0 << 0 << 20;
+        QTest::newRow("one assignment") << 1 << 0 << 20;
+        QTest::newRow("a burst folded into few writes") << 500 << 0 << 20;
+        QTest::newRow("a burst over many writes") << 500 << 25 << 20;
+        QTest::newRow("no delay: the writes run beside the assignments") << 500 << 0 << 0;
+    }
+
+    void writtenFinishesOnceTheFileHoldsEarlierAssignments()
+    {
+        QFETCH(int, assignments);
+        QFETCH(int, flushEvery);
+        QFETCH(int, writeDelayMs);
+        const QString file = path();
+        UserDefaults defaults(file);
+        defaults.setWriteDelay(std::chrono::milliseconds(writeDelayMs));
+        QList<QFuture<QVariantMap>> found{defaults.written().then([file] { return readValues(file); })};
+        for (int i = 1; i <= assignments; ++i) {
+            QVERIFY(defaults.setInteger(key(i), i));
+            found.append(defaults.written().then([file] { return readValues(file); }));
+            if (flushEvery > 0 && i % flushEvery == 0)
+                QVERIFY(defaults.flush());
+        }
+        for (int asked = 0; asked < found.size(); ++asked) {
+            const QVariantMap onDisk = found[asked].result();
+            for (int i = 1; i <= asked; ++i)
+                QVERIFY2(onDisk.value(key(i)) == QVariant(qint64(i)),
+                         qPrintable(QStringLiteral("asked after %1, %2 missing").arg(asked).arg(key(i))));
+        }
+    }
+
+    // A write already under way took the assignments made before it: one made meanwhile waits for the next.
+    void writtenWaitsPastAWriteAlreadyUnderWay()
+    {
+        const QString file = path();
+        UserDefaults defaults(file);
+        defaults.setWriteDelay(std::chrono::milliseconds(0));
+        QSemaphore entered;
+        QSemaphore released;
+        std::atomic<bool> first{true};
+        defaults.setFaultHook([&](Step step) -> std::optional<QString> {
+            if (step == Step::lock && first.exchange(false)) {
+                entered.release();
+                released.acquire();
+            }
+            return std::nullopt;
+        });
+        QVERIFY(defaults.setInteger(key(1), 1));
+        entered.acquire(); // the write of k1 holds
+        QVERIFY(defaults.setInteger(key(2), 2));
+        QFuture<QVariantMap> found = defaults.written().then([file] { return readValues(file); });
+        released.release();
+        QCOMPARE(found.result().value(key(2)), QVariant(qint64(2)));
+    }
+
+    // startWrite() lets what is waiting go without the write delay; a later assignment waits for it again.
+    void startWriteSkipsTheDelayOfWhatIsWaiting()
+    {
+        const QString file = path();
+        UserDefaults defaults(file);
+        defaults.setWriteDelay(std::chrono::hours(1));
+        QVERIFY(defaults.setInteger(key(1), 1));
+        defaults.startWrite();
+        QFuture<void> first = defaults.written();
+        QTRY_VERIFY(first.isFinished());
+        QCOMPARE(readValues(file).value(key(1)), QVariant(qint64(1)));
+
+        QVERIFY(defaults.setInteger(key(2), 2));
+        QFuture<void> second = defaults.written();
+        QVERIFY(!second.isFinished());
+        QVERIFY(!readValues(file).contains(key(2)));
+        QVERIFY(defaults.flush());
+        QVERIFY(second.isFinished());
+    }
+
+    // A failed write answers too, without the assignments, so that nothing waits through the writer's
+    // retries; the assignments go with the next write.
+    void writtenFinishesWhenTheWriteFails()
+    {
+        const QString file = path();
+        UserDefaults defaults(file);
+        const QtMessageHandler previous = qInstallMessageHandler(recordWarnings);
+        auto restore = qScopeGuard([&] { qInstallMessageHandler(previous); });
+        g_warnings.clear();
+        defaults.setFaultHook([](Step step) -> std::optional<QString> {
+            if (step == Step::rename)
+                return QStringLiteral("injected failure");
+            return std::nullopt;
+        });
+        QVERIFY(defaults.setInteger(key(1), 1));
+        QFuture<QVariantMap> found = defaults.written().then([file] { return readValues(file); });
+        QVERIFY(!found.result().contains(key(1)));
+        QCOMPARE(g_warnings.size(), 1);
+        defaults.setFaultHook({});
+        QVERIFY(defaults.flush());
+        QCOMPARE(readValues(file).value(key(1)), QVariant(qint64(1)));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "app/automation/IntentsFixture.h"
 
 #include "app/automation/DBusWidgetTimelineReloader.h"
+#include "app/automation/WrittenFirstWidgetTimelineReloader.h"
 #include "app/automation/types/URLSchemeGenerator.h"
 #include "app/engine/services/SessionRunningStateManager.h"
 #include "platform/defaults/UserDefaults.h"
@@ -48,8 +49,10 @@ CircularIconButton* buttonFor(QWidget& widget, const QString& typeName)
 struct Chain
 {
     explicit Chain(test::PrivateBus& bus)
-        : f(bus), reloader(std::make_shared<DBusWidgetTimelineReloader>(
-                      bus.connect(QStringLiteral("app-ping")), f.names, f.machine.app.scheduler)),
+        : f(bus), reloader(std::make_shared<WrittenFirstWidgetTimelineReloader>(
+                      std::make_shared<UserDefaults>(f.machine.dir.filePath(QStringLiteral("group.json"))),
+                      std::make_shared<DBusWidgetTimelineReloader>(bus.connect(QStringLiteral("app-ping")),
+                                                                   f.names, f.machine.app.scheduler))),
           manager(f.running, *f.machine.app.appState, f.machine.m(), *f.machine.projects, reloader,
                   f.machine.app.scheduler),
           host(bus.connect(QStringLiteral("host")), f.names.widgetsServiceName(), f.names.objectPath,
@@ -62,10 +65,9 @@ struct Chain
                                    f.names.objectPath, f.names.interfaceName},
                   bus.connect(QStringLiteral("widgets")))
     {
+        // The host's quiet period passes in a few real milliseconds here: the app's suite is in the file by
+        // then only because the app's reloader waits for its write, as it does for a real host.
         QObject::connect(&host, &WidgetReloadService::reloadRequested, &host, [this] { redraw(); });
-        // The host's quiet period passes in a few real milliseconds here: the app's suite writes at once, as
-        // it has long written by the time a real host reads after 200 ms.
-        UserDefaults(f.machine.dir.filePath(QStringLiteral("group.json"))).setWriteDelay(0ms);
     }
 
     void redraw()
@@ -108,7 +110,7 @@ struct Chain
     }
 
     test::IntentsFixture f;
-    std::shared_ptr<DBusWidgetTimelineReloader> reloader;
+    std::shared_ptr<WrittenFirstWidgetTimelineReloader> reloader;
     SessionRunningStateManager manager;
     WidgetReloadService host;
     std::shared_ptr<UserDefaults> hostSuite;
