@@ -8,6 +8,7 @@
 #include "gui/design/DottedLine.h"
 #include "platform/ui/Anim.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/KeptPictures.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Theme.h"
 
@@ -16,7 +17,6 @@
 #include <QPainter>
 #include <QPen>
 #include <QPixmap>
-#include <QPixmapCache>
 #include <QThread>
 #include <algorithm>
 #include <array>
@@ -118,7 +118,7 @@ void drawDottedLine(QPainter& painter, double left, double top, double width, co
                             .arg(fraction.y(), 0, 'g', 17)
                             .arg(color.rgba64().toArgb32(), 0, 16);
     QPixmap line;
-    if (!QPixmapCache::find(key, &line)) {
+    if (!ui::findKeptPicture(key, &line)) {
         QImage image(int(std::ceil((width + 2 * margin) * ratio + 1)),
                      int(std::ceil((lineFrameHeight + 2 * margin) * ratio + 1)),
                      QImage::Format_ARGB32_Premultiplied);
@@ -132,7 +132,7 @@ void drawDottedLine(QPainter& painter, double left, double top, double width, co
         linePainter.end();
         image.setDevicePixelRatio(ratio);
         line = QPixmap::fromImage(std::move(image));
-        QPixmapCache::insert(key, line);
+        ui::keepPicture(key, line);
     }
     painter.resetTransform();
     // What is left of the device transform is the device's own: its pixel ratio, and the offset of a widget

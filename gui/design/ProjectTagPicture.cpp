@@ -4,13 +4,13 @@
 #include "gui/design/Disc.h"
 #include "gui/design/SmallCaret.h"
 #include "platform/ui/Paint.h"
+#include "platform/ui/KeptPictures.h"
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/TextLayoutCache.h"
 
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPixmap>
-#include <QPixmapCache>
 #include <QTransform>
 #include <cmath>
 #include <optional>
@@ -129,7 +129,7 @@ void ProjectTagPicture::paintOutline(QPainter& painter, qreal width, bool dark) 
                             .arg(pen.color().rgba64().toArgb32(), 0, 16)
                             .arg(scale);
     QPixmap outline;
-    if (!QPixmapCache::find(key, &outline)) {
+    if (!ui::findKeptPicture(key, &outline)) {
         QImage image(int(std::ceil(width * scale)) + 2 * margin, int(std::ceil(height * scale)) + 2 * margin,
                      QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
@@ -140,7 +140,7 @@ void ProjectTagPicture::paintOutline(QPainter& painter, qreal width, bool dark) 
         picture.strokePath(capsule(width), pen);
         picture.end();
         outline = QPixmap::fromImage(std::move(image));
-        QPixmapCache::insert(key, outline);
+        ui::keepPicture(key, outline);
     }
     painter.save();
     painter.setWorldTransform(*blit);

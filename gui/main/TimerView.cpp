@@ -5,6 +5,8 @@
 #include "gui/main/DialGeometry.h"
 #include "gui/main/DialMarks.h"
 #include "platform/ui/Blur.h"
+#include "platform/ui/FreedMemory.h"
+#include "platform/ui/KeptPictures.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/PixelPaint.h"
 #include "platform/ui/Theme.h"
@@ -13,7 +15,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
-#include <QPixmapCache>
 #include <cmath>
 #include <utility>
 
@@ -48,12 +49,12 @@ void paintDisc(QPainter& painter, const QPointF& centre, qreal side, const QColo
     painter.drawEllipse(disc);
 }
 
-// A layer drawn once for its key and kept in the process's pixmap cache.
+// A layer drawn once for its key and kept with the process's other kept pictures.
 QPixmap cachedLayer(const QString& key, const QSizeF& size, qreal ratio,
                     const std::function<void(QPainter&)>& draw)
 {
     QPixmap layer;
-    if (QPixmapCache::find(key, &layer))
+    if (ui::findKeptPicture(key, &layer))
         return layer;
     layer = QPixmap((size * ratio).toSize());
     layer.setDevicePixelRatio(ratio);
@@ -63,7 +64,7 @@ QPixmap cachedLayer(const QString& key, const QSizeF& size, qreal ratio,
         painter.setRenderHint(QPainter::Antialiasing);
         draw(painter);
     }
-    QPixmapCache::insert(key, layer);
+    ui::keepPicture(key, layer);
     return layer;
 }
 
@@ -264,7 +265,7 @@ void TimerView::paintHand(QPainter& painter, const QRectF& face, const Colors& c
 
 void TimerView::clearStaticLayers()
 {
-    QPixmapCache::clear();
+    ui::releaseKeptPictureCache();
 }
 
 void TimerView::paintEvent(QPaintEvent*)

@@ -144,6 +144,7 @@ void releaseKeptPictures()
     QPixmapCache::clear();
     releaseDrawnIcons();
     releaseMaskAlphas();
+    releaseKeptPictureCache();
 }
 
 } // namespace kairu::ui

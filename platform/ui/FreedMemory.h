@@ -41,12 +41,13 @@ QList<MappedRange> releasableFileMappings(QByteArrayView smaps);
 // file pages, then the heap's freed pages.
 void returnMemoryAtRest();
 
-// Lets go of the pictures kept for painting: icons drawn from their SVGs, layer masks' alphas, and what views
-// keep in Qt's pixmap cache (shadows, the dial's layers). For when no window shows them: the next paint draws
+// Lets go of the pictures kept for painting: icons drawn from their SVGs, layer masks' alphas, the pictures views
+// keep (shadows, the dial's layers) and what Qt keeps in its pixmap cache. For when no window shows them: the next paint draws
 // again the few it needs.
 void releaseKeptPictures();
 // The same for one cache each, defined beside it.
 void releaseDrawnIcons();
 void releaseMaskAlphas();
+void releaseKeptPictureCache();
 
 } // namespace kairu::ui

@@ -1,11 +1,11 @@
 #include "platform/ui/Paint.h"
 
 #include "platform/ui/Blur.h"
+#include "platform/ui/KeptPictures.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QPen>
-#include <QPixmapCache>
 #include <QThreadPool>
 #include <algorithm>
 #include <cmath>
@@ -125,7 +125,7 @@ QPixmap shadowPixmap(const QSizeF& size, double cornerRadius, const QColor& colo
                             .arg(blurRadius)
                             .arg(devicePixelRatio);
     QPixmap pixmap;
-    if (QPixmapCache::find(key, &pixmap))
+    if (findKeptPicture(key, &pixmap))
         return pixmap;
     const int extent = blurExtent(blurRadius);
     const QSizeF logical = size + QSizeF(2 * extent, 2 * extent);
@@ -152,7 +152,7 @@ QPixmap shadowPixmap(const QSizeF& size, double cornerRadius, const QColor& colo
         }
     }
     pixmap = QPixmap::fromImage(std::move(image));
-    QPixmapCache::insert(key, pixmap);
+    keepPicture(key, pixmap);
     return pixmap;
 }
 

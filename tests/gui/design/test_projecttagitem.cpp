@@ -2,13 +2,13 @@
 
 #include "gui/design/ProjectTagItem.h"
 #include "gui/design/ProjectTagPicture.h"
+#include "platform/ui/FreedMemory.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/Theme.h"
 #include "support/BusySharedPool.h"
 
 #include <QPainter>
-#include <QPixmapCache>
 #include <QVBoxLayout>
 
 using namespace kairu;
@@ -299,9 +299,9 @@ void TestProjectTagItem::keptOutlineFollowsColourAndWidth()
     const ProjectTagPicture first({.project = category("a1", "Writing", firstColour)});
     const ProjectTagPicture second({.project = category("a1", "Writing", ColorHash::three)});
     const QColor ground(0xF4, 0xF1, 0xEC);
-    QPixmapCache::clear();
+    ui::releaseKeptPictures();
     const QImage fresh = paintedChip(second, 84, true, QPointF(8, 10), 1, ground, false);
-    QPixmapCache::clear();
+    ui::releaseKeptPictures();
     paintedChip(first, firstWidth, firstDark, QPointF(8, 10), 1, ground, false);
     QCOMPARE(paintedChip(second, 84, true, QPointF(8, 10), 1, ground, false), fresh);
 }
