@@ -423,7 +423,9 @@ private Q_SLOTS:
         QVERIFY(!second.isFinished());
         QVERIFY(!readValues(file).contains(key(2)));
         QVERIFY(defaults.flush());
-        QVERIFY(second.isFinished());
+        // The writer answers its waiters right after the write that flush() waited for, on its own thread.
+        QTRY_VERIFY(second.isFinished());
+        QCOMPARE(readValues(file).value(key(2)), QVariant(qint64(2)));
     }
 
     // A failed write answers too, without the assignments, so that nothing waits through the writer's
