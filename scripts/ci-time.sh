@@ -40,6 +40,8 @@ for run in cold warm; do
     echo "== $run clone: $total s wall (exit $status)"
     summary "$work/$run.log"
     steps "$work/$run"
+    # A clone's build tree is about 11 GB: only its log and the cache are needed after this.
+    rm -rf "$work/$run/build"
     ((status == 0)) || break
     [[ $run == cold ]] && CCACHE_DIR="$work/ccache" ccache -z >/dev/null
 done

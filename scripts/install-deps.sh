@@ -11,6 +11,7 @@ packages=(
     qt6-httpserver-dev qt6-websockets-dev # the stand-in account and sync server
     qtkeychain-qt6-dev # the account's tokens in the desktop's secret service
     clang libclang-rt-14-dev lld # the test build and make fuzz (libFuzzer); lld links the tests quicker
+    lld-16 # packs the test libraries' relative relocations in the form glibc loads: each test starts quicker
     fonts-inter fonts-jetbrains-mono
     fonts-noto-color-emoji # the reflection's moods: the one colour emoji face, registered by its path (OFL)
     dbus-daemon # the appearance tests talk to a stand-in settings portal on a private session bus

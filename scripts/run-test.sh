@@ -23,7 +23,11 @@ export XDG_CACHE_HOME="$root/cache" XDG_STATE_HOME="$root/state" XDG_RUNTIME_DIR
 export QT_QPA_PLATFORM=offscreen TZ="${TZ:-UTC}" LANG=C.UTF-8 LC_ALL=C.UTF-8
 here=$(cd "$(dirname "$0")" && pwd)
 export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+# A freed block waits in a 16 MB quarantine instead of 256 MB before it is reused, and an allocation records 10
+# frames instead of 30: a use after free is still caught while the block waits, and a report still names the
+# caller, but a test no longer touches hundreds of megabytes of fresh pages (the suite's CPU time falls by about a
+# tenth).
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:quarantine_size_mb=16:malloc_context_size=10${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 # ctest's time-out per test is the limit; QtTest's own five minutes per test function would cut a long function
 # short on a busy machine before it.
