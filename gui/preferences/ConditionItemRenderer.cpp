@@ -4,16 +4,17 @@
 #include "gui/design/Tappable.h"
 #include "gui/preferences/PreferenceLabel.h"
 #include "gui/preferences/SettingAnyItem.h"
-
-#include <QVBoxLayout>
+#include "platform/ui/HeightCachingColumn.h"
 
 namespace kairu {
 
 ConditionItemRenderer::ConditionItemRenderer(ui::Animator& animator, ConditionEditorModel& model,
                                              const Condition& condition, bool isRoot, QWidget* parent)
     : QWidget(parent), m_animator(animator), m_model(model), m_condition(condition), m_isRoot(isRoot),
-      m_layout(new QVBoxLayout(this)), m_childLayout(new QVBoxLayout)
+      m_layout(new ui::HeightCachingColumn(this)), m_childLayout(new ui::HeightCachingColumn)
 {
+    // Columns that keep their heights per width: a pass asks each node several widths in turn, and with the
+    // toolkit's column each of them measured the whole tree below the node again.
     setObjectName(condition.id());
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);

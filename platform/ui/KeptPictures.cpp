@@ -11,11 +11,11 @@ namespace kairu::ui {
 namespace {
 
 // As much as Qt's own pixmap cache keeps.
-constexpr int cacheKilobytes = 10 * 1024;
+constexpr int keptKilobytes = 10 * 1024;
 
 QCache<QString, QPixmap>& keptPictures()
 {
-    static QCache<QString, QPixmap> cache(cacheKilobytes);
+    static QCache<QString, QPixmap> cache(keptKilobytes);
     return cache;
 }
 

@@ -142,6 +142,34 @@ protected:
     }
 };
 
+// Takes over the fills of the widgets inside `widget` in its window, depth first; a window inside paints on
+// its own, with what it holds. Walked here rather than through the toolkit's search, which lists every widget
+// first and then has each look up its window: a page of a few thousand widgets is walked on every repaint.
+bool takeOverFillsInside(QWidget& widget)
+{
+    bool changed = false;
+    const QObjectList children = widget.children();
+    for (QObject* child : children) {
+        if (!child->isWidgetType())
+            continue;
+        auto& inside = *static_cast<QWidget*>(child);
+        if (inside.isWindow())
+            continue;
+        if (inside.testAttribute(Qt::WA_OpaquePaintEvent)) {
+            inside.setAttribute(Qt::WA_OpaquePaintEvent, false);
+            changed = true;
+        }
+        if (inside.autoFillBackground()) {
+            inside.setAutoFillBackground(false);
+            if (!inside.findChild<QObject*>(QLatin1String(ownFillName), Qt::FindDirectChildrenOnly))
+                new LayerOwnFill(&inside);
+            changed = true;
+        }
+        changed = takeOverFillsInside(inside) || changed;
+    }
+    return changed;
+}
+
 } // namespace
 
 // The toolkit takes a widget that fills its background, or that promises to paint every pixel of its place,
@@ -152,22 +180,7 @@ protected:
 // every pixel goes on painting them without the promise. Neither counts as opaque any more.
 bool Layer::takeOverOpaqueFills(QWidget& owner)
 {
-    bool changed = false;
-    for (QWidget* inside : owner.findChildren<QWidget*>()) {
-        if (inside->window() != owner.window())
-            continue;
-        if (inside->testAttribute(Qt::WA_OpaquePaintEvent)) {
-            inside->setAttribute(Qt::WA_OpaquePaintEvent, false);
-            changed = true;
-        }
-        if (!inside->autoFillBackground())
-            continue;
-        inside->setAutoFillBackground(false);
-        if (!inside->findChild<QObject*>(QLatin1String(ownFillName), Qt::FindDirectChildrenOnly))
-            new LayerOwnFill(inside);
-        changed = true;
-    }
-    return changed;
+    return takeOverFillsInside(owner);
 }
 
 namespace {

@@ -131,6 +131,7 @@ private Q_SLOTS:
     void childPaintsInPlace();
     void repaintInsideLandsInPlace();
     void oneLayerPerWidget();
+    void fillsTakenOverInTheLayersWindowOnly();
     void boundsGrowWithBlurAndMove();
     void keptMasksFollowTheirShape();
     void roundedMaskOverAnyPart_data();
@@ -279,6 +280,29 @@ void TestLayer::oneLayerPerWidget()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("replacing a foreign graphics effect"));
     Layer* replaced = layer(&other);
     QCOMPARE(other.graphicsEffect(), replaced);
+}
+
+// Widgets at any depth inside stop counting as opaque; a window inside (a popup) paints on its own, so it and
+// what it holds keep their fills.
+void TestLayer::fillsTakenOverInTheLayersWindowOnly()
+{
+    QWidget owner;
+    auto* inside = new QWidget(&owner);
+    inside->setAutoFillBackground(true);
+    auto* deeper = new QWidget(inside);
+    deeper->setAttribute(Qt::WA_OpaquePaintEvent);
+    auto* popup = new QWidget(inside, Qt::Popup);
+    popup->setAutoFillBackground(true);
+    auto* inPopup = new QWidget(popup);
+    inPopup->setAttribute(Qt::WA_OpaquePaintEvent);
+
+    QVERIFY(Layer::takeOverOpaqueFills(owner));
+    QVERIFY(!inside->autoFillBackground());
+    QVERIFY(!deeper->testAttribute(Qt::WA_OpaquePaintEvent));
+    QVERIFY(popup->autoFillBackground());
+    QVERIFY(inPopup->testAttribute(Qt::WA_OpaquePaintEvent));
+    // Nothing is left to take over.
+    QVERIFY(!Layer::takeOverOpaqueFills(owner));
 }
 
 void TestLayer::boundsGrowWithBlurAndMove()
