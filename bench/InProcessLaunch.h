@@ -8,7 +8,9 @@
 #include "gui/kairu/AppDelegate.h"
 #include "gui/kairu/KairuProgram.h"
 #include "platform/time/Scheduler.h"
+#include "platform/ui/CaretRest.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -62,6 +64,9 @@ struct LaunchedApp
     }
 
     QtScheduler scheduler;
+    // The program's caret rests after a spell without input (runKairu); without it, a focused field would
+    // blink on and wake the process twice a second for as long as the window shows.
+    ui::CaretRest caretRest{*QCoreApplication::instance(), scheduler};
     App& app = App::shared();
     AppDelegate delegate{app, AppDelegate::Platform::system()};
     QEventLoop loop;

@@ -2,6 +2,7 @@
 // time the GUI thread spends in one event from the click until the new slide has painted and its transition
 // has run out (target: at most 16 ms). The welcome is read before its press, and the longest event while it
 // simply shows is reported too: the survey prepares its next slide then, in turns that must stay as short.
+// The forward and back changes repeat: each is reported by its median and its longest over the iterations.
 #include "InProcessLaunch.h"
 #include "TimingApplication.h"
 #include "app/engine/machine/SessionMachineService.h"
@@ -12,10 +13,12 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QList>
 #include <QTest>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <functional>
+#include <string>
 
 using namespace kairu;
 using namespace std::chrono_literals;
@@ -48,6 +51,15 @@ struct SurveyLaunch : bench::LaunchedApp
     }
 };
 
+void report(benchmark::State& state, const std::string& name, QList<double> stalls)
+{
+    if (stalls.isEmpty())
+        return;
+    std::sort(stalls.begin(), stalls.end());
+    state.counters[name + "_median_ms"] = stalls[stalls.size() / 2];
+    state.counters[name + "_max_ms"] = stalls.last();
+}
+
 QWidget* named(SurveyView& survey, const char* name)
 {
     QWidget* slide = survey.slideWidget();
@@ -74,6 +86,8 @@ void BM_SurveySlideChange(benchmark::State& state)
     const double welcomeIdle = double(bench::timing()->longestNs) / 1e6;
     const double first = launched.stallMs(journey);
     double longest = first;
+    QList<double> forwards;
+    QList<double> backs;
     for (auto _ : state) {
         QWidget* next = named(*survey, "next");
         if (!next || survey->model().currentSlide() != SurveyModel::Slide::questionPrompt) {
@@ -83,11 +97,13 @@ void BM_SurveySlideChange(benchmark::State& state)
         const double forward = launched.stallMs(next);
         const double back = launched.stallMs(survey->backButton());
         longest = std::max({longest, forward, back});
-        state.counters["welcome_idle_ms"] = welcomeIdle;
-        state.counters["welcome_prompt_ms"] = first;
-        state.counters["prompt_question_ms"] = forward;
-        state.counters["question_prompt_back_ms"] = back;
+        forwards.append(forward);
+        backs.append(back);
     }
+    state.counters["welcome_idle_ms"] = welcomeIdle;
+    state.counters["welcome_prompt_ms"] = first;
+    report(state, "prompt_question", forwards);
+    report(state, "question_prompt_back", backs);
     state.counters["longest_ms"] = longest;
 }
 BENCHMARK(BM_SurveySlideChange)->Iterations(5)->Unit(benchmark::kSecond);

@@ -1,9 +1,10 @@
 // Start-up. Cold start: spawn of the program to its first-window line, median of 10 (target: < 400 ms).
 // Memory: the proportional set size of a process that launched the app the same way, closed the window and
 // stayed idle for 5 seconds, read by the process itself (target: < 60 MB).
-// Wakeups: every thread's voluntary context switches per second over 30 seconds in that process: idle with
-// the window closed (target 0); a session running with the window shown (at most 1); a session running with
-// the window closed and its clock in the tray's title (at most 1).
+// Wakeups: every thread's voluntary context switches per second over 30 seconds in that process, less the one
+// that the benchmark's own timer ending the span accounts for: idle with the window closed (target 0); a
+// session running with the window shown (at most 1); a session running with the window closed and its clock
+// in the tray's title (at most 1).
 #include "ContextSwitches.h"
 #include "InProcessLaunch.h"
 #include "app/engine/machine/SessionMachineService.h"
@@ -25,6 +26,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <csignal>
 
@@ -81,12 +83,15 @@ qint64 pssKilobytes()
     return -1;
 }
 
-// Every thread's voluntary context switches per second over `span`.
+// Every thread's voluntary context switches per second over `span`, less the benchmark's own: the span's end
+// is a timer of its own on the GUI thread, which ends one sleep of that thread within the span.
 double wakeupsPerSecond(bench::LaunchedApp& launched, std::chrono::seconds span)
 {
     const qint64 before = bench::processVoluntaryContextSwitches();
     launched.wait(span);
-    return double(bench::processVoluntaryContextSwitches() - before) / double(span.count());
+    const qint64 own = 1;
+    return double(std::max<qint64>(0, bench::processVoluntaryContextSwitches() - before - own)) /
+           double(span.count());
 }
 
 void BM_MemoryWithWindowClosed(benchmark::State& state)

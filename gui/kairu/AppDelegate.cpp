@@ -41,6 +41,7 @@
 #include "gui/shell/WindowManager.h"
 #include "platform/time/WhenFinished.h"
 #include "platform/ui/FreedMemory.h"
+#include "platform/ui/UserInput.h"
 #include "platform/workspace/LogindSleepSource.h"
 #include "platform/workspace/TimeZoneWatcher.h"
 
@@ -88,7 +89,9 @@ AppDelegate::AppDelegate(App& app, Platform platform, QObject* parent)
                                         app.idleViewModel(), app.calendarStateManager(), *app.appState(),
                                         supportItems(), [](const QString& url) { openURL(url); }})),
       m_settledMemory(std::make_unique<SettledMemoryReturn>(app.sessionMachine(), *app.platform().scheduler,
-                                                            &ui::returnMemoryAtRest))
+                                                            *app.platform().clock, &ui::returnMemoryAtRest)),
+      m_userInput(std::make_unique<ui::UserInputFilter>(*QCoreApplication::instance(),
+                                                        [this] { m_settledMemory->interacted(); }))
 {
 }
 

@@ -1,12 +1,15 @@
 #include "gui/kairu/SettledMemoryReturn.h"
 
 #include "app/engine/SessionMachineObservable.h"
+#include "platform/time/Clock.h"
+
+#include <algorithm>
 
 namespace kairu {
 
 SettledMemoryReturn::SettledMemoryReturn(SessionMachineObservable& machine, Scheduler& scheduler,
-                                         std::function<void()> giveBack)
-    : m_scheduler(scheduler), m_giveBack(std::move(giveBack)), m_state(machine.state())
+                                         const Clock& clock, std::function<void()> giveBack)
+    : m_scheduler(scheduler), m_clock(clock), m_giveBack(std::move(giveBack)), m_state(machine.state())
 {
     connect(&machine, &SessionMachineObservable::stateChanged, this, &SettledMemoryReturn::stateChanged);
 }
@@ -14,6 +17,12 @@ SettledMemoryReturn::SettledMemoryReturn(SessionMachineObservable& machine, Sche
 void SettledMemoryReturn::started()
 {
     giveBackLater();
+}
+
+void SettledMemoryReturn::interacted()
+{
+    if (m_pending.isActive())
+        m_lastInput = m_clock.nowMSecsSinceEpoch();
 }
 
 void SettledMemoryReturn::stateChanged(SessionState state)
@@ -27,7 +36,28 @@ void SettledMemoryReturn::stateChanged(SessionState state)
 
 void SettledMemoryReturn::giveBackLater()
 {
-    m_pending = m_scheduler.after(settle, [this] { m_giveBack(); });
+    m_lastInput.reset();
+    waitFor(settle);
+}
+
+void SettledMemoryReturn::waitFor(Scheduler::Duration delay)
+{
+    m_pending = m_scheduler.after(delay, [this] { waited(); });
+}
+
+void SettledMemoryReturn::waited()
+{
+    // Input only noted its time: the wait goes on for what is left of `settle` after the last one, instead
+    // of a timer restarted on every move of the mouse. A clock set back never makes it wait longer than that.
+    if (const auto input = std::exchange(m_lastInput, std::nullopt)) {
+        const qint64 left = *input + settle.count() - m_clock.nowMSecsSinceEpoch();
+        if (left > 0) {
+            waitFor(Scheduler::Duration(std::min<qint64>(left, settle.count())));
+            return;
+        }
+    }
+    m_pending = {};
+    m_giveBack();
 }
 
 } // namespace kairu

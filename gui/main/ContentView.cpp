@@ -48,6 +48,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 #include <chrono>
+#include <optional>
 
 namespace kairu {
 
@@ -218,7 +219,13 @@ private:
     void followQueue()
     {
         toast->setItem(m_queue.messages().isEmpty() ? ToastMessage{} : m_queue.messages().first());
-        m_offset.set(m_queue.isShowing() ? 0 : toastHiddenOffset);
+        const double offset = m_queue.isShowing() ? 0 : toastHiddenOffset;
+        // In a closed window a toast comes and goes at once: its frames would wake the app for nobody, as the
+        // undo toast of a session abandoned from the tray does.
+        if (isVisible())
+            m_offset.set(offset);
+        else
+            m_offset.set(offset, std::nullopt);
         placeToast();
     }
 

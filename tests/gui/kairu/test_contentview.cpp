@@ -101,6 +101,7 @@ private Q_SLOTS:
     void onboardingPagesCloseButtonEndsOnboarding_data();
     void onboardingPagesCloseButtonEndsOnboarding();
     void surveyShowsTheToast();
+    void toastComesAndGoesAtOnceInAClosedWindow();
     void tutorialTipWaysOut_data();
     void tutorialTipWaysOut();
     void downloadPopupIsCheckedAfterThePageShows();
@@ -116,8 +117,8 @@ private:
     void build(int width = 800);
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier | Qt::ShiftModifier);
     void startSession();
-    // Walks the survey to its end, expecting basic guidance (settings as they are); a notification alert it raises
-    // is answered "No thanks".
+    // Walks the survey to its end, expecting basic guidance (settings as they are); a notification alert it
+    // raises is answered "No thanks".
     void finishSurvey();
     QWidget* mainScreen() const { return m_root->mainPage(); }
 
@@ -520,6 +521,29 @@ void TestContentView::surveyShowsTheToast()
     // The survey under the toast's band still takes clicks.
     finishSurvey();
     QVERIFY(state() == SessionState::onboarding_notification);
+}
+
+void TestContentView::toastComesAndGoesAtOnceInAClosedWindow()
+{
+    start(true);
+    build();
+    m_window->hide();
+    ToastQueue& queue = app().mainToastQueue();
+    ToastView* toast = m_root->toast();
+    queue.add(ToastMessage{std::nullopt, DisplayText(u"Saved"_qs), {}});
+    QVERIFY(queue.isShowing());
+    QVERIFY(!toast->isHidden());
+    QCOMPARE(toast->y(), 0);
+    queue.remove();
+    QVERIFY(toast->isHidden());
+    // Shown again, the next toast slides in as ever.
+    QVERIFY(showActive(*m_window));
+    m_fixture->scheduler->advance(1s);
+    queue.add(ToastMessage{std::nullopt, DisplayText(u"Saved again"_qs), {}});
+    QVERIFY(toast->y() < 0);
+    m_fixture->scheduler->advance(1s);
+    ui::flush();
+    QTRY_VERIFY(toast->isVisible() && toast->y() >= 0);
 }
 
 void TestContentView::tutorialTipWaysOut_data()

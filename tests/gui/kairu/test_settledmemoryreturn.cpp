@@ -2,13 +2,49 @@
 #include "gui/kairu/SettledMemoryReturn.h"
 #include "platform/time/Clock.h"
 
+#include <QDateTime>
+#include <QList>
 #include <QTest>
 
 using namespace kairu;
 using namespace std::chrono_literals;
 using kairu::test::FakeSessionMachine;
 
-// Each step is "start" (the first window shows), "wait <ms>", or a state the machine announces.
+namespace {
+
+// Each step is "start" (the first window shows), "input" (a key or the mouse), "wait <ms>", or a state the
+// machine announces.
+struct Steps
+{
+    ManualClock clock;
+    ManualScheduler scheduler{clock};
+    FakeSessionMachine machine{clock, scheduler};
+    const QDateTime begin = clock.now();
+    // When each return ran, in milliseconds from the first step.
+    QList<qint64> givenBackAt;
+    SettledMemoryReturn settledMemory{machine, scheduler, clock,
+                                      [this] { givenBackAt.append(begin.msecsTo(clock.now())); }};
+
+    bool run(const QStringList& steps)
+    {
+        for (const QString& step : steps) {
+            if (step == u"start")
+                settledMemory.started();
+            else if (step == u"input")
+                settledMemory.interacted();
+            else if (step.startsWith(u"wait "))
+                scheduler.advance(std::chrono::milliseconds(step.mid(5).toLongLong()));
+            else if (const auto state = SessionStateFromString(step))
+                machine.setState(*state);
+            else
+                return false;
+        }
+        return true;
+    }
+};
+
+} // namespace
+
 class TestSettledMemoryReturn : public QObject
 {
     Q_OBJECT
@@ -16,6 +52,8 @@ class TestSettledMemoryReturn : public QObject
 private Q_SLOTS:
     void givesBackOnceSettled_data();
     void givesBackOnceSettled();
+    void waitsUntilInputStops_data();
+    void waitsUntilInputStops();
 };
 
 void TestSettledMemoryReturn::givesBackOnceSettled_data()
@@ -48,22 +86,51 @@ void TestSettledMemoryReturn::givesBackOnceSettled()
 {
     QFETCH(QStringList, steps);
     QFETCH(int, givenBack);
-    ManualClock clock;
-    ManualScheduler scheduler(clock);
-    FakeSessionMachine machine(clock, scheduler);
-    int calls = 0;
-    SettledMemoryReturn settledMemory(machine, scheduler, [&calls] { ++calls; });
-    for (const QString& step : std::as_const(steps)) {
-        if (step == u"start")
-            settledMemory.started();
-        else if (step.startsWith(u"wait "))
-            scheduler.advance(std::chrono::milliseconds(step.mid(5).toLongLong()));
-        else if (const auto state = SessionStateFromString(step))
-            machine.setState(*state);
-        else
-            QFAIL(qPrintable(u"unknown step "_qs + step));
-    }
-    QCOMPARE(calls, givenBack);
+    Steps run;
+    QVERIFY(run.run(steps));
+    QCOMPARE(run.givenBackAt.size(), givenBack);
+}
+
+void TestSettledMemoryReturn::waitsUntilInputStops_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QList<qint64>>("givenBackAt");
+    const QString later = u"wait 60000"_qs;
+    QTest::newRow("input before the wait ends restarts it")
+        << QStringList{u"start"_qs, u"wait 2000"_qs, u"input"_qs, later} << QList<qint64>{5000};
+    QTest::newRow("input a moment before it ends")
+        << QStringList{u"start"_qs, u"wait 2999"_qs, u"input"_qs, later} << QList<qint64>{5999};
+    QTest::newRow("repeated input keeps pushing it")
+        << QStringList{u"start"_qs,     u"wait 2000"_qs, u"input"_qs,
+                       u"wait 2500"_qs, u"input"_qs,     u"wait 2500"_qs,
+                       u"input"_qs,     u"input"_qs,     later}
+        << QList<qint64>{10000};
+    QTest::newRow("input with nothing pending") << QStringList{u"input"_qs, later} << QList<qint64>{};
+    QTest::newRow("input after the return")
+        << QStringList{u"start"_qs, u"wait 3000"_qs, u"input"_qs, later} << QList<qint64>{3000};
+    QTest::newRow("input during a session, then idle")
+        << QStringList{u"session"_qs, u"input"_qs, u"wait 1000"_qs, u"idle"_qs, later} << QList<qint64>{4000};
+    QTest::newRow("earlier input does not hold the next return")
+        << QStringList{u"start"_qs, u"wait 2000"_qs, u"input"_qs, later, u"session"_qs, u"idle"_qs, later}
+        << QList<qint64>{5000, 65000};
+    QTest::newRow("a session begun while input holds it")
+        << QStringList{u"start"_qs, u"wait 2000"_qs, u"input"_qs, u"wait 2000"_qs, u"breathe"_qs, later}
+        << QList<qint64>{};
+    QTest::newRow("started again after input")
+        << QStringList{u"start"_qs, u"wait 2000"_qs, u"input"_qs, u"wait 500"_qs, u"start"_qs, later}
+        << QList<qint64>{5500};
+}
+
+void TestSettledMemoryReturn::waitsUntilInputStops()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QList<qint64>, givenBackAt);
+    Steps run;
+    const int scheduledBefore = run.scheduler.pendingCount();
+    QVERIFY(run.run(steps));
+    QCOMPARE(run.givenBackAt, givenBackAt);
+    // Nothing left waiting, nor anything scheduled by input alone.
+    QCOMPARE(run.scheduler.pendingCount(), scheduledBefore);
 }
 
 QTEST_GUILESS_MAIN(TestSettledMemoryReturn)
