@@ -4,6 +4,7 @@
 #include "platform/ui/Transition.h"
 
 #include <QWidget>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -50,6 +51,10 @@ public:
     QWidget* currentWidget() const { return m_current; }
     // Pictures of removed children still on their way out, oldest first.
     QList<QWidget*> leaving() const;
+
+    // The bytes of the picture a change made now would paint its leaving child through at its last frame:
+    // the slot's size padded by the removal's blur.
+    std::size_t leavingPictureBytes() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

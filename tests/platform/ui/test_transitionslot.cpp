@@ -89,6 +89,8 @@ private Q_SLOTS:
     void defaultTransitionMovesOnlyInAnimatedChanges();
     void fadedInChildShowsWhole_data();
     void fadedInChildShowsWhole();
+    void leavingPictureBytes_data();
+    void leavingPictureBytes();
 };
 
 void TestTransitionSlot::keyChangingTwiceWithinOneTransition()
@@ -241,6 +243,31 @@ void TestTransitionSlot::fadedInChildShowsWhole()
     const QImage faded = onScreen();
     QCOMPARE(checkPixels(faded, {{"the opaque widget", {50, 50}, Qt::blue}}), QString());
     QCOMPARE(faded, fresh());
+}
+
+void TestTransitionSlot::leavingPictureBytes_data()
+{
+    QTest::addColumn<Transition>("transition");
+    QTest::addColumn<int>("padding");
+    QTest::newRow("a fade") << Transition::opacity() << 0;
+    // σ = 2: the blur reaches 6 pixels out on each side.
+    QTest::newRow("a blur") << Transition::blur(4) << 6;
+    QTest::newRow("a blur only on insertion")
+        << Transition::asymmetric(Transition::blur(4), Transition::opacity()) << 0;
+    // Two blurs of radius 4 make one of radius 4·√2 (σ ≈ 2.83), not 8.
+    QTest::newRow("two blurs") << Transition::blur(4).combined(Transition::blur(4)) << 9;
+}
+
+// A change's leaving picture at its last frame: the slot's size grown by the removal's blur on every side.
+void TestTransitionSlot::leavingPictureBytes()
+{
+    QFETCH(Transition, transition);
+    QFETCH(int, padding);
+    test::SlotFixture f;
+    f.slot->setTransition([transition] { return transition; });
+    const qreal ratio = f.slot->devicePixelRatioF();
+    const QSize padded = (f.slot->size() + QSize(2 * padding, 2 * padding)) * ratio;
+    QCOMPARE(f.slot->leavingPictureBytes(), std::size_t(padded.width() * padded.height() * 4));
 }
 
 QTEST_MAIN(TestTransitionSlot)
