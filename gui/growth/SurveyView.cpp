@@ -22,6 +22,7 @@
 #include "gui/shell/ViewContext.h"
 #include "gui/shell/ViewServices.h"
 #include "gui/timeline/ProgressBar.h"
+#include "platform/ui/FreedMemory.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TransitionSlot.h"
 
@@ -238,6 +239,21 @@ void SurveyView::prepareHeader()
 {
     if (m_header && m_header->isHidden())
         drawOffScreen(*m_header);
+    if (!m_slideSlot)
+        return;
+    m_changeMemory = std::make_unique<ui::HeapWarming>(m_slideSlot->leavingPictureBytes());
+    m_prepare = m_context.scheduler().after(std::chrono::milliseconds(0), [this] { prepareChangeMemory(); });
+}
+
+void SurveyView::prepareChangeMemory()
+{
+    // 64 pages: a few milliseconds where fresh pages cost the most.
+    constexpr std::size_t slice = 256 * 1024;
+    if (m_changeMemory && m_changeMemory->warmNext(slice))
+        m_prepare =
+            m_context.scheduler().after(std::chrono::milliseconds(0), [this] { prepareChangeMemory(); });
+    else
+        m_changeMemory.reset();
 }
 
 std::unique_ptr<QWidget> SurveyView::takePrepared(Slide slide)
@@ -258,6 +274,7 @@ void SurveyView::showSlide()
     m_progress->setRatio(m_model->progressRatio());
     // Whatever is still to be prepared is for the welcome, which is left or shown afresh.
     m_prepare.cancel();
+    m_changeMemory.reset();
     m_slideSlot->setContent({.key = QString::number(int(slide)),
                              .build =
                                  [this, slide] {

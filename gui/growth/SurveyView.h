@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 
 namespace kairu {
 
@@ -15,8 +16,9 @@ class ProgressBar;
 class ViewContext;
 
 namespace ui {
+class HeapWarming;
 class TransitionSlot;
-}
+} // namespace ui
 
 // The first-run survey: the slides under a header of progress and back, the page for a custom profession and
 // the account pages, one at a time with the onboarding's opacity-and-blur change. Its state is the model's;
@@ -59,6 +61,9 @@ private:
     // each in an idle turn of its own.
     void prepareAfterWelcome();
     void prepareHeader();
+    // The first change needs room for a picture of the leaving slide beside the ones the welcome used: its
+    // pages are faulted in now, a few per turn, rather than in the change's first frame.
+    void prepareChangeMemory();
     // The slide made ahead for `slide`, or none (one made for another slide goes).
     std::unique_ptr<QWidget> takePrepared(SurveyModel::Slide slide);
 
@@ -75,6 +80,7 @@ private:
     // Set when a slides page is built: its first paint starts the preparation.
     bool m_prepareOnPaint = false;
     Cancellable m_prepare;
+    std::unique_ptr<ui::HeapWarming> m_changeMemory;
     // Hidden in the slide slot until its slide is shown.
     QPointer<QWidget> m_prepared;
     SurveyModel::Slide m_preparedSlide = SurveyModel::Slide::intro;
