@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 namespace kairu {
 
@@ -64,7 +65,12 @@ private:
     // The first change needs room for a picture of the leaving slide beside the ones the welcome used: its
     // pages are faulted in now, a few per turn, rather than in the change's first frame.
     void prepareChangeMemory();
-    // The slide made ahead for `slide`, or none (one made for another slide goes).
+    // The first question, whose tiles would otherwise be laid out and drawn for the first time in the click
+    // that leaves the prompt.
+    void prepareFirstQuestion();
+    // `slide` built, hidden in the slide slot at its size, in place of one made for it before.
+    QWidget& prepareSlide(SurveyModel::Slide slide);
+    // The slide made ahead for `slide`, or none; those made for it or for slides before it go.
     std::unique_ptr<QWidget> takePrepared(SurveyModel::Slide slide);
 
     const ViewContext& m_context;
@@ -81,9 +87,13 @@ private:
     bool m_prepareOnPaint = false;
     Cancellable m_prepare;
     std::unique_ptr<ui::HeapWarming> m_changeMemory;
-    // Hidden in the slide slot until its slide is shown.
-    QPointer<QWidget> m_prepared;
-    SurveyModel::Slide m_preparedSlide = SurveyModel::Slide::intro;
+    // Hidden in the slide slot until their slides are shown.
+    struct Prepared
+    {
+        SurveyModel::Slide slide;
+        QPointer<QWidget> widget;
+    };
+    std::vector<Prepared> m_prepared;
 };
 
 } // namespace kairu
