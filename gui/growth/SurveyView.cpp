@@ -246,7 +246,7 @@ void SurveyView::prepareHeader()
         drawOffScreen(*m_header);
     if (!m_slideSlot)
         return;
-    m_changeMemory = std::make_unique<ui::HeapWarming>(m_slideSlot->leavingPictureBytes());
+    m_changeMemory = std::make_unique<ui::HeapWarming>(m_slideSlot->changePictureBytes());
     m_prepare = m_context.scheduler().after(std::chrono::milliseconds(0), [this] { prepareChangeMemory(); });
 }
 

@@ -62,8 +62,8 @@ private:
     // each in an idle turn of its own.
     void prepareAfterWelcome();
     void prepareHeader();
-    // The first change needs room for a picture of the leaving slide beside the ones the welcome used: its
-    // pages are faulted in now, a few per turn, rather than in the change's first frame.
+    // The first change holds two pictures of the leaving slide where the welcome held one: their pages are
+    // faulted in now, a few per turn, rather than in the change's first frame.
     void prepareChangeMemory();
     // The first question, whose tiles would otherwise be laid out and drawn for the first time in the click
     // that leaves the prompt.

@@ -146,15 +146,18 @@ QList<QWidget*> TransitionSlot::leaving() const
     return pictures;
 }
 
-std::size_t TransitionSlot::leavingPictureBytes() const
+std::size_t TransitionSlot::changePictureBytes() const
 {
     const QList<TransitionTrack> removal = currentTransition().removal();
     QList<double> ends;
     for (const TransitionTrack& track : removal)
         ends.append(track.active);
     const int extent = blurExtent(composeLayer({}, removal, ends).blurRadius);
-    const QSize padded = (size() + QSize(2 * extent, 2 * extent)) * devicePixelRatioF();
-    return std::size_t(padded.width()) * std::size_t(padded.height()) * sizeof(QRgb);
+    const auto bytes = [ratio = devicePixelRatioF()](QSize size) {
+        size *= ratio;
+        return std::size_t(size.width()) * std::size_t(size.height()) * sizeof(QRgb);
+    };
+    return bytes(size()) + bytes(size() + QSize(2 * extent, 2 * extent));
 }
 
 QSize TransitionSlot::sizeHint() const

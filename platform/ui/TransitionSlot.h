@@ -52,9 +52,9 @@ public:
     // Pictures of removed children still on their way out, oldest first.
     QList<QWidget*> leaving() const;
 
-    // The bytes of the picture a change made now would paint its leaving child through at its last frame:
-    // the slot's size padded by the removal's blur.
-    std::size_t leavingPictureBytes() const;
+    // The bytes of the pictures a change made now holds at once at its last frame: the leaving child's, and
+    // the copy its layer paints it through, padded by the removal's blur.
+    std::size_t changePictureBytes() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -89,8 +89,8 @@ private Q_SLOTS:
     void defaultTransitionMovesOnlyInAnimatedChanges();
     void fadedInChildShowsWhole_data();
     void fadedInChildShowsWhole();
-    void leavingPictureBytes_data();
-    void leavingPictureBytes();
+    void changePictureBytes_data();
+    void changePictureBytes();
 };
 
 void TestTransitionSlot::keyChangingTwiceWithinOneTransition()
@@ -245,7 +245,7 @@ void TestTransitionSlot::fadedInChildShowsWhole()
     QCOMPARE(faded, fresh());
 }
 
-void TestTransitionSlot::leavingPictureBytes_data()
+void TestTransitionSlot::changePictureBytes_data()
 {
     QTest::addColumn<Transition>("transition");
     QTest::addColumn<int>("padding");
@@ -258,16 +258,19 @@ void TestTransitionSlot::leavingPictureBytes_data()
     QTest::newRow("two blurs") << Transition::blur(4).combined(Transition::blur(4)) << 9;
 }
 
-// A change's leaving picture at its last frame: the slot's size grown by the removal's blur on every side.
-void TestTransitionSlot::leavingPictureBytes()
+// A change's pictures at its last frame: the leaving child's at the slot's size, and its layer's copy grown
+// by the removal's blur on every side.
+void TestTransitionSlot::changePictureBytes()
 {
     QFETCH(Transition, transition);
     QFETCH(int, padding);
     test::SlotFixture f;
     f.slot->setTransition([transition] { return transition; });
     const qreal ratio = f.slot->devicePixelRatioF();
+    const QSize plain = f.slot->size() * ratio;
     const QSize padded = (f.slot->size() + QSize(2 * padding, 2 * padding)) * ratio;
-    QCOMPARE(f.slot->leavingPictureBytes(), std::size_t(padded.width() * padded.height() * 4));
+    QCOMPARE(f.slot->changePictureBytes(),
+             std::size_t(plain.width() * plain.height() * 4 + padded.width() * padded.height() * 4));
 }
 
 QTEST_MAIN(TestTransitionSlot)
