@@ -244,17 +244,26 @@ void SurveyView::prepareHeader()
 {
     if (m_header && m_header->isHidden())
         drawOffScreen(*m_header);
-    if (!m_slideSlot)
-        return;
-    m_changeMemory = std::make_unique<ui::HeapWarming>(m_slideSlot->changePictureBytes());
     m_prepare = m_context.scheduler().after(std::chrono::milliseconds(0), [this] { prepareChangeMemory(); });
 }
 
 void SurveyView::prepareChangeMemory()
 {
+    if (!m_slideSlot)
+        return;
+    if (!m_changeMemory) {
+        // Not while the welcome comes in: its frames' pictures would then find the heap's end taken and
+        // fault in fresh pages themselves.
+        if (m_context.animator().isAnimating()) {
+            m_prepare =
+                m_context.scheduler().after(std::chrono::milliseconds(16), [this] { prepareChangeMemory(); });
+            return;
+        }
+        m_changeMemory = std::make_unique<ui::HeapWarming>(m_slideSlot->changePictureBytes());
+    }
     // 64 pages: a few milliseconds where fresh pages cost the most.
     constexpr std::size_t slice = 256 * 1024;
-    if (m_changeMemory && m_changeMemory->warmNext(slice)) {
+    if (m_changeMemory->warmNext(slice)) {
         m_prepare =
             m_context.scheduler().after(std::chrono::milliseconds(0), [this] { prepareChangeMemory(); });
         return;
