@@ -22,11 +22,13 @@
 #include "gui/shell/ViewContext.h"
 #include "gui/shell/ViewServices.h"
 #include "gui/timeline/ProgressBar.h"
+#include "platform/ui/FreedMemory.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TransitionSlot.h"
 
 #include <QHBoxLayout>
 #include <QImage>
+#include <QLayout>
 #include <QVBoxLayout>
 #include <chrono>
 
@@ -71,6 +73,18 @@ void drawOffScreen(QWidget& widget)
     picture.setDevicePixelRatio(ratio);
     picture.fill(Qt::transparent);
     widget.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+}
+
+// Lays out `widget` and the widgets in it while hidden, outer ones first, as showing it would: the measuring
+// of their text, which drawing it off screen would otherwise do in the same turn.
+void layOutOffScreen(QWidget& widget)
+{
+    widget.ensurePolished();
+    if (QLayout* layout = widget.layout())
+        layout->activate();
+    for (QWidget* inside : widget.findChildren<QWidget*>())
+        if (QLayout* layout = inside->layout())
+            layout->activate();
 }
 
 QString pageKey(SurveyModel::Page::Kind kind)
@@ -222,15 +236,7 @@ void SurveyView::prepareAfterWelcome()
     const std::optional<Slide> next = SurveyModel::slideFromRaw(int(Slide::intro) + 1);
     if (!next)
         return;
-    std::unique_ptr<QWidget> built = buildSlide(*next);
-    built->setParent(m_slideSlot);
-    // Hidden by hand: a child never hidden would show with the slot.
-    built->hide();
-    built->setGeometry(m_slideSlot->rect());
-    drawOffScreen(*built);
-    delete m_prepared.data();
-    m_prepared = built.release();
-    m_preparedSlide = *next;
+    drawOffScreen(prepareSlide(*next));
     m_prepare = m_context.scheduler().after(std::chrono::milliseconds(0), [this] { prepareHeader(); });
 }
 
@@ -238,15 +244,83 @@ void SurveyView::prepareHeader()
 {
     if (m_header && m_header->isHidden())
         drawOffScreen(*m_header);
+    m_prepare = m_context.scheduler().after(std::chrono::milliseconds(0), [this] { prepareChangeMemory(); });
+}
+
+void SurveyView::prepareChangeMemory()
+{
+    if (!m_slideSlot)
+        return;
+    if (!m_changeMemory) {
+        // Not while the welcome comes in: its frames' pictures would then find the heap's end taken and
+        // fault in fresh pages themselves.
+        if (m_context.animator().isAnimating()) {
+            m_prepare =
+                m_context.scheduler().after(std::chrono::milliseconds(16), [this] { prepareChangeMemory(); });
+            return;
+        }
+        m_changeMemory = std::make_unique<ui::HeapWarming>(m_slideSlot->changePictureBytes());
+    }
+    // 64 pages: a few milliseconds where fresh pages cost the most.
+    constexpr std::size_t slice = 256 * 1024;
+    if (m_changeMemory->warmNext(slice)) {
+        m_prepare =
+            m_context.scheduler().after(std::chrono::milliseconds(0), [this] { prepareChangeMemory(); });
+        return;
+    }
+    m_changeMemory.reset();
+    m_prepare = m_context.scheduler().after(std::chrono::milliseconds(0), [this] { prepareFirstQuestion(); });
+}
+
+void SurveyView::prepareFirstQuestion()
+{
+    const std::optional<Slide> question = SurveyModel::slideFromRaw(int(Slide::questionPrompt) + 1);
+    if (!m_slideSlot || !question)
+        return;
+    const QPointer<QWidget> built = &prepareSlide(*question);
+    // Laid out and drawn in turns of their own: its tiles' emoji are loaded and shaped for the first time.
+    m_prepare = m_context.scheduler().after(std::chrono::milliseconds(0), [this, built] {
+        if (!built)
+            return;
+        layOutOffScreen(*built);
+        m_prepare = m_context.scheduler().after(std::chrono::milliseconds(0), [built] {
+            if (built)
+                drawOffScreen(*built);
+        });
+    });
+}
+
+QWidget& SurveyView::prepareSlide(Slide slide)
+{
+    std::unique_ptr<QWidget> built = buildSlide(slide);
+    built->setParent(m_slideSlot);
+    // Hidden by hand: a child never hidden would show with the slot.
+    built->hide();
+    built->setGeometry(m_slideSlot->rect());
+    std::erase_if(m_prepared, [slide](const Prepared& prepared) {
+        if (prepared.slide != slide)
+            return false;
+        delete prepared.widget.data();
+        return true;
+    });
+    m_prepared.push_back({slide, built.get()});
+    return *built.release();
 }
 
 std::unique_ptr<QWidget> SurveyView::takePrepared(Slide slide)
 {
-    std::unique_ptr<QWidget> prepared(m_prepared.data());
-    m_prepared.clear();
-    if (prepared && m_preparedSlide != slide)
-        prepared.reset();
-    return prepared;
+    std::unique_ptr<QWidget> taken;
+    // Those made for this slide or one before it go: only slides ahead stay prepared.
+    std::erase_if(m_prepared, [&](const Prepared& prepared) {
+        if (prepared.slide == slide)
+            taken.reset(prepared.widget.data());
+        else if (int(prepared.slide) < int(slide))
+            delete prepared.widget.data();
+        else
+            return false;
+        return true;
+    });
+    return taken;
 }
 
 void SurveyView::showSlide()
@@ -258,6 +332,7 @@ void SurveyView::showSlide()
     m_progress->setRatio(m_model->progressRatio());
     // Whatever is still to be prepared is for the welcome, which is left or shown afresh.
     m_prepare.cancel();
+    m_changeMemory.reset();
     m_slideSlot->setContent({.key = QString::number(int(slide)),
                              .build =
                                  [this, slide] {

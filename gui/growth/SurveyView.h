@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QPointer>
 #include <QWidget>
+#include <memory>
+#include <vector>
 
 namespace kairu {
 
@@ -15,8 +17,9 @@ class ProgressBar;
 class ViewContext;
 
 namespace ui {
+class HeapWarming;
 class TransitionSlot;
-}
+} // namespace ui
 
 // The first-run survey: the slides under a header of progress and back, the page for a custom profession and
 // the account pages, one at a time with the onboarding's opacity-and-blur change. Its state is the model's;
@@ -59,7 +62,15 @@ private:
     // each in an idle turn of its own.
     void prepareAfterWelcome();
     void prepareHeader();
-    // The slide made ahead for `slide`, or none (one made for another slide goes).
+    // The first change holds two pictures of the leaving slide where the welcome held one: their pages are
+    // faulted in now, a few per turn, rather than in the change's first frame.
+    void prepareChangeMemory();
+    // The first question, whose tiles would otherwise be laid out and drawn for the first time in the click
+    // that leaves the prompt.
+    void prepareFirstQuestion();
+    // `slide` built, hidden in the slide slot at its size, in place of one made for it before.
+    QWidget& prepareSlide(SurveyModel::Slide slide);
+    // The slide made ahead for `slide`, or none; those made for it or for slides before it go.
     std::unique_ptr<QWidget> takePrepared(SurveyModel::Slide slide);
 
     const ViewContext& m_context;
@@ -75,9 +86,14 @@ private:
     // Set when a slides page is built: its first paint starts the preparation.
     bool m_prepareOnPaint = false;
     Cancellable m_prepare;
-    // Hidden in the slide slot until its slide is shown.
-    QPointer<QWidget> m_prepared;
-    SurveyModel::Slide m_preparedSlide = SurveyModel::Slide::intro;
+    std::unique_ptr<ui::HeapWarming> m_changeMemory;
+    // Hidden in the slide slot until their slides are shown.
+    struct Prepared
+    {
+        SurveyModel::Slide slide;
+        QPointer<QWidget> widget;
+    };
+    std::vector<Prepared> m_prepared;
 };
 
 } // namespace kairu

@@ -26,6 +26,31 @@ void keepFreedMemoryForReuse()
 #endif
 }
 
+HeapWarming::HeapWarming(std::size_t bytes)
+    : m_block(std::make_unique_for_overwrite<char[]>(bytes)), m_size(bytes)
+{
+}
+
+HeapWarming::~HeapWarming() = default;
+
+bool HeapWarming::warmNext(std::size_t slice)
+{
+    if (!m_block)
+        return false;
+    const std::size_t end = m_size - m_warm <= slice ? m_size : m_warm + slice;
+    // One write a page is what makes the system back it; volatile, so the writes to a block freed unread
+    // stay.
+    constexpr std::size_t page = 4096;
+    volatile char* block = m_block.get();
+    for (std::size_t at = m_warm; at < end; at += page)
+        block[at] = 0;
+    m_warm = end;
+    if (m_warm < m_size)
+        return true;
+    m_block.reset();
+    return false;
+}
+
 void returnFreedMemory()
 {
 #if defined(__GLIBC__)

@@ -4,12 +4,35 @@
 #include <QList>
 #include <QtGlobal>
 
+#include <cstddef>
+#include <memory>
+
 namespace kairu::ui {
 
 // Keeps the memory a window frees for its next pictures instead of handing it back after each one: a day's
 // picture or a slide's cover, megabytes each, would otherwise be mapped afresh every time and fault in page
 // by page, which on some machines costs more than painting it. Before anything large is allocated.
 void keepFreedMemoryForReuse();
+
+// Memory a coming change will need beyond what the app has used so far, faulted in ahead a slice at a time
+// and then freed: the allocator keeps its pages for reuse (above), so the change finds them there instead of
+// faulting in a whole picture's pages within one frame.
+class HeapWarming
+{
+public:
+    explicit HeapWarming(std::size_t bytes);
+    ~HeapWarming();
+    HeapWarming(const HeapWarming&) = delete;
+    HeapWarming& operator=(const HeapWarming&) = delete;
+
+    // Faults in the next `slice` bytes; whether some are left. With the last slice the block is freed.
+    bool warmNext(std::size_t slice);
+
+private:
+    std::unique_ptr<char[]> m_block;
+    std::size_t m_size;
+    std::size_t m_warm = 0;
+};
 
 // Hands the pages the heap has freed back to the system. The allocator keeps freed pages for reuse otherwise,
 // so what start-up or a shown window allocated stays counted against an app that sits at idle or in the tray

@@ -87,6 +87,8 @@ private Q_SLOTS:
     void headerFollowsTheSlide();
     void promptAfterTheWelcome_data();
     void promptAfterTheWelcome();
+    void firstQuestionMadeWhileTheWelcomeShows_data();
+    void firstQuestionMadeWhileTheWelcomeShows();
     void customProfessionPage();
     void accountPageBackKeepsSlideAndAnswers();
     void endActionDoesNothingOnceTheModelIsGone();
@@ -271,6 +273,62 @@ void TestOnboardingSurvey::promptAfterTheWelcome()
     QVERIFY(next);
     QCOMPARE(buttonCaptioned(view, u"Next"_qs), next);
     QVERIFY(view->header()->isVisible());
+}
+
+void TestOnboardingSurvey::firstQuestionMadeWhileTheWelcomeShows_data()
+{
+    QTest::addColumn<bool>("idleFirst");
+    QTest::addColumn<bool>("madeAhead");
+    // The welcome's idle turns make the first question too, out of sight until the prompt's "Next".
+    QTest::newRow("pressed once the welcome has been idle") << true << true;
+    QTest::newRow("pressed at once") << false << false;
+}
+
+void TestOnboardingSurvey::firstQuestionMadeWhileTheWelcomeShows()
+{
+    QFETCH(bool, idleFirst);
+    QFETCH(bool, madeAhead);
+    start(AuthState::loggedOut, NotificationAuthorizationStatus::notDetermined);
+    SurveyView* view = survey();
+    QVERIFY(view);
+    const auto questions = [view] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return view->findChildren<SurveyQuestionSlide*>();
+    };
+    if (idleFirst) {
+        m_fixture->scheduler->advance(600ms);
+        ui::flush();
+    }
+    const QList<SurveyQuestionSlide*> ahead = questions();
+    QCOMPARE(ahead.size(), madeAhead ? 1 : 0);
+
+    click(view->slideWidget()->findChild<QWidget*>(u"startJourney"_qs));
+    m_fixture->scheduler->advance(1s);
+    ui::flush();
+    QCOMPARE(view->model().currentSlide(), Slide::questionPrompt);
+    // Kept, hidden, through the prompt's change.
+    QCOMPARE(questions(), ahead);
+    for (SurveyQuestionSlide* question : ahead)
+        QVERIFY(!question->isVisible());
+
+    press(view->slideWidget()->findChild<DSButton*>(u"next"_qs));
+    m_fixture->scheduler->advance(1s);
+    ui::flush();
+    QCOMPARE(view->model().currentSlide(), Slide::issueSelection);
+    const QList<SurveyQuestionSlide*> shown = questions();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(view->slideWidget(), shown.first());
+    if (madeAhead)
+        QCOMPARE(shown.first(), ahead.first());
+    QVERIFY(shown.first()->isVisible());
+    QVERIFY(!shown.first()->findChildren<SurveyItemView*>().isEmpty());
+
+    // Back at the prompt nothing is left ahead: going on again makes the question afresh.
+    press(view->backButton());
+    m_fixture->scheduler->advance(1s);
+    ui::flush();
+    QCOMPARE(view->model().currentSlide(), Slide::questionPrompt);
+    QVERIFY(questions().isEmpty());
 }
 
 void TestOnboardingSurvey::customProfessionPage()

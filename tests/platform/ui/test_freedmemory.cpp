@@ -51,6 +51,8 @@ private Q_SLOTS:
     void releasableMappings_data();
     void releasableMappings();
     void releasedPagesReadAsBefore();
+    void warmsASliceAtATime_data();
+    void warmsASliceAtATime();
 };
 
 void TestFreedMemory::releasableMappings_data()
@@ -120,6 +122,33 @@ void TestFreedMemory::releasedPagesReadAsBefore()
     QCOMPARE(QByteArray(written, contents.size()), QByteArray(pageSize, 'a') + QByteArray(pageSize, 'w'));
     munmap(readOnly, size_t(contents.size()));
     munmap(relocated, size_t(contents.size()));
+}
+
+void TestFreedMemory::warmsASliceAtATime_data()
+{
+    QTest::addColumn<int>("bytes");
+    QTest::addColumn<int>("slice");
+    QTest::addColumn<int>("turns");
+    constexpr int page = 4096;
+    QTest::newRow("a part slice last") << 10 * page << 4 * page << 3;
+    QTest::newRow("whole slices") << 8 * page << 4 * page << 2;
+    QTest::newRow("a slice larger than the block") << 3 * page << 4 * page << 1;
+    QTest::newRow("slices off the page grid") << 10 * page + 7 << 3 * page + 5 << 4;
+    QTest::newRow("nothing to warm") << 0 << 4 * page << 1;
+}
+
+// Each turn warms one slice and tells whether another turn is needed; once done it stays done.
+void TestFreedMemory::warmsASliceAtATime()
+{
+    QFETCH(int, bytes);
+    QFETCH(int, slice);
+    QFETCH(int, turns);
+    ui::HeapWarming warming{std::size_t(bytes)};
+    int taken = 1;
+    while (warming.warmNext(std::size_t(slice)))
+        QVERIFY2(++taken <= turns, "more turns than slices");
+    QCOMPARE(taken, turns);
+    QVERIFY(!warming.warmNext(std::size_t(slice)));
 }
 
 QTEST_GUILESS_MAIN(TestFreedMemory)
