@@ -1,4 +1,4 @@
-# Shared build helpers: one library per module folder, one test executable per test file.
+# Shared build helpers: one library per module folder, one test program per test folder.
 
 # Adds every direct subfolder (or the folder itself) of the given roots that has a CMakeLists.txt.
 function(kairu_add_module_dirs)
@@ -84,7 +84,7 @@ function(_kairu_apply_pch)
         # A test's moc output is included by its own file, so its generated moc unit is empty: loading the
         # precompiled header would be its whole cost.
         get_target_property(type ${target} TYPE)
-        if(type STREQUAL "EXECUTABLE")
+        if(type MATCHES "^(EXECUTABLE|OBJECT_LIBRARY)$")
             get_target_property(binaryDir ${target} BINARY_DIR)
             set_source_files_properties("${binaryDir}/${target}_autogen/mocs_compilation.cpp"
                 TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
@@ -190,30 +190,39 @@ endfunction()
 function(kairu_add_test name)
     cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
-    target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/tests")
+    _kairu_setup_test_target(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_DEPS})
+    _kairu_register_test(${name} $<TARGET_FILE:${name}> "${ARG_TIMEOUT}")
+endfunction()
+
+# What a test's sources need wherever they are compiled: the tests' include folders, their own moc and the
+# precompiled header.
+function(_kairu_setup_test_target target)
+    target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/tests")
     # Its moc waits for nothing it links: moc reads headers, never built libraries.
-    set_target_properties(${name} PROPERTIES AUTOGEN_ORIGIN_DEPENDS OFF)
-    _kairu_moc_test_sources(${name} ${ARG_SOURCES})
+    set_target_properties(${target} PROPERTIES AUTOGEN_ORIGIN_DEPENDS OFF)
+    _kairu_moc_test_sources(${target} ${ARGN})
     # When that rule covers every source, automoc has nothing left to do, yet it would still run a step and
     # compile an empty file for each of the several hundred tests.
     set(ownMocOnly TRUE)
-    foreach(source IN LISTS ARG_SOURCES)
+    foreach(source IN LISTS ARGN)
         get_source_file_property(skipped "${source}" SKIP_AUTOMOC)
         if(NOT skipped)
             set(ownMocOnly FALSE)
         endif()
     endforeach()
     if(ownMocOnly)
-        set_target_properties(${name} PROPERTIES AUTOMOC OFF)
+        set_target_properties(${target} PROPERTIES AUTOMOC OFF)
     endif()
-    kairu_use_pch(${name})
-    add_test(NAME ${name}
-             COMMAND "${PROJECT_SOURCE_DIR}/scripts/run-test.sh" $<TARGET_FILE:${name}>)
-    if(NOT ARG_TIMEOUT)
-        set(ARG_TIMEOUT 300)
+    kairu_use_pch(${target})
+endfunction()
+
+function(_kairu_register_test name program timeout)
+    add_test(NAME ${name} COMMAND "${PROJECT_SOURCE_DIR}/scripts/run-test.sh" "${program}")
+    if(NOT timeout)
+        set(timeout 300)
     endif()
-    set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout}
         ENVIRONMENT "KAIRU_SOURCE_DIR=${PROJECT_SOURCE_DIR};KAIRU_BINARY_DIR=${PROJECT_BINARY_DIR}")
 endfunction()
 
@@ -260,7 +269,7 @@ function(kairu_add_glob_library name)
     kairu_add_library(${name} SOURCES ${sources} DEPS ${ARG_DEPS})
 endfunction()
 
-# kairu_add_test_folder(prefix DEPS lib ...): one test executable per test_*.cpp in the calling folder.
+# kairu_add_test_folder(prefix DEPS lib ...): a test per test_*.cpp in the calling folder, all run by one program.
 # The folder's other .cpp files, and its headers that declare Qt objects, are shared helpers compiled once into a
 # library the folder's tests link.
 function(kairu_add_test_folder prefix)
@@ -331,12 +340,75 @@ function(kairu_add_test_folder prefix)
         set(folder_pch ${prefix}_testpch_${short})
         _kairu_add_folder_pch(${folder_pch} HEADERS ${candidates} DEPS Qt6::Test ${deps})
     endif()
+    # One program runs all of the folder's tests: each test file is compiled on its own as before, its main is
+    # renamed as it is linked, and the program runs the one its name (a link named after the test) picks. Linking a program per
+    # test, and loading its libraries, took a third of the whole build and test run. A test file keeps its own
+    # helpers in an unnamed namespace: in one program, two files' same-named inline helpers would become one.
+    if(NOT tests)
+        return()
+    endif()
+    set(runner ${prefix}_testrunner)
+    set(declarations "")
+    set(entries "")
+    set(links "")
     foreach(test IN LISTS tests)
         get_filename_component(stem "${test}" NAME_WE)
         string(REGEX REPLACE "^test_" "" stem "${stem}")
-        kairu_add_test(${prefix}_${stem} SOURCES "${test}" DEPS ${deps})
+        set(name ${prefix}_${stem})
+        string(MAKE_C_IDENTIFIER "kairu_test_main_${name}" entry)
+        # The test's own target holds its object, so what a folder adds to one test (a library, a definition)
+        # still reaches only that test's compile, and the runner's link.
+        add_library(${name} OBJECT "${test}")
+        _kairu_setup_test_target(${name} "${test}")
+        target_link_libraries(${name} PRIVATE Qt6::Test ${deps})
         if(folder_pch)
-            set_target_properties(${prefix}_${stem} PROPERTIES KAIRU_FOLDER_PCH ${folder_pch})
+            set_target_properties(${name} PROPERTIES KAIRU_FOLDER_PCH ${folder_pch})
         endif()
+        string(APPEND declarations "extern \"C\" int ${entry}(int, char **);\n")
+        string(APPEND entries "    {\"${name}\", ${entry}},\n")
+        list(APPEND links ${name})
+        _kairu_register_test(${name} "${CMAKE_CURRENT_BINARY_DIR}/${name}" "")
+    endforeach()
+    set(main "${CMAKE_CURRENT_BINARY_DIR}/${runner}_main.cpp")
+    file(CONFIGURE OUTPUT "${main}" CONTENT [=[// Runs the test named by the link it was started through.
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+@declarations@
+int main(int argc, char **argv)
+{
+    struct Test {
+        const char *name;
+        int (*run)(int, char **);
+    };
+    static const Test tests[] = {
+@entries@    };
+    const char *slash = std::strrchr(argv[0], '/');
+    const char *name = slash ? slash + 1 : argv[0];
+    // A test that starts itself again names this program, not its link: the test it runs is passed on.
+    const char *inherited = std::getenv("KAIRU_TEST_NAME");
+    for (const char *wanted : std::array{name, inherited}) {
+        for (const Test &test : tests) {
+            if (wanted && std::strcmp(test.name, wanted) == 0) {
+                setenv("KAIRU_TEST_NAME", test.name, 1);
+                return test.run(argc, argv);
+            }
+        }
+    }
+    std::fprintf(stderr, "%s: start it through the link named after one of its tests:\n", name);
+    for (const Test &test : tests)
+        std::fprintf(stderr, "  %s\n", test.name);
+    return 2;
+}
+]=] @ONLY)
+    add_executable(${runner} "${main}")
+    set_target_properties(${runner} PROPERTIES AUTOMOC OFF
+        RULE_LAUNCH_LINK "${PROJECT_SOURCE_DIR}/scripts/link-test-runner.sh ${CMAKE_OBJCOPY}")
+    target_link_libraries(${runner} PRIVATE ${links} Qt6::Test ${deps})
+    foreach(name IN LISTS links)
+        add_custom_command(TARGET ${runner} POST_BUILD
+            COMMAND "${CMAKE_COMMAND}" -E create_symlink ${runner} "${CMAKE_CURRENT_BINARY_DIR}/${name}" VERBATIM)
     endforeach()
 endfunction()

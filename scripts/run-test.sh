@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs one test executable offscreen inside a throw-away HOME and XDG tree.
+# Runs one test program offscreen inside a throw-away HOME and XDG tree.
 set -euo pipefail
 # The tree lives in memory where the machine has it: the stores sync every transaction, and on a busy disk those
 # syncs take most of a store test's time. Only with room to spare (a container's /dev/shm is often 64 MB, and a
