@@ -27,7 +27,17 @@ for ((i = 0; i < ${#args[@]}; i++)); do
     -include-pch) uses_pch=1 ;;
     -o) output=${args[i + 1]} ;;
     -MF) depfile=${args[i + 1]} ;;
-    "$source_dir"/*) [[ ${args[i - 1]:-} == -Xclang ]] && args[i]=$(realpath -s --relative-to=. "${args[i]}") ;;
+    "$source_dir"/*)
+        if [[ ${args[i - 1]:-} == -Xclang ]]; then
+            # Relative to the build folder the compiler runs in; realpath only for a path outside it (a fork per
+            # path was a fifth of a cache hit's time).
+            if [[ ${args[i]} == "$PWD"/* ]]; then
+                args[i]=${args[i]#"$PWD"/}
+            else
+                args[i]=$(realpath -s --relative-to=. "${args[i]}")
+            fi
+        fi
+        ;;
     esac
 done
 set -- "${args[@]}"
