@@ -51,4 +51,8 @@ fi
 rm -f "$output.sum"
 ccache "$@" -Xclang -relocatable-pch
 [[ -n "$depfile" && -f "$depfile" ]] || { echo "ccache-compile.sh: no dependency file for $output" >&2; exit 1; }
-exec python3 "$source_dir/scripts/pch-checksum.py" "$source_dir" "$depfile" "$output.sum" "$@"
+# Debian's own interpreter (scripts/install-deps.sh installs it): a version manager's shim first in PATH takes half a
+# second to start one.
+python=/usr/bin/python3
+[[ -x $python ]] || python=python3
+exec "$python" "$source_dir/scripts/pch-checksum.py" "$source_dir" "$depfile" "$output.sum" "$@"
