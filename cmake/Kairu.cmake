@@ -340,13 +340,10 @@ function(kairu_add_test_folder prefix)
         set(folder_pch ${prefix}_testpch_${short})
         _kairu_add_folder_pch(${folder_pch} HEADERS ${candidates} DEPS Qt6::Test ${deps})
     endif()
-    # One program runs all of the folder's tests: each test file is compiled on its own as before, its main is
-    # renamed as it is linked, and the program runs the one its name (a link named after the test) picks. Linking a program per
-    # test, and loading its libraries, took a third of the whole build and test run. A test file keeps its own
-    # helpers in an unnamed namespace: in one program, two files' same-named inline helpers would become one.
-    if(NOT tests)
-        return()
-    endif()
+    # One program runs all of the folder's tests: each test file is compiled on its own as before, its main
+    # renamed after the test, and the program runs the one its name (a link named after the test) picks. Linking a
+    # program per test, and loading its libraries, took a third of the whole build and test run. A test file keeps
+    # its own helpers in an unnamed namespace: in one program, two files' same-named inline helpers would become one.
     set(runner ${prefix}_testrunner)
     set(declarations "")
     set(entries "")
@@ -355,20 +352,34 @@ function(kairu_add_test_folder prefix)
         get_filename_component(stem "${test}" NAME_WE)
         string(REGEX REPLACE "^test_" "" stem "${stem}")
         set(name ${prefix}_${stem})
+        # The rename is a macro, which would rename another thing called main the file uses (a member of the
+        # app's own types): such a file stays a program of its own.
+        file(STRINGS "${test}" otherMain REGEX "(::|\\.|->)[ \t]*main([^A-Za-z0-9_]|$)")
+        if(otherMain)
+            kairu_add_test(${name} SOURCES "${test}" DEPS ${deps})
+            if(folder_pch)
+                set_target_properties(${name} PROPERTIES KAIRU_FOLDER_PCH ${folder_pch})
+            endif()
+            continue()
+        endif()
         string(MAKE_C_IDENTIFIER "kairu_test_main_${name}" entry)
         # The test's own target holds its object, so what a folder adds to one test (a library, a definition)
         # still reaches only that test's compile, and the runner's link.
         add_library(${name} OBJECT "${test}")
         _kairu_setup_test_target(${name} "${test}")
         target_link_libraries(${name} PRIVATE Qt6::Test ${deps})
+        target_compile_definitions(${name} PRIVATE main=${entry})
         if(folder_pch)
             set_target_properties(${name} PROPERTIES KAIRU_FOLDER_PCH ${folder_pch})
         endif()
-        string(APPEND declarations "extern \"C\" int ${entry}(int, char **);\n")
+        string(APPEND declarations "int ${entry}(int, char **);\n")
         string(APPEND entries "    {\"${name}\", ${entry}},\n")
         list(APPEND links ${name})
         _kairu_register_test(${name} "${CMAKE_CURRENT_BINARY_DIR}/${name}" "")
     endforeach()
+    if(NOT links)
+        return()
+    endif()
     set(main "${CMAKE_CURRENT_BINARY_DIR}/${runner}_main.cpp")
     file(CONFIGURE OUTPUT "${main}" CONTENT [=[// Runs the test named by the link it was started through.
 #include <array>
@@ -404,8 +415,7 @@ int main(int argc, char **argv)
 }
 ]=] @ONLY)
     add_executable(${runner} "${main}")
-    set_target_properties(${runner} PROPERTIES AUTOMOC OFF
-        RULE_LAUNCH_LINK "${PROJECT_SOURCE_DIR}/scripts/link-test-runner.sh ${CMAKE_OBJCOPY}")
+    set_target_properties(${runner} PROPERTIES AUTOMOC OFF)
     target_link_libraries(${runner} PRIVATE ${links} Qt6::Test ${deps})
     foreach(name IN LISTS links)
         add_custom_command(TARGET ${runner} POST_BUILD
