@@ -244,8 +244,9 @@ function(_kairu_moc_test_sources target)
         set(output "${mocDir}/${stem}.moc")
         add_custom_command(OUTPUT "${output}"
                            COMMAND Qt6::moc "${path}" -o "${output}"
-                           # Automoc's copy from a build before this rule would come first in the include path.
-                           COMMAND "${CMAKE_COMMAND}" -E rm -f "${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/include/${stem}.moc"
+                           # Automoc's copy from a build before this rule would come first in the include path
+                           # (rm rather than cmake -E rm: a tenth of the start-up, 550 times a build).
+                           COMMAND rm -f "${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/include/${stem}.moc"
                            DEPENDS "${path}" Qt6::moc
                            COMMENT "Moc of ${stem}.cpp"
                            VERBATIM)
