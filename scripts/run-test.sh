@@ -1,5 +1,7 @@
-#!/usr/bin/env bash
+#!/bin/bash
 # Runs one test program offscreen inside a throw-away HOME and XDG tree.
+# It runs before each of some 590 tests: it starts as few programs as it can (bash itself by its own path, not
+# through env; no command substitution), each one costing more than the rest of the script.
 set -euo pipefail
 # The tree lives in memory where the machine has it: the stores sync every transaction, and on a busy disk those
 # syncs take most of a store test's time. Only with room to spare (a container's /dev/shm is often 64 MB, and a
@@ -8,20 +10,34 @@ base=${KAIRU_TEST_TMPDIR:-}
 if [[ -z $base ]]; then
     base=${TMPDIR:-/tmp}
     if [[ -d /dev/shm && -w /dev/shm ]] &&
-        (($(df --output=avail -k /dev/shm 2>/dev/null | tail -n 1 || echo 0) >= 2 * 1024 * 1024)); then
+        read -r free_blocks block_size < <(stat -f -c '%a %S' /dev/shm 2>/dev/null) &&
+        ((free_blocks * block_size >= 2 * 1024 * 1024 * 1024)); then
         base=/dev/shm
     fi
 fi
-root=$(mktemp -d "$base/kairu-test.XXXXXX")
+# mktemp's work in one mkdir: a name nobody has, as long as mktemp's (a local socket's path has room for 107
+# bytes), the tree made private in the same call.
+letters=abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789
+for ((try = 0; ; try++)); do
+    name=
+    for ((i = 0; i < 6; i++)); do name+=${letters:SRANDOM % 62:1}; done
+    root=$base/kairu-test.$name
+    mkdir -m 700 "$root" "$root/home" "$root/config" "$root/data" "$root/cache" "$root/state" "$root/runtime" \
+        "$root/tmp" 2>/dev/null && break
+    if ((try == 20)) || [[ ! -d $base || ! -w $base ]]; then
+        echo "run-test.sh: cannot make a folder in $base" >&2
+        exit 1
+    fi
+done
 trap 'rm -rf "$root"' EXIT
-mkdir -p "$root/home" "$root/config" "$root/data" "$root/cache" "$root/state" "$root/runtime" "$root/tmp"
-chmod 700 "$root/runtime"
 # The tests' temporary folders too, and whatever a test leaves there goes with the tree.
 export TMPDIR="$root/tmp"
 export HOME="$root/home" XDG_CONFIG_HOME="$root/config" XDG_DATA_HOME="$root/data"
 export XDG_CACHE_HOME="$root/cache" XDG_STATE_HOME="$root/state" XDG_RUNTIME_DIR="$root/runtime"
 export QT_QPA_PLATFORM=offscreen TZ="${TZ:-UTC}" LANG=C.UTF-8 LC_ALL=C.UTF-8
-here=$(cd "$(dirname "$0")" && pwd)
+here=${BASH_SOURCE[0]%/*}
+[[ ${BASH_SOURCE[0]} == */* ]] || here=.
+[[ $here == /* ]] || here=$PWD/$here # the sanitizer reads the file at exit, after a test may have changed folder
 export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 # A freed block waits in a 16 MB quarantine instead of 256 MB before it is reused, and an allocation records 10
 # frames instead of 30: a use after free is still caught while the block waits, and a report still names the
