@@ -880,7 +880,8 @@ void TestEventRemote::aFailedChunkStopsTheChunksQueuedBehindIt()
 }
 
 // A process killed in the middle of a 100,000-event reply: after the restart every logged event is
-// applied, the position has not moved, and the reply's start sent again stores and applies nothing twice.
+// applied, the position has moved only if the whole reply was logged, and the reply's start sent again
+// stores and applies nothing twice.
 void TestEventRemote::aKilledCommitLeavesEveryLoggedEventApplied()
 {
     QTemporaryDir folder;
@@ -910,10 +911,14 @@ void TestEventRemote::aKilledCommitLeavesEveryLoggedEventApplied()
     QVERIFY2(logged > 0 && logged % EventControllerRepository::remoteChunkSize == 0,
              qPrintable(u"%1 rows: a chunk was torn"_qs.arg(logged)));
     verifyLoggedEventsApplied(f);
-    if (finished)
-        QCOMPARE(f.eventController.syncMetadata().syncToken, u"large"_qs);
+    // The child may be killed after it moved the position and before it printed "committed 1": what was
+    // stored, not what it printed, tells whether it finished. A moved position means the whole reply was
+    // logged.
+    const SyncMetadata position = f.eventController.syncMetadata();
+    if (position.syncToken == u"large"_qs)
+        QCOMPARE(logged, 100'000);
     else
-        QCOMPARE(f.eventController.syncMetadata(), unmoved);
+        QCOMPARE(position, unmoved);
 
     // The start of the reply again, as the next exchange brings it: nothing logged is stored or applied
     // twice.
