@@ -217,13 +217,19 @@ function(_kairu_setup_test_target target)
     kairu_use_pch(${target})
 endfunction()
 
+# FORKED: the program is a folder's, which serves forks (tests/forkserver), and run-test.sh starts the test through
+# the launcher.
 function(_kairu_register_test name program timeout)
+    cmake_parse_arguments(ARG "FORKED" "" "" ${ARGN})
     add_test(NAME ${name} COMMAND "${PROJECT_SOURCE_DIR}/scripts/run-test.sh" "${program}")
     if(NOT timeout)
         set(timeout 300)
     endif()
-    set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout}
-        ENVIRONMENT "KAIRU_SOURCE_DIR=${PROJECT_SOURCE_DIR};KAIRU_BINARY_DIR=${PROJECT_BINARY_DIR}")
+    set(environment "KAIRU_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "KAIRU_BINARY_DIR=${PROJECT_BINARY_DIR}")
+    if(ARG_FORKED)
+        list(APPEND environment "KAIRU_TEST_FORK_LAUNCHER=$<TARGET_FILE:kairu-test-fork>")
+    endif()
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout} ENVIRONMENT "${environment}")
 endfunction()
 
 # A test file that includes its own moc output ("test_x.moc") gets it from moc run on that file alone. A test
@@ -376,7 +382,7 @@ function(kairu_add_test_folder prefix)
         string(APPEND declarations "int ${entry}(int, char **);\n")
         string(APPEND entries "    {\"${name}\", ${entry}},\n")
         list(APPEND links ${name})
-        _kairu_register_test(${name} "${CMAKE_CURRENT_BINARY_DIR}/${name}" "")
+        _kairu_register_test(${name} "${CMAKE_CURRENT_BINARY_DIR}/${name}" "" FORKED)
     endforeach()
     if(NOT links)
         return()
@@ -388,9 +394,13 @@ function(kairu_add_test_folder prefix)
 #include <cstdlib>
 #include <cstring>
 
+#include "forkserver/ForkServer.h"
+
 @declarations@
 int main(int argc, char **argv)
 {
+    // Started to serve forks, each test continues from here in a child of its own.
+    kairu::testfork::serveForksIfAsked(argc, argv);
     struct Test {
         const char *name;
         int (*run)(int, char **);
@@ -417,7 +427,8 @@ int main(int argc, char **argv)
 ]=] @ONLY)
     add_executable(${runner} "${main}")
     set_target_properties(${runner} PROPERTIES AUTOMOC OFF)
-    target_link_libraries(${runner} PRIVATE ${links} Qt6::Test ${deps})
+    target_link_libraries(${runner} PRIVATE ${links} Qt6::Test ${deps} kairu_test_forkserver)
+    add_dependencies(${runner} kairu-test-fork)
     foreach(name IN LISTS links)
         add_custom_command(TARGET ${runner} POST_BUILD
             COMMAND "${CMAKE_COMMAND}" -E create_symlink ${runner} "${CMAKE_CURRENT_BINARY_DIR}/${name}" VERBATIM)

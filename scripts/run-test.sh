@@ -48,4 +48,11 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN
 # ctest's time-out per test is the limit; QtTest's own five minutes per test function would cut a long function
 # short on a busy machine before it.
 export QTEST_FUNCTION_TIMEOUT="${QTEST_FUNCTION_TIMEOUT:-900000}"
-"$@"
+# A folder's test program serves forks (tests/forkserver/ForkServer.h): through the launcher, the test runs in a
+# child of a copy that has loaded its libraries already, instead of loading them again. KAIRU_TEST_FORK=0 starts
+# each test afresh.
+if [[ -n ${KAIRU_TEST_FORK_LAUNCHER:-} && ${KAIRU_TEST_FORK:-1} != 0 && -x $KAIRU_TEST_FORK_LAUNCHER ]]; then
+    "$KAIRU_TEST_FORK_LAUNCHER" "$@"
+else
+    "$@"
+fi
