@@ -42,34 +42,58 @@ sockaddr_un abstractAddress(const std::string& name, socklen_t& length)
     return address;
 }
 
-bool writeAll(int socket, const void* data, std::size_t size)
+// Moves all `size` bytes with `step` (a send or a receive), across interruptions and short transfers.
+template <typename Step> bool transferAll(char* bytes, std::size_t size, Step step)
 {
-    const auto* bytes = static_cast<const char*>(data);
     while (size > 0) {
-        const ssize_t written = send(socket, bytes, size, MSG_NOSIGNAL);
-        if (written < 0 && errno == EINTR)
+        const ssize_t moved = step(bytes, size);
+        if (moved < 0 && errno == EINTR)
             continue;
-        if (written <= 0)
+        if (moved <= 0)
             return false;
-        bytes += written;
-        size -= std::size_t(written);
+        bytes += moved;
+        size -= std::size_t(moved);
     }
     return true;
 }
 
+// A stream socket at the abstract `name`, connected or listening as `attach` makes it; -1 when that fails.
+template <typename Attach> int abstractSocket(const std::string& name, Attach attach)
+{
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    socklen_t length = 0;
+    const sockaddr_un address = abstractAddress(name, length);
+    if (!attach(fd, reinterpret_cast<const sockaddr*>(&address), length)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool writeAll(int socket, const void* data, std::size_t size)
+{
+    return transferAll(
+        static_cast<char*>(const_cast<void*>(data)), size,
+        [socket](char* bytes, std::size_t left) { return send(socket, bytes, left, MSG_NOSIGNAL); });
+}
+
 bool readAll(int socket, void* data, std::size_t size)
 {
-    auto* bytes = static_cast<char*>(data);
-    while (size > 0) {
-        const ssize_t got = recv(socket, bytes, size, 0);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        bytes += got;
-        size -= std::size_t(got);
-    }
-    return true;
+    return transferAll(static_cast<char*>(data), size,
+                       [socket](char* bytes, std::size_t left) { return recv(socket, bytes, left, 0); });
+}
+
+// A message of `header` with room for three descriptors in `control`.
+msghdr descriptorMessage(iovec& header, char (&control)[CMSG_SPACE(3 * sizeof(int))])
+{
+    msghdr message{};
+    message.msg_iov = &header;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    return message;
 }
 
 void appendString(std::string& out, const std::string& text)
@@ -137,30 +161,16 @@ std::optional<std::string> serverName(const std::string& program)
 
 int connectTo(const std::string& name)
 {
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return -1;
-    socklen_t length = 0;
-    const sockaddr_un address = abstractAddress(name, length);
-    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0) {
-        close(fd);
-        return -1;
-    }
-    return fd;
+    return abstractSocket(name, [](int fd, const sockaddr* address, socklen_t length) {
+        return connect(fd, address, length) == 0;
+    });
 }
 
 int listenOn(const std::string& name)
 {
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return -1;
-    socklen_t length = 0;
-    const sockaddr_un address = abstractAddress(name, length);
-    if (bind(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0 || listen(fd, 64) != 0) {
-        close(fd);
-        return -1;
-    }
-    return fd;
+    return abstractSocket(name, [](int fd, const sockaddr* address, socklen_t length) {
+        return bind(fd, address, length) == 0 && listen(fd, 64) == 0;
+    });
 }
 
 bool peerIsSameUser(int socket)
@@ -190,11 +200,7 @@ bool sendRequest(int socket, const Request& request)
     const std::uint32_t header[2] = {magic, std::uint32_t(payload.size())};
     iovec io{const_cast<std::uint32_t*>(header), sizeof header};
     alignas(cmsghdr) char control[CMSG_SPACE(3 * sizeof(int))] = {};
-    msghdr message{};
-    message.msg_iov = &io;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
+    msghdr message = descriptorMessage(io, control);
     cmsghdr* attached = CMSG_FIRSTHDR(&message);
     attached->cmsg_level = SOL_SOCKET;
     attached->cmsg_type = SCM_RIGHTS;
@@ -215,11 +221,7 @@ std::optional<Request> receiveRequest(int socket, int (&fds)[3])
     std::uint32_t header[2] = {};
     iovec io{header, sizeof header};
     alignas(cmsghdr) char control[CMSG_SPACE(3 * sizeof(int))] = {};
-    msghdr message{};
-    message.msg_iov = &io;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
+    msghdr message = descriptorMessage(io, control);
     ssize_t got;
     do
         got = recvmsg(socket, &message, MSG_WAITALL | MSG_CMSG_CLOEXEC);
