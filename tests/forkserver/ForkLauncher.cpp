@@ -6,7 +6,6 @@
 #include "ForkProtocol.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 

@@ -85,13 +85,13 @@ void serveForksIfAsked(int& argc, char**& argv)
     const char* name = std::getenv(serverVariable);
     if (!name)
         return;
-    const std::string serverName = name;
+    const std::string socketName = name;
     const char* readyValue = std::getenv(readyVariable);
     const int ready = readyValue ? std::atoi(readyValue) : -1;
     unsetenv(serverVariable);
     unsetenv(readyVariable);
 
-    const int listener = listenOn(serverName);
+    const int listener = listenOn(socketName);
     if (listener < 0)
         _exit(0); // another launcher started the server first
     // The first launcher's folder (a test's throw-away tree) is not the server's; each test gets its own.
