@@ -60,7 +60,7 @@ server: deps
 # when nothing else does (README, "Links into Kairu", says how to undo that).
 run: deps
 	cmake --preset release
-	cmake --build --preset release --target kairu kairu-widgets -j $(JOBS)
+	cmake --build --preset release --target kairu kairu-widgets kairu-intents -j $(JOBS)
 	bash scripts/install-desktop-entry.sh build/release
 	build/release/gui/kairu/kairu
 

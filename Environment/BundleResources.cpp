@@ -20,7 +20,7 @@ QString BundleResources::directory()
     static const QString folder = [] {
         QStringList candidates;
         if (QCoreApplication::instance())
-            candidates << QCoreApplication::applicationDirPath() + QStringLiteral("/../share/kairu");
+            candidates << QCoreApplication::applicationDirPath() + u'/' + installedDataFolder();
         candidates << builtInDataFolders();
         return firstDataFolder(candidates);
     }();

@@ -11,8 +11,9 @@ namespace kairu {
 class BundleResources
 {
 public:
-    // The folder, found once: share/kairu beside the program's own folder (an installed or moved tree), then
-    // the build tree's folder, then the install prefix's. Empty when none holds the shipped manifest.
+    // The folder, found once: the installed data folder seen from the program's own folder (an installed or
+    // moved tree), then the build tree's folder, then the install prefix's. Empty when none holds the shipped
+    // manifest.
     static QString directory();
     // The first of `candidates` that holds the shipped manifest, or an empty text.
     static QString firstDataFolder(const QStringList& candidates);
@@ -27,6 +28,8 @@ public:
 private:
     // The build tree's and the install prefix's folders, written at configure time (DataFolders.cpp.in).
     static QStringList builtInDataFolders();
+    // The installed data folder relative to the installed programs' folder ("../share/kairu").
+    static QString installedDataFolder();
 };
 
 } // namespace kairu

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Installs the desktop entry of a build tree for this user, pointing at that tree's program, and makes Kairu the
 # handler of its URL scheme only when no other program handles the scheme yet; also the widget host's entry and
-# its autostart entry, which start the host at login. `make run` calls it.
+# its autostart entry, which start the host at login, and the tree's D-Bus service files, through which the
+# session bus starts Kairu and the intents program on a call. `make run` calls it.
 # Usage: scripts/install-desktop-entry.sh <build tree>
 set -euo pipefail
 
 tree=$(cd "$1" && pwd)
+# The icon straight from the sources: the entries point into this clone anyway.
+icon="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/resources/assets/appicon.svg"
 program="$tree/gui/kairu/kairu"
 widgetsProgram="$tree/widgets/host/kairu-widgets"
 entries=()
@@ -31,15 +34,20 @@ fi
 target="${XDG_DATA_HOME:-$HOME/.local/share}/applications"
 mkdir -p "$target"
 # The entry names the program as "kairu"; this build's program is not on the PATH.
-sed "s|^Exec=kairu |Exec=\"$program\" |" "$entry" > "$target/$name"
+sed -e "s|^Exec=kairu |Exec=\"$program\" |" -e "s|^Icon=.*|Icon=$icon|" "$entry" > "$target/$name"
 # The widget host's entries name it as "kairu-widgets"; likewise not on the PATH.
 widgetsName="${name%.desktop}.Widgets.desktop"
 autostart="${XDG_CONFIG_HOME:-$HOME/.config}/autostart"
 if [[ -f "$tree/share/applications/$widgetsName" ]]; then
-    sed "s|^Exec=kairu-widgets$|Exec=\"$widgetsProgram\"|" "$tree/share/applications/$widgetsName" > "$target/$widgetsName"
+    sed -e "s|^Exec=kairu-widgets$|Exec=\"$widgetsProgram\"|" -e "s|^Icon=.*|Icon=$icon|" \
+        "$tree/share/applications/$widgetsName" > "$target/$widgetsName"
     mkdir -p "$autostart"
     sed "s|^Exec=kairu-widgets$|Exec=\"$widgetsProgram\"|" "$tree/share/autostart/$widgetsName" > "$autostart/$widgetsName"
 fi
+# The service files name this tree's programs already.
+services="${XDG_DATA_HOME:-$HOME/.local/share}/dbus-1/services"
+mkdir -p "$services"
+cp "$tree"/share/dbus-1/services/*.service "$services/"
 command -v update-desktop-database >/dev/null 2>&1 && update-desktop-database "$target" || true
 
 if [[ "$register" == yes ]]; then
