@@ -1,8 +1,8 @@
-// The built tree installed as a package is: `cmake --install` into a staging folder (DESTDIR), then the
-// prefix made to hold what was staged, as unpacking the package would. Every desktop entry and D-Bus service
-// file it installs starts an installed program; the installed Kairu starts on an X server of the test's own
-// in the test's fresh home and shows its window, loading nothing from the build tree; the bus starts the
-// installed intents program from its service file.
+// The built tree installed the way a package is made: `cmake --install` into a staging folder (DESTDIR), then
+// the prefix made to hold what was staged, as unpacking the package would. Every desktop entry and D-Bus
+// service file it installs starts an installed program; the installed Kairu starts on an X server of the
+// test's own in the test's fresh home and shows its window, loading nothing from the build tree; the bus
+// starts the installed intents program from its service file.
 #include "Environment/AppConstant.h"
 #include "Environment/ProcessEnvironment.h"
 #include "app/automation/types/IntentsBusNames.h"
@@ -25,11 +25,6 @@ namespace {
 
 constexpr int startTimeout = 120'000; // a sanitizer build over a cold cache
 
-QString installFolder(const char* variable)
-{
-    return qEnvironmentVariable(variable);
-}
-
 // A launcher the install puts in place: where, which program its Exec line starts, and the file's group.
 struct Launcher
 {
@@ -43,8 +38,8 @@ QList<Launcher> expectedLaunchers()
 {
     const QString id = AppConstant::bundleIdentifier();
     const IntentsBusNames names = IntentsBusNames::ofRunningBundle();
-    const QString applications = installFolder("KAIRU_INSTALL_DATADIR") + u"/applications/"_qs;
-    const QString services = installFolder("KAIRU_INSTALL_DATADIR") + u"/dbus-1/services/"_qs;
+    const QString applications = qEnvironmentVariable("KAIRU_INSTALL_DATADIR") + u"/applications/"_qs;
+    const QString services = qEnvironmentVariable("KAIRU_INSTALL_DATADIR") + u"/dbus-1/services/"_qs;
     const QString entry = u"Desktop Entry"_qs;
     const QString service = u"D-BUS Service"_qs;
     return {
@@ -206,8 +201,9 @@ void TestInstall::initTestCase()
     const QByteArray output = install.readAll();
     QVERIFY2(install.exitStatus() == QProcess::NormalExit && install.exitCode() == 0, output.constData());
     // Nothing lands outside the prefix (a system folder would, such as /etc/xdg/autostart).
-    QCOMPARE(QDir(m_stage).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-             QStringList{QDir(m_stage).relativeFilePath(m_stage + m_prefix).section(u'/', 0, 0)});
+    const QString stagedPrefix = QDir(m_stage).relativeFilePath(m_stage + m_prefix) + u'/';
+    for (const QString& file : filesBelow(m_stage, {QString()}))
+        QVERIFY2(file.startsWith(stagedPrefix), qPrintable(file));
     // The package unpacked at its prefix.
     QVERIFY(QFile::link(m_stage + m_prefix, m_prefix));
 }
@@ -216,14 +212,14 @@ void TestInstall::installedFiles_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("program");
-    const QString bin = installFolder("KAIRU_INSTALL_BINDIR") + u'/';
-    const QString data = installFolder("KAIRU_INSTALL_DATADIR") + u'/';
+    const QString bin = qEnvironmentVariable("KAIRU_INSTALL_BINDIR") + u'/';
+    const QString data = qEnvironmentVariable("KAIRU_INSTALL_DATADIR") + u'/';
     const IntentsBusNames names = IntentsBusNames::ofRunningBundle();
     QTest::newRow("the app") << bin + u"kairu"_qs << true;
     QTest::newRow("the widget host") << bin + u"kairu-widgets"_qs << true;
     QTest::newRow("the intents program") << bin + u"kairu-intents"_qs << true;
     QTest::newRow("the stand-in server") << bin + u"kairu-server"_qs << true;
-    QTest::newRow("the sound module") << installFolder("KAIRU_INSTALL_LIBDIR") + u"/kairu/"_qs +
+    QTest::newRow("the sound module") << qEnvironmentVariable("KAIRU_INSTALL_LIBDIR") + u"/kairu/"_qs +
                                              qEnvironmentVariable("KAIRU_SOUND_MODULE_FILE")
                                       << false;
     QTest::newRow("the sounds") << data + u"kairu/sounds-manifest.txt"_qs << false;
@@ -276,7 +272,7 @@ void TestInstall::launchers()
     const QHash<QString, QString> keys = keyFileGroup(file, group);
     QVERIFY2(keys.contains(u"Exec"_qs), qPrintable(file));
     const QString exec = DesktopEntryParser::execProgram(keys.value(u"Exec"_qs));
-    QCOMPARE(exec, installed(installFolder("KAIRU_INSTALL_BINDIR") + u'/' + program));
+    QCOMPARE(exec, installed(qEnvironmentVariable("KAIRU_INSTALL_BINDIR") + u'/' + program));
     QVERIFY2(QFileInfo(m_stage + exec).isExecutable(), qPrintable(m_stage + exec));
 
     if (group == u"D-BUS Service") {
@@ -289,7 +285,7 @@ void TestInstall::launchers()
     QVERIFY(validate.waitForFinished(startTimeout));
     QVERIFY2(validate.exitCode() == 0, validate.readAll().constData());
     const QString icon = keys.value(u"Icon"_qs);
-    QVERIFY2(!filesBelow(staged(installFolder("KAIRU_INSTALL_DATADIR") + u"/icons/hicolor"_qs),
+    QVERIFY2(!filesBelow(staged(qEnvironmentVariable("KAIRU_INSTALL_DATADIR") + u"/icons/hicolor"_qs),
                          {u"/apps/"_qs + icon + u".svg"_qs, u"/apps/"_qs + icon + u".png"_qs})
                   .isEmpty(),
              qPrintable(icon));
@@ -319,7 +315,8 @@ void TestInstall::installedAppShowsItsWindow()
     // The bus starts programs in its own environment: on this X server, in the test's fresh home.
     qputenv("DISPLAY", server.display());
     qputenv("QT_QPA_PLATFORM", "xcb");
-    QVERIFY(bus.startActivating(installed(installFolder("KAIRU_INSTALL_DATADIR") + u"/dbus-1/services"_qs)));
+    QVERIFY(bus.startActivating(
+        installed(qEnvironmentVariable("KAIRU_INSTALL_DATADIR") + u"/dbus-1/services"_qs)));
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_qs, bus.address());
@@ -328,7 +325,7 @@ void TestInstall::installedAppShowsItsWindow()
     environment.remove(u"LD_LIBRARY_PATH"_qs);
     QProcess app;
     app.setProcessEnvironment(environment);
-    app.start(installed(installFolder("KAIRU_INSTALL_BINDIR") + u"/kairu"_qs));
+    app.start(installed(qEnvironmentVariable("KAIRU_INSTALL_BINDIR") + u"/kairu"_qs));
     QVERIFY(app.waitForStarted());
     const auto stop = qScopeGuard([&app] {
         if (app.state() != QProcess::NotRunning) {
@@ -359,10 +356,9 @@ void TestInstall::installedAppShowsItsWindow()
     QVERIFY(!mapped.isEmpty());
     for (const QString& file : mapped)
         QVERIFY2(!file.startsWith(qEnvironmentVariable("KAIRU_BINARY_DIR") + u'/'), qPrintable(file));
-    QVERIFY2(
-        mapped.contains(
-            QFileInfo(installed(installFolder("KAIRU_INSTALL_BINDIR") + u"/kairu"_qs)).canonicalFilePath()),
-        qPrintable(mapped.join(u'\n')));
+    QVERIFY2(mapped.contains(QFileInfo(installed(qEnvironmentVariable("KAIRU_INSTALL_BINDIR") + u"/kairu"_qs))
+                                 .canonicalFilePath()),
+             qPrintable(mapped.join(u'\n')));
 
     // The bus starts the installed intents program from its service file.
     QDBusConnection caller = bus.connect(u"caller"_qs);
@@ -375,7 +371,7 @@ void TestInstall::installedAppShowsItsWindow()
     const QString intentsProgram = QFileInfo(u"/proc/%1/exe"_qs.arg(intentsPid)).canonicalFilePath();
     ::kill(pid_t(intentsPid), SIGTERM);
     QCOMPARE(intentsProgram,
-             QFileInfo(installed(installFolder("KAIRU_INSTALL_BINDIR") + u"/kairu-intents"_qs))
+             QFileInfo(installed(qEnvironmentVariable("KAIRU_INSTALL_BINDIR") + u"/kairu-intents"_qs))
                  .canonicalFilePath());
 
     ::kill(pid_t(app.processId()), SIGTERM);
