@@ -214,8 +214,12 @@ private Q_SLOTS:
     {
         test::HostProcess host(m_bus.address(), {QStringLiteral("--panel")}, m_onX);
         XReader x(m_server.display());
-        QVERIFY(waitUntil(
-            [&] { return x.hostWindows().size() == 1 && host.count(QStringLiteral("drew 3 ")) >= 1; }));
+        const bool shown = waitUntil(
+            [&] { return x.hostWindows().size() == 1 && host.count(QStringLiteral("drew 3 ")) >= 1; });
+        if (!shown) // what the host got to and what the server shows tell a slow host from a wrong one
+            for (const QString& line : host.lines())
+                qWarning().noquote() << line;
+        QVERIFY2(shown, qPrintable(QStringLiteral("%1 windows shown").arg(x.hostWindows().size())));
         QTest::qWait(300);
         QCOMPARE(x.hostWindows().size(), 1);
         const xcb_window_t panel = x.hostWindows().first();
