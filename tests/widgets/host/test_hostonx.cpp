@@ -199,21 +199,27 @@ private Q_SLOTS:
         std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
         QCOMPARE(sizes, (QList<QSize>{QSize(170, 170), QSize(364, 170), QSize(364, 170)}));
 
-        QTest::qWait(500); // the last frames reach the server
-        const QImage desktop = x.screen(kScreen);
-        QVERIFY(!desktop.isNull());
+        // Something is drawn where the first widget stands, once the host's paint reaches the server: a frame
+        // made is not yet a frame shown, and on a busy machine the paint comes later.
+        QImage desktop;
+        QVERIFY(waitUntil([&] {
+            desktop = x.screen(kScreen);
+            return !desktop.isNull() && desktop.pixelColor(30 + 170, 30 + 85) !=
+                                            desktop.pixelColor(kScreen.width() - 2, kScreen.height() - 2);
+        }));
         saveScreenshot(desktop, QStringLiteral("desktop-three-widgets"));
-        // Something was drawn where the first widget stands.
-        QVERIFY(desktop.pixelColor(30 + 170, 30 + 85) !=
-                desktop.pixelColor(kScreen.width() - 2, kScreen.height() - 2));
     }
 
     void panelOptionStacksInOneWindow()
     {
         test::HostProcess host(m_bus.address(), {QStringLiteral("--panel")}, m_onX);
         XReader x(m_server.display());
-        QVERIFY(waitUntil(
-            [&] { return x.hostWindows().size() == 1 && host.count(QStringLiteral("drew 3 ")) >= 1; }));
+        const bool shown = waitUntil(
+            [&] { return x.hostWindows().size() == 1 && host.count(QStringLiteral("drew 3 ")) >= 1; });
+        if (!shown) // what the host got to and what the server shows tell a slow host from a wrong one
+            for (const QString& line : host.lines())
+                qWarning().noquote() << line;
+        QVERIFY2(shown, qPrintable(QStringLiteral("%1 windows shown").arg(x.hostWindows().size())));
         QTest::qWait(300);
         QCOMPARE(x.hostWindows().size(), 1);
         const xcb_window_t panel = x.hostWindows().first();

@@ -74,7 +74,10 @@ class TestHostProcess : public QObject
 private:
     test::PrivateBus m_bus;
     SystemClock m_clock;
-    QtScheduler m_scheduler;
+    // The app's reloader runs on time of the test's own, so its pings leave when the test says, however busy
+    // this process is.
+    ManualClock m_appClock;
+    ManualScheduler m_appTime{m_appClock};
     std::shared_ptr<UserDefaults> m_suite;
     std::shared_ptr<Repository<RunningSessionModel>> m_snapshots;
 
@@ -137,7 +140,7 @@ private Q_SLOTS:
         for (const QString& id : kIds)
             QCOMPARE(host.frames(id).size(), 1);
         auto reloader = std::make_shared<DBusWidgetTimelineReloader>(
-            m_bus.connect(QStringLiteral("app")), IntentsBusNames::ofRunningBundle(), m_scheduler);
+            m_bus.connect(QStringLiteral("app")), IntentsBusNames::ofRunningBundle(), m_appTime);
         QTest::qWait(300); // the host's name is taken before its first placement is drawn
 
         for (State state : {State::session, State::pause, State::idle}) {
@@ -145,6 +148,7 @@ private Q_SLOTS:
             const int runningFrames = int(host.frames(kIds[0]).size());
             write(state);
             reloader->reloadAllTimelines();
+            m_appTime.advance(DBusWidgetTimelineReloader::minimumInterval);
             QVERIFY2(renewedOnceEach(host, before), qPrintable(host.lines().join(QLatin1Char('\n'))));
             // The running session shows each new state once; the summaries had nothing new to draw.
             QCOMPARE(host.frames(kIds[0]).size(), runningFrames + 1);
@@ -152,13 +156,15 @@ private Q_SLOTS:
             QCOMPARE(host.frames(kIds[2]).size(), 1);
         }
 
-        // A burst of pings, as a sync committing many events sends: one renewal each.
+        // A burst of pings, leaving together as a sync committing many events sends them: one renewal each.
+        // (Pings that reach the host farther apart than its quiet period are two bursts, each rightly
+        // renewed.)
         const QList<int> before = renewalCounts(host);
         for (int i = 0; i < 8; ++i) {
             reloader->reloadAllTimelines();
-            QTest::qWait(30);
+            m_appTime.advance(30ms);
         }
-        QVERIFY(renewedOnceEach(host, before));
+        QVERIFY2(renewedOnceEach(host, before), qPrintable(host.lines().join(QLatin1Char('\n'))));
         // Nothing renews by itself meanwhile: no entry is due before midnight and the monthly waits for a
         // ping.
         const QList<int> idle = renewalCounts(host);
@@ -176,7 +182,7 @@ private Q_SLOTS:
         const QList<int> before = renewalCounts(host);
         {
             QDBusConnection app = m_bus.connect(QStringLiteral("app-gone"));
-            DBusWidgetTimelineReloader reloader(app, IntentsBusNames::ofRunningBundle(), m_scheduler);
+            DBusWidgetTimelineReloader reloader(app, IntentsBusNames::ofRunningBundle(), m_appTime);
             write(State::session);
             reloader.reloadAllTimelines();
             reloader.reloadAllTimelines(); // the second waits for the interval, and never goes out
