@@ -133,6 +133,9 @@ private Q_SLOTS:
     void deleteWithItsSessions_data();
     void deleteWithItsSessions();
     void cancelDeletesNothing();
+    // The store refuses the deletion: nothing was deleted, so the editor stays open, says why and counts
+    // no usage event.
+    void aRefusedDeletionKeepsTheEditorOpen();
 };
 
 void TestEditProject::modes_data()
@@ -424,6 +427,31 @@ void TestEditProject::cancelDeletesNothing()
     // Asked again, the count is taken again.
     click(editor->control(u"delete"_qs));
     QCOMPARE(editor->state().alertType, std::optional(EditAlertType::confirmDelete(1)));
+}
+
+void TestEditProject::aRefusedDeletionKeepsTheEditorOpen()
+{
+    EditorFixture f;
+    const Project archived = category(u"W"_qs, u"Work"_qs, ProjectStatus::archived);
+    QVERIFY(f.store.repository.addProject(archived));
+    QVERIFY(f.store.repository.addSession(CommitFixture::session(u"Write"_qs, 0, u"W"_qs)));
+    const QStringList before = f.store.snapshot();
+    const int logBefore = f.store.logSize();
+    EditProject* editor = f.open(ProjectListIntent::Edit, archived);
+    QVERIFY(showActive(f.window));
+    click(editor->control(u"delete"_qs));
+    QVERIFY(editor->alertBox());
+    f.store.faults->failAt(1, {{StoreError::Kind::failed, u"disk full"_qs, 13}, false},
+                           FaultInjector::Mode::fromThenOn);
+    click(alertButton(editor->alertBox(), QMessageBox::DestructiveRole));
+    CommitFixture::settle();
+    f.store.faults->disarm();
+    QVERIFY(f.calls.isEmpty());
+    QVERIFY(f.instr.events.isEmpty());
+    QCOMPARE(f.toasts.messages().size(), 1);
+    QVERIFY(f.toasts.messages().first().message.text().contains(u"disk full"_qs));
+    QCOMPARE(f.store.snapshot(), before);
+    QCOMPARE(f.store.logSize(), logBefore);
 }
 
 QTEST_MAIN(TestEditProject)
