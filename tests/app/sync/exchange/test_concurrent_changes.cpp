@@ -58,6 +58,14 @@ struct TwoDevices
     }
     // Both devices hear everything.
     bool exchangeAll() { return exchange(a) && exchange(b) && exchange(a); }
+    // `category` added on A, made current there, and held by both.
+    bool shareCurrentCategory(const Project& category)
+    {
+        if (!a.commit.repository.addProject(category))
+            return false;
+        a.commit.projectService->setActiveProject(category);
+        return exchangeAll() && b.commit.categoryById(category.id);
+    }
 
     srv::Fixture server{{u"ann@example.com"_qs, u"ann@example.com"_qs}};
     MediatorDevice a{server.harness.httpPort(), nullptr, u"DEVICE-A"_qs};
@@ -157,11 +165,7 @@ void TestConcurrentChanges::sessionsOfADeletedCategoryAreKept()
     QFETCH(QStringList, stored);
     TwoDevices f;
     QVERIFY(f.server.ready());
-    const Project work = CommitFixture::category(u"W"_qs, u"Work"_qs);
-    QVERIFY(f.a.commit.repository.addProject(work));
-    f.a.commit.projectService->setActiveProject(work);
-    QVERIFY(f.exchangeAll());
-    QVERIFY(f.b.commit.categoryById(u"W"_qs));
+    QVERIFY(f.shareCurrentCategory(CommitFixture::category(u"W"_qs, u"Work"_qs)));
 
     if (aheadSeconds < 0)
         f.b.scheduler.advance(std::chrono::seconds(-aheadSeconds));
@@ -209,9 +213,7 @@ void TestConcurrentChanges::aRefusedCategoryChangeKeepsTheEditorOpen()
     TwoDevices f;
     QVERIFY(f.server.ready());
     const Project work = CommitFixture::category(u"W"_qs, u"Work"_qs);
-    QVERIFY(f.a.commit.repository.addProject(work));
-    f.a.commit.projectService->setActiveProject(work);
-    QVERIFY(f.exchangeAll());
+    QVERIFY(f.shareCurrentCategory(work));
 
     RecordingInstrumentation instr;
     ProjectListModel model(*f.a.commit.projectService, f.a.commit.repository, instr, {});
