@@ -95,8 +95,7 @@ void AddSessionFormModel::loadEdit()
     addVariant = record->type == SessionTaskType::rest ? AddVariant::Rest : AddVariant::Session;
     pauses = RenderPauses::convertMetaPausesToTuplePauses(kairu::pauses(record->meta));
     editDataLoaded = true;
-    originalTask = SessionTaskStruct{record->id,      record->name, record->notes,      record->startDate,
-                                     record->endDate, record->type, record->project.id, record->meta};
+    originalTask = storedTask(*record);
 }
 
 void AddSessionFormModel::loadAdd()
@@ -138,12 +137,54 @@ SessionFormOutcome AddSessionFormModel::submitEdit()
     const auto changes = originalTask.diff(getCurrentTaskStructOptional());
     if (changes.isNone())
         return SessionFormOutcome::close;
-    if (auto updated = m_services.commands.updateSession(changes.result().difference); !updated) {
+    const SessionTaskStructOptional submitted = changes.result().difference;
+    if (auto updated = m_services.commands.updateSession(submitted); !updated) {
         reportRefusal(QStringLiteral("$session_not_saved"), updated.error().localizedDescription());
         return SessionFormOutcome::stayOpen;
     }
     m_services.instr.track(addVariant == AddVariant::Rest ? EventName::EditBreak : EventName::EditSession);
-    return SessionFormOutcome::close;
+    // Fields that a later edit from another device had changed keep that edit's values. The form shows what
+    // is stored now and says which of the user's changes did not take, rather than pass for saved.
+    const QStringList lost = fieldsNotStored(submitted.normalize());
+    if (lost.isEmpty())
+        return SessionFormOutcome::close;
+    loadEdit();
+    reportRefusal(
+        QStringLiteral("$session_partly_saved"),
+        QStringLiteral("A later change from another device was kept for: %1. The form shows what is "
+                       "saved now.")
+            .arg(lost.join(u", ")));
+    return SessionFormOutcome::stayOpen;
+}
+
+QStringList AddSessionFormModel::fieldsNotStored(const SessionTaskStructOptional& submitted) const
+{
+    const std::optional<SessionTaskViewStruct> record = m_services.query.get(m_editedId);
+    if (!record)
+        return {};
+    const auto differs = storedTask(*record).diff(submitted);
+    if (differs.isNone())
+        return {};
+    const SessionTaskStructOptional& lost = differs.result().difference;
+    QStringList fields;
+    const auto note = [&fields](bool set, const char* field) {
+        if (set)
+            fields << QString::fromLatin1(field);
+    };
+    note(lost.name.has_value(), "intention");
+    note(lost.notes.has_value(), "notes");
+    note(lost.startDate.has_value(), "start");
+    note(lost.endDate.has_value(), "end");
+    note(lost.type.has_value(), "kind");
+    note(lost.projectId.has_value(), "category");
+    note(lost.meta.has_value(), "pauses");
+    return fields;
+}
+
+SessionTaskStruct AddSessionFormModel::storedTask(const SessionTaskViewStruct& record)
+{
+    return SessionTaskStruct{record.id,      record.name, record.notes,      record.startDate,
+                             record.endDate, record.type, record.project.id, record.meta};
 }
 
 SessionFormOutcome AddSessionFormModel::submitAdd()

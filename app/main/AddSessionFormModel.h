@@ -137,6 +137,9 @@ public:
 
 private:
     void loadEdit();
+    // The fields of a saved edit that the stored session does not hold.
+    QStringList fieldsNotStored(const SessionTaskStructOptional& submitted) const;
+    static SessionTaskStruct storedTask(const SessionTaskViewStruct& record);
     void loadAdd();
     void installGuard();
     void setStartDateToClosestSession();

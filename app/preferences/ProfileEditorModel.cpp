@@ -101,6 +101,13 @@ bool ProfileEditorModel::handleSubmit(const Services& services)
 
 void ProfileEditorModel::deleteProfile(const Services& services)
 {
+    // The sheet hides the button for the default profile; whatever asks anyway is refused, the sheet open.
+    if (isDefault()) {
+        services.popUpToastQueue.add(ToastMessage{DisplayText(QStringLiteral("$profile_not_deleted")),
+                                                  DisplayText::verbatim(defaultProfileKeptMessage()),
+                                                  {}});
+        return;
+    }
     const QString id = m_original.id;
     services.appState.dismissSheet();
     const auto committed = services.eventControllerRepository.dispatchWithResult(
@@ -110,6 +117,12 @@ void ProfileEditorModel::deleteProfile(const Services& services)
         return;
     }
     services.mainToastQueue.add(doneToast(QStringLiteral("$profile_deleted")));
+}
+
+QString ProfileEditorModel::defaultProfileKeptMessage()
+{
+    return QStringLiteral("The default profile holds the settings every profile starts from; it cannot be "
+                          "deleted.");
 }
 
 void ProfileEditorModel::setAlertType(std::optional<SettingProfileDetailAlertType> type)

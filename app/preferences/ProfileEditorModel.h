@@ -60,8 +60,10 @@ public:
     // blocker switches that changed to a value send their usage events, the sheet closes and the main queue
     // says so; when it is refused, the sheet stays open with its edits and says why. True when saved.
     bool handleSubmit(const Services& services);
-    // Closes the sheet, then records the delete; the main queue tells how it went.
+    // Closes the sheet, then records the delete; the main queue tells how it went. The default profile is
+    // never deleted: the sheet stays open and its own queue says why.
     void deleteProfile(const Services& services);
+    static QString defaultProfileKeptMessage();
 
     // The confirmation asked for, if any.
     const std::optional<SettingProfileDetailAlertType>& alertType() const { return m_alertType; }
@@ -71,7 +73,6 @@ public:
     // Leaving it for somewhere else (the dismiss guard): without changes `leave` runs and the sheet closes;
     // with changes it asks first and `leave` never runs, so a held-back menu switch does not happen.
     void handleBack(SheetNavigatable& appState, const std::function<void()>& leave);
-
 
     // The page given, else Session for the default profile, else General.
     static SettingProfileDetailMenu initialPage(const Profile& profile,

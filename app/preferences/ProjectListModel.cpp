@@ -7,6 +7,7 @@
 #include "app/sync/EventControllerRepository.h"
 
 #include <QVariantMap>
+#include <algorithm>
 
 namespace kairu {
 
@@ -27,6 +28,8 @@ ProjectListModel::ProjectListModel(ProjectService& projectService,
       m_sortableList({projectService.activeProjects(), true, nullptr},
                      projectListDropEnd(eventControllerRepository))
 {
+    connect(&m_projectService, &ProjectService::projectsChanged, this,
+            [this](const QList<Project>& projects) { noticeDeletedCategory(projects); });
 }
 
 ProjectListModel::~ProjectListModel() = default;
@@ -166,12 +169,15 @@ void ProjectListModel::save(const Project& saved)
     if (!m_originalProjectEdited)
         return;
     if (m_intent == ProjectListIntent::Edit) {
-        (void)m_eventControllerRepository.updateProject(saved, *m_originalProjectEdited);
+        if (!committed(m_eventControllerRepository.updateProject(saved, *m_originalProjectEdited)))
+            return;
         m_instr.track(UsageInstrumentation::EventName::EditCategory, statusProperty(saved));
     } else {
         Project placed = saved;
         placed.order = m_sortableList.getNewOrder();
-        (void)m_eventControllerRepository.handleEvent(EventObject::Project(ProjectType::AddProject{placed}));
+        if (!committed(m_eventControllerRepository.handleEvent(
+                EventObject::Project(ProjectType::AddProject{placed}))))
+            return;
         m_instr.track(
             UsageInstrumentation::EventName::AddCategory,
             QVariantMap{{QStringLiteral("source"), toString(UsageInstrumentation::Source::AddCategoryForm)}});
@@ -189,7 +195,8 @@ void ProjectListModel::archive(const Project& flipped)
     // Read before the commit: the service republishes its lists only later, so the changed category is left
     // out by hand, and the current category is never one that no picker offers.
     const QList<Project> active = m_projectService.activeProjects();
-    (void)m_eventControllerRepository.updateProject(flipped, *m_originalProjectEdited);
+    if (!committed(m_eventControllerRepository.updateProject(flipped, *m_originalProjectEdited)))
+        return;
     m_instr.track(UsageInstrumentation::EventName::EditCategory, statusProperty(flipped));
     std::optional<Project> next;
     for (const Project& project : active)
@@ -201,6 +208,37 @@ void ProjectListModel::archive(const Project& flipped)
     closeEditor();
 }
 
+bool ProjectListModel::committed(const tl::expected<void, EventCommitError>& result)
+{
+    if (result)
+        return true;
+    // The editor stays open with the user's edits; nothing counts as done.
+    setRefusal(result.error().localizedDescription());
+    return false;
+}
+
+void ProjectListModel::setRefusal(const QString& refusal)
+{
+    if (m_refusal == refusal)
+        return;
+    m_refusal = refusal;
+    Q_EMIT refusalChanged();
+}
+
+void ProjectListModel::noticeDeletedCategory(const QList<Project>& projects)
+{
+    if (!m_originalProjectEdited || m_intent != ProjectListIntent::Edit)
+        return;
+    const QString& id = m_originalProjectEdited->id;
+    if (std::none_of(projects.cbegin(), projects.cend(), [&id](const Project& p) { return p.id == id; }))
+        setRefusal(deletedElsewhereMessage());
+}
+
+QString ProjectListModel::deletedElsewhereMessage()
+{
+    return QStringLiteral("This category was deleted on another device; it can no longer be changed.");
+}
+
 void ProjectListModel::closeEditor()
 {
     setEditor(std::nullopt);
@@ -209,7 +247,10 @@ void ProjectListModel::closeEditor()
 void ProjectListModel::setEditor(std::optional<Project> project)
 {
     m_originalProjectEdited = std::move(project);
+    setRefusal(QString());
     Q_EMIT editorChanged();
+    // Opened on a category that went meanwhile: it says so at once.
+    noticeDeletedCategory(m_projectService.projects());
 }
 
 } // namespace kairu

@@ -3,6 +3,7 @@
 #include "app/design/SortableList.h"
 #include "app/model/project/Project.h"
 #include "app/preferences/ProjectListIntent.h"
+#include "app/sync/types/EventCommitError.h"
 
 #include <QList>
 #include <QObject>
@@ -10,6 +11,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <tl/expected.hpp>
 
 namespace kairu {
 
@@ -73,10 +75,15 @@ public:
     // The search field's keys; whether the key was taken.
     bool handleKey(int key);
 
-    // What the editor hands back.
+    // What the editor hands back. A change the event log refuses leaves the editor open, records no usage
+    // event and sets `refusal`.
     void save(const Project& saved);
     void archive(const Project& flipped);
     void closeEditor();
+    // Why the editor's last change was not saved, or that its category was deleted (on another device)
+    // while it was open; empty otherwise. Cleared when the editor opens or closes.
+    const QString& refusal() const { return m_refusal; }
+    static QString deletedElsewhereMessage();
 
 Q_SIGNALS:
     void editorChanged();
@@ -84,10 +91,14 @@ Q_SIGNALS:
     void selectionChanged();
     // The service published a new active list and the rows took it.
     void rowsReplaced();
+    void refusalChanged();
 
 private:
     void setEditor(std::optional<Project> project);
     void done();
+    bool committed(const tl::expected<void, EventCommitError>& result);
+    void setRefusal(const QString& refusal);
+    void noticeDeletedCategory(const QList<Project>& projects);
 
     ProjectService& m_projectService;
     EventControllerRepository& m_eventControllerRepository;
@@ -98,6 +109,7 @@ private:
     ProjectListIntent m_intent = ProjectListIntent::Add;
     std::optional<Project> m_originalProjectEdited;
     bool m_showArchived = false;
+    QString m_refusal;
     QMetaObject::Connection m_following;
     std::function<void(const std::function<void()>&)> m_replaceRows;
 };

@@ -113,7 +113,9 @@ void ProjectService::invalidateProjects(const QList<Project>& projects)
     setActiveProjectMap(projectsToDict(projects));
     setActiveProjects(sortedActiveProjects(projects));
     setArchivedProjects(archived(projects));
-    setActiveProject(getProjectFromProjectIdFallbackToActiveIfNotExists(m_activeProject.id));
+    // A current category deleted meanwhile (here or on another device) gives way to the default one, so
+    // that nothing is filed under a category that no longer exists.
+    setActiveProject(getProjectFromProjectId(m_activeProject.id).value_or(defaultProject()));
     whenFinished(m_repository->saveProjects(projects), this, [this](const QFuture<SaveResult>& written) {
         if (written.resultCount() > 0 && !written.result())
             reportWriteFailure(written.result().error());

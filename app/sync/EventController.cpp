@@ -202,6 +202,8 @@ void EventController::reset()
         m_lastHLC = HLC::at(m_clock.now(), 0, actor);
     }
     setSyncMetadata(SyncMetadata{});
+    ++m_resets;
+    Q_EMIT didReset();
 }
 
 QString EventController::convertHLCToStringId(const HLC& hlc)

@@ -84,8 +84,12 @@ public:
     // The last id made or taken in, or where the clock started.
     HLC lastHLC() const;
 
-    // A new actor id, the clock restarted at the current second and an empty sync position. GUI thread.
+    // A new actor id, the clock restarted at the current second and an empty sync position, then
+    // `didReset`. GUI thread.
     void reset() override;
+    // How often `reset` ran: what belongs to the account signed in before (a reply still on its way) can
+    // tell it is too late. GUI thread.
+    quint64 resets() const { return m_resets; }
 
     // Sends `event` to the subscribers of `eventPublisher`; nothing is replayed to later subscribers.
     void send(Events event) { Q_EMIT eventPublisher(event); }
@@ -104,6 +108,8 @@ public:
 Q_SIGNALS:
     void syncMetadataChanged(const kairu::SyncMetadata& syncMetadata);
     void eventPublisher(kairu::EventController::Events event);
+    // The account's place in the log is forgotten (sign-out): whatever remembers more of it forgets it too.
+    void didReset();
 
 private:
     QString timeStamp(qint64 msecsSinceEpoch) const;
@@ -111,6 +117,7 @@ private:
     std::shared_ptr<Repository<SyncMetadata>> m_syncMetadataRepository;
     std::shared_ptr<Repository<QString>> m_actorIdRepository;
     const Clock& m_clock;
+    quint64 m_resets = 0;
 
     mutable QMutex m_mutex; // guards everything below
     QString m_actorId;

@@ -30,6 +30,13 @@ EventControllerAndSessionMediator::EventControllerAndSessionMediator(
       m_eventControllerRepository(eventControllerRepository), m_settingModelContainer(settingModelContainer),
       m_kairuSyncService(kairuSyncService), m_sources(std::move(sources))
 {
+    // After a sign-out the next account starts from its own beginning: nothing sent or seen before counts.
+    QObject::connect(&m_eventControllerRepository.eventController(), &EventController::didReset,
+                     m_context.get(), [this] {
+                         m_highestSentId.clear();
+                         m_newestSentAt.clear();
+                         m_newestStatusId.clear();
+                     });
 }
 
 QFuture<std::optional<PostSyncMetadata>> EventControllerAndSessionMediator::payloadToSendToServer()
@@ -42,50 +49,51 @@ QFuture<std::optional<PostSyncMetadata>> EventControllerAndSessionMediator::payl
     auto promise = std::make_shared<QPromise<std::optional<PostSyncMetadata>>>();
     QFuture<std::optional<PostSyncMetadata>> result = promise->future();
     promise->start();
-    whenFinished(
-        m_eventControllerRepository.getEventSourceDBStruct(std::nullopt), m_context.get(),
-        [this, promise](const QFuture<tl::expected<QList<EventSourceDBStruct>, StoreError>>& rows) {
-            if (rows.resultCount() == 0 || !rows.result()) {
-                // An unreadable log sends nothing this time rather than a request that acknowledges
-                // nothing.
-                qCWarning(lcSync) << "The unsent events could not be read";
-                promise->addResult(std::optional<PostSyncMetadata>());
-                promise->finish();
-                return;
-            }
-            const SyncMetadata position = m_eventControllerRepository.eventController().syncMetadata();
-            const UnsentEvents unsent = collectUnsentEvents(*rows.result(), position.lastSyncId);
-            qCDebug(lcSync).noquote()
-                << QStringLiteral("Sending %1 events to server").arg(unsent.eventSources.size());
+    whenFinished(m_eventControllerRepository.getEventSourceDBStruct(std::nullopt), m_context.get(),
+                 [this, promise](const QFuture<tl::expected<QList<EventSourceDBStruct>, StoreError>>& rows) {
+                     if (rows.resultCount() == 0 || !rows.result()) {
+                         // An unreadable log sends nothing this time rather than a request that acknowledges
+                         // nothing.
+                         qCWarning(lcSync) << "The unsent events could not be read";
+                         promise->addResult(std::optional<PostSyncMetadata>());
+                         promise->finish();
+                         return;
+                     }
+                     const SyncMetadata position =
+                         m_eventControllerRepository.eventController().syncMetadata();
+                     const UnsentEvents unsent = collectUnsentEvents(*rows.result(), position.lastSyncId);
+                     qCDebug(lcSync).noquote()
+                         << QStringLiteral("Sending %1 events to server").arg(unsent.eventSources.size());
 
-            SyncRequestFigures figures;
-            figures.currentDeviceToken = m_sources.pushTokenStore.token();
-            figures.liveActivityUpdateToken = m_sources.liveActivityUpdateTokenStore.token();
-            figures.liveActivityStartToken = m_sources.liveActivityStartTokenStore.token();
-            const CountdownTimer& countdown = m_sessionState.countdownTimer();
-            figures.notifyInSecond = static_cast<qint64>(countdown.secondRemaining());
-            figures.relativeSecondElapsed = relativeSecondElapsedToSend(
-                countdown.state(), countdown.totalSecond(), countdown.relativeSecondElapsed());
-            const auto variant = m_sources.overflowTimer.currentOverflowVariant();
-            figures.overflowSecond = overflowSecondToSend(
-                variant, variant && m_sources.overflowTimer.overflowDurationEnabled(*variant),
-                variant ? m_sources.overflowTimer.overflowDurationSecond(*variant) : 0);
-            figures.notifyEndingSoonSecond = endingSoonSecondToSend(
-                m_settingModelContainer[&UserSettingOptional::enableEndingSoonNotification],
-                m_settingModelContainer[&UserSettingOptional::endingSoonDuration]);
+                     SyncRequestFigures figures;
+                     figures.currentDeviceToken = m_sources.pushTokenStore.token();
+                     figures.liveActivityUpdateToken = m_sources.liveActivityUpdateTokenStore.token();
+                     figures.liveActivityStartToken = m_sources.liveActivityStartTokenStore.token();
+                     const CountdownTimer& countdown = m_sessionState.countdownTimer();
+                     figures.notifyInSecond = static_cast<qint64>(countdown.secondRemaining());
+                     figures.relativeSecondElapsed = relativeSecondElapsedToSend(
+                         countdown.state(), countdown.totalSecond(), countdown.relativeSecondElapsed());
+                     const auto variant = m_sources.overflowTimer.currentOverflowVariant();
+                     figures.overflowSecond = overflowSecondToSend(
+                         variant, variant && m_sources.overflowTimer.overflowDurationEnabled(*variant),
+                         variant ? m_sources.overflowTimer.overflowDurationSecond(*variant) : 0);
+                     figures.notifyEndingSoonSecond = endingSoonSecondToSend(
+                         m_settingModelContainer[&UserSettingOptional::enableEndingSoonNotification],
+                         m_settingModelContainer[&UserSettingOptional::endingSoonDuration]);
 
-            PostSyncMetadata request = makeSyncRequest(unsent, position.syncToken, figures);
-            noteSent(request);
-            // The tokens stay out of the log.
-            qCDebug(lcSync).noquote()
-                << "SENDING PAYLOAD"
-                << "clientLastSyncId" << request.clientLastSyncId << "events" << request.eventSources.size()
-                << "notifyInSecond" << request.notifyInSecond << "relativeSecondElapsed"
-                << request.relativeSecondElapsed << "overflowSecond" << request.overflowSecond
-                << "notifyEndingSoonSecond" << request.notifyEndingSoonSecond;
-            promise->addResult(std::optional<PostSyncMetadata>(std::move(request)));
-            promise->finish();
-        });
+                     PostSyncMetadata request = makeSyncRequest(unsent, position.syncToken, figures);
+                     noteSent(request);
+                     // The tokens stay out of the log.
+                     qCDebug(lcSync).noquote()
+                         << "SENDING PAYLOAD"
+                         << "clientLastSyncId" << request.clientLastSyncId << "events"
+                         << request.eventSources.size() << "notifyInSecond" << request.notifyInSecond
+                         << "relativeSecondElapsed" << request.relativeSecondElapsed << "overflowSecond"
+                         << request.overflowSecond << "notifyEndingSoonSecond"
+                         << request.notifyEndingSoonSecond;
+                     promise->addResult(std::optional<PostSyncMetadata>(std::move(request)));
+                     promise->finish();
+                 });
     return result;
 }
 
@@ -95,6 +103,9 @@ void EventControllerAndSessionMediator::noteSent(const PostSyncMetadata& request
     for (const EventSource& event : request.eventSources)
         newest = std::max(newest, event.localEventId);
     m_highestSentId = std::max(m_highestSentId, newest);
+    for (const EventSource& event : request.eventSources)
+        if (const SessionStatusType* status = event.payload.sessionStatus())
+            m_newestStatusId = std::max(m_newestStatusId, status->payload().id);
     // Also a request that carried nothing newer than its position: a reply to it acknowledges no more.
     if (const auto known = m_newestSentAt.find(request.clientLastSyncId); known == m_newestSentAt.end())
         m_newestSentAt.insert(request.clientLastSyncId, newest);
@@ -141,7 +152,14 @@ QFuture<void> EventControllerAndSessionMediator::handleRemoteDataSuccess(const P
 {
     if (!response.status)
         return QtFuture::makeReadyFuture();
-    m_sessionMachine.event(SessionEvent::overrideState(*response.status, false));
+    // A reply that comes late (to an earlier request, or repeated) may carry a status older than one the
+    // timer already has, sent from here or handed by a newer reply: it would take the timer back.
+    if (response.status->id < m_newestStatusId) {
+        qCInfo(lcSync) << "The timer status of a late reply is older than the one the timer has; not applied";
+    } else {
+        m_newestStatusId = response.status->id;
+        m_sessionMachine.event(SessionEvent::overrideState(*response.status, false));
+    }
 
     PostResponse capped = response;
     const QString stored = m_eventControllerRepository.eventController().syncMetadata().lastSyncId;

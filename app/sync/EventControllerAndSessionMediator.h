@@ -42,9 +42,10 @@ public:
                                       SettingModelContainer& settingModelContainer,
                                       KairuSyncServicable& kairuSyncService, Sources sources);
 
-    // Applies a reply that carries a status: the session machine takes it, then the other devices' events
-    // are committed and the position moves (no further than this device has sent). A reply without status
-    // changes nothing.
+    // Applies a reply that carries a status: the session machine takes it (unless it is older than a status
+    // sent from here or handed before), then the other devices' events are committed and the position moves
+    // (no further than this device has sent). A reply without status changes nothing. A sign-out (the event
+    // controller's reset) forgets what was sent and handed.
     QFuture<void> handleRemoteDataSuccess(const PostResponse& response) override;
     // None while the store still waits for its move from the old protocol; otherwise the unsent events
     // with the current figures, also when there are no events.
@@ -70,6 +71,8 @@ private:
     // acknowledges those events too. Not more: the reply does not say which request it answers, and a later
     // request with more may never have reached the server.
     QHash<QString, QString> m_newestSentAt;
+    // The newest timer status (by its id) sent from here or handed to the session machine.
+    QString m_newestStatusId;
     bool m_legacySyncRunning = false;
     std::unique_ptr<QObject> m_context = std::make_unique<QObject>();
 };

@@ -13,6 +13,7 @@
 #include "platform/objectstore/StoredValue.h"
 
 #include <QPromise>
+#include <algorithm>
 
 namespace kairu {
 
@@ -37,6 +38,34 @@ QString notAppliedReason(const SessionTaskError& error)
         break;
     }
     return error.localizedDescription();
+}
+
+// Why a change made here cannot be kept: it edits a category or profile that is gone (deleted on another
+// device while its editor was open here), or it deletes the default profile, which holds the settings every
+// other profile starts from. Kept, it would look saved while nothing changed, or lose the user's base
+// settings.
+std::optional<QString> refusedHere(const EventSource& event, const QList<Project>& projects,
+                                   const QList<Profile>& profiles)
+{
+    const auto holds = [](const auto& records, const std::optional<QString>& id) {
+        return id && std::any_of(records.cbegin(), records.cend(),
+                                 [&id](const auto& record) { return record.id == *id; });
+    };
+    if (const ProjectType* project = event.payload.project()) {
+        if (const auto* edited = project->get<ProjectType::EditProject>();
+            edited && !holds(projects, id(edited->changes)))
+            return QStringLiteral("The category was deleted on another device; this change was not saved.");
+    } else if (const ProfileType* profile = event.payload.profile()) {
+        if (const auto* edited = profile->get<ProfileType::EditProfile>())
+            for (const ChangeDictionary& changes : edited->changes)
+                if (!holds(profiles, id(changes).value_or(QString()))) // no id: the profile of the empty id
+                    return QStringLiteral(
+                        "The profile was deleted on another device; this change was not saved.");
+        if (const auto* deleted = profile->get<ProfileType::DeleteProfile>();
+            deleted && deleted->payload.ids.contains(Profile::DEFAULT_KEY))
+            return QStringLiteral("The default profile cannot be deleted.");
+    }
+    return std::nullopt;
 }
 
 bool isMainThreadEvent(const EventSource& event)
@@ -241,6 +270,9 @@ EventControllerRepository::CommitResult EventControllerRepository::storeLocalEve
 EventControllerRepository::CommitResult EventControllerRepository::commitLocalEvent(const EventSource& event)
 {
     qCDebug(lcSync) << "================== COMMIT EVENT STARTS";
+    if (const auto refusal =
+            refusedHere(event, m_projectService->projects(), m_settingModelContainer->profiles()))
+        return tl::unexpected(EventCommitError{EventCommitError::Kind::notApplied, *refusal});
     Context& main = context();
     // A failure below rolls back whatever is pending, so only this event may be: another writer's change
     // whose save failed is saved first.

@@ -233,7 +233,8 @@ private:
     // Runs `start` once the replies handed over before it have ended.
     QFuture<RemoteResult> enqueueRemote(std::function<QFuture<RemoteResult>()> start);
     void startNextRemote();
-    QFuture<RemoteResult> runRemoteCommit(const PostResponse& response);
+    // `account`: the event controller's count of resets when the reply was handed over.
+    QFuture<RemoteResult> runRemoteCommit(const PostResponse& response, quint64 account);
     QFuture<RemoteResult> runPendingEvents();
     void continueRemoteRun(const std::shared_ptr<RemoteRun>& run);
     void finishRemoteRun(const std::shared_ptr<RemoteRun>& run, RemoteResult result);

@@ -120,7 +120,10 @@ void applyProfileEvent(const ProfileType& change, const EventSource& event, QLis
             if (!matched.contains(it.key()))
                 logEventNotApplied(event, QStringLiteral("no profile %1").arg(it.key()));
     } else if (const auto* deleted = change.get<ProfileType::DeleteProfile>()) {
-        const QStringList& ids = deleted->payload.ids;
+        QStringList ids = deleted->payload.ids;
+        // The default profile holds the settings every other one starts from; no device may take it away.
+        if (ids.removeAll(Profile::DEFAULT_KEY) > 0)
+            logEventNotApplied(event, QStringLiteral("the default profile is kept"));
         profiles.removeIf([&ids](const Profile& profile) { return ids.contains(profile.id); });
         for (const QString& removed : ids)
             decoded.remove(removed);

@@ -460,7 +460,11 @@ EventControllerRepository::commitRemoteEvents(const PostResponse& response)
         m_pendingEventsChecked = true;
         enqueueRemote([this] { return runPendingEvents(); });
     }
-    return enqueueRemote([this, response] { return runRemoteCommit(response); });
+    // The reply belongs to the account signed in now; a sign-out before it is through must not hand its
+    // position to the next account.
+    return enqueueRemote([this, response, account = m_eventController->resets()] {
+        return runRemoteCommit(response, account);
+    });
 }
 
 QFuture<EventControllerRepository::RemoteResult> EventControllerRepository::applyPendingEvents()
@@ -497,7 +501,7 @@ void EventControllerRepository::startNextRemote()
 }
 
 QFuture<EventControllerRepository::RemoteResult>
-EventControllerRepository::runRemoteCommit(const PostResponse& response)
+EventControllerRepository::runRemoteCommit(const PostResponse& response, quint64 account)
 {
     qCInfo(lcSync).noquote() << "========NEW EVENTS ============";
     qCInfo(lcSync).noquote() << QString::number(response.newEvents.size()) + u" new event from server!"_qs;
@@ -521,7 +525,7 @@ EventControllerRepository::runRemoteCommit(const PostResponse& response)
     };
 
     whenFinished(convertRemoteToLocalEventId(response.newEvents), m_context.get(),
-                 [this, response, end,
+                 [this, response, account, end,
                   stopped](const QFuture<tl::expected<QList<EventSourceDBDTO>, StoreError>>& converted) {
                      // Taken out of the future, not copied: a shared list would be copied whole on this
                      // thread when the chunks move its events out.
@@ -535,21 +539,26 @@ EventControllerRepository::runRemoteCommit(const PostResponse& response)
                      run->done.start();
                      const QFuture<RemoteResult> stored = run->done.future();
                      continueRemoteRun(run);
-                     whenFinished(stored, m_context.get(), [this, run, response, end, stopped] {
+                     whenFinished(stored, m_context.get(), [this, run, response, account, end, stopped] {
                          if (const RemoteResult result = run->done.future().result(); !result) {
                              stopped(run->kinds, result.error());
                              return;
                          }
                          whenFinished(deleteAllSessionStatus(response.clientLastSyncId), m_context.get(),
-                                      [this, run, response, end,
+                                      [this, run, response, account, end,
                                        stopped](const QFuture<tl::expected<void, StoreError>>& pruned) {
                                           if (!pruned.result()) {
                                               stopped(run->kinds, storageError(pruned.result().error()));
                                               return;
                                           }
-                                          // Only now that everything received is stored and applied.
-                                          m_eventController->setSyncMetadata(
-                                              positionAfter(response, m_eventController->syncMetadata()));
+                                          // Only now that everything received is stored and applied,
+                                          // and only for the account it came to.
+                                          if (m_eventController->resets() == account)
+                                              m_eventController->setSyncMetadata(
+                                                  positionAfter(response, m_eventController->syncMetadata()));
+                                          else
+                                              qCInfo(lcSync) << "The position of a reply to the account "
+                                                                "signed out since is not kept";
                                           end(run->kinds, {});
                                           m_eventController->send(EventController::Events::FinishedSyncing);
                                       });

@@ -181,7 +181,8 @@ tl::expected<void, StoreError> FieldVersions::recordAdded(const QString& kind, c
     return claim(kind, recordId, {addedKey}, originEventId).map([](const Claim&) {});
 }
 
-tl::expected<bool, StoreError> FieldVersions::isDeleted(const QString& kind, const QString& recordId)
+tl::expected<std::optional<QString>, StoreError> FieldVersions::deletedBy(const QString& kind,
+                                                                          const QString& recordId)
 {
     QString deletedBy;
     QString addedBy;
@@ -203,11 +204,18 @@ tl::expected<bool, StoreError> FieldVersions::isDeleted(const QString& kind, con
         });
     if (!read)
         return tl::unexpected(read.error());
-    return !deletedBy.isEmpty() && !(addedBy > deletedBy);
+    if (deletedBy.isEmpty() || addedBy > deletedBy)
+        return std::optional<QString>();
+    return std::optional<QString>(deletedBy);
 }
 
-tl::expected<QStringList, StoreError> FieldVersions::sessionsFiledBefore(const QString& categoryId,
-                                                                         const QString& originEventId)
+tl::expected<bool, StoreError> FieldVersions::isDeleted(const QString& kind, const QString& recordId)
+{
+    return deletedBy(kind, recordId).map([](const std::optional<QString>& id) { return id.has_value(); });
+}
+
+tl::expected<QStringList, StoreError> FieldVersions::sessionsFiled(const QString& categoryId,
+                                                                   const QString& originEventId, bool before)
 {
     // A session is stored under the id of the add that made it; an id of another form predates the log.
     QStringList ids;
@@ -216,12 +224,25 @@ tl::expected<QStringList, StoreError> FieldVersions::sessionsFiledBefore(const Q
             "SELECT s.id FROM SessionTask s LEFT JOIN EventFieldVersion v ON v.objectId = ? AND "
             "v.recordId = s.id AND v.key = 'project_id' WHERE s.projectId = ? AND COALESCE(v.originEventId, "
             "CASE WHEN s.id GLOB '[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9].*' "
-            "THEN s.id ELSE '' END) < ?"),
+            "THEN s.id ELSE '' END) %1 ?")
+            .arg(before ? u"<" : u">="),
         {toStoredText(session()), toStoredText(categoryId), toStoredText(originEventId)},
         [&ids](const QSqlQuery& row) { ids << row.value(0).toString(); });
     if (!read)
         return tl::unexpected(read.error());
     return ids;
+}
+
+tl::expected<QStringList, StoreError> FieldVersions::sessionsFiledBefore(const QString& categoryId,
+                                                                         const QString& originEventId)
+{
+    return sessionsFiled(categoryId, originEventId, true);
+}
+
+tl::expected<QStringList, StoreError> FieldVersions::sessionsFiledSince(const QString& categoryId,
+                                                                        const QString& originEventId)
+{
+    return sessionsFiled(categoryId, originEventId, false);
 }
 
 tl::expected<EventSource, StoreError> claimListEvent(Context& context, const EventSource& event)
@@ -298,6 +319,8 @@ tl::expected<EventSource, StoreError> claimListEvent(Context& context, const Eve
             claimed.payload = EventObject::Profile(ProfileType::EditProfile{kept});
         } else if (const auto* deleted = profile->get<ProfileType::DeleteProfile>()) {
             for (const QString& profileId : deleted->payload.ids) {
+                if (profileId == Profile::DEFAULT_KEY)
+                    continue; // never deleted, so its edits keep their versions
                 if (auto forgotten = versions.forget(FieldVersions::profile(), profileId); !forgotten)
                     return tl::unexpected(forgotten.error());
                 if (auto recorded = versions.recordDeleted(FieldVersions::profile(), profileId, id);

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <tl/expected.hpp>
 
 namespace kairu {
@@ -53,20 +54,29 @@ public:
     tl::expected<void, StoreError> forget(const QString& kind, const QString& recordId);
 
     // A record's deletion and its adds, by their origin ids. An add older than a recorded deletion (one that
-    // reached this device after it) does not bring the record back. A session added to, or moved into, a
-    // deleted category goes as that deletion's own sessions went, unless the category was added again later.
+    // reached this device after it) does not bring the record back. A session filed in a deleted category
+    // before its deletion goes with it; one filed there later (on a device that had not heard of the
+    // deletion yet) is kept under the default category.
     tl::expected<void, StoreError> recordDeleted(const QString& kind, const QString& recordId,
                                                  const QString& originEventId);
     tl::expected<void, StoreError> recordAdded(const QString& kind, const QString& recordId,
                                                const QString& originEventId);
     // Deleted by an event later than its last recorded add.
     tl::expected<bool, StoreError> isDeleted(const QString& kind, const QString& recordId);
+    // The origin id of the deletion in force (the latest, when no later add undid it); none otherwise.
+    tl::expected<std::optional<QString>, StoreError> deletedBy(const QString& kind, const QString& recordId);
     // The stored sessions of the category that were filed there before `originEventId`: by the add that made
     // them, or by the last edit that moved them there. Sessions from before the event log count as earlier.
     tl::expected<QStringList, StoreError> sessionsFiledBefore(const QString& categoryId,
                                                               const QString& originEventId);
+    // The stored sessions of the category filed there at or after `originEventId`.
+    tl::expected<QStringList, StoreError> sessionsFiledSince(const QString& categoryId,
+                                                             const QString& originEventId);
 
 private:
+    tl::expected<QStringList, StoreError> sessionsFiled(const QString& categoryId,
+                                                        const QString& originEventId, bool before);
+
     Context& m_context;
 };
 

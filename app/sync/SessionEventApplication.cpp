@@ -1,5 +1,6 @@
 #include "app/sync/SessionEventApplication.h"
 
+#include "app/model/project/Project.h"
 #include "app/model/session/TemporarySessionTaskStructOptional.h"
 #include "app/store/MainActorSessionTaskRepositable.h"
 #include "app/store/SessionTaskRepositable.h"
@@ -172,18 +173,43 @@ SessionEventResult add(Repository& repository, Context& context, const SessionTa
     return edit(repository, context, record.toOptional(), originEventId, std::nullopt);
 }
 
+// Sessions stay under the default category when theirs is gone.
+template <class Repository>
+tl::expected<SessionTaskStruct, SessionTaskError>
+refileUnderDefault(Repository& repository, const QString& id, const QString& deletionId)
+{
+    TemporarySessionTaskStructOptional moved{id};
+    moved.projectId = Project::makeDefault().id;
+    // The later of its own version and the deletion's: the same on every device, whatever came first.
+    return repository.updateFields(moved, deletionId);
+}
+
 // A session that an add or edit leaves in a category whose deletion was applied (and that was not added
-// again since) goes as that deletion's own sessions went: no event, no calendar change.
+// again since): filed there before the deletion, it goes as that deletion's own sessions went (no event, no
+// calendar change); filed there later, by a device that had not heard of the deletion yet, it is recorded
+// work and stays, under the default category.
 template <class Repository>
 SessionEventResult unlessCategoryDeleted(Repository& repository, Context& context, SessionEventResult applied)
 {
     if (!applied || !applied->after || applied->after->projectId.isEmpty())
         return applied;
-    auto deleted = FieldVersions(context).isDeleted(FieldVersions::category(), applied->after->projectId);
-    if (!deleted)
-        return tl::unexpected(SessionTaskError::fromStore(deleted.error()));
-    if (!*deleted)
+    const QString& categoryId = applied->after->projectId;
+    FieldVersions versions(context);
+    auto deletion = versions.deletedBy(FieldVersions::category(), categoryId);
+    if (!deletion)
+        return tl::unexpected(SessionTaskError::fromStore(deletion.error()));
+    if (!*deletion)
         return applied;
+    auto earlier = versions.sessionsFiledBefore(categoryId, **deletion);
+    if (!earlier)
+        return tl::unexpected(SessionTaskError::fromStore(earlier.error()));
+    if (!earlier->contains(applied->after->id)) {
+        auto kept = refileUnderDefault(repository, applied->after->id, **deletion);
+        if (!kept)
+            return tl::unexpected(kept.error());
+        applied->after = *kept;
+        return applied;
+    }
     auto removed = repository.delete_(applied->after->id);
     if (!removed)
         return tl::unexpected(removed.error());
@@ -214,7 +240,8 @@ SessionEventResult apply(Repository& repository, Context& context, const EventSo
         }
     }
     if (const ProjectType* project = event.payload.project()) {
-        // A deleted category takes its sessions along; they leave no events and no calendar changes.
+        // A deleted category takes the sessions filed there before it along; they leave no events and no
+        // calendar changes. Those filed there later stay, under the default category.
         if (const auto* deleted = project->get<ProjectType::DeleteProject>()) {
             FieldVersions versions(context);
             const QString& categoryId = deleted->payload.id;
@@ -226,6 +253,17 @@ SessionEventResult apply(Repository& repository, Context& context, const EventSo
             if (!stillDeleted)
                 return tl::unexpected(SessionTaskError::fromStore(stillDeleted.error()));
             if (*stillDeleted) {
+                // Measured against the deletion in force, which a replayed older one does not replace.
+                auto deletion = versions.deletedBy(FieldVersions::category(), categoryId);
+                if (!deletion)
+                    return tl::unexpected(SessionTaskError::fromStore(deletion.error()));
+                const QString deletionId = deletion->value_or(event.originEventId);
+                auto later = versions.sessionsFiledSince(categoryId, deletionId);
+                if (!later)
+                    return tl::unexpected(SessionTaskError::fromStore(later.error()));
+                for (const QString& id : *later)
+                    if (auto kept = refileUnderDefault(repository, id, deletionId); !kept)
+                        return tl::unexpected(kept.error());
                 auto removed = repository.deleteAllByProject(categoryId);
                 if (!removed)
                     return tl::unexpected(removed.error());

@@ -32,8 +32,9 @@ using SessionEventResult = tl::expected<SessionEventEffect, SessionTaskError>;
 // before it are applied to it then), edited field by field (a field changes only when no later edit of it was
 // applied, see FieldVersions; an edit that changes no field is refused as stale; an edit of a session not
 // there yet keeps the fields it won for its add; the pause list is one field, replaced whole), deleted, or
-// the sessions of a deleted category removed (all of them while it stays deleted; when it was added again
-// later, those filed there before the deletion). Other events do nothing. `before` is the edited session as
+// the sessions of a deleted category removed (those filed there before the deletion; while it stays deleted,
+// those filed there later are moved to the default category, and so is a session an add or edit files there
+// after the deletion). Other events do nothing. `before` is the edited session as
 // read beforehand, only handed on for the calendar. Writes go to `context`, the repository's own, and are not
 // saved.
 SessionEventResult applySessionEvent(MainActorSessionTaskRepositable& repository, Context& context,

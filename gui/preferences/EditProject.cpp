@@ -1,6 +1,7 @@
 #include "gui/preferences/EditProject.h"
 
 #include "app/design/Constant.h"
+#include "app/design/ErrorReporting.h"
 #include "app/design/Palette.h"
 #include "app/design/types/ToastManagable.h"
 #include "app/growth/types/Instrumentable.h"
@@ -333,8 +334,13 @@ void EditProject::confirmDelete()
 {
     // Closing the popup may end this editor: what follows it is taken first.
     Instrumentable& instr = m_services.instr;
-    m_services.eventControllerRepository.dispatch(
+    const auto deleted = m_services.eventControllerRepository.dispatchWithResult(
         EventObject::Project(ProjectType::DeleteProject{DeleteSessionPayload{m_props.originalProject.id}}));
+    // Refused by the event log: nothing was deleted, so the editor stays and says why.
+    if (!deleted) {
+        handleErrorToToast(deleted.error(), m_services.toastQueue);
+        return;
+    }
     if (const auto closePopup = m_props.closePopup)
         closePopup();
     instr.track(UsageInstrumentation::EventName::DeleteProject, std::nullopt);

@@ -3,6 +3,8 @@
 #include "app/design/AppTheme.h"
 #include "app/design/Constant.h"
 #include "app/design/Palette.h"
+#include "app/design/types/ToastManagable.h"
+#include "app/design/types/ToastMessage.h"
 #include "app/model/Localization.h"
 #include "app/preferences/ProjectListModel.h"
 #include "app/store/ProjectService.h"
@@ -158,6 +160,15 @@ ProjectListView::ProjectListView(ProjectListServices services, Props props, QWid
     connect(m_model, &ProjectListModel::selectionChanged, this, &ProjectListView::showSelection);
     connect(m_model, &ProjectListModel::showArchivedChanged, this, &ProjectListView::buildArchivedSection);
     connect(m_model, &ProjectListModel::editorChanged, m_editor, &OverlayPresenter::update);
+    // A change that was not saved, or a category gone while its editor is open: the editor stays, the
+    // toast says why.
+    connect(m_model, &ProjectListModel::refusalChanged, this,
+            [model = m_model, &toasts = services.editor.toastQueue] {
+                if (!model->refusal().isEmpty())
+                    toasts.add(ToastMessage{DisplayText(QStringLiteral("$category_not_saved")),
+                                            DisplayText::verbatim(model->refusal()),
+                                            {}});
+            });
     connect(&services.projectService, &ProjectService::archivedProjectsChanged, this,
             &ProjectListView::buildArchivedSection);
     showRows();

@@ -1608,6 +1608,10 @@
         <source>The session was not saved</source>
         <translation>The session was not saved</translation>
     </message>
+    <message id="$session_partly_saved">
+        <source>Not every change was saved</source>
+        <translation>Not every change was saved</translation>
+    </message>
     <message id="$session_not_deleted">
         <source>The session was not deleted</source>
         <translation>The session was not deleted</translation>
@@ -2423,6 +2427,14 @@
     <message id="$profile_deleted">
         <source>Profile deleted</source>
         <translation>Profile deleted</translation>
+    </message>
+    <message id="$category_not_saved">
+        <source>The category was not saved</source>
+        <translation>The category was not saved</translation>
+    </message>
+    <message id="$profile_not_deleted">
+        <source>Profile not deleted</source>
+        <translation>Profile not deleted</translation>
     </message>
     <message id="Welcome to Kairu!">
         <source>Welcome to Kairu!</source>

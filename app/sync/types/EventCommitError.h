@@ -12,7 +12,8 @@ struct EventCommitError
         encoding, // the record could not be written as JSON
         storage,  // the store refused the row or the change, or the save
         // The change does not apply to the stored record: a session edit whose every field a later edit
-        // changed, or of a session that is gone.
+        // changed, an edit of a session, category or profile that is gone, or a deletion of the default
+        // profile.
         notApplied,
     };
     Kind kind = Kind::storage;

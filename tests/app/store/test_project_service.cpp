@@ -215,7 +215,9 @@ private Q_SLOTS:
                  std::optional(expected.id));
     }
 
-    void selectedCategoryDeletedOrArchivedStaysSelected()
+    // An archived current category stays current; a deleted one (here or on another device) gives way to the
+    // default category, so nothing is filed under a category that is gone.
+    void selectedCategoryArchivedStaysDeletedGivesWayToTheDefault()
     {
         Harness h(sample(), u"W"_qs);
         QList<Project> archived = sample();
@@ -228,8 +230,11 @@ private Q_SLOTS:
         deleted.removeAt(1);
         h.service->setProjects(deleted);
         h.scheduler.advance(50ms);
-        QCOMPARE(h.service->activeProject(), archived[1]);
-        QCOMPARE(h.service->getProjectFromProjectIdFallbackToActiveIfNotExists(u"W"_qs), archived[1]);
+        QCOMPARE(h.service->activeProject(), deleted[0]);
+        QVERIFY(h.service->activeProject().isDefault());
+        QCOMPARE(h.service->getProjectFromProjectIdFallbackToActiveIfNotExists(u"W"_qs), deleted[0]);
+        QCOMPARE(h.defaults.domain->stringForKey(ProjectService::activeProjectIdKey),
+                 std::optional(QString()));
     }
 
     void resetLeavesTheDefaultAloneAndSelected()

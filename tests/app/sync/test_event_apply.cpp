@@ -283,6 +283,11 @@ void TestEventApply::profileEvents_data()
                                       remote(2, EventObject::Profile(ProfileType::DeleteProfile{
                                                     BulkDeletePayload{{u"P1"_qs, u"nope"_qs}}}))}
                             << QStringList{u"Default"_qs, u"Morning"_qs};
+    QTest::newRow("delete of the default profile: ignored")
+        << Events{remote(1, addProfiles({evening, morning})),
+                  remote(2, EventObject::Profile(ProfileType::DeleteProfile{
+                                BulkDeletePayload{{Profile::DEFAULT_KEY, u"P1"_qs}}}))}
+        << QStringList{u"Default"_qs, u"Morning"_qs};
 }
 
 void TestEventApply::profileEvents()

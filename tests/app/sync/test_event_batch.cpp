@@ -108,7 +108,7 @@ void TestEventBatch::anEmptyBatchStillSavesAndAnnounces()
 }
 
 // Sessions and categories keep the order the sender made them in: a session added before its category's
-// deletion goes with it, and so does one added or moved there after it, unless the category came back.
+// deletion goes with it; one added or moved there after it stays, under the default category.
 void TestEventBatch::eventsApplyInTheirOrder_data()
 {
     QTest::addColumn<Events>("events");
@@ -120,12 +120,12 @@ void TestEventBatch::eventsApplyInTheirOrder_data()
         << Events{remote(1, addCategory(work)), remote(2, addSession(u"Write"_qs, work)),
                   remote(3, deleteCategory(work))}
         << QStringList{} << onlyDefault;
-    // A device that had not yet received the deletion filed the session there: it goes as the category's
-    // own sessions went, on every device.
+    // A device that had not yet received the deletion filed the session there: it is recorded work, and
+    // every device keeps it under the default category.
     QTest::newRow("category deleted, then a session of it added")
         << Events{remote(1, addCategory(work)), remote(2, deleteCategory(work)),
                   remote(3, addSession(u"Write"_qs, work))}
-        << QStringList{} << onlyDefault;
+        << QStringList{remoteId(3) + u" Write ()"_qs} << onlyDefault;
     SessionTaskStructOptional moved;
     moved.id = remoteId(2);
     moved.projectId = work;
@@ -133,7 +133,7 @@ void TestEventBatch::eventsApplyInTheirOrder_data()
         << Events{remote(1, addCategory(work)), remote(2, addSession(u"Write"_qs)),
                   remote(3, deleteCategory(work)),
                   remote(4, EventObject::Session(SessionType::EditSession{moved}))}
-        << QStringList{} << onlyDefault;
+        << QStringList{remoteId(2) + u" Write ()"_qs} << onlyDefault;
     QTest::newRow("deleted between two sessions and added again")
         << Events{remote(1, addCategory(work)),
                   remote(2, addSession(u"Write"_qs, work)),
@@ -375,10 +375,11 @@ void TestEventBatch::liveAndReplayedGiveEqualStores_data()
         << Events{remote(1, addCategory(x)), remote(2, addSession(u"Write"_qs, x)),
                   remote(3, deleteCategory(x)), remote(4, addCategory(x))}
         << 0;
+    // Recorded work filed by a device that had not heard of the deletion: kept, under the default category.
     QTest::newRow("added after the deletion, the category gone")
         << Events{remote(1, addCategory(x)), remote(2, deleteCategory(x)),
                   remote(3, addSession(u"Write"_qs, x))}
-        << 0;
+        << 1;
 }
 
 // Replaying the log gives the stores the live commits gave: the categories alone (as the composition root's

@@ -565,11 +565,12 @@ void TestEventRemote::anEditArrivingBeforeItsAddConverges_data()
                         return received(2, EventObject::Session(SessionType::EditSession{edit}));
                     }()}
         << 0 << QStringList{u"\"meta\":[{"_qs};
+    // Moved there by a device that had not heard of the deletion: kept, under the default category.
     QTest::newRow("moved into a category deleted before")
         << Received{received(0, addCategory(u"W"_qs)), received(1, addSession(u"Write"_qs)),
                     received(2, deleteCategory(u"W"_qs)),
                     sessionEdit(3, &SessionTaskStructOptional::projectId, u"W"_qs)}
-        << 1 << QStringList{};
+        << 1 << QStringList{u"\"name\":\"Write\""_qs, u"\"project_id\":\"\""_qs};
 }
 
 // One device receives a session's add before its edits, the other after them (the add was held up on its

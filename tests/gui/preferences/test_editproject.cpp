@@ -76,6 +76,23 @@ struct EditorFixture : VirtualAnimator
         return editor;
     }
 
+    // An archived category "W" with one session, its editor open and the deletion asked for; `before` and
+    // `logBefore` hold the stores as they were.
+    EditProject* askToDeleteArchived()
+    {
+        const Project archived = category(u"W"_qs, u"Work"_qs, ProjectStatus::archived);
+        if (!store.repository.addProject(archived) ||
+            !store.repository.addSession(CommitFixture::session(u"Write"_qs, 0, u"W"_qs)))
+            return nullptr;
+        before = store.snapshot();
+        logBefore = store.logSize();
+        EditProject* opened = open(ProjectListIntent::Edit, archived);
+        if (!showActive(window))
+            return nullptr;
+        click(opened->control(u"delete"_qs));
+        return opened->alertBox() ? opened : nullptr;
+    }
+
     static QString describe(const Project& project)
     {
         return u"%1 \"%2\" %3 %4 %5"_qs.arg(project.id, project.title,
@@ -101,6 +118,8 @@ struct EditorFixture : VirtualAnimator
     QStringList calls;
     QWidget window;
     EditProject* editor = nullptr;
+    QStringList before;
+    int logBefore = 0;
 };
 
 } // namespace
@@ -133,6 +152,9 @@ private Q_SLOTS:
     void deleteWithItsSessions_data();
     void deleteWithItsSessions();
     void cancelDeletesNothing();
+    // The store refuses the deletion: nothing was deleted, so the editor stays open, says why and counts
+    // no usage event.
+    void aRefusedDeletionKeepsTheEditorOpen();
 };
 
 void TestEditProject::modes_data()
@@ -405,25 +427,36 @@ void TestEditProject::deleteWithItsSessions()
 void TestEditProject::cancelDeletesNothing()
 {
     EditorFixture f;
-    const Project archived = category(u"W"_qs, u"Work"_qs, ProjectStatus::archived);
-    QVERIFY(f.store.repository.addProject(archived));
-    QVERIFY(f.store.repository.addSession(CommitFixture::session(u"Write"_qs, 0, u"W"_qs)));
-    const QStringList before = f.store.snapshot();
-    const int logBefore = f.store.logSize();
-    EditProject* editor = f.open(ProjectListIntent::Edit, archived);
-    QVERIFY(showActive(f.window));
-    click(editor->control(u"delete"_qs));
-    QVERIFY(editor->alertBox());
+    EditProject* editor = f.askToDeleteArchived();
+    QVERIFY(editor);
     click(alertButton(editor->alertBox(), QMessageBox::RejectRole));
     CommitFixture::settle();
     QVERIFY(!editor->state().alertType);
     QVERIFY(f.calls.isEmpty());
     QVERIFY(f.instr.events.isEmpty());
-    QCOMPARE(f.store.snapshot(), before);
-    QCOMPARE(f.store.logSize(), logBefore);
+    QCOMPARE(f.store.snapshot(), f.before);
+    QCOMPARE(f.store.logSize(), f.logBefore);
     // Asked again, the count is taken again.
     click(editor->control(u"delete"_qs));
     QCOMPARE(editor->state().alertType, std::optional(EditAlertType::confirmDelete(1)));
+}
+
+void TestEditProject::aRefusedDeletionKeepsTheEditorOpen()
+{
+    EditorFixture f;
+    EditProject* editor = f.askToDeleteArchived();
+    QVERIFY(editor);
+    f.store.faults->failAt(1, {{StoreError::Kind::failed, u"disk full"_qs, 13}, false},
+                           FaultInjector::Mode::fromThenOn);
+    click(alertButton(editor->alertBox(), QMessageBox::DestructiveRole));
+    CommitFixture::settle();
+    f.store.faults->disarm();
+    QVERIFY(f.calls.isEmpty());
+    QVERIFY(f.instr.events.isEmpty());
+    QCOMPARE(f.toasts.messages().size(), 1);
+    QVERIFY(f.toasts.messages().first().message.text().contains(u"disk full"_qs));
+    QCOMPARE(f.store.snapshot(), f.before);
+    QCOMPARE(f.store.logSize(), f.logBefore);
 }
 
 QTEST_MAIN(TestEditProject)

@@ -17,10 +17,13 @@ namespace kairu::test {
 
 // One device's store and sync mediator as the app wires them, with no sync channel: the test decides which
 // request reaches the server and which reply is applied. The mediator calls `carrier`, else the HTTP service.
+// Two devices of one account need actor ids of their own.
 struct MediatorDevice
 {
-    explicit MediatorDevice(quint16 httpPort, KairuSyncServicable* carrier = nullptr)
-        : client(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(httpPort)), scheduler), service(client),
+    explicit MediatorDevice(quint16 httpPort, KairuSyncServicable* carrier = nullptr,
+                            const QString& actorId = QStringLiteral("ME"))
+        : commit(QString(), false, actorId),
+          client(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(httpPort)), scheduler), service(client),
           mediator(machine, machine, commit.repository, *commit.settingModelContainer,
                    carrier ? *carrier : service,
                    {overflowTimer, pushTokens, updateTokens, startTokens, commit.defaults})

@@ -53,7 +53,8 @@ constexpr int defaultRounds = 30;
 constexpr int catchUpMs = 20'000;
 
 // Every change applied once, by the rules of the event log: a field holds the value of the change with
-// the highest event id, a deleted record stays deleted, and a deleted category takes its sessions along.
+// the highest event id, a deleted record stays deleted, and a deleted category takes along the sessions filed
+// there before its deletion (those filed later stay, under the default category).
 struct Model
 {
     struct Field
@@ -70,17 +71,22 @@ struct Model
     };
     bool sessionLives(const QString& id) const
     {
+        if (deletedSessions.contains(id))
+            return false;
         const auto filed = sessionCategory.find(id);
-        return !deletedSessions.contains(id) &&
-               (filed == sessionCategory.end() || !deletedCategories.contains(filed->second));
+        if (filed == sessionCategory.end())
+            return true;
+        // A session is filed by its add, whose id it carries.
+        const auto deletion = deletedCategories.find(filed->second);
+        return deletion == deletedCategories.end() || id > deletion->second;
     }
 
     std::map<QString, Field> sessions; // id -> name
     std::map<QString, QString> sessionCategory;
     QSet<QString> deletedSessions;
-    std::map<QString, Field> categories; // id -> title
-    QSet<QString> deletedCategories;
-    std::map<QString, Field> profiles; // id -> name
+    std::map<QString, Field> categories;          // id -> title
+    std::map<QString, QString> deletedCategories; // id -> the latest deletion's event id
+    std::map<QString, Field> profiles;            // id -> name
     QSet<QString> deletedProfiles;
     Field profession;
     QStringList events; // every change's event id
@@ -188,7 +194,8 @@ bool change(Device& device, Model& model, QRandomGenerator& random, int serial)
         const QString id = categories.at(pick(random, categories.size())).id;
         if (!c.repository.deleteProject(id))
             return false;
-        model.deletedCategories.insert(id);
+        QString& deletion = model.deletedCategories[id];
+        deletion = std::max(deletion, lastEventId(device));
         break;
     }
     case 8: {
@@ -278,7 +285,7 @@ QStringList differences(Device& device, const Model& model)
         titles.insert(project.id, project.title);
     }
     for (const auto& [id, title] : model.categories) {
-        if (model.deletedCategories.contains(id)) {
+        if (model.deletedCategories.count(id) > 0) {
             if (titles.contains(id))
                 out << QStringLiteral("category %1 not deleted (logged: %2)")
                            .arg(id, eventsNaming(device, id));
