@@ -319,7 +319,9 @@ void NewCalendarView::placeChildren()
     const NewCalendarGridGeometry g = newCalendarGridGeometry(m_content->width(), CALENDAR_HEIGHT());
     m_blocksArea->setGeometry(g.blocksArea.toAlignedRect());
     if (m_indicator) {
-        m_indicator->setGeometry(g.grid.toAlignedRect());
+        // From the content's top: the time's text rises above its line, near midnight above the grid.
+        m_indicator->setRoomAbove(g.grid.top() - g.content.top());
+        m_indicator->setGeometry(g.grid.adjusted(0, g.content.top() - g.grid.top(), 0, 0).toAlignedRect());
         coverHourLabel();
     }
     m_editingLayer->setGeometry(g.grid.toAlignedRect());
