@@ -244,9 +244,10 @@ void TestNewCalendarView::timeLineOnTodayOnly()
     QVERIFY(line);
     QVERIFY(line->isVisible());
     QCOMPARE(line->topOffset(), 23 * 60.0 + 50);
-    // From the content's top, so the time's text has the space above the grid to rise into.
-    QCOMPARE(line->geometry(), QRect(0, 0, view.content()->width(), 22 + 25 * 60));
-    QCOMPARE(line->lineRect(100).top(), 22 + 23 * 60.0 + 50);
+    // From the top of what the scroll view shows (8 points into the content), so the time's text has the
+    // space above the grid to rise into.
+    QCOMPARE(line->geometry(), QRect(0, 8, view.content()->width(), 14 + 25 * 60));
+    QCOMPARE(line->lineRect(100).top(), 14 + 23 * 60.0 + 50);
     // A zoom makes a new one at the new height.
     m_f->manager->onMagnifyChange(1.5);
     QVERIFY(!line);
