@@ -334,10 +334,8 @@ void TestReflectionView::aPauseOutsideSwapsTheButtonForTheWarning()
     QTest::keyClick(m_view.get(), Qt::Key_Return, Qt::ControlModifier);
     m_fixture->scheduler->advance(65s);
     QVERIFY(state() == SessionState::session_reflect);
-    // Held back past its deadline, the countdown stays at zero.
+    // Refused and late: the countdown stays at zero, never below.
     QCOMPARE(m_view->countdown()->text(), u"00:00"_qs);
-    // Refused and late: the countdown goes below zero as the clock writes it.
-    QVERIFY2(m_view->countdown()->text().startsWith(u'-'), qPrintable(m_view->countdown()->text()));
     // Moving the start back in the editor's dates clears it.
     m_dates->setStartDate(m_view->startDate().addSecs(-5));
     QVERIFY(!m_view->isPauseWarningShown());
