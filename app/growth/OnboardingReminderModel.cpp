@@ -2,6 +2,7 @@
 
 #include "app/growth/TrackWithLoggedIn.h"
 #include "app/growth/types/Instrumentable.h"
+#include "app/model/date/ExistingDateTime.h"
 #include "app/notify/types/DailyReminder.h"
 #include "app/settings/appstate/AppState.h"
 #include "platform/time/Clock.h"
@@ -41,15 +42,7 @@ void OnboardingReminderModel::toggleWeekday(int index)
 
 QDateTime OnboardingReminderModel::nextExistingTime(QDate day, QTime time, const QTimeZone& zone)
 {
-    const QDateTime wanted(day, time, zone);
-    if (wanted.isValid() && wanted.time() == time && wanted.date() == day)
-        return wanted;
-    // In a gap: the first moment after it, which is the clock change itself.
-    const QDateTime dayStart = day.startOfDay(zone);
-    const auto transition = zone.nextTransition(dayStart);
-    if (transition.atUtc.isValid() && transition.atUtc.toTimeZone(zone).date() == day)
-        return transition.atUtc.toTimeZone(zone);
-    return wanted.isValid() ? wanted : QDateTime();
+    return existingDateTime(day, time, zone);
 }
 
 QDateTime OnboardingReminderModel::reminderDate() const

@@ -4,6 +4,7 @@
 #include "app/growth/TrackWithLoggedIn.h"
 #include "app/growth/types/Instrumentable.h"
 #include "platform/time/Clock.h"
+#include "platform/time/SteadyClock.h"
 
 namespace kairu {
 
@@ -56,6 +57,12 @@ SurveyModel::SurveyModel(Services services, QDateTime lastNextSlidePressed, QObj
     : QObject(parent), m_services(std::move(services)),
       m_lastNextSlidePressed(std::move(lastNextSlidePressed))
 {
+    // The given press counts only while it lies within the throttle; one "later" than now tells of a wall
+    // clock set back, and never holds the button.
+    const qint64 age =
+        m_lastNextSlidePressed.isValid() ? m_lastNextSlidePressed.msecsTo(m_services.clock.now()) : -1;
+    if (age >= 0 && age < throttleMsecs)
+        m_lastNextSteady = m_services.steadyClock.steadyMSecs() - age;
 }
 
 bool SurveyModel::loggedIn() const
@@ -83,10 +90,12 @@ void SurveyModel::prevSlide()
 
 void SurveyModel::throttledNextSlide()
 {
-    const QDateTime now = m_services.clock.now();
-    if (m_lastNextSlidePressed.addMSecs(throttleMsecs) > now)
+    // Measured on the steady clock: after the wall clock is set back, "Next" still answers.
+    const qint64 steady = m_services.steadyClock.steadyMSecs();
+    if (m_lastNextSteady && steady - *m_lastNextSteady < throttleMsecs)
         return;
-    m_lastNextSlidePressed = now;
+    m_lastNextSteady = steady;
+    m_lastNextSlidePressed = m_services.clock.now();
     nextSlide();
 }
 

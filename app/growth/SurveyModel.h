@@ -15,6 +15,7 @@ namespace kairu {
 class AuthManager;
 class Clock;
 class Instrumentable;
+class SteadyClock;
 
 // The onboarding survey's state and rules: the page shown (the slides, the account page entered to sign in
 // or to create an account, the custom-profession page), the slide, the answers, the throttle of "Next", the
@@ -58,6 +59,8 @@ public:
     struct Services
     {
         const Clock& clock;
+        // What the throttle of "Next" measures with.
+        const SteadyClock& steadyClock;
         const AuthManager& loginStatusProvider;
         std::function<NotificationAuthorizationStatus()> authorizationStatus;
         Instrumentable& instr;
@@ -135,6 +138,8 @@ private:
 
     Services m_services;
     QDateTime m_lastNextSlidePressed;
+    // The last accepted press on the steady clock; none when it lies further back than the throttle.
+    std::optional<qint64> m_lastNextSteady;
     Page m_page;
     Slide m_slide = Slide::intro;
     SurveyAnswers m_answers;

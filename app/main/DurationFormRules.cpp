@@ -1,7 +1,10 @@
 #include "app/main/DurationFormRules.h"
 
 #include "app/model/Localization.h"
+#include "app/model/date/ExistingDateTime.h"
 #include "app/model/date/RelativeDateTimeFormatter.h"
+
+#include <QTimeZone>
 
 namespace kairu::DurationFormRules {
 
@@ -46,19 +49,17 @@ bool showNowButton(const QDateTime& startDate, const QDateTime& endDate, const Q
     return recentStart && endAway;
 }
 
-std::optional<QDateTime> endAfterPickingStartDay(const QDateTime& pickedStart, const QDateTime& endDate)
+StartAndEndDate intervalOnPickedStartDay(QDate pickedDay, const QDateTime& startDate,
+                                         const QDateTime& endDate)
 {
-    const QDateTime localEnd = endDate.toLocalTime();
-    const QDate pickedDay = pickedStart.toLocalTime().date();
-    if (pickedDay == localEnd.date() && pickedStart <= endDate)
-        return std::nullopt;
-    const QTime endTime = localEnd.time();
-    const QDateTime moved(pickedDay, QTime(endTime.hour(), endTime.minute(), endTime.second()));
-    // A clock time that the day skips (a daylight-saving gap) leaves the end where it is.
-    if (!moved.isValid() || moved.time().hour() != endTime.hour() ||
-        moved.time().minute() != endTime.minute())
-        return endDate;
-    return moved;
+    const QDateTime localStart = startDate.toLocalTime();
+    if (!pickedDay.isValid() || pickedDay == localStart.date())
+        return {startDate, endDate};
+    const QDateTime start =
+        existingDateTime(pickedDay, localStart.time(), QTimeZone::systemTimeZone()).toLocalTime();
+    if (!start.isValid())
+        return {startDate, endDate};
+    return {start, start.addMSecs(startDate.msecsTo(endDate))};
 }
 
 std::optional<QString> startedLine(const QDateTime& startDate, const QDateTime& currentDate)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/model/date/StartAndEndDate.h"
+
 #include <QDateTime>
 #include <QString>
 #include <optional>
@@ -17,10 +19,11 @@ bool isOverflowing(const QDateTime& startDate, const QDateTime& endDate);
 // lies more than two minutes away from now, either way.
 bool showNowButton(const QDateTime& startDate, const QDateTime& endDate, const QDateTime& now);
 
-// The end to write after the user picked `pickedStart` as the session's day: none while the start stays on
-// the end's day and not past it, else the end's clock time (whole seconds) on the picked day, or the end as
-// it is when that time does not exist there.
-std::optional<QDateTime> endAfterPickingStartDay(const QDateTime& pickedStart, const QDateTime& endDate);
+// The interval after the user picked `pickedDay` as the day the session started: the start at its own clock
+// time on that day (where the clocks skip that time there, the moment they change), the end as long after it
+// as the session lasts. A session across midnight so keeps its shape on the day picked.
+StartAndEndDate intervalOnPickedStartDay(QDate pickedDay, const QDateTime& startDate,
+                                         const QDateTime& endDate);
 
 // "Started 2 hours ago" for a start before `currentDate`; none otherwise.
 std::optional<QString> startedLine(const QDateTime& startDate, const QDateTime& currentDate);

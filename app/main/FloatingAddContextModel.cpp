@@ -1,5 +1,7 @@
 #include "app/main/FloatingAddContextModel.h"
 
+#include "app/model/date/ExistingDateTime.h"
+
 #include <QTimeZone>
 
 namespace kairu {
@@ -10,11 +12,9 @@ QDateTime FloatingAddContextModel::referenceDate(const QDateTime& selectedDate, 
         return now;
     const QDate day = selectedDate.toTimeZone(now.timeZone()).date();
     const QTime time(now.time().hour(), now.time().minute(), now.time().second());
-    const QDateTime reference(day, time, now.timeZone());
-    // Qt moves a skipped time past the gap; the calendar would form no date there.
-    if (!reference.isValid() || reference.date() != day || reference.time() != time)
-        return now;
-    return reference;
+    // A time the clocks skip on that day becomes the moment they change, also at a change at midnight.
+    const QDateTime reference = existingDateTime(day, time, now.timeZone());
+    return reference.isValid() ? reference : now;
 }
 
 StartAndEndDate FloatingAddContextModel::calendarEventRange(const QDateTime& referenceDate,

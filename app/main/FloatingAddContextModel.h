@@ -12,8 +12,8 @@ namespace kairu {
 // starting (an event) or ending (a session) at the present time of day.
 struct FloatingAddContextModel
 {
-    // The selected day's date with now's time of day, in now's zone; now itself when they form no valid
-    // date (no day selected yet, or a time the clocks skip on that day).
+    // The selected day's date with now's time of day, in now's zone, moved on to the clock change where the
+    // clocks skip that time on that day; now itself when no day is selected yet.
     static QDateTime referenceDate(const QDateTime& selectedDate, const QDateTime& now);
     // From the reference date on, `sessionMinutes` long.
     static StartAndEndDate calendarEventRange(const QDateTime& referenceDate, qint64 sessionMinutes);

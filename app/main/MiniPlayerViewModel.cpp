@@ -19,6 +19,7 @@
 
 #include <QMetaMethod>
 #include <QPointer>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -345,9 +346,11 @@ double MiniPlayerViewModel::normalizedProgress() const
     case SessionState::breathe:
         return 0;
     case SessionState::session_reflect: {
-        // Against a minute whatever the deadline, so a two-minute deadline starts at −1.
+        // Against a minute whatever the deadline, so a two-minute deadline starts at −1; a deadline passed
+        // reads as full, never beyond.
         const double left =
-            double(m_reflectionModel.now().msecsTo(m_reflectionModel.autoSubmitAt())) / 1000.0;
+            double(std::max<qint64>(0, m_reflectionModel.now().msecsTo(m_reflectionModel.autoSubmitAt()))) /
+            1000.0;
         return 1 - left / 60;
     }
     default:

@@ -4,6 +4,8 @@
 #include "app/sync/types/EventControllable.h"
 #include "platform/time/Clock.h"
 
+#include <algorithm>
+
 namespace kairu {
 
 namespace {
@@ -81,6 +83,14 @@ void ReflectionViewModel::disarm(ArmToken token)
 
 void ReflectionViewModel::tick()
 {
+    if (m_inputHeldElsewhere && m_inputHeldElsewhere()) {
+        // The user is busy in a dialog of ours (a folder to choose, say), not away: the time left stays.
+        const qint64 left = std::max<qint64>(0, m_now.msecsTo(m_autoSubmitAt));
+        const QDateTime now = m_clock.now();
+        setNow(now);
+        setAutoSubmitAt(now.addMSecs(left));
+        return;
+    }
     setNow(m_clock.now());
     if (m_now > m_autoSubmitAt && m_onSubmit)
         m_onSubmit();

@@ -50,6 +50,9 @@ public:
     void setPauses(const QList<Pause>& pauses);
     // Run once the deadline has passed, again every second until the timer stops.
     void setOnSubmit(std::function<void()> onSubmit) { m_onSubmit = std::move(onSubmit); }
+    // Whether one of the app's own dialogs has the input. While it has, the countdown holds where it stands
+    // and nothing is submitted; once it is closed the countdown goes on from there.
+    void setInputHeldElsewhere(std::function<bool()> held) { m_inputHeldElsewhere = std::move(held); }
 
     // Restarts the one-second timer that moves `now` and submits once `now` is past the deadline.
     void initTimer();
@@ -81,6 +84,7 @@ private:
     QDateTime m_autoSubmitAt;
     QList<Pause> m_pauses;
     std::function<void()> m_onSubmit;
+    std::function<bool()> m_inputHeldElsewhere;
     Cancellable m_timer;
     ArmToken m_latestArming = 0;
 };

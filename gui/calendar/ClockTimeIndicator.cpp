@@ -8,6 +8,7 @@
 #include "platform/ui/Theme.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace kairu {
@@ -60,21 +61,28 @@ void ClockTimeIndicator::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
 }
 
+void ClockTimeIndicator::setRoomAbove(qreal room)
+{
+    m_roomAbove = std::max<qreal>(0, room);
+    update();
+}
+
 QRectF ClockTimeIndicator::lineRect(qreal width) const
 {
-    return QRectF(0, m_topOffset, width, 1);
+    return QRectF(0, m_roomAbove + m_topOffset, width, 1);
 }
 
 QRectF ClockTimeIndicator::dotRect() const
 {
-    return QRectF(0, m_topOffset + 0.5 - dotSize / 2, dotSize, dotSize);
+    return QRectF(0, m_roomAbove + m_topOffset + 0.5 - dotSize / 2, dotSize, dotSize);
 }
 
 QRectF ClockTimeIndicator::textRect() const
 {
     const QSizeF size = ui::TextLayout(m_text, textStyle()).size();
-    return QRectF(textOffsetX, m_topOffset + 0.5 - size.height() / 2 + textOffsetY, size.width(),
-                  size.height());
+    const qreal middle = m_roomAbove + m_topOffset + 0.5 - size.height() / 2;
+    const qreal above = middle + textOffsetY;
+    return QRectF(textOffsetX, above >= 0 ? above : middle - textOffsetY, size.width(), size.height());
 }
 
 QRectF ClockTimeIndicator::labelArea() const

@@ -28,9 +28,14 @@ public:
                        QString text = {}, QWidget* parent = nullptr);
 
     double calendarHeight() const { return m_calendarHeight; }
+    // Room above the grid's top inside the indicator, which the time's text may rise into: the grid's top,
+    // and so the line, lies that much below the indicator's own top.
+    void setRoomAbove(qreal room);
+    qreal roomAbove() const { return m_roomAbove; }
     double topOffset() const { return m_topOffset; }
     QString text() const { return m_text; }
-    // Where the line, the dot and the text go in a grid `width` wide.
+    // Where the line, the dot and the text go in a grid `width` wide. The text rises above the line; where
+    // too little room is left above it (just after midnight) it hangs below, so it is always whole.
     QRectF lineRect(qreal width) const;
     QRectF dotRect() const;
     QRectF textRect() const;
@@ -57,6 +62,7 @@ private:
     Scheduler& m_scheduler;
     double m_calendarHeight;
     double m_topOffset;
+    qreal m_roomAbove = 0;
     QString m_text;
     Cancellable m_timer;
 };

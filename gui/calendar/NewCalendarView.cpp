@@ -319,7 +319,12 @@ void NewCalendarView::placeChildren()
     const NewCalendarGridGeometry g = newCalendarGridGeometry(m_content->width(), CALENDAR_HEIGHT());
     m_blocksArea->setGeometry(g.blocksArea.toAlignedRect());
     if (m_indicator) {
-        m_indicator->setGeometry(g.grid.toAlignedRect());
+        // From the top of what the scroll view can show (the content is drawn a little higher than its
+        // place): the time's text rises above its line into the space above the grid, and where too little
+        // is left just after midnight it hangs below the line, whole either way.
+        const qreal visibleTop = g.content.top() - ScrollViewOffset::contentShift;
+        m_indicator->setRoomAbove(g.grid.top() - visibleTop);
+        m_indicator->setGeometry(g.grid.adjusted(0, visibleTop - g.grid.top(), 0, 0).toAlignedRect());
         coverHourLabel();
     }
     m_editingLayer->setGeometry(g.grid.toAlignedRect());

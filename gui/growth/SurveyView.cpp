@@ -113,6 +113,7 @@ SurveyView::SurveyView(const ViewContext& context, const AuthManager& loginStatu
     NotificationManager& notifications = services.notificationManager;
     m_model = new SurveyModel(
         {.clock = context.clock(),
+         .steadyClock = m_steadyClock,
          .loginStatusProvider = loginStatusProvider,
          .authorizationStatus = [&notifications] { return notifications.authorizationStatus(); },
          .instr = services.instr,

@@ -2,6 +2,7 @@
 
 #include "app/growth/SurveyModel.h"
 #include "platform/time/Scheduler.h"
+#include "platform/time/SteadyClock.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -75,6 +76,8 @@ private:
 
     const ViewContext& m_context;
     const AuthManager& m_loginStatusProvider;
+    // The system's steady clock; it holds no state, so the view keeps its own for the model's throttle.
+    SystemSteadyClock m_steadyClock;
     SurveyModel* m_model;
     // The expectation's preset, queued to run after the tap.
     Cancellable m_preset;

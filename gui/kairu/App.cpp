@@ -215,6 +215,7 @@
 #include "platform/ui/SystemAppearance.h"
 #include "platform/ui/Theme.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDir>
@@ -545,6 +546,9 @@ App::App(AppPlatform platform)
     // 48
     m_reflectionViewModel =
         std::make_shared<ReflectionViewModel>(m_clock, m_scheduler, *m_sessionMachine, *m_eventController);
+    // A dialog of ours with the input (the calendar folder chooser, say) means the user is here, busy: the
+    // reflection's countdown holds until it closes.
+    m_reflectionViewModel->setInputHeldElsewhere([] { return QApplication::activeModalWidget() != nullptr; });
     m_miniPlayerViewModel = std::make_shared<MiniPlayerViewModel>(
         MiniPlayerViewModel::Collaborators{*m_sessionTimerService, *m_instr, *m_appState, *m_projectService,
                                            *m_sessionMachine, *m_appTheme, *m_todoSortableList,

@@ -176,14 +176,16 @@ DurationFormEditor::DurationFormEditor(ui::Animator& animator, const Clock& cloc
     m_overflowing = DurationFormRules::isOverflowing(m_model.startDate(), m_model.endDate());
     placeTimeRow(m_overflowing);
 
-    // The day the session started; the end follows it to another day.
+    // The day the session started; the whole session moves to the day picked, its length unchanged. Set as
+    // one interval, so no reaction takes a start after the end's clock time back to the old day.
     m_startDay = durationEditorDateEdit(QLocale().dateFormat(QLocale::ShortFormat), u"$start_date"_qs);
     connect(m_startDay, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& picked) {
-        const std::optional<QDateTime> end =
-            DurationFormRules::endAfterPickingStartDay(picked, m_model.endDate());
-        m_model.setStartDate(picked);
-        if (end)
-            m_model.setEndDate(*end);
+        // The length carried over is the one on show, with any edit still waiting taken in.
+        m_model.settle();
+        const StartAndEndDate interval = DurationFormRules::intervalOnPickedStartDay(
+            picked.toLocalTime().date(), m_model.startDate(), m_model.endDate());
+        if (interval.startDate != m_model.startDate())
+            m_model.setInterval(interval.startDate, interval.endDate);
     });
     column->addWidget(new FormItem({.label = u"$start_date"_qs, .fixedHeight = true, .withDivider = true},
                                    m_startDay, this));

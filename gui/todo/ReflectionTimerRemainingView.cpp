@@ -8,6 +8,7 @@
 #include "platform/ui/Text.h"
 
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace kairu {
 
@@ -46,8 +47,9 @@ ReflectionTimerRemainingView::ReflectionTimerRemainingView(ReflectionViewModel& 
 
 QString ReflectionTimerRemainingView::remainingText(const QDateTime& now, const QDateTime& autoSubmitAt)
 {
-    // Milliseconds apart, cut to whole seconds toward zero: -0.5 s reads as 0:00.
-    const qint64 apart = now.msecsTo(autoSubmitAt);
+    // Whole seconds left, cut toward zero; a deadline passed reads 0:00 while the submission is on its way
+    // (or held back by a pause to correct), never a time below zero.
+    const qint64 apart = std::max<qint64>(0, now.msecsTo(autoSubmitAt));
     return clockString(qint64(apart / 1000));
 }
 

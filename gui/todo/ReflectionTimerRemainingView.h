@@ -24,7 +24,8 @@ public:
     // The model outlives the view.
     explicit ReflectionTimerRemainingView(ReflectionViewModel& model, QWidget* parent = nullptr);
 
-    // The whole seconds from `now` to `autoSubmitAt`, truncated toward zero, as a clock ("1:00", "-0:05").
+    // The whole seconds from `now` to `autoSubmitAt`, truncated toward zero, as a clock ("1:00"); "0:00" once
+    // the deadline has passed.
     static QString remainingText(const QDateTime& now, const QDateTime& autoSubmitAt);
     QString text() const;
 

@@ -83,6 +83,7 @@ private Q_SLOTS:
     void noStoredReminderGetsOne();
     void severalRemindersTakeTheSameValues();
     void labels();
+    void clockChangeSkipsToTheNextExistingTime_data();
     void clockChangeSkipsToTheNextExistingTime();
     void weekdayNamesStartOnSunday();
 };
@@ -324,26 +325,63 @@ void TestOnboardingSteps::labels()
              u"Finish"_qs);
 }
 
+// The reminder time on the day of the click; a time the clocks skip that day becomes the moment they change,
+// also where they change at midnight itself.
+void TestOnboardingSteps::clockChangeSkipsToTheNextExistingTime_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QDateTime>("now"); // wall time in the zone
+    QTest::addColumn<QTime>("picked");
+    QTest::addColumn<QDateTime>("stored"); // wall time in the zone
+    const auto on = [](int y, int m, int d, int h, int min) {
+        return QDateTime(QDate(y, m, d), QTime(h, min));
+    };
+    // Changes at midnight: 00:00 to 00:59 do not exist that day.
+    QTest::newRow("Havana, half past midnight")
+        << QByteArray("America/Havana") << on(2026, 3, 8, 9, 13) << QTime(0, 30) << on(2026, 3, 8, 1, 0);
+    QTest::newRow("Havana, midnight")
+        << QByteArray("America/Havana") << on(2026, 3, 8, 9, 13) << QTime(0, 0) << on(2026, 3, 8, 1, 0);
+    QTest::newRow("Havana, the first time that exists")
+        << QByteArray("America/Havana") << on(2026, 3, 8, 9, 13) << QTime(1, 0) << on(2026, 3, 8, 1, 0);
+    QTest::newRow("Santiago, half past midnight")
+        << QByteArray("America/Santiago") << on(2026, 9, 6, 9, 13) << QTime(0, 30) << on(2026, 9, 6, 1, 0);
+    QTest::newRow("Beirut, a minute before one")
+        << QByteArray("Asia/Beirut") << on(2026, 3, 29, 9, 13) << QTime(0, 59) << on(2026, 3, 29, 1, 0);
+    // Changes in the night.
+    QTest::newRow("Berlin, in the gap")
+        << QByteArray("Europe/Berlin") << on(2026, 3, 29, 0, 30) << QTime(2, 30) << on(2026, 3, 29, 3, 0);
+    QTest::newRow("Berlin, before the gap")
+        << QByteArray("Europe/Berlin") << on(2026, 3, 29, 0, 30) << QTime(1, 59) << on(2026, 3, 29, 1, 59);
+    QTest::newRow("Berlin, the day after")
+        << QByteArray("Europe/Berlin") << on(2026, 3, 30, 0, 30) << QTime(2, 30) << on(2026, 3, 30, 2, 30);
+    QTest::newRow("New York, in the gap")
+        << QByteArray("America/New_York") << on(2026, 3, 8, 9, 13) << QTime(2, 15) << on(2026, 3, 8, 3, 0);
+    QTest::newRow("New York, an ordinary day")
+        << QByteArray("America/New_York") << on(2026, 6, 8, 9, 13) << QTime(0, 30) << on(2026, 6, 8, 0, 30);
+}
+
 void TestOnboardingSteps::clockChangeSkipsToTheNextExistingTime()
 {
-    const QTimeZone berlin("Europe/Berlin");
-    QVERIFY(berlin.isValid());
-    // 29 March 2026: clocks go from 02:00 to 03:00.
-    AppStateFixture fixture(QDateTime(QDate(2026, 3, 29), QTime(0, 30), berlin));
+    QFETCH(QByteArray, zone);
+    QFETCH(QDateTime, now);
+    QFETCH(QTime, picked);
+    QFETCH(QDateTime, stored);
+    const QTimeZone tz(zone);
+    QVERIFY(tz.isValid());
+    AppStateFixture fixture(QDateTime(now.date(), now.time(), tz));
     AppState& appState = fixture.make();
     StubAuth auth;
     RecordingInstrumentation instr;
-    OnboardingReminderModel model({appState, auth, instr, fixture.clock, berlin}, false, [] {});
-    model.setSelectedTime(QDateTime(QDate(2026, 3, 28), QTime(2, 30), berlin));
-    QCOMPARE(model.selectedHour(), 2);
-    QCOMPARE(model.selectedMinute(), 30);
-    QCOMPARE(model.reminderDate(), QDateTime(QDate(2026, 3, 29), QTime(3, 0), berlin));
-    QCOMPARE(OnboardingReminderModel::nextExistingTime(QDate(2026, 3, 29), QTime(1, 59), berlin),
-             QDateTime(QDate(2026, 3, 29), QTime(1, 59), berlin));
-    QCOMPARE(OnboardingReminderModel::nextExistingTime(QDate(2026, 3, 30), QTime(2, 30), berlin).time(),
-             QTime(2, 30));
+    OnboardingReminderModel model({appState, auth, instr, fixture.clock, tz}, false, [] {});
+    // The picker's day is of no account; the day before has every clock time.
+    model.setSelectedTime(QDateTime(now.date().addDays(-1), picked, tz));
+    QCOMPARE(model.selectedHour(), picked.hour());
+    QCOMPARE(model.selectedMinute(), picked.minute());
+    const QDateTime expected(stored.date(), stored.time(), tz);
+    QVERIFY(expected.isValid());
+    QCOMPARE(model.reminderDate(), expected);
     model.primary();
-    QCOMPARE(appState.dailyReminders().first().date, QDateTime(QDate(2026, 3, 29), QTime(3, 0), berlin));
+    QCOMPARE(appState.dailyReminders().first().date, expected);
 }
 
 void TestOnboardingSteps::weekdayNamesStartOnSunday()

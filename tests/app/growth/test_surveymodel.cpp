@@ -2,6 +2,7 @@
 #include "app/growth/SurveyModel.h"
 #include "app/growth/types/Instrumentable.h"
 #include "platform/time/Clock.h"
+#include "platform/time/SteadyClock.h"
 
 #include <QtTest>
 
@@ -32,7 +33,7 @@ struct Survey
         auth.loggedIn = signedIn;
         status = permission;
         model = std::make_unique<SurveyModel>(
-            SurveyModel::Services{clock, auth, [this] { return status; }, instr, [this] { ++ends; },
+            SurveyModel::Services{clock, steady, auth, [this] { return status; }, instr, [this] { ++ends; },
                                   [this](const SurveyAnswers& answers, const std::function<void()>& onEnd) {
                                       written.append(answers);
                                       onEnd();
@@ -45,7 +46,7 @@ struct Survey
     void walkTo(Slide slide)
     {
         while (model->currentSlide() < slide) {
-            clock.advance(600);
+            wait(600);
             model->nextSlide();
         }
     }
@@ -57,7 +58,15 @@ struct Survey
         return names;
     }
 
+    // Real time passing: the wall clock and the steady one move together.
+    void wait(qint64 msecs)
+    {
+        clock.advance(msecs);
+        steady.advance(msecs);
+    }
+
     ManualClock clock{QDateTime(QDate(2026, 5, 4), QTime(9, 0), Qt::UTC)};
+    ManualSteadyClock steady;
     StubAuth auth;
     Status status = Status::notDetermined;
     RecordingInstrumentation instr;
@@ -76,6 +85,8 @@ class TestSurveyModel : public QObject
 private Q_SLOTS:
     void slidesFromRawValues();
     void throttle();
+    void throttleFollowsRealTimeNotTheWallClock_data();
+    void throttleFollowsRealTimeNotTheWallClock();
     void questionNextRecordsEveryPress();
     void backAndHeader_data();
     void backAndHeader();
@@ -106,23 +117,52 @@ void TestSurveyModel::throttle()
     Survey s;
     s.model->throttledNextSlide(); // the first press is accepted: the last one lies 1000 s back
     QCOMPARE(s.model->currentSlide(), Slide::questionPrompt);
-    s.clock.advance(499);
+    s.wait(499);
     s.model->throttledNextSlide();
     QCOMPARE(s.model->currentSlide(), Slide::questionPrompt);
-    s.clock.advance(1);
+    s.wait(1);
     s.model->throttledNextSlide();
     QCOMPARE(s.model->currentSlide(), Slide::issueSelection);
     QCOMPARE(s.model->lastNextSlidePressed(), s.clock.now());
+}
+
+// Between two presses of "Next" the system clock is set by `wallJump` and `elapsed` real time passes; the
+// second press counts once half a second of real time has passed, whatever the wall clock did.
+void TestSurveyModel::throttleFollowsRealTimeNotTheWallClock_data()
+{
+    QTest::addColumn<qint64>("wallJump");
+    QTest::addColumn<qint64>("elapsed");
+    QTest::addColumn<bool>("counts");
+    const qint64 hour = 3'600'000;
+    QTest::newRow("too soon") << qint64(0) << qint64(499) << false;
+    QTest::newRow("half a second") << qint64(0) << qint64(500) << true;
+    QTest::newRow("set back an hour, then half a second") << -hour << qint64(500) << true;
+    QTest::newRow("set back an hour, then too soon") << -hour << qint64(499) << false;
+    QTest::newRow("set back a day, then a minute") << -24 * hour << qint64(60'000) << true;
+}
+
+void TestSurveyModel::throttleFollowsRealTimeNotTheWallClock()
+{
+    QFETCH(qint64, wallJump);
+    QFETCH(qint64, elapsed);
+    QFETCH(bool, counts);
+    Survey s;
+    s.model->throttledNextSlide();
+    QCOMPARE(s.model->currentSlide(), Slide::questionPrompt);
+    s.clock.set(s.clock.now().addMSecs(wallJump));
+    s.wait(elapsed);
+    s.model->throttledNextSlide();
+    QCOMPARE(s.model->currentSlide(), counts ? Slide::issueSelection : Slide::questionPrompt);
 }
 
 void TestSurveyModel::questionNextRecordsEveryPress()
 {
     Survey s;
     s.walkTo(Slide::issueSelection);
-    s.clock.advance(1000);
+    s.wait(1000);
     s.model->toggleAction(Slide::issueSelection, u"Hyperfocus"_qs);
     s.model->questionNext(Slide::issueSelection);
-    s.clock.advance(200);
+    s.wait(200);
     s.model->questionNext(Slide::goalSelection); // the second press lands on the new slide's "Next"
     s.model->questionNext(Slide::issueSelection);
     QCOMPARE(s.model->currentSlide(), Slide::goalSelection);
@@ -364,7 +404,7 @@ void TestSurveyModel::expectationAppliesItsPreset()
 {
     Survey s;
     s.walkTo(Slide::appExpectationSelection);
-    s.clock.advance(1000);
+    s.wait(1000);
     s.model->toggleAction(Slide::appExpectationSelection, u"full_guidance"_qs);
     s.model->questionNext(Slide::appExpectationSelection);
     s.model->questionNext(Slide::appExpectationSelection); // a second press within the throttle

@@ -111,33 +111,79 @@ private Q_SLOTS:
         QCOMPARE(showNowButton(at(start), now.addSecs(endFromNow), now), shown);
     }
 
+    // The whole session moves to the day picked: the start keeps its clock time, the end follows with the
+    // session's length, across midnight and across clock changes alike.
     void startDayPick_data()
     {
-        QTest::addColumn<QString>("picked");
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("end");
-        QTest::addColumn<QString>("newEnd"); // empty: the end is left alone
-        QTest::newRow("on the end's day, before it")
-            << u"2026-03-02 09:00"_qs << u"2026-03-02 10:00"_qs << QString();
-        QTest::newRow("on the end itself") << u"2026-03-02 10:00"_qs << u"2026-03-02 10:00"_qs << QString();
-        QTest::newRow("on the end's day, after it")
-            << u"2026-03-02 11:00"_qs << u"2026-03-02 10:00:30.500"_qs << u"2026-03-02 10:00:30"_qs;
+        QTest::addColumn<QDate>("picked");
+        QTest::addColumn<QString>("newStart");
+        QTest::addColumn<QString>("newEnd");
+        const QByteArray berlin("Europe/Berlin");
+        QTest::newRow("the same day")
+            << berlin << u"2026-03-02 09:00"_qs << u"2026-03-02 10:00"_qs << QDate(2026, 3, 2)
+            << u"2026-03-02 09:00"_qs << u"2026-03-02 10:00"_qs;
+        QTest::newRow("a day after") << berlin << u"2026-03-02 09:00"_qs << u"2026-03-02 10:15:30.500"_qs
+                                     << QDate(2026, 3, 5) << u"2026-03-05 09:00"_qs
+                                     << u"2026-03-05 10:15:30.500"_qs;
         QTest::newRow("a day before")
-            << u"2026-02-27 09:00"_qs << u"2026-03-02 10:15:30.500"_qs << u"2026-02-27 10:15:30"_qs;
-        QTest::newRow("a day after") << u"2026-03-05 09:00"_qs << u"2026-03-02 10:15"_qs
-                                     << u"2026-03-05 10:15"_qs;
-        QTest::newRow("into a skipped hour")
-            << u"2026-03-29 01:00"_qs << u"2026-03-28 02:30"_qs << u"2026-03-28 02:30"_qs;
+            << berlin << u"2026-03-02 09:00:20"_qs << u"2026-03-02 10:15"_qs << QDate(2026, 2, 27)
+            << u"2026-02-27 09:00:20"_qs << u"2026-02-27 10:15"_qs;
+        QTest::newRow("across midnight, a later day")
+            << berlin << u"2026-03-02 23:00"_qs << u"2026-03-03 01:00"_qs << QDate(2026, 3, 4)
+            << u"2026-03-04 23:00"_qs << u"2026-03-05 01:00"_qs;
+        QTest::newRow("across midnight, onto the end's day")
+            << berlin << u"2026-03-02 23:00"_qs << u"2026-03-03 01:00"_qs << QDate(2026, 3, 3)
+            << u"2026-03-03 23:00"_qs << u"2026-03-04 01:00"_qs;
+        QTest::newRow("across midnight, an earlier day")
+            << berlin << u"2026-03-02 23:00"_qs << u"2026-03-03 01:00"_qs << QDate(2026, 2, 20)
+            << u"2026-02-20 23:00"_qs << u"2026-02-21 01:00"_qs;
+        QTest::newRow("a day over a day long")
+            << berlin << u"2026-03-02 09:00"_qs << u"2026-03-03 10:00"_qs << QDate(2026, 3, 3)
+            << u"2026-03-03 09:00"_qs << u"2026-03-04 10:00"_qs;
+        QTest::newRow("a start the clocks skip")
+            << berlin << u"2026-03-28 02:30"_qs << u"2026-03-28 03:00"_qs << QDate(2026, 3, 29)
+            << u"2026-03-29 03:00"_qs << u"2026-03-29 03:30"_qs;
+        QTest::newRow("over the spring gap")
+            << berlin << u"2026-03-27 23:00"_qs << u"2026-03-28 04:00"_qs << QDate(2026, 3, 28)
+            << u"2026-03-28 23:00"_qs << u"2026-03-29 05:00"_qs;
+        QTest::newRow("New York, over the spring gap")
+            << QByteArray("America/New_York") << u"2026-03-06 23:30"_qs << u"2026-03-07 03:30"_qs
+            << QDate(2026, 3, 7) << u"2026-03-07 23:30"_qs << u"2026-03-08 04:30"_qs;
+        // Clocks that change at midnight.
+        QTest::newRow("Havana, onto the change")
+            << QByteArray("America/Havana") << u"2026-03-06 23:30"_qs << u"2026-03-07 00:30"_qs
+            << QDate(2026, 3, 7) << u"2026-03-07 23:30"_qs << u"2026-03-08 01:30"_qs;
+        QTest::newRow("Havana, a start the change skips")
+            << QByteArray("America/Havana") << u"2026-03-07 00:30"_qs << u"2026-03-07 01:00"_qs
+            << QDate(2026, 3, 8) << u"2026-03-08 01:00"_qs << u"2026-03-08 01:30"_qs;
+        QTest::newRow("Santiago, onto the change")
+            << QByteArray("America/Santiago") << u"2026-09-03 23:30"_qs << u"2026-09-04 00:30"_qs
+            << QDate(2026, 9, 5) << u"2026-09-05 23:30"_qs << u"2026-09-06 01:30"_qs;
+        QTest::newRow("Beirut, onto the change")
+            << QByteArray("Asia/Beirut") << u"2026-03-27 23:30"_qs << u"2026-03-28 00:30"_qs
+            << QDate(2026, 3, 28) << u"2026-03-28 23:30"_qs << u"2026-03-29 01:30"_qs;
     }
 
     void startDayPick()
     {
-        QFETCH(QString, picked);
+        QFETCH(QByteArray, zone);
+        QFETCH(QString, start);
         QFETCH(QString, end);
+        QFETCH(QDate, picked);
+        QFETCH(QString, newStart);
         QFETCH(QString, newEnd);
-        const std::optional<QDateTime> written = endAfterPickingStartDay(at(picked), at(end));
-        QCOMPARE(written.has_value(), !newEnd.isEmpty());
-        if (written)
-            QCOMPARE(*written, at(newEnd));
+        qputenv("TZ", zone);
+        tzset();
+        const auto restore = qScopeGuard([] {
+            qputenv("TZ", "Europe/Berlin");
+            tzset();
+        });
+        const StartAndEndDate moved = intervalOnPickedStartDay(picked, at(start), at(end));
+        QCOMPARE(moved.startDate, at(newStart));
+        QCOMPARE(moved.endDate, at(newEnd));
     }
 
     void started()

@@ -41,8 +41,13 @@ void TestFloatingAddContextModel::referenceDate_data()
     // The pager's day is read in the present zone: midnight in Berlin is the evening before in UTC.
     QTest::newRow("day given in another zone")
         << at("2024-02-09", "23:00:00", QTimeZone::utc()) << now << at("2024-02-10", "09:15:42");
+    // A skipped time is the moment the clocks change, not the present moment on another day.
     QTest::newRow("a time the clocks skip on that day")
-        << at("2024-03-31", "00:00:00") << at("2024-03-04", "02:30:00") << at("2024-03-04", "02:30:00");
+        << at("2024-03-31", "00:00:00") << at("2024-03-04", "02:30:00") << at("2024-03-31", "03:00:00");
+    const QTimeZone havana("America/Havana");
+    QTest::newRow("a change at midnight")
+        << at("2026-03-08", "12:00:00", havana) << at("2026-03-04", "00:30:00", havana)
+        << at("2026-03-08", "01:00:00", havana);
     QTest::newRow("the hour after the skip")
         << at("2024-03-31", "00:00:00") << at("2024-03-04", "03:30:00") << at("2024-03-31", "03:30:00");
 }

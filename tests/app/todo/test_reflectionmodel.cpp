@@ -89,6 +89,41 @@ private Q_SLOTS:
         QCOMPARE(submits, 1);
     }
 
+    // While the input is held elsewhere in the app the time left stays and nothing is submitted, however
+    // long; released, the countdown goes on from there. Held past the deadline, it submits on the first free
+    // tick.
+    void holdsWhileTheInputIsHeldElsewhere_data()
+    {
+        QTest::addColumn<int>("heldAfter"); // seconds after arming
+        QTest::addColumn<qint64>("leftWhileHeld");
+        QTest::newRow("early") << 20 << qint64(40);
+        QTest::newRow("on the deadline") << 60 << qint64(0);
+        QTest::newRow("past the deadline, a submission refused") << 63 << qint64(0);
+    }
+
+    void holdsWhileTheInputIsHeldElsewhere()
+    {
+        QFETCH(int, heldAfter);
+        QFETCH(qint64, leftWhileHeld);
+        ReflectionFixture f;
+        int submits = 0;
+        bool held = false;
+        f.model.setInputHeldElsewhere([&held] { return held; });
+        f.model.arm(f.counter(submits));
+        f.advance(std::chrono::seconds(heldAfter));
+        const int before = submits;
+        held = true;
+        f.advance(5min);
+        QCOMPARE(submits, before);
+        QCOMPARE(f.model.now(), f.now());
+        QCOMPARE(f.model.now().secsTo(f.model.autoSubmitAt()), leftWhileHeld);
+        held = false;
+        f.advance(std::chrono::seconds(leftWhileHeld));
+        QCOMPARE(submits, before);
+        f.advance(1s);
+        QCOMPARE(submits, before + 1);
+    }
+
     // The tick that lands exactly on the deadline does not submit; each one after it does, until stopped.
     void submitsOnlyStrictlyPastTheDeadline()
     {

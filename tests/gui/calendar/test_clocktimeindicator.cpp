@@ -36,20 +36,26 @@ private Q_SLOTS:
     void paintsTheRedLine();
 };
 
-// The line lies (hour + minute / 60) hour heights down; seconds do not move it.
+// The line lies (hour + minute / 60) hour heights down, below the room left above the grid; seconds do not
+// move it. The time's text rises above the line, and hangs below it where too little room is left above.
 void TestClockTimeIndicator::placedAtTheMinute_data()
 {
     QTest::addColumn<QDateTime>("now");
     QTest::addColumn<double>("calendarHeight");
     QTest::addColumn<double>("topOffset");
-    QTest::newRow("midnight") << today(0, 0) << 60.0 << 0.0;
-    QTest::newRow("09:30 at 60") << today(9, 30) << 60.0 << 570.0;
-    QTest::newRow("09:30 at 90") << today(9, 30) << 90.0 << 855.0;
-    QTest::newRow("09:30:59 at 90") << today(9, 30, 59) << 90.0 << 855.0;
-    QTest::newRow("23:59") << today(23, 59) << 60.0 << 23 * 60.0 + 59;
+    QTest::addColumn<double>("roomAbove");
+    QTest::addColumn<bool>("textAbove");
+    QTest::newRow("midnight") << today(0, 0) << 60.0 << 0.0 << 0.0 << false;
+    QTest::newRow("midnight, with room above") << today(0, 0) << 60.0 << 0.0 << 22.0 << true;
+    QTest::newRow("00:10") << today(0, 10) << 60.0 << 10.0 << 0.0 << false;
+    QTest::newRow("00:20") << today(0, 20) << 60.0 << 20.0 << 0.0 << true;
+    QTest::newRow("09:30 at 60") << today(9, 30) << 60.0 << 570.0 << 0.0 << true;
+    QTest::newRow("09:30 at 90") << today(9, 30) << 90.0 << 855.0 << 22.0 << true;
+    QTest::newRow("09:30:59 at 90") << today(9, 30, 59) << 90.0 << 855.0 << 0.0 << true;
+    QTest::newRow("23:59") << today(23, 59) << 60.0 << 23 * 60.0 + 59 << 22.0 << true;
     // The clock's reading on the day the clocks go forward: 03:15 follows 01:59.
     QTest::newRow("after the clocks went forward")
-        << QDateTime(QDate(2025, 3, 30), QTime(3, 15)) << 60.0 << 195.0;
+        << QDateTime(QDate(2025, 3, 30), QTime(3, 15)) << 60.0 << 195.0 << 0.0 << true;
 }
 
 void TestClockTimeIndicator::placedAtTheMinute()
@@ -57,16 +63,26 @@ void TestClockTimeIndicator::placedAtTheMinute()
     QFETCH(QDateTime, now);
     QFETCH(double, calendarHeight);
     QFETCH(double, topOffset);
+    QFETCH(double, roomAbove);
+    QFETCH(bool, textAbove);
     ManualClock clock(now);
     ManualScheduler scheduler(clock);
     ClockTimeIndicator indicator(clock, scheduler, calendarHeight);
+    indicator.setRoomAbove(roomAbove);
+    indicator.resize(300, int(roomAbove + 25 * calendarHeight));
     indicator.updateHeight();
     QCOMPARE(indicator.topOffset(), topOffset);
     QCOMPARE(indicator.text(), localizedStringTimeOfDay(now.time()));
-    QCOMPARE(indicator.lineRect(300), QRectF(0, topOffset, 300, 1));
-    QCOMPARE(indicator.dotRect(), QRectF(0, topOffset - 3, 7, 7));
-    QCOMPARE(indicator.textRect().left(), 6.0);
-    QVERIFY(indicator.textRect().bottom() < topOffset);
+    const double y = roomAbove + topOffset;
+    QCOMPARE(indicator.lineRect(300), QRectF(0, y, 300, 1));
+    QCOMPARE(indicator.dotRect(), QRectF(0, y - 3, 7, 7));
+    const QRectF text = indicator.textRect();
+    QCOMPARE(text.left(), 6.0);
+    if (textAbove)
+        QVERIFY(text.bottom() < y);
+    else
+        QVERIFY(text.top() > y + 1);
+    QVERIFY(QRectF(indicator.rect()).contains(text));
 }
 
 // What the initialiser seeds holds until the indicator is shown and reads the clock.

@@ -244,7 +244,10 @@ void TestNewCalendarView::timeLineOnTodayOnly()
     QVERIFY(line);
     QVERIFY(line->isVisible());
     QCOMPARE(line->topOffset(), 23 * 60.0 + 50);
-    QCOMPARE(line->geometry(), QRect(0, 22, view.content()->width(), 25 * 60));
+    // From the top of what the scroll view shows (8 points into the content), so the time's text has the
+    // space above the grid to rise into.
+    QCOMPARE(line->geometry(), QRect(0, 8, view.content()->width(), 14 + 25 * 60));
+    QCOMPARE(line->lineRect(100).top(), 14 + 23 * 60.0 + 50);
     // A zoom makes a new one at the new height.
     m_f->manager->onMagnifyChange(1.5);
     QVERIFY(!line);
@@ -271,6 +274,11 @@ void TestNewCalendarView::timeLabelInSightAndAlone_data()
     QTest::newRow("half past") << QTime(14, 35) << QList<int>{};
     QTest::newRow("just before the next hour") << QTime(14, 59) << QList<int>{15};
     QTest::newRow("morning") << QTime(7, 10) << QList<int>{7};
+    // Round midnight the label is still whole, rising into the space above the grid or hanging below.
+    QTest::newRow("midnight") << QTime(0, 0) << QList<int>{0};
+    QTest::newRow("a minute past midnight") << QTime(0, 1) << QList<int>{0};
+    QTest::newRow("a quarter past midnight") << QTime(0, 15) << QList<int>{0};
+    QTest::newRow("the last minute") << QTime(23, 59) << QList<int>{24};
 }
 
 void TestNewCalendarView::timeLabelInSightAndAlone()
@@ -283,6 +291,9 @@ void TestNewCalendarView::timeLabelInSightAndAlone()
     QVERIFY(line);
     const QRectF label = line->labelArea().translated(line->pos());
     QCOMPARE(view.content()->currentTimeLabel(), label);
+    // Nothing of it is cut off by the indicator's own bounds.
+    QVERIFY(QRectF(line->rect()).contains(line->textRect()));
+    QVERIFY(QRectF(line->rect()).contains(line->dotRect()));
     const QPoint top = view.content()->mapTo(view.scrollView()->viewport(), label.topLeft().toPoint());
     QVERIFY2(top.y() >= 0, qPrintable(QString::number(top.y())));
     saveScreenshot(view, u"time-label-"_qs + now.toString(u"HHmm"_qs));

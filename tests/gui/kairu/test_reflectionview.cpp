@@ -32,6 +32,7 @@
 #include "viewtest/ViewTest.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -61,6 +62,8 @@ private Q_SLOTS:
     void countdownReadsTheDelayThenCountsDown_data();
     void countdownReadsTheDelayThenCountsDown();
     void aPauseOutsideSwapsTheButtonForTheWarning();
+    void theCountdownHoldsWhileADialogOfOursHasTheInput_data();
+    void theCountdownHoldsWhileADialogOfOursHasTheInput();
     void theFocusRowExpandsOnce();
     void theFocusRowExpandsWithTheSpring_data();
     void theFocusRowExpandsWithTheSpring();
@@ -286,6 +289,39 @@ void TestReflectionView::countdownReadsTheDelayThenCountsDown()
     QCOMPARE(countdown->text(), full);
 }
 
+// A dialog of ours over the app (the calendar folder chooser, say) holds the countdown where it stands and
+// nothing is submitted; closed, the countdown goes on and submits past zero. It never reads below zero.
+void TestReflectionView::theCountdownHoldsWhileADialogOfOursHasTheInput_data()
+{
+    QTest::addColumn<int>("modality");
+    QTest::newRow("over the window") << int(Qt::WindowModal);
+    QTest::newRow("over the app") << int(Qt::ApplicationModal);
+}
+
+void TestReflectionView::theCountdownHoldsWhileADialogOfOursHasTheInput()
+{
+    QFETCH(int, modality);
+    build();
+    ReflectionTimerRemainingView* countdown = m_view->countdown();
+    m_fixture->scheduler->advance(20s);
+    QCOMPARE(countdown->text(), u"00:40"_qs);
+    auto* dialog = new QDialog(m_view.get());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModality(modality));
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    m_fixture->scheduler->advance(3min);
+    QCOMPARE(countdown->text(), u"00:40"_qs);
+    QVERIFY(state() == SessionState::session_reflect);
+    dialog->close();
+    QVERIFY(!QApplication::activeModalWidget());
+    m_fixture->scheduler->advance(40s);
+    QCOMPARE(countdown->text(), u"00:00"_qs);
+    QVERIFY(state() == SessionState::session_reflect);
+    m_fixture->scheduler->advance(1s);
+    QVERIFY2(state() == SessionState::rest, qPrintable(enumToString(state())));
+}
+
 void TestReflectionView::aPauseOutsideSwapsTheButtonForTheWarning()
 {
     build();
@@ -298,8 +334,8 @@ void TestReflectionView::aPauseOutsideSwapsTheButtonForTheWarning()
     QTest::keyClick(m_view.get(), Qt::Key_Return, Qt::ControlModifier);
     m_fixture->scheduler->advance(65s);
     QVERIFY(state() == SessionState::session_reflect);
-    // Refused and late: the countdown goes below zero as the clock writes it.
-    QVERIFY2(m_view->countdown()->text().startsWith(u'-'), qPrintable(m_view->countdown()->text()));
+    // Refused and late: the countdown stays at zero, never below.
+    QCOMPARE(m_view->countdown()->text(), u"00:00"_qs);
     // Moving the start back in the editor's dates clears it.
     m_dates->setStartDate(m_view->startDate().addSecs(-5));
     QVERIFY(!m_view->isPauseWarningShown());

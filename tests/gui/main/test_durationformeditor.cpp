@@ -115,6 +115,44 @@ private Q_SLOTS:
         QVERIFY(!fixture.editor->nowButton()->isVisibleTo(fixture.editor.get()));
     }
 
+    // A day picked for the start holds once the model has settled, and the end follows with the session's
+    // length, also for a session across midnight.
+    void pickedStartDayHolds_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QDate>("picked");
+        QTest::addColumn<QString>("newEnd");
+        QTest::newRow("across midnight, a day later") << u"2026-02-27 23:00"_qs << u"2026-02-28 01:00"_qs
+                                                      << QDate(2026, 2, 28) << u"2026-03-01 01:00"_qs;
+        QTest::newRow("across midnight, two days later") << u"2026-02-27 23:00"_qs << u"2026-02-28 01:00"_qs
+                                                         << QDate(2026, 3, 1) << u"2026-03-02 01:00"_qs;
+        QTest::newRow("across midnight, a day earlier") << u"2026-02-27 23:00"_qs << u"2026-02-28 01:00"_qs
+                                                        << QDate(2026, 2, 26) << u"2026-02-27 01:00"_qs;
+        QTest::newRow("within a day") << u"2026-02-27 09:00"_qs << u"2026-02-27 10:30"_qs << QDate(2026, 3, 1)
+                                      << u"2026-03-01 10:30"_qs;
+    }
+
+    void pickedStartDayHolds()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(QDate, picked);
+        QFETCH(QString, newEnd);
+        EditorFixture fixture(at(start), at(end));
+        fixture.settle();
+        QVERIFY(showActive(*fixture.editor));
+        fixture.editor->startDayEditor()->setDate(picked);
+        fixture.settle();
+        const QDateTime newStart(picked, at(start).time());
+        QCOMPARE(fixture.model->startDate(), newStart);
+        QCOMPARE(fixture.model->endDate(), at(newEnd));
+        QCOMPARE(fixture.model->hourMinDuration(),
+                 DatePickerModel::calculateHourMinDuration(at(start), at(end)));
+        QCOMPARE(fixture.editor->startDayEditor()->date(), picked);
+        QCOMPARE(fixture.editor->startTimeEditor()->dateTime(), newStart);
+    }
+
     void startedLineTicksOnlyWhileShown()
     {
         EditorFixture fixture(at(u"2026-03-02 10:00"_qs), at(u"2026-03-02 11:00"_qs));
