@@ -121,8 +121,7 @@ private:
 
 int main(int argc, char** argv)
 {
-    const auto made = makeApplication(argc, argv);
-    QApplication& application = *made;
+    QApplication application(argc, argv);
     prepareApplication(application);
     const QString scenario = application.arguments().value(1);
     if (!QStringList{u"closed"_qs, u"idle"_qs, u"tray"_qs, u"dial"_qs, u"mini"_qs, u"after"_qs, u"sync"_qs,
