@@ -1,10 +1,12 @@
 #include "platform/ui/TransitionSlot.h"
 
+#include "platform/ui/Blur.h"
 #include "platform/ui/SlotHooks.h"
 #include "platform/ui/TransitionPlayer.h"
 
 #include <QPainter>
 #include <QResizeEvent>
+#include <QRgb>
 
 namespace kairu::ui {
 
@@ -142,6 +144,20 @@ QList<QWidget*> TransitionSlot::leaving() const
     for (const auto& leaving : m_leaving)
         pictures.append(leaving->picture);
     return pictures;
+}
+
+std::size_t TransitionSlot::changePictureBytes() const
+{
+    const QList<TransitionTrack> removal = currentTransition().removal();
+    QList<double> ends;
+    for (const TransitionTrack& track : removal)
+        ends.append(track.active);
+    const int extent = blurExtent(composeLayer({}, removal, ends).blurRadius);
+    const auto bytes = [ratio = devicePixelRatioF()](QSize size) {
+        size *= ratio;
+        return std::size_t(size.width()) * std::size_t(size.height()) * sizeof(QRgb);
+    };
+    return bytes(size()) + bytes(size() + QSize(2 * extent, 2 * extent));
 }
 
 QSize TransitionSlot::sizeHint() const

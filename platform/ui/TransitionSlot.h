@@ -4,6 +4,7 @@
 #include "platform/ui/Transition.h"
 
 #include <QWidget>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -50,6 +51,10 @@ public:
     QWidget* currentWidget() const { return m_current; }
     // Pictures of removed children still on their way out, oldest first.
     QList<QWidget*> leaving() const;
+
+    // The bytes of the pictures a change made now holds at once at its last frame: the leaving child's, and
+    // the copy its layer paints it through, padded by the removal's blur.
+    std::size_t changePictureBytes() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -89,6 +89,8 @@ private Q_SLOTS:
     void defaultTransitionMovesOnlyInAnimatedChanges();
     void fadedInChildShowsWhole_data();
     void fadedInChildShowsWhole();
+    void changePictureBytes_data();
+    void changePictureBytes();
 };
 
 void TestTransitionSlot::keyChangingTwiceWithinOneTransition()
@@ -241,6 +243,34 @@ void TestTransitionSlot::fadedInChildShowsWhole()
     const QImage faded = onScreen();
     QCOMPARE(checkPixels(faded, {{"the opaque widget", {50, 50}, Qt::blue}}), QString());
     QCOMPARE(faded, fresh());
+}
+
+void TestTransitionSlot::changePictureBytes_data()
+{
+    QTest::addColumn<Transition>("transition");
+    QTest::addColumn<int>("padding");
+    QTest::newRow("a fade") << Transition::opacity() << 0;
+    // σ = 2: the blur reaches 6 pixels out on each side.
+    QTest::newRow("a blur") << Transition::blur(4) << 6;
+    QTest::newRow("a blur only on insertion")
+        << Transition::asymmetric(Transition::blur(4), Transition::opacity()) << 0;
+    // Two blurs of radius 4 make one of radius 4·√2 (σ ≈ 2.83), not 8.
+    QTest::newRow("two blurs") << Transition::blur(4).combined(Transition::blur(4)) << 9;
+}
+
+// A change's pictures at its last frame: the leaving child's at the slot's size, and its layer's copy grown
+// by the removal's blur on every side.
+void TestTransitionSlot::changePictureBytes()
+{
+    QFETCH(Transition, transition);
+    QFETCH(int, padding);
+    test::SlotFixture f;
+    f.slot->setTransition([transition] { return transition; });
+    const qreal ratio = f.slot->devicePixelRatioF();
+    const QSize plain = f.slot->size() * ratio;
+    const QSize padded = (f.slot->size() + QSize(2 * padding, 2 * padding)) * ratio;
+    QCOMPARE(f.slot->changePictureBytes(),
+             std::size_t(plain.width() * plain.height() * 4 + padded.width() * padded.height() * 4));
 }
 
 QTEST_MAIN(TestTransitionSlot)
