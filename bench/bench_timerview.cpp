@@ -4,7 +4,6 @@
 #include "app/main/TimerDial.h"
 #include "gui/design/ControlFixture.h"
 #include "gui/main/TimerView.h"
-#include "platform/ui/FreedMemory.h"
 #include "platform/ui/Paint.h"
 
 #include <QApplication>
@@ -67,10 +66,8 @@ BENCHMARK(BM_RunningDialFrameCold)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    // As the program prepares itself: Qt's paint workers and the heap's reuse of freed pictures.
-    ui::keepFreedMemoryForReuse();
     QApplication app(argc, argv);
-    ui::limitPaintWorkers();
+    ui::limitPaintWorkers(); // as the program does
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -2,6 +2,8 @@
 // wake-ups from outside:
 //   closed  the window closed, no session
 //   idle    the window shown with the idle screen
+//   walk    the window shown, each page of the rail looked at in turn (`pageLook` each), back on the idle
+//           screen (for the memory figures)
 //   tray    a focus session running, the window closed, its clock in the tray's title
 //   dial    a focus session running, the window shown with the dial
 //   mini    a focus session running, the window shown on the calendar with the mini player
@@ -52,6 +54,8 @@ constexpr auto settle = 2s;
 // Long enough for the script's figure with the window shown, 5 seconds after "ready".
 constexpr auto closeAfter = 8s;
 constexpr auto syncRemovedAfter = 2s;
+// Long enough for a page's transition to end and its first paint to be done.
+constexpr auto pageLook = 1500ms;
 
 class PaintCounter final : public QObject
 {
@@ -121,14 +125,13 @@ private:
 
 int main(int argc, char** argv)
 {
-    const auto made = makeApplication(argc, argv);
-    QApplication& application = *made;
+    QApplication application(argc, argv);
     prepareApplication(application);
     const QString scenario = application.arguments().value(1);
-    if (!QStringList{u"closed"_qs, u"idle"_qs, u"tray"_qs, u"dial"_qs, u"mini"_qs, u"after"_qs, u"sync"_qs,
-                     u"unsync"_qs}
+    if (!QStringList{u"closed"_qs, u"idle"_qs, u"walk"_qs, u"tray"_qs, u"dial"_qs, u"mini"_qs, u"after"_qs,
+                     u"sync"_qs, u"unsync"_qs}
              .contains(scenario)) {
-        std::fputs("usage: kairu-wakeup-driver closed|idle|tray|dial|mini|after|sync|unsync\n", stderr);
+        std::fputs("usage: kairu-wakeup-driver closed|idle|walk|tray|dial|mini|after|sync|unsync\n", stderr);
         return 2;
     }
     DefaultsRepositories::onboardingRepository()->save(true);
@@ -142,6 +145,8 @@ int main(int argc, char** argv)
     Cancellable puttingAway;
     Cancellable counting;
     Cancellable removingSyncRow;
+    Cancellable walking;
+    std::function<void(qsizetype)> lookAt;
     std::unique_ptr<QWidget> syncWindow;
     // Gone before the services it watches.
     QObject::connect(&application, &QCoreApplication::aboutToQuit, [&] { syncWindow.reset(); });
@@ -169,6 +174,22 @@ int main(int argc, char** argv)
                     syncWindow.reset();
                     ready();
                 });
+            return;
+        }
+        if (scenario == u"walk") {
+            // Every destination of the rail once, then back home, as a person looks around a new app.
+            QList<MainMenuSelector> pages = MainMenuSelector::allCases();
+            pages.removeAll(MainMenuSelector::More());
+            pages.append(MainMenuSelector::Main());
+            lookAt = [&, pages](qsizetype index) {
+                if (index == pages.size()) {
+                    ready();
+                    return;
+                }
+                App::shared().appState()->navigateToActiveMenu(pages.at(index));
+                walking = scheduler.after(pageLook, [&lookAt, index] { lookAt(index + 1); });
+            };
+            lookAt(0);
             return;
         }
         const bool session = scenario != u"closed" && scenario != u"idle";

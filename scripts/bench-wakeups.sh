@@ -3,11 +3,14 @@
 # bus, with fresh folders and so no sound server. For each state (see bench/wakeup_driver.cpp) the voluntary
 # context switches of every thread of the process are read from /proc over $KAIRU_WAKEUP_SECONDS (30) seconds,
 # after 3 seconds to settle; printed per second in all and per thread name, with the state's target and the
-# paints per second the program counted itself. Memory: the proportional set size (PSS) of the process 12
-# seconds after its start with the window shown on the idle screen, 10 seconds after its start with the window
-# closed, and after a whole focus session and its reflection, back at idle with the window shown and then
-# closed; each with its target, its largest parts by mapping, and beside it the same figure for the Debian
-# package kteatime (a Qt tray timer) when it is installed. Start-up time is bench_startup's.
+# paints per second the program counted itself. Memory: the proportional set size (PSS) with its anonymous
+# and file-backed parts, 12 seconds after its start with the window shown on the idle screen, 10 seconds after
+# its start with the window closed, 10 seconds after a walk through every page of the rail back to the idle
+# screen, and after a whole focus session and its reflection, back at idle with the window shown and then
+# closed; each with its largest parts by mapping and beside it the same figures for the Debian package kteatime
+# (a Qt tray timer) when it is installed. The goal is on the anonymous part after the walk: what the process
+# owns, where the file-backed part is shared and given back by the system under pressure. Start-up time is
+# bench_startup's.
 # Usage: bench-wakeups.sh <release build folder>
 set -euo pipefail
 build=$1
@@ -50,11 +53,22 @@ sleepUntil() {
     return 0
 }
 
-# PSS in MB, and beside it the private part alone: the shared libraries' part of PSS is divided among every
-# process that maps them, so it moves with whatever else runs on the machine.
+# PSS in MB and its two parts: anonymous (the heap, stacks and pictures: what the process itself owns) and
+# file-backed (code, constants and fonts mapped from files, shared with every process that maps them and
+# dropped by the system under pressure, so it moves with whatever else runs). Shared memory (X images) is named
+# too when there is any.
 pss() {
-    awk '/^Pss:/ {pss = $2} /^Private_(Clean|Dirty):/ {own += $2}
-         END {printf "%.1f (private %.1f)", pss / 1024, own / 1024}' "/proc/$1/smaps_rollup"
+    awk '/^Pss:/ {pss = $2} /^Pss_Anon:/ {anon = $2} /^Pss_File:/ {file = $2} /^Pss_Shmem:/ {shmem = $2}
+         END {
+             printf "%.1f (anonymous %.1f, file %.1f", pss / 1024, anon / 1024, file / 1024
+             if (shmem >= 52) printf ", shared memory %.1f", shmem / 1024
+             printf ")"
+         }' "/proc/$1/smaps_rollup"
+}
+
+# The anonymous part of PSS in kB.
+anonymousPss() {
+    awk '/^Pss_Anon:/ {print $2}' "/proc/$1/smaps_rollup"
 }
 
 # The largest parts of process $1's PSS, by what is mapped: a library by its name, the heap, other anonymous
@@ -79,11 +93,17 @@ pssParts() {
     ' "/proc/$1/smaps" | sort -rn | head -12 | awk -F'\t' '{printf "    %6.1f MB  %s\n", $1, $2}'
 }
 
-# Prints "<what>: <PSS> MB (target: ...; <the peer's figure>)" and the largest parts.
+# Prints "PSS <what>: <PSS> MB (anonymous ..., file ...) (<the goal>; <the peer's>)" and the largest parts. With
+# a goal of $2 MB on the anonymous part, a figure above it fails the script at its end.
 memory() {
-    local what=$1 target=$2
-    echo "PSS $what: $(pss "$pid") MB (target: at most $target MB; $peer)"
+    local what=$1 goal=${2:-} target="no goal of its own"
+    [[ -n $goal ]] && target="goal: anonymous at most $goal MB"
+    echo "PSS $what: $(pss "$pid") MB ($target; $peer)"
     pssParts "$pid"
+    if [[ -n $goal ]] && (($(anonymousPss "$pid") > goal * 1024)); then
+        echo "  above the goal" >&2
+        aboveGoal=1
+    fi
 }
 
 # Starts `$@` in folders of its own on its own display and bus; it prints "ready <pid>" once in the state to
@@ -162,11 +182,11 @@ run() {
     # The start-up memory figures fall inside the count.
     if [[ $scenario == closed ]]; then
         sleepUntil $((started + 10))
-        memory "10 s after start, window closed, no session" 36
+        memory "10 s after start, window closed, no session"
         sleepUntil $((started + 10 + seconds - 7))
     elif [[ $scenario == idle ]]; then
         sleepUntil $((started + 12))
-        memory "12 s after start, window shown on the idle screen" 40
+        memory "12 s after start, window shown on the idle screen"
         sleepUntil $((started + 12 + seconds - 9))
     else
         sleep "$seconds"
@@ -176,22 +196,31 @@ run() {
     finish
 }
 
+memoryAfterWalk() {
+    echo "== memory after a walk through the rail's pages, back on the idle screen"
+    launch walk || return 1
+    sleep 10
+    memory "10 s after a walk through the rail, window shown" 16
+    finish
+}
+
 memoryAfterSession() {
     echo "== memory after a focus session and its reflection, back at idle"
     launch after || return 1
     sleep 5
-    memory "after a session, window shown" 45
+    memory "after a session, window shown"
     if ! waitForLine closed; then
         echo "the window was not closed" >&2
         finish
         return 1
     fi
     sleep 5
-    memory "after a session, window closed" 45
+    memory "after a session, window closed"
     finish
 }
 
 failed=0
+aboveGoal=0
 peerFigure
 run closed "0/s" || failed=1
 run idle "at most 1 a minute beyond painting the minute" || failed=1
@@ -200,5 +229,7 @@ run dial "at most 2/s, one dial paint a second" || failed=1
 run mini "the mini player's clock and bar: one paint a second each" || failed=1
 run sync "at most 1/s beyond the closed window's" || failed=1
 run unsync "as the closed window: 0/s" || failed=1
+memoryAfterWalk || failed=1
 memoryAfterSession || failed=1
+((aboveGoal == 0)) || failed=1
 exit $failed

@@ -22,7 +22,6 @@
 #include "gui/shell/ViewContext.h"
 #include "gui/shell/ViewServices.h"
 #include "gui/timeline/ProgressBar.h"
-#include "platform/ui/FreedMemory.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TransitionSlot.h"
 
@@ -245,31 +244,6 @@ void SurveyView::prepareHeader()
 {
     if (m_header && m_header->isHidden())
         drawOffScreen(*m_header);
-    m_prepare = m_context.scheduler().after(std::chrono::milliseconds(0), [this] { prepareChangeMemory(); });
-}
-
-void SurveyView::prepareChangeMemory()
-{
-    if (!m_slideSlot)
-        return;
-    if (!m_changeMemory) {
-        // Not while the welcome comes in: its frames' pictures would then find the heap's end taken and
-        // fault in fresh pages themselves.
-        if (m_context.animator().isAnimating()) {
-            m_prepare =
-                m_context.scheduler().after(std::chrono::milliseconds(16), [this] { prepareChangeMemory(); });
-            return;
-        }
-        m_changeMemory = std::make_unique<ui::HeapWarming>(m_slideSlot->changePictureBytes());
-    }
-    // 64 pages: a few milliseconds where fresh pages cost the most.
-    constexpr std::size_t slice = 256 * 1024;
-    if (m_changeMemory->warmNext(slice)) {
-        m_prepare =
-            m_context.scheduler().after(std::chrono::milliseconds(0), [this] { prepareChangeMemory(); });
-        return;
-    }
-    m_changeMemory.reset();
     m_prepare = m_context.scheduler().after(std::chrono::milliseconds(0), [this] { prepareFirstQuestion(); });
 }
 
@@ -333,7 +307,6 @@ void SurveyView::showSlide()
     m_progress->setRatio(m_model->progressRatio());
     // Whatever is still to be prepared is for the welcome, which is left or shown afresh.
     m_prepare.cancel();
-    m_changeMemory.reset();
     m_slideSlot->setContent({.key = QString::number(int(slide)),
                              .build =
                                  [this, slide] {

@@ -18,7 +18,6 @@ class ProgressBar;
 class ViewContext;
 
 namespace ui {
-class HeapWarming;
 class TransitionSlot;
 } // namespace ui
 
@@ -63,9 +62,6 @@ private:
     // each in an idle turn of its own.
     void prepareAfterWelcome();
     void prepareHeader();
-    // The first change holds two pictures of the leaving slide where the welcome held one: their pages are
-    // faulted in now, a few per turn, rather than in the change's first frame.
-    void prepareChangeMemory();
     // The first question, whose tiles would otherwise be laid out and drawn for the first time in the click
     // that leaves the prompt.
     void prepareFirstQuestion();
@@ -89,7 +85,6 @@ private:
     // Set when a slides page is built: its first paint starts the preparation.
     bool m_prepareOnPaint = false;
     Cancellable m_prepare;
-    std::unique_ptr<ui::HeapWarming> m_changeMemory;
     // Hidden in the slide slot until their slides are shown.
     struct Prepared
     {

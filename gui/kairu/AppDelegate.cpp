@@ -27,7 +27,6 @@
 #include "app/store/LegacySessionTaskRepository.h"
 #include "app/store/ProjectService.h"
 #include "gui/kairu/App.h"
-#include "gui/kairu/SettledMemoryReturn.h"
 #include "gui/main/ContentView.h"
 #include "gui/shell/GlobalManager.h"
 #include "gui/shell/MacStatusBar.h"
@@ -40,8 +39,6 @@
 #include "gui/shell/TaskbarDockPresence.h"
 #include "gui/shell/WindowManager.h"
 #include "platform/time/WhenFinished.h"
-#include "platform/ui/FreedMemory.h"
-#include "platform/ui/UserInput.h"
 #include "platform/workspace/LogindSleepSource.h"
 #include "platform/workspace/TimeZoneWatcher.h"
 
@@ -87,11 +84,7 @@ AppDelegate::AppDelegate(App& app, Platform platform, QObject* parent)
       m_commands(std::make_unique<AppDelegateCommands>(
           AppDelegateCommands::Services{app.sessionTimerService(), app.instr(), app.sessionMachine(),
                                         app.idleViewModel(), app.calendarStateManager(), *app.appState(),
-                                        supportItems(), [](const QString& url) { openURL(url); }})),
-      m_settledMemory(std::make_unique<SettledMemoryReturn>(app.sessionMachine(), *app.platform().scheduler,
-                                                            *app.platform().clock, &ui::returnMemoryAtRest)),
-      m_userInput(std::make_unique<ui::UserInputFilter>(*QCoreApplication::instance(),
-                                                        [this] { m_settledMemory->interacted(); }))
+                                        supportItems(), [](const QString& url) { openURL(url); }}))
 {
 }
 
@@ -173,9 +166,6 @@ void AppDelegate::applicationDidFinishLaunching(Launch launch)
                 m_app.platform().workspaceEvents.get(), &WorkspaceEvents::timeZoneChanged);
         m_platform.timeZoneWatcher->start();
     }
-    // Started hidden, no window shows to tell that start-up is done.
-    if (launch == Launch::hidden)
-        m_settledMemory->started();
 }
 
 void AppDelegate::buildMainWindow(Launch launch)
@@ -216,7 +206,6 @@ bool AppDelegate::eventFilter(QObject* watched, QEvent* event)
                    m_window->windowHandle()->isExposed()) {
             m_windowShown = true;
             qCInfo(lcStartup) << "first window shown";
-            m_settledMemory->started();
             Q_EMIT firstWindowShown();
         }
     }

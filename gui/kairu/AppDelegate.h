@@ -20,15 +20,11 @@ class MacStatusBar;
 class MainMenu;
 class MainWindow;
 class SessionWindowManager;
-class SettledMemoryReturn;
 class SleepSource;
 class StatusItemView;
 class TimeZoneWatcher;
 class WindowManager;
 struct UserActivity;
-namespace ui {
-class UserInputFilter;
-}
 
 // The application's delegate: builds the window and what hangs on it once the composition root exists,
 // answers activation, hide, reopen and quit, the menus' commands, hears the notification centre and hands
@@ -158,9 +154,6 @@ private:
     std::unique_ptr<MainMenu> m_menuBeforeWindow;
     std::shared_ptr<WindowManager> m_windowManager;
     std::shared_ptr<SessionWindowManager> m_sessionWindowManager;
-    std::unique_ptr<SettledMemoryReturn> m_settledMemory;
-    // Holds the return back while the person uses the app; gone before it.
-    std::unique_ptr<ui::UserInputFilter> m_userInput;
     QuitState m_quitState = QuitState::running;
     QPointer<QMessageBox> m_quitConfirmation;
     bool m_windowShown = false;

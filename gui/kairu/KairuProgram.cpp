@@ -11,11 +11,9 @@
 #include "gui/kairu/SingleInstance.h"
 #include "gui/kairu/UnixSignalPipe.h"
 #include "gui/shell/MainWindow.h"
-#include "gui/shell/X11SendBuffer.h"
 #include "platform/time/Scheduler.h"
 #include "platform/ui/CaretRest.h"
 #include "platform/ui/Fonts.h"
-#include "platform/ui/FreedMemory.h"
 #include "platform/ui/Paint.h"
 
 #include <QApplication>
@@ -76,23 +74,8 @@ int runLaunched(QApplication& application, const SingleInstance::Message& messag
 
 } // namespace
 
-std::unique_ptr<QApplication> makeApplication(int& argc, char** argv)
-{
-    static constexpr char noSharedMemory[] = "QT_XCB_NO_MITSHM";
-    const bool userSet = qEnvironmentVariableIsSet(noSharedMemory);
-    if (!userSet)
-        qputenv(noSharedMemory, "1");
-    auto application = std::make_unique<QApplication>(argc, argv);
-    if (!userSet)
-        qunsetenv(noSharedMemory);
-    // So the repaints through the socket go without waiting for the server.
-    x11::widenDisplaySendBuffer();
-    return application;
-}
-
 void prepareApplication(QApplication& application)
 {
-    ui::keepFreedMemoryForReuse();
     // Also what a window without a title shows; a display name would be added to every title.
     QApplication::setApplicationName(QStringLiteral("Kairu"));
     QApplication::setDesktopFileName(AppConstant::bundleIdentifier());

@@ -1,20 +1,12 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 
 class QApplication;
 
 namespace kairu {
 
 class AppDelegate;
-
-// The application object, made with the platform settings the app wants for its own process: on X11 no
-// shared-memory images, since Qt waits for the server after each flush through one, which wakes two
-// threads at every repaint (the running dial's, once a second); the window's small repaints cost no more
-// through the socket. A setting the user made in the environment stays; programs the app starts later see
-// the environment as it was.
-std::unique_ptr<QApplication> makeApplication(int& argc, char** argv);
 
 // Sets the application up as the app expects: its names (which name its folders), the bundled fonts, the
 // translations and the kit's resources; closing the last window does not quit. Before anything is built.

@@ -111,7 +111,9 @@ void MainWindow::releaseWhileHidden()
     // whole-window image each) go with the native window, and showing it again makes new ones at its size.
     destroy();
     // So do the pictures kept for painting: the next paint makes again the few it needs.
-    ui::returnMemoryAtRest();
+    ui::releaseKeptPictures();
+    // Those pictures lie amid the heap, where the allocator would keep their pages for reuse.
+    ui::returnFreedMemory();
 }
 
 void MainWindow::saveFrame()

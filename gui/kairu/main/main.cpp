@@ -5,7 +5,7 @@
 
 int main(int argc, char** argv)
 {
-    const auto application = kairu::makeApplication(argc, argv);
-    kairu::prepareApplication(*application);
-    return kairu::runKairu(*application);
+    QApplication application(argc, argv);
+    kairu::prepareApplication(application);
+    return kairu::runKairu(application);
 }
