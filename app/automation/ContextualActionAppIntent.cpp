@@ -1,6 +1,10 @@
 #include "app/automation/ContextualActionAppIntent.h"
 
+#include "platform/time/WhenFinished.h"
+
 #include <QLoggingCategory>
+#include <QPromise>
+#include <memory>
 
 namespace kairu {
 
@@ -32,20 +36,24 @@ ContextualActionAppIntent::ContextualActionAppIntent(SessionIntentSteps steps) :
 
 QFuture<IntentOutcome> ContextualActionAppIntent::perform()
 {
+    QObject* context = m_steps.context();
+    if (!context)
+        return SessionIntentSteps::cancelled();
     qCInfo(lcContextualAction) << "sync with server";
+    auto next = std::make_shared<QPromise<QFuture<IntentOutcome>>>();
+    next->start();
+    QFuture<QFuture<IntentOutcome>> acting = next->future();
     // The snapshot is read after the sync, which may have brought another device's session.
-    return m_steps.syncWithServer()
-        .then(m_steps.context(),
-              [steps = m_steps]() mutable {
-                  qCInfo(lcContextualAction) << "sync with server success";
-                  return act(steps);
-              })
-        .unwrap()
-        .then([](IntentOutcome outcome) -> IntentOutcome {
-            if (!outcome)
-                return outcome;
-            return IntentResult{};
-        });
+    whenFinished(m_steps.syncWithServer(), context, [steps = m_steps, next]() mutable {
+        qCInfo(lcContextualAction) << "sync with server success";
+        next->addResult(act(steps));
+        next->finish();
+    });
+    return acting.unwrap().then([](IntentOutcome outcome) -> IntentOutcome {
+        if (!outcome)
+            return outcome;
+        return IntentResult{};
+    });
 }
 
 } // namespace kairu

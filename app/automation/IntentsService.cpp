@@ -8,6 +8,7 @@
 #include "app/automation/types/LegacyIntentTransport.h"
 #include "app/automation/types/UserActivity.h"
 #include "app/store/DataController.h"
+#include "platform/time/WhenFinished.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -323,34 +324,35 @@ int IntentsService::HandleLegacyIntent(const QString& className, const QVariantM
         return 0;
     const quint64 id = waitForReply();
     const QDBusMessage call = message();
-    LegacyIntentSteps::handle(*intent, legacyServices())
-        .then(this,
-              [this, id, call, intent](const LegacyIntentSteps::HandleAnswer& answer) {
-                  if (!answer) {
-                      finish(id, call.createErrorReply(errorName(QStringLiteral("InvalidArgument")),
-                                                       answer.error()));
-                      return;
-                  }
-                  const LegacyIntentResponse& response = **answer;
-                  finish(id, call.createReply(QVariantList{int(response.code), toTransport(response)}));
-                  // As the platform does: a command handed on comes back to the app as an activity carrying
-                  // it, after the caller has its answer.
-                  if (response.code != IntentResponseCode::continueInApp)
-                      return;
-                  UserActivity activity(intent->className(), {});
-                  activity.interactionIntent = intent;
-                  QMetaObject::invokeMethod(
-                      this,
-                      [this, activity] {
-                          if (m_continueUserActivity)
-                              m_continueUserActivity(activity);
-                      },
-                      Qt::QueuedConnection);
-              })
-        .onCanceled(this, [this, id, call] {
-            finish(id, call.createErrorReply(errorName(QStringLiteral("Cancelled")),
-                                             QStringLiteral("the request was cancelled")));
-        });
+    whenFinished(LegacyIntentSteps::handle(*intent, legacyServices()), this,
+                 [this, id, call, intent](const QFuture<LegacyIntentSteps::HandleAnswer>& handled) {
+                     if (handled.resultCount() == 0) {
+                         finish(id, call.createErrorReply(errorName(QStringLiteral("Cancelled")),
+                                                          QStringLiteral("the request was cancelled")));
+                         return;
+                     }
+                     const LegacyIntentSteps::HandleAnswer answer = handled.result();
+                     if (!answer) {
+                         finish(id, call.createErrorReply(errorName(QStringLiteral("InvalidArgument")),
+                                                          answer.error()));
+                         return;
+                     }
+                     const LegacyIntentResponse& response = **answer;
+                     finish(id, call.createReply(QVariantList{int(response.code), toTransport(response)}));
+                     // As the platform does: a command handed on comes back to the app as an activity
+                     // carrying it, after the caller has its answer.
+                     if (response.code != IntentResponseCode::continueInApp)
+                         return;
+                     UserActivity activity(intent->className(), {});
+                     activity.interactionIntent = intent;
+                     QMetaObject::invokeMethod(
+                         this,
+                         [this, activity] {
+                             if (m_continueUserActivity)
+                                 m_continueUserActivity(activity);
+                         },
+                         Qt::QueuedConnection);
+                 });
     return 0;
 }
 
@@ -384,7 +386,7 @@ QVariantList IntentsService::LegacyParameterOptions(const QString& className, co
     }
     const quint64 id = waitForReply();
     const QDBusMessage call = message();
-    options->then(this, [this, id, call](const QVariantList& found) {
+    whenAnswered(*options, this, [this, id, call](const QVariantList& found) {
         finish(id, call.createReply(QVariant::fromValue(found)));
     });
     return {};
@@ -410,7 +412,7 @@ void IntentsService::replyLater(QFuture<QList<SessionTaskEntity>> sessions)
     const quint64 id = m_nextCall++;
     const QDBusMessage call = message();
     m_waiting.insert(id, call);
-    sessions.then(this, [this, id, call](const QList<SessionTaskEntity>& found) {
+    whenAnswered(std::move(sessions), this, [this, id, call](const QList<SessionTaskEntity>& found) {
         finish(id, call.createReply(QVariant::fromValue(found)));
     });
 }
@@ -431,27 +433,27 @@ QString IntentsService::perform(const QString& typeName, const QVariantMap& para
     m_waiting.insert(id, call);
     // Kept until its work has ended.
     std::shared_ptr<AppIntent> intent = std::move(*made);
-    intent->perform()
-        .then(this,
-              [this, id, call, intent](const IntentOutcome& outcome) {
-                  if (outcome) {
-                      // The intents that read state answer their value before the dialog.
-                      finish(id, call.createReply(outcome->value.isValid()
-                                                      ? QVariantList{outcome->value, outcome->dialog.text()}
-                                                      : QVariantList{outcome->dialog.text()}));
-                      return;
-                  }
-                  const bool refused = std::holds_alternative<SessionTransitionError>(outcome.error()) &&
-                                       std::get<SessionTransitionError>(outcome.error()).kind() ==
-                                           SessionTransitionError::Kind::message;
-                  finish(id, call.createErrorReply(errorName(refused ? QStringLiteral("Transition")
-                                                                     : QStringLiteral("General")),
-                                                   errorDescription(outcome.error())));
-              })
-        .onCanceled(this, [this, id, call] {
+    whenFinished(intent->perform(), this, [this, id, call, intent](const QFuture<IntentOutcome>& performed) {
+        if (performed.resultCount() == 0) {
             finish(id, call.createErrorReply(errorName(QStringLiteral("Cancelled")),
                                              QStringLiteral("the command was cancelled")));
-        });
+            return;
+        }
+        const IntentOutcome outcome = performed.result();
+        if (outcome) {
+            // The intents that read state answer their value before the dialog.
+            finish(id, call.createReply(outcome->value.isValid()
+                                            ? QVariantList{outcome->value, outcome->dialog.text()}
+                                            : QVariantList{outcome->dialog.text()}));
+            return;
+        }
+        const bool refused =
+            std::holds_alternative<SessionTransitionError>(outcome.error()) &&
+            std::get<SessionTransitionError>(outcome.error()).kind() == SessionTransitionError::Kind::message;
+        finish(id, call.createErrorReply(
+                       errorName(refused ? QStringLiteral("Transition") : QStringLiteral("General")),
+                       errorDescription(outcome.error())));
+    });
     return {};
 }
 

@@ -67,14 +67,14 @@ void ProcessAppleScriptHook::maybeAddToShortcutQueue(const IntentAndPayload& ite
 {
     if (!isEnabled(item.intent, Variant::AppleShortcut) && !alwaysRun)
         return;
-    setShortcutQueue(m_shortcutQueue + QList{item});
+    setShortcutQueue(m_shortcutQueue + QList{IntentAndPayload{item.intent, item.payload, alwaysRun}});
 }
 
 void ProcessAppleScriptHook::maybeAddToApplescriptQueue(const IntentAndPayload& item, bool alwaysRun)
 {
     if (!isEnabled(item.intent, Variant::Applescript) && !alwaysRun)
         return;
-    setApplescriptQueue(m_applescriptQueue + QList{item});
+    setApplescriptQueue(m_applescriptQueue + QList{IntentAndPayload{item.intent, item.payload, alwaysRun}});
 }
 
 void ProcessAppleScriptHook::setApplescriptQueue(QList<IntentAndPayload> queue)
@@ -93,7 +93,8 @@ void ProcessAppleScriptHook::drainApplescriptQueue(const QList<IntentAndPayload>
 {
     if (queue.isEmpty())
         return;
-    resolveApplescript(queue.first().intent, queue.first().payload, false);
+    // An event's switch is asked again now; a test run was asked for whatever the switch says.
+    resolveApplescript(queue.first().intent, queue.first().payload, queue.first().alwaysRun);
     setApplescriptQueue(queue.mid(1));
 }
 

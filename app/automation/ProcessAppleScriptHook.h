@@ -11,7 +11,8 @@ class AutomationToggle;
 class HookLauncher;
 
 // The hooks of the session events: reporting an event only queues its runs. Queued scripts start one at a
-// time, each after 100 ms without a new event, their switch asked again at that moment; queued shortcuts wait
+// time, each after 100 ms without a new event, an event's switch asked again at that moment (a test run goes
+// whatever the switch says); queued shortcuts wait
 // for 200 ms of quiet and then run as one chain in queue order, each started when the one before succeeded.
 // A failure ends the chain; a missing file is left out of it.
 class ProcessAppleScriptHook final : public AppleScriptHook

@@ -6,8 +6,10 @@
 #include "app/store/ProjectService.h"
 #include "app/store/SessionTaskQueryServiceable.h"
 #include "app/sync/types/KairuSyncable.h"
+#include "platform/time/WhenFinished.h"
 
 #include <QObject>
+#include <QPromise>
 
 namespace kairu {
 
@@ -38,19 +40,20 @@ QFuture<IntentOutcome> SessionIntentSteps::run(Command command, EventAfter event
                                                std::function<QVariantMap(AppIntentServices&)> properties,
                                                std::function<LocalizedKey(AppIntentServices&)> dialog)
 {
+    if (!m_context)
+        return cancelled();
     AppIntentServices services = m_services();
-    return command(services.asyncSessionTimerService)
-        .then(m_context.get(),
-              [provider = m_services, event, properties = std::move(properties),
-               dialog = std::move(dialog)](SessionCommandResult result) -> IntentOutcome {
-                  if (!result)
-                      return tl::unexpected(IntentError(result.error()));
-                  AppIntentServices after = provider();
-                  if (const auto name = event(after))
-                      after.instr.track(
-                          *name, withAppShortcutSource(properties ? properties(after) : QVariantMap()));
-                  return IntentResult{dialog(after), {}};
-              });
+    return whenAnswered(command(services.asyncSessionTimerService), m_context.get(),
+                        [provider = m_services, event, properties = std::move(properties),
+                         dialog = std::move(dialog)](const SessionCommandResult& result) -> IntentOutcome {
+                            if (!result)
+                                return tl::unexpected(IntentError(result.error()));
+                            AppIntentServices after = provider();
+                            if (const auto name = event(after))
+                                after.instr.track(*name, withAppShortcutSource(properties ? properties(after)
+                                                                                          : QVariantMap()));
+                            return IntentResult{dialog(after), {}};
+                        });
 }
 
 QFuture<IntentOutcome> SessionIntentSteps::startSession(const StartSessionParams& params,
@@ -169,6 +172,15 @@ QFuture<IntentOutcome> SessionIntentSteps::adjustBy5(bool increment)
 QFuture<void> SessionIntentSteps::syncWithServer()
 {
     return m_services().kairuSync.syncWithServer();
+}
+
+QFuture<IntentOutcome> SessionIntentSteps::cancelled()
+{
+    QPromise<IntentOutcome> promise;
+    promise.start();
+    promise.future().cancel();
+    promise.finish();
+    return promise.future();
 }
 
 } // namespace kairu

@@ -54,6 +54,8 @@ public:
     QFuture<IntentOutcome> adjustBy5(bool increment);
     // One exchange with the server; never fails.
     QFuture<void> syncWithServer();
+    // An outcome that is already over, cancelled.
+    static QFuture<IntentOutcome> cancelled();
 
     const AppIntentServicesProvider& services() const { return m_services; }
     QObject* context() const { return m_context; }

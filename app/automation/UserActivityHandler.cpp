@@ -78,7 +78,7 @@ bool UserActivityHandler::handleUserActivityIntent(const UserActivity& userActiv
             params.durationSecond = durationSecond(*start->durationMinute);
             // A length out of bounds starts nothing rather than a session of another length.
             if (!params.durationSecond)
-                return true;
+                return false;
         }
         params.skipBreathe = false;
         result = m_sessionTimerService.startSession(params);
@@ -100,8 +100,9 @@ bool UserActivityHandler::handleUserActivityIntent(const UserActivity& userActiv
     } else {
         return false;
     }
-    if (result)
-        m_instr.track(event, fromAppShortcut(properties));
+    if (!result)
+        return false;
+    m_instr.track(event, fromAppShortcut(properties));
     return true;
 }
 

@@ -11,8 +11,8 @@ class SessionTimerServicable;
 class UserActivityPaginator;
 
 // Carries on with an activity handed to the app, on the GUI thread: a page of the main window, or a command
-// that an intent handler passed on to the app. A command the timer refuses is dropped without a word; the
-// activity still counts as handled.
+// that an intent handler passed on to the app. A command the timer refuses, or a start of a length no
+// session may have, changes nothing and is answered as not carried out.
 class UserActivityHandler
 {
 public:
@@ -22,7 +22,7 @@ public:
                         SessionStateProvidable& store);
     virtual ~UserActivityHandler() = default;
 
-    // Whether the activity was recognised.
+    // Whether the activity was recognised and carried out.
     virtual bool handleUserActivityInteraction(const UserActivity& userActivity);
     virtual bool handleUserActivityPagination(const UserActivity& userActivity);
     virtual bool handleUserActivityIntent(const UserActivity& userActivity);

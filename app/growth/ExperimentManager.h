@@ -27,7 +27,8 @@ public:
     // The one repository of the assignments over the standard domain, made on first use; tests replace it.
     static std::shared_ptr<Repository<Assignments>> experimentRepository();
     static void setExperimentRepository(std::shared_ptr<Repository<Assignments>> repository);
-    // A repository of the assignments over `defaults`, the empty map when nothing readable is stored.
+    // A repository of the assignments over `defaults`, the empty map when nothing readable is stored; it
+    // refuses to write over a stored dictionary that holds more than texts.
     static std::shared_ptr<Repository<Assignments>>
     experimentRepository(std::shared_ptr<UserDefaults> defaults);
     // The system's secure generator.
@@ -36,7 +37,8 @@ public:
     QString getVariant(const Experiment& experiment, const ExperimentValueStrategy& valueStrategy) override;
 
 private:
-    void setInitialVariant(const Experiment& experiment, const QString& variant);
+    // Stores `variant` unless an assignment is stored by now; the one that holds.
+    QString setInitialVariant(const Experiment& experiment, const QString& variant);
 
     std::shared_ptr<Repository<Assignments>> m_repository;
     Instrumentable& m_instr;

@@ -445,8 +445,7 @@ void AppDelegate::applicationOpen(const QList<QUrl>& urls)
 
 bool AppDelegate::continueUserActivity(const UserActivity& activity)
 {
-    m_app.userActivityHandler().handleUserActivityInteraction(activity);
-    return true;
+    return m_app.userActivityHandler().handleUserActivityInteraction(activity);
 }
 
 void AppDelegate::setHasTray(bool hasTray)

@@ -84,7 +84,7 @@ public:
     void applicationOpen(const QList<QUrl>& urls);
     // Brings the main window to the front.
     void showFocusTimer() override;
-    // A user activity handed to the app; true, whatever became of it.
+    // A user activity handed to the app; whether it was recognised and carried out.
     bool continueUserActivity(const UserActivity& activity);
     // Whether a tray item exists to bring the window back from: closing then hides the window instead of
     // minimising it, and the taskbar entry may go. The tray item says so itself as the tray comes and goes.

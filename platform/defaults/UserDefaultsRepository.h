@@ -4,6 +4,8 @@
 #include "platform/defaults/Repository.h"
 #include "platform/defaults/UserDefaults.h"
 
+#include <QMap>
+
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -14,7 +16,8 @@ namespace defaults::detail {
 
 // A value written directly with a typed setter, taken as T when it already is one: a Bool for bool, a text
 // for QString, a number for a numeric T (a whole number only for an integer T; a Double read as float is
-// narrowed), a date, data. Records, lists and enumerations have no such plain form.
+// narrowed), a date, data, a dictionary whose values are all texts for a map of texts (as a settings file
+// written by hand or by another edition holds one). Records, lists and enumerations have no such plain form.
 template <typename T> std::optional<T> plainValue(const QVariant& stored)
 {
     const int type = stored.typeId();
@@ -45,6 +48,17 @@ template <typename T> std::optional<T> plainValue(const QVariant& stored)
     } else if constexpr (std::is_floating_point_v<T>) {
         if (type == QMetaType::LongLong || type == QMetaType::Double)
             return T(stored.toDouble());
+    } else if constexpr (std::is_same_v<T, QMap<QString, QString>>) {
+        if (type != QMetaType::QVariantMap)
+            return std::nullopt;
+        const QVariantMap dictionary = stored.toMap();
+        T texts;
+        for (auto it = dictionary.cbegin(); it != dictionary.cend(); ++it) {
+            if (it.value().typeId() != QMetaType::QString)
+                return std::nullopt;
+            texts.insert(it.key(), it.value().toString());
+        }
+        return texts;
     }
     return std::nullopt;
 }

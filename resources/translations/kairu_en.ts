@@ -1968,6 +1968,75 @@
         <source>%1: %2 of focus</source>
         <translation>%1: %2 of focus</translation>
     </message>
+    <message id="$invalid_action_current_status %1">
+        <extracomment>%1: the timer&apos;s current status, such as “No timer running”</extracomment>
+        <source>Not possible right now. Current status: %1</source>
+        <translation>Not possible right now. Current status: %1</translation>
+    </message>
+    <message id="$notification_onboarding">
+        <source>Setting up notifications</source>
+        <translation>Setting up notifications</translation>
+    </message>
+    <message id="$notification_reminder">
+        <source>Setting up reminders</source>
+        <translation>Setting up reminders</translation>
+    </message>
+    <message id="$current_session_title">
+        <source>Current intention</source>
+        <translation>Current intention</translation>
+    </message>
+    <message id="$current_session_category_title">
+        <source>Current category</source>
+        <translation>Current category</translation>
+    </message>
+    <message id="$current_session_state">
+        <source>Current status</source>
+        <translation>Current status</translation>
+    </message>
+    <message id="$current_session_start_date">
+        <source>Current session start</source>
+        <translation>Current session start</translation>
+    </message>
+    <message id="$current_session_notes">
+        <source>Current session notes</source>
+        <translation>Current session notes</translation>
+    </message>
+    <message id="$current_session_total_duration_second">
+        <source>Current session length in seconds</source>
+        <translation>Current session length in seconds</translation>
+    </message>
+    <message id="$current_session_second_remaining">
+        <source>Seconds left in the current session</source>
+        <translation>Seconds left in the current session</translation>
+    </message>
+    <message id="$current_session_in_JSON">
+        <source>Current session as JSON</source>
+        <translation>Current session as JSON</translation>
+    </message>
+    <message id="$set_current_intention">
+        <source>Set current intention</source>
+        <translation>Set current intention</translation>
+    </message>
+    <message id="$update_current_session">
+        <source>Update current session</source>
+        <translation>Update current session</translation>
+    </message>
+    <message id="$total_focus_time">
+        <source>Total focus time</source>
+        <translation>Total focus time</translation>
+    </message>
+    <message id="$total_duration_second">
+        <source>Total focus time in seconds over a period</source>
+        <translation>Total focus time in seconds over a period</translation>
+    </message>
+    <message id="$well_done">
+        <source>Well done!</source>
+        <translation>Well done!</translation>
+    </message>
+    <message id="$long_break_triggered_subtitle">
+        <source>You have focused for a good while: enjoy a longer break.</source>
+        <translation>You have focused for a good while: enjoy a longer break.</translation>
+    </message>
     <message id="$start_session_with_no_intention_details">
         <source>Starts at once, without an intention</source>
         <translation>Starts at once, without an intention</translation>

@@ -33,6 +33,8 @@ public:
     {
         Intent intent = Intent::sessionStart;
         QString payload;
+        // A test run from the settings: it runs when its turn comes, whatever its switch says by then.
+        bool alwaysRun = false;
         friend bool operator==(const IntentAndPayload&, const IntentAndPayload&) = default;
     };
 

@@ -381,8 +381,8 @@ bool SessionMachineService::runRow(const SessionEvent& e)
         return true;
     case Kind::togglePauseTimer:
         if (s == S::session) {
+            // The pause's own step ends in its transition; one more would run every side effect twice.
             handlePause();
-            transition(S::session_paused);
             return true;
         }
         if (s == S::session_paused) {
@@ -567,6 +567,9 @@ void SessionMachineService::transition(SessionState newState, const std::optiona
         break;
     case S::session_end:
         m_appNotification.clear(localNotificationType::sessionEnded());
+        // The end's notice is about a focus that is over now, whichever way it was closed or extended.
+        if (newState != S::session_end)
+            m_appNotification.clear(localNotificationType::session());
         break;
     case S::rest:
         m_appNotification.clear(localNotificationType::restEndingSoon());

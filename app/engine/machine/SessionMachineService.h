@@ -252,6 +252,11 @@ private:
                                        const QList<SessionMeta>& meta, const QString& actorId);
     void commitStatus(const SessionStatusType& status);
     qint64 countdownTotalWholeSeconds() const;
+    qint64 countdownTotalMovedBy(double minutes) const;
+    bool endStaysPassed(qint64 totalSecond) const;
+    // The countdown's new start and length, sent as the status; no transition.
+    void syncSessionCountdown(const QDateTime& startDate, qint64 totalSecond);
+    void syncRestCountdown(const QDateTime& startDate, qint64 totalSecond);
 
     void registerNotification(const localNotificationType& type, double secondRemaining,
                               double relativeSecondElapsed);

@@ -91,29 +91,52 @@ void SessionMachineService::startSessionTimerAndSyncState(const QString& taskNam
 
 void SessionMachineService::overrideSessionTimerAndSyncState(const QDateTime& startDate, qint64 totalSecond)
 {
+    // The pause ends here without a transition of its own: the one below is the change the caller made.
     if (m_state == S::session_paused)
-        event(SessionEvent(SessionEventKind::togglePauseTimer));
+        handleUnpause();
+    syncSessionCountdown(startDate, totalSecond);
+    transition(S::session);
+}
+
+void SessionMachineService::syncSessionCountdown(const QDateTime& startDate, qint64 totalSecond)
+{
     m_countdownTimer.overrideTimer(startDate, std::nullopt, double(totalSecond), std::nullopt);
     commitStatus(SessionStatusType::StartSession(statusPayload(
         mainTask(), m_formReflectNotes, m_countdownTimer.startDate(), totalSecond,
         m_countdownTimer.pauseDate(), m_countdownTimer.pauseBuffer(), m_meta, m_eventController.actorId())));
-    transition(S::session);
+}
+
+// A step moves the planned end by exactly its minutes, also once that end has passed: counted from the
+// elapsed time, "-5" after a long overrun would lengthen the period.
+qint64 SessionMachineService::countdownTotalMovedBy(double minutes) const
+{
+    return std::max<qint64>(wholeSeconds(m_countdownTimer.totalSecond() + minutes * 60.0), 0);
+}
+
+// An ended period whose moved end is still behind us stays ended: running again would only end it at once,
+// replaying the end's sound, hook and notification.
+bool SessionMachineService::endStaysPassed(qint64 totalSecond) const
+{
+    return (m_state == S::session_end || m_state == S::rest_end) &&
+           double(totalSecond) <= m_countdownTimer.relativeSecondElapsed();
 }
 
 void SessionMachineService::extendSessionTimerAndSyncState(double minutes)
 {
-    const double base =
-        m_state == S::session_end ? m_countdownTimer.relativeSecondElapsed() : m_countdownTimer.totalSecond();
-    const qint64 total = std::max<qint64>(wholeSeconds(base + minutes * 60.0), 0);
-    overrideSessionTimerAndSyncState(m_countdownTimer.startDate(), total);
+    const qint64 total = countdownTotalMovedBy(minutes);
+    if (endStaysPassed(total))
+        syncSessionCountdown(m_countdownTimer.startDate(), total);
+    else
+        overrideSessionTimerAndSyncState(m_countdownTimer.startDate(), total);
 }
 
 void SessionMachineService::extendRestTimerAndSyncState(qint64 minutes)
 {
-    const double base =
-        m_state == S::rest ? m_countdownTimer.totalSecond() : m_countdownTimer.relativeSecondElapsed();
-    const qint64 total = std::max<qint64>(wholeSeconds(base + double(minutes) * 60.0), 0);
-    overrideRestTimerAndSyncState(m_countdownTimer.startDate(), total);
+    const qint64 total = countdownTotalMovedBy(double(minutes));
+    if (endStaysPassed(total))
+        syncRestCountdown(m_countdownTimer.startDate(), total);
+    else
+        overrideRestTimerAndSyncState(m_countdownTimer.startDate(), total);
 }
 
 void SessionMachineService::overrideLocalRestTimer(const QDateTime& startDate, qint64 forSecond)
@@ -124,11 +147,16 @@ void SessionMachineService::overrideLocalRestTimer(const QDateTime& startDate, q
 
 void SessionMachineService::overrideRestTimerAndSyncState(const QDateTime& startDate, qint64 totalSecond)
 {
+    syncRestCountdown(startDate, totalSecond);
+    transition(S::rest);
+}
+
+void SessionMachineService::syncRestCountdown(const QDateTime& startDate, qint64 totalSecond)
+{
     overrideLocalRestTimer(startDate, totalSecond);
     commitStatus(SessionStatusType::StartRest(
         statusPayload(mainTask(), QString(), m_countdownTimer.startDate(), totalSecond, std::nullopt, 0, {},
                       m_eventController.actorId())));
-    transition(S::rest);
 }
 
 void SessionMachineService::startRestTimerAndSyncState(const std::optional<QDateTime>& startDate,

@@ -13,6 +13,7 @@
 #include <QDBusMetaType>
 #include <QDBusPendingCall>
 #include <QPromise>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace kairu;
@@ -67,6 +68,8 @@ private Q_SLOTS:
     void wrongArgumentsRunNothing_data();
     void wrongArgumentsRunNothing();
     void twoStartsAtOnce();
+    void oneTransitionPerCall_data();
+    void oneTransitionPerCall();
     void recentSession_data();
     void recentSession();
     void contextualAction_data();
@@ -315,6 +318,45 @@ void TestIntentsService::twoStartsAtOnce()
     QCOMPARE(refused.name(), f.service->errorName(QStringLiteral("Transition")));
     QCOMPARE(f.instr.events.size(), 1);
     QCOMPARE(toString(f.machine.state()), toString(SessionState::breathe));
+}
+
+// A call changes the timer's state once: every change runs the state's side effects (notifications, hooks,
+// the overrun reminder), so a repeated one would run them twice.
+void TestIntentsService::oneTransitionPerCall_data()
+{
+    using S = SessionState;
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<SessionState>("state");
+    QTest::addColumn<SessionState>("expectedState");
+    QTest::addColumn<int>("transitions");
+    QTest::newRow("pause") << u"TogglePauseSession"_qs << S::session << S::session_paused << 1;
+    QTest::newRow("resume") << u"TogglePauseSession"_qs << S::session_paused << S::session << 1;
+    QTest::newRow("+5 on a paused focus")
+        << u"IncrementTimerByFive"_qs << S::session_paused << S::session << 1;
+    QTest::newRow("+5 on an ended focus") << u"IncrementTimerByFive"_qs << S::session_end << S::session << 1;
+    // Its end stays behind us: the focus stays ended rather than ending a second time.
+    QTest::newRow("-5 on an ended focus")
+        << u"DecrementTimerByFive"_qs << S::session_end << S::session_end << 0;
+    QTest::newRow("+5 on a break") << u"IncrementTimerByFive"_qs << S::rest << S::rest << 1;
+}
+
+void TestIntentsService::oneTransitionPerCall()
+{
+    QFETCH(QString, method);
+    QFETCH(SessionState, state);
+    QFETCH(SessionState, expectedState);
+    QFETCH(int, transitions);
+    IntentsFixture f(m_bus);
+    QVERIFY(f.service->start());
+    f.machine.reach(state);
+    f.machine.log.clear();
+    QSignalSpy changes(&f.machine.m(), &SessionMachineObservable::stateChanged);
+
+    const QDBusMessage reply = f.call(method);
+    QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+    QCOMPARE(toString(f.machine.state()), toString(expectedState));
+    QCOMPARE(changes.size(), transitions);
+    QCOMPARE(f.machine.log.side.filter(u"menubar:items"_qs).size(), transitions);
 }
 
 void TestIntentsService::recentSession_data()

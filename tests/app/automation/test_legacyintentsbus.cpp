@@ -32,8 +32,7 @@ struct LegacyFixture
     {
         f.service->setUserActivityContinuation([this](const UserActivity& activity) {
             ++continued;
-            handler.handleUserActivityInteraction(activity);
-            return true;
+            return handler.handleUserActivityInteraction(activity);
         });
     }
 
@@ -70,6 +69,8 @@ private Q_SLOTS:
     void resolutionsAndOptions_data();
     void resolutionsAndOptions();
     void activitiesContinued();
+    void continuationAnswersWhatHappened_data();
+    void continuationAnswersWhatHappened();
 
 private:
     test::PrivateBus m_bus;
@@ -248,6 +249,51 @@ void TestLegacyIntentsBus::activitiesContinued()
     QVERIFY(l.f.machine.state() == SessionState::session || l.f.machine.state() == SessionState::breathe);
     QCOMPARE(l.f.machine.projects->activeProject().id, u"W"_s);
     QCOMPARE(l.continued, 2);
+}
+
+// The caller learns whether its activity was carried out: a command the timer refuses, or one the app has no
+// use for, is answered false and changes nothing.
+void TestLegacyIntentsBus::continuationAnswersWhatHappened_data()
+{
+    QTest::addColumn<QString>("activityType");
+    QTest::addColumn<QVariantMap>("activity");
+    QTest::addColumn<SessionState>("from");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<SessionState>("expectedState");
+    const QVariantMap noParameters{{u"intent"_s, QVariantMap()}};
+    QTest::newRow("a pause of a running focus")
+        << u"ToggleSessionPauseIntent"_s << noParameters << SessionState::session << true
+        << SessionState::session_paused;
+    QTest::newRow("a pause while idle is refused")
+        << u"ToggleSessionPauseIntent"_s << noParameters << SessionState::idle << false << SessionState::idle;
+    QTest::newRow("a finish while idle is refused")
+        << u"FinishSessionIntent"_s << noParameters << SessionState::idle << false << SessionState::idle;
+    QTest::newRow("a break during a break is refused")
+        << u"BreakSessionIntent"_s << noParameters << SessionState::rest << false << SessionState::rest;
+    QTest::newRow("a start longer than a week starts nothing")
+        << u"StartSessionIntent"_s << QVariantMap{{u"intent"_s, QVariantMap{{u"durationMinute"_s, 10081}}}}
+        << SessionState::idle << false << SessionState::idle;
+    QTest::newRow("an activity of a type the app does not know")
+        << u"com.quorvel.kairu.other"_s << QVariantMap() << SessionState::session << false
+        << SessionState::session;
+}
+
+void TestLegacyIntentsBus::continuationAnswersWhatHappened()
+{
+    QFETCH(QString, activityType);
+    QFETCH(QVariantMap, activity);
+    QFETCH(SessionState, from);
+    QFETCH(bool, answer);
+    QFETCH(SessionState, expectedState);
+    LegacyFixture l(m_bus);
+    QVERIFY(l.f.service->start());
+    l.f.machine.reach(from);
+    const QDBusMessage reply = l.f.call(u"ContinueUserActivity"_s, {activityType, activity});
+    QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+    QCOMPARE(plainArguments(reply), QVariantList{answer});
+    l.f.settle();
+    QCOMPARE(toString(l.f.machine.state()), toString(expectedState));
+    QCOMPARE(l.f.instr.events.size(), answer ? 1 : 0);
 }
 
 QTEST_MAIN(TestLegacyIntentsBus)

@@ -45,7 +45,7 @@ private:
 // One step of a row: report an event, press a test button, turn a switch, or let time pass.
 struct Step
 {
-    enum Kind { event, testScript, testShortcut, switchOff, wait } kind = event;
+    enum Kind { event, testScript, testShortcut, testQueued, switchOff, wait } kind = event;
     Intent intent = Intent::sessionStart;
     int waitMs = 0;
 };
@@ -147,6 +147,14 @@ void TestProcessAppleScriptHook::runs_data()
     QTest::newRow("test buttons run with the switch off")
         << Switches{} << QList{Step{Step::testScript, I::breakEnd}, Step{Step::testShortcut, I::stopWorking}}
         << QStringList() << QStringList{u"s:break_end@0"_qs, u"k:stop_working@200"_qs};
+    QTest::newRow("a queued test run goes with its switch off")
+        << Switches{} << QList{Step{Step::testQueued, I::breakEnd}} << QStringList()
+        << QStringList{u"s:break_end@100"_qs, u"k:break_end@200"_qs};
+    QTest::newRow("a queued test run keeps its turn behind an event whose switch went off")
+        << QList{s(I::sessionEnd)}
+        << QList{ev(I::sessionEnd), Step{Step::testQueued, I::breakStart},
+                 Step{Step::switchOff, I::sessionEnd}}
+        << QStringList() << QStringList{u"k:break_start@200"_qs, u"s:break_start@200"_qs};
     QTest::newRow("a failure ends the chain")
         << QList{k(I::sessionEnd), k(I::breakStart), k(I::breakEnd)}
         << QList{ev(I::sessionEnd), ev(I::breakStart), ev(I::breakEnd)} << QStringList{u"break_start"_qs}
@@ -179,6 +187,9 @@ void TestProcessAppleScriptHook::runs()
             break;
         case Step::testShortcut:
             m_hook->maybeAddToShortcutQueue({step.intent, u"{}"_qs}, true);
+            break;
+        case Step::testQueued:
+            m_hook->resolve(step.intent, u"{}"_qs, true);
             break;
         case Step::switchOff:
             m_toggle->set(step.intent, Variant::Applescript, false);

@@ -8,6 +8,8 @@
 #include <QDBusPendingCall>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace kairu;
 using kairu::test::IntentsFixture;
 
@@ -110,9 +112,8 @@ void TestSessionChangeIntents::fiveMinutesInEveryState()
     const QVariantMap properties{{QStringLiteral("minutes"), 5},
                                  {QStringLiteral("source"), QStringLiteral("AppShortcut")}};
     QCOMPARE(f.instr.events.first().second, properties);
-    // An ended timer is lengthened from where it stands, which the engine decides; a running one by 300 s.
-    if (!isSessionEnd(state) && !isRestEnd(state))
-        QCOMPARE(f.machine.countdown->totalSecond(), totalBefore + (increment ? 300 : -300));
+    // Running or already ended, the planned end moves by exactly 300 s (never below a length of zero).
+    QCOMPARE(f.machine.countdown->totalSecond(), std::max(totalBefore + (increment ? 300 : -300), 0.0));
 }
 
 void TestSessionChangeIntents::updateSession_data()
@@ -183,6 +184,10 @@ void TestSessionChangeIntents::intentionPrompt_data()
     // Asked first, as the prompt does not know the state; the engine refuses the answer.
     QTest::newRow("answered while idle") << S::idle << "answer"
                                          << "Transition" << QString();
+    // The service went first: the caller was told, and the late answer changes nothing.
+    QTest::newRow("answered after the service went") << S::session << "gone"
+                                                     << "Cancelled"
+                                                     << "Write";
 }
 
 void TestSessionChangeIntents::intentionPrompt()
@@ -195,6 +200,7 @@ void TestSessionChangeIntents::intentionPrompt()
     QVERIFY(f.service->start());
     f.machine.reach(state);
     const QString categoryBefore = f.machine.projects->activeProject().id;
+    const QString expectedError = f.service->errorName(errorKind);
 
     QDBusPendingCall pending = f.client.asyncCall(
         QDBusMessage::createMethodCall(f.names.serviceName, f.names.objectPath, f.names.interfaceName,
@@ -210,6 +216,10 @@ void TestSessionChangeIntents::intentionPrompt()
         f.prompt.answer(QStringLiteral("Essay"));
     } else if (ending == u"close") {
         f.prompt.answer(std::nullopt);
+    } else if (ending == u"gone") {
+        f.service.reset();
+        f.prompt.answer(QStringLiteral("Essay"));
+        f.machine.app.scheduler.advance(UpdateCurrentIntentionAppIntent::answerTimeout);
     } else {
         // A second short of the limit the prompt is still waiting.
         f.machine.app.scheduler.advance(UpdateCurrentIntentionAppIntent::answerTimeout -
@@ -227,7 +237,7 @@ void TestSessionChangeIntents::intentionPrompt()
         QCOMPARE(reply.arguments().value(0).toString(), dialog(QStringLiteral("$intention_updated")));
     } else {
         QCOMPARE(reply.type(), QDBusMessage::ErrorMessage);
-        QCOMPARE(reply.errorName(), f.service->errorName(errorKind));
+        QCOMPARE(reply.errorName(), expectedError);
     }
     QCOMPARE(f.machine.m().mainTask(), mainTask);
     QCOMPARE(f.machine.projects->activeProject().id, categoryBefore);

@@ -85,11 +85,11 @@ void TestUserActivityHandler::intentsRunTheirCommand_data()
         << u"PauseSession"_s << with(false) << true;
     QTest::newRow("break") << u"BreakSessionIntent"_s << SessionState::session << false << u"startBreak"_s
                            << u"TakeABreak"_s << source << true;
-    QTest::newRow("finish refused while idle: handled, nothing recorded")
+    QTest::newRow("finish refused while idle: not carried out, nothing recorded")
         << u"FinishSessionIntent"_s << SessionState::idle << true << u"stopWorking"_s << QString()
-        << QVariantMap() << true;
+        << QVariantMap() << false;
     QTest::newRow("pause refused") << u"ToggleSessionPauseIntent"_s << SessionState::idle << true
-                                   << u"togglePause"_s << QString() << QVariantMap() << true;
+                                   << u"togglePause"_s << QString() << QVariantMap() << false;
     QTest::newRow("a configuration intent runs nothing")
         << u"TotalFocusTimeIntent"_s << SessionState::idle << false << QString() << QString() << QVariantMap()
         << false;
@@ -161,7 +161,8 @@ void TestUserActivityHandler::startParameters()
     QFETCH(std::optional<QString>, projectName);
     QFETCH(std::optional<qint64>, durationSecond);
     HandlerFixture f;
-    QVERIFY(f.handler.handleUserActivityInteraction(f.intentActivity(u"StartSessionIntent"_s, parameters)));
+    QCOMPARE(f.handler.handleUserActivityInteraction(f.intentActivity(u"StartSessionIntent"_s, parameters)),
+             starts);
     if (!starts) {
         QVERIFY(f.timer.commands.isEmpty());
         QVERIFY(f.instr.events.isEmpty());

@@ -304,11 +304,29 @@ struct MachineFixture
         GetSessionForLastLast8Hour& recent =
             legacy ? static_cast<GetSessionForLastLast8Hour&>(*legacy) : noRecent;
         machine = std::make_unique<SessionMachineService>(
-            SessionMachineService::Collaborators{
-                *countdown, recent,       *app.appState, eventController, eventLog, *projects,    *container,
-                *handler,   hook,         dial,          instr,           flags,    notification, presence,
-                *overflow,  websiteBlocker ? *websiteBlocker : blocker, desktop ? *desktop : workspace, review, sound, toasts, publisher,
-                app.clock,  app.scheduler},
+            SessionMachineService::Collaborators{*countdown,
+                                                 recent,
+                                                 *app.appState,
+                                                 eventController,
+                                                 eventLog,
+                                                 *projects,
+                                                 *container,
+                                                 *handler,
+                                                 hook,
+                                                 dial,
+                                                 instr,
+                                                 flags,
+                                                 appNotification ? *appNotification : notification,
+                                                 presence,
+                                                 *overflow,
+                                                 websiteBlocker ? *websiteBlocker : blocker,
+                                                 desktop ? *desktop : workspace,
+                                                 review,
+                                                 sound,
+                                                 toasts,
+                                                 publisher,
+                                                 app.clock,
+                                                 app.scheduler},
             std::make_shared<FreeActiveSession>(QString(), std::nullopt));
         machine->setMenubar(&menubar);
     }
@@ -392,6 +410,8 @@ struct MachineFixture
     FakeWorkspace workspace{log};
     // A real desktop's workspace in place of the fake one, when set before `make()`.
     ApplicationWorkspace* desktop = nullptr;
+    // A real notification service in place of the logging one, when set before `make()`.
+    AppNotification* appNotification = nullptr;
     // The real website blocker in place of the logging one, when set before `make()`.
     WebsiteBlockable* websiteBlocker = nullptr;
     LoggingReview review{log};

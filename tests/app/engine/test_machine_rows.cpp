@@ -4,6 +4,8 @@
 #include <QScopeGuard>
 #include <QTest>
 
+#include <cstdlib>
+
 using namespace kairu;
 using namespace kairu::test;
 
@@ -186,11 +188,11 @@ private Q_SLOTS:
         f.log.clear();
         f.m().event(SessionEvent(K::togglePauseTimer));
         QVERIFY(f.state() == S::session_paused);
-        // Leaving the focus clears its reminders; the paused state is entered twice, as the pause row does.
+        // Leaving the focus clears its reminders; the paused state is entered once, its reminder set once.
         QVERIFY(f.log.side.contains(u"presence:clear"_qs));
         QVERIFY(f.log.side.contains(u"clear:sessionEndingSoon"_qs));
-        QCOMPARE(f.log.side.count(u"overflow:session_paused"_qs), 2);
-        QCOMPARE(f.log.side.count(u"clear:sessionPaused"_qs), 1);
+        QCOMPARE(f.log.side.count(u"overflow:session_paused"_qs), 1);
+        QCOMPARE(f.log.side.count(u"clear:sessionPaused"_qs), 0);
 
         f.log.clear();
         f.m().event(SessionEvent::stopWorking({true}));
@@ -545,22 +547,42 @@ private Q_SLOTS:
         QVERIFY(f.state() == S::rest_end);
     }
 
-    void extendFromTheEnd_data()
+    // Each press moves the planned end by exactly five minutes in every state that takes it; an end already
+    // passed moves from where it was, not from now.
+    void fiveMinuteSteps_data()
     {
-        QTest::addColumn<double>("minutes");
-        QTest::addColumn<qint64>("expected");
-        QTest::newRow("+5 from the end counts from now") << 5.0 << qint64(25 * 60 + 121 + 300);
-        QTest::newRow("-5 below zero") << -40.0 << qint64(0);
+        QTest::addColumn<SessionState>("from");
+        QTest::addColumn<int>("presses");
+        QTest::addColumn<qint64>("expectedTotal");
+        QTest::addColumn<SessionState>("expectedState");
+        QTest::newRow("focus +5") << S::session << 1 << qint64(30 * 60) << S::session;
+        QTest::newRow("focus -5") << S::session << -1 << qint64(20 * 60) << S::session;
+        QTest::newRow("paused focus +5") << S::session_paused << 1 << qint64(30 * 60) << S::session;
+        QTest::newRow("ended focus +5") << S::session_end << 1 << qint64(30 * 60) << S::session;
+        QTest::newRow("ended focus -5 stays ended")
+            << S::session_end << -1 << qint64(20 * 60) << S::session_end;
+        QTest::newRow("ended focus +5 twice") << S::session_end << 2 << qint64(35 * 60) << S::session;
+        QTest::newRow("reflection +5") << S::session_reflect << 1 << qint64(30 * 60) << S::session;
+        QTest::newRow("break +5") << S::rest << 1 << qint64(10 * 60) << S::rest;
+        QTest::newRow("ended break +5") << S::rest_end << 1 << qint64(10 * 60) << S::rest;
+        QTest::newRow("ended break -5 twice stops at zero") << S::rest_end << -2 << qint64(0) << S::rest_end;
     }
 
-    void extendFromTheEnd()
+    void fiveMinuteSteps()
     {
-        QFETCH(double, minutes);
-        QFETCH(qint64, expected);
+        QFETCH(SessionState, from);
+        QFETCH(int, presses);
+        QFETCH(qint64, expectedTotal);
+        QFETCH(SessionState, expectedState);
         MachineFixture f;
-        f.reach(S::session_end);
-        f.m().extendSessionTimerAndSyncState(minutes);
-        QCOMPARE(f.log.statuses.last().durationSecond, expected);
+        f.reach(from);
+        const QDateTime start = f.m().countdownTimer().startDate();
+        for (int i = 0; i < std::abs(presses); ++i)
+            f.m().event(SessionEvent(presses > 0 ? K::incrementTimerByFive : K::decrementTimerByFive));
+        QCOMPARE(f.m().countdownTimer().totalSecond(), double(expectedTotal));
+        QCOMPARE(f.m().countdownTimer().startDate(), start);
+        QCOMPARE(f.log.statuses.last().durationSecond, expectedTotal);
+        QVERIFY(f.state() == expectedState);
     }
 
     void everyStatusHasItsOwnId()

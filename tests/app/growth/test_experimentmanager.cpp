@@ -202,6 +202,77 @@ private Q_SLOTS:
         QCOMPARE(instr.events.size(), 2);
     }
 
+    // Assignments another edition (or a hand-edited file) stored as a dictionary of texts are taken as they
+    // are; a new one is added beside them, and a dictionary holding more than texts is never written over.
+    void storedAsADictionary_data()
+    {
+        QTest::addColumn<QVariantMap>("stored");
+        QTest::addColumn<QString>("variant");
+        QTest::addColumn<bool>("reported");
+        QTest::addColumn<QVariant>("storedAfter"); // a map: the dictionary kept; data: written anew
+        QTest::newRow("this experiment assigned: taken, nothing written")
+            << QVariantMap{{kTimerOnly, u"Default"_qs}} << u"Default"_qs << false
+            << QVariant(QVariantMap{{kTimerOnly, u"Default"_qs}});
+        QTest::newRow("others assigned: ours added beside them")
+            << QVariantMap{{u"Other"_qs, u"B"_qs}} << u"TimerOnly"_qs << true
+            << QVariant(QByteArray(R"({"Other":"B","TimerOnly)"
+                                   R"(UserToCustomSettingsOctober2024":"TimerOnly"})"));
+        QTest::newRow("more than texts: our text entry taken, nothing written")
+            << QVariantMap{{kTimerOnly, u"FullGuidance"_qs}, {u"Other"_qs, 3}} << u"FullGuidance"_qs << false
+            << QVariant(QVariantMap{{kTimerOnly, u"FullGuidance"_qs}, {u"Other"_qs, 3}});
+        QTest::newRow("more than texts, ours missing: chosen, never written over")
+            << QVariantMap{{u"Other"_qs, 3}} << u"TimerOnly"_qs << true
+            << QVariant(QVariantMap{{u"Other"_qs, 3}});
+    }
+
+    void storedAsADictionary()
+    {
+        QFETCH(QVariantMap, stored);
+        QFETCH(QString, variant);
+        QFETCH(bool, reported);
+        QFETCH(QVariant, storedAfter);
+        QVERIFY(m_defaults->set(ExperimentManager::storageKey, stored));
+        RecordingInstrumentation instr;
+        if (storedAfter.typeId() == QMetaType::QVariantMap && reported)
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(u"^ExperimentManager repository failed"_qs));
+        QCOMPARE(ask(ExperimentValueStrategy::randomizedValue(), instr,
+                     std::make_shared<ScriptedRandom>(QList<int>{0})),
+                 variant);
+        QCOMPARE(instr.events.size(), reported ? 1 : 0);
+        const QVariant after = m_defaults->object(ExperimentManager::storageKey);
+        QCOMPARE(after.typeId(), storedAfter.typeId());
+        QCOMPARE(after, storedAfter);
+    }
+
+    // Another process stores an assignment between the read and the write: its assignment stands.
+    void anAssignmentStoredMeanwhileStands()
+    {
+        struct LateWriter final : Repository<Assignments>
+        {
+            Assignments get() const override { return reads++ == 0 ? Assignments() : stored; }
+            SaveResult save(const Assignments& value) override
+            {
+                ++saves;
+                stored = value;
+                return {};
+            }
+            Assignments defaultValue() const override { return {}; }
+            mutable int reads = 0;
+            int saves = 0;
+            Assignments stored{{kTimerOnly, u"Default"_qs}};
+        };
+        const auto repository = std::make_shared<LateWriter>();
+        RecordingInstrumentation instr;
+        ExperimentManager manager(repository, instr, std::make_shared<ScriptedRandom>(QList<int>{2}));
+        QCOMPARE(
+            manager.getVariant(ExperimentName(ExperimentName::Case::TimerOnlyUserToCustomSettingsOctober2024),
+                               ExperimentValueStrategy::randomizedValue()),
+            u"Default"_qs);
+        QCOMPARE(repository->saves, 0);
+        QVERIFY(instr.events.isEmpty());
+    }
+
     // The system's generator reaches every variant.
     void systemSourceDrawsEveryVariant()
     {

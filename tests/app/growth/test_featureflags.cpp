@@ -17,31 +17,39 @@ class TestFeatureFlags : public QObject
 private Q_SLOTS:
     void todoFlag_data()
     {
-        QTest::addColumn<QByteArray>("stored"); // empty: the key is absent
+        QTest::addColumn<QVariant>("stored"); // data or a dictionary; none: the key is absent
         QTest::addColumn<bool>("enabled");
-        QTest::newRow("no key") << QByteArray() << false;
-        QTest::newRow("empty object") << QByteArray("{}") << false;
-        QTest::newRow("true") << QByteArray(R"({"intention_list":"true"})") << true;
-        QTest::newRow("TRUE") << QByteArray(R"({"intention_list":"TRUE"})") << true;
-        QTest::newRow("True") << QByteArray(R"({"intention_list":"True"})") << true;
-        QTest::newRow("false") << QByteArray(R"({"intention_list":"false"})") << false;
-        QTest::newRow("1") << QByteArray(R"({"intention_list":"1"})") << false;
-        QTest::newRow("padded") << QByteArray(R"({"intention_list":" true"})") << false;
-        QTest::newRow("true under another name") << QByteArray(R"({"intention_lists":"true"})") << false;
-        QTest::newRow("a Boolean, unreadable") << QByteArray(R"({"intention_list":true})") << false;
-        QTest::newRow("not JSON") << QByteArray("{\"intention_list\":\"true\"") << false;
+        QTest::newRow("no key") << QVariant() << false;
+        QTest::newRow("empty object") << QVariant(QByteArray("{}")) << false;
+        QTest::newRow("true") << QVariant(QByteArray(R"({"intention_list":"true"})")) << true;
+        QTest::newRow("TRUE") << QVariant(QByteArray(R"({"intention_list":"TRUE"})")) << true;
+        QTest::newRow("True") << QVariant(QByteArray(R"({"intention_list":"True"})")) << true;
+        QTest::newRow("false") << QVariant(QByteArray(R"({"intention_list":"false"})")) << false;
+        QTest::newRow("1") << QVariant(QByteArray(R"({"intention_list":"1"})")) << false;
+        QTest::newRow("padded") << QVariant(QByteArray(R"({"intention_list":" true"})")) << false;
+        QTest::newRow("true under another name")
+            << QVariant(QByteArray(R"({"intention_lists":"true"})")) << false;
+        QTest::newRow("a Boolean, unreadable") << QVariant(QByteArray(R"({"intention_list":true})")) << false;
+        QTest::newRow("not JSON") << QVariant(QByteArray("{\"intention_list\":\"true\"")) << false;
         QTest::newRow("other entries beside it")
-            << QByteArray(R"({"beta":"no","intention_list":"tRuE"})") << true;
+            << QVariant(QByteArray(R"({"beta":"no","intention_list":"tRuE"})")) << true;
+        // As another edition or a hand-edited settings file stores them: a dictionary, read as it is.
+        QTest::newRow("a dictionary of texts")
+            << QVariant(QVariantMap{{u"beta"_qs, u"no"_qs}, {u"intention_list"_qs, u"true"_qs}}) << true;
+        QTest::newRow("a dictionary, flag off")
+            << QVariant(QVariantMap{{u"intention_list"_qs, u"no"_qs}}) << false;
+        QTest::newRow("a dictionary holding more than texts")
+            << QVariant(QVariantMap{{u"intention_list"_qs, u"true"_qs}, {u"beta"_qs, 2}}) << false;
     }
 
     void todoFlag()
     {
-        QFETCH(QByteArray, stored);
+        QFETCH(QVariant, stored);
         QFETCH(bool, enabled);
         const auto defaults = std::make_shared<UserDefaults>(
             m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_') + u".json"));
-        if (!stored.isEmpty())
-            defaults->setData(FeatureFlagManager::storageKey, stored);
+        if (stored.isValid())
+            QVERIFY(defaults->set(FeatureFlagManager::storageKey, stored));
         const FeatureFlagManager manager(FeatureFlagManager::featureFlagRepository(defaults));
         QCOMPARE(manager.isTodoEnabled(), enabled);
     }

@@ -364,7 +364,8 @@ private Q_SLOTS:
         QVERIFY(d.window().isVisible()); // Qt did not close the windows itself
     }
 
-    // Only the first of several URLs is handled; a user activity is answered as handled.
+    // Only the first of several URLs is handled; an activity the app does not know is answered as not
+    // carried out.
     void urlsAndActivities()
     {
         DelegateFixture d;
@@ -372,7 +373,7 @@ private Q_SLOTS:
         delegate.applicationOpen({});
         delegate.applicationOpen({QUrl(u"kairu:///start"_qs), QUrl(u"kairu:///pause"_qs)});
         QCoreApplication::processEvents();
-        QVERIFY(delegate.continueUserActivity(UserActivity{u"pagination"_qs, {}}));
+        QVERIFY(!delegate.continueUserActivity(UserActivity{u"pagination"_qs, {}}));
         using O = NotificationPresentationOption;
         QCOMPARE(delegate.willPresent(), O::banner | O::list | O::sound | O::badge);
         QVERIFY(delegate.didReceive({QString(), u"finish"_qs, {}}).isFinished());
