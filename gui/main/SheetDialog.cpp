@@ -4,25 +4,63 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QScrollArea>
 
 namespace kairu {
 
 SheetDialog::SheetDialog(QWidget* over, std::function<void()> onCloseRequest)
-    : QDialog(over, Qt::Sheet | Qt::Dialog), m_onCloseRequest(std::move(onCloseRequest))
+    : QDialog(over, Qt::Sheet | Qt::Dialog), m_owner(over ? over->window() : nullptr),
+      m_onCloseRequest(std::move(onCloseRequest)), m_scroll(new QScrollArea(this))
 {
     setWindowModality(Qt::WindowModal);
     setModal(false); // open() makes it window-modal; a nested sheet must not block the whole app
     ui::returnFocusOnClose(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidgetResizable(true);
+    // The content paints its own background.
+    m_scroll->setAutoFillBackground(false);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    // A window made smaller or moved takes its sheet along.
+    if (m_owner)
+        m_owner->installEventFilter(this);
+}
+
+QRect SheetDialog::placement(QSize wanted, const QRect& owner)
+{
+    QRect frame(QPoint(0, 0), wanted.boundedTo(owner.size()));
+    frame.moveCenter(owner.center());
+    return frame;
 }
 
 void SheetDialog::setContent(QWidget* content)
 {
     delete m_content;
     m_content = content;
-    m_content->setParent(this);
+    m_scroll->setWidget(m_content);
     m_content->show();
-    setFixedSize(m_content->sizeHint());
-    m_content->setGeometry(rect());
+    fit();
+}
+
+void SheetDialog::fit()
+{
+    if (!m_content)
+        return;
+    const QSize wanted = m_content->sizeHint();
+    const QRect frame = m_owner ? placement(wanted, m_owner->geometry()) : QRect(pos(), wanted);
+    // The content is made no smaller than it can be; what does not fit in the window then scrolls.
+    m_content->setMinimumHeight(std::min(wanted.height(), m_content->minimumSizeHint().height()));
+    setFixedSize(frame.size());
+    m_scroll->setGeometry(rect());
+    if (m_owner)
+        move(frame.topLeft());
+}
+
+bool SheetDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_owner && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        fit();
+    return QDialog::eventFilter(watched, event);
 }
 
 void SheetDialog::dismiss()
@@ -57,8 +95,7 @@ void SheetDialog::closeEvent(QCloseEvent* event)
 
 void SheetDialog::resizeEvent(QResizeEvent*)
 {
-    if (m_content)
-        m_content->setGeometry(rect());
+    m_scroll->setGeometry(rect());
 }
 
 } // namespace kairu

@@ -6,6 +6,5 @@
 int main(int argc, char** argv)
 {
     const auto application = kairu::makeApplication(argc, argv);
-    kairu::prepareApplication(*application);
     return kairu::runKairu(*application);
 }
