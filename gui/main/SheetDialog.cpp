@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QScrollArea>
+#include <algorithm>
 
 namespace kairu {
 
@@ -37,7 +38,10 @@ void SheetDialog::setContent(QWidget* content)
 {
     delete m_content;
     m_content = content;
+    // The scroll area would make the content fill its background; it paints what it paints, as before.
+    const bool fills = m_content->autoFillBackground();
     m_scroll->setWidget(m_content);
+    m_content->setAutoFillBackground(fills);
     m_content->show();
     fit();
 }
@@ -49,7 +53,8 @@ void SheetDialog::fit()
     const QSize wanted = m_content->sizeHint();
     const QRect frame = m_owner ? placement(wanted, m_owner->geometry()) : QRect(pos(), wanted);
     // The content is made no smaller than it can be; what does not fit in the window then scrolls.
-    m_content->setMinimumHeight(std::min(wanted.height(), m_content->minimumSizeHint().height()));
+    m_content->setMinimumHeight(
+        std::clamp(m_content->minimumSizeHint().height(), 0, std::max(0, wanted.height())));
     setFixedSize(frame.size());
     m_scroll->setGeometry(rect());
     if (m_owner)

@@ -232,7 +232,7 @@ void TestDisplayWalk::walkProfileEditor(const QString& name)
           SettingProfileDetailMenu::AppBlocker}) {
         editor->selectMenu(menu);
         play(1s);
-        look(name + u"-profile-"_qs + enumToString(menu));
+        look(name + u"-profile-"_qs + id(menu).remove(u'$'));
     }
     appState().setSheet(std::nullopt);
     play(1s);

@@ -73,8 +73,8 @@ void TestAppStyle::thumbIsDarkAndWhereTheViewIs()
         QVERIFY2(first > barRect.bottom() - quarter - (last - first), "the thumb is not at the end");
     else
         QVERIFY2(last < barRect.top() + quarter + (last - first), "the thumb is not at the top");
-    // And the track is no block of thumb's colour at the far end.
-    const int farEnd = atEnd ? barRect.top() + 4 : barRect.bottom() - 4;
+    // And a third of the way in from the other end there is track, no block of the thumb's colour.
+    const int farEnd = atEnd ? barRect.top() + barRect.height() / 3 : barRect.bottom() - barRect.height() / 3;
     QVERIFY(picture.pixelColor(x, farEnd).lightness() >= track.lightness() - 30);
 }
 

@@ -6,6 +6,7 @@
 #include "viewtest/ViewTest.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QRawFont>
 #include <QTemporaryDir>
@@ -20,12 +21,17 @@ class TestFontsWithoutSystemList : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { initViewTests(); }
-    void bundledFacesAreDrawnWith_data();
+    // In this order: the system's files are judged before the program registers anything.
+    void systemFilesAreNotOffered_data() { faces(); }
+    void systemFilesAreNotOffered();
+    void bundledFacesAreDrawnWith_data() { faces(); }
     void bundledFacesAreDrawnWith();
+
+private:
+    static void faces();
 };
 
-void TestFontsWithoutSystemList::bundledFacesAreDrawnWith_data()
+void TestFontsWithoutSystemList::faces()
 {
     QTest::addColumn<QString>("systemPath");
     QTest::addColumn<FontWeight>("weight");
@@ -42,18 +48,25 @@ void TestFontsWithoutSystemList::bundledFacesAreDrawnWith_data()
                           << 155.7969;
 }
 
-void TestFontsWithoutSystemList::bundledFacesAreDrawnWith()
+// The file is there, byte for byte, but the font database does not offer it.
+void TestFontsWithoutSystemList::systemFilesAreNotOffered()
 {
     QFETCH(QString, systemPath);
+    QFETCH(QString, family);
+    QFETCH(int, cssWeight);
+    QVERIFY(QFileInfo::exists(systemPath));
+    const ui::FontFileIdentity identity{systemPath, QFileInfo(systemPath).size(), {}, family, cssWeight};
+    QVERIFY(!identity.isOfferedBySystem());
+}
+
+void TestFontsWithoutSystemList::bundledFacesAreDrawnWith()
+{
     QFETCH(FontWeight, weight);
     QFETCH(FontDesign, design);
     QFETCH(QString, family);
     QFETCH(int, cssWeight);
     QFETCH(qreal, width);
-    // The file is there, byte for byte, but the font database does not offer it.
-    const ui::FontFileIdentity identity{systemPath, QFileInfo(systemPath).size(), {}, family, cssWeight};
-    QVERIFY(!identity.isOfferedBySystem());
-
+    initViewTests();
     const QFont font = ui::Fonts::font(20, weight, design);
     const QRawFont drawnWith = QRawFont::fromFont(font);
     QCOMPARE(drawnWith.familyName(), family);
