@@ -17,6 +17,8 @@ SheetDialog::SheetDialog(QWidget* over, std::function<void()> onCloseRequest)
     setModal(false); // open() makes it window-modal; a nested sheet must not block the whole app
     ui::returnFocusOnClose(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
+    // The keyboard goes to the sheet's own controls, never to the frame around them.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidgetResizable(true);
     // The content paints its own background.

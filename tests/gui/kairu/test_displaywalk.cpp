@@ -98,7 +98,8 @@ QStringList cutButtons(QWidget* root)
             if (qobject_cast<QAbstractScrollArea*>(ancestor->parentWidget()))
                 break;
             const QRect placed(button->mapTo(ancestor, QPoint(0, 0)), button->size());
-            if (!ancestor->rect().contains(placed)) {
+            // Wholly outside is off the page (another week of a paged row), not cut.
+            if (placed.intersects(ancestor->rect()) && !ancestor->rect().contains(placed)) {
                 faults << u"%1 %2 is cut by %3 (%4 of %5 wide, %6 of %7 high shown)"_qs
                               .arg(QString::fromLatin1(button->metaObject()->className()),
                                    button->objectName(),
@@ -288,7 +289,9 @@ void TestDisplayWalk::everyPageFitsItsWindow()
         else
             look(name);
     }
-    QVERIFY2(m_faults.isEmpty(), qPrintable(m_faults.join(u'\n')));
+    for (const QString& fault : std::as_const(m_faults))
+        qWarning().noquote() << fault;
+    QVERIFY2(m_faults.isEmpty(), qPrintable(QString::number(m_faults.size()) + u" faults, listed above"_qs));
 }
 
 int main(int argc, char** argv)
