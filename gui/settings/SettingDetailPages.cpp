@@ -5,6 +5,7 @@
 #include "gui/shell/ViewBuilders.h"
 #include "gui/shell/ViewContext.h"
 
+#include <QScrollArea>
 #include <QWidget>
 
 namespace kairu {
@@ -69,10 +70,22 @@ QWidget* buildSettingPage(const ViewContext& context, const MainWindowObserver& 
                           const std::optional<PreferenceMenu>& page)
 {
     const ViewBuilders& builders = context.builders();
-    if (!settingPageIsFramed(page))
-        return page == PreferenceMenu::Profile
-                   ? builders.settingProfile.build(context, nullptr, profileExampleKeys())
-                   : builders.settingWindowTracker.build(context, nullptr);
+    if (page == PreferenceMenu::Profile)
+        return builders.settingProfile.build(context, nullptr, profileExampleKeys());
+    if (!settingPageIsFramed(page)) {
+        // The window tracker frames itself; in a short window it scrolls rather than squeezing its rows
+        // over one another.
+        auto* scroll = new QScrollArea;
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setWidgetResizable(true);
+        scroll->setAutoFillBackground(false);
+        scroll->viewport()->setAutoFillBackground(false);
+        QWidget* tracker = builders.settingWindowTracker.build(context, nullptr);
+        scroll->setWidget(tracker);
+        tracker->setAutoFillBackground(false);
+        return scroll;
+    }
     const ViewBuilder<>* builder = page ? settingPageBuilder(builders, *page) : nullptr;
     QList<QWidget*> content;
     if (builder)

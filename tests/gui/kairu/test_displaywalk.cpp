@@ -23,6 +23,7 @@
 #include "xdisplay/XDisplay.h"
 
 #include <QAbstractButton>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -53,8 +54,12 @@ bool isOwnContent(const QWidget* widget, const QScrollArea* area)
 QStringList unreachableEnds(QWidget* root)
 {
     QStringList faults;
-    for (QScrollArea* area : root->findChildren<QScrollArea*>()) {
-        if (!area->isVisible() || !area->widget())
+    // Scrolling lets lazy lists make and drop rows: an area found before may be gone.
+    QList<QPointer<QScrollArea>> areas;
+    for (QScrollArea* area : root->findChildren<QScrollArea*>())
+        areas << area;
+    for (const QPointer<QScrollArea>& area : areas) {
+        if (!area || !area->isVisible() || !area->widget())
             continue;
         QScrollBar* bar = area->verticalScrollBar();
         bar->setValue(bar->maximum());
@@ -77,7 +82,8 @@ QStringList unreachableEnds(QWidget* root)
                           .arg(QString::fromLatin1(area->parentWidget()->metaObject()->className()))
                           .arg(lowest)
                           .arg(viewport->height());
-        bar->setValue(bar->minimum());
+        if (area)
+            area->verticalScrollBar()->setValue(area->verticalScrollBar()->minimum());
     }
     return faults;
 }
