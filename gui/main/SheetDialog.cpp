@@ -1,5 +1,6 @@
 #include "gui/main/SheetDialog.h"
 
+#include "gui/design/PlainScrollArea.h"
 #include "platform/ui/Focus.h"
 
 #include <QCloseEvent>
@@ -11,19 +12,11 @@ namespace kairu {
 
 SheetDialog::SheetDialog(QWidget* over, std::function<void()> onCloseRequest)
     : QDialog(over, Qt::Sheet | Qt::Dialog), m_owner(over ? over->window() : nullptr),
-      m_onCloseRequest(std::move(onCloseRequest)), m_scroll(new QScrollArea(this))
+      m_onCloseRequest(std::move(onCloseRequest))
 {
     setWindowModality(Qt::WindowModal);
     setModal(false); // open() makes it window-modal; a nested sheet must not block the whole app
     ui::returnFocusOnClose(this);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    // The keyboard goes to the sheet's own controls, never to the frame around them.
-    m_scroll->setFocusPolicy(Qt::NoFocus);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setWidgetResizable(true);
-    // The content paints its own background.
-    m_scroll->setAutoFillBackground(false);
-    m_scroll->viewport()->setAutoFillBackground(false);
     // A window made smaller or moved takes its sheet along.
     if (m_owner)
         m_owner->installEventFilter(this);
@@ -40,10 +33,14 @@ void SheetDialog::setContent(QWidget* content)
 {
     delete m_content;
     m_content = content;
-    // The scroll area would make the content fill its background; it paints what it paints, as before.
+    delete m_scroll;
+    // The content paints what it paints, as it did before it scrolled.
     const bool fills = m_content->autoFillBackground();
-    m_scroll->setWidget(m_content);
+    m_scroll = plainScrollArea(m_content, this);
     m_content->setAutoFillBackground(fills);
+    // The keyboard goes to the sheet's own controls, never to the frame around them.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    m_scroll->show();
     m_content->show();
     fit();
 }
@@ -102,7 +99,8 @@ void SheetDialog::closeEvent(QCloseEvent* event)
 
 void SheetDialog::resizeEvent(QResizeEvent*)
 {
-    m_scroll->setGeometry(rect());
+    if (m_scroll)
+        m_scroll->setGeometry(rect());
 }
 
 } // namespace kairu

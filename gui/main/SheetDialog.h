@@ -41,7 +41,7 @@ private:
 
     QPointer<QWidget> m_owner;
     std::function<void()> m_onCloseRequest;
-    QScrollArea* m_scroll;
+    QScrollArea* m_scroll = nullptr;
     QWidget* m_content = nullptr;
     bool m_dismissing = false;
 };

@@ -1,6 +1,7 @@
 #include "gui/settings/SettingDetailPages.h"
 
 #include "app/preferences/SettingScreenRules.h"
+#include "gui/design/PlainScrollArea.h"
 #include "gui/preferences/SettingPageScrolling.h"
 #include "gui/shell/ViewBuilders.h"
 #include "gui/shell/ViewContext.h"
@@ -75,16 +76,7 @@ QWidget* buildSettingPage(const ViewContext& context, const MainWindowObserver& 
     if (!settingPageIsFramed(page)) {
         // The window tracker frames itself; in a short window it scrolls rather than squeezing its rows
         // over one another.
-        auto* scroll = new QScrollArea;
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->setWidgetResizable(true);
-        scroll->setAutoFillBackground(false);
-        scroll->viewport()->setAutoFillBackground(false);
-        QWidget* tracker = builders.settingWindowTracker.build(context, nullptr);
-        scroll->setWidget(tracker);
-        tracker->setAutoFillBackground(false);
-        return scroll;
+        return plainScrollArea(builders.settingWindowTracker.build(context, nullptr));
     }
     const ViewBuilder<>* builder = page ? settingPageBuilder(builders, *page) : nullptr;
     QList<QWidget*> content;
