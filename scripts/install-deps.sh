@@ -38,6 +38,8 @@ packages=(
     # Qt itself uses); these are its headers.
     libxkbcommon-dev libxkbcommon-x11-dev
     libical-dev # the calendars: vdir folders of iCalendar files
+    libqrencode-dev # the phone-app card's code, made from the address the build names
+    libzbar-dev # the tests read that code back from the painted card
     stress-ng # make test-stress loads the cores the tests run on
     desktop-file-utils # the suite validates the desktop entries: the program's and the login item's
     xdg-utils # make run registers the desktop entry for the URL scheme when nothing else handles it

@@ -582,6 +582,10 @@ void MiniPlayerViewModel::toggleWindowBehavior()
 {
     resetBlinkingTimer();
     if (m_appState.getSessionWindowState() == SessionWindowState::minimized) {
+        // Leaving Settings this way gives the window its frame back as any other way does; otherwise the
+        // width Settings widened it to would be kept as the standard frame.
+        if (m_appState.activeMenu().kind() == MainMenuSelector::Kind::Settings)
+            m_appState.setWindowFrameFromSetting();
         m_appState.saveStandardWindowFrame();
         m_appState.setMinimizedWindowStyle();
         m_appState.setMinimizedWindowFrame();

@@ -4,19 +4,19 @@
 
 namespace kairu {
 
-QList<MainMenuSelector> tabBarItems(bool completedAllTutorials, bool isIphone)
+QList<MainMenuSelector> tabBarItems(bool completedAllTutorials)
 {
     QList<MainMenuSelector> items{MainMenuSelector::Main(), MainMenuSelector::Calendar(),
                                   MainMenuSelector::Analytics(), MainMenuSelector::Account()};
     if (!completedAllTutorials)
         items << MainMenuSelector::Tutorial();
-    items << settingsMenuDestination(isIphone);
+    items << settingsMenuDestination();
     return items;
 }
 
-MainMenuSelector settingsMenuDestination(bool isIphone)
+MainMenuSelector settingsMenuDestination()
 {
-    return isIphone ? MainMenuSelector::Settings() : MainMenuSelector::Settings(PreferenceMenu::General);
+    return MainMenuSelector::Settings(PreferenceMenu::General);
 }
 
 TabBarButtons tabBarButtons(const QList<MainMenuSelector>& items)

@@ -14,12 +14,12 @@ class AppState;
 
 // The destinations of the bottom tab bar and of the floating list its More button opens, as plain rules.
 
-// Timer, calendar, analytics, account, the tutorial until every tip is done, then the settings: without a
-// page in the compact form, on General otherwise.
-QList<MainMenuSelector> tabBarItems(bool completedAllTutorials, bool isIphone);
+// Timer, calendar, analytics, account, the tutorial until every tip is done, then the settings.
+QList<MainMenuSelector> tabBarItems(bool completedAllTutorials);
 
-// The settings destination of the tab bar and the side rail.
-MainMenuSelector settingsMenuDestination(bool isIphone);
+// The settings destination of the tab bar and the side rail: on General at every window width, since the
+// settings screen always has a page pane beside its sidebar and would leave it empty without a page.
+MainMenuSelector settingsMenuDestination();
 
 // Which destinations get a button of their own: all of them up to six; from seven on the first five, and
 // the rest go behind a More button.

@@ -34,7 +34,8 @@ TutorialBadgeGeometry tutorialBadgeGeometry(const QRectF& content, QSizeF textSi
     const QSizeF size(textSize.width() + 2 * TutorialBadge::padding,
                       textSize.height() + 2 * TutorialBadge::padding);
     QRectF frame(QPointF(0, 0), size);
-    frame.moveTopRight(content.topRight() + QPointF(TutorialBadge::overhang, -TutorialBadge::overhang));
+    // Beside the control, never over it: a badge on the control hid its label and took its clicks.
+    frame.moveTopLeft(content.topRight() + QPointF(0, -TutorialBadge::overhang));
     return {frame, discIn(frame)};
 }
 
@@ -53,11 +54,10 @@ QSizeF TutorialBadge::textSize()
 
 QRect TutorialBadge::frameFor(const QRect& content)
 {
-    // Whole pixels, keeping the overhang exact at the top-right corner.
+    // Whole pixels, starting right where the control ends.
     const QRectF frame = tutorialBadgeGeometry(QRectF(content.topLeft(), content.size()), textSize()).frame;
     const QSize size(int(std::ceil(frame.width())), int(std::ceil(frame.height())));
-    return {QPoint(content.x() + content.width() + int(overhang) - size.width(), content.y() - int(overhang)),
-            size};
+    return {QPoint(content.x() + content.width(), content.y() - int(overhang)), size};
 }
 
 void TutorialBadge::paintEvent(QPaintEvent*)

@@ -6,9 +6,10 @@
 
 namespace kairu {
 
-// Where the badge of a pending tip goes: its frame (the "?" padded by 8 on every edge) has its top-right
-// corner 8 to the right of and 8 above the control's, so it overhangs the corner; the disc is the largest
-// circle centred in the frame. In the coordinates of `content`.
+// Where the badge of a pending tip goes: its frame (the "?" padded by 8 on every edge) starts at the
+// control's right edge, 8 above its top, so it sits beside the top-right corner and never covers the
+// control's label or the place it is clicked; the disc is the largest circle centred in the frame. In the
+// coordinates of `content`.
 struct TutorialBadgeGeometry
 {
     QRectF frame;

@@ -13,7 +13,7 @@ namespace kairu {
 class TutorialBadge;
 class TutorialManager;
 
-// What a control carries while its tip is pending: the "?" badge over its top-right corner, above its
+// What a control carries while its tip is pending: the "?" badge beside its top-right corner, above its
 // neighbours, and a click on the control (or anything in it) that opens the tip instead of doing what the
 // control does. Either click only sets the shown tip; the popup marks it finished and records nothing here.
 // Once the tip is finished the control is left exactly as it was. The badge lives in the nearest ancestor

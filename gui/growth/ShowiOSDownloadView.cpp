@@ -1,14 +1,13 @@
 #include "gui/growth/ShowiOSDownloadView.h"
 
 #include "app/design/Constant.h"
-#include "app/design/ImageResource.h"
 #include "app/design/Palette.h"
 #include "app/settings/appstate/AppState.h"
-#include "gui/design/AssetImages.h"
 #include "gui/design/TextStyles.h"
 #include "gui/design/XButton.h"
 #include "platform/ui/Blur.h"
 #include "platform/ui/Paint.h"
+#include "platform/ui/QrCode.h"
 #include "platform/ui/Text.h"
 
 #include <QPainter>
@@ -20,19 +19,35 @@ namespace {
 
 using V = ShowiOSDownloadView;
 
-// The code in its own colours over a soft shadow that reaches past its frame.
+// The code of the address, dark modules on white with the quiet zone a reader needs, in whole pixels per
+// module so that no edge blurs; nothing when the address does not fit in a code.
 class QrCode final : public QWidget
 {
 public:
-    QrCode() { setFixedSize(V::codeSide, V::codeSide); }
+    explicit QrCode(const QUrl& address) : m_code(ui::QrCode::encode(address.toEncoded()))
+    {
+        setFixedSize(V::codeSide, V::codeSide);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
+        if (!m_code)
+            return;
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        paintAsset(painter, QRectF(rect()), ImageResource::iosDownloadQrCode(), QColor());
+        painter.fillRect(rect(), Qt::white);
+        const int modules = m_code->size() + 2 * ui::QrCode::quietZone;
+        const int module = std::max(1, V::codeSide / modules);
+        const QPoint origin((width() - modules * module) / 2 + ui::QrCode::quietZone * module,
+                            (height() - modules * module) / 2 + ui::QrCode::quietZone * module);
+        for (int y = 0; y < m_code->size(); ++y)
+            for (int x = 0; x < m_code->size(); ++x)
+                if (m_code->isDark(x, y))
+                    painter.fillRect(QRect(origin + QPoint(x, y) * module, QSize(module, module)), Qt::black);
     }
+
+private:
+    std::optional<ui::QrCode> m_code;
 };
 
 // Paints the code's shadow beneath it, in the card's coordinates.
@@ -57,8 +72,9 @@ private:
 
 } // namespace
 
-ShowiOSDownloadView::ShowiOSDownloadView(ui::Animator& animator, AppState& appState, QWidget* parent)
-    : QWidget(parent), m_code(new QrCode),
+ShowiOSDownloadView::ShowiOSDownloadView(ui::Animator& animator, AppState& appState, const QUrl& address,
+                                         QWidget* parent)
+    : QWidget(parent), m_code(new QrCode(address)),
       m_title(new ui::Text(qtTrId("Download Kairu on iOS"),
                            centredTextStyle(CONSTANT::FONT_SIZE::LG, ui::FontWeight::bold, DSForeground()))),
       m_subtitle(new ui::Text(

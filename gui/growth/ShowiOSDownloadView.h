@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QUrl>
 #include <QWidget>
 
 namespace kairu {
@@ -12,8 +13,9 @@ class Animator;
 class Text;
 } // namespace ui
 
-// The invitation to the phone edition: the code to scan, a bold title and a line under it in a 240 × 240
-// card, and the close button at the top right, which clears and so stores `showiOSDownloadPopup`.
+// The invitation to the phone edition: the code of its address to scan, a bold title and a line under it in a
+// 240 × 240 card, and the close button at the top right, which clears and so stores `showiOSDownloadPopup`.
+// The main window leaves the card out while the build names no address.
 class ShowiOSDownloadView : public QWidget
 {
     Q_OBJECT
@@ -29,8 +31,9 @@ public:
     static constexpr qreal shadowRadius = 12;
     static constexpr double shadowOpacity = 0.2;
 
-    // The animator and the app state outlive the card.
-    ShowiOSDownloadView(ui::Animator& animator, AppState& appState, QWidget* parent = nullptr);
+    // The animator and the app state outlive the card. `address` is what the code encodes.
+    ShowiOSDownloadView(ui::Animator& animator, AppState& appState, const QUrl& address,
+                        QWidget* parent = nullptr);
 
     QWidget* code() const { return m_code; }
     ui::Text* title() const { return m_title; }

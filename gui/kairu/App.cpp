@@ -1,5 +1,6 @@
 #include "gui/kairu/App.h"
 #include "app/automation/KairuAppShortcutsProvider.h"
+#include "app/design/PhoneAppURL.h"
 #include "app/guards/WebsiteBlocker.h"
 #include "gui/analytics/AnalyticsFilterPopUp.h"
 #include "gui/analytics/AnalyticsView.h"
@@ -633,7 +634,8 @@ void App::registerViewBuilders(ViewBuilders& builders, std::shared_ptr<SoundSyst
             return new MoodEmojiPicker(context.animator(), std::move(selectedType), parent);
         });
     builders.iOSDownloadView.registerBuilder([](const ViewContext& context, QWidget* parent) {
-        return new ShowiOSDownloadView(context.animator(), context.services().appState, parent);
+        return new ShowiOSDownloadView(context.animator(), context.services().appState, phoneAppURL(),
+                                       parent);
     });
     builders.onboardingNotification.registerBuilder(
         [](const ViewContext& context, QWidget* parent, std::function<void()> onNext) {
@@ -776,8 +778,12 @@ void App::registerViewBuilders(ViewBuilders& builders, std::shared_ptr<SoundSyst
     // Without a tray the taskbar entry is the only way back to the window: it cannot be switched off.
     builders.settingMenubar.registerBuilder([this](const ViewContext& context, QWidget* parent) {
         const ViewServices& services = context.services();
-        return new SettingsMenubarView(context.animator(), services.appTheme, services.appState,
-                                       m_mainWindow && m_mainWindow->hasTray(), parent);
+        auto* page = new SettingsMenubarView(context.animator(), services.appTheme, services.appState,
+                                             m_mainWindow && m_mainWindow->hasTray(), parent);
+        if (m_mainWindow)
+            QObject::connect(m_mainWindow, &MainWindow::hasTrayChanged, page,
+                             &SettingsMenubarView::setHasTray);
+        return page;
     });
     builders.settingCalendar.registerBuilder([this](const ViewContext& context, QWidget* parent) {
         return new SettingCalendarView(context.animator(), context.services().appTheme,

@@ -76,6 +76,10 @@ int runLaunched(QApplication& application, const SingleInstance::Message& messag
 
 void prepareApplication(QApplication& application)
 {
+    static constexpr char prepared[] = "kairuPrepared";
+    if (application.property(prepared).toBool())
+        return;
+    application.setProperty(prepared, true);
     // Also what a window without a title shows; a display name would be added to every title.
     QApplication::setApplicationName(QStringLiteral("Kairu"));
     QApplication::setDesktopFileName(AppConstant::bundleIdentifier());
@@ -99,6 +103,8 @@ int runKairu(QApplication& application, const std::function<void(AppDelegate&)>&
     case SingleInstance::Claim::first:
         break;
     }
+    // Only now: a start that hands a link to the running Kairu loads no fonts or translations first.
+    prepareApplication(application);
     ui::CaretRest caretRest(application, scheduler);
     const int code = runLaunched(application, message, instance, launched);
     DataController::closeShared();

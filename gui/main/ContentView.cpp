@@ -4,6 +4,7 @@
 #include "app/design/AppTheme.h"
 #include "app/design/Constant.h"
 #include "app/design/Palette.h"
+#include "app/design/PhoneAppURL.h"
 #include "app/design/types/ToastQueue.h"
 #include "app/engine/machine/SessionMachineService.h"
 #include "app/growth/types/FeatureFlagManagable.h"
@@ -893,11 +894,13 @@ void ContentView::attachPresentations()
         });
     connect(&appState, &AppState::shownTutorialItemChanged, tip, [tip] { tip->update(); });
 
-    // 11: the download pop-up in the bottom-trailing corner.
+    // 11: the download pop-up in the bottom-trailing corner; like every product link, left out while the
+    // build names no address for its code.
     auto* download = kairu::popup(
         animator, appState, this,
-        ModalBinding<bool>{[&appState] { return appState.showiOSDownloadPopup(); },
-                           [&appState](bool value) { appState.setShowiOSDownloadPopup(value); }},
+        ModalBinding<bool>{
+            [&appState] { return appState.showiOSDownloadPopup() && !phoneAppURL().isEmpty(); },
+            [&appState](bool value) { appState.setShowiOSDownloadPopup(value); }},
         [&builders, &context] { return owned(builders.iOSDownloadView.build(context, nullptr)); },
         Edge::bottom, 284, Qt::AlignBottom | Qt::AlignRight);
     connect(&appState, &AppState::showiOSDownloadPopupChanged, download, [download] { download->update(); });

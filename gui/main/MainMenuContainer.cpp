@@ -3,7 +3,6 @@
 #include "app/design/AppTheme.h"
 #include "app/design/Palette.h"
 #include "app/engine/SessionMachineObservable.h"
-#include "app/main/MainWindowObserver.h"
 #include "app/main/SideMenu.h"
 #include "app/main/TabBarMenu.h"
 #include "app/model/Localization.h"
@@ -53,7 +52,6 @@ MainMenuContainer::MainMenuContainer(const MenuEnvironment& environment, QWidget
     AppState& appState = m_environment.appState;
     connect(&appState, &AppState::activeMenuChanged, this, later);
     connect(&appState, &AppState::completedAllTutorials2Changed, this, later);
-    connect(&m_environment.mainWindowObserver, &MainWindowObserver::isIphoneChanged, this, later);
     connect(&m_environment.appTheme, &AppTheme::activeColorChanged, this, later);
     connect(&m_environment.store, &SessionMachineObservable::stateChanged, this, later);
     sync();
@@ -66,7 +64,7 @@ QRectF MainMenuContainer::railRect() const
 
 MainMenuSelector MainMenuContainer::settingsDestination() const
 {
-    return settingsMenuDestination(m_environment.mainWindowObserver.isIphone());
+    return settingsMenuDestination();
 }
 
 void MainMenuContainer::sync()

@@ -3,7 +3,6 @@
 #include "app/design/AppTheme.h"
 #include "app/design/Palette.h"
 #include "app/engine/SessionMachineObservable.h"
-#include "app/main/MainWindowObserver.h"
 #include "app/main/TabBarMenu.h"
 #include "app/settings/appstate/AppState.h"
 #include "gui/design/KeyboardShortcuts.h"
@@ -31,7 +30,6 @@ TabBarMenuContainer::TabBarMenuContainer(const MenuEnvironment& environment, Par
     connect(&appState, &AppState::activeMenuChanged, this, later);
     connect(&appState, &AppState::completedAllTutorials2Changed, this, later);
     connect(&appState, &AppState::tabBarItemSelectorsChanged, this, later);
-    connect(&m_environment.mainWindowObserver, &MainWindowObserver::isIphoneChanged, this, later);
     connect(&m_environment.appTheme, &AppTheme::activeColorChanged, this, later);
     connect(&m_environment.store, &SessionMachineObservable::stateChanged, this, later);
     sync();
@@ -45,10 +43,8 @@ TabBarMenuContainer::TabBarMenuContainer(const MenuEnvironment& environment, QWi
 void TabBarMenuContainer::sync()
 {
     const AppState& appState = m_environment.appState;
-    const TabBarButtons split =
-        tabBarButtons(m_params.destinations ? m_params.destinations()
-                                            : tabBarItems(appState.completedAllTutorials2(),
-                                                          m_environment.mainWindowObserver.isIphone()));
+    const TabBarButtons split = tabBarButtons(
+        m_params.destinations ? m_params.destinations() : tabBarItems(appState.completedAllTutorials2()));
     if (!m_built || split.buttons != m_buttons || split.hasMore() != (m_moreItem != nullptr))
         rebuild(split.buttons, split.hasMore());
     m_overflow = split.overflow;

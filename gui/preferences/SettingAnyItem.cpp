@@ -62,7 +62,11 @@ SettingAnyItem::SettingAnyItem(ui::Animator& animator, const ThemeProvider* them
 {
     const SettingAnyItemLook rest = look();
     auto* line = new QHBoxLayout(m_line);
-    line->setContentsMargins(0, 0, 0, 0);
+    // The line is wider than what it shows by the room on each side; the row's padding gives it up, so the
+    // items stay where they were.
+    line->setContentsMargins(strokeRoom, 0, strokeRoom, 0);
+    layout()->setContentsMargins(itemPadding - strokeRoom, itemPadding, itemPadding - strokeRoom,
+                                 itemPadding);
     line->setSpacing(spacing);
     if (const std::optional<int> block = settingIndentationBlock(params.indentation)) {
         // A blank item, so the spacing after it adds the level's last step.

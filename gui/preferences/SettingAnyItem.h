@@ -30,6 +30,9 @@ public:
     using Variant = SettingItemVariant;
 
     static constexpr int spacing = 8; // between the items of the line
+    // How far the line reaches into the row's side padding: an outlined control at its end strokes its
+    // outline up to 2 points outside itself, and the line would cut that off.
+    static constexpr int strokeRoom = 2;
     static constexpr int subtitleWidth = 320;
     static constexpr int titleSpacing = 4;
     static constexpr qreal subtitleSize = 11; // CONSTANT.FONT_SIZE.SM

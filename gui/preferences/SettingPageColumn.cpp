@@ -15,7 +15,11 @@ SettingPageColumn::SettingPageColumn(const QList<QWidget*>& views, int verticalP
     : QWidget(parent), m_verticalPadding(verticalPadding), m_column(new QWidget(this)),
       m_layout(new QVBoxLayout(m_column))
 {
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // A scroll area sizes its page by height for width only when the policy says so; without it a page of
+    // wrapping text got the height of its widest column and its last groups could not be scrolled to.
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     m_layout->setContentsMargins(sidePadding, verticalPadding, sidePadding, verticalPadding);
     m_layout->setSpacing(spacing);
     for (QWidget* view : views)

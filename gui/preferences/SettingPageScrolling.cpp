@@ -1,6 +1,7 @@
 #include "gui/preferences/SettingPageScrolling.h"
 
 #include "gui/design/Divider.h"
+#include "gui/design/PlainScrollArea.h"
 #include "gui/preferences/SettingPage.h"
 
 #include <QScrollArea>
@@ -11,7 +12,7 @@ namespace kairu {
 SettingPageScrolling::SettingPageScrolling(const AppState& appState,
                                            const MainWindowObserver& mainWindowObserver, QWidget* header,
                                            QWidget* footer, const QList<QWidget*>& content, QWidget* parent)
-    : QWidget(parent), m_scrollArea(new QScrollArea)
+    : QWidget(parent)
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -23,14 +24,9 @@ SettingPageScrolling::SettingPageScrolling(const AppState& appState,
     }
     m_page = new SettingPage(appState, mainWindowObserver, content,
                              header ? std::optional<int>(pagePaddingWithHeader) : std::nullopt);
-    m_scrollArea->setFrameShape(QFrame::NoFrame);
-    m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scrollArea->setWidgetResizable(true);
-    // The page's own background shows through.
-    m_scrollArea->setAutoFillBackground(false);
-    m_scrollArea->viewport()->setAutoFillBackground(false);
     m_page->setAutoFillBackground(false);
-    m_scrollArea->setWidget(m_page);
+    // The page's own background shows through.
+    m_scrollArea = plainScrollArea(m_page);
     column->addWidget(m_scrollArea, 1);
     if (footer) {
         column->addWidget(new Divider);

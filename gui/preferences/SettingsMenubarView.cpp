@@ -32,7 +32,7 @@ SettingsMenubarView::SettingsMenubarView(ui::Animator& animator, const AppTheme&
                         &AppState::showTotalFocusTimeTodayOnMenubarChanged)};
     m_dockIcon = toggle("$show_icon_on_dock", &AppState::showIconOnDock, &AppState::setShowIconOnDock,
                         &AppState::showIconOnDockChanged);
-    m_dockIcon->setEnabled(hasTray);
+    setHasTray(hasTray);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -42,6 +42,11 @@ SettingsMenubarView::SettingsMenubarView(ui::Animator& animator, const AppTheme&
                                        {m_menubar.begin(), m_menubar.end()}, this));
     column->addWidget(new SettingGroup(DisplayText(QStringLiteral("$dock_icon")),
                                        DisplayText(QStringLiteral("$dock_icon_issue")), {m_dockIcon}, this));
+}
+
+void SettingsMenubarView::setHasTray(bool hasTray)
+{
+    m_dockIcon->setEnabled(hasTray);
 }
 
 } // namespace kairu

@@ -24,6 +24,9 @@ public:
     SettingsMenubarView(ui::Animator& animator, const AppTheme& appTheme, AppState& appState, bool hasTray,
                         QWidget* parent = nullptr);
 
+    // Follows the tray as it comes and goes while the page is shown.
+    void setHasTray(bool hasTray);
+
     // Category, intention, duration, today's total, in that order.
     const QList<SettingToggle*>& menubarToggles() const { return m_menubar; }
     SettingToggle* dockIcon() const { return m_dockIcon; }

@@ -1,10 +1,12 @@
 #include "gui/settings/SettingDetailPages.h"
 
 #include "app/preferences/SettingScreenRules.h"
+#include "gui/design/PlainScrollArea.h"
 #include "gui/preferences/SettingPageScrolling.h"
 #include "gui/shell/ViewBuilders.h"
 #include "gui/shell/ViewContext.h"
 
+#include <QScrollArea>
 #include <QWidget>
 
 namespace kairu {
@@ -69,10 +71,13 @@ QWidget* buildSettingPage(const ViewContext& context, const MainWindowObserver& 
                           const std::optional<PreferenceMenu>& page)
 {
     const ViewBuilders& builders = context.builders();
-    if (!settingPageIsFramed(page))
-        return page == PreferenceMenu::Profile
-                   ? builders.settingProfile.build(context, nullptr, profileExampleKeys())
-                   : builders.settingWindowTracker.build(context, nullptr);
+    if (page == PreferenceMenu::Profile)
+        return builders.settingProfile.build(context, nullptr, profileExampleKeys());
+    if (!settingPageIsFramed(page)) {
+        // The window tracker frames itself; in a short window it scrolls rather than squeezing its rows
+        // over one another.
+        return plainScrollArea(builders.settingWindowTracker.build(context, nullptr));
+    }
     const ViewBuilder<>* builder = page ? settingPageBuilder(builders, *page) : nullptr;
     QList<QWidget*> content;
     if (builder)

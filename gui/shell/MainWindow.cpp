@@ -58,6 +58,14 @@ void MainWindow::closeEvent(QCloseEvent* event)
     putAway();
 }
 
+void MainWindow::setHasTray(bool hasTray)
+{
+    if (hasTray == m_hasTray)
+        return;
+    m_hasTray = hasTray;
+    Q_EMIT hasTrayChanged(hasTray);
+}
+
 void MainWindow::putAway()
 {
     Q_EMIT willPutAway();

@@ -48,13 +48,15 @@ public:
     void setMovableByWindowBackground(bool movable) { m_movableByWindowBackground = movable; }
     // Whether the app shows a tray icon to bring the window back from; closing then hides the window.
     bool hasTray() const { return m_hasTray; }
-    void setHasTray(bool hasTray) { m_hasTray = hasTray; }
+    void setHasTray(bool hasTray);
     // What the user's close does; also the app's Hide.
     void putAway();
 
 Q_SIGNALS:
     // The user is putting the window away.
     void willPutAway();
+    // The desktop's tray came or went.
+    void hasTrayChanged(bool hasTray);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -13,7 +13,8 @@
 namespace kairu::ui {
 
 namespace {
-Q_LOGGING_CATEGORY(lcFonts, "kairu.ui.fonts")
+// Which font files were found is for whoever asks for the category; a start prints nothing of it.
+Q_LOGGING_CATEGORY(lcFonts, "kairu.ui.fonts", QtInfoMsg)
 
 // The size the desktop gives body text.
 constexpr qreal applicationFontSize = 13;
@@ -24,6 +25,8 @@ struct BundledFontFile
     const char* systemPath;
     qint64 size;
     const char* sha1;
+    const char* family;
+    int weight;
 };
 
 // Written by the build from the files it bundled.
@@ -31,16 +34,15 @@ constexpr BundledFontFile bundledFontFiles[] = {
 #include "BundledFontFiles.inc"
 };
 
-// Whether the system has the bundled font `name` with the same bytes: Qt then draws with the system's file
-// (it comes first among faces of one family and style), and registering the bundled one too would map all of
-// it into the program to be read once and never drawn with.
-bool isInstalledAsIs(const QString& name)
+// Whether the system draws the bundled font `file` from its own copy of the same bytes: Qt then draws with
+// the system's file (it comes first among faces of one family and style), and registering the bundled one too
+// would map all of it into the program to be read once and never drawn with. A copy the font configuration
+// does not list draws nothing, so the bundled file is needed then.
+bool isOfferedAsIs(const BundledFontFile& file)
 {
-    for (const BundledFontFile& file : bundledFontFiles)
-        if (name == QLatin1String(file.name))
-            return FontFileIdentity{QString::fromUtf8(file.systemPath), file.size, QByteArray(file.sha1)}
-                .isInstalledAsIs();
-    return false;
+    const FontFileIdentity identity{QString::fromUtf8(file.systemPath), file.size, QByteArray(file.sha1),
+                                    QString::fromUtf8(file.family), file.weight};
+    return identity.isInstalledAsIs() && identity.isOfferedBySystem();
 }
 
 // Registers the font file `path` of the program's resources. Stored uncompressed, its bytes are handed over
@@ -65,8 +67,8 @@ void Fonts::install()
         const QDir folder(QStringLiteral(":/kairu/fonts"));
         for (const BundledFontFile& bundled : bundledFontFiles) {
             const QString file = QString::fromUtf8(bundled.name);
-            if (isInstalledAsIs(file)) {
-                qCDebug(lcFonts) << "The system has the bundled font" << file << "as it is";
+            if (isOfferedAsIs(bundled)) {
+                qCDebug(lcFonts) << "The system offers the bundled font" << file << "as it is";
                 continue;
             }
             if (addResourceFont(folder.filePath(file)) < 0)

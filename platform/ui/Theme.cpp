@@ -1,5 +1,7 @@
 #include "platform/ui/Theme.h"
 
+#include "platform/ui/AppStyle.h"
+
 #include <QApplication>
 #include <QWidget>
 
@@ -59,8 +61,10 @@ Theme::Theme(std::unique_ptr<SystemAppearance> system, QObject* parent)
     if (m_system)
         connect(m_system.get(), &SystemAppearance::appearanceChanged, this, &Theme::refresh);
     m_appearance = wanted();
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        AppStyle::install();
         QApplication::setPalette(palette(m_appearance));
+    }
 }
 
 Theme::~Theme()

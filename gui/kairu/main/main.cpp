@@ -6,6 +6,5 @@
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    kairu::prepareApplication(application);
     return kairu::runKairu(application);
 }

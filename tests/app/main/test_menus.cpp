@@ -92,27 +92,20 @@ private:
 void TestMenus::tabBarList_data()
 {
     QTest::addColumn<bool>("completedTutorials");
-    QTest::addColumn<bool>("isIphone");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("tutorials open, window")
-        << false << false
-        << QStringList{"$session", "$calendar", "$report", "$account", "$tutorial", "$preferences:General"};
-    QTest::newRow("tutorials done, window")
-        << true << false
-        << QStringList{"$session", "$calendar", "$report", "$account", "$preferences:General"};
-    QTest::newRow("tutorials open, compact")
-        << false << true
-        << QStringList{"$session", "$calendar", "$report", "$account", "$tutorial", "$preferences:"};
-    QTest::newRow("tutorials done, compact")
-        << true << true << QStringList{"$session", "$calendar", "$report", "$account", "$preferences:"};
+    // Settings opens on General at every window width: its page pane is never left empty.
+    QTest::newRow("tutorials open") << false << QStringList{"$session", "$calendar", "$report",
+                                                            "$account", "$tutorial", "$preferences:General"};
+    QTest::newRow("tutorials done") << true
+                                    << QStringList{"$session", "$calendar", "$report", "$account",
+                                                   "$preferences:General"};
 }
 
 void TestMenus::tabBarList()
 {
     QFETCH(bool, completedTutorials);
-    QFETCH(bool, isIphone);
     QFETCH(QStringList, expected);
-    const QList<MainMenuSelector> items = tabBarItems(completedTutorials, isIphone);
+    const QList<MainMenuSelector> items = tabBarItems(completedTutorials);
     QCOMPARE(ids(items), expected);
     // Neither list is long enough for a More button.
     QCOMPARE(tabBarButtons(items).buttons, items);
@@ -122,24 +115,17 @@ void TestMenus::tabBarList()
 void TestMenus::sideMenuList_data()
 {
     QTest::addColumn<bool>("completedTutorials");
-    QTest::addColumn<bool>("isIphone");
     QTest::addColumn<QStringList>("expected");
-    QTest::addColumn<QString>("settings");
-    QTest::newRow("tutorials open, window")
-        << false << false << QStringList{"$session", "$report", "$account", "$tutorial"}
-        << "$preferences:General";
-    QTest::newRow("tutorials done, compact")
-        << true << true << QStringList{"$session", "$report", "$account"} << "$preferences:";
+    QTest::newRow("tutorials open") << false << QStringList{"$session", "$report", "$account", "$tutorial"};
+    QTest::newRow("tutorials done") << true << QStringList{"$session", "$report", "$account"};
 }
 
 void TestMenus::sideMenuList()
 {
     QFETCH(bool, completedTutorials);
-    QFETCH(bool, isIphone);
     QFETCH(QStringList, expected);
-    QFETCH(QString, settings);
     QCOMPARE(ids(sideMenuItems(completedTutorials)), expected);
-    QCOMPARE(settingsMenuDestination(isIphone).id(), settings);
+    QCOMPARE(settingsMenuDestination().id(), QStringLiteral("$preferences:General"));
 }
 
 void TestMenus::fiveButtonsAndMore_data()

@@ -2,9 +2,11 @@
 
 #include "app/design/Palette.h"
 #include "app/main/RenderPauses.h"
+#include "app/main/types/MainMenuSelector.h"
 #include "app/model/Localization.h"
 #include "app/model/date/DurationText.h"
 #include "app/shell/types/MainWindowTitle.h"
+#include "app/shell/types/SessionWindowManagable.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -13,6 +15,30 @@ using namespace kairu;
 using namespace kairu::test;
 
 Q_DECLARE_METATYPE(kairu::SessionState)
+Q_DECLARE_METATYPE(kairu::MainMenuSelector)
+
+namespace {
+
+// The window's frames as the mini player asks for them, in order.
+class FrameLog final : public SessionWindowManagable
+{
+public:
+    void setStandardWindowFrame() override { calls << u"setStandardWindowFrame"_qs; }
+    void setMinimizedWindowFrame() override { calls << u"setMinimizedWindowFrame"_qs; }
+    void setMinimizedWindowStyle() override {}
+    void setStandardWindowStyle() override {}
+    void setWindowFrameToSetting() override { calls << u"setWindowFrameToSetting"_qs; }
+    void setWindowFrameFromSetting() override { calls << u"setWindowFrameFromSetting"_qs; }
+    void saveStandardWindowFrame() override { calls << u"saveStandardWindowFrame"_qs; }
+    void saveMinimizedWindowFrame() override { calls << u"saveMinimizedWindowFrame"_qs; }
+    void saveSessionWindowState(SessionWindowState value) override { state = value; }
+    SessionWindowState getSessionWindowState() override { return state; }
+
+    QStringList calls;
+    SessionWindowState state = SessionWindowState::standard;
+};
+
+} // namespace
 
 namespace {
 
@@ -278,6 +304,32 @@ private Q_SLOTS:
         QCOMPARE(f.appState().temporarilyDisableKeyboardShortcut(), false);
         f.store().transition(S::session);
         QCOMPARE(f.windowManager->titles.size(), 1);
+    }
+
+    void minimisingLeavesSettingsAsAnyWayDoes_data()
+    {
+        QTest::addColumn<MainMenuSelector>("menu");
+        QTest::addColumn<QStringList>("frameCalls");
+        QTest::newRow("from the timer")
+            << MainMenuSelector::Main() << QStringList{"saveStandardWindowFrame", "setMinimizedWindowFrame"};
+        // The frame Settings widened goes back first, so the width it took is not kept as the standard one.
+        QTest::newRow("from Settings")
+            << MainMenuSelector::Settings(PreferenceMenu::General)
+            << QStringList{"setWindowFrameFromSetting", "saveStandardWindowFrame", "setMinimizedWindowFrame"};
+    }
+
+    void minimisingLeavesSettingsAsAnyWayDoes()
+    {
+        QFETCH(MainMenuSelector, menu);
+        QFETCH(QStringList, frameCalls);
+        MiniPlayerFixture f;
+        const auto frames = std::make_shared<FrameLog>();
+        f.appState().setSessionWindowManager(frames);
+        f.appState().navigateToActiveMenu(menu);
+        frames->calls.clear();
+        f.m().toggleMiniPlayerWindow();
+        QVERIFY(frames->state == SessionWindowState::minimized);
+        QCOMPARE(frames->calls, frameCalls);
     }
 
     // Six ticks of a sixth of a second after the switch into the mini player, ending hidden at opacity 0.

@@ -51,9 +51,9 @@ private Q_SLOTS:
         QTest::addColumn<QRectF>("frame");
         QTest::addColumn<QRectF>("disc");
         QTest::newRow("taller than wide")
-            << QRectF(100, 50, 60, 30) << QSizeF(8, 16) << QRectF(144, 42, 24, 32) << QRectF(144, 46, 24, 24);
+            << QRectF(100, 50, 60, 30) << QSizeF(8, 16) << QRectF(160, 42, 24, 32) << QRectF(160, 46, 24, 24);
         QTest::newRow("wider than tall")
-            << QRectF(0, 0, 10, 10) << QSizeF(20, 4) << QRectF(-18, -8, 36, 20) << QRectF(-10, -8, 20, 20);
+            << QRectF(0, 0, 10, 10) << QSizeF(20, 4) << QRectF(10, -8, 36, 20) << QRectF(18, -8, 20, 20);
     }
 
     void geometry()
@@ -62,7 +62,10 @@ private Q_SLOTS:
         QFETCH(QSizeF, text);
         QFETCH(QRectF, frame);
         QFETCH(QRectF, disc);
-        QCOMPARE(tutorialBadgeGeometry(content, text), (TutorialBadgeGeometry{frame, disc}));
+        const TutorialBadgeGeometry geometry = tutorialBadgeGeometry(content, text);
+        QCOMPARE(geometry, (TutorialBadgeGeometry{frame, disc}));
+        // Never over the control: its label and its clicks stay its own.
+        QVERIFY(!geometry.frame.intersects(content));
     }
 
     void badgeFollowsTheTip_data()
@@ -94,15 +97,16 @@ private Q_SLOTS:
         if (!badged)
             return;
         TutorialBadge* badge = badges(host).first();
-        QCOMPARE(badge->x() + badge->width(), 60 + 80 + TutorialBadge::overhang);
+        QCOMPARE(badge->x(), 60 + 80);
         QCOMPARE(badge->y(), 40 - int(TutorialBadge::overhang));
+        QVERIFY(!badge->geometry().intersects(button->geometry()));
         QVERIFY(host.children().indexOf(badge) > host.children().indexOf(neighbour));
         // A screen restacking its layers raises a neighbour over it: the badge goes back on top.
         neighbour->raise();
         QCOMPARE(host.children().last(), badge);
         // Moves with its control.
         button->move(20, 60);
-        QCOMPARE(badge->geometry().topLeft() + QPoint(badge->width(), 0), QPoint(20 + 80 + 8, 60 - 8));
+        QCOMPARE(badge->geometry().topLeft(), QPoint(20 + 80, 60 - 8));
         button->hide();
         QVERIFY(!badge->isVisible());
     }

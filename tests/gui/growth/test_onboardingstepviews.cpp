@@ -22,6 +22,7 @@
 
 #include <QTest>
 #include <QTimeEdit>
+#include <zbar.h>
 
 using namespace kairu;
 using namespace kairu::test;
@@ -65,6 +66,25 @@ public:
     void requestLogin(const QString&) override {}
 };
 
+// What a reader of QR codes makes of `picture`: the text of each code it finds.
+QStringList readCodes(const QImage& picture)
+{
+    const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
+    QByteArray pixels;
+    for (int y = 0; y < grey.height(); ++y)
+        pixels.append(reinterpret_cast<const char*>(grey.constScanLine(y)), grey.width());
+    zbar::ImageScanner scanner;
+    scanner.set_config(zbar::ZBAR_NONE, zbar::ZBAR_CFG_ENABLE, 0);
+    scanner.set_config(zbar::ZBAR_QRCODE, zbar::ZBAR_CFG_ENABLE, 1);
+    zbar::Image image(unsigned(grey.width()), unsigned(grey.height()), "Y800", pixels.constData(),
+                      static_cast<unsigned long>(pixels.size()));
+    scanner.scan(image);
+    QStringList texts;
+    for (auto symbol = image.symbol_begin(); symbol != image.symbol_end(); ++symbol)
+        texts << QString::fromStdString(symbol->get_data());
+    return texts;
+}
+
 void click(QWidget* widget, QPoint at = {})
 {
     QVERIFY(widget);
@@ -84,6 +104,8 @@ private Q_SLOTS:
     void mockDontAllowMovesOn();
     void reminderStep();
     void downloadCard();
+    void downloadCardCodeReadsAsTheAddress_data();
+    void downloadCardCodeReadsAsTheAddress();
 };
 
 void TestOnboardingStepViews::notificationStep()
@@ -200,7 +222,7 @@ void TestOnboardingStepViews::downloadCard()
     AppState& appState = fixture.make();
     appState.getShowiOSDownloadPopup();
     QVERIFY(appState.showiOSDownloadPopup());
-    auto* card = new ShowiOSDownloadView(time.animator, appState);
+    auto* card = new ShowiOSDownloadView(time.animator, appState, QUrl(u"https://phone.example/kairu"_qs));
     Backdrop host(card, 20);
     host.show();
     QVERIFY(QTest::qWaitForWindowExposed(&host));
@@ -227,6 +249,33 @@ void TestOnboardingStepViews::downloadCard()
     AppState& relaunched = fixture.make();
     relaunched.getShowiOSDownloadPopup();
     QVERIFY(!relaunched.showiOSDownloadPopup());
+}
+
+void TestOnboardingStepViews::downloadCardCodeReadsAsTheAddress_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::newRow("short") << u"https://k.example"_qs;
+    QTest::newRow("store page with a query")
+        << u"https://apps.example.org/app/kairu-focus-timer/id1234567890?platform=iphone&ref=desktop"_qs;
+    QTest::newRow("non-ASCII path, sent encoded") << u"https://phone.example/f\u00f6kus"_qs;
+}
+
+// A phone scans the card and lands on the address the build named, in either appearance.
+void TestOnboardingStepViews::downloadCardCodeReadsAsTheAddress()
+{
+    QFETCH(QString, address);
+    VirtualAnimator time;
+    AppStateFixture fixture;
+    AppState& appState = fixture.make();
+    const QUrl url(address);
+    auto* card = new ShowiOSDownloadView(time.animator, appState, url);
+    Backdrop host(card, 20);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    for (const ui::Appearance appearance : {ui::Appearance::light, ui::Appearance::dark}) {
+        const QImage picture = grabView(*card, appearance).copy(card->code()->geometry());
+        QCOMPARE(readCodes(picture), QStringList{QString::fromLatin1(url.toEncoded())});
+    }
 }
 
 QTEST_MAIN(TestOnboardingStepViews)

@@ -109,10 +109,12 @@ private Q_SLOTS:
         QVERIFY(installTranslations(*QCoreApplication::instance()));
         QVERIFY(m_home.isValid());
         QVERIFY(QDir(m_home.path()).mkpath(QStringLiteral("applications")));
-        writeEntry(QStringLiteral("org.example.Editor"), QStringLiteral("Name=Editor\nIcon=text-x-generic\nExec=editor\n"));
+        writeEntry(QStringLiteral("org.example.Editor"),
+                   QStringLiteral("Name=Editor\nIcon=text-x-generic\nExec=editor\n"));
         writeEntry(QStringLiteral("chat"), QStringLiteral("Name=Chat\nExec=chat\n"));
         writeEntry(QStringLiteral("org.example.Video"), QStringLiteral("Name=Video Player\nExec=video\n"));
-        writeEntry(QStringLiteral("org.example.Helper"), QStringLiteral("Name=Helper\nNoDisplay=true\nExec=helper\n"));
+        writeEntry(QStringLiteral("org.example.Helper"),
+                   QStringLiteral("Name=Helper\nNoDisplay=true\nExec=helper\n"));
         writeEntry(ownId, QStringLiteral("Name=Kairu\nExec=kairu\n"));
         m_apps = std::make_shared<DesktopApplications>(
             DesktopApplications::scan({m_home.filePath(QStringLiteral("applications"))}, {}));
@@ -130,12 +132,14 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<QStringList>>("own");
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<QStringList>("titles");
-        for (const auto& [phase, name] : {std::pair{Phase::session, "session"}, std::pair{Phase::breakTime, "break"}}) {
+        for (const auto& [phase, name] :
+             {std::pair{Phase::session, "session"}, std::pair{Phase::breakTime, "break"}}) {
             const QByteArray tag(name);
             QTest::newRow(QByteArray(tag + ": unset, the default list not shown").constData())
                 << phase << std::optional<QStringList>() << QStringList{} << QStringList{};
             QTest::newRow(QByteArray(tag + ": an unknown id and our own").constData())
-                << phase << std::optional(QStringList{"chat", "org.example.Missing", ownId, "org.example.Editor"})
+                << phase
+                << std::optional(QStringList{"chat", "org.example.Missing", ownId, "org.example.Editor"})
                 << QStringList{"chat", "org.example.Missing", "org.example.Editor"}
                 << QStringList{"Chat", "", "Editor"};
         }
@@ -169,14 +173,15 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("own");
         QTest::addColumn<int>("row");
         QTest::addColumn<QStringList>("rest");
-        QTest::newRow("session: middle") << Phase::session << QStringList{"chat", "org.example.Editor", "org.example.Video"}
-                                         << 1 << QStringList{"chat", "org.example.Video"};
-        QTest::newRow("break: an unknown id") << Phase::breakTime << QStringList{"org.example.Missing", "chat"} << 0
-                                              << QStringList{"chat"};
-        QTest::newRow("the last leaves an empty set list") << Phase::session << QStringList{"chat"} << 0
-                                                           << QStringList{};
-        QTest::newRow("our own id hidden, kept") << Phase::breakTime << QStringList{ownId, "chat"} << 0
-                                                 << QStringList{ownId};
+        QTest::newRow("session: middle")
+            << Phase::session << QStringList{"chat", "org.example.Editor", "org.example.Video"} << 1
+            << QStringList{"chat", "org.example.Video"};
+        QTest::newRow("break: an unknown id")
+            << Phase::breakTime << QStringList{"org.example.Missing", "chat"} << 0 << QStringList{"chat"};
+        QTest::newRow("the last leaves an empty set list")
+            << Phase::session << QStringList{"chat"} << 0 << QStringList{};
+        QTest::newRow("our own id hidden, kept")
+            << Phase::breakTime << QStringList{ownId, "chat"} << 0 << QStringList{ownId};
     }
     void removingARowWritesTheRest()
     {
@@ -201,23 +206,25 @@ private Q_SLOTS:
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QStringList>("picked");
         QTest::addColumn<std::optional<QStringList>>("result");
-        QTest::newRow("unset: one creates the list") << Phase::session << std::optional<QStringList>() << QString()
-                                                     << QStringList{"chat"} << std::optional(QStringList{"chat"});
+        QTest::newRow("unset: one creates the list")
+            << Phase::session << std::optional<QStringList>() << QString() << QStringList{"chat"}
+            << std::optional(QStringList{"chat"});
         QTest::newRow("several in list order")
             << Phase::breakTime << std::optional(QStringList{}) << QString()
             << QStringList{"org.example.Video", "chat", "org.example.Editor"}
             << std::optional(QStringList{"chat", "org.example.Editor", "org.example.Video"});
-        QTest::newRow("a listed one skipped") << Phase::session << std::optional(QStringList{"chat"}) << QString()
-                                              << QStringList{"chat", "org.example.Editor"}
+        QTest::newRow("a listed one skipped") << Phase::session << std::optional(QStringList{"chat"})
+                                              << QString() << QStringList{"chat", "org.example.Editor"}
                                               << std::optional(QStringList{"chat", "org.example.Editor"});
-        QTest::newRow("filtered by name") << Phase::session << std::optional<QStringList>() << QStringLiteral("vid")
-                                          << QStringList{"org.example.Video"}
-                                          << std::optional(QStringList{"org.example.Video"});
+        QTest::newRow("filtered by name")
+            << Phase::session << std::optional<QStringList>() << QStringLiteral("vid")
+            << QStringList{"org.example.Video"} << std::optional(QStringList{"org.example.Video"});
         QTest::newRow("filtered away rows are not added")
             << Phase::session << std::optional<QStringList>() << QStringLiteral("example.e")
             << QStringList{"chat", "org.example.Editor"} << std::optional(QStringList{"org.example.Editor"});
-        QTest::newRow("nothing new leaves unset") << Phase::breakTime << std::optional<QStringList>() << QString()
-                                                  << QStringList{} << std::optional<QStringList>();
+        QTest::newRow("nothing new leaves unset")
+            << Phase::breakTime << std::optional<QStringList>() << QString() << QStringList{}
+            << std::optional<QStringList>();
     }
     void chosenApplicationsAreAppended()
     {
@@ -248,7 +255,8 @@ private Q_SLOTS:
     {
         build();
         ApplicationChooser* chooser = openChooser(Phase::session);
-        QCOMPARE(chooser->shownIdentifiers(), (QStringList{"chat", "org.example.Editor", "org.example.Video"}));
+        QCOMPARE(chooser->shownIdentifiers(),
+                 (QStringList{"chat", "org.example.Editor", "org.example.Video"}));
         QTest::keyClicks(chooser->filterField(), QStringLiteral("EXAMPLE"));
         QCOMPARE(chooser->shownIdentifiers(), (QStringList{"org.example.Editor", "org.example.Video"}));
         // Cancelling changes nothing.
@@ -291,11 +299,50 @@ private Q_SLOTS:
         QVERIFY(page.unavailableRow()->isVisible());
     }
 
+    void removeButtonsAreDrawnWhole_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("settings pane") << 560;
+        QTest::newRow("narrow sheet") << 380;
+    }
+    // Each row's remove button strokes its outline just outside itself: the row's line keeps room for it at
+    // the card's edge, so the outline shows whole on the screen.
+    void removeButtonsAreDrawnWhole()
+    {
+        QFETCH(int, width);
+        m_record.sessionBundleIdentifiersToBlock = QStringList{"chat", "org.example.Editor"};
+        SessionAppBlockerView& page = build();
+        page.resize(width, 900);
+        settle();
+        const QList<SettingAnyItem*> rows = page.rows(Phase::session);
+        QCOMPARE(rows.size(), 2);
+        const QImage picture = grabView(page, ui::Appearance::light);
+        for (SettingAnyItem* row : rows) {
+            auto* remove = qobject_cast<AnalyticsIconButton*>(row->content());
+            QVERIFY(remove && remove->isVisible());
+            const QRect shown(remove->mapTo(&page, QPoint(0, 0)), remove->size());
+            const QColor outline = AnalyticsIconButton::colors(false).outline.color.light;
+            // The outline's right edge, half-way down: drawn, not the row's background.
+            bool drawn = false;
+            for (int x = shown.right() - 1; x <= shown.right() + 2; ++x)
+                drawn = drawn || colorsMatch(picture.pixelColor(x, shown.center().y()), outline, 16);
+            QVERIFY2(drawn, qPrintable(u"no outline at the right of the button at "_qs +
+                                       QString::number(shown.right())));
+            for (QWidget* ancestor = remove->parentWidget(); ancestor != row->parentWidget();
+                 ancestor = ancestor->parentWidget()) {
+                const QRect placed(remove->mapTo(ancestor, QPoint(0, 0)), remove->size());
+                QVERIFY(ancestor->rect().contains(
+                    placed.adjusted(-SettingAnyItem::strokeRoom, 0, SettingAnyItem::strokeRoom, 0)));
+            }
+        }
+    }
+
     void screenshots()
     {
         m_record.enableSessionAppBlocker = true;
         m_record.enableBreakAppBlocker = true;
-        m_record.sessionBundleIdentifiersToBlock = QStringList{"chat", "org.example.Editor", "org.example.Missing"};
+        m_record.sessionBundleIdentifiersToBlock =
+            QStringList{"chat", "org.example.Editor", "org.example.Missing"};
         m_record.breakBundleIdentifiersToBlock = QStringList{"org.example.Video"};
         m_unavailable = QStringLiteral("No window list on this desktop.");
         SessionAppBlockerView& page = build();

@@ -86,7 +86,12 @@ class TestContentView : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { initViewTests(); }
+    void initTestCase()
+    {
+        // The phone edition's card shows only in a build that names its address.
+        qputenv("KAIRU_PHONE_APP_URL", "https://phone.example/kairu");
+        initViewTests();
+    }
     void init();
     void cleanup();
 

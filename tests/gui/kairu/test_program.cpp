@@ -184,8 +184,8 @@ private:
         return environment;
     }
 
-    // First window; a second start, with and without a link, hands over and ends with 0; SIGTERM ends the
-    // first with 0 and no sanitizer report; a new start reopens the store and the defaults, and ends the
+    // First window; a second start, with and without a link, hands over quietly and ends with 0; SIGTERM ends
+    // the first with 0 and no sanitizer report; a new start reopens the store and the defaults, and ends the
     // same way.
     void lifecycle(const QProcessEnvironment& environment)
     {
@@ -200,6 +200,8 @@ private:
                 Run second(environment, arguments);
                 QCOMPARE(second.exitCode(), 0);
                 QVERIFY2(!second.errors().contains(firstWindowLine), second.errors().constData());
+                // Handing over loads no fonts first, and says nothing of them.
+                QVERIFY2(!second.errors().contains("kairu.ui.fonts"), second.errors().constData());
             }
             first.terminate();
             QCOMPARE(first.exitCode(), 0);

@@ -140,6 +140,8 @@ private Q_SLOTS:
         if (m_display.isEmpty())
             QSKIP("Xvfb is not installed (scripts/install-deps.sh installs it); no real window system here");
         QCOMPARE(QGuiApplication::platformName(), u"xcb"_qs);
+        // The phone edition's card shows only in a build that names its address.
+        qputenv("KAIRU_PHONE_APP_URL", "https://phone.example/kairu");
         initViewTests();
         QVERIFY(installTranslations(*QCoreApplication::instance()));
         m_input = std::make_unique<XTestClient>(m_display);

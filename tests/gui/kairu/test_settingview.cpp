@@ -3,8 +3,8 @@
 // through the pages by keys, what its pages live as long as, the update notice and the footer.
 #include "AppFixture.h"
 #include "RootViewWindow.h"
-#include "app/automation/SettingAutomationModel.h"
 #include "SettingSidebarRow.h"
+#include "app/automation/SettingAutomationModel.h"
 #include "app/calendar/types/CalendarManager.h"
 #include "app/main/types/MainMenuSelector.h"
 #include "app/model/Localization.h"
@@ -14,8 +14,8 @@
 #include "app/shell/types/UpdateManagable.h"
 #include "gui/account/LoginViewContainer.h"
 #include "gui/automation/SettingAutomationView.h"
-#include "gui/design/DSToggle.h"
 #include "gui/design/AlertPresenter.h"
+#include "gui/design/DSToggle.h"
 #include "gui/design/KeyboardShortcuts.h"
 #include "gui/design/ViewFixtures.h"
 #include "gui/main/ContentView.h"
@@ -191,7 +191,10 @@ void TestSettingView::tabBarShowsTheSettings()
     click(settings);
     QVERIFY(screen() && screen()->isVisible());
     QCOMPARE(appState().activeMenu().kind(), MainMenuSelector::Kind::Settings);
-    QCOMPARE(screen()->detailPane()->shownPage(), appState().settingMenu());
+    // On General, as from the rail: the page pane beside the sidebar is never left empty.
+    QCOMPARE(appState().settingMenu(), std::optional(PreferenceMenu::General));
+    QCOMPARE(screen()->detailPane()->shownPage(), std::optional(PreferenceMenu::General));
+    QVERIFY(screen()->detailPane()->page()->findChild<SettingGeneralView*>());
 }
 
 void TestSettingView::sidebarRowsShowTheirPages_data()

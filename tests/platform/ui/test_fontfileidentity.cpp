@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -14,6 +15,8 @@ class TestFontFileIdentity : public QObject
 private Q_SLOTS:
     void matchesOnlyTheSameBytes_data();
     void matchesOnlyTheSameBytes();
+    void offeredOnlyWhereTheDatabaseDrawsThatFile_data();
+    void offeredOnlyWhereTheDatabaseDrawsThatFile();
 };
 
 void TestFontFileIdentity::matchesOnlyTheSameBytes_data()
@@ -44,10 +47,37 @@ void TestFontFileIdentity::matchesOnlyTheSameBytes()
         QVERIFY(file.open(QIODevice::WriteOnly));
         QCOMPARE(file.write(installed), installed.size());
     }
-    const FontFileIdentity identity{
-        path, bundled.size(), QCryptographicHash::hash(bundled, QCryptographicHash::Sha1).toHex()};
+    const FontFileIdentity identity{path, bundled.size(),
+                                    QCryptographicHash::hash(bundled, QCryptographicHash::Sha1).toHex(),
+                                    u"Inter"_qs, 400};
     QCOMPARE(identity.isInstalledAsIs(), expected);
 }
 
-QTEST_GUILESS_MAIN(TestFontFileIdentity)
+void TestFontFileIdentity::offeredOnlyWhereTheDatabaseDrawsThatFile_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("weight");
+    QTest::addColumn<bool>("expected");
+    const QString inter = u"/usr/share/fonts/opentype/inter/"_qs;
+    QTest::newRow("the listed face") << inter + u"Inter-Regular.otf"_qs << u"Inter"_qs << 400 << true;
+    QTest::newRow("another weight of the family")
+        << inter + u"Inter-Regular.otf"_qs << u"Inter"_qs << 700 << false;
+    QTest::newRow("a family the system lacks")
+        << inter + u"Inter-Regular.otf"_qs << u"Kairu Nonexistent Sans"_qs << 400 << false;
+    QTest::newRow("no font file") << u"/etc/hostname"_qs << u"Inter"_qs << 400 << false;
+    QTest::newRow("no file") << u"/nonexistent/Inter-Regular.otf"_qs << u"Inter"_qs << 400 << false;
+}
+
+void TestFontFileIdentity::offeredOnlyWhereTheDatabaseDrawsThatFile()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, family);
+    QFETCH(int, weight);
+    QFETCH(bool, expected);
+    const FontFileIdentity identity{path, QFileInfo(path).size(), {}, family, weight};
+    QCOMPARE(identity.isOfferedBySystem(), expected);
+}
+
+QTEST_MAIN(TestFontFileIdentity)
 #include "test_fontfileidentity.moc"
