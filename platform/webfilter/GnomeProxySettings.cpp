@@ -27,6 +27,7 @@ std::optional<QString> GnomeProxySettings::run(const QStringList& arguments) con
     if (!process.waitForFinished(int(m_timeout.count())) || process.exitStatus() != QProcess::NormalExit ||
         process.exitCode() != 0) {
         process.kill();
+        process.waitForFinished();
         qCWarning(lcGnomeProxy).noquote()
             << m_program << arguments.value(0)
             << "failed:" << QString::fromUtf8(process.readAllStandardError()).trimmed();

@@ -373,7 +373,7 @@ private Q_SLOTS:
                  copyKey == copyAt(earlierCopies.size()) ? earlierCopies.size() + 1 : earlierCopies.size());
         m_state->make();
         QCOMPARE(keywords(m_state->appState->windowTrackers()),
-                 room ? QStringList{"New"} : QStringList{"New", "Later"});
+                 (room ? QStringList{"New"} : QStringList{"New", "Later"}));
     }
 
     void aResetValueIsNotDamage()

@@ -55,8 +55,9 @@ private Q_SLOTS:
         const QString found = xdg::baseDirectory("XDG_STATE_HOME", QStringLiteral("/home/u/.local/state"));
         QCOMPARE(found, expected);
         // Where the app puts its state, never "/kairu" nor a folder below wherever it was started.
-        QVERIFY((found + QStringLiteral("/kairu")).startsWith(u'/'));
-        QVERIFY(found + QStringLiteral("/kairu") != QStringLiteral("/kairu"));
+        const QString state = found + QStringLiteral("/kairu");
+        QVERIFY(state.startsWith(u'/'));
+        QVERIFY(state != QStringLiteral("/kairu"));
     }
 
     void directoryList_data()

@@ -70,6 +70,7 @@ public:
                      "\"$n fail\") echo 'stand-in failure' >&2; exit 1;;\n"
                      "\"$n hang\") exec sleep 600;;\n"
                      "\"$n ignore\") exit 0;;\n"
+                     "always) echo 'stand-in failure' >&2; exit 1;;\n"
                      "esac\n"
                      "exec gsettings \"$@\"\n");
         script.close();
@@ -82,10 +83,12 @@ public:
         write(QStringLiteral("count"), "0");
         write(QStringLiteral("plan"), QStringLiteral("%1 %2").arg(step).arg(fault).toUtf8());
     }
+    // Every run from now fails.
+    void failAlways() { write(QStringLiteral("plan"), "always"); }
     std::unique_ptr<DesktopProxySettings> settings() const
     {
         // Short enough that a hung run costs the test little, long enough for a loaded machine.
-        return std::make_unique<GnomeProxySettings>(path(), std::chrono::milliseconds(1500));
+        return std::make_unique<GnomeProxySettings>(path(), std::chrono::seconds(5));
     }
 
 private:
@@ -310,6 +313,7 @@ private Q_SLOTS:
             QVERIFY(!next.restoreLeftOver());
             QVERIFY(next.restorePending());
             QVERIFY(next.unavailableReason().contains(u"could not be put back"));
+            program.failAlways(); // this run's quit gets no further
         } else {
             auto phase = std::make_unique<ProxyPhase>(program.settings(), folder.path());
             QCOMPARE(phase->apply(rules, page), QString());
@@ -318,8 +322,9 @@ private Q_SLOTS:
                 phase->end();
                 QVERIFY(phase->restorePending());
                 QVERIFY(phase->unavailableReason().contains(u"could not be put back"));
-                // A phase asked for meanwhile never writes over the record it would need.
-                program.plan(1, QStringLiteral("fail"));
+                // A phase asked for meanwhile never writes over the record it would need, nor does this
+                // run's quit get further.
+                program.failAlways();
                 QVERIFY(!phase->apply(rules, page).isEmpty());
                 QVERIFY(!phase->isActive());
             }
