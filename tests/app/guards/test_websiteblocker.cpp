@@ -135,7 +135,8 @@ private Q_SLOTS:
             file.write(text);
         };
         const QByteArray kde =
-            R"({"desktop":"kde","saved":{"ProxyType":"0"},"ours":{"ProxyType":"2"},"pac":""})";
+            QByteArray("{'desktop':'kde','saved':{'ProxyType':'0'},'ours':{'ProxyType':'2'},'pac':''}")
+                .replace('\'', '"');
         writeRecord(kde);
         WebsiteBlocker blocker([] { return std::make_unique<GnomeProxySettings>(); }, state.path(),
                                scheduler);
@@ -159,8 +160,9 @@ private Q_SLOTS:
         QTRY_VERIFY(blocker.isSettled());
 
         // This desktop's values, already back as they were: the next phase clears the record, then starts.
-        writeRecord(R"({"desktop":"gnome","saved":{"mode":"none","autoconfig-url":""},)"
-                    R"("ours":{"mode":"auto","autoconfig-url":"file:///gone.pac"},"pac":""})");
+        writeRecord(QByteArray("{'desktop':'gnome','saved':{'mode':'none','autoconfig-url':''},"
+                               "'ours':{'mode':'auto','autoconfig-url':'file:///gone.pac'},'pac':''}")
+                        .replace('\'', '"'));
         update();
         QTRY_VERIFY(blocker.isSettled());
         QCOMPARE(gsetting(QStringLiteral("mode")), QStringLiteral("auto"));
