@@ -18,7 +18,8 @@ QByteArray icsFile(const QString& body)
 
 QByteArray kairuIcsFile(const QString& body)
 {
-    return icsFile(body).replace(QByteArray("PRODID:-//test//EN"), QByteArray("PRODID:") + kairuProductId);
+    return icsFile(body).replace(QByteArray("PRODID:-//test//EN"),
+                                 QByteArray("PRODID:").append(kairuProductId));
 }
 
 QString vevent(const QString& uid, const QString& lines)

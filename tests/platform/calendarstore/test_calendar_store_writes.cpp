@@ -23,6 +23,7 @@
 
 using namespace kairu;
 using kairu::test::icsFile;
+using kairu::test::kairuIcsFile;
 using kairu::test::vevent;
 using kairu::test::writeReplacing;
 
