@@ -203,8 +203,8 @@ private Q_SLOTS:
     {
         const QString storePath = DataController::appGroupURL();
         const auto removeStore = [&storePath] {
-            for (const QString& suffix : {"", "-wal", "-shm", "-lock"})
-                QFile::remove(storePath + QString::fromLatin1(suffix));
+            for (const char* suffix : {"", "-wal", "-shm", "-lock"})
+                QFile::remove(storePath + QLatin1StringView(suffix));
         };
         removeStore();
         placeThree(m_clock);
