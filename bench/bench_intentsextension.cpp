@@ -61,7 +61,7 @@ void BM_MonthTotalFocus(benchmark::State& state)
     const ManualClock clock(now);
     const IntentHandler intentHandler(
         {std::make_shared<InMemoryRepository<QList<Project>>>(QList<Project>(), QList<Project>()),
-         FocusTotalReader::readOnly(store.context()), clock});
+         FocusTotalReader::readOnly([&store] { return store.context(); }), clock});
     TotalFocusTimeIntent month;
     month.period = DatePeriod::thisMonth;
     double minutes = 0;

@@ -80,7 +80,7 @@ WindowSummarySource widgetSource(const ReadOnlyDataController& store)
 {
     auto readOnlySuite = UserDefaults::readOnlySuite(QStringLiteral("group"), container().dir.path());
     return WindowSummarySource(
-        store.context(),
+        [&store] { return store.context(); },
         std::make_shared<ProjectListSuiteRepository>(QStringLiteral("KairuProjects"), readOnlySuite),
         container().clock);
 }

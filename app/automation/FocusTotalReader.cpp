@@ -7,10 +7,10 @@ namespace kairu {
 
 FocusTotalReader::FocusTotalReader(DataController& dataController) : m_dataController(&dataController) {}
 
-FocusTotalReader FocusTotalReader::readOnly(Context* context)
+FocusTotalReader FocusTotalReader::readOnly(ContextLookup context)
 {
     FocusTotalReader reader;
-    reader.m_readOnly = context;
+    reader.m_readOnly = std::move(context);
     return reader;
 }
 
@@ -23,9 +23,10 @@ QFuture<double> FocusTotalReader::totalFocusSecondBetween(const QDateTime& start
             return kairu::totalFocusSecondBetween(dataController.backgroundContext(), start, end, clock);
         });
     }
-    if (!m_readOnly)
+    Context* context = m_readOnly ? m_readOnly() : nullptr;
+    if (!context)
         return QtFuture::makeReadyFuture(0.0);
-    return QtFuture::makeReadyFuture(kairu::totalFocusSecondBetween(*m_readOnly, start, end, clock));
+    return QtFuture::makeReadyFuture(kairu::totalFocusSecondBetween(*context, start, end, clock));
 }
 
 double totalFocusSecondBetween(Context& context, const QDateTime& start, const QDateTime& end,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/store/ContextLookup.h"
+
 #include <QDateTime>
 #include <QFuture>
 
@@ -18,8 +20,9 @@ public:
     // The app's store, on its worker.
     FocusTotalReader(
         DataController& dataController); // NOLINT(google-explicit-constructor): read as the store
-    // A read-only context, read on the calling thread; null (no store to read) gives 0.
-    static FocusTotalReader readOnly(Context* context);
+    // The read-only context the lookup gives at each question, read on the calling thread; none (no store to
+    // read) gives 0.
+    static FocusTotalReader readOnly(ContextLookup context);
 
     // The focus seconds of the sessions touching [start, end], day by day with pauses subtracted.
     QFuture<double> totalFocusSecondBetween(const QDateTime& start, const QDateTime& end,
@@ -29,7 +32,7 @@ private:
     FocusTotalReader() = default;
 
     DataController* m_dataController = nullptr;
-    Context* m_readOnly = nullptr;
+    ContextLookup m_readOnly;
 };
 
 // The same total over any context, on the calling thread.

@@ -389,42 +389,46 @@ StoreCalendarManager::getOrCreateiCloudCalendarIfNotExists()
 
 void StoreCalendarManager::runResync(const QList<SessionTaskViewStruct>& sessions, quint64 run, int removals)
 {
-    deleteKairuIcloudCalendar().then(
-        this, [this, sessions, run, removals](const tl::expected<void, CalendarStoreError>& removed) {
-            if (run != m_resyncRun)
-                return;
-            const std::optional<UserCalendar> left = getIcloudCalendar();
-            if (!left) {
-                writeResyncInto(sessions, run);
-                return;
-            }
-            // Another own calendar from an earlier run goes too, so that one is left.
-            if (removed && removals < maxOwnCalendarRemovals) {
-                runResync(sessions, run, removals + 1);
-                return;
-            }
-            // It stays (another program's file in its folder, a disk that refuses): emptied, it is the
-            // calendar the sessions go to; a calendar beside it would show every session twice.
-            if (!removed)
-                qCWarning(lcCalendar).noquote() << removed.error().localizedDescription();
-            m_store->emptyCalendar(*left).then(
-                this, [this, sessions, run, left](const tl::expected<void, CalendarStoreError>& emptied) {
-                    if (run != m_resyncRun)
-                        return;
-                    if (!emptied) {
-                        resyncStopped(emptied.error(), sessions);
-                        return;
-                    }
-                    m_iCloudCalendar = left;
-                    writeResyncInto(sessions, run);
-                });
-        });
+    deleteKairuIcloudCalendar().then(this, [this, sessions, run,
+                                            removals](const tl::expected<void, CalendarStoreError>& removed) {
+        if (run != m_resyncRun)
+            return;
+        const std::optional<UserCalendar> left = getIcloudCalendar();
+        if (!left) {
+            writeResyncInto(sessions, run);
+            return;
+        }
+        // Another own calendar from an earlier run goes too, so that one is left.
+        if (removed && removals < maxOwnCalendarRemovals) {
+            runResync(sessions, run, removals + 1);
+            return;
+        }
+        // It stays (another program's file in its folder, a disk that refuses): emptied, it is the
+        // calendar the sessions go to; a calendar beside it would show every session twice.
+        if (!removed)
+            qCWarning(lcCalendar).noquote() << removed.error().localizedDescription();
+        m_store->emptyCalendar(*left).then(
+            this, [this, sessions, run, left](const tl::expected<QStringList, CalendarStoreError>& emptied) {
+                if (run != m_resyncRun)
+                    return;
+                if (!emptied) {
+                    resyncStopped(emptied.error(), sessions);
+                    return;
+                }
+                // Another program's files, or ones not read whole, stay as they are: reported, not removed.
+                for (const QString& file : *emptied)
+                    qCWarning(lcCalendar).noquote() << "left in the Kairu calendar as it is:" << file;
+                m_iCloudCalendar = left;
+                writeResyncInto(sessions, run, *emptied);
+            });
+    });
 }
 
-void StoreCalendarManager::writeResyncInto(const QList<SessionTaskViewStruct>& sessions, quint64 run)
+void StoreCalendarManager::writeResyncInto(const QList<SessionTaskViewStruct>& sessions, quint64 run,
+                                           const QStringList& kept)
 {
     getOrCreateiCloudCalendarIfNotExists().then(
-        this, [this, sessions, run](const tl::expected<UserCalendar, CalendarStoreError>& calendar) {
+        this, [this, sessions, run, kept](const tl::expected<UserCalendar, CalendarStoreError>& calendar) {
             if (run != m_resyncRun)
                 return;
             if (!calendar) {
@@ -432,7 +436,8 @@ void StoreCalendarManager::writeResyncInto(const QList<SessionTaskViewStruct>& s
                 return;
             }
             m_store->expectWrites(sessions.size());
-            writeResync(std::make_shared<ResyncWrites>(ResyncWrites{sessions, *calendar, run, 0, {}}));
+            writeResync(
+                std::make_shared<ResyncWrites>(ResyncWrites{sessions, *calendar, run, 0, 0, 0, false, kept}));
         });
 }
 
@@ -472,7 +477,7 @@ void StoreCalendarManager::writeResync(const std::shared_ptr<ResyncWrites>& resy
 void StoreCalendarManager::finishResyncWhenAnswered(const ResyncWrites& resync)
 {
     if (resync.allHandedOver && resync.unanswered == 0)
-        resyncDone(resync.failed);
+        resyncDone(resync.failed, resync.kept);
 }
 
 void StoreCalendarManager::resyncStopped(const CalendarStoreError& error,
@@ -482,8 +487,13 @@ void StoreCalendarManager::resyncStopped(const CalendarStoreError& error,
     resyncDone(std::max(focusSessionCount(sessions), 1));
 }
 
-void StoreCalendarManager::resyncDone(int failed)
+void StoreCalendarManager::resyncDone(int failed, const QStringList& kept)
 {
+    if (failed == 0 && !kept.isEmpty()) {
+        m_appState.displayAlert(AlertType::genericError(LocalizedKey{
+            QStringLiteral("$apple_calendar_sync_kept_files %@"), {QString::number(kept.size())}}));
+        return;
+    }
     if (failed == 0) {
         m_appState.displayAlert(AlertType::appleCalendarSyncSuccess());
         return;

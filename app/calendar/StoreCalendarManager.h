@@ -127,18 +127,20 @@ private:
         int unanswered = 0;
         int failed = 0;
         bool allHandedOver = false;
+        QStringList kept; // files of the emptied calendar that were not Kairu's to remove
     };
     // Removes the own calendar (every one there is, `removals` so far), or empties the one that stays.
     void runResync(const QList<SessionTaskViewStruct>& sessions, quint64 run, int removals);
     // Writes the sessions into the own calendar, made when there is none.
-    void writeResyncInto(const QList<SessionTaskViewStruct>& sessions, quint64 run);
+    void writeResyncInto(const QList<SessionTaskViewStruct>& sessions, quint64 run,
+                         const QStringList& kept = {});
     // Hands the next slice of sessions to the store, then the rest on a later turn.
     void writeResync(const std::shared_ptr<ResyncWrites>& resync);
     // Reports the re-sync once every write is handed over and answered.
     void finishResyncWhenAnswered(const ResyncWrites& resync);
     // Ends a re-sync that wrote nothing: every focus session counts as not written.
     void resyncStopped(const CalendarStoreError& error, const QList<SessionTaskViewStruct>& sessions);
-    void resyncDone(int failed);
+    void resyncDone(int failed, const QStringList& kept = {});
 
     AppState& m_appState;
     std::shared_ptr<UserDefaults> m_defaults;

@@ -48,13 +48,14 @@ void WebsiteBlocker::post(std::function<QString(ProxyPhase&)> step)
         m_context,
         [phase = m_phase, step = std::move(step), self = QPointer<WebsiteBlocker>(this)] {
             const QString reason = step(**phase);
+            const bool pending = (*phase)->restorePending();
             QMetaObject::invokeMethod(
                 self,
-                [self, reason] {
+                [self, reason, pending] {
                     if (!self)
                         return;
                     --self->m_inFlight;
-                    self->setUnavailableReason(reason);
+                    self->setUnavailableReason(reason, pending);
                     Q_EMIT self->settled();
                 },
                 Qt::QueuedConnection);
@@ -137,16 +138,19 @@ void WebsiteBlocker::endPhase()
     });
 }
 
-void WebsiteBlocker::setUnavailableReason(const QString& reason)
+void WebsiteBlocker::setUnavailableReason(const QString& reason, bool restorePending)
 {
-    if (reason == m_unavailableReason)
+    if (reason == m_unavailableReason && restorePending == m_restorePending)
         return;
     m_unavailableReason = reason;
+    m_restorePending = restorePending;
     Q_EMIT statusLineChanged();
 }
 
 QString WebsiteBlocker::statusLine() const
 {
+    if (m_restorePending)
+        return qtTrId("$website_blocker_restore_pending");
     if (m_unavailableReason.isEmpty())
         return qtTrId("$website_blocker_works_through_proxy");
     //: %1: why, as the desktop's proxy settings answered
@@ -159,8 +163,8 @@ QByteArray WebsiteBlocker::refusalPage(const QString& projectName, const QString
     const QString trimmed = task.trimmed();
     const QString label = trimmed == u"—" ? projectName : projectName + QStringLiteral(": ") + trimmed;
     const QString title = qtTrId("$currently_focusing_on");
-    const QString subtitle =
-        qtTrId("$this_tab_will_automatically_restore_when_your_focus_session_has_ended_please_come_back_later");
+    const QString subtitle = qtTrId(
+        "$this_tab_will_automatically_restore_when_your_focus_session_has_ended_please_come_back_later");
     return QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>%1</title>\n"
                           "<style>body{font-family:sans-serif;text-align:center;margin-top:20vh;color:#333}"
                           "h2{font-weight:600}</style></head>\n"

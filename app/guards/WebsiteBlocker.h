@@ -16,15 +16,16 @@ class DesktopProxySettings;
 class ProxyPhase;
 
 // Website blocking for the browsers that follow the desktop's proxy settings: while a session or a break
-// blocks sites, the desktop's setting points at a PAC file that sends the refused hosts (or, for an allow list,
-// all but the allowed ones) to a filtering proxy on 127.0.0.1. No root is needed and the network is never cut:
-// without Kairu every request goes direct. Which browser is in front does not matter, so there is no script to
-// run: `isSupportedBrowser` is false and `runWebsiteBlocker` does nothing.
+// blocks sites, the desktop's setting points at a PAC file that sends the refused hosts (or, for an allow
+// list, all but the allowed ones) to a filtering proxy on 127.0.0.1. No root is needed and the network is
+// never cut: without Kairu every request goes direct. Which browser is in front does not matter, so there is
+// no script to run: `isSupportedBrowser` is false and `runWebsiteBlocker` does nothing.
 //
 // The first `updateWebBlockerScript` whose rules refuse anything starts a phase, later ones with other rules
 // change it; `clearWebsiteBlockerScript` ends it at once and `clearWebsiteBlocker` 2 seconds later, unless an
 // update for the next phase comes first, which then keeps blocking without a gap. The desktop's settings are
-// read and written on a worker of the blocker's own (they run programs), in the order of the calls. GUI thread.
+// read and written on a worker of the blocker's own (they run programs), in the order of the calls. GUI
+// thread.
 //
 // The website page's status line shows `statusLine()` and follows `statusLineChanged`.
 class WebsiteBlocker final : public QObject, public WebsiteBlockable
@@ -42,7 +43,8 @@ public:
                    QObject* parent = nullptr);
     ~WebsiteBlocker() override;
 
-    // At program start: puts back the settings a killed run left, and finds out whether blocking can work here.
+    // At program start: puts back the settings a killed run left, and finds out whether blocking can work
+    // here.
     void start();
     // At quit: ends a phase; finished once the desktop's settings are back.
     QFuture<void> endAtQuit();
@@ -50,9 +52,9 @@ public:
     void runWebsiteBlocker() override {}
     void clearWebsiteBlocker() override;
     bool isSupportedBrowser(const QString&) const override { return false; }
-    void updateWebBlockerScript(const RunningApplication& app, const QString& taskName, const QString& projectName,
-                                WebsiteBlockerType websiteBlockerType, const QString& websitesToBlock,
-                                const QString& websitesToAllow) override;
+    void updateWebBlockerScript(const RunningApplication& app, const QString& taskName,
+                                const QString& projectName, WebsiteBlockerType websiteBlockerType,
+                                const QString& websitesToBlock, const QString& websitesToAllow) override;
     void clearWebsiteBlockerScript() override;
 
     // Whether the worker has done every step asked of it.
@@ -61,6 +63,9 @@ public:
     bool isBlocking() const { return m_blocking; }
     // Why blocking cannot work on this desktop; empty while it can (or before `start` found out).
     const QString& unavailableReason() const { return m_unavailableReason; }
+    // Whether the user's proxy values of an earlier phase could not be put back yet (then retried at each
+    // phase end and each start).
+    bool restorePending() const { return m_restorePending; }
     // How blocking works here, or why it does not, in one line.
     QString statusLine() const;
 
@@ -75,7 +80,7 @@ Q_SIGNALS:
 private:
     void endPhase();
     void post(std::function<QString(ProxyPhase&)> step);
-    void setUnavailableReason(const QString& reason);
+    void setUnavailableReason(const QString& reason, bool restorePending);
 
     QThread m_worker;
     QObject* m_context = nullptr; // lives on the worker
@@ -87,6 +92,7 @@ private:
     HostRules m_rules;
     QByteArray m_page;
     QString m_unavailableReason;
+    bool m_restorePending = false;
     int m_inFlight = 0;
 };
 

@@ -78,7 +78,8 @@ inline constexpr QLatin1StringView showSuggestionVariant{"showSuggestionVariant"
 inline constexpr QLatin1StringView whenMacGoesToSleepVariant{"whenMacGoesToSleepVariant"};
 inline constexpr QLatin1StringView enableWindowTracker{"enableWindowTracker"};
 inline constexpr QLatin1StringView windowTrackers{"windowTrackers"};
-// Where stored rules that did not read are set aside before the list is first written again.
+// Where stored rules that did not read are set aside before the list is first written again; when that key
+// already holds an earlier copy, the next copy goes under "windowTrackers.bak.2", ".3", ...
 inline constexpr QLatin1StringView windowTrackersBackup{"windowTrackers.bak"};
 inline constexpr QLatin1StringView minimizeWindowAfterSessionStarts{"minimizeWindowAfterSessionStarts"};
 inline constexpr QLatin1StringView sessionWindowState{"sessionWindowState"};

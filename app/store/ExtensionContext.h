@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/store/ContextLookup.h"
+
 #include <QString>
 #include <memory>
 
@@ -30,8 +32,14 @@ public:
     QString containerFolder() const { return m_containerFolder; }
     std::shared_ptr<UserDefaults> suite() const { return m_suite; }
     ReadOnlyDataController& dataController() const { return *m_dataController; }
-    // The read-only main context; null when the store gave no data.
+    // The read-only main context; null while the store gives no data (each call while there is none tries
+    // the store again).
     Context* context() const;
+    // context(), asked at each read: what readers that live as long as the process hold.
+    ContextLookup contextLookup() const
+    {
+        return [this] { return context(); };
+    }
 
 private:
     QString m_containerFolder;

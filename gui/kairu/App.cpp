@@ -14,6 +14,7 @@
 #include "gui/todo/ReflectionView.h"
 #include "platform/autostart/XdgAutostartLoginItem.h"
 #include "platform/desktopapps/DesktopApplicationCatalog.h"
+#include "platform/files/XdgDirectories.h"
 #include "platform/webfilter/DesktopProxySettings.h"
 
 #include "Environment/AppConstant.h"
@@ -422,7 +423,7 @@ App::App(AppPlatform platform)
         m_platform.proxySettings
             ? m_platform.proxySettings
             : [] { return std::make_unique<NullProxySettings>(QStringLiteral("This build sets no proxy.")); },
-        qEnvironmentVariable("XDG_STATE_HOME", QDir::homePath() + u"/.local/state"_qs) + u"/kairu"_qs,
+        xdg::baseDirectory("XDG_STATE_HOME", QDir::homePath() + u"/.local/state"_qs) + u"/kairu"_qs,
         m_scheduler);
     // A run killed in a blocking phase left the desktop's proxy pointed at its file: put it back.
     m_websiteBlocker->start();

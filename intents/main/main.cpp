@@ -42,7 +42,7 @@ int main(int argc, char** argv)
     SystemClock clock;
     QtScheduler scheduler;
     const IntentHandler intentHandler(
-        {AppGroup::projectsRepository(), FocusTotalReader::readOnly(extension.context()), clock});
+        {AppGroup::projectsRepository(), FocusTotalReader::readOnly(extension.contextLookup()), clock});
     IntentsExtensionService service(intentHandler, QDBusConnection::sessionBus(),
                                     IntentsBusNames::ofRunningBundle(), scheduler,
                                     idleTimeout(application.arguments()));

@@ -1,5 +1,7 @@
 #include "platform/autostart/XdgAutostartLoginItem.h"
 
+#include "platform/files/XdgDirectories.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -12,12 +14,6 @@ namespace kairu {
 namespace {
 
 const QString markKey = QStringLiteral("X-Kairu-LoginItem");
-
-QString environmentOr(const char* name, const QString& fallback)
-{
-    const QString value = qEnvironmentVariable(name);
-    return value.isEmpty() ? fallback : value;
-}
 
 // The keys of the entry's [Desktop Entry] group.
 QHash<QString, QString> desktopEntryKeys(const QString& path)
@@ -46,12 +42,10 @@ XdgAutostartLoginItem::XdgAutostartLoginItem(const QString& id, const QString& p
                                              QStringList configDirs, QObject* parent)
     : LoginItem(parent), m_id(id), m_program(program),
       m_configHome(configHome.isEmpty()
-                       ? environmentOr("XDG_CONFIG_HOME", QDir::homePath() + QStringLiteral("/.config"))
+                       ? xdg::baseDirectory("XDG_CONFIG_HOME", QDir::homePath() + QStringLiteral("/.config"))
                        : std::move(configHome)),
-      m_configDirs(
-          configDirs.isEmpty()
-              ? environmentOr("XDG_CONFIG_DIRS", QStringLiteral("/etc/xdg")).split(u':', Qt::SkipEmptyParts)
-              : std::move(configDirs)),
+      m_configDirs(configDirs.isEmpty() ? xdg::directoryList("XDG_CONFIG_DIRS", {QStringLiteral("/etc/xdg")})
+                                        : std::move(configDirs)),
       m_watcher(new QFileSystemWatcher(this))
 {
     m_enabled = readEnabled();

@@ -415,11 +415,11 @@ void CalendarStore::undo(const LocalChange& change)
     requestScan();
 }
 
-QFuture<tl::expected<void, QString>>
-CalendarStore::runOnWorker(std::function<tl::expected<void, QString>()> job)
+template <typename T>
+QFuture<tl::expected<T, QString>> CalendarStore::runOnWorker(std::function<tl::expected<T, QString>()> job)
 {
-    auto promise = std::make_shared<QPromise<tl::expected<void, QString>>>();
-    QFuture<tl::expected<void, QString>> future = promise->future();
+    auto promise = std::make_shared<QPromise<tl::expected<T, QString>>>();
+    QFuture<tl::expected<T, QString>> future = promise->future();
     promise->start();
     dispatch([answers = &m_answers, promise, job = std::move(job)] {
         answers->push([promise, done = job()] {
@@ -490,7 +490,7 @@ CalendarStore::saveCalendar(const StoreCalendar& calendar)
                 known.color = shown.color;
             }
     });
-    return runOnWorker([worker = m_worker, folder, create, title, color] {
+    return runOnWorker<void>([worker = m_worker, folder, create, title, color] {
                return worker->writeCalendar(folder, create, title, color);
            })
         .then(this, [this, folder, applied](tl::expected<void, QString> done) -> Result {
@@ -506,18 +506,21 @@ CalendarStore::saveCalendar(const StoreCalendar& calendar)
 
 QFuture<tl::expected<void, CalendarStoreError>> CalendarStore::removeCalendar(const StoreCalendar& calendar)
 {
-    return clearCalendar(calendar, true);
+    return clearCalendar(calendar, true).then([](tl::expected<QStringList, CalendarStoreError> done) {
+        return done ? tl::expected<void, CalendarStoreError>() : tl::unexpected(done.error());
+    });
 }
 
-QFuture<tl::expected<void, CalendarStoreError>> CalendarStore::emptyCalendar(const StoreCalendar& calendar)
+QFuture<tl::expected<QStringList, CalendarStoreError>>
+CalendarStore::emptyCalendar(const StoreCalendar& calendar)
 {
     return clearCalendar(calendar, false);
 }
 
-QFuture<tl::expected<void, CalendarStoreError>> CalendarStore::clearCalendar(const StoreCalendar& calendar,
-                                                                             bool removeIt)
+QFuture<tl::expected<QStringList, CalendarStoreError>>
+CalendarStore::clearCalendar(const StoreCalendar& calendar, bool removeIt)
 {
-    using Result = tl::expected<void, CalendarStoreError>;
+    using Result = tl::expected<QStringList, CalendarStoreError>;
     const std::optional<StoreCalendar> known = this->calendar(calendar.calendarIdentifier);
     if (!known || calendar.calendarIdentifier.isEmpty())
         return QtFuture::makeReadyFuture(Result(refused(QStringLiteral("The calendar no longer exists."))));
@@ -533,15 +536,20 @@ QFuture<tl::expected<void, CalendarStoreError>> CalendarStore::clearCalendar(con
         });
         next.problems.removeIf([&](const StoreProblem& p) { return p.file.section(u'/', 0, -2) == folder; });
     });
-    return runOnWorker([worker = m_worker, folder, removeIt] {
-               return removeIt ? worker->removeCalendar(folder) : worker->emptyCalendar(folder);
-           })
-        .then(this, [this, applied](tl::expected<void, QString> done) -> Result {
+    return runOnWorker<QStringList>(
+               [worker = m_worker, folder, removeIt]() -> tl::expected<QStringList, QString> {
+                   if (!removeIt)
+                       return worker->emptyCalendar(folder);
+                   if (auto removed = worker->removeCalendar(folder); !removed)
+                       return tl::unexpected(removed.error());
+                   return QStringList();
+               })
+        .then(this, [this, applied](tl::expected<QStringList, QString> done) -> Result {
             if (!done) {
                 undo(applied);
                 return refused(done.error());
             }
-            return {};
+            return *done;
         });
 }
 

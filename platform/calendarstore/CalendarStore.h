@@ -81,11 +81,13 @@ public:
     // Makes a calendar in its source (a folder under a generated name), or changes a known one's title and
     // colour. The title is stored verbatim and never becomes a file name.
     QFuture<tl::expected<StoreCalendar, CalendarStoreError>> saveCalendar(const StoreCalendar& calendar);
-    // Removes a calendar the store knows, with its events; never the calendar folder itself or a source.
+    // Removes a calendar the store knows, with its events; never the calendar folder itself or a source, and
+    // never a calendar holding a file Kairu did not make or could not read whole (refused, nothing removed).
     QFuture<tl::expected<void, CalendarStoreError>> removeCalendar(const StoreCalendar& calendar);
-    // Removes every event file of a calendar the store knows and keeps the calendar (and any other file in
-    // its folder), for a calendar that cannot go but must start empty.
-    QFuture<tl::expected<void, CalendarStoreError>> emptyCalendar(const StoreCalendar& calendar);
+    // Removes the event files of a calendar the store knows and keeps the calendar (and any other file in
+    // its folder), for a calendar that cannot go but must start empty. Only files Kairu made and the store
+    // read whole go: another program's file, or one not read whole, is kept as it is and named in the answer.
+    QFuture<tl::expected<QStringList, CalendarStoreError>> emptyCalendar(const StoreCalendar& calendar);
     // Puts back what a removal took, when the file is still as the removal left it.
     QFuture<tl::expected<void, CalendarStoreError>> restore(const RemovedItem& item);
     // Asked before each step of a file write (tests fail chosen steps). Set before the first write.
@@ -125,10 +127,13 @@ private:
     LocalChange swapIn(std::shared_ptr<const CalendarSnapshot> next);
     // After a failed calendar write: back to the snapshot from before it, and a rescan.
     void undo(const LocalChange& change);
-    // Removes a calendar's event files, and the calendar itself when `removeIt`.
-    QFuture<tl::expected<void, CalendarStoreError>> clearCalendar(const StoreCalendar& calendar,
-                                                                  bool removeIt);
-    QFuture<tl::expected<void, QString>> runOnWorker(std::function<tl::expected<void, QString>()> job);
+    // Removes a calendar's event files, and the calendar itself when `removeIt`; gives the files it kept.
+    QFuture<tl::expected<QStringList, CalendarStoreError>> clearCalendar(const StoreCalendar& calendar,
+                                                                         bool removeIt);
+    // Runs `job` on the worker; the answer comes in order with the snapshots (used in this class's file
+    // only).
+    template <typename T>
+    QFuture<tl::expected<T, QString>> runOnWorker(std::function<tl::expected<T, QString>()> job);
     void onScanned(std::shared_ptr<const CalendarSnapshot> snapshot, bool changed);
     // Lets go of `old` and of the local changes the snapshot in use has read, a turn's worth at a time.
     void releaseSeen(std::shared_ptr<const CalendarSnapshot> old);

@@ -113,6 +113,8 @@ void CalendarStoreWorker::readCalendar(CalendarSnapshot& snapshot, const QString
                                           m_windowEnd);
             }
             cached.problems = content.problems;
+            cached.ours =
+                content.problems.isEmpty() && content.productId == QLatin1StringView(kairuProductId);
             auto events = std::make_shared<QList<IndexedEvent>>();
             events->reserve(content.events.size());
             for (StoreEvent& event : content.events) {
@@ -284,8 +286,9 @@ tl::expected<void, QString> CalendarStoreWorker::removeCalendar(const QString& f
     QStringList doomed;
     for (const QString& name : entries(path, QDir::AllEntries | QDir::Hidden | QDir::System)) {
         const QString entry = path + u'/' + name;
+        const auto known = m_files.constFind(folder + u'/' + name);
         if (::lstat(QFile::encodeName(entry).constData(), &st) != 0 || !S_ISREG(st.st_mode) ||
-            !(metadata.contains(name) || m_files.contains(folder + u'/' + name)))
+            !(metadata.contains(name) || (known != m_files.constEnd() && known->ours)))
             return tl::unexpected(QStringLiteral("The calendar's folder holds other files, so it is kept."));
         // Its name goes last: a removal cut short leaves a calendar still known as what it was, not an
         // untitled folder of its events.
@@ -302,18 +305,25 @@ tl::expected<void, QString> CalendarStoreWorker::removeCalendar(const QString& f
     return {};
 }
 
-tl::expected<void, QString> CalendarStoreWorker::emptyCalendar(const QString& folder)
+tl::expected<QStringList, QString> CalendarStoreWorker::emptyCalendar(const QString& folder)
 {
     commitBurst();
     QStringList doomed;
-    for (auto it = m_files.cbegin(); it != m_files.cend(); ++it)
-        if (it.key().section(u'/', 0, -2) == folder)
+    QStringList kept;
+    for (auto it = m_files.cbegin(); it != m_files.cend(); ++it) {
+        if (it.key().section(u'/', 0, -2) != folder)
+            continue;
+        if (it->ours)
             doomed.append(m_root + u'/' + it.key());
+        else
+            kept.append(it.key());
+    }
     doomed.sort();
+    kept.sort();
     if (auto removed = removeFiles(doomed); !removed)
-        return removed;
+        return tl::unexpected(removed.error());
     scan(m_root, m_windowStart, m_windowEnd);
-    return {};
+    return kept;
 }
 
 tl::expected<void, QString> CalendarStoreWorker::removeFiles(const QStringList& doomed)

@@ -48,12 +48,13 @@ public:
     // Writes a calendar's "displayname" and "color", making its folder (0700) when `create`; then a rescan.
     tl::expected<void, QString> writeCalendar(const QString& folder, bool create, const QString& title,
                                               const QString& color);
-    // Removes a calendar's folder with the .ics files the last scan read and its metadata, following no link;
-    // refuses, removing nothing, when anything else is inside. Then a rescan.
+    // Removes a calendar's folder with its metadata and the .ics files the last scan read whole as Kairu's
+    // own, following no link; refuses, removing nothing, when anything else is inside. Then a rescan.
     tl::expected<void, QString> removeCalendar(const QString& folder);
-    // Removes the .ics files the last scan read in a calendar's folder and keeps the calendar with whatever
-    // else is in it. Then a rescan.
-    tl::expected<void, QString> emptyCalendar(const QString& folder);
+    // Removes the .ics files the last scan read whole as Kairu's own in a calendar's folder and keeps the
+    // calendar with whatever else is in it; gives the .ics files it kept (under the root): another program's,
+    // or ones not read whole, which may hold what no scan showed. Then a rescan.
+    tl::expected<QStringList, QString> emptyCalendar(const QString& folder);
     void setFaultHook(FileFaultHook hook)
     {
         m_steps = replacementSteps(hook);
@@ -80,6 +81,7 @@ private:
         FileStamp stamp;
         std::shared_ptr<const QList<IndexedEvent>> events;
         QStringList problems;
+        bool ours = false; // read whole, and made by Kairu: the only files a calendar's clearing removes
     };
 
     static FileStamp stampOf(const struct stat& st);

@@ -359,8 +359,12 @@ IcsFileContent readIcsFile(const QByteArray& data, const QString& calendarId, co
 {
     std::unique_ptr<icalcomponent, ComponentDeleter> root(icalparser_parse_string(data.constData()));
     if (!root || icalcomponent_isa(root.get()) != ICAL_VCALENDAR_COMPONENT)
-        return {{}, {QStringLiteral("not an iCalendar file")}};
-    return FileReader(root.get(), calendarId, fileName, windowStart, windowEnd).read();
+        return {{}, {QStringLiteral("not an iCalendar file")}, {}};
+    IcsFileContent content = FileReader(root.get(), calendarId, fileName, windowStart, windowEnd).read();
+    if (icalproperty* prodid = icalcomponent_get_first_property(root.get(), ICAL_PRODID_PROPERTY))
+        if (const char* text = icalproperty_get_prodid(prodid))
+            content.productId = QString::fromUtf8(text);
+    return content;
 }
 
 } // namespace kairu

@@ -16,7 +16,11 @@ struct IcsFileContent
 {
     QList<StoreEvent> events;
     QStringList problems;
+    QString productId; // the program that made the file, as its PRODID names it
 };
+
+// The PRODID of the files Kairu makes.
+inline constexpr const char* kairuProductId = "-//Kairu//Calendar//EN";
 
 // Reads one iCalendar file of `calendarId` with libical; occurrences of series are expanded where they
 // overlap [windowStart, windowEnd). Never throws, whatever the bytes. Not thread-safe against other libical

@@ -3,6 +3,7 @@
 #include "platform/calendarstore/IcsAlarms.h"
 #include "platform/calendarstore/IcsLayout.h"
 #include "platform/calendarstore/IcsProperties.h"
+#include "platform/calendarstore/IcsReader.h"
 #include "platform/calendarstore/IcsTimes.h"
 
 #include <QDate>
@@ -78,7 +79,7 @@ IcsEdit::IcsEdit(const QByteArray& existing) : m_text(existing)
     if (existing.isEmpty()) {
         m_calendar.reset(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
         icalcomponent_add_property(m_calendar.get(), icalproperty_new_version("2.0"));
-        icalcomponent_add_property(m_calendar.get(), icalproperty_new_prodid("-//Kairu//Calendar//EN"));
+        icalcomponent_add_property(m_calendar.get(), icalproperty_new_prodid(kairuProductId));
         m_times = IcsTimes(m_calendar.get());
         return;
     }

@@ -1,6 +1,7 @@
 #include "platform/desktopapps/DesktopApplicationCatalog.h"
 
 #include "platform/desktopapps/DesktopEntryParser.h"
+#include "platform/files/XdgDirectories.h"
 #include "platform/time/BackgroundPool.h"
 #include "platform/time/WhenFinished.h"
 
@@ -81,16 +82,11 @@ void DesktopApplicationCatalog::finish(const DesktopApplications& applications,
 
 QStringList DesktopApplicationCatalog::standardDirectories()
 {
-    QString home = qEnvironmentVariable("XDG_DATA_HOME");
-    if (home.isEmpty() || !QDir::isAbsolutePath(home))
-        home = QDir::homePath() + QStringLiteral("/.local/share");
-    QStringList data{home};
-    QString dirs = qEnvironmentVariable("XDG_DATA_DIRS");
-    if (dirs.isEmpty())
-        dirs = QStringLiteral("/usr/local/share:/usr/share");
-    for (const QString& dir : dirs.split(u':', Qt::SkipEmptyParts))
-        if (QDir::isAbsolutePath(dir))
-            data << QDir::cleanPath(dir);
+    const QString home =
+        xdg::baseDirectory("XDG_DATA_HOME", QDir::homePath() + QStringLiteral("/.local/share"));
+    QStringList data = QStringList{home} +
+                       xdg::directoryList("XDG_DATA_DIRS",
+                                          {QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share")});
     const QStringList flatpaks{QString(home + QStringLiteral("/flatpak/exports/share")),
                                QStringLiteral("/var/lib/flatpak/exports/share")};
     for (const QString& flatpak : flatpaks)

@@ -15,17 +15,22 @@ const QString urlKey = QStringLiteral("autoconfig-url");
 
 } // namespace
 
-GnomeProxySettings::GnomeProxySettings(QString program) : m_program(std::move(program)) {}
+GnomeProxySettings::GnomeProxySettings(QString program, std::chrono::milliseconds timeout)
+    : m_program(std::move(program)), m_timeout(timeout)
+{
+}
 
 std::optional<QString> GnomeProxySettings::run(const QStringList& arguments) const
 {
     QProcess process;
     process.start(m_program, arguments, QIODevice::ReadOnly);
-    if (!process.waitForFinished(10'000) || process.exitStatus() != QProcess::NormalExit ||
+    if (!process.waitForFinished(int(m_timeout.count())) || process.exitStatus() != QProcess::NormalExit ||
         process.exitCode() != 0) {
         process.kill();
-        qCWarning(lcGnomeProxy).noquote() << m_program << arguments.value(0) << "failed:"
-                                          << QString::fromUtf8(process.readAllStandardError()).trimmed();
+        process.waitForFinished();
+        qCWarning(lcGnomeProxy).noquote()
+            << m_program << arguments.value(0)
+            << "failed:" << QString::fromUtf8(process.readAllStandardError()).trimmed();
         return std::nullopt;
     }
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();

@@ -2,6 +2,8 @@
 
 #include "platform/webfilter/DesktopProxySettings.h"
 
+#include <chrono>
+
 namespace kairu {
 
 // GNOME's proxy settings (org.gnome.system.proxy "mode" and "autoconfig-url"), read and written with the
@@ -11,7 +13,9 @@ class GnomeProxySettings final : public DesktopProxySettings
 public:
     static constexpr const char* schema = "org.gnome.system.proxy";
 
-    explicit GnomeProxySettings(QString program = QStringLiteral("gsettings"));
+    // `timeout`: how long one run of `program` may take before it counts as failed.
+    explicit GnomeProxySettings(QString program = QStringLiteral("gsettings"),
+                                std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
     QString name() const override { return QStringLiteral("gnome"); }
     QString unavailableReason() const override;
@@ -28,6 +32,7 @@ private:
     std::optional<QString> run(const QStringList& arguments) const;
 
     QString m_program;
+    std::chrono::milliseconds m_timeout;
 };
 
 } // namespace kairu

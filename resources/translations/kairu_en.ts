@@ -15,6 +15,10 @@
         <source>Blocking works in browsers that follow the desktop&apos;s proxy settings; on https sites they show a refused connection.</source>
         <translation>Blocking works in browsers that follow the desktop&apos;s proxy settings; on https sites they show a refused connection.</translation>
     </message>
+    <message id="$website_blocker_restore_pending">
+        <source>The desktop&apos;s proxy settings could not be restored yet. Kairu tries again when a blocking phase ends and at its next start; to restore them now, set the network proxy in the desktop&apos;s settings back to what you use (usually &quot;None&quot;).</source>
+        <translation>The desktop&apos;s proxy settings could not be restored yet. Kairu tries again when a blocking phase ends and at its next start; to restore them now, set the network proxy in the desktop&apos;s settings back to what you use (usually &quot;None&quot;).</translation>
+    </message>
     <message id="$website_blocker_unavailable">
         <extracomment>%1: why, as the desktop&apos;s proxy settings answered</extracomment>
         <source>Websites cannot be blocked on this desktop: %1</source>
@@ -283,6 +287,10 @@
     <message id="$you_can_change_the_permission_on_settings_page">
         <source>Kairu reads the calendars in that folder. You can choose it on the calendar settings page.</source>
         <translation>Kairu reads the calendars in that folder. You can choose it on the calendar settings page.</translation>
+    </message>
+    <message id="$apple_calendar_sync_kept_files %@">
+        <source>Your sessions were written into your Kairu calendar, but %1 files in it were not made by Kairu or could not be read whole, so they were left as they are. Remove them in your calendar app if they are not needed.</source>
+        <translation>Your sessions were written into your Kairu calendar, but %1 files in it were not made by Kairu or could not be read whole, so they were left as they are. Remove them in your calendar app if they are not needed.</translation>
     </message>
     <message id="$apple_calendar_sync_failed %@">
         <source>%1 sessions could not be written into your Kairu calendar.</source>

@@ -1,6 +1,9 @@
 #include "widgets/host/Placement.h"
 
 #include <QJsonValue>
+#include <QSet>
+#include <algorithm>
+#include <limits>
 
 namespace kairu {
 
@@ -70,6 +73,27 @@ std::optional<Placement> placementFromJson(const QJsonObject& json)
     placement.position = QPoint(x.toInt(), y.toInt());
     placement.appearance = *appearance;
     return placement;
+}
+
+qint64 nextPlacementId(const QList<Placement>& placements, qint64 atLeast)
+{
+    constexpr qint64 largestId = std::numeric_limits<qint64>::max();
+    QSet<qint64> taken;
+    qint64 largest = 0;
+    for (const Placement& placement : placements) {
+        bool isNumber = false;
+        const qint64 id = placement.id.toLongLong(&isNumber);
+        if (isNumber && id > 0) {
+            taken.insert(id);
+            largest = std::max(largest, id);
+        }
+    }
+    if (largest < largestId)
+        return std::max(atLeast, largest + 1);
+    qint64 free = 1;
+    while (taken.contains(free))
+        ++free;
+    return free;
 }
 
 } // namespace kairu

@@ -35,4 +35,9 @@ QJsonObject toJson(const Placement& placement);
 // None when a field is missing or of the wrong type, or names an unknown kind, family or appearance.
 std::optional<Placement> placementFromJson(const QJsonObject& json);
 
+// The number for a new placement's id beside `placements`, at least `atLeast` (ids are never taken back
+// within a run): one more than the largest id that is a positive number, or, when that cannot grow, the
+// smallest positive number no id holds. Ids that are no number are left to themselves.
+qint64 nextPlacementId(const QList<Placement>& placements, qint64 atLeast = 1);
+
 } // namespace kairu

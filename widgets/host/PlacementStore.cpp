@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QSaveFile>
+#include <QSet>
 #include <QStandardPaths>
 
 namespace kairu {
@@ -53,14 +54,33 @@ QList<Placement> PlacementStore::load()
         return {};
     }
     QList<Placement> placements;
+    QList<qsizetype> needIds; // placements whose id is missing, empty or held by one before
+    QSet<QString> ids;
     for (const QJsonValue& item : list.toArray()) {
-        const auto placement = placementFromJson(item.toObject());
+        QJsonObject object = item.toObject();
+        const QJsonValue id = object.value(QStringLiteral("id"));
+        const bool idSound = id.isString() && !id.toString().isEmpty() && !ids.contains(id.toString());
+        if (!idSound)
+            object.insert(QStringLiteral("id"), QStringLiteral("unset"));
+        const auto placement = placementFromJson(object);
         if (!placement) {
             // One bad item makes the whole file suspect: keep it for the user rather than drop a widget.
             setAside(QStringLiteral("a placement that cannot be read"));
             return {};
         }
+        if (idSound)
+            ids.insert(placement->id);
+        else
+            needIds.append(placements.size());
         placements.append(*placement);
+    }
+    // The id is ours alone (it names nothing the user sees): a placement without a usable one gets a new one,
+    // rather than the file its widget is in going aside.
+    for (const qsizetype index : needIds) {
+        placements[index].id.clear();
+        placements[index].id = QString::number(nextPlacementId(placements));
+        qCWarning(placementLog).noquote()
+            << "a placement in" << m_filePath << "had no usable id; it is now" << placements[index].id;
     }
     return placements;
 }

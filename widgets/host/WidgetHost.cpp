@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QLayout>
 #include <QPalette>
+#include <limits>
 
 namespace kairu {
 
@@ -24,10 +25,10 @@ constexpr int cascade = 24;
 
 WidgetHost::WidgetHost(WidgetHostServices services, PlacementStore& store, Options options, QObject* parent)
     : QObject(parent), m_services(services), m_store(store), m_options(std::move(options)),
-      m_intentHandler(
-          {AppGroup::projectsRepository(),
-           FocusTotalReader::readOnly(services.extension ? services.extension->context() : nullptr),
-           services.clock}),
+      m_intentHandler({AppGroup::projectsRepository(),
+                       FocusTotalReader::readOnly(services.extension ? services.extension->contextLookup()
+                                                                     : ContextLookup()),
+                       services.clock}),
       m_editor(m_intentHandler)
 {
     m_requests.setEditor(&m_editor);
@@ -109,10 +110,9 @@ void WidgetHost::add(const QString& kind, WidgetFamily family)
     if (!widgetKind)
         return;
     Placement placement;
-    for (const auto& driver : m_drivers)
-        if (driver->placement().id.toInt() >= m_nextId)
-            m_nextId = driver->placement().id.toInt() + 1;
-    placement.id = QString::number(m_nextId++);
+    const qint64 id = nextPlacementId(placements(), m_nextId);
+    placement.id = QString::number(id);
+    m_nextId = id < std::numeric_limits<qint64>::max() ? id + 1 : 1;
     placement.kind = *widgetKind;
     placement.family = family;
     const int n = int(m_drivers.size());

@@ -80,7 +80,7 @@ private:
     std::vector<std::unique_ptr<QWidget>>
         m_windows; // beside the drivers, in the same order, when not in the panel
     QPointer<GalleryWindow> m_gallery;
-    int m_nextId = 1;
+    qint64 m_nextId = 1; // the smallest id the next new placement may take
 };
 
 } // namespace kairu

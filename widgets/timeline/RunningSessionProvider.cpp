@@ -11,10 +11,11 @@
 namespace kairu {
 
 RunningSessionProvider::RunningSessionProvider(std::shared_ptr<Repository<RunningSessionModel>> snapshots,
-                                               Context* context,
+                                               ContextLookup context,
                                                std::shared_ptr<Repository<QList<Project>>> projects,
                                                const Clock& clock)
-    : m_snapshots(std::move(snapshots)), m_context(context), m_projects(std::move(projects)), m_clock(clock)
+    : m_snapshots(std::move(snapshots)), m_context(std::move(context)), m_projects(std::move(projects)),
+      m_clock(clock)
 {
 }
 
@@ -22,16 +23,17 @@ RunningSessionProvider RunningSessionProvider::forExtension(const ExtensionConte
                                                             const Clock& clock)
 {
     return RunningSessionProvider(runningSessionModelRepository(clock, extension.suite()),
-                                  extension.context(), AppGroup::projectsRepository(), clock);
+                                  extension.contextLookup(), AppGroup::projectsRepository(), clock);
 }
 
 double RunningSessionProvider::todayTotalFocusSecond() const
 {
-    if (!m_context)
+    Context* context = m_context ? m_context() : nullptr;
+    if (!context)
         return 0;
-    MainActorSessionTaskCoreDataRepository repository(*m_context, m_clock);
+    MainActorSessionTaskCoreDataRepository repository(*context, m_clock);
     const AppGroupProjectService projects(m_projects);
-    SessionTaskQueryService queries(repository, projects, *m_context);
+    SessionTaskQueryService queries(repository, projects, *context);
     return queries.getTodayTotalFocusSecond();
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/engine/RunningSessionModel.h"
 #include "app/model/project/Project.h"
+#include "app/store/ContextLookup.h"
 #include "platform/defaults/Repository.h"
 #include "platform/widgetkit/TimelineProvider.h"
 #include "widgets/timeline/RunningSessionEntry.h"
@@ -24,8 +25,9 @@ class RunningSessionProvider final : public TimelineProvider<RunningSessionEntry
 public:
     static constexpr int timelineLength = 5;
 
-    // `context` is the read-only main context; null (no store to read) gives a total of 0.
-    RunningSessionProvider(std::shared_ptr<Repository<RunningSessionModel>> snapshots, Context* context,
+    // `context` gives the read-only main context at each timeline; none (no store to read) gives a total of
+    // 0.
+    RunningSessionProvider(std::shared_ptr<Repository<RunningSessionModel>> snapshots, ContextLookup context,
                            std::shared_ptr<Repository<QList<Project>>> projects, const Clock& clock);
     // Over the extension's suite and store.
     static RunningSessionProvider forExtension(const ExtensionContext& extension, const Clock& clock);
@@ -42,7 +44,7 @@ private:
     double todayTotalFocusSecond() const;
 
     std::shared_ptr<Repository<RunningSessionModel>> m_snapshots;
-    Context* m_context;
+    ContextLookup m_context;
     std::shared_ptr<Repository<QList<Project>>> m_projects;
     const Clock& m_clock;
 };

@@ -11,16 +11,16 @@
 
 namespace kairu {
 
-WindowSummarySource::WindowSummarySource(Context* context,
+WindowSummarySource::WindowSummarySource(ContextLookup context,
                                          std::shared_ptr<Repository<QList<Project>>> projects,
                                          const Clock& clock)
-    : m_context(context), m_projects(std::move(projects)), m_clock(clock)
+    : m_context(std::move(context)), m_projects(std::move(projects)), m_clock(clock)
 {
 }
 
 WindowSummarySource WindowSummarySource::forExtension(const ExtensionContext& extension, const Clock& clock)
 {
-    return WindowSummarySource(extension.context(), AppGroup::projectsRepository(), clock);
+    return WindowSummarySource(extension.contextLookup(), AppGroup::projectsRepository(), clock);
 }
 
 WindowSummary WindowSummarySource::summaryOfWindow(const QDateTime& start, const QDateTime& end) const
@@ -28,8 +28,8 @@ WindowSummary WindowSummarySource::summaryOfWindow(const QDateTime& start, const
     // A fresh service per window: the app may have saved the list since the last entry.
     const AppGroupProjectService projectService(m_projects);
     QList<SessionTaskStruct> focus;
-    if (m_context) {
-        const BaseSessionTaskCoreDataRepository sessions(*m_context, m_clock);
+    if (Context* context = m_context ? m_context() : nullptr) {
+        const BaseSessionTaskCoreDataRepository sessions(*context, m_clock);
         focus = toFocusSessionOnly(sessions.getSessionTaskIntersectingRange(start, end));
     }
     // One cut and one summing serve both figures: a second cut of the same records and bounds gives the same

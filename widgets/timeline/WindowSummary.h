@@ -2,6 +2,7 @@
 
 #include "app/analytics/types/Series.h"
 #include "app/model/project/Project.h"
+#include "app/store/ContextLookup.h"
 #include "platform/defaults/Repository.h"
 
 #include <QDateTime>
@@ -30,8 +31,9 @@ struct WindowSummary
 class WindowSummarySource
 {
 public:
-    // `context` is the read-only main context; null (no store to read) gives windows without records.
-    WindowSummarySource(Context* context, std::shared_ptr<Repository<QList<Project>>> projects,
+    // `context` gives the read-only main context at each window; none (no store to read) gives windows
+    // without records.
+    WindowSummarySource(ContextLookup context, std::shared_ptr<Repository<QList<Project>>> projects,
                         const Clock& clock);
     // Over the extension's store and suite.
     static WindowSummarySource forExtension(const ExtensionContext& extension, const Clock& clock);
@@ -44,7 +46,7 @@ public:
     const Clock& clock() const { return m_clock; }
 
 private:
-    Context* m_context;
+    ContextLookup m_context;
     std::shared_ptr<Repository<QList<Project>>> m_projects;
     const Clock& m_clock;
 };

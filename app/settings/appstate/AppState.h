@@ -582,6 +582,8 @@ private:
     void storeBool(const QString& key, bool AppState::*member, void (AppState::*changed)(bool));
     // Keeps each readable stored rule; a damaged value is remembered to be set aside.
     void loadWindowTrackers();
+    // Sets the unreadable rules aside under a key no earlier copy holds; false when they could not be.
+    bool setAsideUnreadableWindowTrackers();
     // The member as JSON data under `key`; one that does not encode counts as refused.
     template <typename T, typename Signal>
     void storeJson(const QString& key, T AppState::*member, Signal changed);

@@ -464,25 +464,48 @@ void AppState::loadWindowTrackers()
     bool damaged = false;
     m_windowTrackers = readableWindowTrackers(stored.toByteArray(), &damaged);
     if (damaged) {
-        qCWarning(lcAppState).noquote() << PrefKey::windowTrackers << "partly unreadable; kept"
-                                        << m_windowTrackers.size() << "rules";
+        qCWarning(lcAppState).noquote()
+            << PrefKey::windowTrackers << "partly unreadable; kept" << m_windowTrackers.size() << "rules";
         m_unreadableWindowTrackers = stored.toByteArray();
+    }
+}
+
+bool AppState::setAsideUnreadableWindowTrackers()
+{
+    const QString first = PrefKey::windowTrackersBackup;
+    for (int n = 1;; ++n) {
+        const QString key = n == 1 ? first : first + u'.' + QString::number(n);
+        const QVariant earlier = m_defaults->object(key);
+        if (earlier.isValid()) {
+            // The same bytes set aside before (their list then could not be written): one copy is enough.
+            if (earlier.typeId() == QMetaType::QByteArray &&
+                earlier.toByteArray() == *m_unreadableWindowTrackers)
+                return true;
+            continue;
+        }
+        if (!m_defaults->setData(key, *m_unreadableWindowTrackers))
+            return false;
+        qCWarning(lcAppState).noquote()
+            << "unreadable" << PrefKey::windowTrackers << "set aside under" << key;
+        return true;
     }
 }
 
 void AppState::setWindowTrackers(const QList<kairu::WindowTrackerCombination>& value)
 {
-    // What did not read is set aside once, before the list written now replaces it.
-    if (m_unreadableWindowTrackers) {
-        if (m_defaults->setData(PrefKey::windowTrackersBackup, *m_unreadableWindowTrackers))
-            qCWarning(lcAppState).noquote() << "unreadable" << PrefKey::windowTrackers << "set aside under"
-                                            << PrefKey::windowTrackersBackup;
-        else
-            qCWarning(lcAppState).noquote() << "could not set aside unreadable" << PrefKey::windowTrackers;
-        m_unreadableWindowTrackers.reset();
-    }
     m_windowTrackers = value;
     Q_EMIT windowTrackersChanged(m_windowTrackers);
+    // What did not read is set aside before the list written now replaces it, and in the same domain file
+    // that the list is written to, so no file on disk holds the new list without the copy. Until the copy is
+    // taken, the stored rules stay as they are and the change lasts for this run only.
+    if (m_unreadableWindowTrackers) {
+        if (!setAsideUnreadableWindowTrackers()) {
+            qCWarning(lcAppState).noquote() << "could not set aside unreadable" << PrefKey::windowTrackers
+                                            << "- they stay stored, and the change is not saved";
+            return;
+        }
+        m_unreadableWindowTrackers.reset();
+    }
     storeJson(PrefKey::windowTrackers, &AppState::m_windowTrackers, &AppState::windowTrackersChanged);
 }
 

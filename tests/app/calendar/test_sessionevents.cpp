@@ -460,15 +460,16 @@ private Q_SLOTS:
     {
         QFETCH(bool, withAccount);
         writeReplacing(m_root + QStringLiteral("/iCloud/kairu/stray.ics"),
-                       icsFile(vevent(QStringLiteral("stray"),
-                                      QStringLiteral("SUMMARY:Old\nDTSTART:20250310T070000Z"))));
+                       kairuIcsFile(vevent(QStringLiteral("stray"),
+                                           QStringLiteral("SUMMARY:Old\nDTSTART:20250310T070000Z"))));
         if (!withAccount)
             QVERIFY(QDir(m_root + QStringLiteral("/iCloud")).removeRecursively());
         if (QByteArray(QTest::currentDataTag()) == "two own calendars") {
             writeReplacing(m_root + QStringLiteral("/iCloud/kairu2/displayname"), "Kairu: focus");
-            writeReplacing(m_root + QStringLiteral("/iCloud/kairu2/old.ics"),
-                           icsFile(vevent(StoreCalendarManager::sessionEventUid(QStringLiteral("S1")),
-                                          QStringLiteral("SUMMARY:Work: Essay\nDTSTART:20250310T090000Z"))));
+            writeReplacing(
+                m_root + QStringLiteral("/iCloud/kairu2/old.ics"),
+                kairuIcsFile(vevent(StoreCalendarManager::sessionEventUid(QStringLiteral("S1")),
+                                    QStringLiteral("SUMMARY:Work: Essay\nDTSTART:20250310T090000Z"))));
         }
         QFETCH(bool, otherFile);
         if (otherFile)
@@ -530,6 +531,59 @@ private Q_SLOTS:
         QCOMPARE(titles, (QStringList{"Work: Essay", "Work: Report"}));
         QCOMPARE(QDir(m_root + u'/' + own->calendarIdentifier).entryList({QStringLiteral("*.ics")}).size(),
                  2);
+    }
+
+    // Files in the own calendar that Kairu did not make, or could not read whole, may hold what no one else
+    // has: the re-sync writes the sessions beside them, leaves their bytes as they were and says so.
+    void resyncLeavesFilesItDidNotMake_data()
+    {
+        QTest::addColumn<QStringList>("files"); // placed in the own calendar before the re-sync
+        QTest::newRow("another program's event") << QStringList{"foreign"};
+        QTest::newRow("Kairu's file, partly read") << QStringList{"partly read"};
+        QTest::newRow("both, beside one of Kairu's") << QStringList{"foreign", "partly read", "ours"};
+    }
+    void resyncLeavesFilesItDidNotMake()
+    {
+        QFETCH(QStringList, files);
+        const QString start = QStringLiteral("DTSTART:20250310T070000Z");
+        const QMap<QString, QByteArray> made{
+            {QStringLiteral("foreign"), icsFile(vevent(QStringLiteral("f"), start))},
+            {QStringLiteral("partly read"),
+             kairuIcsFile(
+                 vevent(QStringLiteral("p"), start + QStringLiteral("\nRRULE:FREQ=DAILY;COUNT=banana")))},
+            {QStringLiteral("ours"), kairuIcsFile(vevent(QStringLiteral("o"), start))}};
+        const QString folder = m_root + QStringLiteral("/iCloud/kairu/");
+        for (const QString& file : files)
+            writeReplacing(folder + file + QStringLiteral(".ics"), made.value(file));
+        StoreCalendarManager& manager = open();
+        manager.initSessionEventsCalendar(
+            {focusSession(QStringLiteral("S1"), QStringLiteral("Essay"), nine, 25)});
+        m_app->scheduler.advance(std::chrono::seconds(1));
+        QTRY_VERIFY_WITH_TIMEOUT(m_app->appState->alert()->kind() != AlertType::Kind::appleCalendarSyncing,
+                                 20'000);
+
+        const qsizetype kept = files.size() - files.count(QStringLiteral("ours"));
+        QCOMPARE(m_app->appState->alert()->kind(), AlertType::Kind::genericError);
+        QCOMPARE(m_app->appState->alert()->title().source(),
+                 QStringLiteral("$apple_calendar_sync_kept_files %@"));
+        QCOMPARE(m_app->appState->alert()->title().arguments(), QStringList{QString::number(kept)});
+        for (const QString& file : files) {
+            QFile onDisk(folder + file + QStringLiteral(".ics"));
+            if (file == u"ours") {
+                QVERIFY(!onDisk.exists());
+                continue;
+            }
+            QVERIFY2(onDisk.open(QIODevice::ReadOnly), qPrintable(file));
+            QCOMPARE(onDisk.readAll(), made.value(file));
+        }
+        // The calendar that had to stay takes the sessions: still one own calendar.
+        const std::optional<UserCalendar> own = manager.getIcloudCalendar();
+        QVERIFY(own);
+        QCOMPARE(own->calendarIdentifier, QStringLiteral("iCloud/kairu"));
+        QStringList titles;
+        for (const CalendarEvent& event : manager.getSessionEvents(nine.addDays(-1), nine.addDays(1)))
+            titles.append(event.title);
+        QVERIFY(titles.contains(QStringLiteral("Work: Essay")));
     }
 
 private:

@@ -4,7 +4,11 @@
 #include "app/model/FixedProjectService.h"
 #include "app/settings/AppStateFixture.h"
 #include "app/settings/PrefKey.h"
+#include "platform/defaults/DefaultsFileFormat.h"
+#include "platform/defaults/UserDefaults.h"
 
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUuid>
@@ -124,10 +128,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("intention");
         QTest::addColumn<bool>("added");
         QTest::addColumn<QString>("toast");
-        QTest::newRow("empty") << "" << "write" << false << "$keyword_cant_be_empty";
-        QTest::newRow("blank") << "  \t" << "write" << false << "$keyword_cant_be_empty";
-        QTest::newRow("with intention") << "Docs" << "write the report" << true << "$window_tracker_added";
-        QTest::newRow("without intention, case kept") << " Mail " << "" << true << "$window_tracker_added";
+        QTest::newRow("empty") << ""
+                               << "write" << false << "$keyword_cant_be_empty";
+        QTest::newRow("blank") << "  \t"
+                               << "write" << false << "$keyword_cant_be_empty";
+        QTest::newRow("with intention") << "Docs"
+                                        << "write the report" << true << "$window_tracker_added";
+        QTest::newRow("without intention, case kept") << " Mail "
+                                                      << "" << true << "$window_tracker_added";
     }
     void submit()
     {
@@ -177,7 +185,8 @@ private Q_SLOTS:
         model.pickHistorySuggestion("read the paper", category("read"));
         model.setWindowTitle("Reader");
         model.handleSubmit();
-        QVERIFY(model.rules().last().windowTrackerSuggestion == (WindowTrackerSuggestion{"read the paper", "read"}));
+        QVERIFY(model.rules().last().windowTrackerSuggestion ==
+                (WindowTrackerSuggestion{"read the paper", "read"}));
         QCOMPARE(model.project().id, QStringLiteral("read"));
     }
 
@@ -272,14 +281,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("data");
         QTest::addColumn<QStringList>("kept");
-        const QByteArray good = R"({"id":"1","keyword":"Mail","window_tracker_suggestion":{"intention":"i","project_id":"work"}})";
+        const QByteArray good =
+            R"({"id":"1","keyword":"Mail","window_tracker_suggestion":{"intention":"i","project_id":"work"}})";
         QTest::newRow("not JSON") << QByteArray("[{\"id\":") << QStringList{};
         QTest::newRow("not a list") << QByteArray(R"({"id":"1"})") << QStringList{};
         QTest::newRow("one rule lacks a key")
             << QByteArray("[" + good + R"(,{"id":"2","keyword":"Docs"}])") << QStringList{"Mail"};
         QTest::newRow("one rule has a wrong type")
-            << QByteArray(R"([{"id":2,"keyword":"X","window_tracker_suggestion":{"intention":"","project_id":""}},)" +
-                          good + "]")
+            << QByteArray(
+                   R"([{"id":2,"keyword":"X","window_tracker_suggestion":{"intention":"","project_id":""}},)" +
+                   good + "]")
             << QStringList{"Mail"};
     }
     void storedRulesThatDoNotRead()
@@ -301,6 +312,68 @@ private Q_SLOTS:
         make();
         addRules({"Later"});
         QCOMPARE(stored(PrefKey::windowTrackersBackup), QByteArray("kept"));
+    }
+
+    // Each damaged list is copied under a key of its own before the list is replaced, never over an earlier
+    // copy; while no copy can be stored (here the settings have no room for it), the damaged list stays.
+    void damagedRulesAreCopiedBeforeTheyAreReplaced_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("earlierCopies");
+        QTest::addColumn<bool>("room");
+        QTest::addColumn<QString>("copyKey");
+        const QByteArray damaged = "[{\"id\":" + QByteArray(256 * 1024, 'x');
+        QTest::newRow("first copy") << QList<QByteArray>{} << true << "windowTrackers.bak";
+        QTest::newRow("an earlier copy stays")
+            << QList<QByteArray>{"earlier"} << true << "windowTrackers.bak.2";
+        QTest::newRow("two earlier copies stay")
+            << QList<QByteArray>{"earlier", "later"} << true << "windowTrackers.bak.3";
+        QTest::newRow("the same bytes set aside before")
+            << QList<QByteArray>{damaged} << true << "windowTrackers.bak";
+        QTest::newRow("no room for the copy") << QList<QByteArray>{} << false << "windowTrackers.bak";
+    }
+    void damagedRulesAreCopiedBeforeTheyAreReplaced()
+    {
+        QFETCH(QList<QByteArray>, earlierCopies);
+        QFETCH(bool, room);
+        QFETCH(QString, copyKey);
+        const QByteArray damaged = "[{\"id\":" + QByteArray(256 * 1024, 'x');
+        const auto copyAt = [](qsizetype i) {
+            return i == 0 ? QString(PrefKey::windowTrackersBackup)
+                          : PrefKey::windowTrackersBackup + QStringLiteral(".%1").arg(i + 1);
+        };
+        const std::shared_ptr<UserDefaults> defaults = Defaults::standard();
+        QVERIFY(defaults->setData(PrefKey::windowTrackers, damaged));
+        for (qsizetype i = 0; i < earlierCopies.size(); ++i)
+            QVERIFY(defaults->setData(copyAt(i), earlierCopies[i]));
+        const QString filler = QStringLiteral("filler");
+        if (!room) {
+            // Just under what a reader accepts: the list can shrink, a copy of it cannot be added.
+            QVERIFY(defaults->flush());
+            const qint64 free = defaultsfile::kLargestDomainBytes - QFileInfo(defaults->filePath()).size();
+            QVERIFY(defaults->setData(filler, QByteArray((free - 100 * 1024) * 3 / 4, 'f')));
+        }
+        SettingWindowTrackerModel& model = make();
+        addRules({"New"});
+        QCOMPARE(keywords(model.rules()), QStringList{"New"});
+        QVERIFY(defaults->flush());
+        for (qsizetype i = 0; i < earlierCopies.size(); ++i)
+            QCOMPARE(stored(copyAt(i)), earlierCopies[i]);
+        if (!room) {
+            QCOMPARE(stored(PrefKey::windowTrackers), damaged);
+            QVERIFY(!defaults->object(copyKey).isValid());
+            // With room again, the next change copies the list and only then replaces it.
+            QVERIFY(defaults->removeObject(filler));
+            addRules({"Later"});
+            QVERIFY(defaults->flush());
+        }
+        QCOMPARE(stored(copyKey), damaged);
+        const QStringList copies = defaults->dictionaryRepresentation().keys().filter(
+            QRegularExpression(QStringLiteral("^windowTrackers\\.bak(\\.\\d+)?$")));
+        QCOMPARE(copies.size(),
+                 copyKey == copyAt(earlierCopies.size()) ? earlierCopies.size() + 1 : earlierCopies.size());
+        m_state->make();
+        QCOMPARE(keywords(m_state->appState->windowTrackers()),
+                 (room ? QStringList{"New"} : QStringList{"New", "Later"}));
     }
 
     void aResetValueIsNotDamage()

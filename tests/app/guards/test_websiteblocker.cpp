@@ -33,7 +33,8 @@ private Q_SLOTS:
     {
         QVERIFY(qEnvironmentVariable("XDG_CONFIG_HOME").contains(u"kairu-test"));
         if (!GnomeProxySettings().unavailableReason().isEmpty())
-            QSKIP("gsettings and gsettings-desktop-schemas are not installed (scripts/install-deps.sh installs them)");
+            QSKIP("gsettings and gsettings-desktop-schemas are not installed (scripts/install-deps.sh "
+                  "installs them)");
     }
 
     void init()
@@ -46,7 +47,8 @@ private Q_SLOTS:
     // come within those 2 seconds (no gap in blocking).
     void phaseEnds_data()
     {
-        QTest::addColumn<QString>("steps"); // u: update, c: delayed clear, d: drop at once, 1: a second passes
+        QTest::addColumn<QString>(
+            "steps"); // u: update, c: delayed clear, d: drop at once, 1: a second passes
         QTest::addColumn<bool>("blocking");
         QTest::newRow("update") << "u" << true;
         QTest::newRow("delayed clear, 1 s") << "uc1" << true;
@@ -62,7 +64,8 @@ private Q_SLOTS:
         ManualClock clock(QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC));
         ManualScheduler scheduler(clock);
         QTemporaryDir state;
-        WebsiteBlocker blocker([] { return std::make_unique<GnomeProxySettings>(); }, state.path(), scheduler);
+        WebsiteBlocker blocker([] { return std::make_unique<GnomeProxySettings>(); }, state.path(),
+                               scheduler);
         QSignalSpy settled(&blocker, &WebsiteBlocker::settled);
         blocker.start();
         QTRY_COMPARE(settled.size(), 1);
@@ -71,18 +74,27 @@ private Q_SLOTS:
             switch (step.unicode()) {
             case 'u':
                 blocker.updateWebBlockerScript({}, QStringLiteral("Write"), QStringLiteral("Work"),
-                                               WebsiteBlockerType::DenyList, QStringLiteral("example.com"), {});
+                                               WebsiteBlockerType::DenyList, QStringLiteral("example.com"),
+                                               {});
                 break;
-            case 'c': blocker.clearWebsiteBlocker(); break;
-            case 'd': blocker.clearWebsiteBlockerScript(); break;
-            case '1': scheduler.advance(std::chrono::seconds(1)); break;
+            case 'c':
+                blocker.clearWebsiteBlocker();
+                break;
+            case 'd':
+                blocker.clearWebsiteBlockerScript();
+                break;
+            case '1':
+                scheduler.advance(std::chrono::seconds(1));
+                break;
             }
         }
         QCOMPARE(blocker.isBlocking(), blocking);
         // Once the worker has done every step asked of it.
         QTRY_VERIFY(blocker.isSettled());
-        QCOMPARE(QDir(state.path()).entryList({QStringLiteral("*.pac")}, QDir::Files).size(), blocking ? 1 : 0);
-        QCOMPARE(gsetting(QStringLiteral("mode")), blocking ? QStringLiteral("auto") : QStringLiteral("none"));
+        QCOMPARE(QDir(state.path()).entryList({QStringLiteral("*.pac")}, QDir::Files).size(),
+                 blocking ? 1 : 0);
+        QCOMPARE(gsetting(QStringLiteral("mode")),
+                 blocking ? QStringLiteral("auto") : QStringLiteral("none"));
         QCOMPARE(blocker.isSupportedBrowser(QStringLiteral("org.mozilla.firefox")), false);
     }
 
@@ -92,7 +104,8 @@ private Q_SLOTS:
         ManualClock clock(QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC));
         ManualScheduler scheduler(clock);
         QTemporaryDir state;
-        WebsiteBlocker blocker([] { return std::make_unique<GnomeProxySettings>(); }, state.path(), scheduler);
+        WebsiteBlocker blocker([] { return std::make_unique<GnomeProxySettings>(); }, state.path(),
+                               scheduler);
         blocker.updateWebBlockerScript({}, {}, QStringLiteral("Work"), WebsiteBlockerType::DenyList,
                                        QStringLiteral("\n \n"), {});
         QVERIFY(!blocker.isBlocking());
@@ -107,15 +120,73 @@ private Q_SLOTS:
         QCOMPARE(gsetting(QStringLiteral("mode")), QStringLiteral("manual"));
     }
 
+    // An earlier phase's values that could not be put back yet (here KDE's, which a run on KDE puts back):
+    // the status line says so, and no phase starts over their record; once nothing of it waits any more, the
+    // next phase starts as usual.
+    void pendingRestoreShownAndNeverWrittenOver()
+    {
+        ManualClock clock(QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC));
+        ManualScheduler scheduler(clock);
+        QTemporaryDir state;
+        const QString record = state.filePath(QStringLiteral("website-blocking.json"));
+        const auto writeRecord = [&record](const QByteArray& text) {
+            QFile file(record);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(text);
+        };
+        const QByteArray kde =
+            QByteArray("{'desktop':'kde','saved':{'ProxyType':'0'},'ours':{'ProxyType':'2'},'pac':''}")
+                .replace('\'', '"');
+        writeRecord(kde);
+        WebsiteBlocker blocker([] { return std::make_unique<GnomeProxySettings>(); }, state.path(),
+                               scheduler);
+        blocker.start();
+        QTRY_VERIFY(blocker.isSettled());
+        QVERIFY(blocker.restorePending());
+        QCOMPARE(blocker.statusLine(), qtTrId("$website_blocker_restore_pending"));
+
+        const auto update = [&blocker] {
+            blocker.updateWebBlockerScript({}, QStringLiteral("Write"), QStringLiteral("Work"),
+                                           WebsiteBlockerType::DenyList, QStringLiteral("example.com"), {});
+        };
+        update();
+        QTRY_VERIFY(blocker.isSettled());
+        QCOMPARE(gsetting(QStringLiteral("mode")), QStringLiteral("none"));
+        QFile kept(record);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), kde);
+        kept.close();
+        blocker.clearWebsiteBlockerScript();
+        QTRY_VERIFY(blocker.isSettled());
+
+        // This desktop's values, already back as they were: the next phase clears the record, then starts.
+        writeRecord(QByteArray("{'desktop':'gnome','saved':{'mode':'none','autoconfig-url':''},"
+                               "'ours':{'mode':'auto','autoconfig-url':'file:///gone.pac'},'pac':''}")
+                        .replace('\'', '"'));
+        update();
+        QTRY_VERIFY(blocker.isSettled());
+        QCOMPARE(gsetting(QStringLiteral("mode")), QStringLiteral("auto"));
+        QVERIFY(!blocker.restorePending());
+        QCOMPARE(blocker.statusLine(), qtTrId("$website_blocker_works_through_proxy"));
+        blocker.clearWebsiteBlockerScript();
+        QTRY_VERIFY(blocker.isSettled());
+        QCOMPARE(gsetting(QStringLiteral("mode")), QStringLiteral("none"));
+        QVERIFY(!QFile::exists(record));
+    }
+
     // The refused page names the session: the category, then the intention without its outer blanks.
     void refusalPageLabel_data()
     {
         QTest::addColumn<QString>("task");
         QTest::addColumn<QString>("label");
-        QTest::newRow("intention") << "  Write the report \n" << "Work: Write the report";
-        QTest::newRow("no intention") << "" << "Work";
-        QTest::newRow("a dash") << " — " << "Work";
-        QTest::newRow("markup escaped") << "<b>x</b>" << "Work: &lt;b&gt;x&lt;/b&gt;";
+        QTest::newRow("intention") << "  Write the report \n"
+                                   << "Work: Write the report";
+        QTest::newRow("no intention") << ""
+                                      << "Work";
+        QTest::newRow("a dash") << " — "
+                                << "Work";
+        QTest::newRow("markup escaped") << "<b>x</b>"
+                                        << "Work: &lt;b&gt;x&lt;/b&gt;";
     }
     void refusalPageLabel()
     {

@@ -57,6 +57,9 @@ void writeStore(const QString& path, const QString& id)
     QVERIFY(context.save());
 }
 
+// Enough sessions for a store of a few dozen pages, tables and indexes each over several.
+constexpr int kDamagedStoreSessions = 160;
+
 // A store written by an earlier run, holding `count` sessions over as many days.
 void writeSessions(const QString& path, int count)
 {
@@ -261,6 +264,78 @@ private Q_SLOTS:
         ManualClock clock;
         QVERIFY(BaseSessionTaskCoreDataRepository(restarted.context(), clock)
                     .add(sessionTask(u"new"_qs, "2025-01-01T09:00:00Z", "2025-01-01T09:25:00Z"), u"1"_qs));
+        QVERIFY(restarted.saveContext());
+    }
+
+    // Every page of a store an earlier run closed cleanly, overwritten or with the file cut inside it: the
+    // damage is found at opening or by the check right after, the damaged bytes are kept aside once, nothing
+    // is written into them, and the store comes back with every session that still reads whole, and only
+    // with those, taking new ones again.
+    void everyPageDamaged_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<int>("page");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"Kairu.sqlite"_qs);
+        writeSessions(path, kDamagedStoreSessions);
+        const int pages = int(QFileInfo(path).size() / pagesOf(path, u"SessionTask"_qs).pageSize);
+        for (int page = 1; page <= pages; ++page) {
+            // The first page's header is what makes the file a store at all: without it the file is left as
+            // it is (unopenableStoreStopsAndIsLeftAsItWas).
+            if (page > 1)
+                QTest::addRow("page %d overwritten", page) << u"overwritten"_qs << page;
+            QTest::addRow("cut inside page %d", page) << u"cut"_qs << page;
+        }
+    }
+    void everyPageDamaged()
+    {
+        QFETCH(QString, damage);
+        QFETCH(int, page);
+        writeSessions(groupPath(), kDamagedStoreSessions);
+        const int pageSize = pagesOf(groupPath(), u"SessionTask"_qs).pageSize;
+        {
+            QFile file(groupPath());
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            if (damage == u"cut") {
+                QVERIFY(file.resize(qint64(page - 1) * pageSize + pageSize / 2));
+            } else {
+                QVERIFY(file.seek(qint64(page - 1) * pageSize));
+                file.write(QByteArray(pageSize, '\x5a'));
+            }
+        }
+        const QByteArray damaged = readFile(groupPath());
+        {
+            DataController controller(groupPath(), oldPath());
+            const StoreIntegrity found = waitFor(controller.integrityChecked());
+            QVERIFY2(found.isDamage(), qPrintable(u"not found: "_qs + found.detail));
+            QVERIFY(found.newlyFound);
+            QCOMPARE(found.keptAside, groupPath() + u".corrupt"_qs);
+            QCOMPARE(readFile(found.keptAside), damaged);
+            if (found.state == StoreIntegrity::State::damaged) {
+                ManualClock clock;
+                QVERIFY(!BaseSessionTaskCoreDataRepository(controller.context(), clock)
+                             .add(sessionTask(u"refused"_qs, "2025-01-01T09:00:00Z", "2025-01-01T09:25:00Z"),
+                                  u"1"_qs));
+            }
+        }
+        DataController restarted(groupPath(), oldPath());
+        const StoreIntegrity now = waitFor(restarted.integrityChecked());
+        QVERIFY2(now.state == StoreIntegrity::State::recovered || now.state == StoreIntegrity::State::sound,
+                 qPrintable(now.detail));
+        QVERIFY(!now.newlyFound);
+        QVERIFY(!QFile::exists(groupPath() + u".corrupt.1"_qs));
+        ManualClock clock;
+        BaseSessionTaskCoreDataRepository repo(restarted.context(), clock);
+        const QList<SessionTaskStruct> sessions = repo.getAll();
+        QVERIFY(sessions.size() <= kDamagedStoreSessions);
+        const QDateTime first = at("2024-01-01T09:00:00Z");
+        for (const SessionTaskStruct& task : sessions) {
+            const int i = task.id.mid(1).toInt();
+            QCOMPARE(task.name, QStringLiteral("Writing the chapter on page damage, part %1").arg(i));
+            QCOMPARE(task.startDate, first.addDays(i));
+            QCOMPARE(task.endDate, first.addDays(i).addSecs(1500));
+        }
+        QVERIFY(repo.add(sessionTask(u"new"_qs, "2025-01-01T09:00:00Z", "2025-01-01T09:25:00Z"), u"1"_qs));
         QVERIFY(restarted.saveContext());
     }
 

@@ -1,5 +1,7 @@
 #include "IcsText.h"
 
+#include "platform/calendarstore/IcsReader.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +14,12 @@ QByteArray icsFile(const QString& body)
     QString text = QStringLiteral("BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//test//EN\n") + body +
                    QStringLiteral("\nEND:VCALENDAR\n");
     return text.replace(QStringLiteral("\n"), QStringLiteral("\r\n")).toUtf8();
+}
+
+QByteArray kairuIcsFile(const QString& body)
+{
+    return icsFile(body).replace(QByteArray("PRODID:-//test//EN"),
+                                 QByteArray("PRODID:").append(kairuProductId));
 }
 
 QString vevent(const QString& uid, const QString& lines)

@@ -23,6 +23,7 @@
 
 using namespace kairu;
 using kairu::test::icsFile;
+using kairu::test::kairuIcsFile;
 using kairu::test::vevent;
 using kairu::test::writeReplacing;
 
@@ -810,6 +811,8 @@ void TestCalendarStoreWrites::calendarRemovalRefusals_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::newRow("a stray file") << "stray";
+    QTest::newRow("another program's event file") << "foreign";
+    QTest::newRow("an event file not read whole") << "partly read";
     QTest::newRow("a link") << "link";
     QTest::newRow("the calendar folder") << "root";
     QTest::newRow("a source") << "source";
@@ -820,7 +823,13 @@ void TestCalendarStoreWrites::calendarRemovalRefusals()
     QFETCH(QString, kind);
     QTemporaryDir outside;
     writeReplacing(outside.path() + "/keep.ics", icsFile(vevent("k", "DTSTART:20250310T090000Z")));
-    writeReplacing(m_calendar + "/a.ics", icsFile(vevent("a", "DTSTART:20250310T090000Z")));
+    const QString event = vevent("a", "DTSTART:20250310T090000Z");
+    const QByteArray a = kind == "foreign" ? icsFile(event)
+                         : kind == "partly read"
+                             ? kairuIcsFile(event + "\nBEGIN:VEVENT\nUID:b\nDTSTART:20250311T090000Z"
+                                                    "\nRRULE:FREQ=DAILY;COUNT=banana\nEND:VEVENT")
+                             : kairuIcsFile(event);
+    writeReplacing(m_calendar + "/a.ics", a);
     if (kind == "stray")
         writeReplacing(m_calendar + "/notes.txt", "mine");
     if (kind == "link")
@@ -833,7 +842,7 @@ void TestCalendarStoreWrites::calendarRemovalRefusals()
         target.calendarIdentifier = "acct";
     const auto removed = await(store->removeCalendar(target));
     QVERIFY(!removed);
-    QVERIFY(QFile::exists(m_calendar + "/a.ics"));
+    QCOMPARE(contents(m_calendar + "/a.ics"), a);
     QVERIFY(QFile::exists(outside.path() + "/keep.ics"));
     QVERIFY(store->calendar("acct/cal"));
 }
@@ -853,7 +862,7 @@ void TestCalendarStoreWrites::calendarWritesShowAtOnce()
 {
     QFETCH(QString, kind);
     QFETCH(bool, fails);
-    writeReplacing(m_calendar + "/a.ics", icsFile(vevent("a", "DTSTART:20250310T090000Z")));
+    writeReplacing(m_calendar + "/a.ics", kairuIcsFile(vevent("a", "DTSTART:20250310T090000Z")));
     if (kind == "remove" && fails)
         writeReplacing(m_calendar + "/notes.txt", "mine"); // the removal refuses after the snapshot lost it
     const auto store = open();

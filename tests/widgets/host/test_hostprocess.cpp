@@ -8,7 +8,12 @@
 #include "app/automation/types/IntentsBusNames.h"
 #include "app/engine/RunningSessionModelRepository.h"
 #include "app/store/AppGroup.h"
+#include "app/store/BaseSessionTaskCoreDataRepository.h"
+#include "app/store/DataController.h"
+#include "app/store/StoreSchema.h"
 #include "platform/defaults/UserDefaults.h"
+#include "platform/objectstore/Context.h"
+#include "platform/objectstore/ObjectStore.h"
 #include "platform/time/Clock.h"
 #include "widgets/host/PlacementStore.h"
 
@@ -195,6 +200,53 @@ private Q_SLOTS:
         const QImage last(host.framePath(frames.last()));
         QCOMPARE(last.size(), QSize(364, 170));
         QVERIFY(last != QImage(host.framePath(frames.first())));
+    }
+
+    // First use: the host starts before the app has made its store. Once the app has recorded a session and
+    // pinged, the widgets draw it (the store is opened read-only at that reload), and nothing of the
+    // store's files is made by the host meanwhile.
+    void storeMadeAfterTheHostStartedShowsAtTheNextPing()
+    {
+        const QString storePath = DataController::appGroupURL();
+        const auto removeStore = [&storePath] {
+            for (const char* suffix : {"", "-wal", "-shm", "-lock"})
+                QFile::remove(storePath + QLatin1StringView(suffix));
+        };
+        removeStore();
+        placeThree(m_clock);
+        test::HostProcess host(m_bus.address());
+        QVERIFY(waitUntil([&] { return host.count(QStringLiteral("started with 3 placements")) == 1; }));
+        auto reloader = std::make_shared<DBusWidgetTimelineReloader>(
+            m_bus.connect(QStringLiteral("app")), IntentsBusNames::ofRunningBundle(), m_scheduler);
+        QTest::qWait(300); // the host's name is taken before its first placement is drawn
+        QList<int> before = renewalCounts(host);
+        reloader->reloadAllTimelines();
+        QVERIFY(renewedOnceEach(host, before));
+        QVERIFY2(!QFile::exists(storePath), "the host made a store");
+        const QStringList firstFrames = host.frames();
+
+        {
+            auto store = ObjectStore::open(storePath, kairuStoreSchema());
+            QVERIFY(store);
+            Context context(*store);
+            const QDateTime end = m_clock.now();
+            SessionTaskStruct task;
+            task.id = QStringLiteral("first");
+            task.startDate = std::max(end.addSecs(-25 * 60), end.toLocalTime().date().startOfDay());
+            task.endDate = end;
+            task.type = SessionTaskType::fullFocus;
+            QVERIFY(BaseSessionTaskCoreDataRepository(context, m_clock).add(task, QStringLiteral("1")));
+            QVERIFY(context.save());
+        }
+        before = renewalCounts(host);
+        reloader->reloadAllTimelines();
+        QVERIFY(renewedOnceEach(host, before));
+        // Today's total and this week's and month's bars: each widget has a new entry to draw.
+        for (const QString& id : kIds)
+            QVERIFY2(host.frames(id).size() ==
+                         firstFrames.filter(QRegularExpression(u'^' + id + u'-')).size() + 1,
+                     qPrintable(id));
+        removeStore();
     }
 
     void damagedPlacementsSetAside()

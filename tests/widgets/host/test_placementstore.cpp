@@ -74,8 +74,6 @@ private Q_SLOTS:
         QTest::newRow("position as text")
             << quoted("{'placements':[{'id':'1','kind':'RunningSession','family':'systemSmall','x':'0','y':0,"
                       "'appearance':'fullColor'}]}");
-        QTest::newRow("no id") << quoted("{'placements':[{'kind':'RunningSession','family':'systemSmall','x':"
-                                         "0,'y':0,'appearance':'tinted'}]}");
     }
 
     void damagedSetAside()
@@ -99,6 +97,57 @@ private Q_SLOTS:
         // The next save starts a new file beside the kept one.
         QVERIFY(store.save(threePlacements()));
         QCOMPARE(PlacementStore(path, m_clock).load(), threePlacements());
+    }
+
+    // Ids are ours alone: one that is missing, empty, not text or held twice gets a new number, and every
+    // placement is read; the next new id never overflows, whatever numbers the file holds.
+    void badIdsReadAsFarAsSound_data()
+    {
+        QTest::addColumn<QStringList>("ids"); // each placement's "id" as JSON; empty: no "id" at all
+        QTest::addColumn<QStringList>("loaded");
+        QTest::addColumn<qint64>("next");
+        QTest::newRow("the largest int")
+            << QStringList{"'2147483647'"} << QStringList{"2147483647"} << qint64(2147483648);
+        QTest::newRow("the largest 64-bit number, then a gap")
+            << QStringList{"'9223372036854775807'", "'1'", "'3'"}
+            << QStringList{"9223372036854775807", "1", "3"} << qint64(2);
+        QTest::newRow("no id") << QStringList{""} << QStringList{"1"} << qint64(2);
+        QTest::newRow("empty id, beside a number")
+            << QStringList{"''", "'5'"} << QStringList{"6", "5"} << qint64(7);
+        QTest::newRow("an id twice") << QStringList{"'3'", "'3'"} << QStringList{"3", "4"} << qint64(5);
+        QTest::newRow("a number, not text") << QStringList{"3"} << QStringList{"1"} << qint64(2);
+        QTest::newRow("not a number") << QStringList{"'abc'"} << QStringList{"abc"} << qint64(1);
+        QTest::newRow("negative, and past 64 bits") << QStringList{"'-5'", "'99999999999999999999'"}
+                                                    << QStringList{"-5", "99999999999999999999"} << qint64(1);
+    }
+    void badIdsReadAsFarAsSound()
+    {
+        QFETCH(QStringList, ids);
+        QFETCH(QStringList, loaded);
+        QFETCH(qint64, next);
+        QStringList items;
+        for (const QString& id : ids)
+            items << (id.isEmpty() ? QString() : QStringLiteral("'id':%1,").arg(id)) +
+                         QStringLiteral("'kind':'WeeklySummary','family':'systemSmall','x':0,'y':0,"
+                                        "'appearance':'fullColor'");
+        const QByteArray text = quoted(qPrintable(
+            QStringLiteral("{'version':1,'placements':[{%1}]}").arg(items.join(QStringLiteral("},{")))));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("widget-placements.json"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        file.close();
+
+        PlacementStore store(path, m_clock);
+        const QList<Placement> placements = store.load();
+        QStringList read;
+        for (const Placement& placement : placements)
+            read << placement.id;
+        QCOMPARE(read, loaded);
+        QVERIFY(store.setAsidePath().isEmpty());
+        QVERIFY(QFile::exists(path));
+        QCOMPARE(nextPlacementId(placements), next);
     }
 };
 

@@ -100,6 +100,40 @@ private Q_SLOTS:
         QCOMPARE(finished.size(), 1);
     }
 
+    // A new placement's id beside ids that cannot grow: the next number, or the first one free; never an
+    // overflow (the sanitised build stops on one) nor an id held twice.
+    void addingBesideLargeIds_data()
+    {
+        QTest::addColumn<QStringList>("ids");
+        QTest::addColumn<QString>("added");
+        QTest::newRow("the largest int") << QStringList{"2147483647"} << "2147483648";
+        QTest::newRow("the largest 64-bit number") << QStringList{"9223372036854775807"} << "1";
+        QTest::newRow("the largest 64-bit number, 1 and 2 taken")
+            << QStringList{"1", "9223372036854775807", "2"} << "3";
+        QTest::newRow("ids that are no number") << QStringList{"abc", "-4"} << "1";
+    }
+    void addingBesideLargeIds()
+    {
+        QFETCH(QStringList, ids);
+        QFETCH(QString, added);
+        HostRig rig(true);
+        QList<Placement> placed;
+        for (const QString& id : ids)
+            placed.append({id, WidgetKind::WeeklySummary, WidgetFamily::systemSmall, {}, {}, {}});
+        QVERIFY(rig.store.save(placed));
+        rig.host.start();
+        rig.host.add(QStringLiteral("MonthlySummary"), WidgetFamily::systemSmall);
+        const QList<Placement> now = rig.store.load();
+        QCOMPARE(now.size(), ids.size() + 1);
+        QCOMPARE(now.last().id, added);
+        // A second one goes on from there.
+        rig.host.add(QStringLiteral("MonthlySummary"), WidgetFamily::systemSmall);
+        QStringList all;
+        for (const Placement& placement : rig.store.load())
+            all << placement.id;
+        QCOMPARE(QSet<QString>(all.begin(), all.end()).size(), all.size());
+    }
+
     void panelStacksPlacements()
     {
         HostRig rig(true);

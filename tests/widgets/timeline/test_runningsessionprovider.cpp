@@ -75,7 +75,7 @@ struct Container
     RunningSessionProvider provider()
     {
         return RunningSessionProvider(
-            runningSessionModelRepository(clock, widgetSuite), widgetStore->context(),
+            runningSessionModelRepository(clock, widgetSuite), [this] { return widgetStore->context(); },
             std::make_shared<ProjectListSuiteRepository>(QStringLiteral("KairuProjects"), widgetSuite),
             clock);
     }

@@ -103,7 +103,7 @@ struct Container
     WindowSummarySource source() const
     {
         return WindowSummarySource(
-            widgetStore->context(),
+            [this] { return widgetStore->context(); },
             std::make_shared<ProjectListSuiteRepository>(QStringLiteral("KairuProjects"), widgetSuite),
             clock);
     }
