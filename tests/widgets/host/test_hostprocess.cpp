@@ -217,10 +217,11 @@ private Q_SLOTS:
         test::HostProcess host(m_bus.address());
         QVERIFY(waitUntil([&] { return host.count(QStringLiteral("started with 3 placements")) == 1; }));
         auto reloader = std::make_shared<DBusWidgetTimelineReloader>(
-            m_bus.connect(QStringLiteral("app")), IntentsBusNames::ofRunningBundle(), m_scheduler);
+            m_bus.connect(QStringLiteral("app")), IntentsBusNames::ofRunningBundle(), m_appTime);
         QTest::qWait(300); // the host's name is taken before its first placement is drawn
         QList<int> before = renewalCounts(host);
         reloader->reloadAllTimelines();
+        m_appTime.advance(DBusWidgetTimelineReloader::minimumInterval);
         QVERIFY(renewedOnceEach(host, before));
         QVERIFY2(!QFile::exists(storePath), "the host made a store");
         const QStringList firstFrames = host.frames();
@@ -240,6 +241,7 @@ private Q_SLOTS:
         }
         before = renewalCounts(host);
         reloader->reloadAllTimelines();
+        m_appTime.advance(DBusWidgetTimelineReloader::minimumInterval);
         QVERIFY(renewedOnceEach(host, before));
         // Today's total and this week's and month's bars: each widget has a new entry to draw.
         for (const QString& id : kIds)
