@@ -117,16 +117,11 @@ QWidget* AnalyticsView::renderHeader()
     auto* grid = new QGridLayout(rowHost);
     grid->setContentsMargins(0, 0, 0, 0);
     auto* row = new QHBoxLayout;
-    // The period's three buttons as one control: its tip is about changing the period, which each of them
-    // does, and its badge then goes beside the next-period button instead of over it.
-    auto* period = new QWidget(rowHost);
-    auto* periodRow = new QHBoxLayout(period);
-    periodRow->setContentsMargins(0, 0, 0, 0);
-    periodRow->setSpacing(chevronSpacing);
+    row->setSpacing(chevronSpacing);
     m_previous = new AnalyticsIconButton(animator,
                                          {.variant = AnalyticsIconButton::Variant::ChevronLeft,
                                           .action = [this] { selectedSlideShow().onPrevClick(); }},
-                                         period);
+                                         rowHost);
     m_periodButton = new AnalyticsButton(
         animator,
         {.title = m_menu.displayedDateString(),
@@ -134,11 +129,11 @@ QWidget* AnalyticsView::renderHeader()
          .renderChevron = true,
          .action = [&appState =
                         services.appState] { appState.navigateToSheet(SheetType::analyticsDatePicker()); }},
-        period);
+        rowHost);
     m_next = new AnalyticsIconButton(animator,
                                      {.variant = AnalyticsIconButton::Variant::ChevronRight,
                                       .action = [this] { selectedSlideShow().onNextClick(); }},
-                                     period);
+                                     rowHost);
     m_share = new AnalyticsIconButton(animator,
                                       {.variant = AnalyticsIconButton::Variant::Share,
                                        .action =
@@ -149,17 +144,16 @@ QWidget* AnalyticsView::renderHeader()
                                                    {slideShow.selectedDate(), slideShow.selectedEndDate()}});
                                            }},
                                       rowHost);
-    periodRow->addWidget(m_previous, 0, Qt::AlignVCenter);
-    periodRow->addWidget(m_periodButton, 0, Qt::AlignVCenter);
-    periodRow->addWidget(m_next, 0, Qt::AlignVCenter);
     row->addStretch(1);
-    row->addWidget(period, 0, Qt::AlignVCenter);
+    row->addWidget(m_previous, 0, Qt::AlignVCenter);
+    row->addWidget(m_periodButton, 0, Qt::AlignVCenter);
+    row->addWidget(m_next, 0, Qt::AlignVCenter);
     row->addStretch(1);
     // The export button lies over the centred row at its trailing end, so it moves nothing of it.
     grid->addLayout(row, 0, 0);
     grid->addWidget(m_share, 0, 0, Qt::AlignRight | Qt::AlignVCenter);
-    period->raise();
-    tutorial(period, TutorialItemKey::changeReportPeriod, services.tutorialManager);
+    m_periodButton->raise();
+    tutorial(m_periodButton, TutorialItemKey::changeReportPeriod, services.tutorialManager);
 
     const AppState& appState = services.appState;
     applyKS(KSModifier::KSLeft, hiddenKey(rowHost, QStringLiteral("Previous Day")), appState, std::nullopt,
@@ -449,5 +443,6 @@ void AnalyticsView::paintEvent(QPaintEvent*)
 {
     QPainter(this).fillRect(rect(), ui::color(DSBackground(), this));
 }
+
 
 } // namespace kairu

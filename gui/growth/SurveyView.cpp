@@ -105,7 +105,8 @@ QString pageKey(SurveyModel::Page::Kind kind)
 
 SurveyView::SurveyView(const ViewContext& context, const AuthManager& loginStatusProvider,
                        std::function<void()> onEndAction, QDateTime lastNextSlidePressed, QWidget* parent)
-    : QWidget(parent), m_context(context), m_loginStatusProvider(loginStatusProvider)
+    : QWidget(parent), m_context(context), m_loginStatusProvider(loginStatusProvider),
+      m_steadyClock(context.clock())
 {
     setObjectName(QStringLiteral("SurveyView"));
     const ViewServices& services = context.services();

@@ -72,8 +72,8 @@ private:
 
     const ViewContext& m_context;
     const AuthManager& m_loginStatusProvider;
-    // The system's steady clock; it holds no state, so the view keeps its own for the model's throttle.
-    SystemSteadyClock m_steadyClock;
+    // The model's throttle measures on the app's clock, forward only, so a clock set back holds nothing.
+    ForwardSteadyClock m_steadyClock;
     SurveyModel* m_model;
     // The expectation's preset, queued to run after the tap.
     Cancellable m_preset;

@@ -153,8 +153,8 @@ private Q_SLOTS:
                                          << S::idle << 0.0 << Events{{u"StopWorking"_qs, fromAction()}};
         QTest::newRow("session: repeat") << S::session_end << session << Se::RepeatSession::identifier()
                                          << S::breathe << 0.0 << Events{{u"RepeatSession"_qs, fromAction()}};
-        // Five minutes more than the time run so far.
-        QTest::newRow("session: five more") << S::session_end << session << extend << S::session << 1801.0
+        // Exactly five minutes past the planned end, however long the session ran over it.
+        QTest::newRow("session: five more") << S::session_end << session << extend << S::session << 1800.0
                                             << Events{{u"IncrementSessionBy"_qs, five}};
         QTest::newRow("ending soon: five more") << S::session << ending << extend << S::session << 1800.0
                                                 << Events{{u"IncrementSessionBy"_qs, five}};
@@ -177,7 +177,7 @@ private Q_SLOTS:
         QTest::newRow("rest: finish") << S::rest_end << rest << R::FinishRest::identifier() << S::idle << 0.0
                                       << Events{{u"StopWorking"_qs, fromAction()}};
         QTest::newRow("rest: five more")
-            << S::rest_end << rest << extend << S::rest << 601.0 << Events{{u"IncrementBreakBy"_qs, five}};
+            << S::rest_end << rest << extend << S::rest << 600.0 << Events{{u"IncrementBreakBy"_qs, five}};
     }
 
     void buttons()
