@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/design/ResourceBundle.h"
+#include "app/design/CompiledAssetFolder.h"
 
 namespace kairu {
 
@@ -8,7 +8,7 @@ namespace kairu {
 struct ImageResource
 {
     QString name;
-    ResourceBundle bundle;
+    CompiledAssetFolder bundle;
 
     friend bool operator==(const ImageResource&, const ImageResource&) = default;
 

@@ -1,6 +1,6 @@
 #include "app/notify/BundledSoundPlayer.h"
 
-#include "Environment/BundleResources.h"
+#include "Environment/InstalledDataFolder.h"
 #include "platform/sound/SoundSystem.h"
 
 #include <QLoggingCategory>
@@ -20,7 +20,7 @@ void BundledSoundPlayer::playOnce(const QString& fileName)
 {
     auto it = m_files.constFind(fileName);
     if (it == m_files.constEnd()) {
-        const auto path = BundleResources::file(QString(), fileName);
+        const auto path = InstalledDataFolder::file(QString(), fileName);
         if (!path)
             qCWarning(lcSounds) << "The sound" << fileName << "is not shipped; it stays silent";
         it = m_files.insert(fileName, path ? QUrl::fromLocalFile(*path) : QUrl());

@@ -295,7 +295,6 @@ public:
 
 private:
     IntentionPromptable& intentionPrompt() const;
-    void registerViewBuilders(ViewBuilders& builders, std::shared_ptr<SoundSystem> sounds);
     std::shared_ptr<ActiveSessionRepresentable> initialActiveSession() const;
     void subscribeToTodoList();
     void subscribeToSessionState();

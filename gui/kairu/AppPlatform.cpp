@@ -1,7 +1,7 @@
 #include "gui/kairu/AppPlatform.h"
 
 #include "Environment/AppConstant.h"
-#include "Environment/BundleResources.h"
+#include "Environment/InstalledDataFolder.h"
 #include "Environment/ProcessEnvironment.h"
 #include "app/account/types/StoredAccount.h"
 #include "app/automation/DBusWidgetTimelineReloader.h"
@@ -49,7 +49,7 @@ std::shared_ptr<NotificationCenter> makeDesktopNotifications(const AppPlatform& 
             QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u'/' + bundleIdentifier +
                 QStringLiteral("/Notifications/schedule.json"),
             [](const QString& fileName) {
-                return BundleResources::file(QString(), fileName).value_or(QString());
+                return InstalledDataFolder::file(QString(), fileName).value_or(QString());
             },
             [player = platform.soundPlayer](const QString& fileName) { player->playOnce(fileName); }});
     QObject::connect(platform.workspaceEvents.get(), &WorkspaceEvents::didWake, center.get(),

@@ -3,6 +3,7 @@
 namespace kairu {
 
 class AccountSettingManager;
+class ActivityMenu;
 class AnalyticsMenu;
 class AppDataResettable;
 class AppNotification;
@@ -13,6 +14,7 @@ class AuthMachineService;
 class AutomationToggle;
 class BreatheManager;
 class CalendarManager;
+class CalendarSettingsModel;
 class CalendarStateManager;
 class Context;
 class CountdownTimer;
@@ -29,6 +31,7 @@ class KairuNetworkManager;
 class LegacySessionTaskRepository;
 class LocalDataRebuildable;
 class LoginItem;
+class MainWindowObserver;
 class MiniPlayerViewModel;
 class NotificationManager;
 class ProjectCommandServiceable;
@@ -45,6 +48,7 @@ class SessionTimerServicable;
 class SettingModelContainer;
 class ToastQueue;
 class TutorialManager;
+class TutorialViewModel;
 class UpdateManagable;
 class UpdateSettingModelHandler;
 class WebsocketManager;
@@ -84,6 +88,13 @@ struct ViewServices
     CountdownTimer& countdownTimer;
     // The store's main context, on the GUI thread.
     Context& managedObjectContext;
+
+    // Made once for the life of the window, shared by the pages that show them: the window's width and
+    // panes, the session page's choice, the checklist's steps, the Calendar page's state and tasks.
+    MainWindowObserver& mainWindowObserver;
+    ActivityMenu& activityMenu;
+    TutorialViewModel& tutorialViewModel;
+    CalendarSettingsModel& calendarSettingsModel;
 
     // Called only.
     Instrumentable& instr;

@@ -1,6 +1,6 @@
 #include "app/notify/types/BackgroundNoiseAudioManager.h"
 
-#include "Environment/BundleResources.h"
+#include "Environment/InstalledDataFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -28,7 +28,7 @@ QString BackgroundNoiseAudioManager::whiteNoiseDirectory()
 {
     QMutexLocker locker(&directoryMutex);
     if (directory().isEmpty()) {
-        const QString data = BundleResources::directory();
+        const QString data = InstalledDataFolder::directory();
         if (!data.isEmpty())
             directory() = data + u'/' + WHITE_NOISE_RELATIVE_DIRECTORY;
     }

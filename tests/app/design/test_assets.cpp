@@ -119,7 +119,7 @@ void TestAssets::equalityIsNameAndBundle()
     QCOMPARE(qHash(ImageResource::barChart2()), qHash(byHand));
     QVERIFY(ImageResource::barChart2() != (ImageResource{QStringLiteral("Bar-chart-2"), resourceBundle()}));
     QVERIFY(ImageResource::barChart2() !=
-            (ImageResource{QStringLiteral("bar-chart-2"), ResourceBundle{":/elsewhere"}}));
+            (ImageResource{QStringLiteral("bar-chart-2"), CompiledAssetFolder{":/elsewhere"}}));
     QCOMPARE(ColorResource::hourMark(), (ColorResource{QStringLiteral("HourMark"), resourceBundle()}));
     QVERIFY(ColorResource::hourMark() != (ColorResource{QStringLiteral("hourMark"), resourceBundle()}));
     const QSet<ImageResource> set{ImageResource::bolt(),
@@ -150,7 +150,7 @@ void TestAssets::templatesAreTheInterfaceIcons()
         QCOMPARE(isTemplateImage(ImageResource{image.name, resourceBundle()}),
                  !ownPictures.contains(image.name));
     }
-    QVERIFY(!isTemplateImage(ImageResource{QStringLiteral("coffee"), ResourceBundle{":/elsewhere"}}));
+    QVERIFY(!isTemplateImage(ImageResource{QStringLiteral("coffee"), CompiledAssetFolder{":/elsewhere"}}));
 }
 
 void TestAssets::hourMarkColour()
@@ -170,7 +170,7 @@ void TestAssets::missingColourIsClearAndLoggedOnce()
     const ui::NamedColor first = namedColor(missing);
     const ui::NamedColor second = namedColor(missing);
     const ui::NamedColor otherBundle =
-        namedColor(ColorResource{QStringLiteral("HourMark"), ResourceBundle{":/x"}});
+        namedColor(ColorResource{QStringLiteral("HourMark"), CompiledAssetFolder{":/x"}});
     QCOMPARE(first.light.alpha(), 0);
     QCOMPARE(first.dark.alpha(), 0);
     QCOMPARE(second, first);

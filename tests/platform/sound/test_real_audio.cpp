@@ -1,6 +1,6 @@
 #include "PrivatePulse.h"
 
-#include "Environment/BundleResources.h"
+#include "Environment/InstalledDataFolder.h"
 #include "platform/mediasound/MediaSoundSystem.h"
 
 #include <QAudioOutput>
@@ -214,7 +214,7 @@ private Q_SLOTS:
     // Every sound the app ships decodes.
     void everyShippedFileDecodes()
     {
-        const QString data = BundleResources::directory();
+        const QString data = InstalledDataFolder::directory();
         QVERIFY2(!data.isEmpty(), "no data folder: build the kairu_sounds target");
         QStringList names;
         QDirIterator it(data, {QStringLiteral("*.wav"), QStringLiteral("*.mp3")}, QDir::Files,

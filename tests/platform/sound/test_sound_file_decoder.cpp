@@ -1,6 +1,6 @@
 #include "PrivatePulse.h"
 
-#include "Environment/BundleResources.h"
+#include "Environment/InstalledDataFolder.h"
 #include "platform/mediasound/SoundFileDecoder.h"
 
 #include <QtTest>
@@ -20,14 +20,15 @@ private:
     QString path(const QString& name) const
     {
         if (name.startsWith(u"shipped:"))
-            return BundleResources::directory() + u'/' + name.mid(8);
+            return InstalledDataFolder::directory() + u'/' + name.mid(8);
         return m_files.filePath(name);
     }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY2(!BundleResources::directory().isEmpty(), "no data folder: build the kairu_sounds target");
+        QVERIFY2(!InstalledDataFolder::directory().isEmpty(),
+                 "no data folder: build the kairu_sounds target");
         // Half of full scale: 16383 at its peaks.
         QVERIFY(writeWave(m_files.filePath(u"tone.wav"_qs), {{440, 0.5, 1.0}}));
         QFile broken(m_files.filePath(u"broken.mp3"_qs));

@@ -1,4 +1,4 @@
-#include "Environment/BundleResources.h"
+#include "Environment/InstalledDataFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -6,7 +6,7 @@
 
 namespace kairu {
 
-QString BundleResources::firstDataFolder(const QStringList& candidates)
+QString InstalledDataFolder::firstDataFolder(const QStringList& candidates)
 {
     for (const QString& folder : candidates) {
         if (!folder.isEmpty() && QFileInfo(QDir(folder).filePath(manifestName)).isFile())
@@ -15,7 +15,7 @@ QString BundleResources::firstDataFolder(const QStringList& candidates)
     return {};
 }
 
-QString BundleResources::directory()
+QString InstalledDataFolder::directory()
 {
     static const QString folder = [] {
         QStringList candidates;
@@ -27,7 +27,7 @@ QString BundleResources::directory()
     return folder;
 }
 
-std::optional<QString> BundleResources::file(const QString& folder, const QString& fileName)
+std::optional<QString> InstalledDataFolder::file(const QString& folder, const QString& fileName)
 {
     if (fileName.isEmpty() || fileName.contains(u'/') || fileName.contains(u'\\') || fileName == u".." ||
         directory().isEmpty())

@@ -8,7 +8,7 @@ namespace kairu {
 
 // The app's data folder: the files it ships beside its program (the sounds and their licences), where the
 // platform would keep a bundle's resources. Files here are read at run time, never compiled in.
-class BundleResources
+class InstalledDataFolder
 {
 public:
     // The folder, found once: the installed data folder seen from the program's own folder (an installed or

@@ -1,4 +1,4 @@
-#include "app/design/ResourceBundle.h"
+#include "app/design/CompiledAssetFolder.h"
 
 // Q_INIT_RESOURCE must be used outside any namespace; the static library would otherwise drop the catalogue.
 static void initAssetCatalogue()
@@ -8,11 +8,11 @@ static void initAssetCatalogue()
 
 namespace kairu {
 
-const ResourceBundle& resourceBundle()
+const CompiledAssetFolder& resourceBundle()
 {
-    static const ResourceBundle bundle = [] {
+    static const CompiledAssetFolder bundle = [] {
         initAssetCatalogue();
-        return ResourceBundle{QStringLiteral(":/kairu/assets")};
+        return CompiledAssetFolder{QStringLiteral(":/kairu/assets")};
     }();
     return bundle;
 }
