@@ -10,6 +10,8 @@ namespace kairu {
 class AutomationToggle;
 class HookLauncher;
 
+// On Linux: runs the user's own programs in ~/.config/Kairu/scripts and ~/.config/Kairu/shortcuts as child
+// processes when a session or break starts, pauses or ends (no script language is involved).
 // The hooks of the session events: reporting an event only queues its runs. Queued scripts start one at a
 // time, each after 100 ms without a new event, an event's switch asked again at that moment (a test run goes
 // whatever the switch says); queued shortcuts wait

@@ -328,15 +328,7 @@ void AnalyticsView::selectionChanged()
     // A kind on its way in rebuilds the pages; the old ones stay loaders.
     if (m_menu.selectedAnalyticsDateRange() != m_kind)
         return;
-    const QDateTime selected = m_slideShow->selectedDate();
-    // The page left falls back to the loader before the new one builds its container.
-    const QList<SelectedPeriodPage*> all = pages();
-    for (SelectedPeriodPage* page : all)
-        if (page->date() != selected)
-            page->setSelected(false);
-    for (SelectedPeriodPage* page : all)
-        if (page->date() == selected)
-            page->setSelected(true);
+    SelectedPeriodPage::selectOnly(pages(), m_slideShow->selectedDate());
 }
 
 void AnalyticsView::syncFilterBar()
@@ -443,6 +435,5 @@ void AnalyticsView::paintEvent(QPaintEvent*)
 {
     QPainter(this).fillRect(rect(), ui::color(DSBackground(), this));
 }
-
 
 } // namespace kairu

@@ -12,15 +12,6 @@ namespace kairu {
 
 namespace {
 
-ui::TextStyle style(qreal size, const ui::NamedColor& color)
-{
-    ui::TextStyle text;
-    text.size = size;
-    text.weight = ui::FontWeight::bold;
-    text.color = color;
-    return text;
-}
-
 // The height of one line of a style, whatever its text.
 qreal lineHeight(const ui::TextStyle& style)
 {
@@ -29,9 +20,18 @@ qreal lineHeight(const ui::TextStyle& style)
 
 } // namespace
 
+ui::TextStyle chartBoldTextStyle(qreal size, const ui::NamedColor& color)
+{
+    ui::TextStyle text;
+    text.size = size;
+    text.weight = ui::FontWeight::bold;
+    text.color = color;
+    return text;
+}
+
 ui::TextStyle chartTableHeaderStyle()
 {
-    ui::TextStyle text = style(CONSTANT::FONT_SIZE::XXS, DSGray());
+    ui::TextStyle text = chartBoldTextStyle(CONSTANT::FONT_SIZE::XXS, DSGray());
     text.upperCase = true;
     text.lineLimit = 1;
     return text;
@@ -39,12 +39,12 @@ ui::TextStyle chartTableHeaderStyle()
 
 ui::TextStyle chartTableTitleStyle()
 {
-    return style(CONSTANT::FONT_SIZE::BASE, DSBlack());
+    return chartBoldTextStyle(CONSTANT::FONT_SIZE::BASE, DSBlack());
 }
 
 ui::TextStyle chartTableFigureStyle()
 {
-    return style(CONSTANT::FONT_SIZE::XS, DSGray());
+    return chartBoldTextStyle(CONSTANT::FONT_SIZE::XS, DSGray());
 }
 
 int ChartTableGeometry::rowAt(const QPointF& point) const

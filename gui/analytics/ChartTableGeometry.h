@@ -75,6 +75,8 @@ struct ChartTableGeometry
     std::pair<int, int> rowsBetween(qreal top, qreal bottom) const;
 };
 
+// The charts' bold text at `size` in `color`, whose styles below (and the widgets' chart labels) start from.
+ui::TextStyle chartBoldTextStyle(qreal size, const ui::NamedColor& color);
 ui::TextStyle chartTableHeaderStyle();
 ui::TextStyle chartTableTitleStyle();
 ui::TextStyle chartTableFigureStyle();

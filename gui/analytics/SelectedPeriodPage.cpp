@@ -31,6 +31,16 @@ void SelectedPeriodPage::setSelected(bool selected)
     build();
 }
 
+void SelectedPeriodPage::selectOnly(const QList<SelectedPeriodPage*>& pages, const QDateTime& date)
+{
+    for (SelectedPeriodPage* page : pages)
+        if (page->date() != date)
+            page->setSelected(false);
+    for (SelectedPeriodPage* page : pages)
+        if (page->date() == date)
+            page->setSelected(true);
+}
+
 void SelectedPeriodPage::paintEvent(QPaintEvent* event)
 {
     QPainter(this).fillRect(event->rect(), ui::color(m_background, this));

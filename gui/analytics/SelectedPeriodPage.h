@@ -35,6 +35,10 @@ public:
 
     // The content when `selected`, else the spinner; nothing changes when the page already shows that.
     void setSelected(bool selected);
+    // Selects the page of `date` among `pages` and unselects the others, the others first: the page left
+    // falls back to the spinner before the new one builds its content, so two contents are never alive at
+    // once.
+    static void selectOnly(const QList<SelectedPeriodPage*>& pages, const QDateTime& date);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

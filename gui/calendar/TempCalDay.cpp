@@ -292,14 +292,7 @@ void TempCalDay::pagesChanged()
 void TempCalDay::selectedDateChanged()
 {
     const QDateTime selected = m_daySlideShow.selectedDate();
-    // The page left falls back to the spinner before the new one builds its calendar.
-    const QList<SelectedPeriodPage*> all = pages();
-    for (SelectedPeriodPage* page : all)
-        if (page->date() != selected)
-            page->setSelected(false);
-    for (SelectedPeriodPage* page : all)
-        if (page->date() == selected)
-            page->setSelected(true);
+    SelectedPeriodPage::selectOnly(pages(), selected);
     m_dateButton->setTitle(m_context.services().analyticsMenu.dailyDateString());
     m_totalFocusHour->setDate(selected);
     if (m_datePicker)
@@ -374,6 +367,5 @@ void TempCalDay::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.fillRect(rect(), ui::color(DSCard(), this));
 }
-
 
 } // namespace kairu

@@ -24,6 +24,7 @@ class MenuCommandResponder;
 class StatusItemView;
 struct SupportStruct;
 
+// On Linux: the system tray's icon (a StatusNotifier item, else Qt's tray icon) and the window's menu bar.
 // The app's tray item and its menu of the timer's commands, and the app's additions to the main menu. The
 // session machine drives it: each tick redraws the pie and title, each new state retitles, swaps and enables
 // the menu's items. Chosen items go to the application delegate.

@@ -12,7 +12,7 @@ class ViewContext;
 // Builds a view when none is registered: an empty widget, and one warning naming the view the first time.
 QWidget* buildMissingView(const QString& viewName, bool& warned, QWidget* parent);
 
-// One entry of the builder table: how to build one view that a later subsystem owns, from the view context,
+// One entry of the builder table: how to build one view that a feature library owns, from the view context,
 // the parent and the view's own arguments. The composition root registers the function.
 template <typename... Args> class ViewBuilder
 {

@@ -24,9 +24,9 @@ class ActivityMenu;
 class ReflectionViewModel;
 struct ProfileDetailViewParams;
 
-// How the screens of the main window build the views that later subsystems own, so the main window's library
-// links none of theirs. One builder per view, registered by the composition root; a view whose builder is
-// missing shows empty.
+// How the screens of the main window build the views that the feature libraries own, so the main window's
+// library links none of theirs. One builder per view, registered by the composition root; a view whose
+// builder is missing shows empty.
 struct ViewBuilders
 {
     // Sheet contents, by the sheet's payload.
@@ -63,7 +63,7 @@ struct ViewBuilders
     ViewBuilder<std::function<void()>, std::function<void()>> onboardingLogin{
         QStringLiteral("LoginViewContainer.onboarding")};
     ViewBuilder<> settings{QStringLiteral("SettingsView")};
-    // The settings screen's pages, each registered by the issue that builds it.
+    // The settings screen's pages, each registered by the library that owns it.
     ViewBuilder<> settingBackgroundAudio{QStringLiteral("SettingBackgroundAudioView")};
     ViewBuilder<> settingGeneral{QStringLiteral("SettingGeneralView")};
     ViewBuilder<> settingNotification{QStringLiteral("SettingNotificationView")};

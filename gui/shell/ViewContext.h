@@ -18,7 +18,7 @@ class Theme;
 } // namespace ui
 
 // What every view of the app is given at construction, in place of reaching for the composition root: the
-// root's services, the table of views that later subsystems build, the clock and scheduler views time
+// root's services, the table of views the feature libraries build, the clock and scheduler views time
 // themselves with, and the one animator of the views (it follows the user's switch that turns animation
 // off). A sheet, a popover or any other window presented apart from the root view is given the same context.
 // While it exists, the app's windows paint in the colour scheme the user chose.

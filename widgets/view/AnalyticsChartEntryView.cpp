@@ -2,6 +2,7 @@
 
 #include "app/design/Palette.h"
 #include "app/model/date/DateFormatter.h"
+#include "gui/analytics/ChartTableGeometry.h"
 #include "platform/defaults/Repository.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/TextLayout.h"
@@ -106,15 +107,6 @@ namespace kairu {
 
 namespace {
 
-ui::TextStyle summaryTextStyle(qreal size, const ui::NamedColor& color)
-{
-    ui::TextStyle style;
-    style.size = size;
-    style.weight = ui::FontWeight::bold;
-    style.color = color;
-    return style;
-}
-
 qreal textHeight(const QString& text, const ui::TextStyle& style, qreal width)
 {
     return ui::TextLayout(text, style, std::max(0.0, width)).size().height();
@@ -217,12 +209,12 @@ QString AnalyticsChartEntryView::titleText() const
 
 ui::TextStyle AnalyticsChartEntryView::subtitleStyle() const
 {
-    return summaryTextStyle(7, DSGray());
+    return chartBoldTextStyle(7, DSGray());
 }
 
 ui::TextStyle AnalyticsChartEntryView::titleStyle() const
 {
-    ui::TextStyle style = summaryTextStyle(widgetFamily == WidgetFamily::systemSmall ? 10 : 12, DSBlack());
+    ui::TextStyle style = chartBoldTextStyle(widgetFamily == WidgetFamily::systemSmall ? 10 : 12, DSBlack());
     style.lineLimit = 2;
     return style;
 }

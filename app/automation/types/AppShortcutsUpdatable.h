@@ -3,7 +3,7 @@
 namespace kairu {
 
 // Refreshes the parameters that the app's automation shortcuts offer (the category names among them). The
-// automation issue gives the real one.
+// app's is `KairuAppShortcutsProvider`; the null one serves tools and tests without automation.
 class AppShortcutsUpdatable
 {
 public:

@@ -4,8 +4,8 @@
 
 namespace kairu {
 
-// Asks the widget host to read the shared data again and redraw every widget. The widget extension's issue
-// gives the real one.
+// Asks the widget host to read the shared data again and redraw every widget (over D-Bus, once what it reads
+// is written).
 class WidgetTimelineReloadable
 {
 public:

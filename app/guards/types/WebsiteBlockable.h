@@ -9,8 +9,8 @@ namespace kairu {
 // Declared with the synced settings; only passed through here.
 enum class WebsiteBlockerType;
 
-// Browser website blocking: a script prepared for the current lists and run in the open browsers. The
-// focus-guards issue gives the real `WebsiteBlocker`.
+// Browser website blocking for the current lists, behind an interface so that the session engine does not
+// link the blocker (`WebsiteBlocker`, over the desktop's proxy settings).
 class WebsiteBlockable
 {
 public:

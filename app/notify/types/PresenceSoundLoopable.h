@@ -2,8 +2,8 @@
 
 namespace kairu {
 
-// The repeating presence sound (with its notification) that reminds the user a focus is running. The
-// notifications issue gives the real one, `PresenceSoundLoopAndNotification`, built from the app state.
+// The repeating presence sound (with its notification) that reminds the user a focus is running. The app's
+// is `PresenceSoundLoopAndNotification`, built from the app state; the engine sees only this.
 class PresenceSoundLoopable
 {
 public:

@@ -7,6 +7,7 @@ namespace kairu {
 // Declared by the session engine; only passed through here.
 enum class SessionState;
 
+// On Linux: the tray icon, its title and menu, as the timer drives them.
 // The menu-bar item as the timer drives it. The app shell's status-bar item implements it when it creates the
 // item at launch and hands itself to the session machine.
 class MacStatusBarUpdatable

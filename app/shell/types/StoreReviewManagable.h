@@ -3,7 +3,7 @@
 namespace kairu {
 
 // Asks the platform for a review of the app when its own launch-count, version and date conditions hold;
-// otherwise does nothing. The app shell's issue gives the real manager.
+// otherwise does nothing. The app's is `StoreReviewManager`.
 class StoreReviewManagable
 {
 public:

@@ -7,7 +7,8 @@
 
 namespace kairu {
 
-// The todo list as the timer commands see it. The list itself joins with the todos issue.
+// The todo list as the timer commands see it (`TodoSortableList` provides it), so the commands need not know
+// the list's type.
 class TodoProvidable
 {
 public:

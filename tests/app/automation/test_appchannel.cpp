@@ -4,17 +4,16 @@
 #include "app/automation/types/IntentsBusNames.h"
 #include "app/automation/types/RunningAppChannel.h"
 #include "platform/widgetkit/DesktopAppChannel.h"
+#include "support/FakeApp.h"
 #include "support/PrivateBus.h"
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QDBusVirtualObject>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 using namespace kairu;
 
@@ -22,14 +21,6 @@ namespace {
 
 const QString kBundle = QStringLiteral("com.example.kairu-channel");
 const QString kRefused = QStringLiteral("RefusedAppIntent");
-
-QStringList linesOf(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
-}
 
 void writeExecutable(const QString& path, const QByteArray& text)
 {
@@ -42,57 +33,18 @@ void writeExecutable(const QString& path, const QByteArray& text)
 
 // The app's intents interface in miniature: records each intent it is asked to perform, one per line, and
 // refuses one, as the app refuses a command the timer's state does not take.
-class FakeApp final : public QDBusVirtualObject
+test::FakeApp::Behaviour fakeApp()
 {
-public:
-    FakeApp(QString record, IntentsBusNames names) : m_record(std::move(record)), m_names(std::move(names)) {}
-
-    QString introspect(const QString&) const override { return {}; }
-    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
-    {
-        if (message.member() != QLatin1String("PerformIntent") ||
-            message.interface() != m_names.interfaceName)
-            return false;
-        const QString typeName = message.arguments().value(0).toString();
-        append(typeName);
-        connection.send(typeName == kRefused ? message.createErrorReply(
-                                                   m_names.serviceName + QStringLiteral(".Error.Transition"),
-                                                   QStringLiteral("Not now"))
-                                             : message.createReply(QString()));
-        return true;
-    }
-
-    void append(const QString& line)
-    {
-        QFile file(m_record);
-        if (file.open(QIODevice::Append))
-            file.write(line.toUtf8() + '\n');
-    }
-
-private:
-    QString m_record;
-    IntentsBusNames m_names;
-};
-
-int runFakeApp(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
     const IntentsBusNames names = IntentsBusNames::forBundleIdentifier(kBundle);
-    QDBusConnection bus =
-        QDBusConnection::connectToBus(QDBusConnection::ActivationBus, QStringLiteral("starter"));
-    FakeApp fake(QString::fromLocal8Bit(argv[2]), names);
-    fake.append(QStringLiteral("started"));
-    if (!bus.registerVirtualObject(names.objectPath, &fake) || !bus.registerService(names.serviceName))
-        return 1;
-    // Ends with the test's bus.
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &app, [&] {
-        if (!bus.isConnected())
-            app.quit();
-    });
-    poll.start(100);
-    QTimer::singleShot(60'000, &app, &QCoreApplication::quit);
-    return app.exec();
+    return {names, QStringLiteral("PerformIntent"),
+            [](const QDBusMessage& message) { return message.arguments().value(0).toString().toUtf8(); },
+            [names](const QDBusMessage& message) {
+                return message.arguments().value(0).toString() == kRefused
+                           ? message.createErrorReply(names.serviceName + QStringLiteral(".Error.Transition"),
+                                                      QStringLiteral("Not now"))
+                           : message.createReply(QString());
+            },
+            true};
 }
 
 } // namespace
@@ -130,12 +82,7 @@ private Q_SLOTS:
         m_programRecord = m_dir.filePath(QStringLiteral("program-record"));
         const QString services = m_dir.filePath(QStringLiteral("services"));
         QVERIFY(QDir().mkpath(services));
-        QFile service(services + u'/' + m_names.serviceName + QStringLiteral(".service"));
-        QVERIFY(service.open(QIODevice::WriteOnly));
-        service.write(QStringLiteral("[D-BUS Service]\nName=%1\nExec=%2 --fake-app %3\n")
-                          .arg(m_names.serviceName, QCoreApplication::applicationFilePath(), m_appRecord)
-                          .toUtf8());
-        service.close();
+        QVERIFY(test::writeFakeAppService(services, m_names.serviceName, m_appRecord));
         // The app's program as the channel starts it: its arguments, one per line, after their count.
         writeExecutable(
             target().program,
@@ -151,7 +98,7 @@ private Q_SLOTS:
         DesktopAppChannel channel(target(), bus);
         QVERIFY(finishedWith(channel.performIntent(QStringLiteral("TakeABreakAppIntent"))));
         QVERIFY(finishedWith(channel.performIntent(QStringLiteral("TogglePauseSessionAppIntent"))));
-        QCOMPARE(linesOf(m_appRecord),
+        QCOMPARE(test::recordedLines(m_appRecord),
                  (QStringList{QStringLiteral("started"), QStringLiteral("TakeABreakAppIntent"),
                               QStringLiteral("TogglePauseSessionAppIntent")}));
     }
@@ -162,7 +109,7 @@ private Q_SLOTS:
         QTest::ignoreMessage(QtWarningMsg,
                              QRegularExpression(QStringLiteral("did not perform RefusedAppIntent")));
         QVERIFY(!finishedWith(channel.performIntent(kRefused)));
-        QCOMPARE(linesOf(m_appRecord).last(), kRefused);
+        QCOMPARE(test::recordedLines(m_appRecord).last(), kRefused);
     }
 
     void noBusEndsFalseAtOnce()
@@ -190,7 +137,7 @@ private Q_SLOTS:
         QFile::remove(m_programRecord);
         DesktopAppChannel channel(target(), m_bus.connect(QStringLiteral("widgets")));
         QVERIFY(channel.openURL(url));
-        QTRY_COMPARE(linesOf(m_programRecord),
+        QTRY_COMPARE(test::recordedLines(m_programRecord),
                      (QStringList{QStringLiteral("1"), url.toString(QUrl::FullyEncoded)}));
     }
 
@@ -225,8 +172,8 @@ private Q_SLOTS:
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && qstrcmp(argv[1], "--fake-app") == 0)
-        return runFakeApp(argc, argv);
+    if (const auto code = test::FakeApp::runIfAsked(argc, argv, fakeApp()))
+        return *code;
     QCoreApplication app(argc, argv);
     TestAppChannel test;
     return QTest::qExec(&test, argc, argv);

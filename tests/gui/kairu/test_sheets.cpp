@@ -34,7 +34,8 @@ Q_DECLARE_METATYPE(kairu::SheetType)
 
 namespace {
 
-// The content a later subsystem builds, as a stand-in: a fixed size with two inputs, and its name.
+// A sheet's content as a feature library builds it, as a stand-in: a fixed size with two inputs, and its
+// name.
 class StandIn final : public QWidget
 {
 public:

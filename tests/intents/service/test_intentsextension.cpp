@@ -18,19 +18,18 @@
 #include "platform/objectstore/ObjectStore.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
+#include "support/FakeApp.h"
 #include "support/PrivateBus.h"
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QDBusVirtualObject>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 using namespace kairu;
 using namespace Qt::StringLiterals;
@@ -40,45 +39,16 @@ namespace {
 const IntentsBusNames names = IntentsBusNames::ofRunningBundle();
 
 // The app's interface in miniature: each activity it is asked to continue, one JSON line per call.
-class FakeApp final : public QDBusVirtualObject
+test::FakeApp::Behaviour fakeApp()
 {
-public:
-    explicit FakeApp(QString record) : m_record(std::move(record)) {}
-
-    QString introspect(const QString&) const override { return {}; }
-    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
-    {
-        if (message.member() != u"ContinueUserActivity" || message.interface() != names.interfaceName)
-            return false;
-        QVariantList plain;
-        for (const QVariant& argument : message.arguments())
-            plain.append(plainDBusValue(argument));
-        QFile file(m_record);
-        if (file.open(QIODevice::Append))
-            file.write(QJsonDocument::fromVariant(plain).toJson(QJsonDocument::Compact) + '\n');
-        connection.send(message.createReply(true));
-        return true;
-    }
-
-private:
-    QString m_record;
-};
-
-int runFakeApp(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    FakeApp fake(QString::fromLocal8Bit(argv[2]));
-    if (!bus.registerVirtualObject(names.objectPath, &fake) || !bus.registerService(names.serviceName))
-        return 1;
-    QTimer poll; // ends with the test's bus
-    QObject::connect(&poll, &QTimer::timeout, &app, [&] {
-        if (!bus.isConnected())
-            app.quit();
-    });
-    poll.start(100);
-    QTimer::singleShot(60'000, &app, &QCoreApplication::quit);
-    return app.exec();
+    return {names, u"ContinueUserActivity"_s,
+            [](const QDBusMessage& message) {
+                QVariantList plain;
+                for (const QVariant& argument : message.arguments())
+                    plain.append(plainDBusValue(argument));
+                return QJsonDocument::fromVariant(plain).toJson(QJsonDocument::Compact);
+            },
+            [](const QDBusMessage& message) { return message.createReply(true); }};
 }
 
 QDateTime at(const QDate& day, int hour)
@@ -146,13 +116,7 @@ private:
         return owner.isValid() ? owner.value() : QString();
     }
 
-    QStringList appRecord() const
-    {
-        QFile file(m_appRecord);
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    }
+    QStringList appRecord() const { return test::recordedLines(m_appRecord); }
 
     // The focus seconds of the stored sessions that start inside the period (none crosses a day).
     double expectedTotal(StartAndEndDate::Period period) const
@@ -206,12 +170,7 @@ private Q_SLOTS:
         QVERIFY(QFile::copy(QStringLiteral(KAIRU_INTENTS_SERVICE_FILE),
                             services + u'/' + names.intentsExtensionServiceName() + u".service"_s));
         m_appRecord = m_dir.filePath(u"app-record"_s);
-        QFile app(services + u'/' + names.serviceName + u".service"_s);
-        QVERIFY(app.open(QIODevice::WriteOnly));
-        app.write(u"[D-BUS Service]\nName=%1\nExec=%2 --fake-app %3\n"_s
-                      .arg(names.serviceName, QCoreApplication::applicationFilePath(), m_appRecord)
-                      .toUtf8());
-        app.close();
+        QVERIFY(test::writeFakeAppService(services, names.serviceName, m_appRecord));
         QVERIFY2(m_bus.startActivating(services), "dbus-daemon did not start");
     }
 
@@ -432,8 +391,8 @@ private Q_SLOTS:
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && qstrcmp(argv[1], "--fake-app") == 0)
-        return runFakeApp(argc, argv);
+    if (const auto code = test::FakeApp::runIfAsked(argc, argv, fakeApp()))
+        return *code;
     QCoreApplication app(argc, argv);
     TestIntentsExtension test;
     return QTest::qExec(&test, argc, argv);

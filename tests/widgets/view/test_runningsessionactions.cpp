@@ -9,6 +9,7 @@
 #include "platform/time/Scheduler.h"
 #include "platform/ui/Theme.h"
 #include "platform/widgetkit/DesktopAppChannel.h"
+#include "support/FakeApp.h"
 #include "support/PrivateBus.h"
 #include "viewtest/ViewTest.h"
 #include "widgets/view/CircularIconButton.h"
@@ -18,12 +19,10 @@
 #include <QApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QDBusVirtualObject>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 using namespace kairu;
 using State = RunningSessionModel::State;
@@ -45,14 +44,6 @@ RunningSessionModel snapshot(State state, const QString& categoryId = QStringLit
     return RunningSessionModel{project, state, QStringLiteral("Write"), kTen, kTen.addSecs(600), 0, 1500};
 }
 
-QStringList linesOf(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
-}
-
 QList<CircularIconButton*> actionButtons(QWidget& widget)
 {
     auto* row = widget.findChild<QWidget*>(QStringLiteral("actionRow"));
@@ -62,49 +53,11 @@ QList<CircularIconButton*> actionButtons(QWidget& widget)
 }
 
 // The app's intents interface in miniature: one line per intent it performs, after "started".
-class FakeApp final : public QDBusVirtualObject
+test::FakeApp::Behaviour fakeApp()
 {
-public:
-    FakeApp(QString record, IntentsBusNames names) : m_record(std::move(record)), m_names(std::move(names)) {}
-    QString introspect(const QString&) const override { return {}; }
-    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
-    {
-        if (message.member() != QLatin1String("PerformIntent"))
-            return false;
-        append(message.arguments().value(0).toString());
-        connection.send(message.createReply(QString()));
-        return true;
-    }
-    void append(const QString& line)
-    {
-        QFile file(m_record);
-        if (file.open(QIODevice::Append))
-            file.write(line.toUtf8() + '\n');
-    }
-
-private:
-    QString m_record;
-    IntentsBusNames m_names;
-};
-
-int runFakeApp(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    const IntentsBusNames names = IntentsBusNames::forBundleIdentifier(kBundle);
-    QDBusConnection bus =
-        QDBusConnection::connectToBus(QDBusConnection::ActivationBus, QStringLiteral("starter"));
-    FakeApp fake(QString::fromLocal8Bit(argv[2]), names);
-    fake.append(QStringLiteral("started"));
-    if (!bus.registerVirtualObject(names.objectPath, &fake) || !bus.registerService(names.serviceName))
-        return 1;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &app, [&] {
-        if (!bus.isConnected())
-            app.quit();
-    });
-    poll.start(100);
-    QTimer::singleShot(60'000, &app, &QCoreApplication::quit);
-    return app.exec();
+    return {IntentsBusNames::forBundleIdentifier(kBundle), QStringLiteral("PerformIntent"),
+            [](const QDBusMessage& message) { return message.arguments().value(0).toString().toUtf8(); },
+            [](const QDBusMessage& message) { return message.createReply(QString()); }, true};
 }
 
 } // namespace
@@ -131,12 +84,7 @@ private Q_SLOTS:
         m_appRecord = m_dir.filePath(QStringLiteral("app-record"));
         const QString services = m_dir.filePath(QStringLiteral("services"));
         QVERIFY(QDir().mkpath(services));
-        QFile service(services + u'/' + m_names.serviceName + QStringLiteral(".service"));
-        QVERIFY(service.open(QIODevice::WriteOnly));
-        service.write(QStringLiteral("[D-BUS Service]\nName=%1\nExec=%2 --fake-app %3\n")
-                          .arg(m_names.serviceName, QCoreApplication::applicationFilePath(), m_appRecord)
-                          .toUtf8());
-        service.close();
+        QVERIFY(test::writeFakeAppService(services, m_names.serviceName, m_appRecord));
         QVERIFY2(m_bus.startActivating(services), "dbus-daemon did not start");
     }
 
@@ -277,7 +225,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!buttons[1]->isPending(), 20'000);
         QTest::mouseClick(buttons[0], Qt::LeftButton, {}, QPoint(24, 24));
         QTRY_VERIFY_WITH_TIMEOUT(!buttons[0]->isPending(), 20'000);
-        QCOMPARE(linesOf(m_appRecord),
+        QCOMPARE(test::recordedLines(m_appRecord),
                  (QStringList{QStringLiteral("started"), QStringLiteral("TakeABreakAppIntent"),
                               QStringLiteral("StopWorkingAppIntent")}));
 
@@ -285,7 +233,7 @@ private Q_SLOTS:
         const QPoint gap = buttons[1]->mapTo(widget.get(), QPoint(-4, 24));
         QTest::mouseClick(widget.get(), Qt::LeftButton, {}, gap);
         QTest::qWait(200);
-        QCOMPARE(linesOf(m_appRecord).size(), 3);
+        QCOMPARE(test::recordedLines(m_appRecord).size(), 3);
     }
 
     void clickOnAButtonNeverFollowsTheLink()
@@ -315,8 +263,8 @@ private Q_SLOTS:
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && qstrcmp(argv[1], "--fake-app") == 0)
-        return runFakeApp(argc, argv);
+    if (const auto code = test::FakeApp::runIfAsked(argc, argv, fakeApp()))
+        return *code;
     QApplication app(argc, argv);
     TestRunningSessionActions test;
     return QTest::qExec(&test, argc, argv);
