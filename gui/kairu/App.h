@@ -128,8 +128,9 @@ class Theme;
 
 // The composition root: the one place that knows every concrete class. It builds every long-lived service
 // once, in a fixed order, on the GUI thread, wires them, runs the start-up steps and owns it all for the life
-// of the process; the app-wide maintenance operations live here too. A service whose own issue has not
-// landed is its smallest form or null implementation, built in its place in the order.
+// of the process; the app-wide maintenance operations live here too. A service this desktop has nothing to
+// back it with (live activities, the store review prompt, the phone blocker) is a null implementation,
+// built in its place in the order.
 class App final : public AppSettingApplicable, public LocalDataRebuildable, public AppDataResettable
 {
 public:
@@ -149,7 +150,7 @@ public:
     std::unique_ptr<ContentView> getContentView();
     // What every view is given; made by the first getContentView().
     const ViewContext& viewContext();
-    // Where the later subsystems register how their views are built.
+    // How every view is built; each feature's register<Feature>Views filled it when the app was built.
     ViewBuilders& viewBuilders() { return *m_viewBuilders; }
     // The main window, once it exists: the undo registry works on its history. It outlives the app's use
     // of it or is destroyed first (the app then forgets it).
