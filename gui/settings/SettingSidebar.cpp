@@ -15,7 +15,7 @@
 #include "gui/preferences/SettingMenuList.h"
 #include "gui/preferences/SettingSyncStatus.h"
 #include "gui/settings/SettingSidebarFooter.h"
-#include "gui/shell/SettingUpdateAvailable.h"
+#include "gui/preferences/SettingUpdateAvailable.h"
 #include "gui/shell/ViewContext.h"
 
 #include <QVBoxLayout>

@@ -36,7 +36,7 @@
 #include "gui/settings/SettingSidebar.h"
 #include "gui/settings/SettingSidebarFooter.h"
 #include "gui/settings/SettingView.h"
-#include "gui/shell/SettingUpdateAvailable.h"
+#include "gui/preferences/SettingUpdateAvailable.h"
 #include "gui/shell/ViewBuilders.h"
 #include "gui/shell/ViewContext.h"
 #include "platform/defaults/UserDefaults.h"

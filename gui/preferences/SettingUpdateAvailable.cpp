@@ -1,4 +1,4 @@
-#include "gui/shell/SettingUpdateAvailable.h"
+#include "gui/preferences/SettingUpdateAvailable.h"
 
 #include "app/settings/appstate/AppState.h"
 #include "gui/design/Actionable.h"

@@ -4,7 +4,7 @@
 
 #include "app/model/Localization.h"
 #include "gui/design/Actionable.h"
-#include "gui/shell/SettingUpdateAvailable.h"
+#include "gui/preferences/SettingUpdateAvailable.h"
 #include "platform/ui/Text.h"
 
 #include <QApplication>
