@@ -223,7 +223,9 @@ void AnalyticsPeriodViewModel::summarise()
 
 void AnalyticsPeriodViewModel::whenDone(const QFuture<Outcome>& future, Step step)
 {
-    whenFinished(future, this, [this, step](const QFuture<Outcome>& done) {
+    // From the event loop even when the worker was quicker: the first read starts in the constructor, and a
+    // model must not turn loaded (nor signal) before whoever builds it has it.
+    whenFinishedLater(future, this, [this, step](const QFuture<Outcome>& done) {
         if (!done.isCanceled())
             deliver(done.result(), step);
     });
