@@ -326,16 +326,16 @@ void TestTutorialView::screensCarryTheirBadges()
         QVERIFY(app().sessionMachine().state() == state);
     }
     QTRY_COMPARE(badgedTips().join(u','), badged.join(u','));
-    // Each badge sits beside its control's top-right corner, never over the control.
+    // Each badge sits in one of the places around its control, never over the control.
     for (const TutorialTooltip* tip : m_window->findChildren<TutorialTooltip*>()) {
         auto* control = static_cast<QWidget*>(tip->parent());
         if (!tip->badge() || !control->isVisible())
             continue;
-        const QPoint corner = control->mapTo(m_window.get(), QPoint(control->width(), 0));
+        const QRect placed(control->mapTo(m_window.get(), QPoint(0, 0)), control->size());
         const QRect badge(tip->badge()->mapTo(m_window.get(), QPoint(0, 0)), tip->badge()->size());
-        QCOMPARE(badge.x(), corner.x());
-        QCOMPARE(badge.y(), corner.y() - 8);
-        QVERIFY(!badge.intersects(QRect(control->mapTo(m_window.get(), QPoint(0, 0)), control->size())));
+        QVERIFY2(tutorialBadgePlaces(placed, TutorialBadge::frameSize()).contains(badge),
+                 qPrintable(toString(tip->key())));
+        QVERIFY(!badge.intersects(placed));
     }
     saveScreenshot(*m_window, toString(state) + u"-badges"_qs);
     // Skipping the tutorial takes every badge away at once.
