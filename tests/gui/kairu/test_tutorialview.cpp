@@ -10,6 +10,7 @@
 #include "app/settings/appstate/AppState.h"
 #include "app/store/SessionTaskCommandService.h"
 #include "app/store/SessionTaskQueryService.h"
+#include "gui/design/Actionable.h"
 #include "gui/design/KairuCheckmarkView.h"
 #include "gui/design/TutorialBadge.h"
 #include "gui/design/TutorialTooltip.h"
@@ -24,7 +25,9 @@
 #include "platform/ui/Sync.h"
 #include "viewtest/ViewTest.h"
 
+#include <QAbstractButton>
 #include <QDesktopServices>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -336,6 +339,17 @@ void TestTutorialView::screensCarryTheirBadges()
         QVERIFY2(tutorialBadgePlaces(placed, TutorialBadge::frameSize()).contains(badge),
                  qPrintable(toString(tip->key())));
         QVERIFY(!badge.intersects(placed));
+        // Nor over a neighbouring control.
+        for (QWidget* other : m_window->findChildren<QWidget*>()) {
+            if (!other->isVisible() || other->isAncestorOf(control) ||
+                !(qobject_cast<Actionable*>(other) || qobject_cast<QAbstractButton*>(other) ||
+                  qobject_cast<QLineEdit*>(other)))
+                continue;
+            const QRect area(other->mapTo(m_window.get(), QPoint(0, 0)), other->size());
+            QVERIFY2(!badge.intersects(area),
+                     qPrintable(toString(tip->key()) + u" covers "_qs +
+                                QString::fromLatin1(other->metaObject()->className())));
+        }
     }
     saveScreenshot(*m_window, toString(state) + u"-badges"_qs);
     // Skipping the tutorial takes every badge away at once.
