@@ -65,6 +65,9 @@ StoreCalendarManager::StoreCalendarManager(AppState& appState, std::shared_ptr<U
     setAuthorizationStatus(m_store->status());
     m_iCloudCalendar = getKairuIcloudCalendarInstance(*m_store, getDefaultCalendar());
     connect(m_store.get(), &CalendarStore::changed, this, [this] { m_changes.send(true); });
+    // Access granted again ends the refusal the user was told about, whether or not anything asked since.
+    connect(&m_appState, &AppState::showUserCalendarChanged, this,
+            &StoreCalendarManager::forgetToldRefusalWhenIntegrated);
 }
 
 StoreCalendarManager::~StoreCalendarManager() = default;
@@ -73,6 +76,7 @@ void StoreCalendarManager::storeChanged()
 {
     invalidateShownCalendars();
     setAuthorizationStatus(m_store->status());
+    forgetToldRefusalWhenIntegrated();
 }
 
 void StoreCalendarManager::report(const CalendarStoreError& error)
@@ -83,12 +87,30 @@ void StoreCalendarManager::report(const CalendarStoreError& error)
 void StoreCalendarManager::invalidateCalendarAuthorizationStatus()
 {
     setAuthorizationStatus(m_store->status());
+    forgetToldRefusalWhenIntegrated();
+}
+
+bool StoreCalendarManager::integrated() const
+{
+    return m_appState.showUserCalendar() && m_store->status() == CalendarAuthorizationStatus::fullAccess;
+}
+
+void StoreCalendarManager::forgetToldRefusalWhenIntegrated()
+{
+    if (integrated())
+        m_refusalTold = false;
 }
 
 bool StoreCalendarManager::isCalendarIntegrated()
 {
-    if (m_appState.showUserCalendar() && m_store->status() == CalendarAuthorizationStatus::fullAccess)
+    if (integrated()) {
+        m_refusalTold = false;
         return true;
+    }
+    // Once per refusal: every view that reaches the calendar asks, and the user knows already.
+    if (m_refusalTold)
+        return false;
+    m_refusalTold = true;
     // After the caller is done with what it was doing.
     m_permissionAlert = m_scheduler.after(std::chrono::milliseconds(0), [this] {
         m_appState.displayAlert(AlertType::giveKairuPermissionToAccessCalendar());
@@ -122,6 +144,7 @@ QFuture<bool> StoreCalendarManager::chooseFolder()
         m_defaults->setString(CalendarStore::folderKey(), *folder);
         m_store->reload();
         invalidateShownCalendars();
+        forgetToldRefusalWhenIntegrated();
         return true;
     });
 }

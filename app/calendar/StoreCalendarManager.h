@@ -23,7 +23,7 @@ class UserDefaults;
 
 // The calendar gateway over the calendar folder: the one holder of the app's calendar store. Its status is
 // the folder's (none chosen, unreadable, readable); choosing a folder is the permission. A burst of store
-// changes is taken in once, 50 ms after the last.
+// changes is taken in once, 50 ms after the last. The permission alert is raised once per refusal.
 class StoreCalendarManager final : public CalendarManager
 {
     Q_OBJECT
@@ -92,6 +92,10 @@ public:
     CalendarStore& calendarStore() const { return *m_store; }
 
 private:
+    // Switched on and readable now, the store asked afresh.
+    bool integrated() const;
+    // A refusal ends once the calendar is usable again; the next one is told anew.
+    void forgetToldRefusalWhenIntegrated();
     QList<UserCalendar> allShownCalendars() const;
     // Asks for a folder and, when the answer is one, makes it the calendar folder.
     QFuture<bool> chooseFolder();
@@ -154,6 +158,8 @@ private:
     std::optional<UserCalendar> m_iCloudCalendar;
     Debouncer<bool> m_changes;
     Cancellable m_permissionAlert;
+    // The user has had the permission alert for the refusal that lasts now.
+    bool m_refusalTold = false;
     Cancellable m_editSheet;
     Cancellable m_resync;
     // The latest re-sync asked for; an older one stops writing.

@@ -595,6 +595,9 @@ void MiniPlayerViewModel::toggleWindowBehavior()
         m_appState.saveMinimizedWindowFrame();
         m_appState.setStandardWindowStyle();
         m_appState.setStandardWindowFrame();
+        // Back on Settings, which widened the window when it was opened and is not opened again.
+        if (m_appState.activeMenu().kind() == MainMenuSelector::Kind::Settings)
+            m_appState.setWindowFrameToSetting();
         m_windowManager->setWindowTitle(standardMainWindowTitle());
         m_appState.handleToggleFloatingWindow();
     }

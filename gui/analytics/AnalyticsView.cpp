@@ -117,11 +117,16 @@ QWidget* AnalyticsView::renderHeader()
     auto* grid = new QGridLayout(rowHost);
     grid->setContentsMargins(0, 0, 0, 0);
     auto* row = new QHBoxLayout;
-    row->setSpacing(chevronSpacing);
+    // The chevrons and the period button as one row: the period button's badge goes beside the whole row,
+    // over neither chevron, while the chevrons keep acting at once.
+    auto* period = new QWidget(rowHost);
+    auto* periodRow = new QHBoxLayout(period);
+    periodRow->setContentsMargins(0, 0, 0, 0);
+    periodRow->setSpacing(chevronSpacing);
     m_previous = new AnalyticsIconButton(animator,
                                          {.variant = AnalyticsIconButton::Variant::ChevronLeft,
                                           .action = [this] { selectedSlideShow().onPrevClick(); }},
-                                         rowHost);
+                                         period);
     m_periodButton = new AnalyticsButton(
         animator,
         {.title = m_menu.displayedDateString(),
@@ -129,11 +134,11 @@ QWidget* AnalyticsView::renderHeader()
          .renderChevron = true,
          .action = [&appState =
                         services.appState] { appState.navigateToSheet(SheetType::analyticsDatePicker()); }},
-        rowHost);
+        period);
     m_next = new AnalyticsIconButton(animator,
                                      {.variant = AnalyticsIconButton::Variant::ChevronRight,
                                       .action = [this] { selectedSlideShow().onNextClick(); }},
-                                     rowHost);
+                                     period);
     m_share = new AnalyticsIconButton(animator,
                                       {.variant = AnalyticsIconButton::Variant::Share,
                                        .action =
@@ -144,16 +149,17 @@ QWidget* AnalyticsView::renderHeader()
                                                    {slideShow.selectedDate(), slideShow.selectedEndDate()}});
                                            }},
                                       rowHost);
+    periodRow->addWidget(m_previous, 0, Qt::AlignVCenter);
+    periodRow->addWidget(m_periodButton, 0, Qt::AlignVCenter);
+    periodRow->addWidget(m_next, 0, Qt::AlignVCenter);
     row->addStretch(1);
-    row->addWidget(m_previous, 0, Qt::AlignVCenter);
-    row->addWidget(m_periodButton, 0, Qt::AlignVCenter);
-    row->addWidget(m_next, 0, Qt::AlignVCenter);
+    row->addWidget(period, 0, Qt::AlignVCenter);
     row->addStretch(1);
     // The export button lies over the centred row at its trailing end, so it moves nothing of it.
     grid->addLayout(row, 0, 0);
     grid->addWidget(m_share, 0, 0, Qt::AlignRight | Qt::AlignVCenter);
-    m_periodButton->raise();
-    tutorial(m_periodButton, TutorialItemKey::changeReportPeriod, services.tutorialManager);
+    period->raise();
+    tutorial(m_periodButton, TutorialItemKey::changeReportPeriod, services.tutorialManager, period);
 
     const AppState& appState = services.appState;
     applyKS(KSModifier::KSLeft, hiddenKey(rowHost, QStringLiteral("Previous Day")), appState, std::nullopt,

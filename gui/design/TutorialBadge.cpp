@@ -6,7 +6,9 @@
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace kairu {
 
@@ -39,6 +41,40 @@ TutorialBadgeGeometry tutorialBadgeGeometry(const QRectF& content, QSizeF textSi
     return {frame, discIn(frame)};
 }
 
+QList<QRect> tutorialBadgePlaces(const QRect& beside, QSize size)
+{
+    const int left = beside.x() - size.width();
+    const int right = beside.x() + beside.width();
+    const int overhang = int(TutorialBadge::overhang);
+    const int top = beside.y() - overhang;
+    const int above = beside.y() - size.height();
+    const int lowBeside = beside.y() + beside.height() + overhang - size.height();
+    const int below = beside.y() + beside.height();
+    QList<QRect> places;
+    for (const QPoint& at :
+         {QPoint(right, top), QPoint(right, above), QPoint(right - size.width(), above), QPoint(left, top),
+          QPoint(left, above), QPoint(beside.x(), above), QPoint(right, lowBeside), QPoint(right, below),
+          QPoint(left, lowBeside), QPoint(left, below)})
+        places << QRect(at, size);
+    return places;
+}
+
+QRect tutorialBadgePlace(const QRect& beside, QSize size, const QList<QRect>& taken, const QRect& bounds)
+{
+    const QList<QRect> places = tutorialBadgePlaces(beside, size);
+    std::optional<QRect> firstInside;
+    for (const QRect& place : places) {
+        if (!bounds.contains(place))
+            continue;
+        if (std::none_of(taken.begin(), taken.end(),
+                         [&](const QRect& area) { return area.intersects(place); }))
+            return place;
+        if (!firstInside)
+            firstInside = place;
+    }
+    return firstInside.value_or(places.first());
+}
+
 TutorialBadge::TutorialBadge(std::function<void()> onClick, QWidget* parent)
     : QWidget(parent), m_onClick(std::move(onClick))
 {
@@ -52,12 +88,16 @@ QSizeF TutorialBadge::textSize()
     return {metrics.horizontalAdvance(kMark), metrics.height()};
 }
 
+QSize TutorialBadge::frameSize()
+{
+    const QRectF frame = tutorialBadgeGeometry(QRectF(), textSize()).frame;
+    return {int(std::ceil(frame.width())), int(std::ceil(frame.height()))};
+}
+
 QRect TutorialBadge::frameFor(const QRect& content)
 {
     // Whole pixels, starting right where the control ends.
-    const QRectF frame = tutorialBadgeGeometry(QRectF(content.topLeft(), content.size()), textSize()).frame;
-    const QSize size(int(std::ceil(frame.width())), int(std::ceil(frame.height())));
-    return {QPoint(content.x() + content.width(), content.y() - int(overhang)), size};
+    return tutorialBadgePlaces(content, frameSize()).first();
 }
 
 void TutorialBadge::paintEvent(QPaintEvent*)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QRect>
 #include <QRectF>
 #include <QWidget>
 #include <functional>
@@ -18,6 +20,14 @@ struct TutorialBadgeGeometry
 };
 TutorialBadgeGeometry tutorialBadgeGeometry(const QRectF& content, QSizeF textSize);
 
+// The places a badge of `size` may take around `beside`, in the order they are tried: beside its top-right
+// corner (the usual place), outside that corner, above its right end, then the same on the left, then beside
+// and outside the two lower corners. None of them overlaps `beside`.
+QList<QRect> tutorialBadgePlaces(const QRect& beside, QSize size);
+// The first of those places that lies inside `bounds` and over none of `taken` (the hit areas of the
+// controls around); when every one is taken, the first inside `bounds`; when none is inside, the usual place.
+QRect tutorialBadgePlace(const QRect& beside, QSize size, const QList<QRect>& taken, const QRect& bounds);
+
 // The round "?" that marks a control whose tip the user has not read yet: bold monospaced, white on black in
 // either appearance. A click anywhere on it calls `onClick`.
 class TutorialBadge : public QWidget
@@ -34,6 +44,8 @@ public:
     static QSizeF textSize();
     // The badge's whole-pixel frame at the corner of `content`, in the same coordinates.
     static QRect frameFor(const QRect& content);
+    // The whole-pixel size of that frame.
+    static QSize frameSize();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -2,20 +2,43 @@
 
 #include "app/growth/TutorialManager.h"
 #include "app/settings/appstate/AppState.h"
+#include "gui/design/Actionable.h"
 #include "gui/design/TutorialBadge.h"
 #include "platform/ui/OverlayHost.h"
 
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QChildEvent>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QRegion>
+#include <QTextEdit>
 #include <QWidget>
 #include <algorithm>
 
 namespace kairu {
 
-TutorialTooltip::TutorialTooltip(QWidget* content, TutorialItemKey key, TutorialManager& manager)
-    : QObject(content), m_content(content), m_key(key), m_manager(manager)
+namespace {
+
+// What takes a click of its own: a badge over it would hide its label or catch its clicks.
+bool isControl(const QWidget* widget)
 {
+    return qobject_cast<const Actionable*>(widget) || qobject_cast<const QAbstractButton*>(widget) ||
+           qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QTextEdit*>(widget) ||
+           qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QAbstractSlider*>(widget) ||
+           qobject_cast<const QComboBox*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget);
+}
+
+} // namespace
+
+TutorialTooltip::TutorialTooltip(QWidget* content, TutorialItemKey key, TutorialManager& manager,
+                                 QWidget* row)
+    : QObject(content), m_content(content), m_row(row ? row : content), m_key(key), m_manager(manager)
+{
+    Q_ASSERT(m_row == m_content || m_row->isAncestorOf(m_content));
     watchInside(content);
     connect(&manager.appState(), &AppState::tutorialItemChanged, this, &TutorialTooltip::follow);
     follow();
@@ -80,17 +103,23 @@ bool TutorialTooltip::isAncestor(const QObject* object) const
 
 void TutorialTooltip::place()
 {
-    if (!m_badge)
+    if (!m_badge || !m_content->parentWidget())
         return;
-    // The nearest ancestor that holds the whole overhang, so nothing clips it and it stays inside the
-    // control's own screen layer; the window when none does.
+    QWidget* window = m_content->window();
+    const QRect beside(m_row->mapTo(window, QPoint(0, 0)), m_row->size());
+    const QSize size = TutorialBadge::frameSize();
+    QList<QRect> taken =
+        controlsAround(window, beside.adjusted(-size.width(), -size.height(), size.width(), size.height()));
+    taken << beside;
+    const QRect place = tutorialBadgePlace(beside, size, taken, window->rect());
+    // The nearest ancestor that holds the whole badge, so nothing clips it and it stays inside the control's
+    // own screen layer; the window when none does.
     QWidget* host = nullptr;
-    QRect frame;
     for (const QPointer<QWidget>& ancestor : std::as_const(m_ancestors)) {
         if (!ancestor)
             continue;
         host = ancestor;
-        frame = TutorialBadge::frameFor(QRect(m_content->mapTo(host, QPoint(0, 0)), m_content->size()));
+        const QRect frame(host->mapFrom(window, place.topLeft()), place.size());
         // A shown ancestor may itself be cut by its own parents: only what of it can be painted counts.
         const QRegion paintable = host->isVisible() ? host->visibleRegion() : QRegion(host->rect());
         if (QRegion(frame).subtracted(paintable).isEmpty())
@@ -103,16 +132,56 @@ void TutorialTooltip::place()
     for (QWidget* ancestor = host; ancestor && ancestor->parentWidget(); ancestor = ancestor->parentWidget())
         if (ancestor->graphicsEffect()) {
             host = ancestor->parentWidget();
-            frame = TutorialBadge::frameFor(QRect(m_content->mapTo(host, QPoint(0, 0)), m_content->size()));
             break;
         }
     if (m_badge->parentWidget() != host) {
         m_badge->setParent(host);
         watchSiblings();
     }
-    m_badge->setGeometry(frame);
+    m_badge->setGeometry(QRect(host->mapFrom(window, place.topLeft()), place.size()));
     m_badge->setVisible(m_content->isVisibleTo(host));
     raise();
+}
+
+void TutorialTooltip::placeSoon()
+{
+    if (m_placeQueued)
+        return;
+    m_placeQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_placeQueued = false;
+            place();
+        },
+        Qt::QueuedConnection);
+}
+
+QList<QRect> TutorialTooltip::controlsAround(QWidget* window, const QRect& zone) const
+{
+    QList<QRect> areas;
+    collectControls(window, QPoint(0, 0), window->rect(), zone, areas);
+    return areas;
+}
+
+void TutorialTooltip::collectControls(QWidget* parent, const QPoint& origin, const QRect& clip,
+                                      const QRect& zone, QList<QRect>& areas) const
+{
+    for (QObject* child : parent->children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (!widget || widget->isWindow() || qobject_cast<TutorialBadge*>(widget) ||
+            !widget->isVisibleTo(parent) || widget == m_row)
+            continue;
+        // Children are painted only inside their parent: the rest of them is nobody's to click.
+        const QPoint at = origin + widget->pos();
+        const QRect shown = QRect(at, widget->size()) & clip;
+        if (shown.isEmpty() || !shown.intersects(zone))
+            continue;
+        if (isControl(widget) && !widget->isAncestorOf(m_row))
+            areas << shown;
+        else
+            collectControls(widget, at, shown, zone, areas);
+    }
 }
 
 void TutorialTooltip::raise()
@@ -198,8 +267,10 @@ bool TutorialTooltip::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Resize:
     case QEvent::Show:
     case QEvent::Hide:
-        if (watched == m_content || isAncestor(watched))
+        if (watched == m_content || isAncestor(watched)) {
             place();
+            placeSoon();
+        }
         break;
     default:
         break;
@@ -232,9 +303,9 @@ bool TutorialTooltip::catchClick(QObject* watched, QEvent* event)
     }
 }
 
-TutorialTooltip* tutorial(QWidget* widget, TutorialItemKey key, TutorialManager& manager)
+TutorialTooltip* tutorial(QWidget* widget, TutorialItemKey key, TutorialManager& manager, QWidget* row)
 {
-    return new TutorialTooltip(widget, key, manager);
+    return new TutorialTooltip(widget, key, manager, row);
 }
 
 } // namespace kairu

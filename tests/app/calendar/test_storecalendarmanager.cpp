@@ -49,6 +49,8 @@ private Q_SLOTS:
     void statusPerFolderState_data();
     void statusPerFolderState();
     void integrationNeedsTheSwitch();
+    void permissionAlertOncePerRefusal_data();
+    void permissionAlertOncePerRefusal();
     void statusIsAnnouncedAtEverySet();
     void visibilityFollowsTheStore_data();
     void visibilityFollowsTheStore();
@@ -209,6 +211,49 @@ void TestStoreCalendarManager::integrationNeedsTheSwitch()
     QVERIFY(QDir(m_root).removeRecursively());
     QVERIFY(manager.hasFullCalendarAccess());
     QVERIFY(!manager.isCalendarIntegrated());
+}
+
+// The permission alert tells of a refusal once, however often the calendar is reached while it lasts; the
+// calendar usable again ends it (asked about or not), and the next refusal is told anew. Steps: "off" and
+// "on" set the user's switch, "gone" and "back" move the calendar folder away and back, "ask" asks whether
+// the calendar is integrated and "ask!" does so expecting the alert.
+void TestStoreCalendarManager::permissionAlertOncePerRefusal_data()
+{
+    QTest::addColumn<QString>("steps");
+    QTest::newRow("refused, asked again") << u"off ask! ask ask"_qs;
+    QTest::newRow("refused, granted, refused") << u"off ask! on ask off ask!"_qs;
+    QTest::newRow("granted unasked ends the refusal") << u"off ask! on off ask!"_qs;
+    QTest::newRow("granted from the start") << u"on ask ask off ask! ask"_qs;
+    QTest::newRow("folder gone, back, gone") << u"on gone ask! ask back ask gone ask!"_qs;
+    QTest::newRow("another reason, same refusal") << u"on gone ask! off ask on ask"_qs;
+    QTest::newRow("folder back, switch still off") << u"off gone ask! back ask on ask off ask!"_qs;
+}
+
+void TestStoreCalendarManager::permissionAlertOncePerRefusal()
+{
+    QFETCH(QString, steps);
+    writeCalendar(QStringLiteral("acct/work"), QStringLiteral("Work"));
+    StoreCalendarManager& manager = open();
+    const QString away = m_root + QStringLiteral("-away");
+    for (const QString& step : steps.split(u' ')) {
+        if (step == u"off" || step == u"on") {
+            m_app->appState->setShowUserCalendar(step == u"on");
+        } else if (step == u"gone") {
+            QVERIFY(QDir().rename(m_root, away));
+        } else if (step == u"back") {
+            QVERIFY(QDir().rename(away, m_root));
+        } else {
+            const bool told = step.endsWith(u'!');
+            QCOMPARE(manager.isCalendarIntegrated(),
+                     m_app->appState->showUserCalendar() && QFileInfo(m_root).isDir());
+            m_app->scheduler.runDue();
+            QVERIFY2(m_app->appState->alert().has_value() == told, qPrintable(step));
+            if (told)
+                QCOMPARE(m_app->appState->alert()->kind(),
+                         AlertType::Kind::giveKairuPermissionToAccessCalendar);
+            m_app->appState->displayAlert(std::nullopt);
+        }
+    }
 }
 
 void TestStoreCalendarManager::statusIsAnnouncedAtEverySet()

@@ -310,18 +310,23 @@ private Q_SLOTS:
     {
         QTest::addColumn<MainMenuSelector>("menu");
         QTest::addColumn<QStringList>("frameCalls");
+        QTest::addColumn<QStringList>("backFrameCalls");
         QTest::newRow("from the timer")
-            << MainMenuSelector::Main() << QStringList{"saveStandardWindowFrame", "setMinimizedWindowFrame"};
-        // The frame Settings widened goes back first, so the width it took is not kept as the standard one.
+            << MainMenuSelector::Main() << QStringList{"saveStandardWindowFrame", "setMinimizedWindowFrame"}
+            << QStringList{"saveMinimizedWindowFrame", "setStandardWindowFrame"};
+        // The frame Settings widened goes back first, so the width it took is not kept as the standard one;
+        // back from the mini player, Settings is widened again.
         QTest::newRow("from Settings")
             << MainMenuSelector::Settings(PreferenceMenu::General)
-            << QStringList{"setWindowFrameFromSetting", "saveStandardWindowFrame", "setMinimizedWindowFrame"};
+            << QStringList{"setWindowFrameFromSetting", "saveStandardWindowFrame", "setMinimizedWindowFrame"}
+            << QStringList{"saveMinimizedWindowFrame", "setStandardWindowFrame", "setWindowFrameToSetting"};
     }
 
     void minimisingLeavesSettingsAsAnyWayDoes()
     {
         QFETCH(MainMenuSelector, menu);
         QFETCH(QStringList, frameCalls);
+        QFETCH(QStringList, backFrameCalls);
         MiniPlayerFixture f;
         const auto frames = std::make_shared<FrameLog>();
         f.appState().setSessionWindowManager(frames);
@@ -330,6 +335,10 @@ private Q_SLOTS:
         f.m().toggleMiniPlayerWindow();
         QVERIFY(frames->state == SessionWindowState::minimized);
         QCOMPARE(frames->calls, frameCalls);
+        frames->calls.clear();
+        f.m().toggleMiniPlayerWindow();
+        QVERIFY(frames->state == SessionWindowState::standard);
+        QCOMPARE(frames->calls, backFrameCalls);
     }
 
     // Six ticks of a sixth of a second after the switch into the mini player, ending hidden at opacity 0.

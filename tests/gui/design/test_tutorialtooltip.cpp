@@ -89,8 +89,8 @@ private Q_SLOTS:
         TutorialManager manager(instr, appState);
         Host host(QSize(240, 120));
         auto* button = host.place(new QPushButton(u"Break"_qs), QPoint(60, 40), QSize(80, 30));
-        // A neighbour laid on top afterwards: the badge still shows above it.
-        auto* neighbour = host.place(new QPushButton(u"Next"_qs), QPoint(136, 20), QSize(60, 30));
+        // A neighbour made afterwards: the badge still lies above it.
+        auto* neighbour = host.place(new QPushButton(u"Next"_qs), QPoint(176, 40), QSize(50, 30));
         tutorial(button, TutorialItemKey::takeABreak, manager);
         host.show();
         QCOMPARE(badges(host).size(), badged ? 1 : 0);
@@ -109,6 +109,97 @@ private Q_SLOTS:
         QCOMPARE(badge->geometry().topLeft(), QPoint(20 + 80, 60 - 8));
         button->hide();
         QVERIFY(!badge->isVisible());
+    }
+
+    // The badge takes the first place around its control that covers no neighbouring control and stays
+    // inside the window: the places are tried in the order tutorialBadgePlaces gives them.
+    void badgeTakesTheFirstFreePlace_data()
+    {
+        QTest::addColumn<QRect>("control");
+        QTest::addColumn<QList<QRect>>("neighbours");
+        QTest::addColumn<bool>("buttons"); // else plain widgets, which take no click
+        QTest::addColumn<int>("place");
+        const QRect middle(100, 60, 60, 30);
+        QTest::newRow("nothing around") << middle << QList<QRect>{} << true << 0;
+        QTest::newRow("a plain widget on the right")
+            << middle << QList<QRect>{QRect(164, 50, 40, 40)} << false << 0;
+        QTest::newRow("a button on the right")
+            << middle << QList<QRect>{QRect(164, 50, 40, 40)} << true << 2; // above the control's right end
+        QTest::newRow("buttons on the right and above")
+            << middle << QList<QRect>{QRect(164, 20, 40, 70), QRect(100, 20, 60, 36)} << true
+            << 3; // beside, on the left
+        QTest::newRow("buttons all round but below")
+            << middle << QList<QRect>{QRect(164, 0, 60, 60), QRect(40, 0, 56, 90), QRect(100, 0, 60, 56)}
+            << true << 6; // beside the lower right corner
+        QTest::newRow("at the window's right edge")
+            << QRect(200, 60, 40, 30) << QList<QRect>{} << true << 2; // above the control's right end
+        QTest::newRow("at the window's top right corner")
+            << QRect(200, 0, 40, 30) << QList<QRect>{} << true << 8; // beside the lower left corner
+        QTest::newRow("boxed in") << middle
+                                  << QList<QRect>{QRect(0, 0, 240, 56), QRect(0, 56, 96, 104),
+                                                  QRect(164, 56, 76, 104), QRect(100, 94, 60, 66)}
+                                  << true << 0;
+    }
+
+    void badgeTakesTheFirstFreePlace()
+    {
+        QFETCH(QRect, control);
+        QFETCH(QList<QRect>, neighbours);
+        QFETCH(bool, buttons);
+        QFETCH(int, place);
+        AppStateFixture f;
+        AppState& appState = f.make();
+        RecordingInstrumentation instr;
+        TutorialManager manager(instr, appState);
+        Host host(QSize(240, 160));
+        auto* button = host.place(new QPushButton(u"Break"_qs), control.topLeft(), control.size());
+        for (const QRect& neighbour : neighbours)
+            host.place(buttons ? new QPushButton(u"Other"_qs) : new QWidget, neighbour.topLeft(),
+                       neighbour.size());
+        tutorial(button, TutorialItemKey::takeABreak, manager);
+        host.show();
+        QCoreApplication::processEvents();
+        TutorialBadge* badge = badges(host).value(0);
+        QVERIFY(badge);
+        const QList<QRect> places = tutorialBadgePlaces(control, TutorialBadge::frameSize());
+        QCOMPARE(badge->geometry(), places.at(place));
+        QVERIFY(!badge->geometry().intersects(control));
+        QVERIFY(host.rect().contains(badge->geometry()));
+    }
+
+    // A control that belongs to a row of buttons carries its badge beside the whole row, over none of the
+    // other buttons; those act at once, and only the control opens the tip.
+    void badgeBesideTheRowOfItsControl()
+    {
+        AppStateFixture f;
+        AppState& appState = f.make();
+        RecordingInstrumentation instr;
+        TutorialManager manager(instr, appState);
+        Host host(QSize(300, 120));
+        auto* row = host.place(new QWidget, QPoint(40, 40), QSize(200, 30));
+        auto* previous = new QPushButton(u"<"_qs, row);
+        previous->setGeometry(0, 0, 30, 30);
+        auto* period = new QPushButton(u"Today"_qs, row);
+        period->setGeometry(34, 0, 132, 30);
+        auto* next = new QPushButton(u">"_qs, row);
+        next->setGeometry(170, 0, 30, 30);
+        int stepped = 0;
+        for (QPushButton* chevron : {previous, next})
+            connect(chevron, &QPushButton::clicked, this, [&stepped] { ++stepped; });
+        tutorial(period, TutorialItemKey::changeReportPeriod, manager, row);
+        QVERIFY(host.showExposed());
+        QCoreApplication::processEvents();
+        TutorialBadge* badge = badges(host).value(0);
+        QVERIFY(badge);
+        QCOMPARE(badge->geometry(), TutorialBadge::frameFor(row->geometry()));
+        for (QWidget* button : {previous, period, next})
+            QVERIFY(!badge->geometry().intersects(QRect(button->mapTo(&host, QPoint(0, 0)), button->size())));
+        QTest::mouseClick(next, Qt::LeftButton, {}, next->rect().center());
+        QTest::mouseClick(previous, Qt::LeftButton, {}, previous->rect().center());
+        QCOMPARE(stepped, 2);
+        QVERIFY(!appState.shownTutorialItem());
+        QTest::mouseClick(period, Qt::LeftButton, {}, period->rect().center());
+        QCOMPARE(appState.shownTutorialItem(), std::optional(TutorialItemKey::changeReportPeriod));
     }
 
     void carriersOfAKeyFollowTogether()

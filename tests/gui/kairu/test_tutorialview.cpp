@@ -10,6 +10,7 @@
 #include "app/settings/appstate/AppState.h"
 #include "app/store/SessionTaskCommandService.h"
 #include "app/store/SessionTaskQueryService.h"
+#include "gui/design/Actionable.h"
 #include "gui/design/KairuCheckmarkView.h"
 #include "gui/design/TutorialBadge.h"
 #include "gui/design/TutorialTooltip.h"
@@ -24,7 +25,9 @@
 #include "platform/ui/Sync.h"
 #include "viewtest/ViewTest.h"
 
+#include <QAbstractButton>
 #include <QDesktopServices>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -326,16 +329,27 @@ void TestTutorialView::screensCarryTheirBadges()
         QVERIFY(app().sessionMachine().state() == state);
     }
     QTRY_COMPARE(badgedTips().join(u','), badged.join(u','));
-    // Each badge sits beside its control's top-right corner, never over the control.
+    // Each badge sits in one of the places around its control, never over the control.
     for (const TutorialTooltip* tip : m_window->findChildren<TutorialTooltip*>()) {
         auto* control = static_cast<QWidget*>(tip->parent());
         if (!tip->badge() || !control->isVisible())
             continue;
-        const QPoint corner = control->mapTo(m_window.get(), QPoint(control->width(), 0));
+        const QRect placed(control->mapTo(m_window.get(), QPoint(0, 0)), control->size());
         const QRect badge(tip->badge()->mapTo(m_window.get(), QPoint(0, 0)), tip->badge()->size());
-        QCOMPARE(badge.x(), corner.x());
-        QCOMPARE(badge.y(), corner.y() - 8);
-        QVERIFY(!badge.intersects(QRect(control->mapTo(m_window.get(), QPoint(0, 0)), control->size())));
+        QVERIFY2(tutorialBadgePlaces(placed, TutorialBadge::frameSize()).contains(badge),
+                 qPrintable(toString(tip->key())));
+        QVERIFY(!badge.intersects(placed));
+        // Nor over a neighbouring control.
+        for (QWidget* other : m_window->findChildren<QWidget*>()) {
+            if (!other->isVisible() || other->isAncestorOf(control) ||
+                !(qobject_cast<Actionable*>(other) || qobject_cast<QAbstractButton*>(other) ||
+                  qobject_cast<QLineEdit*>(other)))
+                continue;
+            const QRect area(other->mapTo(m_window.get(), QPoint(0, 0)), other->size());
+            QVERIFY2(!badge.intersects(area),
+                     qPrintable(toString(tip->key()) + u" covers "_qs +
+                                QString::fromLatin1(other->metaObject()->className())));
+        }
     }
     saveScreenshot(*m_window, toString(state) + u"-badges"_qs);
     // Skipping the tutorial takes every badge away at once.
