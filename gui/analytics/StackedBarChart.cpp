@@ -4,7 +4,9 @@
 #include "app/design/Palette.h"
 #include "app/model/Localization.h"
 #include "app/model/date/ConvertSecondToHHMM.h"
+#include "gui/analytics/BarCoverageRasterizer.h"
 #include "gui/analytics/GradientColorTable.h"
+#include "gui/analytics/GradientRows.h"
 #include "gui/design/DottedLine.h"
 #include "platform/ui/Anim.h"
 #include "platform/ui/Fonts.h"
@@ -21,14 +23,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <limits>
 #include <map>
 #include <memory>
-#include <optional>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace kairu {
 
@@ -268,12 +264,9 @@ void drawBar(QPainter& painter, const QRectF& bar, double radius, const BarData&
 }
 
 // The raster engine looks a gradient's colour up in a table, which it keeps for a few dozen gradients only
-// and builds anew for any other: most of what a frame of hundreds of moving bars costs.
-constexpr int gradientSteps = gradientColorTableSize;
-constexpr int gradientFixedBits = 8; // the fraction of the engine's fixed-point position in the table
-
-// The engine's tables for `stops`, worked out as it works them out: bars with the same stops (days alike)
-// share one table.
+// and builds anew for any other: most of what a frame of hundreds of moving bars costs. These are the
+// engine's tables for `stops`, worked out as it works them out: bars with the same stops (days alike) share
+// one table.
 std::vector<std::shared_ptr<const std::vector<QRgb>>> gradientTables(const std::vector<QGradientStops>& stops)
 {
     using Key = std::vector<std::pair<double, quint64>>;
@@ -291,174 +284,6 @@ std::vector<std::shared_ptr<const std::vector<QRgb>>> gradientTables(const std::
     }
     return result;
 }
-
-// Where the raster engine reads a vertical gradient's table, row by row down the device: in fixed point with
-// a fraction of 8 bits, stepping by a rounded-down increment from a rounded-down start, exactly as it does
-// so that the bands' sharp edges fall on the same rows.
-struct GradientRows
-{
-    int step = 0;
-    int start = 0;
-
-    // None for a bar so thin that the engine's fixed-point numbers would overflow: such a bar is left to it.
-    static std::optional<GradientRows> of(const QTransform& logical, const QRectF& bar)
-    {
-        constexpr double steps = gradientSteps - 1;
-        constexpr double fixed = 1 << gradientFixedBits;
-        const double height = bar.height();
-        const double dy = height / (height * height);
-        const double off = -0.0 * bar.left() - dy * bar.top();
-        const double step = (dy * logical.m22() * steps) * fixed;
-        const double start = (((dy * (logical.m22() * 0.5 + logical.dy()) + off) * steps) * fixed);
-        constexpr double limit = double(std::numeric_limits<int>::max());
-        if (!(std::abs(step) < limit && std::abs(start) < limit))
-            return std::nullopt;
-        return GradientRows{int(step), int(start)};
-    }
-
-    QRgb colour(const std::vector<QRgb>& table, int y) const
-    {
-        const qint64 index = (qint64(step) * y + start + (1 << (gradientFixedBits - 1))) >> gradientFixedBits;
-        return table[size_t(std::clamp<qint64>(index, 0, gradientSteps - 1))];
-    }
-};
-
-// `colour` (premultiplied) over `coverage` of a pixel, as the raster engine scales a colour by a coverage.
-QRgb covered(QRgb colour, int coverage)
-{
-    if (coverage >= 255)
-        return colour;
-    quint32 t = (colour & 0xff00ff) * quint32(coverage);
-    t = ((t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
-    quint32 x = ((colour >> 8) & 0xff00ff) * quint32(coverage);
-    x = (x + ((x >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
-    return x | t;
-}
-
-// A share of a pixel as the 8 bits the engine scales colours by.
-int eighthBits(double share)
-{
-    return int(std::clamp(share, 0.0, 1.0) * 255 + 0.5);
-}
-
-// How much of device column (`horizontal`) or row `at` a device rectangle covers.
-double shareOf(const QRectF& shape, int at, bool horizontal)
-{
-    return horizontal ? std::min(shape.right(), at + 1.0) - std::max(shape.left(), double(at))
-                      : std::min(shape.bottom(), at + 1.0) - std::max(shape.top(), double(at));
-}
-
-// `colour` (premultiplied) blended over `under` as the engine blends an image's pixel over another.
-QRgb blendOver(QRgb colour, QRgb under)
-{
-    const int alpha = qAlpha(colour);
-    if (alpha == 255 || colour == 0)
-        return alpha == 255 ? colour : under;
-    return colour + covered(under, 255 - alpha);
-}
-
-// The coverages of one row of a bar's pixels, one for each. Where the processor can, they are also kept
-// spread over the channels of pixel pairs, and rows blend two pixels at a time with the very arithmetic of
-// `covered` and `blendOver`: a bar of a year's chart has hundreds of rows of two or three pixels.
-class RowCoverage
-{
-public:
-    // `padded`: the pixel past an odd number of them lies in the image too, so a pair may take it in at no
-    // coverage, which leaves it as it is.
-    void assign(const std::vector<int>& coverage, bool padded)
-    {
-        m_coverage = coverage;
-#if defined(__SSE2__)
-        const size_t count = m_coverage.size();
-        m_pairs.clear();
-        for (size_t x = 0; x + 1 < count || (padded && x < count); x += 2)
-            m_pairs.push_back(
-                _mm_unpacklo_epi64(_mm_set1_epi16(short(m_coverage[x])),
-                                   _mm_set1_epi16(short(x + 1 < count ? m_coverage[x + 1] : 0))));
-#else
-        Q_UNUSED(padded);
-#endif
-    }
-
-    // `colour` over `row`'s pixels, over what is there.
-    void blend(QRgb* row, QRgb colour) const
-    {
-        size_t x = 0;
-#if defined(__SSE2__)
-        const __m128i wide = widened(colour);
-        for (const __m128i& coverage : m_pairs) {
-            blendPair(row + x, wide, coverage);
-            x += 2;
-        }
-#endif
-        for (; x < m_coverage.size(); ++x)
-            row[x] = blendOver(covered(colour, m_coverage[x]), row[x]);
-    }
-
-    // `colourAt(y)` over the pixels of each row from `from` to `to`, the first of them at `first`, each
-    // row's `stride` bytes past the one above. The rows of a bar mostly take one or two pairs of pixels,
-    // which are kept at hand for all of them.
-    template <typename ColourAt>
-    void blendRows(uchar* first, qsizetype stride, int from, int to, const ColourAt& colourAt) const
-    {
-#if defined(__SSE2__)
-        if (m_pairs.size() * 2 >= m_coverage.size()) {
-            if (m_pairs.size() == 1) {
-                const __m128i coverage = m_pairs[0];
-                for (int y = from; y <= to; ++y, first += stride)
-                    blendPair(reinterpret_cast<QRgb*>(first), widened(colourAt(y)), coverage);
-                return;
-            }
-            if (m_pairs.size() == 2) {
-                const __m128i left = m_pairs[0];
-                const __m128i right = m_pairs[1];
-                for (int y = from; y <= to; ++y, first += stride) {
-                    const __m128i wide = widened(colourAt(y));
-                    blendPair(reinterpret_cast<QRgb*>(first), wide, left);
-                    blendPair(reinterpret_cast<QRgb*>(first) + 2, wide, right);
-                }
-                return;
-            }
-        }
-#endif
-        for (int y = from; y <= to; ++y, first += stride)
-            blend(reinterpret_cast<QRgb*>(first), colourAt(y));
-    }
-
-private:
-#if defined(__SSE2__)
-    // Each 16-bit channel times its factor, rounded to 8 bits as `covered` rounds; product and sum stay
-    // within 16 bits.
-    static __m128i scaled(__m128i channels, __m128i factors)
-    {
-        const __m128i product = _mm_mullo_epi16(channels, factors);
-        return _mm_srli_epi16(
-            _mm_add_epi16(_mm_add_epi16(product, _mm_srli_epi16(product, 8)), _mm_set1_epi16(0x80)), 8);
-    }
-
-    // A colour's channels, 16 bits each, for two pixels.
-    static __m128i widened(QRgb colour)
-    {
-        return _mm_unpacklo_epi8(_mm_set1_epi32(int(colour)), _mm_setzero_si128());
-    }
-
-    // `wide` over `coverage` of the two pixels at `at`, blended over them.
-    static void blendPair(QRgb* at, __m128i wide, __m128i coverage)
-    {
-        auto* pixels = reinterpret_cast<__m128i*>(at);
-        const __m128i shown = scaled(wide, coverage);
-        const __m128i alpha =
-            _mm_shufflehi_epi16(_mm_shufflelo_epi16(shown, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
-        const __m128i under = _mm_unpacklo_epi8(_mm_loadl_epi64(pixels), _mm_setzero_si128());
-        const __m128i blended =
-            _mm_add_epi16(shown, scaled(under, _mm_sub_epi16(_mm_set1_epi16(255), alpha)));
-        _mm_storel_epi64(pixels, _mm_packus_epi16(blended, blended));
-    }
-
-    std::vector<__m128i> m_pairs;
-#endif
-    std::vector<int> m_coverage;
-};
 
 // Paints `bars` (index and rectangle) together: each bar's device pixels take in `scratch` the colour its
 // gradient gives their row, over the share of the pixel the bar covers, and the image is drawn once, pixel
@@ -479,18 +304,11 @@ void fillBarsTogether(QPainter& painter, const QList<QPair<int, QRectF>>& bars,
         area &= layer->rect();
     if (area.isEmpty())
         return;
-    QImage& target = layer ? *layer : scratch;
-    const QPoint origin = layer ? QPoint(0, 0) : area.topLeft();
     if (!layer && (scratch.width() < area.width() || scratch.height() < area.height()))
         scratch = QImage(area.size().expandedTo(scratch.size()), QImage::Format_ARGB32_Premultiplied);
-    uchar* const bits = target.bits();
-    const qsizetype stride = target.bytesPerLine();
-    const auto line = [&](int y) {
-        return reinterpret_cast<QRgb*>(bits + (y - origin.y()) * stride) - origin.x();
-    };
+    BarCoverageRasterizer rasterizer(layer ? *layer : scratch, layer ? QPoint(0, 0) : area.topLeft());
     if (!layer)
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            std::fill_n(line(y) + area.left(), area.width(), QRgb(0));
+        rasterizer.clear(area);
     // The tables the bars still lack, made together.
     std::vector<int> lacking;
     std::vector<QGradientStops> lackingStops;
@@ -506,51 +324,11 @@ void fillBarsTogether(QPainter& painter, const QList<QPair<int, QRectF>>& bars,
     const auto made = gradientTables(lackingStops);
     for (size_t i = 0; i < lacking.size(); ++i)
         fills[size_t(lacking[i])].table = made[i];
-    // Pixels of a row lie in the target up to here (device x), past the area where the target is wider.
-    const int rowEnd = origin.x() + target.width();
-    std::vector<double> columnShares;
-    std::vector<int> coverage;
-    RowCoverage whole;
-    RowCoverage edge;
-    for (const auto& [index, bar] : bars) {
-        const StackedBarChartLayerCache::BarFill& fill = fills[size_t(index)];
-        const QRectF shape = device.mapRect(bar);
-        const QRect pixels = shape.toAlignedRect() & area;
-        const int left = pixels.left();
-        const int width = pixels.width();
-        const bool padded = left + width < rowEnd;
-        columnShares.resize(size_t(width));
-        coverage.resize(size_t(width));
-        for (int x = 0; x < width; ++x) {
-            columnShares[size_t(x)] = shareOf(shape, left + x, true);
-            coverage[size_t(x)] = eighthBits(columnShares[size_t(x)]);
-        }
-        whole.assign(coverage, padded);
-        const GradientRows gradient = *GradientRows::of(logical, bar);
-        const std::vector<QRgb>& table = *fill.table;
-        // The scratch is clear where the bars go and no pixel holds two bars, so blending over it gives the
-        // colour over its coverage alone. The first and the last row may be covered in part; the rows between
-        // are whole.
-        int from = pixels.top();
-        int to = pixels.bottom();
-        const auto edgeRow = [&](int y) {
-            const double rowShare = shareOf(shape, y, false);
-            if (rowShare >= 1)
-                return false;
-            for (int x = 0; x < width; ++x)
-                coverage[size_t(x)] = eighthBits(columnShares[size_t(x)] * rowShare);
-            edge.assign(coverage, padded);
-            edge.blend(line(y) + left, gradient.colour(table, y));
-            return true;
-        };
-        if (edgeRow(from))
-            ++from;
-        if (to >= from && edgeRow(to))
-            --to;
-        if (from <= to)
-            whole.blendRows(reinterpret_cast<uchar*>(line(from) + left), stride, from, to,
-                            [&](int y) { return gradient.colour(table, y); });
-    }
+    // The scratch is clear where the bars go and no pixel holds two bars, so blending over it gives the
+    // colour over its coverage alone.
+    for (const auto& [index, bar] : bars)
+        rasterizer.blendBar(device.mapRect(bar), *GradientRows::of(logical, bar),
+                            *fills[size_t(index)].table);
     // Drawn to the very device pixels it was laid out for.
     if (!layer)
         painter.drawImage(logical.mapRect(QRectF(area)), scratch, QRectF(QPointF(0, 0), area.size()));
@@ -689,40 +467,11 @@ bool writeBackgroundBars(QImage& layer, const QTransform& device, const ChartLay
         return false;
     const QRgb colour =
         data.style().barBackgroundColor.resolved(frame.dark).rgba64().premultiplied().toArgb32();
-    // Every bar spans the plot's full height, so all share their rows: one row of all of them is made once
-    // and copied down, and only a partly covered top or bottom row is worked out pixel by pixel.
     QList<QRectF> shapes;
-    QRect pixels;
-    for (int i = 0; i < layout.count; ++i) {
+    for (int i = 0; i < layout.count; ++i)
         shapes.append(device.mapRect(stackedBarChartSlot(layout.plot, i, layout.count, frame.spacing)));
-        pixels |= shapes.last().toAlignedRect();
-    }
-    pixels &= layer.rect();
-    if (pixels.isEmpty())
-        return true;
-    const int left = pixels.left();
-    std::vector<double> shares(size_t(pixels.width()), 0.0);
-    for (const QRectF& shape : shapes) {
-        const QRect columns = shape.toAlignedRect() & pixels;
-        for (int x = columns.left(); x <= columns.right(); ++x)
-            shares[size_t(x - left)] = shareOf(shape, x, true);
-    }
-    std::vector<QRgb> fullRow(shares.size());
-    for (size_t x = 0; x < shares.size(); ++x)
-        fullRow[x] = shares[x] > 0 ? covered(colour, eighthBits(shares[x])) : 0;
-    const QRectF& first = shapes.first();
-    uchar* const bits = layer.bits();
-    const qsizetype stride = layer.bytesPerLine();
-    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride) + left;
-        const double rowShare = shareOf(first, y, false);
-        if (rowShare >= 1) {
-            std::copy(fullRow.begin(), fullRow.end(), row);
-            continue;
-        }
-        for (size_t x = 0; x < shares.size(); ++x)
-            row[x] = shares[x] > 0 ? covered(colour, eighthBits(shares[x] * rowShare)) : 0;
-    }
+    // Every bar spans the plot's full height, so all share their rows.
+    BarCoverageRasterizer(layer).writeBarsOfOneHeight(shapes, colour);
     return true;
 }
 

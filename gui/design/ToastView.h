@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/design/types/ToastMessage.h"
+// Complete for the QPointer the close button is returned through.
+#include "gui/design/XButton.h"
 #include "platform/ui/Animated.h"
 
 #include <QPointF>
@@ -13,7 +15,6 @@
 namespace kairu {
 
 class ToastQueue;
-class XButton;
 
 namespace ui {
 class Animator;

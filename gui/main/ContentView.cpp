@@ -15,6 +15,7 @@
 #include "app/sync/Reachable.h"
 #include "gui/design/AlertPresenter.h"
 #include "gui/design/Animations.h"
+#include "gui/design/ColorFill.h"
 #include "gui/design/Divider.h"
 #include "gui/design/MainButton.h"
 #include "gui/design/ModalPresenter.h"
@@ -22,16 +23,22 @@
 #include "gui/design/ToastView.h"
 #include "gui/design/XButton.h"
 #include "gui/main/BreatheView.h"
+#include "gui/main/ExpandedTimer.h"
 #include "gui/main/FloatingTabBarItems.h"
 #include "gui/main/IdleView.h"
 #include "gui/main/MainMenuContainer.h"
 #include "gui/main/MainModalView.h"
+#include "gui/main/MainPage.h"
 #include "gui/main/MiniPlayerSlot.h"
+#include "gui/main/PageArea.h"
 #include "gui/main/RestView.h"
+#include "gui/main/RootBackdrop.h"
 #include "gui/main/SheetDialog.h"
 #include "gui/main/SheetPresenter.h"
+#include "gui/main/SurveyLayer.h"
 #include "gui/main/TabBarMenuContainer.h"
 #include "gui/main/TabBarView.h"
+#include "gui/main/TutorialTipItem.h"
 #include "gui/main/WorkingView.h"
 #include "gui/main/WrapWithXCloser.h"
 #include "gui/shell/ViewBuilders.h"
@@ -44,7 +51,6 @@
 #include "platform/ui/TransitionSlot.h"
 
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -58,7 +64,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto downloadCheckDelay = 300ms;
-constexpr qreal toastHiddenOffset = -200;
 constexpr int syncIndicatorWidth = 48;
 
 // A slot that takes clicks only while it shows something, so an empty layer never hides the ones under it.
@@ -77,220 +82,7 @@ std::unique_ptr<QWidget> owned(QWidget* widget)
     return std::unique_ptr<QWidget>(widget);
 }
 
-// A widget that fills itself with one named colour.
-class Fill : public QWidget
-{
-public:
-    Fill(ui::NamedColor color, QWidget* parent = nullptr) : QWidget(parent), m_color(std::move(color)) {}
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        QPainter painter(this);
-        painter.fillRect(event->rect(), ui::color(m_color, this));
-    }
-
-private:
-    ui::NamedColor m_color;
-};
-
-// The expanded timer's sheet: a click that nothing inside takes collapses the timer.
-class ExpandedTimer : public Fill
-{
-public:
-    explicit ExpandedTimer(AppState& appState) : Fill(DSBackground()), m_appState(appState)
-    {
-        setObjectName(QStringLiteral("ExpandedTimer"));
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        m_appState.hideTimerView();
-        event->accept();
-    }
-
-private:
-    AppState& m_appState;
-};
-
-// The tutorial tip as the modal presenter sees it: one item per tip.
-struct TutorialTipItem
-{
-    TutorialItemKey key;
-    QString id() const { return enumToString(key); }
-};
-
 } // namespace
-
-// The layers behind everything: the card colour, then by destination and state the category colour, the
-// dark grey of a break under its veil, or the background.
-class ContentView::Backdrop : public QWidget
-{
-public:
-    Backdrop(const ViewContext& context, QWidget* parent)
-        : QWidget(parent), m_theme(context.services().appTheme),
-          m_activeOpacity(context.animator(), 0, [this] { update(); }),
-          m_veil(context.animator(), 0.2, [this] { update(); })
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        newAnimation(m_activeOpacity, context.animator().settings(), ui::Anim::easeInOut(1));
-        newAnimation(m_veil, context.animator().settings(), ui::Anim::easeInOut(1));
-        connect(&m_theme, &AppTheme::activeColorChanged, this, qOverload<>(&QWidget::update));
-    }
-
-    void setLayers(QList<BackdropLayer> layers)
-    {
-        for (const BackdropLayer& layer : layers) {
-            if (layer.fill == BackdropFill::activeColor)
-                m_activeOpacity.set(layer.opacity);
-            if (layer.fill == BackdropFill::darkGrey)
-                m_veil.set(layer.opacity);
-        }
-        m_layers = std::move(layers);
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        for (const BackdropLayer& layer : std::as_const(m_layers)) {
-            switch (layer.fill) {
-            case BackdropFill::card:
-                painter.fillRect(rect(), ui::color(DSCard(), this));
-                break;
-            case BackdropFill::background:
-                painter.fillRect(rect(), ui::color(DSBackground(), this));
-                break;
-            case BackdropFill::activeColor:
-                painter.setOpacity(m_activeOpacity.value());
-                painter.fillRect(rect(), ui::color(m_theme.activeColor(), this));
-                painter.setOpacity(1);
-                break;
-            case BackdropFill::darkGrey: {
-                // The light appearance's dark grey, whatever the desktop's.
-                painter.fillRect(rect(), DSDarkGray().light);
-                QColor veil(Qt::black);
-                veil.setAlphaF(float(m_veil.value()));
-                painter.fillRect(rect(), veil);
-                break;
-            }
-            }
-        }
-    }
-
-private:
-    AppTheme& m_theme;
-    ui::Animated<double> m_activeOpacity;
-    ui::Animated<double> m_veil;
-    QList<BackdropLayer> m_layers;
-};
-
-// The page of the destination with the toast over its top edge.
-class ContentView::PageArea : public QWidget
-{
-public:
-    PageArea(const ViewContext& context, QWidget* parent)
-        : QWidget(parent), m_queue(context.services().toastQueue),
-          m_offset(context.animator(), toastHiddenOffset, [this] { placeToast(); })
-    {
-        newAnimation(m_offset, context.animator().settings(), quickSpring());
-        page = new ui::TransitionSlot(context.animator(), this);
-        toast = new ToastView(
-            context.animator(), ToastMessage{}, [this] { m_queue.remove(); }, this);
-        toast->raise();
-        connect(&m_queue, &ToastQueue::messagesChanged, this, &PageArea::followQueue);
-        connect(&m_queue, &ToastQueue::isShowingChanged, this, &PageArea::followQueue);
-        followQueue();
-    }
-
-    ui::TransitionSlot* page;
-    ToastView* toast;
-
-protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QWidget::resizeEvent(event);
-        page->setGeometry(rect());
-        placeToast();
-    }
-
-private:
-    void followQueue()
-    {
-        toast->setItem(m_queue.messages().isEmpty() ? ToastMessage{} : m_queue.messages().first());
-        const double offset = m_queue.isShowing() ? 0 : toastHiddenOffset;
-        // In a closed window a toast comes and goes at once: its frames would wake the app for nobody, as the
-        // undo toast of a session abandoned from the tray does.
-        if (isVisible())
-            m_offset.set(offset);
-        else
-            m_offset.set(offset, std::nullopt);
-        placeToast();
-    }
-
-    void placeToast()
-    {
-        const int w = std::min(width(), toast->sizeHint().width());
-        const int h = toast->heightForWidth(w);
-        toast->setGeometry((width() - w) / 2, int(m_offset.value()), w, h);
-        toast->setVisible(m_queue.isShowing() || m_offset.isAnimating());
-    }
-
-    ToastQueue& m_queue;
-    ui::Animated<double> m_offset;
-};
-
-// The Main destination's page: a click on an empty part closes the intention's suggestion list.
-class ContentView::MainPage : public QWidget
-{
-public:
-    MainPage(AppState& appState, QWidget* parent) : QWidget(parent), m_appState(appState) {}
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        if (m_appState.showTaskSuggestionInput()) {
-            m_appState.setShowTaskSuggestionInput(false);
-            event->accept();
-            return;
-        }
-        QWidget::mousePressEvent(event);
-    }
-
-private:
-    AppState& m_appState;
-};
-
-// The onboarding survey with the main toast over its top.
-class ContentView::SurveyLayer : public QWidget
-{
-public:
-    QWidget* survey = nullptr;
-    PageArea* toasts = nullptr;
-
-protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QWidget::resizeEvent(event);
-        survey->setGeometry(rect());
-        // Only the band the toast comes down into, so the survey under it keeps its clicks.
-        toasts->setGeometry(0, 0, width(), toasts->toast->heightForWidth(width()));
-        toasts->raise();
-    }
-};
-
-class RootAnimations
-{
-public:
-    RootAnimations(ui::Animator& animator, std::function<void()> changed)
-        : columnOpacity(animator, 1, std::move(changed))
-    {
-        newAnimation(columnOpacity, animator.settings(), ui::Anim::easeInOut(0.3));
-    }
-    ui::Animated<double> columnOpacity;
-};
 
 ContentView::ContentView(const ViewContext& context, RootModels models, QWidget* parent)
     : QWidget(parent), m_context(context), m_models(std::move(models))
@@ -303,7 +95,7 @@ ContentView::ContentView(const ViewContext& context, RootModels models, QWidget*
     const ui::AnimationSettings& settings = animator.settings();
 
     m_layers = new QWidget(this);
-    m_backdrop = new Backdrop(context, m_layers);
+    m_backdrop = new RootBackdrop(context, m_layers);
 
     // The main column: sidebar and page, then the mini-player strip, then the tab bar.
     m_mainColumn = new QWidget(m_layers);
@@ -317,8 +109,8 @@ ContentView::ContentView(const ViewContext& context, RootModels models, QWidget*
     m_sidebar->setFixedWidth(int(MainMenuContainer::width + MainMenuContainer::PADDING_FROM_WINDOW_SIDE * 2));
     row->addWidget(m_sidebar);
     m_pageArea = new PageArea(context, m_mainColumn);
-    m_page = m_pageArea->page;
-    m_toast = m_pageArea->toast;
+    m_page = m_pageArea->page();
+    m_toast = m_pageArea->toast();
     row->addWidget(m_pageArea, 1);
     column->addLayout(row, 1);
     m_strip = new ui::TransitionSlot(animator, m_mainColumn);
@@ -333,12 +125,13 @@ ContentView::ContentView(const ViewContext& context, RootModels models, QWidget*
                                 m_models.mainWindowObserver};
     tabBarColumn->addWidget(tabBarView(menus, m_tabBar));
     column->addWidget(m_tabBar);
-    m_animations = std::make_unique<RootAnimations>(animator, [this] {
-        const double opacity = m_animations->columnOpacity.value();
+    m_columnOpacity = std::make_unique<ui::Animated<double>>(animator, 1, [this] {
+        const double opacity = m_columnOpacity->value();
         ui::layer(m_mainColumn)->setOpacity(opacity);
         // Fully transparent, it is not painted at all.
         m_mainColumn->setVisible(opacity > 0);
     });
+    newAnimation(*m_columnOpacity, settings, ui::Anim::easeInOut(0.3));
 
     m_expandedTimer = new ui::TransitionSlot(animator, m_layers);
     m_expandedTimer->setTransition([] { return ui::Transition::offset({0, 600}); });
@@ -512,7 +305,7 @@ void ContentView::syncMainColumn(SessionState state, bool isTodoEnabled)
                    [this] { return owned(buildMiniPlayer(m_context, false, nullptr)); });
     m_strip->setFixedHeight(strip ? int(miniPlayerHeight) : 0);
     m_tabBar->setVisible(isShowTabBar(state, m_isDoublePane));
-    m_animations->columnOpacity.set(mainColumnOpacity(state));
+    m_columnOpacity->set(mainColumnOpacity(state));
     // A transparent column takes no clicks.
     m_mainColumn->setAttribute(Qt::WA_TransparentForMouseEvents, mainColumnOpacity(state) == 0);
 }
@@ -548,14 +341,7 @@ void ContentView::syncOverlays(SessionState state, bool isTodoEnabled)
     setSlotContent(m_breathing, has(RootLayer::breathing) ? QStringLiteral("breathing") : QString(),
                    [this] { return owned(buildBreathing()); });
     setSlotContent(m_surveySlot, has(RootLayer::onboardingSurvey) ? QStringLiteral("survey") : QString(),
-                   [this] {
-                       auto* survey = new SurveyLayer;
-                       survey->survey = m_context.builders().onboardingSurvey.build(m_context, survey);
-                       // During the survey the page area is absent: its toast shows here.
-                       survey->toasts = new PageArea(m_context, survey);
-                       survey->toasts->page->hide();
-                       return owned(survey);
-                   });
+                   [this] { return owned(new SurveyLayer(m_context)); });
     const bool pages = has(RootLayer::onboardingPages);
     setSlotContent(m_onboardingPages, pages ? QString::number(int(state)) : QString(),
                    [this, state] { return owned(buildOnboardingPage(state)); });
@@ -656,7 +442,7 @@ QWidget* ContentView::buildPage(DestinationPage page, bool isDoublePane)
     case DestinationPage::calendar:
         return builders.calendarDay.build(m_context, nullptr);
     case DestinationPage::tutorial: {
-        auto* fill = new Fill(DSBackground());
+        auto* fill = new ColorFill(DSBackground());
         auto* layout = new QVBoxLayout(fill);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(builders.tutorial.build(m_context, fill));
@@ -712,7 +498,7 @@ QWidget* ContentView::buildTimerScreen(MainPageScreen screen, bool isDoublePane,
 QWidget* ContentView::buildBreathing()
 {
     // The category's colour under the screen, in the dark scheme whatever the user chose.
-    auto* background = new Fill(m_context.services().appTheme.activeColor());
+    auto* background = new ColorFill(m_context.services().appTheme.activeColor());
     ui::Theme::forceAppearance(background, ui::Appearance::dark);
     connect(&m_context.services().appTheme, &AppTheme::activeColorChanged, background,
             qOverload<>(&QWidget::update));

@@ -14,14 +14,17 @@ namespace kairu {
 class ActivityMenu;
 class AlertPresenter;
 class MainWindowObserver;
+class PageArea;
 class ReflectionViewModel;
+class RootBackdrop;
 class SheetPresenter;
 class ToastView;
 class ViewContext;
 
 namespace ui {
+template <typename T> class Animated;
 class TransitionSlot;
-}
+} // namespace ui
 
 // The shared models of the main window that the root view hands its screens, and what its alert needs.
 struct RootModels
@@ -76,11 +79,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    class Backdrop;
-    class PageArea;
-    class MainPage;
-    class SurveyLayer;
-
     void sync();
     void syncBody();
     void syncLayers();
@@ -108,7 +106,7 @@ private:
 
     QWidget* m_floatingMiniPlayer = nullptr;
     QWidget* m_layers = nullptr;
-    Backdrop* m_backdrop = nullptr;
+    RootBackdrop* m_backdrop = nullptr;
     QWidget* m_mainColumn = nullptr;
     ui::TransitionSlot* m_sidebar = nullptr;
     PageArea* m_pageArea = nullptr;
@@ -124,7 +122,8 @@ private:
     ToastView* m_surveyToast = nullptr;
     ui::TransitionSlot* m_onboardingPages = nullptr;
     QWidget* m_syncIndicator = nullptr;
-    std::unique_ptr<class RootAnimations> m_animations;
+    // The main column fades out under the screens that cover it.
+    std::unique_ptr<ui::Animated<double>> m_columnOpacity;
     SheetPresenter* m_sheets = nullptr;
     AlertPresenter* m_alerts = nullptr;
     // The download pop-up's checks: each runs even when the page area is gone by then.
