@@ -4,20 +4,11 @@
 // times the time the same events take committed as one received reply without any server, the path
 // bench_eventcommit measures ("ratio"; the reference run is "commit_only_ms").
 #include "BenchSessions.h"
-#include "app/sync/CommitFixture.h"
-#include "engine/FakeSessionMachine.h"
+#include "exchange/MediatorDevice.h"
 
-#include "app/account/AuthManager.h"
-#include "app/account/KairuNetworkManager.h"
-#include "app/account/TokenStore.h"
 #include "app/account/types/StoredAccount.h"
-#include "app/engine/OverflowTimer.h"
 #include "app/engine/RunningSessionModelRepository.h"
-#include "app/engine/SettingModelContainerOverflowSettings.h"
 #include "app/engine/services/SessionRunningStateManager.h"
-#include "app/notify/types/AppNotification.h"
-#include "app/notify/types/SoundPlayable.h"
-#include "app/sync/EventControllerAndSessionMediator.h"
 #include "app/sync/KairuSync.h"
 #include "platform/secrets/SecretStore.h"
 #include "platform/time/Scheduler.h"
@@ -160,21 +151,11 @@ bool fillAccount(QNetworkAccessManager& manager, quint16 port, const QString& ac
     return true;
 }
 
-class SignedIn final : public AuthManager
-{
-public:
-    bool isLoggedIn() const override { return true; }
-    quint64 signInGeneration() const override { return 0; }
-    void requestLogin(const QString&) override {}
-};
-
-// The new device, wired as the app wires its sync on demand.
-struct NewDevice
+// The new device: the sync tests' device, with the sync on demand wired over it as the app wires it.
+struct NewDevice : MediatorDevice
 {
     explicit NewDevice(quint16 port)
-        : client(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)), scheduler), service(client),
-          mediator(machine, machine, commit.repository, *commit.settingModelContainer, service,
-                   {overflowTimer, pushTokens, updateTokens, startTokens, commit.defaults}),
+        : MediatorDevice(port),
           running(runningSessionModelRepository(commit.appStateFixture.clock, commit.defaults),
                   commit.appState, machine, *commit.projectService, commit.widgets, scheduler),
           sync(mediator, running, auth, service)
@@ -183,19 +164,6 @@ struct NewDevice
         client.setIsLoggedIn(true);
     }
 
-    CommitFixture commit;
-    ManualScheduler& scheduler = commit.appStateFixture.scheduler;
-    FakeSessionMachine machine{commit.appStateFixture.clock, scheduler};
-    KairuNetworkManager client;
-    KairuSyncService service;
-    SettingModelContainerOverflowSettings overflowSettings{*commit.settingModelContainer};
-    NullAppNotification notification;
-    NullSoundPlayer sound;
-    OverflowTimer overflowTimer{overflowSettings, notification, sound, scheduler};
-    PushTokenStore pushTokens{client, commit.defaults};
-    LiveActivityUpdateTokenStore updateTokens{client, commit.defaults};
-    LiveActivityStartTokenStore startTokens{client, commit.defaults};
-    EventControllerAndSessionMediator mediator;
     SessionRunningStateManager running;
     SignedIn auth;
     KairuSync sync;
