@@ -58,7 +58,8 @@ public:
     QJsonObject post(QNetworkAccessManager& manager, const QString& path, const QJsonObject& body,
                      const QString& accessToken = {})
     {
-        QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_server->httpPort()).arg(path)));
+        QNetworkRequest request(
+            QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_server->httpPort()).arg(path)));
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
         if (!accessToken.isEmpty())
             request.setRawHeader("Authorization", "Bearer " + accessToken.toUtf8());

@@ -2,6 +2,7 @@
 // (BM_GroupYear); the first paint within 16 ms after it (BM_GroupedYearFirstPaint's time, with the whole of
 // making and painting the list as "with_grouping_ms"); scrolled from the newest day to the oldest one
 // viewport at a time, each step <= 16 ms, with the most sections built at once reported.
+#include "ThreadCpuTime.h"
 #include "app/design/types/ToastQueue.h"
 #include "app/settings/AppStateFixture.h"
 #include "app/store/ProjectService.h"
@@ -10,11 +11,9 @@
 #include "gui/timeline/LLazyVStack.h"
 #include "gui/timeline/RenderTimelineItem.h"
 #include "platform/defaults/UserDefaults.h"
-#include "platform/ui/Fonts.h"
-#include "platform/ui/Paint.h"
 #include "platform/ui/TextLayoutCache.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
@@ -24,7 +23,6 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <ctime>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -149,13 +147,6 @@ void BM_DayOfRows(benchmark::State& state)
 }
 BENCHMARK(BM_DayOfRows)->Unit(benchmark::kMillisecond);
 
-double threadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
 // Times the calling thread has blocked so far: on the GUI thread, mostly waits for Qt's paint pool.
 long threadWaits()
 {
@@ -203,12 +194,12 @@ void BM_GroupedYearScroll(benchmark::State& state)
         while (bar->value() < bar->maximum() && steps < 100'000) {
             QElapsedTimer timer;
             timer.start();
-            const double cpu = threadCpuMs();
+            const double cpu = bench::threadCpuMs();
             bar->setValue(bar->value() + bar->pageStep());
             QCoreApplication::processEvents();
             const qint64 step = timer.nsecsElapsed();
             longest = std::max(longest, step);
-            const double stepCpu = threadCpuMs() - cpu;
+            const double stepCpu = bench::threadCpuMs() - cpu;
             longestCpu = std::max(longestCpu, stepCpu);
             overCpu += stepCpu > 16 ? 1 : 0;
             over += step > 16'000'000 ? 1 : 0;
@@ -236,15 +227,3 @@ void BM_GroupedYearScroll(benchmark::State& state)
 BENCHMARK(BM_GroupedYearScroll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ui::Fonts::install();
-    ui::limitPaintWorkers(); // as the program does
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -4,6 +4,7 @@
 // times the time the same events take committed as one received reply without any server, the path
 // bench_eventcommit measures ("ratio"; the reference run is "commit_only_ms").
 #include "BenchSessions.h"
+#include "ServerThread.h"
 #include "exchange/MediatorDevice.h"
 
 #include "app/account/types/StoredAccount.h"
@@ -12,24 +13,19 @@
 #include "app/sync/KairuSync.h"
 #include "platform/secrets/SecretStore.h"
 #include "platform/time/Scheduler.h"
-#include "server/KairuServer.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QFutureWatcher>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
-#include <QNetworkReply>
 #include <QTemporaryDir>
-#include <QThread>
 #include <benchmark/benchmark.h>
-#include <ctime>
 
 using namespace kairu;
 using namespace kairu::test;
+using bench::ServerThread;
 
 namespace {
 
@@ -37,83 +33,6 @@ constexpr int kEvents = 100'000;
 constexpr int kEventsPerUpload = 2'000;
 
 const QDateTime nine = QDateTime(QDate(2024, 5, 1), QTime(9, 0), Qt::UTC);
-
-// The server on a thread of its own, so its work is not counted as the GUI thread's.
-class ServerThread
-{
-public:
-    explicit ServerThread(const QString& folder)
-    {
-        m_thread.start();
-        m_anchor.moveToThread(&m_thread);
-        QMetaObject::invokeMethod(
-            &m_anchor,
-            [this, folder] {
-                server::ServerSettings settings;
-                settings.dataFolder = folder;
-                settings.codeHashIterations = 1000; // signing in is not what is measured
-                m_scheduler = std::make_unique<QtScheduler>();
-                m_server = std::make_unique<server::KairuServer>(settings, m_clock, *m_scheduler);
-                m_started = m_server->start().has_value();
-            },
-            Qt::BlockingQueuedConnection);
-    }
-    ~ServerThread()
-    {
-        QMetaObject::invokeMethod(
-            &m_anchor,
-            [this] {
-                m_server.reset();
-                m_scheduler.reset();
-            },
-            Qt::BlockingQueuedConnection);
-        m_thread.quit();
-        m_thread.wait();
-    }
-    bool started() const { return m_started; }
-    server::KairuServer& server() { return *m_server; }
-
-private:
-    QThread m_thread;
-    QObject m_anchor;
-    SystemClock m_clock;
-    std::unique_ptr<QtScheduler> m_scheduler;
-    std::unique_ptr<server::KairuServer> m_server;
-    bool m_started = false;
-};
-
-QJsonObject post(QNetworkAccessManager& manager, quint16 port, const QString& path, const QJsonObject& body,
-                 const QString& accessToken = {})
-{
-    QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path)));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    if (!accessToken.isEmpty())
-        request.setRawHeader("Authorization", "Bearer " + accessToken.toUtf8());
-    QNetworkReply* reply = manager.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
-    reply->deleteLater();
-    return answer;
-}
-
-// A new device of `email`: its access token.
-QString signIn(QNetworkAccessManager& manager, server::KairuServer& server, const QString& email)
-{
-    const quint16 port = server.httpPort();
-    post(manager, port, u"/auth/request-password"_qs, QJsonObject{{"email", email}});
-    QFile outbox(server.outboxPath());
-    if (!outbox.open(QIODevice::ReadOnly))
-        return {};
-    const QString code = QJsonDocument::fromJson(outbox.readAll().trimmed().split('\n').last())
-                             .object()
-                             .value(u"code")
-                             .toString();
-    return post(manager, port, u"/auth/login"_qs, QJsonObject{{"verification_token", code}})
-        .value(u"access_token")
-        .toString();
-}
 
 // Another device's history: finished sessions with a pause.
 EventSource historyEvent(int i)
@@ -126,7 +45,7 @@ EventSource historyEvent(int i)
 }
 
 // The account's log filled by the other device, in uploads of 2,000 events.
-bool fillAccount(QNetworkAccessManager& manager, quint16 port, const QString& accessToken)
+bool fillAccount(ServerThread& server, QNetworkAccessManager& manager, const QString& accessToken)
 {
     QString token;
     for (int from = 0; from < kEvents; from += kEventsPerUpload) {
@@ -143,7 +62,7 @@ bool fillAccount(QNetworkAccessManager& manager, quint16 port, const QString& ac
                                   {"relative_second_elapsed", 0},
                                   {"overflow_second", 0},
                                   {"notify_ending_soon_second", 0}};
-        const QJsonObject reply = post(manager, port, u"/v1/sync"_qs, request, accessToken);
+        const QJsonObject reply = server.post(manager, u"/v1/sync"_qs, request, accessToken);
         if (!reply.contains(u"sync_token"))
             return false;
         token = reply.value(u"sync_token").toString();
@@ -231,12 +150,12 @@ void BM_NewDeviceReceivesLog(benchmark::State& state)
         QNetworkAccessManager manager;
         manager.setProxy(QNetworkProxy::NoProxy);
         const quint16 port = server.server().httpPort();
-        const QString other = signIn(manager, server.server(), QStringLiteral("ada@example.com"));
-        if (other.isEmpty() || !fillAccount(manager, port, other)) {
+        const QString other = server.signIn(manager, QStringLiteral("ada@example.com"));
+        if (other.isEmpty() || !fillAccount(server, manager, other)) {
             state.SkipWithError("the account's log could not be filled");
             return;
         }
-        accessTokenRepository()->save(signIn(manager, server.server(), QStringLiteral("ada@example.com")));
+        accessTokenRepository()->save(server.signIn(manager, QStringLiteral("ada@example.com")));
         NewDevice device(port);
 
         QElapsedTimer clock;

@@ -5,9 +5,8 @@
 #include "app/store/ProjectService.h"
 #include "gui/timeline/TimelineSection.h"
 #include "platform/defaults/UserDefaults.h"
-#include "platform/ui/Fonts.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLayout>
@@ -119,14 +118,3 @@ void BM_SectionPaintViewport(benchmark::State& state)
 BENCHMARK(BM_SectionPaintViewport)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ui::Fonts::install();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
