@@ -10,6 +10,7 @@
 #include "gui/timeline/GroupedByDateTimelineView.h"
 #include "gui/timeline/LLazyVStack.h"
 #include "gui/timeline/RenderTimelineItem.h"
+#include "gui/timeline/TimelineRowFixture.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/ui/TextLayoutCache.h"
 
@@ -30,14 +31,10 @@ using namespace kairu;
 
 namespace {
 
-struct Year
+struct Year : test::TimelineRowFixture
 {
-    Year()
+    Year() : TimelineRowFixture({category(QStringLiteral("P1"), QStringLiteral("Writing"), ColorHash::four)})
     {
-        projects = generateMockProjectService(
-            scheduler, defaults,
-            {Project::makeDefault(), Project{QStringLiteral("P1"), QStringLiteral("Writing"), std::nullopt,
-                                             ProjectStatus::active, ColorHash::four}});
         // In UTC, as the store hands them out.
         const QDateTime base(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC);
         for (int i = 0; i < 100'000; ++i) {
@@ -55,9 +52,8 @@ struct Year
     }
     std::unique_ptr<GroupedByDateTimelineView> make()
     {
-        return std::make_unique<GroupedByDateTimelineView>(
-            sessions, first, last, true, true, *appState,
-            TimelineRowServices{*projects, toasts, [](const QString&) {}}, now);
+        return std::make_unique<GroupedByDateTimelineView>(sessions, first, last, true, true, *appState,
+                                                           services(), now);
     }
     // What the view does first with the list: sort, group and lay out the period.
     GroupedTimelinePlan group() const
@@ -69,13 +65,6 @@ struct Year
     const QDateTime last{QDate(2024, 12, 31), QTime(0, 0)};
     const QDateTime now{QDate(2025, 1, 2), QTime(12, 0)};
 
-    QTemporaryDir dir;
-    std::shared_ptr<UserDefaults> defaults =
-        std::make_shared<UserDefaults>(dir.filePath(QStringLiteral("standard.json")));
-    ManualClock clock;
-    ManualScheduler scheduler{clock};
-    std::unique_ptr<ProjectService> projects;
-    ToastQueue toasts{scheduler};
     test::AppStateFixture app;
     AppState* appState = nullptr;
     QList<SessionTaskStruct> sessions;
