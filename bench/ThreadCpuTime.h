@@ -14,4 +14,9 @@ inline qint64 threadCpuNs()
     return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
+inline double threadCpuMs()
+{
+    return double(threadCpuNs()) / 1e6;
+}
+
 } // namespace kairu::bench

@@ -14,9 +14,8 @@
 #include "platform/defaults/UserDefaults.h"
 #include "platform/ui/AnimationSettings.h"
 #include "platform/ui/Animator.h"
-#include "platform/ui/Fonts.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
@@ -179,14 +178,3 @@ void BM_ToggleCategoryRow300(benchmark::State& state)
 BENCHMARK(BM_ToggleCategoryRow300)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ui::Fonts::install();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

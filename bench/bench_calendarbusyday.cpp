@@ -16,10 +16,8 @@
 #include "gui/calendar/NewCalendarView.h"
 #include "platform/ui/AnimationSettings.h"
 #include "platform/ui/Animator.h"
-#include "platform/ui/Fonts.h"
-#include "platform/ui/Paint.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -195,15 +193,3 @@ void BM_ZoomStep(benchmark::State& state)
 BENCHMARK(BM_ZoomStep)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ui::Fonts::install();
-    ui::limitPaintWorkers(); // as the program does
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

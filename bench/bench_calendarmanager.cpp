@@ -3,6 +3,7 @@
 // The re-sync of the app's own calendar with 10,000 focus sessions: finished within 30 s, no GUI-thread stall
 // over 16 ms.
 #include "BenchCalendarWeek.h"
+#include "ThreadCpuTime.h"
 #include "app/settings/AppStateFixture.h"
 
 #include "app/calendar/CalendarFolderChooser.h"
@@ -22,7 +23,6 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <benchmark/benchmark.h>
-#include <ctime>
 
 using namespace kairu;
 using namespace kairu::bench;
@@ -74,15 +74,6 @@ void BM_DayOfEvents(benchmark::State& state)
     UserDefaults::flushAll();
 }
 BENCHMARK(BM_DayOfEvents)->Unit(benchmark::kMillisecond);
-
-// The GUI thread's own CPU time: on a loaded machine a pass's wall time also counts the time other
-// processes held the core.
-qint64 threadCpuNs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
 
 // 25-minute sessions half an hour apart, each paused once, as a long history holds them.
 QList<SessionTaskViewStruct> history(int count)
@@ -136,20 +127,20 @@ void BM_Resync(benchmark::State& state)
         manager.initSessionEventsCalendar(sessions);
         QElapsedTimer t;
         t.start();
-        qint64 cpu = threadCpuNs();
+        qint64 cpu = bench::threadCpuNs();
         app.scheduler.advance(std::chrono::seconds(1));
         longestStall = std::max(longestStall, t.nsecsElapsed());
-        longestCpu = std::max(longestCpu, threadCpuNs() - cpu);
+        longestCpu = std::max(longestCpu, bench::threadCpuNs() - cpu);
         const auto finished = [&appState] {
             return appState.alert() && appState.alert()->kind() != AlertType::Kind::appleCalendarSyncing;
         };
         while (!finished()) {
             // Passes of at most 1 ms plus the event under way: the longest pass bounds the longest event.
             t.start();
-            cpu = threadCpuNs();
+            cpu = bench::threadCpuNs();
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
             longestStall = std::max(longestStall, t.nsecsElapsed());
-            longestCpu = std::max(longestCpu, threadCpuNs() - cpu);
+            longestCpu = std::max(longestCpu, bench::threadCpuNs() - cpu);
             QThread::usleep(200);
         }
         state.SetIterationTime(double(total.nsecsElapsed()) / 1e9);

@@ -9,10 +9,8 @@
 #include "app/growth/types/Instrumentable.h"
 #include "gui/calendar/NewCalendarView.h"
 #include "gui/design/ScrollViewOffset.h"
-#include "platform/ui/Fonts.h"
-#include "platform/ui/Paint.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
@@ -100,15 +98,3 @@ void BM_ZoomStep(benchmark::State& state)
 BENCHMARK(BM_ZoomStep)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ui::Fonts::install();
-    ui::limitPaintWorkers(); // as the program does
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,30 +1,22 @@
 // The intention chart of 1,000 rows at 600 points: laying its table out (target: at most 8 ms), first for
 // rows just given and then again at a new width, as while the window is resized, and one frame of it while it
 // scrolls in a 700-point window (target: at most 4 ms).
+#include "ThreadCpuTime.h"
 #include "gui/analytics/ChartTable.h"
 #include "gui/analytics/IntentionChart.h"
-#include "platform/ui/Fonts.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <ctime>
 #include <vector>
 
 using namespace kairu;
 
 namespace {
-
-qint64 threadCpuNs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
 
 constexpr int kRows = 1000;
 constexpr int kWidth = 600;
@@ -76,10 +68,10 @@ void BM_IntentionChartLayout(benchmark::State& state)
     layOutChartTable(format, rows, kWidth); // fonts warm
     std::vector<qint64> samples;
     for (auto _ : state) {
-        const qint64 start = threadCpuNs();
+        const qint64 start = bench::threadCpuNs();
         ChartTableGeometry geometry = layOutChartTable(format, rows, kWidth);
         benchmark::DoNotOptimize(geometry.height);
-        samples.push_back(threadCpuNs() - start);
+        samples.push_back(bench::threadCpuNs() - start);
     }
     report(state, samples);
     state.counters["wrapped_titles"] = wrappedTitles(layOutChartTable(format, rows, kWidth));
@@ -100,10 +92,10 @@ void BM_IntentionChartRelayout(benchmark::State& state)
     int step = 0;
     for (auto _ : state) {
         const qreal width = step++ % 2 == 0 ? kWidth : kWidth + 40;
-        const qint64 start = threadCpuNs();
+        const qint64 start = bench::threadCpuNs();
         geometry = layOutChartTable(format, rows, width, std::move(geometry.titles));
         benchmark::DoNotOptimize(geometry.height);
-        samples.push_back(threadCpuNs() - start);
+        samples.push_back(bench::threadCpuNs() - start);
     }
     report(state, samples);
     state.counters["wrapped_titles"] = wrappedTitles(geometry);
@@ -128,13 +120,13 @@ void BM_IntentionChartScrollFrame(benchmark::State& state)
     int step = 0;
     for (auto _ : state) {
         for (int i = 0; i < 200; ++i, ++step) {
-            const qint64 start = threadCpuNs();
+            const qint64 start = bench::threadCpuNs();
             bar->setValue((step * 37) % std::max(1, bar->maximum()));
             {
                 QPainter painter(&image);
                 area.viewport()->render(&painter);
             }
-            samples.push_back(threadCpuNs() - start);
+            samples.push_back(bench::threadCpuNs() - start);
         }
     }
     report(state, samples);
@@ -142,14 +134,3 @@ void BM_IntentionChartScrollFrame(benchmark::State& state)
 BENCHMARK(BM_IntentionChartScrollFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ui::Fonts::install();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

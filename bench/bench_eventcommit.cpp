@@ -10,6 +10,7 @@
 // of its own. Beside them, the CPU time of the store's worker, of the GUI thread and of the plain loop
 // ("worker_cpu_ms", "gui_cpu_ms", "plain_cpu_ms"): figures a loaded machine disturbs less than wall time.
 #include "BenchSessions.h"
+#include "ThreadCpuTime.h"
 #include "app/settings/AppStateFixture.h"
 
 #include "app/account/AccountSettingManager.h"
@@ -36,7 +37,6 @@
 #include <array>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <ctime>
 #include <sqlite3.h>
 
 using namespace kairu;
@@ -231,18 +231,10 @@ BENCHMARK(BM_PlainLocalCommits)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 constexpr int replayed = 100'000;
 
-// CPU time of the calling thread so far.
-double threadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
 // CPU time the store's worker thread has used so far; a figure the machine's load leaves alone.
 double workerCpuMs(CommitPath& path)
 {
-    const QFuture<double> cpu = path.dataController.worker().run([] { return threadCpuMs(); });
+    const QFuture<double> cpu = path.dataController.worker().run([] { return bench::threadCpuMs(); });
     waitFor(cpu);
     return cpu.result();
 }
@@ -256,13 +248,13 @@ template <class Plain> double plainMs(benchmark::State& state, Plain plain, doub
     {
         CommitPath path;
         sqlite3* db = openPlain(path.dataController.storePath());
-        const double cpuBefore = threadCpuMs();
+        const double cpuBefore = bench::threadCpuMs();
         QElapsedTimer clock;
         clock.start();
         plain(db);
         ms = double(clock.nsecsElapsed()) / 1e6;
         if (cpuMs)
-            *cpuMs += threadCpuMs() - cpuBefore;
+            *cpuMs += bench::threadCpuMs() - cpuBefore;
         sqlite3_close(db);
     }
     state.ResumeTiming();
@@ -329,7 +321,7 @@ public:
               [this] {
                   const qint64 gap = m_clock.restart();
                   m_longest = std::max(m_longest, gap);
-                  const double cpu = threadCpuMs();
+                  const double cpu = bench::threadCpuMs();
                   m_longestCpu = std::max(m_longestCpu, cpu - m_lastCpu);
                   m_lastCpu = cpu;
                   const double waited = runQueueWaitMs();
@@ -339,7 +331,7 @@ public:
               TimerPrecision::Precise))
     {
         m_clock.start();
-        m_lastCpu = threadCpuMs();
+        m_lastCpu = bench::threadCpuMs();
         m_lastWaited = runQueueWaitMs();
     }
     qint64 longestMs() const { return m_longest; }
@@ -494,7 +486,7 @@ void BM_CommitReceivedReply(benchmark::State& state)
         state.PauseTiming();
         auto path = std::make_unique<CommitPath>();
         const double workerBefore = workerCpuMs(*path);
-        const double guiBefore = threadCpuMs();
+        const double guiBefore = bench::threadCpuMs();
         state.ResumeTiming();
         QElapsedTimer clock;
         clock.start();
@@ -507,7 +499,7 @@ void BM_CommitReceivedReply(benchmark::State& state)
         if (!future.isFinished())
             loop.exec();
         real += double(clock.nsecsElapsed()) / 1e6;
-        guiCpu += threadCpuMs() - guiBefore;
+        guiCpu += bench::threadCpuMs() - guiBefore;
         state.PauseTiming();
         workerCpu += workerCpuMs(*path) - workerBefore;
         state.ResumeTiming();

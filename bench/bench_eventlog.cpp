@@ -2,6 +2,7 @@
 // times a plain QJsonDocument parse and write of the same bytes; the unsent-events query over a 100,000-row
 // log in at most 50 ms.
 #include "BenchSessions.h"
+#include "ThreadCpuTime.h"
 #include "app/store/DataController.h"
 #include "app/sync/EventController.h"
 #include "app/sync/EventLogQueries.h"
@@ -12,7 +13,6 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <ctime>
 #include <sqlite3.h>
 
 using namespace kairu;
@@ -153,18 +153,10 @@ struct Log
     }
 };
 
-// The CPU time the calling thread has spent so far.
-double threadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
 // The CPU time the store's worker thread has spent so far, read on that thread.
 double workerCpuMs(DataController& store)
 {
-    auto read = store.worker().run(threadCpuMs);
+    auto read = store.worker().run(bench::threadCpuMs);
     read.waitForFinished();
     return read.result();
 }
@@ -193,7 +185,7 @@ void unsentQuery(benchmark::State& state, int unsentOwn)
                        "WHERE localEventId > ? AND localEventId = originEventId ORDER BY localEventId",
                        -1, &statement, nullptr);
     const QByteArray lastSyncId = log.ids->syncMetadata().lastSyncId.toUtf8();
-    const double plainBefore = threadCpuMs();
+    const double plainBefore = bench::threadCpuMs();
     constexpr int plainRuns = 5;
     qsizetype plainRows = 0;
     for (int run = 0; run < plainRuns; ++run) {
@@ -206,7 +198,7 @@ void unsentQuery(benchmark::State& state, int unsentOwn)
         sqlite3_reset(statement);
         plainRows = values.size() / 4;
     }
-    const double plain = (threadCpuMs() - plainBefore) / plainRuns;
+    const double plain = (bench::threadCpuMs() - plainBefore) / plainRuns;
     sqlite3_finalize(statement);
     sqlite3_close(db);
     state.counters["plain_cpu_ms"] = plain;

@@ -2,19 +2,19 @@
 // (BM_GroupYear); the first paint within 16 ms after it (BM_GroupedYearFirstPaint's time, with the whole of
 // making and painting the list as "with_grouping_ms"); scrolled from the newest day to the oldest one
 // viewport at a time, each step <= 16 ms, with the most sections built at once reported.
+#include "ThreadCpuTime.h"
 #include "app/design/types/ToastQueue.h"
 #include "app/settings/AppStateFixture.h"
 #include "app/store/ProjectService.h"
 #include "app/timeline/GroupedTimelinePlan.h"
+#include "gui/design/LLazyVStack.h"
 #include "gui/timeline/GroupedByDateTimelineView.h"
-#include "gui/timeline/LLazyVStack.h"
 #include "gui/timeline/RenderTimelineItem.h"
+#include "gui/timeline/TimelineRowFixture.h"
 #include "platform/defaults/UserDefaults.h"
-#include "platform/ui/Fonts.h"
-#include "platform/ui/Paint.h"
 #include "platform/ui/TextLayoutCache.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
@@ -24,7 +24,6 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <ctime>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -32,14 +31,10 @@ using namespace kairu;
 
 namespace {
 
-struct Year
+struct Year : test::TimelineRowFixture
 {
-    Year()
+    Year() : TimelineRowFixture({category(QStringLiteral("P1"), QStringLiteral("Writing"), ColorHash::four)})
     {
-        projects = generateMockProjectService(
-            scheduler, defaults,
-            {Project::makeDefault(), Project{QStringLiteral("P1"), QStringLiteral("Writing"), std::nullopt,
-                                             ProjectStatus::active, ColorHash::four}});
         // In UTC, as the store hands them out.
         const QDateTime base(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC);
         for (int i = 0; i < 100'000; ++i) {
@@ -57,9 +52,8 @@ struct Year
     }
     std::unique_ptr<GroupedByDateTimelineView> make()
     {
-        return std::make_unique<GroupedByDateTimelineView>(
-            sessions, first, last, true, true, *appState,
-            TimelineRowServices{*projects, toasts, [](const QString&) {}}, now);
+        return std::make_unique<GroupedByDateTimelineView>(sessions, first, last, true, true, *appState,
+                                                           services(), now);
     }
     // What the view does first with the list: sort, group and lay out the period.
     GroupedTimelinePlan group() const
@@ -71,13 +65,6 @@ struct Year
     const QDateTime last{QDate(2024, 12, 31), QTime(0, 0)};
     const QDateTime now{QDate(2025, 1, 2), QTime(12, 0)};
 
-    QTemporaryDir dir;
-    std::shared_ptr<UserDefaults> defaults =
-        std::make_shared<UserDefaults>(dir.filePath(QStringLiteral("standard.json")));
-    ManualClock clock;
-    ManualScheduler scheduler{clock};
-    std::unique_ptr<ProjectService> projects;
-    ToastQueue toasts{scheduler};
     test::AppStateFixture app;
     AppState* appState = nullptr;
     QList<SessionTaskStruct> sessions;
@@ -149,13 +136,6 @@ void BM_DayOfRows(benchmark::State& state)
 }
 BENCHMARK(BM_DayOfRows)->Unit(benchmark::kMillisecond);
 
-double threadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
 // Times the calling thread has blocked so far: on the GUI thread, mostly waits for Qt's paint pool.
 long threadWaits()
 {
@@ -203,12 +183,12 @@ void BM_GroupedYearScroll(benchmark::State& state)
         while (bar->value() < bar->maximum() && steps < 100'000) {
             QElapsedTimer timer;
             timer.start();
-            const double cpu = threadCpuMs();
+            const double cpu = bench::threadCpuMs();
             bar->setValue(bar->value() + bar->pageStep());
             QCoreApplication::processEvents();
             const qint64 step = timer.nsecsElapsed();
             longest = std::max(longest, step);
-            const double stepCpu = threadCpuMs() - cpu;
+            const double stepCpu = bench::threadCpuMs() - cpu;
             longestCpu = std::max(longestCpu, stepCpu);
             overCpu += stepCpu > 16 ? 1 : 0;
             over += step > 16'000'000 ? 1 : 0;
@@ -236,15 +216,3 @@ void BM_GroupedYearScroll(benchmark::State& state)
 BENCHMARK(BM_GroupedYearScroll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ui::Fonts::install();
-    ui::limitPaintWorkers(); // as the program does
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -4,41 +4,28 @@
 // times the time the same events take committed as one received reply without any server, the path
 // bench_eventcommit measures ("ratio"; the reference run is "commit_only_ms").
 #include "BenchSessions.h"
-#include "app/sync/CommitFixture.h"
-#include "engine/FakeSessionMachine.h"
+#include "ServerThread.h"
+#include "exchange/MediatorDevice.h"
 
-#include "app/account/AuthManager.h"
-#include "app/account/KairuNetworkManager.h"
-#include "app/account/TokenStore.h"
 #include "app/account/types/StoredAccount.h"
-#include "app/engine/OverflowTimer.h"
 #include "app/engine/RunningSessionModelRepository.h"
-#include "app/engine/SettingModelContainerOverflowSettings.h"
 #include "app/engine/services/SessionRunningStateManager.h"
-#include "app/notify/types/AppNotification.h"
-#include "app/notify/types/SoundPlayable.h"
-#include "app/sync/EventControllerAndSessionMediator.h"
 #include "app/sync/KairuSync.h"
 #include "platform/secrets/SecretStore.h"
 #include "platform/time/Scheduler.h"
-#include "server/KairuServer.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QFutureWatcher>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
-#include <QNetworkReply>
 #include <QTemporaryDir>
-#include <QThread>
 #include <benchmark/benchmark.h>
-#include <ctime>
 
 using namespace kairu;
 using namespace kairu::test;
+using bench::ServerThread;
 
 namespace {
 
@@ -46,83 +33,6 @@ constexpr int kEvents = 100'000;
 constexpr int kEventsPerUpload = 2'000;
 
 const QDateTime nine = QDateTime(QDate(2024, 5, 1), QTime(9, 0), Qt::UTC);
-
-// The server on a thread of its own, so its work is not counted as the GUI thread's.
-class ServerThread
-{
-public:
-    explicit ServerThread(const QString& folder)
-    {
-        m_thread.start();
-        m_anchor.moveToThread(&m_thread);
-        QMetaObject::invokeMethod(
-            &m_anchor,
-            [this, folder] {
-                server::ServerSettings settings;
-                settings.dataFolder = folder;
-                settings.codeHashIterations = 1000; // signing in is not what is measured
-                m_scheduler = std::make_unique<QtScheduler>();
-                m_server = std::make_unique<server::KairuServer>(settings, m_clock, *m_scheduler);
-                m_started = m_server->start().has_value();
-            },
-            Qt::BlockingQueuedConnection);
-    }
-    ~ServerThread()
-    {
-        QMetaObject::invokeMethod(
-            &m_anchor,
-            [this] {
-                m_server.reset();
-                m_scheduler.reset();
-            },
-            Qt::BlockingQueuedConnection);
-        m_thread.quit();
-        m_thread.wait();
-    }
-    bool started() const { return m_started; }
-    server::KairuServer& server() { return *m_server; }
-
-private:
-    QThread m_thread;
-    QObject m_anchor;
-    SystemClock m_clock;
-    std::unique_ptr<QtScheduler> m_scheduler;
-    std::unique_ptr<server::KairuServer> m_server;
-    bool m_started = false;
-};
-
-QJsonObject post(QNetworkAccessManager& manager, quint16 port, const QString& path, const QJsonObject& body,
-                 const QString& accessToken = {})
-{
-    QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path)));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    if (!accessToken.isEmpty())
-        request.setRawHeader("Authorization", "Bearer " + accessToken.toUtf8());
-    QNetworkReply* reply = manager.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
-    reply->deleteLater();
-    return answer;
-}
-
-// A new device of `email`: its access token.
-QString signIn(QNetworkAccessManager& manager, server::KairuServer& server, const QString& email)
-{
-    const quint16 port = server.httpPort();
-    post(manager, port, u"/auth/request-password"_qs, QJsonObject{{"email", email}});
-    QFile outbox(server.outboxPath());
-    if (!outbox.open(QIODevice::ReadOnly))
-        return {};
-    const QString code = QJsonDocument::fromJson(outbox.readAll().trimmed().split('\n').last())
-                             .object()
-                             .value(u"code")
-                             .toString();
-    return post(manager, port, u"/auth/login"_qs, QJsonObject{{"verification_token", code}})
-        .value(u"access_token")
-        .toString();
-}
 
 // Another device's history: finished sessions with a pause.
 EventSource historyEvent(int i)
@@ -135,7 +45,7 @@ EventSource historyEvent(int i)
 }
 
 // The account's log filled by the other device, in uploads of 2,000 events.
-bool fillAccount(QNetworkAccessManager& manager, quint16 port, const QString& accessToken)
+bool fillAccount(ServerThread& server, QNetworkAccessManager& manager, const QString& accessToken)
 {
     QString token;
     for (int from = 0; from < kEvents; from += kEventsPerUpload) {
@@ -152,7 +62,7 @@ bool fillAccount(QNetworkAccessManager& manager, quint16 port, const QString& ac
                                   {"relative_second_elapsed", 0},
                                   {"overflow_second", 0},
                                   {"notify_ending_soon_second", 0}};
-        const QJsonObject reply = post(manager, port, u"/v1/sync"_qs, request, accessToken);
+        const QJsonObject reply = server.post(manager, u"/v1/sync"_qs, request, accessToken);
         if (!reply.contains(u"sync_token"))
             return false;
         token = reply.value(u"sync_token").toString();
@@ -160,21 +70,11 @@ bool fillAccount(QNetworkAccessManager& manager, quint16 port, const QString& ac
     return true;
 }
 
-class SignedIn final : public AuthManager
-{
-public:
-    bool isLoggedIn() const override { return true; }
-    quint64 signInGeneration() const override { return 0; }
-    void requestLogin(const QString&) override {}
-};
-
-// The new device, wired as the app wires its sync on demand.
-struct NewDevice
+// The new device: the sync tests' device, with the sync on demand wired over it as the app wires it.
+struct NewDevice : MediatorDevice
 {
     explicit NewDevice(quint16 port)
-        : client(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)), scheduler), service(client),
-          mediator(machine, machine, commit.repository, *commit.settingModelContainer, service,
-                   {overflowTimer, pushTokens, updateTokens, startTokens, commit.defaults}),
+        : MediatorDevice(port),
           running(runningSessionModelRepository(commit.appStateFixture.clock, commit.defaults),
                   commit.appState, machine, *commit.projectService, commit.widgets, scheduler),
           sync(mediator, running, auth, service)
@@ -183,19 +83,6 @@ struct NewDevice
         client.setIsLoggedIn(true);
     }
 
-    CommitFixture commit;
-    ManualScheduler& scheduler = commit.appStateFixture.scheduler;
-    FakeSessionMachine machine{commit.appStateFixture.clock, scheduler};
-    KairuNetworkManager client;
-    KairuSyncService service;
-    SettingModelContainerOverflowSettings overflowSettings{*commit.settingModelContainer};
-    NullAppNotification notification;
-    NullSoundPlayer sound;
-    OverflowTimer overflowTimer{overflowSettings, notification, sound, scheduler};
-    PushTokenStore pushTokens{client, commit.defaults};
-    LiveActivityUpdateTokenStore updateTokens{client, commit.defaults};
-    LiveActivityStartTokenStore startTokens{client, commit.defaults};
-    EventControllerAndSessionMediator mediator;
     SessionRunningStateManager running;
     SignedIn auth;
     KairuSync sync;
@@ -263,12 +150,12 @@ void BM_NewDeviceReceivesLog(benchmark::State& state)
         QNetworkAccessManager manager;
         manager.setProxy(QNetworkProxy::NoProxy);
         const quint16 port = server.server().httpPort();
-        const QString other = signIn(manager, server.server(), QStringLiteral("ada@example.com"));
-        if (other.isEmpty() || !fillAccount(manager, port, other)) {
+        const QString other = server.signIn(manager, QStringLiteral("ada@example.com"));
+        if (other.isEmpty() || !fillAccount(server, manager, other)) {
             state.SkipWithError("the account's log could not be filled");
             return;
         }
-        accessTokenRepository()->save(signIn(manager, server.server(), QStringLiteral("ada@example.com")));
+        accessTokenRepository()->save(server.signIn(manager, QStringLiteral("ada@example.com")));
         NewDevice device(port);
 
         QElapsedTimer clock;

@@ -1,6 +1,7 @@
 // Notifications. GUI-thread time of registering and clearing a twelve-request series (target: at most 1 ms),
 // and the longest GUI-thread stall while a notification server answers only after 2 s (target: at most
 // 5 ms), both over the real centre on a private bus with the tests' fake server.
+#include "ThreadCpuTime.h"
 #include "support/FakeNotificationServer.h"
 #include "support/PrivateBus.h"
 
@@ -14,7 +15,6 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 using namespace kairu;
 using namespace std::chrono_literals;
@@ -106,15 +106,13 @@ void BM_StallWithSlowServer(benchmark::State& state)
     double longestMs = 0;
     double longestCpuMs = 0;
     const auto measure = [&](auto&& work) {
-        timespec cpuStart{}, cpuEnd{};
         QElapsedTimer wall;
-        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuStart);
+        const double cpuStart = bench::threadCpuMs();
         wall.start();
         work();
-        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuEnd);
+        const double cpuMs = bench::threadCpuMs() - cpuStart;
         longestMs = std::max(longestMs, double(wall.nsecsElapsed()) / 1e6);
-        longestCpuMs = std::max(longestCpuMs, double(cpuEnd.tv_sec - cpuStart.tv_sec) * 1e3 +
-                                                  double(cpuEnd.tv_nsec - cpuStart.tv_nsec) / 1e6);
+        longestCpuMs = std::max(longestCpuMs, cpuMs);
     };
     for (auto _ : state) {
         for (int i = 0; i < 12; ++i) {

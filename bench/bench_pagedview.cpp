@@ -1,6 +1,7 @@
 // The paged view on the GUI thread: 50 turns of the day strip by drag, and 50 steps of the report's day pager
 // whose pages each hold a widget of 200 rows. Every event, every posted change and every animation frame (painted) is
 // timed on its own (target: none over 16 ms), and the pages each turn builds are counted (target: at most 1).
+#include "ThreadCpuTime.h"
 #include "app/analytics/TimeSlideShowGenerator.h"
 #include "app/store/ProjectService.h"
 #include "gui/analytics/DayWeekSelector.h"
@@ -13,7 +14,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Text.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPaintEvent>
@@ -26,7 +27,6 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <ctime>
 
 using namespace kairu;
 using namespace std::chrono_literals;
@@ -45,13 +45,6 @@ struct Time
     ui::Animator animator{clock, scheduler, settings};
 };
 
-qint64 threadCpuNs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
-
 // The longest piece of GUI-thread work and how many pieces ran over the frame budget, by the thread's own CPU
 // time (what the work costs, whatever else the machine runs) and by the wall clock.
 struct Stalls
@@ -60,9 +53,9 @@ struct Stalls
     {
         QElapsedTimer timer;
         timer.start();
-        const qint64 cpuStart = threadCpuNs();
+        const qint64 cpuStart = bench::threadCpuNs();
         work();
-        const qint64 cpuNs = threadCpuNs() - cpuStart;
+        const qint64 cpuNs = bench::threadCpuNs() - cpuStart;
         const qint64 wallNs = timer.nsecsElapsed();
         longestCpuNs = std::max(longestCpuNs, cpuNs);
         longestWallNs = std::max(longestWallNs, wallNs);
@@ -217,14 +210,3 @@ void BM_DayPagerSteps200Rows(benchmark::State& state)
 BENCHMARK(BM_DayPagerSteps200Rows)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ui::Fonts::install();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -3,6 +3,7 @@
 // the year's session list after its figures; the live query of one day on the GUI thread; how late a 60 Hz
 // timer on the GUI thread runs while the worker reads the year; and a year's view model kept live through a
 // batch of 200 saves and a filter toggled.
+#include "ThreadCpuTime.h"
 #include "app/analytics/AnalyticsMenu.h"
 #include "app/analytics/AnalyticsOverviewContainerViewModel.h"
 #include "app/analytics/PeriodSums.h"
@@ -25,7 +26,6 @@
 #include <QTimer>
 #include <atomic>
 #include <benchmark/benchmark.h>
-#include <ctime>
 
 using namespace kairu;
 
@@ -70,13 +70,6 @@ Store& filledStore()
 {
     static Store* store = new Store;
     return *store;
-}
-
-qint64 threadCpuNs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
 // The GUI thread waits as an idle one does, asleep: `processEvents` with a time limit never sleeps, and a
@@ -129,11 +122,11 @@ void BM_PeriodFigures(benchmark::State& state)
     state.counters["sums"] = double(sums);
     // The worker's own time on the figures, apart from waiting for a core on a busy machine.
     auto cpu = s.worker->run([&s, start, end, prevStart] {
-        const qint64 before = threadCpuNs();
+        const qint64 before = bench::threadCpuNs();
         for (int i = 0; i < 5; ++i)
             benchmark::DoNotOptimize(
                 PeriodSums::readFigures(s.worker->context(), s.clock, start, end, prevStart));
-        return double(threadCpuNs() - before) / 5e6;
+        return double(bench::threadCpuNs() - before) / 5e6;
     });
     waitFor(cpu);
     state.counters["worker_cpu_ms"] = cpu.result();

@@ -7,10 +7,7 @@
 #include "gui/analytics/BarChart.h"
 #include "gui/analytics/PieChart.h"
 #include "gui/analytics/PieChartContainer.h"
-#include "platform/ui/Fonts.h"
-#include "platform/ui/Paint.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
@@ -124,15 +121,3 @@ BENCHMARK(containerFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(containerFirstFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(barFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(barFirstFrame)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ui::Fonts::install();
-    ui::limitPaintWorkers(); // as the program does
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -4,9 +4,7 @@
 // one commit each (targets: at least 5,000 events per second, a p99 of at most 50 ms). The clients' frames
 // are written before the run, so the clients' own JSON work, on the same machine, is not counted as the
 // server's.
-#include "platform/time/Clock.h"
-#include "platform/time/Scheduler.h"
-#include "server/KairuServer.h"
+#include "ServerThread.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -15,9 +13,7 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
-#include <QNetworkReply>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 #include <QWebSocket>
 #include <benchmark/benchmark.h>
@@ -29,6 +25,7 @@
 
 using namespace kairu;
 using namespace kairu::server;
+using kairu::bench::ServerThread;
 
 namespace {
 
@@ -36,72 +33,6 @@ constexpr int kAccounts = 5;
 constexpr int kDevicesPerAccount = 2;
 constexpr int kEventsPerClient = 2000;
 constexpr int kTimeLimitMs = 300'000;
-
-// The server on a thread of its own, so the clients' work is not counted as the server's.
-class ServerThread
-{
-public:
-    explicit ServerThread(const QString& folder)
-    {
-        m_thread.start();
-        m_anchor.moveToThread(&m_thread);
-        QMetaObject::invokeMethod(
-            &m_anchor,
-            [this, folder] {
-                ServerSettings settings;
-                settings.dataFolder = folder;
-                settings.codeHashIterations = 1000; // sign-in is not what is measured
-                m_scheduler = std::make_unique<QtScheduler>();
-                m_server = std::make_unique<KairuServer>(settings, m_clock, *m_scheduler);
-                m_started = m_server->start().has_value();
-            },
-            Qt::BlockingQueuedConnection);
-    }
-    ~ServerThread()
-    {
-        QMetaObject::invokeMethod(
-            &m_anchor,
-            [this] {
-                m_server.reset();
-                m_scheduler.reset();
-            },
-            Qt::BlockingQueuedConnection);
-        m_thread.quit();
-        m_thread.wait();
-    }
-    bool started() const { return m_started; }
-    KairuServer& server() { return *m_server; }
-
-private:
-    QThread m_thread;
-    QObject m_anchor;
-    SystemClock m_clock;
-    std::unique_ptr<QtScheduler> m_scheduler;
-    std::unique_ptr<KairuServer> m_server;
-    bool m_started = false;
-};
-
-QJsonObject post(QNetworkAccessManager& manager, quint16 port, const QString& path, const QJsonObject& body)
-{
-    QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path)));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    QNetworkReply* reply = manager.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
-    reply->deleteLater();
-    return answer;
-}
-
-QString lastCode(const QString& outbox)
-{
-    QFile file(outbox);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QList<QByteArray> lines = file.readAll().trimmed().split('\n');
-    return QJsonDocument::fromJson(lines.last()).object().value(u"code").toString();
-}
 
 QString eventId(int client, int index)
 {
@@ -219,21 +150,15 @@ void BM_WebsocketSync(benchmark::State& state)
             state.SkipWithError("the server did not start");
             return;
         }
-        const quint16 httpPort = thread.server().httpPort();
         const quint16 websocketPort = thread.server().websocketPort();
-        const QString outbox = thread.server().outboxPath();
 
         QNetworkAccessManager manager;
         manager.setProxy(QNetworkProxy::NoProxy);
         std::vector<Client> clients(kAccounts * kDevicesPerAccount);
         for (int i = 0; i < int(clients.size()); ++i) {
             const QString email = QStringLiteral("user%1@example.com").arg(i / kDevicesPerAccount);
-            post(manager, httpPort, "/auth/request-password", QJsonObject{{"email", email}});
             clients[i].number = i;
-            clients[i].accessToken =
-                post(manager, httpPort, "/auth/login", QJsonObject{{"verification_token", lastCode(outbox)}})
-                    .value(u"access_token")
-                    .toString();
+            clients[i].accessToken = thread.signIn(manager, email);
         }
 
         QEventLoop loop;

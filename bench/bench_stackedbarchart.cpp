@@ -6,9 +6,7 @@
 #include "app/analytics/charts/StackedBarChartData.h"
 #include "gui/analytics/StackedBarChart.h"
 #include "platform/ui/Fonts.h"
-#include "platform/ui/Paint.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
@@ -92,15 +90,3 @@ BENCHMARK(buildBars)->Unit(benchmark::kMicrosecond);
 BENCHMARK(frame)->Arg(7)->Arg(31)->Arg(365)->Unit(benchmark::kMillisecond);
 BENCHMARK(movingFrame)->Arg(7)->Arg(31)->Arg(365)->Unit(benchmark::kMillisecond);
 BENCHMARK(firstFrame)->Arg(7)->Arg(31)->Arg(365)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ui::Fonts::install();
-    ui::limitPaintWorkers(); // as the program does
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,33 +1,25 @@
 // One frame of a period's summary block, the overview pill over the total-focus pill as the timeline stacks
 // them, with the fonts warm (target: at most 2 ms).
+#include "ThreadCpuTime.h"
 #include "app/analytics/AnalyticsMenu.h"
 #include "app/settings/SessionNotification.h"
 #include "gui/analytics/OverviewPill.h"
 #include "gui/analytics/TotalFocusPill.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/time/Clock.h"
-#include "platform/ui/Fonts.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <ctime>
 #include <vector>
 
 using namespace kairu;
 
 namespace {
-
-qint64 threadCpuNs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
 
 // The timeline's spacing between the two pills.
 constexpr int kSpacing = 12;
@@ -71,12 +63,12 @@ void BM_SummaryPillsFrame(benchmark::State& state)
     std::vector<qint64> frames;
     for (auto _ : state) {
         for (int i = 0; i < kFrames; ++i) {
-            const qint64 start = threadCpuNs();
+            const qint64 start = bench::threadCpuNs();
             {
                 QPainter painter(&image);
                 column.render(&painter);
             }
-            frames.push_back(threadCpuNs() - start);
+            frames.push_back(bench::threadCpuNs() - start);
         }
     }
     std::sort(frames.begin(), frames.end());
@@ -87,14 +79,3 @@ void BM_SummaryPillsFrame(benchmark::State& state)
 BENCHMARK(BM_SummaryPillsFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ui::Fonts::install();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

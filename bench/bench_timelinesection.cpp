@@ -3,11 +3,11 @@
 #include "app/design/types/ToastQueue.h"
 #include "app/settings/AppStateFixture.h"
 #include "app/store/ProjectService.h"
+#include "gui/timeline/TimelineRowFixture.h"
 #include "gui/timeline/TimelineSection.h"
 #include "platform/defaults/UserDefaults.h"
-#include "platform/ui/Fonts.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLayout>
@@ -20,14 +20,10 @@ using namespace kairu;
 
 namespace {
 
-struct Day
+struct Day : test::TimelineRowFixture
 {
-    Day()
+    Day() : TimelineRowFixture({category(QStringLiteral("P1"), QStringLiteral("Writing"), ColorHash::four)})
     {
-        projects = generateMockProjectService(
-            scheduler, defaults,
-            {Project::makeDefault(), Project{QStringLiteral("P1"), QStringLiteral("Writing"), std::nullopt,
-                                             ProjectStatus::active, ColorHash::four}});
         const QDateTime base(QDate(2024, 5, 1), QTime(0, 5));
         for (int i = 0; i < 200; ++i) {
             const QDateTime start = base.addSecs(qint64(i) * 420);
@@ -50,18 +46,10 @@ struct Day
     }
     std::unique_ptr<TimelineSection> build()
     {
-        return std::make_unique<TimelineSection>(
-            sessions, 800, QDateTime(QDate(2024, 5, 1), QTime(12, 0)), *appState,
-            TimelineRowServices{*projects, toasts, [](const QString&) {}});
+        return std::make_unique<TimelineSection>(sessions, 800, QDateTime(QDate(2024, 5, 1), QTime(12, 0)),
+                                                 *appState, services());
     }
 
-    QTemporaryDir dir;
-    std::shared_ptr<UserDefaults> defaults =
-        std::make_shared<UserDefaults>(dir.filePath(QStringLiteral("standard.json")));
-    ManualClock clock;
-    ManualScheduler scheduler{clock};
-    std::unique_ptr<ProjectService> projects;
-    ToastQueue toasts{scheduler};
     test::AppStateFixture app;
     AppState* appState = nullptr;
     QList<SessionTaskStruct> sessions;
@@ -119,14 +107,3 @@ void BM_SectionPaintViewport(benchmark::State& state)
 BENCHMARK(BM_SectionPaintViewport)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ui::Fonts::install();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,6 +1,7 @@
 // Recording a usage event on the GUI thread, through the sink over the null client and over the HTTP client
 // (target: at most 10 µs per call, median), and a batch of 1,000 calls going out to a loopback collector
 // (target: no stretch of GUI-thread work over 1 ms while it goes, the longest reported as max_stall_us).
+#include "ThreadCpuTime.h"
 #include "app/growth/HttpUsageAnalyticsClient.h"
 #include "app/growth/UsageInstrumentation.h"
 #include "platform/time/Clock.h"
@@ -14,7 +15,6 @@
 #include <QTimer>
 #include <atomic>
 #include <benchmark/benchmark.h>
-#include <ctime>
 
 using namespace kairu;
 using namespace std::chrono_literals;
@@ -97,13 +97,6 @@ void BM_trackHttpClient(benchmark::State& state)
 }
 BENCHMARK(BM_trackHttpClient)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
-qint64 threadCpuNs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
-
 // The longest stretch between two passes of the GUI thread's event loop, as a zero-interval timer sees it:
 // in wall time, and in the thread's own CPU time, which a busy machine's other work does not lengthen.
 struct StallMeter
@@ -122,13 +115,13 @@ struct StallMeter
     void start()
     {
         wall.start();
-        cpuAt = threadCpuNs();
+        cpuAt = bench::threadCpuNs();
         longestWall = longestCpu = 0;
         tick.start();
     }
     void mark()
     {
-        const qint64 cpu = threadCpuNs();
+        const qint64 cpu = bench::threadCpuNs();
         longestWall = std::max(longestWall, wall.nsecsElapsed());
         longestCpu = std::max(longestCpu, cpu - cpuAt);
         wall.restart();

@@ -12,7 +12,7 @@
 #include "gui/design/AppStateAnimationSettings.h"
 #include "gui/design/DSButton.h"
 #include "gui/design/DropTarget.h"
-#include "gui/design/LazyRowColumn.h"
+#include "gui/design/LLazyVStack.h"
 #include "gui/design/MaskScrollView.h"
 #include "gui/design/ModalPresenter.h"
 #include "gui/design/Tappable.h"
@@ -104,7 +104,7 @@ ProjectListView::ProjectListView(ProjectListServices services, Props props, QWid
     searchRow->addWidget(m_search, 1, Qt::AlignLeft);
     stack->addLayout(searchRow);
 
-    m_rowsHost = new LazyRowColumn(int(ProjectListItem::height), [this](int index) { return rowAt(index); });
+    m_rowsHost = new LLazyVStack;
     stack->addWidget(m_rowsHost);
 
     m_archivedSection = new QWidget;
@@ -220,10 +220,15 @@ void ProjectListView::showRows()
     // Rows are kept by category and made only when they come near the screen: a keystroke or a republished
     // list costs the rows in view, and only a category never shown before costs a new row.
     m_rows = QList<ProjectListItem*>(items.size(), nullptr);
-    for (qsizetype i = 0; i < items.size(); ++i)
+    QList<LLazyVStack::Section> sections;
+    sections.reserve(items.size());
+    for (qsizetype i = 0; i < items.size(); ++i) {
         if (ProjectListItem* row = m_rowCache.value(items[i].id))
             m_rows[i] = row;
-    m_rowsHost->setCount(int(items.size()));
+        sections.append(
+            {items[i].id, {}, [this, i] { return rowAt(int(i)); }, ProjectListItem::height, true});
+    }
+    m_rowsHost->setSections(std::move(sections));
     forgetGoneRows();
 }
 

@@ -22,8 +22,8 @@ namespace kairu {
 
 class AppStateAnimationSettings;
 class DSButton;
-class LazyRowColumn;
 class EventControllerRepository;
+class LLazyVStack;
 class OverlayPresenter;
 class ProjectListItem;
 class ProjectSearchField;
@@ -106,7 +106,7 @@ private:
     std::unique_ptr<AppStateAnimationSettings> m_animationSettings;
     QPointer<ProjectListModel> m_model; // the view's own; a drag may outlive it
     ProjectSearchField* m_search;
-    LazyRowColumn* m_rowsHost = nullptr;
+    LLazyVStack* m_rowsHost = nullptr;
     ui::Animated<double> m_rowsOpacity;
     QList<ProjectListItem*> m_rows;              // shown, in the order of the list model's items
     QHash<QString, ProjectListItem*> m_rowCache; // every row made, shown or not, by category id

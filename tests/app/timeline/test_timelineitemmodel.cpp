@@ -1,3 +1,4 @@
+#include "app/calendar/CalendarCategories.h"
 #include "app/design/Palette.h"
 #include "app/model/Localization.h"
 #include "app/store/ProjectService.h"
@@ -12,16 +13,9 @@
 #include <QTest>
 
 using namespace kairu;
+using namespace kairu::test;
 
 namespace {
-
-const QString writingId = QStringLiteral("P-WRITING");
-const QString readingId = QStringLiteral("P-READING");
-
-Project category(const QString& id, const QString& title, ColorHash color)
-{
-    return Project{id, title, std::nullopt, ProjectStatus::active, color};
-}
 
 QDateTime at(int hour, int minute, int second = 0)
 {
@@ -30,26 +24,8 @@ QDateTime at(int hour, int minute, int second = 0)
 
 const ui::NamedColor calendarBlue = ui::NamedColor::fixed(QColor(0x1E, 0x88, 0xE5));
 
-// The real category service over in-memory stores: "Writing", "Reading" (selected) and the break category.
-struct Categories
-{
-    Categories()
-    {
-        service = generateMockProjectService(
-            scheduler, defaults,
-            {Project::makeDefault(), category(writingId, QStringLiteral("Writing"), ColorHash::three),
-             category(readingId, QStringLiteral("Reading"), ColorHash::seven),
-             category(REST_KEY, QStringLiteral("Break"), ColorHash::five)});
-        service->setActiveProject(service->getProjectFromProjectIdFallbackToActiveIfNotExists(readingId));
-    }
-
-    QTemporaryDir dir;
-    std::shared_ptr<UserDefaults> defaults =
-        std::make_shared<UserDefaults>(dir.filePath(QStringLiteral("standard.json")));
-    ManualClock clock;
-    ManualScheduler scheduler{clock};
-    std::unique_ptr<ProjectService> service;
-};
+// "Writing", "Reading" (selected) and the break category.
+using Categories = CalendarCategories;
 
 SessionTaskStruct sessionTask(SessionTaskType type, const QString& name, const QString& projectId)
 {

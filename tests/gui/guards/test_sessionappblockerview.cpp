@@ -5,6 +5,7 @@
 #include "gui/design/DSToggle.h"
 #include "gui/guards/ApplicationChooser.h"
 #include "gui/guards/SessionAppBlockerView.h"
+#include "gui/preferences/ProfileRecordFixture.h"
 #include "gui/preferences/SettingAnyItem.h"
 #include "gui/preferences/SettingButton.h"
 #include "gui/preferences/SettingCustomizableToggle.h"
@@ -36,12 +37,11 @@ class TestSessionAppBlockerView : public QObject
 {
     Q_OBJECT
 
-    test::VirtualAnimator m_time;
-    test::ThemeFixture m_theme;
+    test::ProfileRecordFixture m_editor;
+    UserSettingOptional& m_record = m_editor.record; // what the page wrote
     QTemporaryDir m_home;
     std::shared_ptr<const DesktopApplications> m_apps;
     QString m_unavailable;
-    UserSettingOptional m_record;
     std::unique_ptr<SessionAppBlockerView> m_page;
 
     void writeEntry(const QString& id, const QString& body)
@@ -53,28 +53,17 @@ class TestSessionAppBlockerView : public QObject
 
     SessionAppBlockerView& build(const UserSettingOptional& defaults = {})
     {
-        ProfileDetailViewParams params{
-            defaults,
-            m_record,
-            {[this] { return m_record; }, [this](const UserSettingOptional& value) { m_record = value; }},
-            false};
         m_page = std::make_unique<SessionAppBlockerView>(
-            SessionAppBlockerView::Services{m_time.animator, *m_theme.theme, [this] { return m_apps; }, ownId,
+            SessionAppBlockerView::Services{m_editor.time.animator, *m_editor.theme.theme,
+                                            [this] { return m_apps; }, ownId,
                                             [this] { return m_unavailable; }},
-            params);
+            m_editor.params(defaults));
         m_page->resize(560, 900);
         m_page->show();
         settle();
         return *m_page;
     }
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            ui::flush();
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-    }
+    static void settle() { test::ProfileRecordFixture::settle(); }
     static QStringList identifiers(const QList<ApplicationBlockModel>& items)
     {
         QStringList ids;

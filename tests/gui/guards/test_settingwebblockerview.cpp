@@ -6,6 +6,7 @@
 #include "gui/design/DSToggle.h"
 #include "gui/design/TextArea.h"
 #include "gui/guards/SettingWebBlockerView.h"
+#include "gui/preferences/ProfileRecordFixture.h"
 #include "gui/preferences/SettingCustomizablePicker.h"
 #include "gui/preferences/SettingCustomizableToggle.h"
 #include "platform/ui/SlotFixture.h"
@@ -30,34 +31,22 @@ class TestSettingWebBlockerView : public QObject
 {
     Q_OBJECT
 
-    test::VirtualAnimator m_time;
-    test::ThemeFixture m_theme;
-    UserSettingOptional m_record;
+    test::ProfileRecordFixture m_editor;
+    UserSettingOptional& m_record = m_editor.record; // what the page wrote
     std::unique_ptr<SettingWebBlockerView> m_page;
 
     SettingWebBlockerView& build(const UserSettingOptional& defaults = {}, WebsiteBlocker* blocker = nullptr)
     {
-        ProfileDetailViewParams params{
-            defaults,
-            m_record,
-            {[this] { return m_record; }, [this](const UserSettingOptional& value) { m_record = value; }},
-            false};
         m_page = std::make_unique<SettingWebBlockerView>(
-            SettingWebBlockerView::Services{m_time.animator, *m_theme.theme, m_time.scheduler, blocker},
-            params);
+            SettingWebBlockerView::Services{m_editor.time.animator, *m_editor.theme.theme,
+                                            m_editor.time.scheduler, blocker},
+            m_editor.params(defaults));
         m_page->resize(560, 1400);
         m_page->show();
         settle();
         return *m_page;
     }
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            ui::flush();
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-    }
+    static void settle() { test::ProfileRecordFixture::settle(); }
     static void type(TextArea* area, const QString& text)
     {
         area->textView()->setPlainText(text);
@@ -179,7 +168,7 @@ private Q_SLOTS:
         QTemporaryDir state;
         WebsiteBlocker blocker(
             [] { return std::make_unique<NullProxySettings>(u"No desktop proxy settings"_qs); }, state.path(),
-            m_time.scheduler);
+            m_editor.time.scheduler);
         SettingWebBlockerView& page = build({}, &blocker);
         QCOMPARE(page.statusLine()->text(), blocker.statusLine());
         QSignalSpy settled(&blocker, &WebsiteBlocker::settled);

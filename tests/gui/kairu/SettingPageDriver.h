@@ -11,6 +11,26 @@
 
 namespace kairu::test {
 
+// A click in the middle of `widget` (or at `at` inside it), through its window as a user's pointer, once
+// every scroll area around it has scrolled it into view; `settle` runs before and after. False when the
+// widget is not shown.
+inline bool clickThroughWindow(QWidget* widget, const std::function<void()>& settle,
+                               std::optional<QPoint> at = std::nullopt)
+{
+    if (!widget || !widget->isVisible())
+        return false;
+    for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget())
+        if (auto* scrolling = qobject_cast<QScrollArea*>(up))
+            scrolling->ensureWidgetVisible(widget);
+    settle();
+    // A sheet may stand in a window of its own.
+    QWidget* top = widget->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {},
+                      widget->mapTo(top, at.value_or(widget->rect().center())));
+    settle();
+    return true;
+}
+
 // The app and its delegate with the window shown and active, and a user's way to a settings page: the
 // tray's settings command, then the page's sidebar row.
 struct SettingPageDriver
@@ -58,16 +78,7 @@ struct SettingPageDriver
     // false when it is not shown.
     bool click(QWidget* widget, std::optional<QPoint> at = std::nullopt)
     {
-        if (!widget || !widget->isVisible())
-            return false;
-        for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget())
-            if (auto* scrolling = qobject_cast<QScrollArea*>(up))
-                scrolling->ensureWidgetVisible(widget);
-        settle();
-        QTest::mouseClick(window().windowHandle(), Qt::LeftButton, {},
-                          widget->mapTo(&window(), at.value_or(widget->rect().center())));
-        settle();
-        return true;
+        return clickThroughWindow(widget, settle, at);
     }
 
     std::unique_ptr<DelegateFixture> d;

@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 #include "FakeSleepSource.h"
+#include "RootViewWindow.h"
 #include "app/analytics/AnalyticsMenu.h"
 #include "app/analytics/GenerateStatisticSummary.h"
 #include "app/analytics/TimeSlideShowGenerator.h"
@@ -48,7 +49,6 @@
 
 #include <QLineEdit>
 #include <QMenu>
-#include <QVBoxLayout>
 #include <QtTest>
 
 using namespace kairu;
@@ -130,19 +130,12 @@ private:
     {
         // No download card over the page: it would hold the arrows.
         appState().setShowiOSDownloadPopup(false);
-        m_window = std::make_unique<QWidget>();
-        auto* layout = new QVBoxLayout(m_window.get());
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(0);
         m_root = app().getContentView().release();
-        layout->addWidget(m_root, 1);
         // A text field the user clicks into; it never takes the keyboard by itself.
-        m_input = new QLineEdit(m_window.get());
+        m_input = new QLineEdit;
         m_input->setFocusPolicy(Qt::ClickFocus);
         disableShortcutsWhileFocused(m_input, appState());
-        layout->addWidget(m_input);
-        m_window->resize(width, 760);
-        QVERIFY(showActive(*m_window));
+        QVERIFY(showInWindow(m_window, m_root, QSize(width, 760), m_input));
         advance();
     }
     void advance(std::chrono::milliseconds by = 0ms)

@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 #include "DialPointer.h"
+#include "RootViewWindow.h"
 #include "SurveyWalk.h"
 #include "app/design/types/ToastQueue.h"
 #include "app/engine/SessionEventParams.h"
@@ -50,7 +51,6 @@
 #include <QMimeData>
 #include <QScopeGuard>
 #include <QTranslator>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -152,14 +152,8 @@ void TestContentView::start(bool onboarded)
 
 void TestContentView::build(int width)
 {
-    m_window = std::make_unique<QWidget>();
-    auto* layout = new QVBoxLayout(m_window.get());
-    layout->setContentsMargins(0, 0, 0, 0);
     m_root = app().getContentView().release();
-    layout->addWidget(m_root);
-    m_window->resize(width, 700);
-    QVERIFY(showActive(*m_window));
-    ui::flush();
+    QVERIFY(showInWindow(m_window, m_root, QSize(width, 700)));
 }
 
 void TestContentView::key(Qt::Key key, Qt::KeyboardModifiers modifiers)

@@ -3,6 +3,7 @@
 // event of a calendar that takes no changes), the header's scrolling, texts shown as they stand, and
 // screenshots of both panels in both appearances.
 #include "AppFixture.h"
+#include "RootViewWindow.h"
 #include "platform/calendarstore/IcsText.h"
 
 #include "app/calendar/StoreCalendarManager.h"
@@ -32,7 +33,6 @@
 #include <QDir>
 #include <QScrollArea>
 #include <QTemporaryDir>
-#include <QVBoxLayout>
 
 using namespace kairu;
 using namespace kairu::test;
@@ -135,13 +135,7 @@ EventCalendarDomain TestContextMenus::onlyEvent()
 
 QWidget& TestContextMenus::show(QWidget* menu)
 {
-    m_window = std::make_unique<QWidget>();
-    auto* layout = new QVBoxLayout(m_window.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(menu);
-    m_window->resize(356, menu->heightForWidth(356));
-    [&] { QVERIFY(showActive(*m_window)); }();
-    ui::flush();
+    [&] { QVERIFY(showInWindow(m_window, menu, QSize(356, menu->heightForWidth(356)))); }();
     return *menu;
 }
 
@@ -164,13 +158,7 @@ void TestContextMenus::builderTableBuildsBothMenus()
 // model of another event replaces the menu, clearing it closes the menu.
 void TestContextMenus::rootViewShowsTheMenuOfTheModel()
 {
-    m_window = std::make_unique<QWidget>();
-    auto* layout = new QVBoxLayout(m_window.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(app().getContentView().release());
-    m_window->resize(900, 700);
-    QVERIFY(showActive(*m_window));
-    ui::flush();
+    QVERIFY(showInWindow(m_window, app().getContentView().release(), QSize(900, 700)));
     const auto shownMenus = [this] {
         QStringList ids;
         for (NewCalendarContextMenu* menu : m_window->findChildren<NewCalendarContextMenu*>()) {

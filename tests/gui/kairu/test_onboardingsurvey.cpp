@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "RootViewWindow.h"
 #include "SurveyWalk.h"
 #include "app/account/AuthMachineService.h"
 #include "app/design/AppTheme.h"
@@ -28,7 +29,6 @@
 #include "viewtest/ViewTest.h"
 
 #include <QTest>
-#include <QVBoxLayout>
 
 using namespace kairu;
 using namespace kairu::test;
@@ -117,14 +117,8 @@ void TestOnboardingSurvey::start(AuthState account, NotificationAuthorizationSta
     app().notificationManager().reinvalidate();
     QTRY_COMPARE(app().notificationManager().authorizationStatus(), status);
     QVERIFY(state() == SessionState::onboarding);
-    m_window = std::make_unique<QWidget>();
-    auto* layout = new QVBoxLayout(m_window.get());
-    layout->setContentsMargins(0, 0, 0, 0);
     m_root = app().getContentView().release();
-    layout->addWidget(m_root);
-    m_window->resize(800, 700);
-    QVERIFY(showActive(*m_window));
-    ui::flush();
+    QVERIFY(showInWindow(m_window, m_root, QSize(800, 700)));
 }
 
 SurveyView* TestOnboardingSurvey::survey() const

@@ -4,6 +4,7 @@
 // store and defaults, on virtual time: access, the two switches, the shown calendars as the Calendar tab's
 // day shows them, the default calendar's sheet and the default length.
 #include "DelegateFixture.h"
+#include "SettingPageDriver.h"
 #include "SettingSidebarRow.h"
 #include "app/calendar/StoreCalendarManager.h"
 #include "app/design/types/AlertType.h"
@@ -192,14 +193,7 @@ bool TestSettingCalendarView::waitFor(const std::function<bool()>& done)
 
 void TestSettingCalendarView::click(QWidget* widget)
 {
-    QVERIFY(widget && widget->isVisible());
-    for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget())
-        if (auto* scrolling = qobject_cast<QScrollArea*>(up))
-            scrolling->ensureWidgetVisible(widget);
-    settle();
-    QWidget* top = widget->window();
-    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, widget->mapTo(top, widget->rect().center()));
-    settle();
+    QVERIFY(clickThroughWindow(widget, [this] { settle(); }));
 }
 
 SettingCalendarView::CalendarRow TestSettingCalendarView::rowOf(const QString& title)

@@ -4,6 +4,7 @@
 // control stores and reports, the snap field's range, the taskbar switch, the window level and the export.
 #include "DelegateFixture.h"
 #include "Environment/AppConstant.h"
+#include "SettingPageDriver.h"
 #include "SettingSidebarRow.h"
 #include "app/design/types/ToastQueue.h"
 #include "app/engine/machine/SessionMachineService.h"
@@ -187,15 +188,7 @@ void TestSettingGeneralPages::settle()
 
 void TestSettingGeneralPages::click(QWidget* widget)
 {
-    QVERIFY(widget && widget->isVisible());
-    // Rows low on a page come into view as a user scrolls to them.
-    for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget())
-        if (auto* scrolling = qobject_cast<QScrollArea*>(up))
-            scrolling->ensureWidgetVisible(widget);
-    settle();
-    QTest::mouseClick(window().windowHandle(), Qt::LeftButton, {},
-                      widget->mapTo(&window(), widget->rect().center()));
-    settle();
+    QVERIFY(clickThroughWindow(widget, [this] { settle(); }));
 }
 
 void TestSettingGeneralPages::freshInstall_data()

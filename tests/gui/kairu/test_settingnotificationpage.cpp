@@ -2,6 +2,7 @@
 // (the tray's settings command, then the sidebar's row), over the app's real state and defaults on virtual
 // time: the page the permission allows, and a weekday switch that stores and reschedules the reminders.
 #include "DelegateFixture.h"
+#include "SettingPageDriver.h"
 #include "SettingSidebarRow.h"
 #include "app/model/Localization.h"
 #include "app/notify/types/DailyReminderRepository.h"
@@ -73,14 +74,7 @@ void TestSettingNotificationPage::settle()
 
 void TestSettingNotificationPage::click(QWidget* widget)
 {
-    QVERIFY(widget && widget->isVisible());
-    for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget())
-        if (auto* scrolling = qobject_cast<QScrollArea*>(up))
-            scrolling->ensureWidgetVisible(widget);
-    settle();
-    QTest::mouseClick(m_d->window().windowHandle(), Qt::LeftButton, {},
-                      widget->mapTo(&m_d->window(), widget->rect().center()));
-    settle();
+    QVERIFY(clickThroughWindow(widget, [this] { settle(); }));
 }
 
 void TestSettingNotificationPage::reachedFromTheSidebar_data()

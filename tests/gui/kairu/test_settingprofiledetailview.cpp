@@ -4,6 +4,7 @@
 // folders: the pages of its menu, saving, Ctrl+Return, leaving with unsaved edits, and deleting.
 #include "DelegateFixture.h"
 #include "Environment/AppConstant.h"
+#include "SettingPageDriver.h"
 #include "SettingSidebarRow.h"
 #include "app/design/types/ToastQueue.h"
 #include "app/guards/WebsiteBlocker.h"
@@ -194,15 +195,7 @@ void TestSettingProfileDetailView::settle()
 
 void TestSettingProfileDetailView::click(QWidget* widget)
 {
-    QVERIFY(widget && widget->isVisible());
-    for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget())
-        if (auto* scrolling = qobject_cast<QScrollArea*>(up))
-            scrolling->ensureWidgetVisible(widget);
-    settle();
-    // A sheet may stand in a window of its own.
-    QWidget* top = widget->window();
-    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, widget->mapTo(top, widget->rect().center()));
-    settle();
+    QVERIFY(clickThroughWindow(widget, [this] { settle(); }));
 }
 
 void TestSettingProfileDetailView::chooseSegment(DSPicker& picker, int index)

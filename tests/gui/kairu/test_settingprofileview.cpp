@@ -3,6 +3,7 @@
 // app state in the test's temporary folders, on virtual time: what it lists, the examples, the rows and the
 // add button opening the editor sheet, and the names shown as the user wrote them.
 #include "DelegateFixture.h"
+#include "SettingPageDriver.h"
 #include "SettingSidebarRow.h"
 #include "app/model/Localization.h"
 #include "app/preferences/ProfileListModel.h"
@@ -133,14 +134,7 @@ void TestSettingProfileView::settle()
 
 void TestSettingProfileView::click(QWidget* widget)
 {
-    QVERIFY(widget && widget->isVisible());
-    for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget())
-        if (auto* scrolling = qobject_cast<QScrollArea*>(up))
-            scrolling->ensureWidgetVisible(widget);
-    settle();
-    QTest::mouseClick(window().windowHandle(), Qt::LeftButton, {},
-                      widget->mapTo(&window(), widget->rect().center()));
-    settle();
+    QVERIFY(clickThroughWindow(widget, [this] { settle(); }));
 }
 
 void TestSettingProfileView::listsTheStoredProfiles_data()

@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "RootViewWindow.h"
 #include "app/design/AppTheme.h"
 #include "app/settings/DefaultsRepositories.h"
 #include "app/sync/Reachable.h"
@@ -14,7 +15,6 @@
 
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QVBoxLayout>
 
 using namespace kairu;
 using namespace kairu::test;
@@ -100,14 +100,9 @@ void TestSyncIndicator::showsOnlyWhileSyncing()
 void TestSyncIndicator::goingThroughSyncingMovesNothingInTheWindow()
 {
     setState(State::Offline());
-    QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
+    std::unique_ptr<QWidget> window;
     ContentView* root = app().getContentView().release();
-    layout->addWidget(root);
-    window.resize(800, 700);
-    QVERIFY(showActive(window));
-    ui::flush();
+    QVERIFY(showInWindow(window, root, QSize(800, 700)));
     auto* indicator = qobject_cast<SyncIndicator*>(root->syncIndicator());
     QVERIFY(indicator);
     const auto geometries = [&] {

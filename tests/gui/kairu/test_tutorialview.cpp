@@ -29,7 +29,6 @@
 #include <QDesktopServices>
 #include <QLineEdit>
 #include <QScrollArea>
-#include <QVBoxLayout>
 
 using namespace kairu;
 using namespace kairu::test;
@@ -289,12 +288,7 @@ void TestTutorialView::finishingEndsTheChecklistForGood()
     m_fixture->start();
     m_fixture->settle();
     QVERIFY(appState().completedAllTutorials2());
-    m_window = std::make_unique<QWidget>();
-    auto* layout = new QVBoxLayout(m_window.get());
-    layout->addWidget(app().getContentView().release());
-    m_window->resize(1000, 700);
-    QVERIFY(showActive(*m_window));
-    ui::flush();
+    QVERIFY(showInWindow(m_window, app().getContentView().release(), QSize(1000, 700)));
     QVERIFY(!railEntries().isEmpty());
     QVERIFY(!railEntries().contains(MainMenuSelector::Tutorial()));
 }

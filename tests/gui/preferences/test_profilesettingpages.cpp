@@ -10,6 +10,7 @@
 #include "gui/design/DSTextFieldInteger.h"
 #include "gui/design/DSToggle.h"
 #include "gui/design/ViewFixtures.h"
+#include "gui/preferences/ProfileRecordFixture.h"
 #include "gui/preferences/SessionNotificationView.h"
 #include "gui/preferences/SessionSettingView.h"
 #include "gui/preferences/SettingButton.h"
@@ -31,26 +32,11 @@ Q_DECLARE_METATYPE(kairu::UserSettingOptional)
 
 namespace {
 
-struct Editor
+struct Editor : test::ProfileRecordFixture
 {
-    test::VirtualAnimator time;
-    test::ThemeFixture theme;
     ToastQueue toasts{time.scheduler};
     RecordingInstrumentation instr;
-    UserSettingOptional record;
-    QStringList log;
 
-    ProfileDetailViewParams params(const UserSettingOptional& defaults = {}, bool isDefault = false)
-    {
-        return {defaults,
-                record,
-                {[this] { return record; },
-                 [this](const UserSettingOptional& value) {
-                     record = value;
-                     log << u"write"_qs;
-                 }},
-                isDefault};
-    }
     std::unique_ptr<SessionSettingView> sessionPage(bool isDefault = false)
     {
         return std::make_unique<SessionSettingView>(time.animator, *theme.theme, params({}, isDefault),

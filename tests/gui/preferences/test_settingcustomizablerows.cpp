@@ -11,6 +11,7 @@
 #include "gui/design/DSTextFieldInteger.h"
 #include "gui/design/DSToggle.h"
 #include "gui/design/ViewFixtures.h"
+#include "gui/preferences/ProfileRecordFixture.h"
 #include "gui/preferences/SettingCustomizablePicker.h"
 #include "gui/preferences/SettingCustomizableTextFieldInteger.h"
 #include "gui/preferences/SettingCustomizableToggle.h"
@@ -39,26 +40,10 @@ QString digits(const qint64& value)
     return QString::number(value);
 }
 
-// The editor's working overrides and the toast queue of its sheet, with the time the controls animate on.
-struct Editor
+// The editor's working overrides and the toast queue of its sheet.
+struct Editor : test::ProfileRecordFixture
 {
-    test::VirtualAnimator time;
-    test::ThemeFixture theme;
     ToastQueue toasts{time.scheduler};
-    UserSettingOptional record;
-    QStringList log;
-
-    ProfileDetailViewParams page(const UserSettingOptional& defaults = {}, bool isDefault = false)
-    {
-        return {defaults,
-                record,
-                {[this] { return record; },
-                 [this](const UserSettingOptional& value) {
-                     record = value;
-                     log << u"write"_qs;
-                 }},
-                isDefault};
-    }
 
     // One row of each kind: the ending-soon switch, the breath picker, the session length from 5 to 240.
     SettingCustomizable* row(const QString& kind, const ProfileDetailViewParams& params)
@@ -190,7 +175,7 @@ void TestSettingCustomizableRows::appearances()
     Editor editor;
     if (ownValue)
         setOwnValue(editor.record, kind);
-    std::unique_ptr<SettingCustomizable> row(editor.row(kind, editor.page({}, isDefault)));
+    std::unique_ptr<SettingCustomizable> row(editor.row(kind, editor.params({}, isDefault)));
     layOut(*row);
 
     const bool enabled = isDefault || ownValue;
@@ -248,7 +233,7 @@ void TestSettingCustomizableRows::customOnShowsTheInheritedValue()
     QFETCH(qint64, stored);
     Editor editor;
     int heard = 0;
-    ProfileDetailViewParams page = editor.page(defaults);
+    ProfileDetailViewParams page = editor.params(defaults);
     auto params =
         page.toCustomParams<qint64>(&UserSettingOptional::sessionDuration, u"$session"_qs, {}, [&](bool on) {
             ++heard;
@@ -279,7 +264,7 @@ void TestSettingCustomizableRows::customOffUnsetsOnlyItsField()
     editor.record.sessionWebsiteToAllow = u"example.org"_qs;
     UserSettingOptional expected = editor.record;
     expected.sessionDuration.reset();
-    std::unique_ptr<SettingCustomizable> row(editor.row(u"integer"_qs, editor.page()));
+    std::unique_ptr<SettingCustomizable> row(editor.row(u"integer"_qs, editor.params()));
     layOut(*row);
     clickCheckbox(row.get());
     QCOMPARE(editor.record, expected);
@@ -293,7 +278,7 @@ void TestSettingCustomizableRows::switchDefaultingToOnStoresOff()
 {
     Editor editor;
     bool heldWhenHeard = false;
-    ProfileDetailViewParams page = editor.page();
+    ProfileDetailViewParams page = editor.params();
     auto params = page.toCustomParams<bool>(
         &UserSettingOptional::enableEndingSoonNotification, u"$x"_qs, [&](const bool& on) {
             editor.log << (on ? u"on"_qs : u"off"_qs);
@@ -320,7 +305,7 @@ void TestSettingCustomizableRows::switchDefaultingToOnStoresOff()
 void TestSettingCustomizableRows::pickerListsAndStoresItsChoices()
 {
     Editor editor;
-    ProfileDetailViewParams page = editor.page();
+    ProfileDetailViewParams page = editor.params();
     std::optional<qint64> heardWhileHolding;
     auto params = page.toCustomParams<qint64>(&UserSettingOptional::totalBreath, u"$breathe_in"_qs,
                                               [&](const qint64& n) {
@@ -389,7 +374,7 @@ void TestSettingCustomizableRows::integerFieldByKeys()
     defaults.sessionDuration = 50;
     QWidget window;
     auto* column = new QVBoxLayout(&window);
-    auto* row = editor.integerRow(editor.page(defaults), {lower, upper});
+    auto* row = editor.integerRow(editor.params(defaults), {lower, upper});
     column->addWidget(row);
     auto* other = new QLineEdit(&window);
     column->addWidget(other);
@@ -425,7 +410,7 @@ void TestSettingCustomizableRows::typingThirtyPassesThroughThree()
 {
     Editor editor;
     editor.record.sessionDuration = 45;
-    std::unique_ptr<SettingCustomizableTextFieldInteger> row(editor.integerRow(editor.page(), {5, 240}));
+    std::unique_ptr<SettingCustomizableTextFieldInteger> row(editor.integerRow(editor.params(), {5, 240}));
     QLineEdit* edit = row->field()->field()->lineEdit();
     edit->selectAll();
     edit->del();
@@ -441,7 +426,7 @@ void TestSettingCustomizableRows::rangeToastsAreDeduplicated()
 {
     Editor editor;
     editor.record.sessionDuration = 45;
-    std::unique_ptr<SettingCustomizableTextFieldInteger> row(editor.integerRow(editor.page(), {5, 240}));
+    std::unique_ptr<SettingCustomizableTextFieldInteger> row(editor.integerRow(editor.params(), {5, 240}));
     QLineEdit* edit = row->field()->field()->lineEdit();
     edit->end(false);
     // 450, 4500, then no number: three violations of one range while its toast waits.
@@ -459,7 +444,7 @@ void TestSettingCustomizableRows::integerFieldFollowsAStoredChangeWhileNotEdited
 {
     Editor editor;
     editor.record.sessionDuration = 45;
-    std::unique_ptr<SettingCustomizableTextFieldInteger> row(editor.integerRow(editor.page(), {5, 240}));
+    std::unique_ptr<SettingCustomizableTextFieldInteger> row(editor.integerRow(editor.params(), {5, 240}));
     layOut(*row);
     // A page's reset writes the record itself and tells the row.
     editor.record.sessionDuration = 25;
@@ -481,7 +466,7 @@ void TestSettingCustomizableRows::integerFieldKeepsTypingWhileEdited()
     editor.record.sessionDuration = 45;
     QWidget window;
     auto* column = new QVBoxLayout(&window);
-    auto* row = editor.integerRow(editor.page(), {5, 240});
+    auto* row = editor.integerRow(editor.params(), {5, 240});
     column->addWidget(row);
     QVERIFY(test::showActive(window));
     QLineEdit* edit = row->field()->field()->lineEdit();

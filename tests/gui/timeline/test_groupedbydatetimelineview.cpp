@@ -4,11 +4,12 @@
 #include "app/design/types/ToastQueue.h"
 #include "app/model/Localization.h"
 #include "app/store/ProjectService.h"
+#include "gui/design/LLazyVStack.h"
 #include "gui/timeline/AsyncRenderNotes.h"
 #include "gui/timeline/GroupedByDateTimelineView.h"
-#include "gui/timeline/LLazyVStack.h"
 #include "gui/timeline/RenderTimelineItem.h"
 #include "gui/timeline/TimelineItem.h"
+#include "gui/timeline/TimelineRowFixture.h"
 #include "gui/timeline/TimelineSection.h"
 #include "platform/defaults/UserDefaults.h"
 #include "viewtest/ViewTest.h"
@@ -52,18 +53,11 @@ QList<SessionTaskStruct> manyDays()
     return sessions;
 }
 
-struct ViewFixture
+struct ViewFixture : test::TimelineRowFixture
 {
     ViewFixture()
+        : TimelineRowFixture({category(QStringLiteral("P1"), QStringLiteral("Writing"), ColorHash::six)})
     {
-        projects = generateMockProjectService(
-            scheduler, defaults,
-            {Project::makeDefault(), Project{QStringLiteral("P1"), QStringLiteral("Writing"), std::nullopt,
-                                             ProjectStatus::active, ColorHash::six}});
-    }
-    TimelineRowServices services()
-    {
-        return {*projects, toasts, [](const QString&) {}};
     }
     GroupedByDateTimelineView* make(const QList<SessionTaskStruct>& sessions, bool header, bool scroll,
                                     std::optional<QDateTime> first = {}, std::optional<QDateTime> last = {})
@@ -72,13 +66,6 @@ struct ViewFixture
                                              QDateTime(QDate(2024, 7, 1), QTime(12, 0)));
     }
 
-    QTemporaryDir dir;
-    std::shared_ptr<UserDefaults> defaults =
-        std::make_shared<UserDefaults>(dir.filePath(QStringLiteral("standard.json")));
-    ManualClock clock;
-    ManualScheduler scheduler{clock};
-    std::unique_ptr<ProjectService> projects;
-    ToastQueue toasts{scheduler};
     AppStateFixture app;
 };
 

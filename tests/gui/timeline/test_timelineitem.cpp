@@ -6,6 +6,7 @@
 #include "gui/timeline/NotesLayout.h"
 #include "gui/timeline/RenderTimelineItem.h"
 #include "gui/timeline/TimelineItem.h"
+#include "gui/timeline/TimelineRowFixture.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
@@ -55,21 +56,13 @@ SessionTaskStruct task(SessionTaskType type, const QString& name, const QString&
                              std::move(meta)};
 }
 
-// The real category service, a toast queue on the test clock and a recorder of opened links.
-struct RowFixture
+// Writing and the break's category.
+struct RowFixture : test::TimelineRowFixture
 {
     RowFixture()
+        : TimelineRowFixture({category(writingId, QStringLiteral("Writing"), ColorHash::three),
+                              category(REST_KEY, QStringLiteral("Break"), ColorHash::five)})
     {
-        projects = generateMockProjectService(scheduler, defaults,
-                                              {Project::makeDefault(),
-                                               Project{writingId, QStringLiteral("Writing"), std::nullopt,
-                                                       ProjectStatus::active, ColorHash::three},
-                                               Project{REST_KEY, QStringLiteral("Break"), std::nullopt,
-                                                       ProjectStatus::active, ColorHash::five}});
-    }
-    TimelineRowServices services()
-    {
-        return {*projects, toasts, [this](const QString& url) { opened.append(url); }};
     }
     TimelineItem* row(TimelineItemModel::Variant variant, qreal width, bool withCaret = false,
                       bool compact = false)
@@ -77,15 +70,6 @@ struct RowFixture
         return new TimelineItem(TimelineItemModel(std::move(variant), *projects), width, withCaret, compact,
                                 services());
     }
-
-    QTemporaryDir dir;
-    std::shared_ptr<UserDefaults> defaults =
-        std::make_shared<UserDefaults>(dir.filePath(QStringLiteral("standard.json")));
-    ManualClock clock;
-    ManualScheduler scheduler{clock};
-    std::unique_ptr<ProjectService> projects;
-    ToastQueue toasts{scheduler};
-    QStringList opened;
 };
 
 // A card to show rows on, as the timeline's lists do.

@@ -9,6 +9,7 @@
 #include "gui/timeline/RenderTimelineItem.h"
 #include "gui/timeline/SmallPill.h"
 #include "gui/timeline/TimelineItemGroup.h"
+#include "gui/timeline/TimelineRowFixture.h"
 #include "gui/timeline/TimelineSection.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/ui/TextLayout.h"
@@ -41,27 +42,13 @@ SessionTaskStruct sessionAt(const QString& id, const QDateTime& start, int minut
                              {}};
 }
 
-struct SectionFixture
+struct SectionFixture : test::TimelineRowFixture
 {
     SectionFixture()
+        : TimelineRowFixture({category(QStringLiteral("P1"), QStringLiteral("Writing"), ColorHash::two)})
     {
-        projects = generateMockProjectService(
-            scheduler, defaults,
-            {Project::makeDefault(), Project{QStringLiteral("P1"), QStringLiteral("Writing"), std::nullopt,
-                                             ProjectStatus::active, ColorHash::two}});
-    }
-    TimelineRowServices services()
-    {
-        return {*projects, toasts, [](const QString&) {}};
     }
 
-    QTemporaryDir dir;
-    std::shared_ptr<UserDefaults> defaults =
-        std::make_shared<UserDefaults>(dir.filePath(QStringLiteral("standard.json")));
-    ManualClock clock;
-    ManualScheduler scheduler{clock};
-    std::unique_ptr<ProjectService> projects;
-    ToastQueue toasts{scheduler};
     AppStateFixture app;
 };
 

@@ -33,6 +33,13 @@ QByteArray quoted(const char* text)
     return QByteArray(text).replace('\'', '"');
 }
 
+// A placements file as another writer left it.
+bool writeFile(const QString& path, const QByteArray& text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+}
+
 } // namespace
 
 class TestPlacementStore : public QObject
@@ -81,10 +88,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, text);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("widget-placements.json"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(text);
-        file.close();
+        QVERIFY(writeFile(path, text));
 
         PlacementStore store(path, m_clock);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("placements file damaged")));
@@ -134,10 +138,7 @@ private Q_SLOTS:
             QStringLiteral("{'version':1,'placements':[{%1}]}").arg(items.join(QStringLiteral("},{")))));
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("widget-placements.json"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(text);
-        file.close();
+        QVERIFY(writeFile(path, text));
 
         PlacementStore store(path, m_clock);
         const QList<Placement> placements = store.load();

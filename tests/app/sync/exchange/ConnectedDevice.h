@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CommitFixture.h"
+#include "MediatorDevice.h"
 #include "WebsocketFakes.h"
 #include "app/account/AuthManager.h"
 #include "app/account/KairuNetworkManager.h"
@@ -79,14 +80,6 @@ private:
     QList<Waiting> m_waiting;
     int m_applied = 0;
     QObject m_context;
-};
-
-class SignedIn final : public AuthManager
-{
-public:
-    bool isLoggedIn() const override { return true; }
-    quint64 signInGeneration() const override { return 0; }
-    void requestLogin(const QString&) override {}
 };
 
 // A complete client as the app wires its sync: its own store, defaults, category file, HTTP client,

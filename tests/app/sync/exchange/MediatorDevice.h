@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CommitFixture.h"
+#include "app/account/AuthManager.h"
 #include "app/account/KairuNetworkManager.h"
 #include "app/account/TokenStore.h"
 #include "app/account/types/StoredAccount.h"
@@ -14,6 +15,15 @@
 #include "platform/secrets/SecretStore.h"
 
 namespace kairu::test {
+
+// An account signed in for good: the sync on demand never stops for a sign-out.
+class SignedIn final : public AuthManager
+{
+public:
+    bool isLoggedIn() const override { return true; }
+    quint64 signInGeneration() const override { return 0; }
+    void requestLogin(const QString&) override {}
+};
 
 // One device's store and sync mediator as the app wires them, with no sync channel: the test decides which
 // request reaches the server and which reply is applied. The mediator calls `carrier`, else the HTTP service.

@@ -1,4 +1,4 @@
-#include "gui/timeline/TurnWork.h"
+#include "gui/design/TurnWork.h"
 
 #include <algorithm>
 

@@ -1,11 +1,13 @@
-#include "gui/timeline/LLazyVStack.h"
+#include "gui/design/LLazyVStack.h"
 
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace kairu {
 
@@ -18,8 +20,15 @@ LLazyVStack::~LLazyVStack() = default;
 
 void LLazyVStack::setSections(QList<Section> sections)
 {
-    for (State& state : m_sections)
-        release(state);
+    // Kept widgets in reach before and after stay on screen: only those the new sections leave out are
+    // hidden.
+    QList<QPointer<QWidget>> shown;
+    for (State& state : m_sections) {
+        if (state.section.kept)
+            shown << std::exchange(state.header, nullptr) << std::exchange(state.body, nullptr);
+        else
+            release(state);
+    }
     m_sections.clear();
     for (Section& section : sections) {
         const qreal estimate = section.estimatedHeight;
@@ -27,6 +36,21 @@ void LLazyVStack::setSections(QList<Section> sections)
     }
     setFixedHeight(int(std::ceil(totalHeight())));
     refresh();
+    hideUnplaced(shown);
+}
+
+void LLazyVStack::hideUnplaced(const QList<QPointer<QWidget>>& shown)
+{
+    for (const QPointer<QWidget>& widget : shown) {
+        if (!widget)
+            continue;
+        const bool placed =
+            std::any_of(m_sections.cbegin(), m_sections.cend(), [&widget](const State& state) {
+                return state.header == widget || state.body == widget;
+            });
+        if (!placed)
+            widget->hide();
+    }
 }
 
 QStringList LLazyVStack::builtKeys() const
@@ -99,6 +123,19 @@ bool LLazyVStack::event(QEvent* event)
         refresh();
         break;
     case QEvent::Resize:
+        if (static_cast<QResizeEvent*>(event)->oldSize().width() != width()) {
+            for (State& state : m_sections) {
+                if (!state.section.kept)
+                    continue; // their owner rebuilds them for the new width
+                if (state.body)
+                    state.body->setFixedWidth(width());
+                if (state.header)
+                    state.header->setFixedWidth(width());
+            }
+        }
+        if (!m_refreshing)
+            refresh();
+        break;
     case QEvent::LayoutRequest: // a built body's size changed
         if (!m_refreshing)
             refresh();
@@ -154,12 +191,15 @@ QRectF LLazyVStack::visibleRect() const
 
 void LLazyVStack::build(State& state)
 {
-    state.body = state.section.body();
-    state.body->setParent(this);
-    if (state.section.header) {
-        state.header = state.section.header();
-        state.header->setParent(this);
-    }
+    const auto adopt = [this](QWidget* widget) {
+        // A kept widget may be ours already: a new parent would hide it.
+        if (widget->parentWidget() != this)
+            widget->setParent(this);
+        return widget;
+    };
+    state.body = adopt(state.section.body());
+    if (state.section.header)
+        state.header = adopt(state.section.header());
     state.body->setFixedWidth(width());
     if (state.header)
         state.header->setFixedWidth(width());
@@ -177,10 +217,13 @@ qreal LLazyVStack::measure(const State& state)
 
 void LLazyVStack::release(State& state)
 {
-    retire(state.header);
-    retire(state.body);
-    state.header = nullptr;
-    state.body = nullptr;
+    for (QPointer<QWidget>* widget : {&state.header, &state.body}) {
+        if (state.section.kept && *widget)
+            (*widget)->hide();
+        else
+            retire(*widget);
+        *widget = nullptr;
+    }
 }
 
 void LLazyVStack::retire(QWidget* widget)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/timeline/TurnWork.h"
+#include "gui/design/TurnWork.h"
 
 #include <QList>
 #include <QPointer>
@@ -17,7 +17,8 @@ namespace kairu {
 // near and released when they leave. Until a section is built its height is an estimate; the measured height
 // replaces it without moving the topmost visible section. A section's header stays pinned to the top of the
 // scroll area while its section scrolls under it. A released section's widgets are hidden at once and
-// deleted over the next turns of the event loop, in the time the stack's work leaves them.
+// deleted over the next turns of the event loop, in the time the stack's work leaves them, unless the owner
+// keeps them.
 class LLazyVStack : public QWidget
 {
     Q_OBJECT
@@ -30,6 +31,10 @@ public:
         std::function<QWidget*()> header;
         std::function<QWidget*()> body;
         qreal estimatedHeight = 0;
+        // The owner keeps the widgets and its factories hand out the same ones again: out of reach they are
+        // hidden, not deleted, they follow the stack's width, and those still in reach stay on screen through
+        // `setSections`.
+        bool kept = false;
     };
 
     explicit LLazyVStack(QWidget* parent = nullptr);
@@ -65,8 +70,9 @@ private:
         Section section;
         qreal height;
         bool measured = false;
-        QWidget* header = nullptr;
-        QWidget* body = nullptr;
+        // Guarded: a kept widget is its owner's to delete.
+        QPointer<QWidget> header = nullptr;
+        QPointer<QWidget> body = nullptr;
     };
 
     void attachToScrollArea();
@@ -75,6 +81,8 @@ private:
     void refresh();
     void build(State& state);
     void release(State& state);
+    // Hides the kept widgets of `shown` that no built section holds.
+    void hideUnplaced(const QList<QPointer<QWidget>>& shown);
     void retire(QWidget* widget);
     // Whether widgets remain to be deleted on later turns.
     bool deleteRetired();
