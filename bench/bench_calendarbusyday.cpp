@@ -17,7 +17,6 @@
 #include "platform/ui/AnimationSettings.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Fonts.h"
-#include "platform/ui/Paint.h"
 
 #include <QApplication>
 #include <QImage>
@@ -201,7 +200,6 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ui::Fonts::install();
-    ui::limitPaintWorkers(); // as the program does
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -10,7 +10,6 @@
 #include "gui/calendar/NewCalendarView.h"
 #include "gui/design/ScrollViewOffset.h"
 #include "platform/ui/Fonts.h"
-#include "platform/ui/Paint.h"
 
 #include <QApplication>
 #include <QImage>
@@ -106,7 +105,6 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ui::Fonts::install();
-    ui::limitPaintWorkers(); // as the program does
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

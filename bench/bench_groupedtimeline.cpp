@@ -11,7 +11,6 @@
 #include "gui/timeline/RenderTimelineItem.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/ui/Fonts.h"
-#include "platform/ui/Paint.h"
 #include "platform/ui/TextLayoutCache.h"
 
 #include <QApplication>
@@ -242,7 +241,6 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ui::Fonts::install();
-    ui::limitPaintWorkers(); // as the program does
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -8,7 +8,6 @@
 #include "gui/analytics/PieChart.h"
 #include "gui/analytics/PieChartContainer.h"
 #include "platform/ui/Fonts.h"
-#include "platform/ui/Paint.h"
 
 #include <QApplication>
 #include <QImage>
@@ -130,7 +129,6 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ui::Fonts::install();
-    ui::limitPaintWorkers(); // as the program does
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -6,7 +6,6 @@
 #include "app/analytics/charts/StackedBarChartData.h"
 #include "gui/analytics/StackedBarChart.h"
 #include "platform/ui/Fonts.h"
-#include "platform/ui/Paint.h"
 
 #include <QApplication>
 #include <QImage>
@@ -98,7 +97,6 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ui::Fonts::install();
-    ui::limitPaintWorkers(); // as the program does
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
