@@ -99,7 +99,7 @@ void BM_DestinationSwitches(benchmark::State& state)
                                          std::pair{"calendar_ms", MainMenuSelector::Calendar()},
                                          std::pair{"settings_ms", MainMenuSelector::Settings()},
                                          std::pair{"main_ms", MainMenuSelector::Main()}})
-            stalls.append({name, launched.stallMs([&] { appState.navigateToActiveMenu(menu); })});
+            stalls.append({name, launched.stallMs([&, menu = menu] { appState.navigateToActiveMenu(menu); })});
         report(state, stalls);
     }
 }

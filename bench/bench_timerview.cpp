@@ -1,10 +1,8 @@
 // One frame of the running dial painted into a 416 by 416 image at pixel ratio 2 (target: at most 2 ms), with
-// its kept static layer (ticks, hub) and shadows warm and cold, with Qt's paint workers as the program sets
-// them.
+// its kept static layer (ticks, hub) and shadows warm and cold.
 #include "app/main/TimerDial.h"
 #include "gui/design/ControlFixture.h"
 #include "gui/main/TimerView.h"
-#include "platform/ui/Paint.h"
 
 #include <QApplication>
 #include <QImage>
@@ -67,7 +65,6 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    ui::limitPaintWorkers(); // as the program does
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

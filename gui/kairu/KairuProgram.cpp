@@ -14,7 +14,6 @@
 #include "platform/time/Scheduler.h"
 #include "platform/ui/CaretRest.h"
 #include "platform/ui/Fonts.h"
-#include "platform/ui/Paint.h"
 
 #include <QApplication>
 #include <QSessionManager>
@@ -85,7 +84,6 @@ void prepareApplication(QApplication& application)
     QApplication::setDesktopFileName(AppConstant::bundleIdentifier());
     QApplication::setQuitOnLastWindowClosed(false);
     ui::Fonts::install();
-    ui::limitPaintWorkers();
     installTranslations(application);
 }
 

@@ -5,8 +5,8 @@
 namespace kairu {
 
 // The workers of the app's own background work: decoding a sync reply, deriving long lists, finding links in
-// notes. Qt's shared pool is kept to one worker for painting's image work, so a task of ours there waits
-// behind every repaint, and a task there that waits for another one it queued waits for itself. A task on
+// notes. Qt's shared pool also does painting's image work, so a task of ours there waits behind repaints,
+// and a task there that waits for another one it queued may wait for itself. A task on
 // this pool must not wait for other tasks on it either: work split in pieces that the caller waits for takes
 // a pool of its own.
 class BackgroundPool final : public QThreadPool

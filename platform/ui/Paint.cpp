@@ -6,7 +6,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QPen>
-#include <QThreadPool>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -263,11 +262,6 @@ void multiplySaturation(QImage& image, double factor)
             line[x] = qRgba(int(std::lround(out.r)), int(std::lround(out.g)), int(std::lround(out.b)), alpha);
         }
     }
-}
-
-void limitPaintWorkers()
-{
-    QThreadPool::globalInstance()->setMaxThreadCount(1);
 }
 
 void drawImageOnThisThread(QPainter& painter, const QPointF& at, const QImage& image)

@@ -63,16 +63,9 @@ QColor underWhiteLayer(const QColor& color, double opacity);
 // The saturation change of `multiplyingSaturation` on every pixel of `image` (made premultiplied ARGB32).
 void multiplySaturation(QImage& image, double factor);
 
-// Qt splits every fill, blend or image conversion taller than about a hundred rows across its global thread
-// pool, up to a worker per core, and waits for them. For pictures the size of ours, changing once a second,
-// that wakes every worker at each repaint and, on a busy machine, makes a frame slower than one thread would
-// (the running dial: 2.5 ms against 1.4 ms). One worker paints the same pixels. Called once at start-up; the
-// app's own background work runs on BackgroundPool, never behind the painting.
-void limitPaintWorkers();
-
 // `image` drawn with its top left at `at`, as QPainter::drawImage draws it. Where it lands one image pixel on
 // one device pixel at a whole-pixel place, it is drawn in bands short enough that Qt blends them here
-// instead of handing them to that pool and waiting: the same pixels, without the GUI thread sleeping while
+// instead of handing them to Qt's global thread pool and waiting: the same pixels, without the GUI thread sleeping while
 // a worker wakes up. Anywhere else it is drawn as a whole.
 void drawImageOnThisThread(QPainter& painter, const QPointF& at, const QImage& image);
 // `rect` filled with `color` as QPainter::fillRect fills it; in bands as above where the painter only moves

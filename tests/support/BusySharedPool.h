@@ -9,8 +9,8 @@
 
 namespace kairu::test {
 
-// Qt's shared pool held at one worker that stays busy until this goes, as the app's painting can hold it
-// (ui::limitPaintWorkers). Work queued there meanwhile waits; the app's own work must not.
+// Qt's shared pool held at one worker that stays busy until this goes, as the app's painting can hold all its
+// workers. Work queued there meanwhile waits; the app's own work must not.
 class BusySharedPool
 {
 public:

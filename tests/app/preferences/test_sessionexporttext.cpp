@@ -224,8 +224,8 @@ void TestSessionExportText::anUnwritableRecordInALaterPieceFailsTheText()
     QVERIFY(!SessionExporter::jsonText(sessions));
 }
 
-// The export encodes from a task on a shared pool, at one worker here: Qt's, which the app keeps to one
-// worker, or the app's background pool. Pieces queued on the same pool would wait for the very worker that
+// The export encodes from a task on a shared pool, at one worker here (a pool whose other workers are busy):
+// Qt's, or the app's background pool. Pieces queued on the same pool would wait for the very worker that
 // waits for them.
 void TestSessionExportText::piecesAreEncodedFromTheSharedPoolsOnlyWorker_data()
 {

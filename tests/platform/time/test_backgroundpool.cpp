@@ -12,7 +12,7 @@ class TestBackgroundPool : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    // The app's work runs while painting holds Qt's shared pool at its one worker.
+    // The app's work runs while painting holds every worker of Qt's shared pool.
     void runsWhileTheSharedPoolIsBusy()
     {
         const test::BusySharedPool busy;
