@@ -77,7 +77,8 @@ void BM_RunningSessionTimeline(benchmark::State& state)
     ReadOnlyDataController widgets(container.path);
     auto readOnlySuite = UserDefaults::readOnlySuite(QStringLiteral("group"), container.dir.path());
     RunningSessionProvider provider(
-        runningSessionModelRepository(container.clock, readOnlySuite), widgets.context(),
+        runningSessionModelRepository(container.clock, readOnlySuite),
+        [&widgets] { return widgets.context(); },
         std::make_shared<ProjectListSuiteRepository>(QStringLiteral("KairuProjects"), readOnlySuite),
         container.clock);
     for (auto _ : state) {
