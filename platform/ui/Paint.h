@@ -65,8 +65,8 @@ void multiplySaturation(QImage& image, double factor);
 
 // `image` drawn with its top left at `at`, as QPainter::drawImage draws it. Where it lands one image pixel on
 // one device pixel at a whole-pixel place, it is drawn in bands short enough that Qt blends them here
-// instead of handing them to Qt's global thread pool and waiting: the same pixels, without the GUI thread sleeping while
-// a worker wakes up. Anywhere else it is drawn as a whole.
+// instead of handing them to Qt's global thread pool and waiting: the same pixels, without the GUI thread
+// sleeping while a worker wakes up. Anywhere else it is drawn as a whole.
 void drawImageOnThisThread(QPainter& painter, const QPointF& at, const QImage& image);
 // `rect` filled with `color` as QPainter::fillRect fills it; in bands as above where the painter only moves
 // by whole pixels.
